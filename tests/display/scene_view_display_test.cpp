@@ -1,16 +1,21 @@
 // The 3D Preview's scene view in the program on the X display, driven with xdotool as a user
-// drives it: the view shows a title of twenty blocks through the main camera; a click on a block
-// picks it (the view draws its selection mark) and a click on the ground lets it go; a drag in
-// Light mode turns the light and one Ctrl+Z gives it back, the view repainting after each edit.
+// drives it: the view shows a twenty-character title extruded from the test font through the main
+// camera; a click on a character picks it (the view draws its selection mark) and a click on the
+// ground lets it go; a drag in Light mode turns the light and one Ctrl+Z gives it back, the view
+// repainting after each edit.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "core/command_io.h"
+#include "core/global_mem_block.h"
+#include "core/mem_cmd_io.h"
 #include "tests/display/display_fixture.h"
 #include "tests/display/program_process.h"
 #include "tests/support/reference_pictures.h"
+#include "tests/support/render_test_scene.h"
 #include "tests/support/test_folders.h"
 
 namespace {
@@ -23,26 +28,62 @@ constexpr int kSceneViewChangedPixels = 3;
 
 // The scene view inside the frame window (in window coordinates), a few pixels in from its edges.
 constexpr int kViewLeft = 40, kViewTop = 102, kViewWidth = 630, kViewHeight = 488;
-// A block near the middle of the title, and open ground in front of it.
-constexpr int kBlockX = 368, kBlockY = 342;
+// The stem of the title's R, and open ground in front of the title.
+constexpr int kCharacterX = 220, kCharacterY = 347;
 constexpr int kGroundX = 150, kGroundY = 540;
 
-// The test project: the flying-title project with twenty blocks standing in a line for the
-// characters of a title, in front of its main camera.
-std::string writeTitleProject(TestFolders& folders) {
+// The title: twenty characters extruded from the test font, each its own object and face.
+constexpr const char* kTitleText = "ViewRedrawTitle20Chr";
+// The characters are 72 units to the em; scaled down in x and y the title spans about 460 units,
+// centred on the origin the main camera looks at, while it keeps the project style's depth.
+constexpr double kTitleScale = 0.5;
+// The main camera looks from the front right, at 45 degrees; the title turns towards it, so that
+// its characters read face-on.
+constexpr double kTurnCos = 0.70710678118654752;
+
+// The keyword blocks of the title's faces and characters, as a project holds them; "" with the
+// reason in whyNot when the test font is missing.
+std::string titleBlocks(std::string& whyNot) {
+    rendertest::SceneOptions options;
+    options.text = kTitleText;
+    options.bevel = 0.0;
+    options.withSphere = false;
+    options.withFloor = false;
+    auto title = rendertest::RenderTestScene::make(options, whyNot);
+    if (!title) return "";
+    GlobalMemBlock block;
+    MemCmdIO io(nullptr);
+    io.setOutputBlock(&block);
+    for (ObjectX* character : title->characters) {
+        Transform& placing = character->getTransform();
+        const Vector3 at = placing.getTranslate();
+        const double along = (at[0] - title->textWidth * 0.5) * kTitleScale;
+        placing.setTranslate({along * kTurnCos, 0.0, -along * kTurnCos});
+        placing.setRotate({0.0, 45.0, 0.0});
+        placing.setScale({kTitleScale, kTitleScale, 1.0});
+        Profile* face = character->getFace();
+        if (!face || writeBlock(face, io) != 0 || writeBlock(character, io) != 0) {
+            whyNot = "the title could not be written";
+            return "";
+        }
+    }
+    return std::string(static_cast<const char*>(block.data()), size_t(io.outputEnd()));
+}
+
+// The test project: the flying-title project with the twenty-character title in front of its
+// main camera, after the project's own object. "" with the reason in whyNot when it cannot be made.
+std::string writeTitleProject(TestFolders& folders, std::string& whyNot) {
     std::string project =
         TestFolders::readFile(std::string(TOLBRENT_TEST_DATA) + "/projects/Flying Title.vqa");
     const std::string marker = " end ObjectP\n";
     const size_t at = project.find(marker);
-    if (at == std::string::npos) return "";
-    std::string blocks;
-    for (int n = 0; n < 20; ++n) {
-        blocks += " begin ObjectP\n  name \"Character " + std::to_string(n + 1) + "\"\n";
-        blocks += "  translate " + std::to_string(-152 + 16 * n) + " 10 0\n";
-        blocks += "  primitiveType CUBE\n  primVal1 12\n  primVal2 20\n  primVal3 8\n";
-        blocks += " end ObjectP\n";
+    if (at == std::string::npos) {
+        whyNot = "the flying-title project has no object";
+        return "";
     }
-    project.insert(at + marker.size(), blocks);
+    const std::string title = titleBlocks(whyNot);
+    if (title.empty()) return "";
+    project.insert(at + marker.size(), title);
     const std::string path = folders.path("Title.vqa");
     TestFolders::writeFile(path, project);
     return path;
@@ -73,8 +114,9 @@ class SceneViewDisplayTest : public testing::Test {
         if (!screen.isOpen()) GTEST_SKIP() << "the display could not be opened";
         ASSERT_TRUE(displaytest::xdo({"mousemove", "1270", "1010"}))
             << "xdotool is needed (scripts/setup)";
-        const std::string project = writeTitleProject(folders);
-        ASSERT_FALSE(project.empty());
+        std::string whyNot;
+        const std::string project = writeTitleProject(folders, whyNot);
+        ASSERT_FALSE(project.empty()) << whyNot;
         ASSERT_TRUE(program.start({project}, folders.path("view.stderr")));
         frame = screen.waitForWindow(program.pid, "Tolbrent");
         ASSERT_NE(frame, 0u) << program.errors();
@@ -131,11 +173,11 @@ TEST_F(SceneViewDisplayTest, ShowsTheTitleThroughTheMainCamera) {
     EXPECT_TRUE(showsTitle("title-view"));
 }
 
-TEST_F(SceneViewDisplayTest, AClickOnABlockPicksItAndAClickOnTheGroundLetsItGo) {
+TEST_F(SceneViewDisplayTest, AClickOnACharacterPicksItAndAClickOnTheGroundLetsItGo) {
     ASSERT_TRUE(showsTitle("title-view"));
     const refpictures::Picture before = view();
-    ASSERT_TRUE(clickAt(kBlockX, kBlockY));
-    EXPECT_TRUE(changesFrom(before)) << "no selection mark on the block";
+    ASSERT_TRUE(clickAt(kCharacterX, kCharacterY));
+    EXPECT_TRUE(changesFrom(before)) << "no selection mark on the character";
     ASSERT_TRUE(clickAt(kGroundX, kGroundY));
     EXPECT_TRUE(returnsTo(before)) << "the selection mark stayed";
 }
