@@ -25,7 +25,6 @@
 #include "platform/ui/paint.h"
 #include "platform/ui/platform_ui.h"
 #include "platform/ui/window_geometry.h"
-#include "render/gl/gl_setup.h"
 #include "toolkit/graphics/vq_picture.h"
 
 namespace {
@@ -72,7 +71,8 @@ int runProgram(const char* projectPath) {
     }
     app.reset();
     freePictureCache();
-    shutdownOpenGL();
+    // The OpenGL display is left to the process's end: terminating it makes Mesa drop, unfreed,
+    // the blocks it keeps for each window context that has drawn, and nothing is left to flush.
     return 0;
 }
 
