@@ -89,20 +89,11 @@ std::string writeTitleProject(TestFolders& folders, std::string& whyNot) {
     return path;
 }
 
-// How many pixels of the two pictures differ by more than the tolerance in some channel.
+// How many pixels of the two pictures differ by more than the tolerance in some channel; -1 when
+// their sizes differ.
 int differingPixels(const refpictures::Picture& a, const refpictures::Picture& b) {
     if (a.rgba.size() != b.rgba.size()) return -1;
-    int count = 0;
-    for (size_t i = 0; i + 3 < a.rgba.size(); i += 4) {
-        for (size_t c = 0; c < 3; ++c) {
-            if (std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])) >
-                kSceneViewTolerance.perChannel) {
-                ++count;
-                break;
-            }
-        }
-    }
-    return count;
+    return refpictures::countDifferences(a, b, kSceneViewTolerance.perChannel).off;
 }
 
 class SceneViewDisplayTest : public testing::Test {
