@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "tests/support/test_folders.h"
+#include "tests/test_folders.h"
 
 namespace {
 
-const std::string kSourceIcons = std::string(TOLBRENT_TEST_DATA) + "/../../resources/icons";
+const std::string kSourceIcons = testDataFolder() + "/../../resources/icons";
 
 // The line of the text that begins with the prefix, without the prefix; "" when none.
 std::string lineAfter(const std::string& text, const std::string& prefix) {

@@ -20,6 +20,7 @@
 #include "toolkit/controls/vq_scroll_bar.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
+#include "tests/test_folders.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ namespace test = platform::test;
 constexpr refpictures::Tolerance kHolderLookTolerance{.perChannel = 4, .maxOffPixels = 0};
 
 std::string holderScreenshotFolder() {
-    return std::string(TOLBRENT_SCREENSHOTS) + "/panels";
+    return screenshotFolder() + "/panels";
 }
 
 // A panel that paints a checkerboard of 30-pixel squares in two colours, so that where it was
@@ -86,7 +87,7 @@ class PanelHolderLooksTest : public tktest::ToolkitTest {
     ::testing::AssertionResult matchesReference(int width, int height, const std::string& name) {
         return refpictures::matchesReferenceFile(
             refpictures::windowPicture(host->getNativeHandle(), width, height),
-            std::string(TOLBRENT_TEST_DATA) + "/reference/panels/" + name + ".png", name,
+            testDataFolder() + "/reference/panels/" + name + ".png", name,
             kHolderLookTolerance, holderScreenshotFolder());
     }
 

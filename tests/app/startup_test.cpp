@@ -49,10 +49,11 @@
 #include "toolkit/dialogs/vq_user_messages.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_window.h"
+#include "tests/test_folders.h"
 
 namespace {
 
-const std::string kPicture = std::string(TOLBRENT_TEST_DATA) + "/images/pattern.png";
+const std::string kPicture = testDataFolder() + "/images/pattern.png";
 
 // A scene holding a member of each class the start-up registers, as keyword text.
 std::string sceneOfEveryClass() {

@@ -19,6 +19,7 @@
 #include "tests/support/window_pictures.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/graphics/vq_picture.h"
+#include "tests/test_folders.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ namespace test = platform::test;
 constexpr refpictures::Tolerance kPaneLookTolerance{.perChannel = 16, .maxOffPixels = 8};
 
 std::string paneScreenshotFolder() {
-    return std::string(TOLBRENT_SCREENSHOTS) + "/panes";
+    return screenshotFolder() + "/panes";
 }
 
 class TwirlyPaneLooksTest : public tktest::ToolkitTest {
@@ -58,7 +59,7 @@ class TwirlyPaneLooksTest : public tktest::ToolkitTest {
     ::testing::AssertionResult matchesReference(const refpictures::Picture& actual,
                                                 const std::string& name) {
         return refpictures::matchesReferenceFile(
-            actual, std::string(TOLBRENT_TEST_DATA) + "/reference/panes/" + name + ".png", name,
+            actual, testDataFolder() + "/reference/panes/" + name + ".png", name,
             kPaneLookTolerance, paneScreenshotFolder());
     }
 

@@ -13,11 +13,12 @@
 #include "platform/ui/resources.h"
 #include "resources/product_resources.h"
 #include "tests/support/test_folders.h"
+#include "tests/test_folders.h"
 
 namespace {
 
 const std::string kUserDesktopSourceIcons =
-    std::string(TOLBRENT_TEST_DATA) + "/../../resources/icons";
+    testDataFolder() + "/../../resources/icons";
 
 // The product's resources for the life of the object.
 class InstalledResources {

@@ -22,6 +22,7 @@
 #include "toolkit/controls/vq_dropper.h"
 #include "toolkit/controls/vq_fill.h"
 #include "toolkit/graphics/vq_picture.h"
+#include "tests/test_folders.h"
 
 namespace displaytest {
 namespace {
@@ -127,7 +128,7 @@ TEST_F(ColourControlsDisplayTest, APickerDragAndADropperPickOffTheScreen) {
     w->redrawMarked(true);
     settle();
     platform::test::snapshot(w->getNativeHandle(),
-                             std::string(TOLBRENT_SCREENSHOTS) + "/display/colour-controls.png");
+                             screenshotFolder() + "/display/colour-controls.png");
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "toolkit/controls/vq_checkbox.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/dialogs/vq_alert.h"
+#include "tests/test_folders.h"
 
 namespace displaytest {
 namespace {
@@ -255,7 +256,7 @@ TEST_F(ControlsDisplayTest, ClickingAButtonAndACheckBox) {
     EXPECT_TRUE(box->isChecked());
     EXPECT_EQ(commandsOf(take()),
               (Log{"w:onControlChange(51:click)", "w:onControlChange(52:bool true)"}));
-    platform::test::snapshot(w->getNativeHandle(), std::string(TOLBRENT_SCREENSHOTS) +
+    platform::test::snapshot(w->getNativeHandle(), screenshotFolder() +
                                                        "/display/button-and-checkbox.png");
 }
 

@@ -25,6 +25,7 @@
 #include "toolkit/dialogs/vq_message.h"
 #include "toolkit/dialogs/vq_message_box.h"
 #include "toolkit/graphics/vq_device.h"
+#include "tests/test_folders.h"
 
 namespace displaytest {
 namespace {
@@ -76,7 +77,7 @@ int differences(vqWindow* w) {
 }
 
 std::string shotPath(const std::string& name) {
-    return std::string(TOLBRENT_SCREENSHOTS) + "/" + name + ".png";
+    return screenshotFolder() + "/" + name + ".png";
 }
 
 // Puts key symbols on key codes that have none, for the life of the object.

@@ -28,6 +28,7 @@
 #include "tests/support/title_animation.h"
 #include "toolkit/controls/vq_direction.h"
 #include "toolkit/controls/vq_gl_window.h"
+#include "tests/test_folders.h"
 
 namespace displaytest {
 namespace {
@@ -141,8 +142,8 @@ TEST_F(GLWindowDisplayTest, AViewShowsTheTitleFrameAsTheHeadlessRendererDrawsIt)
     ASSERT_EQ(view->drawn, 0) << "the view drew no frame";
     ASSERT_TRUE(view->swapped);
     const refpictures::Picture onScreen = screenPicture(view);
-    std::filesystem::create_directories(TOLBRENT_SCREENSHOTS);
-    refpictures::writePng(std::string(TOLBRENT_SCREENSHOTS) + "/gl_window_title_frame_screen.png",
+    std::filesystem::create_directories(screenshotFolder());
+    refpictures::writePng(screenshotFolder() + "/gl_window_title_frame_screen.png",
                           onScreen);
     // The frame shows the title, not only the ground colour (51, 77, 102).
     int titlePixels = 0;
@@ -164,7 +165,7 @@ TEST_F(GLWindowDisplayTest, AViewShowsTheTitleFrameAsTheHeadlessRendererDrawsIt)
 
     EXPECT_TRUE(refpictures::comparePictures(onScreen, headless, "gl_window_title_frame",
                                              {4, kViewWidth * kViewHeight / 200},
-                                             TOLBRENT_SCREENSHOTS));
+                                             screenshotFolder()));
     renderer.deleteGLRenderer();
     controls.clear();
     viewRenderer.releaseBuffers();

@@ -15,6 +15,7 @@
 #include "platform/ui/window_geometry.h"
 #include "toolkit/window/vq_loops.h"
 #include "toolkit/window/vq_window_proc.h"
+#include "tests/test_folders.h"
 
 namespace displaytest {
 namespace {
@@ -96,7 +97,7 @@ TEST_F(DisplayTest, DocumentWindowsShowTheirFramesAndACaptionClickActivates) {
     std::optional<Rgb> inactiveColour = platform::screenPixel(aCaption);
     ASSERT_TRUE(activeColour && inactiveColour);
     EXPECT_NE(*activeColour, *inactiveColour);
-    platform::test::snapshot(frame, std::string(TOLBRENT_SCREENSHOTS) + "/display/mdi.png");
+    platform::test::snapshot(frame, screenshotFolder() + "/display/mdi.png");
 
     // A click on A's caption activates it, raises it and tells the toolkit.
     user({"mousemove", std::to_string(aCaption.x), std::to_string(aCaption.y)});

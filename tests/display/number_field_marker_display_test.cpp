@@ -17,6 +17,7 @@
 #include "toolkit/controls/vq_scroll_button.h"
 #include "toolkit/controls/vq_width_marker.h"
 #include "toolkit/graphics/vq_picture.h"
+#include "tests/test_folders.h"
 
 namespace displaytest {
 namespace {
@@ -125,7 +126,7 @@ TEST_F(NumberFieldMarkerDisplayTest, TypedValuesSpinClicksAndMarkerDrags) {
     w->redrawMarked(true);
     settle();
     platform::test::snapshot(w->getNativeHandle(),
-                             std::string(TOLBRENT_SCREENSHOTS) + "/display/number-field-marker.png");
+                             screenshotFolder() + "/display/number-field-marker.png");
 }
 
 }  // namespace

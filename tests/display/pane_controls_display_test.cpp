@@ -15,6 +15,7 @@
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_picture_button.h"
 #include "toolkit/graphics/vq_picture.h"
+#include "tests/test_folders.h"
 
 namespace displaytest {
 namespace {
@@ -97,7 +98,7 @@ TEST_F(PaneControlsDisplayTest, AKnobTurnsAndTakesTypedValuesAndTheTwirlClosesAn
     w->redrawMarked(true);
     settle();
     platform::test::snapshot(w->getNativeHandle(),
-                             std::string(TOLBRENT_SCREENSHOTS) + "/display/pane-closed.png");
+                             screenshotFolder() + "/display/pane-closed.png");
     clickOn(twirl, {5, 5});
     EXPECT_TRUE(pane->isOpen());
     pane->getRect(r1);
@@ -106,7 +107,7 @@ TEST_F(PaneControlsDisplayTest, AKnobTurnsAndTakesTypedValuesAndTheTwirlClosesAn
     w->redrawMarked(true);
     settle();
     platform::test::snapshot(w->getNativeHandle(),
-                             std::string(TOLBRENT_SCREENSHOTS) + "/display/pane-open.png");
+                             screenshotFolder() + "/display/pane-open.png");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "toolkit/controls/vq_scroll_button.h"
 #include "toolkit/controls/vq_slider.h"
 #include "toolkit/graphics/vq_picture.h"
+#include "tests/test_folders.h"
 
 namespace displaytest {
 namespace {
@@ -218,7 +219,7 @@ TEST_F(PictureControlsDisplayTest, AWellPicksAFileAndIsDraggedOntoAnother) {
                   (platform::Rgb{255, 0, 0}));
         EXPECT_EQ(platform::windowPixel(well->getNativeHandle(), {0, 30}), (platform::Rgb{0, 0, 0}));
     }
-    platform::test::snapshot(host->getNativeHandle(), std::string(TOLBRENT_SCREENSHOTS) +
+    platform::test::snapshot(host->getNativeHandle(), screenshotFolder() +
                                                           "/display/picture-wells.png");
 }
 

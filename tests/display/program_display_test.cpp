@@ -27,6 +27,7 @@
 #include "tests/display/program_process.h"
 #include "tests/support/reference_pictures.h"
 #include "tests/support/test_folders.h"
+#include "tests/test_folders.h"
 
 extern char** environ;
 
@@ -39,8 +40,8 @@ using programtest::programWaitFor;
 using programtest::ProgramProcess;
 using programtest::ProgramScreen;
 
-const std::string kProgramReferences = std::string(TOLBRENT_TEST_DATA) + "/reference/shell";
-const std::string kProgramScreenshots = std::string(TOLBRENT_SCREENSHOTS) + "/program";
+const std::string kProgramReferences = testDataFolder() + "/reference/shell";
+const std::string kProgramScreenshots = screenshotFolder() + "/program";
 
 // The menu bar and the workspace window's caption, where the frame draws them (the workspace
 // window stands at (25, 25) of the client area, below the 24-pixel bar).
@@ -146,7 +147,7 @@ TEST_F(ProgramDisplayTest, FileExitFromTheKeyboardEndsIt) {
 
 TEST_F(ProgramDisplayTest, OpensTheProjectNamedOnItsCommandLine) {
     ProgramProcess program;
-    ASSERT_TRUE(program.start({std::string(TOLBRENT_TEST_DATA) + "/projects/Flying Title.vqa"},
+    ASSERT_TRUE(program.start({testDataFolder() + "/projects/Flying Title.vqa"},
                               errorsFile("project")));
     const Window frame = frameOf(program);
     ASSERT_NE(frame, 0u) << program.errors();

@@ -17,11 +17,12 @@
 #include "tests/support/reference_pictures.h"
 #include "tests/support/render_test_scene.h"
 #include "tests/support/test_folders.h"
+#include "tests/test_folders.h"
 
 namespace {
 
-const std::string kSceneViewReferences = std::string(TOLBRENT_TEST_DATA) + "/reference/views";
-const std::string kSceneViewScreenshots = std::string(TOLBRENT_SCREENSHOTS) + "/views";
+const std::string kSceneViewReferences = testDataFolder() + "/reference/views";
+const std::string kSceneViewScreenshots = screenshotFolder() + "/views";
 constexpr refpictures::Tolerance kSceneViewTolerance{24, 60};
 // The same frame drawn twice is the same picture; a selection mark changes a few pixels.
 constexpr int kSceneViewChangedPixels = 3;
@@ -74,7 +75,7 @@ std::string titleBlocks(std::string& whyNot) {
 // main camera, after the project's own object. "" with the reason in whyNot when it cannot be made.
 std::string writeTitleProject(TestFolders& folders, std::string& whyNot) {
     std::string project =
-        TestFolders::readFile(std::string(TOLBRENT_TEST_DATA) + "/projects/Flying Title.vqa");
+        TestFolders::readFile(testDataFolder() + "/projects/Flying Title.vqa");
     const std::string marker = " end ObjectP\n";
     const size_t at = project.find(marker);
     if (at == std::string::npos) {

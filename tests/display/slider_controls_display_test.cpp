@@ -17,6 +17,7 @@
 #include "toolkit/controls/vq_scale_editor.h"
 #include "toolkit/controls/vq_scroll_bar.h"
 #include "toolkit/controls/vq_slider.h"
+#include "tests/test_folders.h"
 
 namespace displaytest {
 namespace {
@@ -119,7 +120,7 @@ TEST_F(SliderControlsDisplayTest, SlidersFollowDragsClicksKeysAndTypedValues) {
     w->redrawMarked(true);
     settle();
     platform::test::snapshot(w->getNativeHandle(),
-                             std::string(TOLBRENT_SCREENSHOTS) + "/display/sliders.png");
+                             screenshotFolder() + "/display/sliders.png");
     int changes = 0;
     for (const std::string& change : tktest::changesHeard(take(), "w", 10))
         changes += change.rfind("continues pair ", 0) == 0;
@@ -171,7 +172,7 @@ TEST_F(SliderControlsDisplayTest, AScrollBarStepsPagesAndDragsWithinItsRange) {
     w->redrawMarked(true);
     settle();
     platform::test::snapshot(w->getNativeHandle(),
-                             std::string(TOLBRENT_SCREENSHOTS) + "/display/scroll-bar.png");
+                             screenshotFolder() + "/display/scroll-bar.png");
     for (int v : seen) {
         EXPECT_GE(v, 0);
         EXPECT_LE(v, 99);
@@ -215,7 +216,7 @@ TEST_F(SliderControlsDisplayTest, RotationAndScaleEditorsTakeDragsAndTypedValues
     EXPECT_EQ(scaleHeard.back(), changetext::valueText(Vector3{scale->getX(), 100, 250}));
     w->redrawMarked(true);
     settle();
-    platform::test::snapshot(w->getNativeHandle(), std::string(TOLBRENT_SCREENSHOTS) +
+    platform::test::snapshot(w->getNativeHandle(), screenshotFolder() +
                                                        "/display/rotation-and-scale.png");
 }
 

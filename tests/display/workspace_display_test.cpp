@@ -21,12 +21,13 @@
 #include "platform/ui/window_geometry.h"
 #include "tests/display/display_fixture.h"
 #include "tests/support/reference_pictures.h"
+#include "tests/test_folders.h"
 
 namespace displaytest {
 namespace {
 
-const std::string kWorkspaceReferences = std::string(TOLBRENT_TEST_DATA) + "/reference/workspace";
-const std::string kWorkspaceScreenshots = std::string(TOLBRENT_SCREENSHOTS) + "/workspace";
+const std::string kWorkspaceReferences = testDataFolder() + "/reference/workspace";
+const std::string kWorkspaceScreenshots = screenshotFolder() + "/workspace";
 // Text is drawn by the display's fonts: a few pixels of each label may differ.
 constexpr refpictures::Tolerance kWorkspaceTolerance{24, 400};
 

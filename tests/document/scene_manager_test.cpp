@@ -47,6 +47,7 @@
 #include "tests/support/material_x_services.h"
 #include "tests/support/scene_generator.h"
 #include "text/text_block.h"
+#include "tests/test_folders.h"
 
 namespace {
 
@@ -322,7 +323,7 @@ TEST_F(SceneManagerTest, SmallAccessorsStoreTheirValues) {
 // folder's tests define are skipped with the reader's message, and nothing else is reported.
 TEST_F(SceneManagerTest, EverySceneFixtureLoadsThroughTheManager) {
     registerTestMemberClasses();  // the core's fixtures hold the core tests' member classes
-    const std::filesystem::path folder = std::filesystem::path(TOLBRENT_TEST_DATA) / "keywords";
+    const std::filesystem::path folder = std::filesystem::path(testDataFolder()) / "keywords";
     int scenes = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         std::ifstream file(entry.path(), std::ios::binary);

@@ -14,6 +14,7 @@
 #include "tests/support/user_messages_recorder.h"
 #include "objects/cameras/camera.h"
 #include "tests/document/document_test_classes.h"
+#include "tests/test_folders.h"
 
 namespace {
 
@@ -283,7 +284,7 @@ TEST_F(SceneStreamLoadingTest, TheStoredSceneFixturesLoad) {
     };
     for (const Case& c : cases) {
         messages.shown.clear();
-        std::ifstream in(std::filesystem::path(TOLBRENT_TEST_DATA) / "keywords" / c.fixture);
+        std::ifstream in(std::filesystem::path(testDataFolder()) / "keywords" / c.fixture);
         std::ostringstream bytes;
         bytes << in.rdbuf();
         const std::string text = bytes.str();

@@ -22,6 +22,7 @@
 #include "tests/document/document_program.h"
 #include "tests/support/reference_pictures.h"
 #include "toolkit/graphics/vq_picture.h"
+#include "tests/test_folders.h"
 
 namespace swatch_thumbnails_test {
 
@@ -59,7 +60,7 @@ refpictures::Picture asReferencePicture(const vqPicture& picture) {
 // set the picture becomes the reference.
 ::testing::AssertionResult matchesSwatchReference(const vqPicture& picture,
                                                   const std::string& name) {
-    std::string reference = TOLBRENT_TEST_DATA;
+    std::string reference = testDataFolder();
     reference += "/reference/swatches/";
     reference += name;
     reference += ".png";
@@ -73,7 +74,7 @@ refpictures::Picture asReferencePicture(const vqPicture& picture) {
     if (!refpictures::readPng(reference, expected))
         return ::testing::AssertionFailure() << "no readable reference " << reference
                                              << " (TOLBRENT_UPDATE_REFERENCES=1 makes it)";
-    std::string folder = TOLBRENT_SCREENSHOTS;
+    std::string folder = screenshotFolder();
     folder += "/swatches";
     return refpictures::comparePictures(actual, expected, name, kSwatchTolerance, folder);
 }
@@ -87,7 +88,7 @@ class SwatchBitmaps {
         const char* files[] = {"1150-matte-swatch.png", "1151-shadow-catcher-swatch.png"};
         for (int i = 0; i < 2; ++i) {
             refpictures::Picture png;
-            std::string path = TOLBRENT_TEST_DATA;
+            std::string path = testDataFolder();
             path += "/../../resources/bitmaps/";
             path += files[i];
             if (refpictures::readPng(path, png)) dibs_[i] = packedDib(png);

@@ -23,6 +23,7 @@
 #include "profiles/input_profile2.h"
 #include "profiles/profile.h"
 #include "profiles/profile_i.h"
+#include "tests/test_folders.h"
 
 namespace ai_parser_test {
 
@@ -38,7 +39,7 @@ std::string artwork(const std::string& body) {
     return kArtworkHead + body + "%%PageTrailer\n%%EOF\n";
 }
 
-std::string layeredFixturePath() { return std::string(TOLBRENT_TEST_DATA) + "/artwork/layered.ai"; }
+std::string layeredFixturePath() { return testDataFolder() + "/artwork/layered.ai"; }
 
 std::string readWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

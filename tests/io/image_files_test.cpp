@@ -9,6 +9,7 @@
 
 #include "core/diagnostics.h"
 #include "tests/io/image_files_fixture.h"
+#include "tests/test_folders.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ using testimages::readFile;
 using testimages::writeFile;
 
 std::string fixture(const char* name) {
-    return std::string(TOLBRENT_TEST_DATA) + "/images/" + name;
+    return testDataFolder() + "/images/" + name;
 }
 
 // The fixtures' pattern (make_fixtures.sh), column c and row r from the top, as bytes.

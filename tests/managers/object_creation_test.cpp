@@ -40,6 +40,7 @@
 #include "profiles/profile_i.h"
 #include "tests/managers/manager_fixture.h"
 #include "tests/support/user_messages_recorder.h"
+#include "tests/test_folders.h"
 
 namespace object_creation_test {
 
@@ -513,7 +514,7 @@ TEST_F(ObjectCreationTest, AVectorObjectsFaceIsReplacedFromArtworkKeepingItsName
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0], "\rThere were no usable vector paths in this file.");
 
-    const std::string artwork = std::string(TOLBRENT_TEST_DATA) + "/artwork/layered.ai";
+    const std::string artwork = testDataFolder() + "/artwork/layered.ai";
     objectManager.replaceFaceArtwork(artwork.c_str());
     Profile* face = vector->getFace();
     ASSERT_NE(face, nullptr);

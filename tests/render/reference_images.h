@@ -18,6 +18,7 @@
 
 #include "materials/raster_image.h"
 #include "tests/support/reference_pictures.h"
+#include "tests/test_folders.h"
 
 namespace rendertest {
 
@@ -49,7 +50,7 @@ inline Picture toPicture(const RasterImage& image) {
 inline std::string referencePath(const std::string& name) {
     // Appended piece by piece: GCC 12 warns, wrongly, of a copy out of bounds when a temporary
     // string is concatenated here (-Warray-bounds).
-    std::string path = TOLBRENT_TEST_DATA;
+    std::string path = testDataFolder();
     path += "/render_references/";
     path += name;
     path += ".png";
@@ -69,7 +70,7 @@ inline ::testing::AssertionResult matchesReference(const RasterImage& image,
         return ::testing::AssertionSuccess() << "refreshed " << referencePath(name);
     }
     Picture expected;
-    const std::string folder = TOLBRENT_SCREENSHOTS;
+    const std::string folder = screenshotFolder();
     if (!readPng(referencePath(name), expected)) {
         const std::string actualPath = refpictures::actualPicturePath(folder, name);
         std::filesystem::create_directories(folder);

@@ -8,11 +8,12 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include "tests/test_folders.h"
 
 namespace interfacefonts {
 
 inline const bool kConfigured = [] {
-    setenv("FONTCONFIG_FILE", TOLBRENT_TEST_DATA "/fonts/fonts.conf", 1);
+    setenv("FONTCONFIG_FILE", (testDataFolder() + "/fonts/fonts.conf").c_str(), 1);
     return true;
 }();
 

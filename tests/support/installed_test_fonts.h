@@ -5,7 +5,7 @@
 // has installed. Including this header points FONTCONFIG_FILE at that configuration before main
 // runs, that is before fontconfig reads any configuration.
 //
-// Needs TOLBRENT_TEST_DATA and the platform_fonts library.
+// Needs testDataFolder() and the platform_fonts library.
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -18,11 +18,12 @@
 
 #include "platform/fonts/installed_fonts.h"
 #include "tests/support/font_file_bytes.h"
+#include "tests/test_folders.h"
 
 namespace testfonts {
 
 inline std::string pinnedConfiguration() {
-    return std::string(TOLBRENT_TEST_DATA) + "/installed_fonts/fonts.conf";
+    return testDataFolder() + "/installed_fonts/fonts.conf";
 }
 
 inline const bool kPinned = [] {

@@ -30,6 +30,7 @@
 #include "platform/ui/window_focus.h"
 #include "tests/support/fonts_config.h"
 #include "tests/support/reference_pictures.h"
+#include "tests/test_folders.h"
 #include "toolkit/controls/vq_background_chooser.h"
 #include "toolkit/controls/vq_cap_ed.h"
 #include "toolkit/controls/vq_color_control.h"
@@ -72,27 +73,30 @@ enum class Look { Normal, Hover, Pressed, Disabled, Focused };
 
 const char* lookName(Look look) {
     switch (look) {
-        case Look::Normal: return "normal";
-        case Look::Hover: return "hover";
-        case Look::Pressed: return "pressed";
-        case Look::Disabled: return "disabled";
-        case Look::Focused: return "focused";
+        case Look::Normal:
+            return "normal";
+        case Look::Hover:
+            return "hover";
+        case Look::Pressed:
+            return "pressed";
+        case Look::Disabled:
+            return "disabled";
+        case Look::Focused:
+            return "focused";
     }
     return "?";
 }
 
 std::string referencePath(const std::string& name) {
-    std::string path = TOLBRENT_TEST_DATA;
+    std::string path = testDataFolder();
     path += "/reference/controls/";
     path += name;
     path += ".png";
     return path;
 }
 
-std::string screenshotFolder() {
-    std::string folder = TOLBRENT_SCREENSHOTS;
-    folder += "/controls";
-    return folder;
+std::string controlsScreenshotFolder() {
+    return screenshotFolder() + "/controls";
 }
 
 // A PNG of any kind Cairo reads (the references are written by test::snapshot) as RGBA bytes.
@@ -157,20 +161,28 @@ class ControlLooksTest : public tktest::ControlHostTest {
             test::pumpUntilIdle();
             platform::Win* win = control->getNativeHandle();
             switch (look) {
-                case Look::Normal: break;
-                case Look::Hover: test::mouse(win, MouseAction::Move, sample.pointer); break;
+                case Look::Normal:
+                    break;
+                case Look::Hover:
+                    test::mouse(win, MouseAction::Move, sample.pointer);
+                    break;
                 case Look::Pressed:
                     test::mouse(win, MouseAction::Move, sample.pointer);
                     test::mouse(win, MouseAction::LeftDown, sample.pointer);
                     break;
-                case Look::Disabled: control->disable(); break;
-                case Look::Focused: control->takeTabFocus(); break;
+                case Look::Disabled:
+                    control->disable();
+                    break;
+                case Look::Focused:
+                    control->takeTabFocus();
+                    break;
             }
             test::pumpUntilIdle();
             // Outside a message loop redraw marks wait for the idle pass: carry them out here.
             parent->redrawMarked(true);
             test::pumpUntilIdle();
-            const std::string shot = refpictures::actualPicturePath(screenshotFolder(), name);
+            const std::string shot =
+                refpictures::actualPicturePath(controlsScreenshotFolder(), name);
             refpictures::Picture actual;
             ASSERT_TRUE(test::snapshot(win, shot)) << name << ": no picture of the control";
             ASSERT_TRUE(readAnyPng(shot, actual)) << name << ": unreadable picture " << shot;
@@ -178,10 +190,10 @@ class ControlLooksTest : public tktest::ControlHostTest {
             if (look == Look::Normal) {
                 normal = actual;
             } else if (normal) {
-                EXPECT_GT(refpictures::countDifferences(actual, *normal,
-                                                        kControlLookTolerance.perChannel)
-                              .off,
-                          kControlLookTolerance.maxOffPixels)
+                EXPECT_GT(
+                    refpictures::countDifferences(actual, *normal, kControlLookTolerance.perChannel)
+                        .off,
+                    kControlLookTolerance.maxOffPixels)
                     << name << " cannot be told from " << sample.name << "-normal";
             }
             if (look == Look::Pressed) {
@@ -215,7 +227,7 @@ class ControlLooksTest : public tktest::ControlHostTest {
                    << "no readable reference " << reference << " (the picture is in " << shot
                    << "; TOLBRENT_UPDATE_REFERENCES=1 makes the references)";
         return refpictures::comparePictures(actual, expected, name, kControlLookTolerance,
-                                            screenshotFolder());
+                                            controlsScreenshotFolder());
     }
 
     // Windows a control needs beside it (a spin button's field), dropped with the control.
@@ -233,8 +245,8 @@ TEST_F(ControlLooksTest, SingleSlider) {
     std::unique_ptr<vqSlider> probe = make(parent);
     const platform::Point handle{probe->positionFromValue(), probe->getTrackY() + 3};
     probe.reset();
-    checkLooks({"slider", make, handle,
-                {Look::Normal, Look::Pressed, Look::Disabled, Look::Focused}});
+    checkLooks(
+        {"slider", make, handle, {Look::Normal, Look::Pressed, Look::Disabled, Look::Focused}});
 }
 
 TEST_F(ControlLooksTest, DoubleSliderWithGrip) {
@@ -252,10 +264,11 @@ TEST_F(ControlLooksTest, DoubleSliderWithGrip) {
     };
     std::unique_ptr<vqSlider> probe = make(parent);
     const platform::Point grip{
-        (probe->positionFromValue(true) + probe->positionFromValue(false)) / 2,
-        probe->getTrackY()};
+        (probe->positionFromValue(true) + probe->positionFromValue(false)) / 2, probe->getTrackY()};
     probe.reset();
-    checkLooks({"double-slider", make, grip,
+    checkLooks({"double-slider",
+                make,
+                grip,
                 {Look::Normal, Look::Pressed, Look::Disabled, Look::Focused}});
 }
 
@@ -289,8 +302,7 @@ TEST_F(ControlLooksTest, ScrollButtonHalves) {
         extras.push_back(std::move(field));
         return button;
     };
-    checkLooks({"scroll-button", spin, {6, 4},
-                {Look::Normal, Look::Pressed, Look::Disabled}});
+    checkLooks({"scroll-button", spin, {6, 4}, {Look::Normal, Look::Pressed, Look::Disabled}});
     checkLooks({"scroll-button-lower", spin, {6, 16}, {Look::Pressed}});
 }
 
@@ -304,8 +316,7 @@ TEST_F(ControlLooksTest, PictureSliderWithItsWell) {
     std::unique_ptr<vqPictureSlider> probe = make(parent);
     const platform::Point thumb{probe->positionFromValue(), 2};
     probe.reset();
-    checkLooks({"picture-slider", make, thumb,
-                {Look::Normal, Look::Pressed, Look::Disabled}});
+    checkLooks({"picture-slider", make, thumb, {Look::Normal, Look::Pressed, Look::Disabled}});
 }
 
 TEST_F(ControlLooksTest, RotationEditor) {
@@ -320,7 +331,9 @@ TEST_F(ControlLooksTest, RotationEditor) {
     std::unique_ptr<vqRotation> probe = make(parent);
     const platform::Point centre{probe->getCentre().x, probe->getCentre().y};
     probe.reset();
-    checkLooks({"rotation-editor", make, centre,
+    checkLooks({"rotation-editor",
+                make,
+                centre,
                 {Look::Normal, Look::Pressed, Look::Disabled, Look::Focused}});
 }
 
@@ -334,7 +347,9 @@ TEST_F(ControlLooksTest, ScaleEditor) {
     std::unique_ptr<vqScale> probe = make(parent);
     const vqPoint front = probe->getCorner(0);  // copied: the probe goes
     probe.reset();
-    checkLooks({"scale-editor", make, {front.x + 8, front.y},
+    checkLooks({"scale-editor",
+                make,
+                {front.x + 8, front.y},
                 {Look::Normal, Look::Pressed, Look::Disabled, Look::Focused}});
 }
 
@@ -357,8 +372,8 @@ TEST_F(ControlLooksTest, TriStatePictureButton) {
     for (int state : {0, 1, 2}) {
         checkLooks({"tri-picture-button-state" + std::to_string(state),
                     [state](vqWindow* host) {
-                        auto b = std::make_unique<vqTriPictureButton>(vqRect(10, 10, 30, 30),
-                                                                      host, 6);
+                        auto b =
+                            std::make_unique<vqTriPictureButton>(vqRect(10, 10, 30, 30), host, 6);
                         b->setPicture1(22010);
                         b->setPicture2(22007);
                         b->setPicture3(22011);
@@ -667,15 +682,14 @@ TEST(ReferencePictureComparisonTest, ToleranceBoundsAndFailurePictures) {
             // taken beside it.
             refpictures::Picture diff, written;
             ASSERT_TRUE(refpictures::readPng(diffPath, diff)) << c.what;
-            ASSERT_TRUE(
-                refpictures::readPng(refpictures::actualPicturePath(folder, name), written))
+            ASSERT_TRUE(refpictures::readPng(refpictures::actualPicturePath(folder, name), written))
                 << c.what;
             EXPECT_EQ(written.rgba, actual.rgba) << c.what;
             for (size_t i = 0; i < diff.rgba.size(); ++i) {
                 const int expected =
-                    i % 4 == 3 ? 255
-                               : std::min(255, 8 * std::abs(int(actual.rgba[i]) -
-                                                            int(reference.rgba[i])));
+                    i % 4 == 3
+                        ? 255
+                        : std::min(255, 8 * std::abs(int(actual.rgba[i]) - int(reference.rgba[i])));
                 EXPECT_EQ(int(diff.rgba[i]), expected) << c.what << " byte " << i;
             }
         }

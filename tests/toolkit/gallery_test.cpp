@@ -24,6 +24,7 @@
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
 #include "toolkit_fixture.h"
+#include "tests/test_folders.h"
 
 namespace tktest {
 namespace {
@@ -35,7 +36,7 @@ vqColor galleryColor8(int r, int g, int b) {
 }
 
 std::string shot(const std::string& name) {
-    return std::string(TOLBRENT_SCREENSHOTS) + "/" + name + ".png";  // .../screenshots/toolkit
+    return screenshotFolder() + "/" + name + ".png";  // .../screenshots/toolkit
 }
 
 // Draws every primitive of a device, each in its own cell of a 4 by 4 grid of 100-pixel cells,

@@ -9,6 +9,7 @@
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit_fixture.h"
+#include "tests/test_folders.h"
 
 namespace tktest {
 namespace {
@@ -173,7 +174,7 @@ TEST_F(PaintTest, AHostPaintShowsItsWindowlessChildrenOverItsBackground) {
     EXPECT_EQ(pixel(t, 57, 57), (Rgb{0, 0, 0}));
 
     ASSERT_TRUE(platform::test::snapshot(t->getNativeHandle(),
-                                         TOLBRENT_SCREENSHOTS "/windowless-children.png"));
+                                         screenshotFolder() + "/windowless-children.png"));
 }
 
 TEST_F(PaintTest, BackgroundsInColourAndPicture) {
@@ -248,7 +249,7 @@ TEST_F(PaintTest, BackgroundsInColourAndPicture) {
     EXPECT_EQ(bar->getBackgroundPicture(), nullptr);
 
     ASSERT_TRUE(platform::test::snapshot(t->getNativeHandle(),
-                                         TOLBRENT_SCREENSHOTS "/picture-backgrounds.png"));
+                                         screenshotFolder() + "/picture-backgrounds.png"));
 }
 
 TEST_F(PaintTest, DrawingOnAGivenCanvasFillsOnlyWithTheWindowsOwnColour) {
@@ -347,7 +348,7 @@ TEST_F(PaintTest, ASmallSceneOfDrawnWindowsForAPersonToLookAt) {
     EXPECT_EQ(pixel(panel, 112, 42), (Rgb{255, 232, 0}));
     EXPECT_EQ(pixel(panel, 20, 50), (Rgb{60, 60, 60}));
     EXPECT_TRUE(
-        platform::test::snapshot(panel->getNativeHandle(), TOLBRENT_SCREENSHOTS "/scene.png"));
+        platform::test::snapshot(panel->getNativeHandle(), screenshotFolder() + "/scene.png"));
     freePictureCache();
 }
 
