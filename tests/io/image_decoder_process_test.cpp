@@ -322,21 +322,29 @@ TEST_F(ImageDecoderProcess, TheDecoderIsStartedAgainWhenItHasGone) {
     EXPECT_EQ(image.loadFromFile(path.c_str()), 0) << imageFileError();
 }
 
+// Threads read at once, and every other file is a BMP, after which a worker leaves: workers end
+// while the decoder program hears others' requests, and a worker that took its file and left in
+// one turn of the program's loop must not see its file offered to a second worker, whose report
+// would land in the same pipe ("the answer is malformed").
 TEST_F(ImageDecoderProcess, ReadsOnSeveralThreadsAtOnce) {
+    constexpr int kThreads = 8;
     std::vector<std::string> paths;
-    for (int i = 0; i < 4; ++i) {
-        paths.push_back(fileWith("picture" + std::to_string(i) + ".png",
-                                 pngFile(3, 1, 8, 2, {Bytes(9, uint8_t(40 * i))})));
+    for (int i = 0; i < kThreads; ++i) {
+        paths.push_back(i % 2 == 0 ? fileWith("picture" + std::to_string(i) + ".png",
+                                              pngFile(3, 1, 8, 2, {Bytes(9, uint8_t(40 * i))}))
+                                   : fileWith("picture" + std::to_string(i) + ".bmp",
+                                              bmpFile(1, 1, 24, Bytes{1, 2, 3, 0})));
     }
-    std::vector<int> failures(paths.size(), 0);
+    std::vector<std::string> failures(paths.size());
     std::vector<std::thread> threads;
     for (size_t t = 0; t < paths.size(); ++t) {
         threads.emplace_back([&, t] {
-            for (int round = 0; round < 3; ++round) {
+            for (int round = 0; round < 6; ++round) {
                 RasterImage image;
-                if (image.loadFromFile(paths[t].c_str()) != 0 ||
-                    pixelAt(image, 2, 0)[1] != float(40 * t / 255.0)) {
-                    ++failures[t];
+                if (image.loadFromFile(paths[t].c_str()) != 0) {
+                    failures[t] += std::string(imageFileError()) + "; ";
+                } else if (t % 2 == 0 && pixelAt(image, 2, 0)[1] != float(40 * t / 255.0)) {
+                    failures[t] += "wrong pixels; ";
                 }
             }
         });
@@ -344,7 +352,7 @@ TEST_F(ImageDecoderProcess, ReadsOnSeveralThreadsAtOnce) {
     for (std::thread& thread : threads)
         thread.join();
     for (size_t t = 0; t < paths.size(); ++t)
-        EXPECT_EQ(failures[t], 0) << t;
+        EXPECT_EQ(failures[t], "") << paths[t];
 }
 
 TEST(DecodeReport, RecordsReadBackAndDamagedOnesAreRefused) {

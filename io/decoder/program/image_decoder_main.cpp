@@ -231,13 +231,14 @@ bool receive(std::vector<Worker>& workers, const sigset_t& blocked) {
 // Takes a worker's words: that it took the request in hand (the caller then learns which worker
 // decodes its file, and the request's descriptors are the worker's alone), and that it is done
 // with its file: the request ended well (whatever the report says), and the worker is idle again
-// or leaving.
-void hear(Worker& w) {
+// or leaving. True when it takes no more requests: leaving, gone, or saying what it may not; a
+// request still in hand is then answered (or offered to another worker) when its end is collected.
+bool takeWords(Worker& w) {
     for (;;) {
         char said = 0;
         const ssize_t n = recv(w.socket, &said, 1, MSG_DONTWAIT);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == EAGAIN) return;
+        if (n < 0 && errno == EAGAIN) return false;
         if (n == 1 && said == kWorkerTook && w.statusFd >= 0 && !w.taken) {
             w.taken = true;
             w.offer.release();
@@ -249,12 +250,14 @@ void hear(Worker& w) {
             answer(w, 0, WorkerEnd::kOwnEnd);
             if (said == kWorkerReady) continue;
         }
-        // Leaving, gone, or saying what it may not: it takes no more requests. A request still
-        // in hand is answered (or offered to another worker) when its end is collected.
         w.leaving = true;
-        if (w.statusFd < 0) kill(w.pid, SIGKILL);
-        return;
+        return true;
     }
+}
+
+// Hears a worker that is still there; one that will take no more requests and holds none goes.
+void hear(Worker& w) {
+    if (takeWords(w) && w.statusFd < 0) kill(w.pid, SIGKILL);
 }
 
 // Collects the workers that ended and says how the request each had in hand ended. A request
@@ -271,6 +274,10 @@ void reap(std::vector<Worker>& workers, const sigset_t& blocked) {
         if (it == workers.end()) continue;
         Worker ended = std::move(*it);
         workers.erase(it);
+        // Its last words may have come after this turn's poll looked: a worker that took its
+        // request, decoded and left in that moment must not have the request offered again, or
+        // a second worker would write a second report into the caller's pipe.
+        takeWords(ended);
         close(ended.socket);
         if (ended.statusFd >= 0 && !ended.taken && ended.stoppedFor == WorkerEnd::kOwnEnd &&
             ended.offer.made < kMostOffers) {
