@@ -90,8 +90,9 @@ class OrvikSceneView : public vqGLWindow, public ChangeListener, public ToolShel
     // Looks through the named camera; a name the document has no camera of is kept (the view
     // then has no camera of its own) and the user is told "Missing Camera: <name>".
     void setCamera(const char* name);
-    // One of the nine standard cameras; any other number keeps the camera but leaves the main
-    // camera's framing all the same.
+    // One of the nine standard cameras. Every number first drops the main camera's framing (the
+    // document's frame size and pixel aspect), which 1 takes again; any other number keeps the
+    // camera.
     void selectCameraView(int which);
     bool hasMainCameraFraming() const { return mainCameraFlag_; }
     // An orthographic fixed view (front, top...) cannot be tumbled; the shelf's tool gives way.
