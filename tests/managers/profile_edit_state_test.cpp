@@ -177,4 +177,54 @@ TEST_F(ProfileEditStateTest, WithoutAStyleOrInAnotherModeNothingChanges) {
     EXPECT_EQ(state.getMaterialIndex(), ProfileEditState::kNoMaterial);
 }
 
+TEST_F(ProfileEditStateTest, AReleaseOnAMarkerGivesItTheChosenMaterial) {
+    // The markers hang 9.5 pixels off their point, across the edge, and take a press 8 pixels
+    // below that: s is the units of a pixel.
+    const double s = kOrthoWidth / kViewSize;
+    struct Case {
+        const char* name;
+        int kind;
+        double displayX, displayY;  // the press
+        int markerKind;
+    };
+    // The perimeter's second interval (0.5 to 1) has its point at y 15 on the edge x = 0,
+    // travelling up: the normal points to -x, so the marker sits at +x, shown mirrored.
+    const double intervalX = -33.0 - (kPerimX + 9.5 * s), intervalY = 15 - 8 * s;
+    const Case cases[] = {
+        {"an interval", ObjectXStyle::kVectorExtrusion, intervalX, intervalY,
+         ProfileEditState::kIntervalMarker},
+        {"the front face", ObjectXStyle::kVectorExtrusion, -16.5, -9.5 * s - 8 * s,
+         ProfileEditState::kFrontMarker},
+        {"the back face", ObjectXStyle::kVectorExtrusion, -16.5, 100 + 9.5 * s - 8 * s,
+         ProfileEditState::kBackMarker},
+        {"a lathe's front face", ObjectXStyle::kLathe, -32.5, -9.5 * s - 8 * s,
+         ProfileEditState::kFrontMarker},
+        {"a vector style's face marker place on a lathe", ObjectXStyle::kLathe, -16.5,
+         -9.5 * s - 8 * s, ProfileEditState::kNoMarker},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectXStyle* style = makeStyle(("Marked " + std::to_string(n++)).c_str(), false, true,
+                                        c.kind);
+        style->getWorkingMaterialStack(2, 1);  // three parts to choose from
+        ProfileEditState state(camera, {0, kViewSize, kViewSize, 0});
+        state.setStyle(style, false);
+        state.setMode(ProfileEditState::kSplitEditing);
+        gesture(state, ProfileEditState::kPerimeter, {"split", 0.5, 0.5, {}});
+        ASSERT_GE(state.getPartCount(), 3);
+        state.setMode(ProfileEditState::kMaterialAssignment);
+        state.setMaterialIndex(2);
+        state.onMouseDown(pixelX(c.displayX), pixelY(c.displayY));
+        EXPECT_EQ(state.getMarkerKind(), c.markerKind);
+        EXPECT_TRUE(state.onMouseUp());
+        const ProfilePropertyPart& part = *style->findPerimProperty(0);
+        EXPECT_EQ(part.intervals[0].mtlIndex, 0);
+        EXPECT_EQ(part.intervals[1].mtlIndex, c.markerKind == ProfileEditState::kIntervalMarker ? 2 : 0);
+        EXPECT_EQ(style->getFrontMtlIdx(), c.markerKind == ProfileEditState::kFrontMarker ? 2 : 0);
+        EXPECT_EQ(style->getBackMtlIdx(), c.markerKind == ProfileEditState::kBackMarker ? 2 : 0);
+        EXPECT_EQ(part.intervals.count(), 2);
+    }
+}
+
 }  // namespace profile_edit_state_test
