@@ -74,6 +74,8 @@ OrvikSceneView::OrvikSceneView(const vqRect& rect, vqWindow* parent, int id, con
       tracks_(tracks),
       cameraName_(cameraName ? cameraName : ""),
       subscription_(scenes.changes(), *this) {
+    // A replacement still waiting for delivery brought the scene the view is born with.
+    replacementsSeen_ = replacementsIn(scenes.changes().pending());
     enableHoverHighlight();
     ViewportRect viewport;
     viewport.set(rect);

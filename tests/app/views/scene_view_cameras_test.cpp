@@ -16,6 +16,7 @@
 
 #include "app/app_services.h"
 #include "app/views/orvik_scene_view.h"
+#include "app/views/tool_shelf.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
@@ -32,7 +33,10 @@
 #include "objects/primitives/object_p.h"
 #include "platform/gl/gl_context.h"
 #include "platform/gl/gl_display.h"
+#include "platform/ui/paint.h"
 #include "render/gl/gl_camera_setup.h"
+#include "toolkit/controls/vq_picture_button.h"
+#include "toolkit/graphics/vq_picture.h"
 #include "tests/document/document_test_classes.h"
 #include "tests/support/image_file_bytes.h"
 #include "tests/support/test_folders.h"
@@ -306,6 +310,37 @@ TEST_F(SceneViewCamerasTest, FramingBringsTheShownObjectsIntoTheViewWithTheMargi
     EXPECT_GT(alone, 0.6);
     view->fitView(false, true);
     EXPECT_FALSE(view->isFlatFraming());
+}
+
+TEST_F(SceneViewCamerasTest, ADoubleClickOnTheShelfsZoomFramesTheAttachedViewsASingleOneDoesNot) {
+    auto* cube = ObjectP::createCubeObject(&scene(), "Far away", 20, 20, 20);
+    cube->getTransform().setTranslate({2000, 300, -1500});
+    view->setShownNodes({"Far away"}, false);
+    // The shelf below the view, as the panel has it above.
+    const vqRect shelfRect(0, 120, 300, 120 + OrvikToolShelf::kHeight);
+    OrvikToolShelf shelf(shelfRect, parent, 1);
+    shelf.createToolModeButton(toolids::kZoom);
+    shelf.setRect(shelfRect);
+    shelf.addView(view.get());
+    platform::test::pumpUntilIdle();
+    Camera* main = view->getCamera();
+    const Vector3 before = main->getEye();
+    platform::test::advance(2000);
+    platform::test::mouse(shelf.findButton(toolids::kZoom)->getNativeHandle(),
+                          platform::test::MouseAction::LeftClick, {10, 10});
+    platform::test::pumpUntilIdle();
+    EXPECT_EQ(shelf.state().getTool(), toolids::kZoom);
+    EXPECT_EQ(main->getEye(), before);
+    platform::test::advance(2000);
+    platform::test::mouse(shelf.findButton(toolids::kZoom)->getNativeHandle(),
+                          platform::test::MouseAction::LeftDoubleClick, {10, 10});
+    platform::test::pumpUntilIdle();
+    const double extent = largestViewExtent(*main, {cube});
+    EXPECT_LE(extent, 1.0);
+    EXPECT_GT(extent, 0.6);
+    shelf.removeView(view.get());
+    view->setToolShelf(nullptr);
+    freePictureCache();
 }
 
 }  // namespace scene_view_cameras_test
