@@ -133,14 +133,15 @@ bool TolbrentApp::init() {
     return true;
 }
 
-// Until the 3D Preview panel has its split views and shelf, its frame hosts one scene view.
+// Until the 3D Preview panel has its split views, its frame hosts one scene view and its shelf.
 void TolbrentApp::adoptScenePreview() {
     constexpr int kPreviewPanelId = 1;
     vqPanel* holder = frameManager_->getPanelHolder(kPreviewPanelId, true);
     if (!holder) return;
-    frameManager_->adoptPanel(kPreviewPanelId, std::make_unique<ScenePreviewPanel>(
-                                                    holder, OrvikFrameManager::panelTitle(kPreviewPanelId),
-                                                    *sceneManager_, trackManager_.get()));
+    auto panel = std::make_unique<ScenePreviewPanel>(
+        holder, OrvikFrameManager::panelTitle(kPreviewPanelId), *sceneManager_, trackManager_.get());
+    panel->setManagers(cameraManager_.get(), objectManager_.get());
+    frameManager_->adoptPanel(kPreviewPanelId, std::move(panel));
 }
 
 // The built-in scene comes before anything that builds a scene from it: the preview scenes and

@@ -226,7 +226,21 @@ LETTERS = {
     "G": [".##", "#..", "#.#", "#.#", ".##"], "E": ["###", "#..", "##.", "#..", "###"],
     "Y": ["#.#", "#.#", ".#.", ".#.", ".#."], "R": ["##.", "#.#", "##.", "#.#", "#.#"],
     "?": ["##.", "..#", ".#.", "...", ".#."], " ": ["...", "...", "...", "...", "..."],
+    "C": [".##", "#..", "#..", "#..", ".##"], "T": ["###", ".#.", ".#.", ".#.", ".#."],
+    "D": ["##.", "#.#", "#.#", "#.#", "##."], "Z": ["###", "..#", ".#.", "#..", "###"],
+    "V": ["#.#", "#.#", "#.#", "#.#", ".#."],
 }
+
+# The tool shelf's mode and tool buttons: (normal, on, disabled or None) bitmap numbers and the
+# shortcut letter the button shows.
+TOOL_BUTTONS = [
+    ((104, 103, 356), "C", "camera-mode"), ((109, 107, None), "O", "object-mode"),
+    ((110, 108, 312), "L", "light-mode"), ((127, 115, 128), "T", "tumble"),
+    ((122, 123, 121), "R", "roll"), ((116, 117, 207), "M", "track"),
+    ((119, 120, 118), "D", "dolly"), ((170, 190, 316), "Z", "zoom"),
+    ((125, 126, 124), "S", "scale"), ((132, 130, 322), "V", "pick"),
+    ((1600, 20627, None), "V", "arrow"),
+]
 
 
 def text(p, word, x0, y0, cell, colour):
@@ -238,6 +252,22 @@ def text(p, word, x0, y0, cell, colour):
                     left = x0 + (n * 4 + x) * cell
                     top = y0 + y * cell
                     p.rect(left, top, left + cell, top + cell, colour)
+
+
+def tool_button(letter, state):
+    """A 24 x 22 shelf button showing its shortcut letter: raised when off, sunk and lit when
+    on, greyed when disabled."""
+    face = {"normal": LIGHT, "on": (110, 110, 110), "disabled": LIGHT}[state]
+    ink = {"normal": (30, 30, 30), "on": YELLOW, "disabled": (150, 150, 150)}[state]
+    p = Picture(24, 22, face + (255,))
+    light, shadow = ((255, 255, 255), (90, 90, 90)) if state != "on" else ((60, 60, 60),
+                                                                           (200, 200, 200))
+    p.rect(0, 0, 24, 1, light)
+    p.rect(0, 0, 1, 22, light)
+    p.rect(0, 21, 24, 22, shadow)
+    p.rect(23, 0, 24, 22, shadow)
+    text(p, letter, 8, 4, 3, ink)
+    return p
 
 
 def missing_picture(w, h, cell):
@@ -286,6 +316,12 @@ def main():
     spin_button(1).save(os.path.join(b, "1088-spin-button-up.png"))
     spin_button(2).save(os.path.join(b, "1089-spin-button-down.png"))
     spin_button(0, enabled=False).save(os.path.join(b, "20635-spin-button-disabled.png"))
+    for (normal, on, disabled), letter, name in TOOL_BUTTONS:
+        tool_button(letter, "normal").save(os.path.join(b, f"{normal}-shelf-{name}.png"))
+        tool_button(letter, "on").save(os.path.join(b, f"{on}-shelf-{name}-on.png"))
+        if disabled:
+            tool_button(letter, "disabled").save(
+                os.path.join(b, f"{disabled}-shelf-{name}-disabled.png"))
 
     c = os.path.join(ROOT, "cursors")
     arrow_cursor("reorder").save(os.path.join(c, "360-tab-reorder.png"))

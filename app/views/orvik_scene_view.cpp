@@ -74,6 +74,8 @@ OrvikSceneView::OrvikSceneView(const vqRect& rect, vqWindow* parent, int id, con
       tracks_(tracks),
       cameraName_(cameraName ? cameraName : ""),
       subscription_(scenes.changes(), *this) {
+    // A replacement still waiting for delivery brought the scene the view is born with.
+    replacementsSeen_ = replacementsIn(scenes.changes().pending());
     enableHoverHighlight();
     ViewportRect viewport;
     viewport.set(rect);
@@ -114,6 +116,9 @@ void OrvikSceneView::releaseSceneReferences() {
     if (isMouseCaptured()) releaseMouse();
     toolState_->dropSceneReferences();
     renderParams_.clearLists();
+    shownNodes_.clear();
+    editProfiles_.clear();
+    lists_ = NamedDisplayLists();
 }
 
 void OrvikSceneView::followSceneReplacement() {
@@ -143,6 +148,10 @@ void OrvikSceneView::onChanges(const ChangeSet& changes) {
     const size_t delivered = replacementsIn(changes.notices());
     if (delivered > replacementsSeen_) releaseSceneReferences();
     if (delivered > 0) replacementsSeen_ = 0;
+    if (changes.hasAny({ChangeKind::memberAdded, ChangeKind::memberRemoved, ChangeKind::hierarchy,
+                        ChangeKind::visibility, ChangeKind::sceneReplaced}) ||
+        (switches_.selectedOnly && changes.hasAny({ChangeKind::selection})))
+        rebuildDisplayLists();
     if (shows(changes)) refresh();
 }
 
@@ -179,6 +188,7 @@ void OrvikSceneView::setRect(const vqRect& rect) {
 
 ViewRenderParams OrvikSceneView::frameParams(int width, int height) const {
     ViewRenderParams copy = renderParams_;
+    fillDisplayHandles(copy);
     const ViewRenderParams& document = scenes_.getRenderer().params;
     render_setups::setupViewParams(copy, document, width, height);
     const bool ownCamera = getCamera() != nullptr;

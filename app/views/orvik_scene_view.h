@@ -15,8 +15,11 @@
 //
 // It repaints when the document announces a change it shows. UI thread only.
 
+#include <functional>
 #include <memory>
+#include <vector>
 
+#include "app/views/scene_display_lists.h"
 #include "app/views/tool_modes.h"
 #include "app/views/view_tool_state.h"
 #include "core/a_string.h"
@@ -25,9 +28,13 @@
 #include "toolkit/controls/vq_gl_window.h"
 
 class Camera;
+class DAGNode;
+class ImageMap;
 class Object;
+class OrvikCameraManager;
 class OrvikSceneManager;
 class OrvikTrackManager;
+class Profile;
 class SceneX;
 
 class OrvikSceneView : public vqGLWindow, public ChangeListener, public ToolShelfListener {
@@ -75,6 +82,74 @@ class OrvikSceneView : public vqGLWindow, public ChangeListener, public ToolShel
     // camera when the view's is missing).
     ViewRenderParams frameParams(int width, int height) const;
 
+    // ---------------------------------------------------------------- standard cameras, user views
+    // The nine standard cameras by number, 1 the main camera to 9 "|CamBottom"; null otherwise.
+    static const char* standardCameraName(int which);
+    static bool isStandardCameraName(const char* name);
+    bool isMainCamera() const;
+    // Looks through the named camera; a name the document has no camera of is kept (the view
+    // then has no camera of its own) and the user is told "Missing Camera: <name>".
+    void setCamera(const char* name);
+    // One of the nine standard cameras. Every number first drops the main camera's framing (the
+    // document's frame size and pixel aspect), which 1 takes again; any other number keeps the
+    // camera.
+    void selectCameraView(int which);
+    bool hasMainCameraFraming() const { return mainCameraFlag_; }
+    // An orthographic fixed view (front, top...) cannot be tumbled; the shelf's tool gives way.
+    void updateCameraToolState();
+    // The camera's aspect from the client rectangle, and the tool state's camera and viewport.
+    void fitCameraToViewport(Camera* camera, const vqRect& client);
+
+    // The camera manager that keeps the user views (not owned; null: none).
+    void setCameraManager(OrvikCameraManager* manager) { cameraManager_ = manager; }
+    enum class UserViewSave { saved, replaced, keptExisting, nothingToSave };
+    // Stores the view's camera as a user view under the name. A name in use asks whether to
+    // replace that view; "No" keeps it. The caller asks the user for the name.
+    UserViewSave saveUserView(const char* name);
+    // Puts the user view of that name on the view's camera (one undo step); false when there is
+    // no such view, no camera or no manager.
+    bool applyUserView(const char* name);
+
+    // ---------------------------------------------------------------- background image
+    // The picture at path behind the scene, through the document's image map named after the
+    // camera (so that two views on one camera share it). An empty path removes the map; null
+    // keeps the map and only shows or hides it. A picture that cannot be read tells the user,
+    // keeps the map and draws nothing behind the scene. True when the picture was loaded.
+    bool setBackgroundImage(const char* path, bool shown);
+    // The map's picture path, or null without a map.
+    const char* getBackgroundImagePath() const;
+    AString backgroundMapName() const;
+
+    // ---------------------------------------------------------------- display lists and framing
+    // The nodes the view shows while there are no layer rows to follow; fit frames them.
+    void setShownNodes(const std::vector<AString>& names, bool fit);
+    const std::vector<AString>& getShownNodes() const { return shownNodes_; }
+    // The nodes drawn and drawn as ghosts, with their locks, as the last rebuild left them.
+    const NamedDisplayLists& getDisplayLists() const { return lists_; }
+    // The outline profile of each shown extruded object (null for the others), for the drawing
+    // views.
+    const std::vector<Profile*>& getEditProfiles() const { return editProfiles_; }
+    // Rebuilds the drawn and ghost lists and the pick filter from the layer rows, or from the
+    // shown nodes when there are none.
+    void rebuildDisplayLists();
+    void updateDisplayLists() { rebuildDisplayLists(); }
+    bool isNodeShown(Object* object) const;
+    static bool isNodeLocked(DAGNode* node);
+    // Frames the camera on the shown objects (only the selected ones with selectedOnly).
+    // decideFlat: the view notes whether a single object or the characters of one text block
+    // are framed (isFlatFraming).
+    void fitView(bool selectedOnly, bool decideFlat);
+    bool isFlatFraming() const { return flatFraming_; }
+    void setSelectedOnly(bool on) { switches_.selectedOnly = on; }
+    bool isSelectedOnly() const { return switches_.selectedOnly; }
+    void setShowHiddenObjects(bool on) { switches_.showHidden = on; }
+    void setHideNullObjects(bool on) { switches_.hideNullObjects = on; }
+    void setUseShownNodes(bool on) { useShownNodes_ = on; }
+    // Where the layer rows come from; none (the default): the view follows its shown nodes.
+    void setLayerRowSource(std::function<std::vector<LayerRow>()> source) {
+        layerRows_ = std::move(source);
+    }
+
     // ---------------------------------------------------------------- tools
     ViewToolState& getToolState() { return *toolState_; }
     // The shelf the view follows (not owned; null: none). The view takes its tool state.
@@ -97,6 +172,11 @@ class OrvikSceneView : public vqGLWindow, public ChangeListener, public ToolShel
     // A release without a drag selects the object under the pointer (or nothing).
     void selectAtClick(int x, int y);
     bool shows(const ChangeSet& changes) const;
+    // The background image's map and picture size; false when the picture could not be read.
+    bool useBackgroundMap(ImageMap* map);
+    std::vector<Object*> framedObjects(bool selectedOnly) const;
+    // A paint's block gets handles of the lists and the background map in the current scene.
+    void fillDisplayHandles(ViewRenderParams& params) const;
 
     OrvikSceneManager& scenes_;
     OrvikTrackManager* tracks_;
@@ -104,6 +184,18 @@ class OrvikSceneView : public vqGLWindow, public ChangeListener, public ToolShel
     ViewRenderParams renderParams_;
     std::unique_ptr<ViewToolState> toolState_;
     ToolShelfState* toolShelf_ = nullptr;
+    OrvikCameraManager* cameraManager_ = nullptr;
+    bool mainCameraFlag_ = false;
+    bool flatFraming_ = false;
+    bool useShownNodes_ = false;
+    DisplaySwitches switches_;
+    // Names rather than handles: the view outlives the scenes it shows, and a handle must not
+    // outlive its scene's name table. Each paint's block gets handles of its own.
+    std::vector<AString> shownNodes_;
+    NamedDisplayLists lists_;
+    AString backgroundMap_;
+    std::vector<Profile*> editProfiles_;
+    std::function<std::vector<LayerRow>()> layerRows_;
     int scheme_ = 1;
     int currentTool_ = -1;
     int currentSubTool_ = -1;

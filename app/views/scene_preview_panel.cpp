@@ -1,6 +1,10 @@
 #include "app/views/scene_preview_panel.h"
 
 #include "app/views/orvik_scene_view.h"
+#include "app/views/tool_shelf.h"
+#include "core/scene_x.h"
+#include "document/scene_manager.h"
+#include "toolkit/controls/vq_picture_button.h"
 
 namespace {
 
@@ -18,6 +22,31 @@ struct ModeShortcut {
 constexpr ModeShortcut kModeShortcuts[] = {
     {'c', toolids::kCameraMode}, {'o', toolids::kObjectMode}, {'l', toolids::kLightMode}};
 
+// The shelf's buttons, left to right; kGap stands for a 10-pixel space.
+constexpr int kGap = -1;
+constexpr int kShelfLayout[] = {toolids::kCameraMode, toolids::kLightMode, toolids::kObjectMode,
+                                kGap,                 toolids::kTumble,    toolids::kRoll,
+                                toolids::kTrack,      toolids::kDolly,     toolids::kScale,
+                                kGap,                 toolids::kArrow,     toolids::kZoom};
+constexpr int kGapWidth = 10;
+
+void fillShelf(OrvikToolShelf& shelf) {
+    for (int id : kShelfLayout) {
+        if (id == kGap)
+            shelf.addGap(kGapWidth);
+        else
+            shelf.createToolModeButton(id);
+    }
+    // One selection tool here, without the drawing view's sub-tools.
+    if (vqWindow* arrow = shelf.findButton(toolids::kArrow))
+        arrow->setToolTip("Selection Tool (V)", true);
+}
+
+vqRect shelfRect(const vqRect& client) {
+    return vqRect(client.left(), client.top(), client.right(),
+                  client.top() + OrvikToolShelf::kHeight);
+}
+
 }  // namespace
 
 ScenePreviewPanel::ScenePreviewPanel(vqWindow* parent, const char* title, OrvikSceneManager& scenes,
@@ -25,24 +54,34 @@ ScenePreviewPanel::ScenePreviewPanel(vqWindow* parent, const char* title, OrvikS
     : vqPanelChild(vqRect(0, 0, 320, 240), parent, title, previewPanelOptions()) {
     setTitle(title);
     create();
-    // The shelf's mode and camera tool buttons, until the shelf itself shows them.
-    for (int id = toolids::kFirstMode; id <= toolids::kLastMode; ++id)
-        tools_.addControl(id);
-    for (int id : {toolids::kTumble, toolids::kRoll, toolids::kTrack, toolids::kDolly,
-                   toolids::kZoom, toolids::kScale, toolids::kPick})
-        tools_.addControl(id);
     vqRect client;
     getClientRect(client);
+    shelf_ = std::make_unique<OrvikToolShelf>(shelfRect(client), this, kToolShelfId);
+    fillShelf(*shelf_);
+    client.setTop(client.top() + OrvikToolShelf::kHeight);
     view_ = std::make_unique<OrvikSceneView>(client, this, kSceneViewId,
                                              OrvikSceneView::kMainCameraName, scenes, tracks);
-    view_->setToolShelf(&tools_);
-    tools_.selectMode(toolids::kCameraMode);
-    tools_.selectTool(toolids::kTumble, -1, true);
+    view_->setLayerRowSource([&scenes] { return documentLayerRows(scenes.getDocumentScene()); });
+    shelf_->addView(view_.get());
+    shelf_->selectMode(toolids::kCameraMode);
+    shelf_->selectTool(toolids::kTumble);
+    view_->rebuildDisplayLists();
 }
 
 ScenePreviewPanel::~ScenePreviewPanel() {
-    // The view goes first: it leaves the tool state's views as it goes.
+    // The view goes first: it leaves the shelf's state as it goes.
+    if (shelf_) shelf_->removeView(view_.get());
     view_.reset();
+    shelf_.reset();
+}
+
+void ScenePreviewPanel::setManagers(OrvikCameraManager* cameras, OrvikObjectManager* objects) {
+    view_->setCameraManager(cameras);
+    shelf_->setObjectManager(objects);
+}
+
+ToolShelfState& ScenePreviewPanel::getToolState() {
+    return shelf_->state();
 }
 
 void ScenePreviewPanel::updatePanel(int) {
@@ -55,18 +94,29 @@ void ScenePreviewPanel::refreshPanel(int) {
 
 void ScenePreviewPanel::setRect(const vqRect& rect) {
     vqPanelChild::setRect(rect);
-    if (!view_) return;
+    if (!view_ || !shelf_) return;
     vqRect client;
     getClientRect(client);
+    shelf_->setRect(shelfRect(client));
+    client.setTop(client.top() + OrvikToolShelf::kHeight);
     view_->setRect(client);
 }
 
 bool ScenePreviewPanel::onKeyDown(vqEvent& event) {
     const int key = event.keyCode();
     if (!event.controlDown && !event.altDown) {
+        // The digits look through the standard cameras, 1 the main camera to 9 the bottom view.
+        if (key >= '1' && key <= '9') {
+            view_->selectCameraView(key - '0');
+            return true;
+        }
+        if (key == 'F' || key == 'f') {
+            view_->fitView(key == 'f', false);
+            return true;
+        }
         for (const ModeShortcut& shortcut : kModeShortcuts) {
             if (key == shortcut.key || key == shortcut.key - 'a' + 'A') {
-                tools_.selectMode(shortcut.mode);
+                shelf_->selectMode(shortcut.mode);
                 return true;
             }
         }

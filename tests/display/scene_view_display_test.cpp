@@ -2,7 +2,8 @@
 // drives it: the view shows a twenty-character title extruded from the test font through the main
 // camera; a click on a character picks it (the view draws its selection mark) and a click on the
 // ground lets it go; a drag in Light mode turns the light and one Ctrl+Z gives it back, the view
-// repainting after each edit.
+// repainting after each edit; the digit keys look through the standard cameras, each showing the
+// title from its side; a click on the shelf's Light button chooses Light mode.
 
 #include <gtest/gtest.h>
 
@@ -27,11 +28,14 @@ constexpr refpictures::Tolerance kSceneViewTolerance{24, 60};
 // The same frame drawn twice is the same picture; a selection mark changes a few pixels.
 constexpr int kSceneViewChangedPixels = 3;
 
+// The tool shelf's Light mode button above the view (window coordinates), and the shelf's row.
+constexpr int kLightButtonX = 77, kLightButtonY = 117;
+constexpr int kShelfLeft = 40, kShelfTop = 106, kShelfWidth = 280, kShelfHeight = 22;
 // The scene view inside the frame window (in window coordinates), a few pixels in from its edges.
-constexpr int kViewLeft = 40, kViewTop = 102, kViewWidth = 630, kViewHeight = 488;
+constexpr int kViewLeft = 40, kViewTop = 136, kViewWidth = 630, kViewHeight = 454;
 // The stem of the title's R, and open ground in front of the title.
-constexpr int kCharacterX = 220, kCharacterY = 347;
-constexpr int kGroundX = 150, kGroundY = 540;
+constexpr int kCharacterX = 225, kCharacterY = 366;
+constexpr int kGroundX = 150, kGroundY = 556;
 
 // The title: twenty characters extruded from the test font, each its own object and face.
 constexpr const char* kTitleText = "ViewRedrawTitle20Chr";
@@ -172,6 +176,44 @@ TEST_F(SceneViewDisplayTest, AClickOnACharacterPicksItAndAClickOnTheGroundLetsIt
     EXPECT_TRUE(changesFrom(before)) << "no selection mark on the character";
     ASSERT_TRUE(clickAt(kGroundX, kGroundY));
     EXPECT_TRUE(returnsTo(before)) << "the selection mark stayed";
+}
+
+TEST_F(SceneViewDisplayTest, TheDigitsLookThroughTheStandardCameras) {
+    ASSERT_TRUE(showsTitle("title-view"));
+    // A click on the ground gives the view the keyboard.
+    ASSERT_TRUE(clickAt(kGroundX, kGroundY));
+    const struct {
+        const char* key;
+        const char* reference;
+    } cameras[] = {{"4", "title-front"}, {"8", "title-top"}, {"6", "title-left"},
+                   {"1", "title-view"}};
+    for (const auto& camera : cameras) {
+        SCOPED_TRACE(camera.reference);
+        ASSERT_TRUE(displaytest::xdo({"key", camera.key}));
+        EXPECT_TRUE(showsTitle(camera.reference));
+    }
+}
+
+TEST_F(SceneViewDisplayTest, AClickOnTheShelfsLightButtonChoosesLightMode) {
+    ASSERT_TRUE(showsTitle("title-view"));
+    const auto shelf = [&] {
+        return screen.grab(frame, kShelfLeft, kShelfTop, kShelfWidth, kShelfHeight);
+    };
+    const refpictures::Picture shelfBefore = shelf(), before = view();
+    ASSERT_TRUE(clickAt(kLightButtonX, kLightButtonY));
+    EXPECT_TRUE(programtest::programWaitFor(
+        [&] { return differingPixels(shelf(), shelfBefore) > kSceneViewChangedPixels; }, 5000))
+        << "the shelf does not show the Light button chosen";
+    // A drag now turns the light rather than the camera.
+    const std::string w = std::to_string(frame);
+    ASSERT_TRUE(displaytest::xdo({"mousemove", "--window", w, "250", "220", "mousedown", "1"}));
+    for (const char* x : {"280", "340", "400", "450"})
+        ASSERT_TRUE(displaytest::xdo({"mousemove", "--window", w, x, "300"}));
+    ASSERT_TRUE(displaytest::xdo({"mouseup", "1"}));
+    EXPECT_TRUE(changesFrom(before)) << "the light did not turn";
+    ASSERT_TRUE(displaytest::xdo({"key", "ctrl+z"}));
+    EXPECT_TRUE(returnsTo(before)) << "the drag moved more than the light";
+    closesCleanly = false;
 }
 
 TEST_F(SceneViewDisplayTest, ALightDragTurnsTheLightAndOneUndoGivesItBack) {
