@@ -24,8 +24,7 @@ bool isReal(const OrvikTrackSegmentControl* control) {
 
 }  // namespace
 
-int OrvikTrackManager::selectTimelineRow(OrvikTrackControl* row, bool /*unused*/, bool extend,
-                                         bool selectNodes) {
+int OrvikTrackManager::selectTimelineRow(OrvikTrackControl* row, bool extend, bool selectNodes) {
     if (!timeline_) return 0;
     int first = getFirstActiveRowIndex(false), last = getLastActiveRowIndex(false);
     const int k = getRowIndex(row);
@@ -76,7 +75,7 @@ int OrvikTrackManager::selectSegment(OrvikTrackSegmentControl* control, bool sel
             }
         }
         row->clearSegmentSelection(control, select, extend);
-        if (select) selectTimelineRow(row, false, extend, false);
+        if (select) selectTimelineRow(row, extend, false);
 
         // One current control: the remembered one while it stays selected, else the clicked
         // one, or the first selected control of the clicked row.

@@ -63,25 +63,25 @@ class TimelineSelectionTest : public TrackSceneTest {
 };
 
 TEST_F(TimelineSelectionTest, RowClicksSelectRangesAndTheirNodes) {
-    manager.selectTimelineRow(row(1), false, false, true);
+    manager.selectTimelineRow(row(1), false, true);
     EXPECT_EQ(selection(), "-.... R.... -.... ");
     EXPECT_TRUE(row(1)->getTrack()->getTrackNode()->isSelected());
     EXPECT_EQ(announced(ChangeKind::selection), 1);
     // An extended click makes the range between the rows.
-    manager.selectTimelineRow(row(2), false, true, true);
+    manager.selectTimelineRow(row(2), true, true);
     EXPECT_EQ(selection(), "-.... R.... R.... ");
     EXPECT_EQ(scene.getSelectionCount(), 2);
-    manager.selectTimelineRow(row(0), false, true, false);
+    manager.selectTimelineRow(row(0), true, false);
     EXPECT_EQ(selection(), "R.... R.... R.... ");
     // A plain click is one row again; without its nodes the scene's selection is no news.
     changes.discardPending();
-    manager.selectTimelineRow(row(2), false, false, false);
+    manager.selectTimelineRow(row(2), false, false);
     EXPECT_EQ(selection(), "-.... -.... R.... ");
     EXPECT_EQ(announced(ChangeKind::selection), 0);
 }
 
 TEST_F(TimelineSelectionTest, AnExtendedClickWithNothingSelectedSelectsJustThatRow) {
-    manager.selectTimelineRow(row(2), false, true, false);
+    manager.selectTimelineRow(row(2), true, false);
     EXPECT_EQ(selection(), "-.... -.... R.... ");
 }
 
@@ -145,7 +145,7 @@ TEST_F(TimelineSelectionTest, NextAndPreviousSkipEmptySegmentsAndDoNotWrap) {
 TEST_F(TimelineSelectionTest, WithoutATimelineNothingHappens) {
     OrvikTrackControl* kept = row(0);
     timeline.reset();
-    EXPECT_EQ(manager.selectTimelineRow(kept, false, false, true), 0);
+    EXPECT_EQ(manager.selectTimelineRow(kept, false, true), 0);
     EXPECT_EQ(manager.selectSegment(nullptr, true, false, true), 0);
     EXPECT_EQ(scene.getSelectionCount(), 0);
 }
