@@ -22,9 +22,6 @@
 // orvik_track_manager_selection.cpp (row and segment selection), orvik_track_manager_elements.cpp
 // (element order and edits across poses), orvik_track_manager_tweaks.cpp (recording hand edits).
 
-#include <string>
-#include <vector>
-
 #include "core/ptr_array.h"
 #include "core/transform.h"
 
@@ -180,8 +177,6 @@ class OrvikTrackManager {
     int selectTimelineRow(OrvikTrackControl* row, bool extend, bool selectNodes);
     int selectSegment(OrvikTrackSegmentControl* control, bool select, bool extend,
                       bool refreshControls);
-    int selectNextSegment(OrvikTrackControl* row, bool extend);
-    int selectPreviousSegment(OrvikTrackControl* row, bool extend);
 
     // ---------------------------------------------------------------- placing segments
     // (orvik_track_manager_placing.cpp; the timeline's drags are managers/
@@ -397,12 +392,6 @@ class OrvikTrackManager {
     // The scene's selection carried to the timeline at the current frame: each selected node's
     // first row selected with its segment under the marker. 0.
     int syncSegmentSelection();
-    // The selected states of every track's segments, the current control and the selection
-    // (fragments left out) remembered; the number of selected members.
-    int rememberSegmentStates();
-    // What rememberSegmentStates kept, given back to rows whose tracks still have as many
-    // segments (it stops at the first that does not) and then to the scene's selection.
-    void restoreSegmentStates();
     // Every row's segment selection cleared (with flag or index -1: the rows' selection too),
     // then every segment of row index selected, or of every row (-1) selected with flag on and
     // left deselected with it off; the current mark stays while its segment stays selected. 0.
@@ -410,19 +399,12 @@ class OrvikTrackManager {
     // Every track's selected flag cleared; the controls of row (null: of every row) unselected
     // and unmarked. 0.
     int clearRowSelection(OrvikTrackControl* row);
-    // list becomes the selected segment controls, row by row. 0.
-    int collectSelectedSegments(PtrArray<OrvikTrackSegmentControl*>& list) const;
     // The scene's selection becomes the unlocked nodes of the selected rows at the current
     // frame, without object. 0.
     int selectNodesOfSelectedRows(DAGNode* object);
     // The unlocked nodes of the track at the current frame selected (the track's node only with
     // includeFirst), after the selection was emptied unless keepSelection. 0.
     int selectTrackElements(AnimTrack* track, bool keepSelection, bool includeFirst);
-    // The track's nodes and the group nodes of its rows' segments leave the selection. 0.
-    int deselectTrackElements(AnimTrack* track);
-    // The segment control whose label the user asked to edit: the current one. Without one the
-    // user is told how and the answer is null; the timeline panel opens its editor.
-    OrvikTrackSegmentControl* segmentForLabelEdit();
     // The rows brought in line with the scene's tracks (one per track in the scene's order, one
     // control per segment); true when anything changed.
     bool syncTimelineRows();
@@ -456,9 +438,6 @@ class OrvikTrackManager {
     void updateGroupTypeInTrack(DAGNode* node);
 
     // The texts these operations show.
-    static constexpr const char* kNoCurrentSegmentMessage =
-        "\rPlease select a Pose or a Transition and try again.\r\rAlternatively, you may "
-        "double-click a Pose or Transition to edit the segment label.";
     static constexpr const char* kOneTrackAtATimeAlert =
         "You cannot duplicate more than one Track at a time.\rSelect a single Track and try again.";
     static constexpr const char* kDuplicableTracksAlert =
@@ -466,15 +445,6 @@ class OrvikTrackManager {
     static constexpr const char* kFlipRefusedAlert =
         "\rThe selected segments cannot be flipped.\r\rMake sure that the selection starts and "
         "ends with segments of the same type.";
-
-  private:
-    // What rememberSegmentStates keeps for restoreSegmentStates: where the current control was
-    // (row and segment index: the controls may be made anew in between), each track's segments'
-    // selected bytes, and the selected members by name (an undo replaces the members).
-    int rememberedCurrentRow_ = -1;
-    int rememberedCurrentSegment_ = -1;
-    std::vector<std::vector<unsigned char>> rememberedSegments_;
-    std::vector<std::string> rememberedSelection_;
 };
 
 // The simulation root of a node: the nearest object from it up through its object ancestors

@@ -1,7 +1,6 @@
 // Timeline row and segment selection through the real rows and segment controls: plain and
 // extended row clicks (ranges across tracks, the tracks' nodes selected), segment clicks (one
-// row's run, the other rows cleared or kept), the one current segment, and stepping to the next
-// or previous segment over zero-length ones without wrapping.
+// row's run, the other rows cleared or kept), and the one current segment.
 
 #include <gtest/gtest.h>
 
@@ -120,26 +119,6 @@ TEST_F(TimelineSelectionTest, TheCurrentBarMovesWhenItLosesItsSelection) {
     row(0)->rebuildSegmentControls();
     EXPECT_EQ(selection(), "R.12. -.... -.... ");
     EXPECT_EQ(current(), "0:1");
-}
-
-TEST_F(TimelineSelectionTest, NextAndPreviousSkipEmptySegmentsAndDoNotWrap) {
-    row(0)->getTrack()->getSegment(2)->setDuration(0);
-    setSceneCurrentFrame(12.0);
-    manager.selectNextSegment(row(0), false);  // nothing selected: nothing
-    EXPECT_EQ(selection(), "-.... -.... -.... ");
-    manager.selectSegment(bar(0, 1), true, false, false);
-    manager.selectNextSegment(row(0), false);
-    EXPECT_EQ(selection(), "R...3 -.... -.... ");  // over the empty bar 2
-    EXPECT_EQ(announced(ChangeKind::timelineSelection), 1);
-    manager.selectNextSegment(row(0), false);  // the last: stays
-    EXPECT_EQ(selection(), "R...3 -.... -.... ");
-    manager.selectPreviousSegment(row(0), true);
-    EXPECT_EQ(selection(), "R.123 -.... -.... ");  // the run takes the empty bar in
-    manager.selectPreviousSegment(row(0), false);
-    EXPECT_EQ(selection(), "R0... -.... -.... ");
-    manager.selectPreviousSegment(row(0), false);  // the first: stays
-    EXPECT_EQ(selection(), "R0... -.... -.... ");
-    manager.selectNextSegment(nullptr, false);
 }
 
 TEST_F(TimelineSelectionTest, WithoutATimelineNothingHappens) {
