@@ -22,9 +22,6 @@
 // orvik_track_manager_selection.cpp (row and segment selection), orvik_track_manager_elements.cpp
 // (element order and edits across poses), orvik_track_manager_tweaks.cpp (recording hand edits).
 
-#include <string>
-#include <vector>
-
 #include "core/ptr_array.h"
 #include "core/transform.h"
 
@@ -177,70 +174,15 @@ class OrvikTrackManager {
 
     // ---------------------------------------------------------------- selection
     // (orvik_track_manager_selection.cpp)
-    int selectTimelineRow(OrvikTrackControl* row, bool unused, bool extend, bool selectNodes);
+    int selectTimelineRow(OrvikTrackControl* row, bool extend, bool selectNodes);
     int selectSegment(OrvikTrackSegmentControl* control, bool select, bool extend,
                       bool refreshControls);
-    int selectNextSegment(OrvikTrackControl* row, bool extend);
-    int selectPreviousSegment(OrvikTrackControl* row, bool extend);
 
-    // ---------------------------------------------------------------- segment drags and placing
-    // (orvik_track_manager_drags.cpp, orvik_track_manager_placing.cpp)
-    // What a drag hands the edge and move operations, in frames: how far the dragged edge has
-    // moved since the drag began (the panel turns its pointer into frames,
-    // managers/timeline_pixels.h), or an explicit frame instead (the rows' start and end
-    // setters); snapping; the frames around the one under the pointer within which the time
-    // marker catches the edge (from markerBefore to markerAfter; none when after < before);
-    // whether the neighbour on each side is linked (follows the edge or run it touched when the
-    // drag began) or pushed (follows wherever it is reached); whether an edge drag scales the
-    // selected run (dragSegments); and the slot through which rows agree on one offset or
-    // scale: holding kNoValue it receives what the operation would apply and nothing changes,
-    // holding another value that is applied.
-    struct SegmentDragArgs {
-        static constexpr int kNoValue = -10000;
-        int offset = 0;
-        bool hasFrame = false;
-        int frame = 0;
-        bool snap = false;
-        int markerBefore = 0;
-        int markerAfter = -1;
-        bool linkPrevious = false;
-        bool linkNext = false;
-        bool push = false;
-        bool scaleRun = false;
-        int* value = nullptr;
-    };
-    // The unit of a scale handed between rows: scale × kScaleUnit.
-    static constexpr int kScaleUnit = 100000;
-    // The frames a drag snaps to: the current frame (withFrame) or the work area, the scene's
-    // range, and every segment's first frame and every row's end, leaving out the excluded bar
-    // and, with skipSelected, the selected ones.
-    void buildSnapFrames(int frame, bool withFrame, bool skipSelected,
-                         const OrvikTrackSegmentControl* excluded);
-    const PtrArray<int>& getSnapFrames() const { return snapFrames_; }
-    // The nearest snap frame closer than the ruler's visible span / 50, else the frame.
-    int snapFrame(int frame) const;
-    // Every bar's label editor is closed into its segment's description.
-    void prepareSegmentDrag();
-    // A drag begins on a bar with its kind (0 none, 1 left edge, 2 right edge, 3 move): every
-    // bar remembers its frames, and with several rows each selected row's first selected bar
-    // takes the kind too. 0.
-    int beginSegmentDrag(OrvikTrackSegmentControl* control, int mode, bool multiRow);
-    // A step of the drag: each moving bar's operation of its kind; with several rows they agree
-    // on the one offset (or scale) every row allows first. 0.
-    int dragSegments(OrvikTrackSegmentControl* control, const SegmentDragArgs& args,
-                     bool multiRow);
-    // The left (right) edge of the bar's segment, or of the selected run it stands at the end of,
-    // dragged or set. startFrame / endFrame: the segment's frames when the drag began. scaleRun
-    // scales the selected run. 0; -1 when the bar is on no row.
-    int moveSegmentStart(OrvikTrackSegmentControl* control, int startFrame, int endFrame,
-                         const SegmentDragArgs& args, bool scaleRun);
-    int moveSegmentEnd(OrvikTrackSegmentControl* control, int startFrame, int endFrame,
-                       const SegmentDragArgs& args, bool scaleRun);
-    // The run of selected segments of the bar's row dragged by the bar. 0; -1 on no row.
-    int moveSegments(OrvikTrackSegmentControl* control, const SegmentDragArgs& args);
+    // ---------------------------------------------------------------- placing segments
+    // (orvik_track_manager_placing.cpp; the timeline's drags are managers/
+    // timeline_segment_drags.h)
     // Every segment's frames multiplied by the factor (a new frame rate). 0.
     int scaleSegmentTimes(double factor);
-    int getDragMode() const { return dragMode_; }
 
     // A pose (kind 0) or transition (1) over start..end on the row with its bar; a source bar's
     // segment set up into it (not on camera tracks). 0; -1 without a row, or for a pose that
@@ -249,14 +191,8 @@ class OrvikTrackManager {
                            OrvikTrackSegmentControl* source, bool select, bool keepDescription,
                            const AnimTrackSegment* parentSource);
     int insertPoseInRow(OrvikTrackControl* row, int start, int end, int sourceIndex, bool select);
-    int insertTransitionInRow(OrvikTrackControl* row, int start, int end, int unused,
+    int insertTransitionInRow(OrvikTrackControl* row, int start, int end,
                               const AnimTrackSegment* parentSource);
-    // A dragged bar's segment takes its shown frames and a copy takes the frames it left. 0.
-    int commitSegmentCopy(OrvikTrackControl* row, OrvikTrackSegmentControl* control,
-                          bool keepDescription);
-    // The end of a drag: copies left behind the dragged bars, rows sorted, changed tracks
-    // recomputed and the scene evaluated again. 0.
-    int finishSegmentDrag(OrvikTrackSegmentControl* control, bool multiRow);
     PtrArray<DAGNode*>& getRowTrackCameras(const OrvikTrackControl* row,
                                            PtrArray<DAGNode*>& out) const;
 
@@ -438,21 +374,6 @@ class OrvikTrackManager {
     void simulateObjects(double time, const PtrArray<AnimTrack*>& tracks);
     void copyFlagForces(double time) const;
 
-    // ---- segment drags (orvik_track_manager_drags.cpp)
-    // The drag kind; the frames snapped to.
-    int dragMode_ = 0;
-    PtrArray<int> snapFrames_{0, 10};
-    bool isMultiRowDrag(bool multiRow) const {
-        return dragMode_ == 3 || (dragMode_ != 0 && multiRow);
-    }
-    int scaleRunStart(OrvikTrackControl& row, OrvikTrackSegmentControl& control,
-                      const SegmentDragArgs& args);
-    int scaleRunEnd(OrvikTrackControl& row, OrvikTrackSegmentControl& control,
-                    const SegmentDragArgs& args);
-    // The operation of the bar's drag kind, with the value slot when rows agree.
-    void applyDragStep(OrvikTrackSegmentControl& control, SegmentDragArgs args, int* value);
-    // The bar's part in the end of a drag: a copy it leaves behind placed. The changed mark.
-    bool releaseBar(OrvikTrackControl& row, OrvikTrackSegmentControl& control);
 
     OrvikMultiTrackControl* timeline_ = nullptr;
     bool simulationOn_ = true;
@@ -471,12 +392,6 @@ class OrvikTrackManager {
     // The scene's selection carried to the timeline at the current frame: each selected node's
     // first row selected with its segment under the marker. 0.
     int syncSegmentSelection();
-    // The selected states of every track's segments, the current control and the selection
-    // (fragments left out) remembered; the number of selected members.
-    int rememberSegmentStates();
-    // What rememberSegmentStates kept, given back to rows whose tracks still have as many
-    // segments (it stops at the first that does not) and then to the scene's selection.
-    void restoreSegmentStates();
     // Every row's segment selection cleared (with flag or index -1: the rows' selection too),
     // then every segment of row index selected, or of every row (-1) selected with flag on and
     // left deselected with it off; the current mark stays while its segment stays selected. 0.
@@ -484,22 +399,15 @@ class OrvikTrackManager {
     // Every track's selected flag cleared; the controls of row (null: of every row) unselected
     // and unmarked. 0.
     int clearRowSelection(OrvikTrackControl* row);
-    // list becomes the selected segment controls, row by row. 0.
-    int collectSelectedSegments(PtrArray<OrvikTrackSegmentControl*>& list) const;
     // The scene's selection becomes the unlocked nodes of the selected rows at the current
     // frame, without object. 0.
     int selectNodesOfSelectedRows(DAGNode* object);
     // The unlocked nodes of the track at the current frame selected (the track's node only with
     // includeFirst), after the selection was emptied unless keepSelection. 0.
     int selectTrackElements(AnimTrack* track, bool keepSelection, bool includeFirst);
-    // The track's nodes and the group nodes of its rows' segments leave the selection. 0.
-    int deselectTrackElements(AnimTrack* track);
-    // The segment control whose label the user asked to edit: the current one. Without one the
-    // user is told how and the answer is null; the timeline panel opens its editor.
-    OrvikTrackSegmentControl* segmentForLabelEdit();
     // The rows brought in line with the scene's tracks (one per track in the scene's order, one
-    // control per segment); true when anything changed. The flag is not used.
-    bool syncTimelineRows(bool unused);
+    // control per segment); true when anything changed.
+    bool syncTimelineRows();
 
     // The selected object or warp track duplicated with its objects and segments, the copy
     // placed below it. 0; -1 without a timeline or with more than one track selected.
@@ -530,9 +438,6 @@ class OrvikTrackManager {
     void updateGroupTypeInTrack(DAGNode* node);
 
     // The texts these operations show.
-    static constexpr const char* kNoCurrentSegmentMessage =
-        "\rPlease select a Pose or a Transition and try again.\r\rAlternatively, you may "
-        "double-click a Pose or Transition to edit the segment label.";
     static constexpr const char* kOneTrackAtATimeAlert =
         "You cannot duplicate more than one Track at a time.\rSelect a single Track and try again.";
     static constexpr const char* kDuplicableTracksAlert =
@@ -540,15 +445,6 @@ class OrvikTrackManager {
     static constexpr const char* kFlipRefusedAlert =
         "\rThe selected segments cannot be flipped.\r\rMake sure that the selection starts and "
         "ends with segments of the same type.";
-
-  private:
-    // What rememberSegmentStates keeps for restoreSegmentStates: where the current control was
-    // (row and segment index: the controls may be made anew in between), each track's segments'
-    // selected bytes, and the selected members by name (an undo replaces the members).
-    int rememberedCurrentRow_ = -1;
-    int rememberedCurrentSegment_ = -1;
-    std::vector<std::vector<unsigned char>> rememberedSegments_;
-    std::vector<std::string> rememberedSelection_;
 };
 
 // The simulation root of a node: the nearest object from it up through its object ancestors

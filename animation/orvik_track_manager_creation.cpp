@@ -137,7 +137,7 @@ void giveObjectTrackItsNodes(OrvikTrackManager& tracks, AnimTrack& track,
     }
     OrvikTrackControl* row = timeline->addTrackRow(&track, -1, refresh);
     setTrackObjects(track, list, removeFromOtherTracks);
-    if (selectRow) tracks.selectTimelineRow(row, false, false, true);
+    if (selectRow) tracks.selectTimelineRow(row, false, true);
 }
 
 void giveCameraTrackItsCamera(OrvikTrackManager& tracks, AnimTrack& track,
@@ -150,7 +150,7 @@ void giveCameraTrackItsCamera(OrvikTrackManager& tracks, AnimTrack& track,
     OrvikMultiTrackControl* timeline = tracks.getTimeline();
     if (!timeline) return;
     timeline->addTrackRow(&track, -1, true);
-    if (selectRow) tracks.selectTimelineRow(timeline->getRow(0), false, false, true);
+    if (selectRow) tracks.selectTimelineRow(timeline->getRow(0), false, true);
 }
 
 void placeWarpTrack(OrvikTrackManager& tracks, AnimTrack& track, int position, bool selectRow) {
@@ -168,7 +168,7 @@ void placeWarpTrack(OrvikTrackManager& tracks, AnimTrack& track, int position, b
     }
     timeline->addTrackRow(&track, position, true);
     const int row = position >= 0 ? position + 1 : timeline->getRowCount() - 1;
-    if (selectRow) tracks.selectTimelineRow(timeline->getRow(row), false, false, true);
+    if (selectRow) tracks.selectTimelineRow(timeline->getRow(row), false, true);
 }
 
 void insertFirstPose(OrvikTrackManager& tracks, AnimTrack& track, const PtrArray<DAGNode*>& nodes,

@@ -170,7 +170,7 @@ int OrvikTrackManager::duplicateSelectedTrack() {
         for (int r = 0; r < getRowCount() && !row; ++r)
             if (getTrackControl(r)->getTrack() == walk.duplicates[k]) row = getTrackControl(r);
         if (!row) continue;
-        selectTimelineRow(row, false, k > 0, true);
+        selectTimelineRow(row, k > 0, true);
         if (row->getTrack()->getTrackType() != AnimTrack::kObjectTrack) continue;
         selectTrackElements(row->getTrack(), objectSelected, true);
         objectSelected = true;
@@ -268,5 +268,5 @@ int OrvikTrackManager::flipSelectedSegments() {
 
 int OrvikTrackManager::selectRowAt(int index) {
     if (!timeline_ || index < 0 || index >= getRowCount()) return 0;
-    return selectTimelineRow(getTrackControl(index), false, false, true);
+    return selectTimelineRow(getTrackControl(index), false, true);
 }

@@ -1,8 +1,10 @@
 // Placing a new pose or transition on a timeline row (the track's segment, the bars of the new
-// segment and of a segment it split, the track evaluated again), leaving a copy behind a
-// dragged bar, and the end of a drag over one or several rows.
+// segment and of a segment it split, the track evaluated again), and every segment's frames
+// scaled for a new frame rate.
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "animation/anim_globals.h"
 #include "animation/anim_track.h"
@@ -20,6 +22,11 @@ namespace {
 double currentFrame() {
     const AnimGlobals* g = getSceneAnimGlobals();
     return g ? g->getCurrFrame() : 0.0;
+}
+
+// A scaled frame as an int, truncated toward zero; far values stop inside the range.
+int truncated(double value) {
+    return int(std::clamp(value, double(INT32_MIN / 2), double(INT32_MAX / 2)));
 }
 
 // A range that is exactly an existing segment's frames: the track placed the new segment, with
@@ -121,90 +128,31 @@ int OrvikTrackManager::insertPoseInRow(OrvikTrackControl* row, int start, int en
 }
 
 int OrvikTrackManager::insertTransitionInRow(OrvikTrackControl* row, int start, int end,
-                                             int /*unused*/, const AnimTrackSegment* parentSource) {
+                                             const AnimTrackSegment* parentSource) {
     return insertSegmentInRow(row, AnimTrack::kTransitionKind, start, end, nullptr, false, false,
                               parentSource);
 }
 
-int OrvikTrackManager::commitSegmentCopy(OrvikTrackControl* row, OrvikTrackSegmentControl* control,
-                                         bool keepDescription) {
-    AnimTrackSegment* segment = control ? control->getSegment() : nullptr;
-    if (!segment) return 0;
-    // The dragged segment goes where its bar shows it; the copy takes the frames it left.
-    OrvikTrackSegmentControl::DragState& drag = control->drag();
-    drag.copy = false;
-    segment->setFrameStart(drag.shownFirst);
-    segment->setDuration(std::max(0, drag.shownLast - drag.shownFirst + 1));
-    if (row) row->sortSegmentControls();
-    insertSegmentInRow(row,
-                       segment->isTransition() ? AnimTrack::kTransitionKind : AnimTrack::kPoseKind,
-                       drag.start, drag.end, control, false, keepDescription, nullptr);
-    return 0;
-}
+// ------------------------------------------------------------------------ frame rate
 
-bool OrvikTrackManager::releaseBar(OrvikTrackControl& row, OrvikTrackSegmentControl& control) {
-    const bool changed = control.drag().changed;
-    if (control.drag().copy) commitSegmentCopy(&row, &control, true);
-    return changed;
-}
-
-int OrvikTrackManager::finishSegmentDrag(OrvikTrackSegmentControl* control, bool multiRow) {
-    OrvikTrackControl* home = timeline_ && control ? findRowOfSegment(control, nullptr) : nullptr;
-    bool changed = false;
-    auto releaseBars = [&](OrvikTrackControl& row) {
-        // The bars of the row as the drag left them: a copy placed into the row is not released
-        // again, and a bar replaced meanwhile is passed over.
-        PtrArray<OrvikTrackSegmentControl*> bars;
-        for (int i = 0; i < row.getSegmentControlCount(); ++i)
-            bars.append(row.getSegmentControlAt(i));
-        for (OrvikTrackSegmentControl* c : bars) {
-            if (row.indexOfSegmentControl(c) < 0) continue;
-            changed = releaseBar(row, *c) || changed;
+int OrvikTrackManager::scaleSegmentTimes(double factor) {
+    // A factor that is no number of frames per frame would give frames that are no numbers.
+    if (!timeline_ || !std::isfinite(factor) || factor <= 0.0) return 0;
+    auto scaled = [factor](int frame) { return truncated(factor * frame + 0.5); };
+    for (int r = 0; r < timeline_->getRowCount(); ++r) {
+        OrvikTrackControl* row = timeline_->getRow(r);
+        for (int i = 0; i < row->getSegmentControlCount(); ++i) {
+            OrvikTrackSegmentControl* c = row->getSegmentControlAt(i);
+            AnimTrackSegment* segment = c->getSegment();
+            if (!segment) continue;
+            const int first = scaled(segment->getFrameStart());
+            const int last = scaled(segment->getFrameEnd());
+            segment->setFrameStart(first);
+            // An empty transition stays empty rather than turning negative.
+            segment->setDuration(std::max(0, last - first + 1));
+            c->redraw();
         }
-    };
-    if (!isMultiRowDrag(multiRow)) {
-        // 1. One row: the dragged bar alone.
-        if (control) changed = home ? releaseBar(*home, *control) : control->drag().changed;
-    } else if (timeline_) {
-        // 2. Every row with a selected bar, the dragged one first of all in its order.
-        for (int r = 0; r < timeline_->getRowCount(); ++r) {
-            OrvikTrackControl* row = timeline_->getRow(r);
-            if (row == home) {
-                row->relocateEndTransitions();
-                if (multiRow) {
-                    for (int i = 0; i < row->getSegmentControlCount(); ++i) {
-                        OrvikTrackSegmentControl* c = row->getSegmentControlAt(i);
-                        AnimTrackSegment* segment = c->getSegment();
-                        if (!c->drag().copy || !segment) continue;
-                        // The copy will take the frames the segment has now.
-                        c->drag().start = segment->getFrameStart();
-                        c->drag().end = segment->getFrameEnd();
-                        segment->setFrameStart(c->drag().shownFirst);
-                        segment->setDuration(
-                            std::max(0, c->drag().shownLast - c->drag().shownFirst + 1));
-                    }
-                }
-            } else if (row->findFirstSelected() < 0) {
-                continue;
-            }
-            releaseBars(*row);
-            row->sortSegmentControls();
-        }
+        announceAnimationChange(ChangeKind::tracks, row->getTrack());
     }
-
-    // 6. The changed tracks recomputed and the scene evaluated again.
-    if (changed) {
-        const int first = getFirstActiveRowIndex(false);
-        const int last = getLastActiveRowIndex(false);
-        if (first < 0) {
-            recomputeTracks(home);
-        } else {
-            for (int r = first; r <= last; ++r)
-                recomputeTracks(getTrackControl(r));
-        }
-        goToTime(currentFrame(), true, false, true);
-    }
-    // 7. The rows' bars moved even when no frame changed.
-    announceAnimationChange(ChangeKind::tracks);
     return 0;
 }

@@ -115,7 +115,7 @@ int OrvikTrackManager::rebuildTimeline() {
     return 0;
 }
 
-bool OrvikTrackManager::syncTimelineRows(bool /*unused*/) {
+bool OrvikTrackManager::syncTimelineRows() {
     SceneX* scene = getScene();
     if (!timeline_ || !scene) return false;
     // The rows stand as they should when row i shows track i with one bar per segment.

@@ -78,7 +78,7 @@ void OrvikTrackManager::fillGapAfter(OrvikTrackControl& row, int poseIndex) {
     const AnimTrackSegment* pose = segmentAt(row, poseIndex);
     const AnimTrackSegment* next = segmentAt(row, poseIndex + 1);
     if (!pose || !next) return;
-    insertTransitionInRow(&row, clampFrame(lastFrame(*pose) + 1), next->getFrameStart(), 0,
+    insertTransitionInRow(&row, clampFrame(lastFrame(*pose) + 1), next->getFrameStart(),
                           nullptr);
 }
 
@@ -199,7 +199,7 @@ int OrvikTrackManager::deleteSelectedSegments() {
     for (int r = 0; r < timeline_->getRowCount(); ++r) {
         OrvikTrackControl* row = timeline_->getRow(r);
         if (row->getSegmentControlCount() > 0) continue;
-        selectTimelineRow(row, false, false, true);
+        selectTimelineRow(row, false, true);
         announceAnimationChange(ChangeKind::trackEmptied, row->getTrack());
     }
     announceAnimationChange(ChangeKind::tracks);

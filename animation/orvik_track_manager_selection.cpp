@@ -15,17 +15,7 @@
 #include "core/dag_node.h"
 #include "core/scene_x.h"
 
-namespace {
-
-// A control whose segment lasts at least one frame (zero-length segments are stepped over).
-bool isReal(const OrvikTrackSegmentControl* control) {
-    return control->getSegment() && control->getSegment()->getDuration() >= 1;
-}
-
-}  // namespace
-
-int OrvikTrackManager::selectTimelineRow(OrvikTrackControl* row, bool /*unused*/, bool extend,
-                                         bool selectNodes) {
+int OrvikTrackManager::selectTimelineRow(OrvikTrackControl* row, bool extend, bool selectNodes) {
     if (!timeline_) return 0;
     int first = getFirstActiveRowIndex(false), last = getLastActiveRowIndex(false);
     const int k = getRowIndex(row);
@@ -76,7 +66,7 @@ int OrvikTrackManager::selectSegment(OrvikTrackSegmentControl* control, bool sel
             }
         }
         row->clearSegmentSelection(control, select, extend);
-        if (select) selectTimelineRow(row, false, extend, false);
+        if (select) selectTimelineRow(row, extend, false);
 
         // One current control: the remembered one while it stays selected, else the clicked
         // one, or the first selected control of the clicked row.
@@ -103,26 +93,3 @@ int OrvikTrackManager::selectSegment(OrvikTrackSegmentControl* control, bool sel
     return 0;
 }
 
-int OrvikTrackManager::selectNextSegment(OrvikTrackControl* row, bool extend) {
-    if (!row) return 0;
-    int k = row->findLastSelected();
-    if (!row->getSegmentControlAt(k + 1)) return 0;
-    while (row->getSegmentControlAt(k + 1) && !isReal(row->getSegmentControlAt(k + 1)))
-        ++k;
-    if (!row->getSegmentControlAt(k + 1) || k < 0) return 0;
-    selectSegment(row->getSegmentControlAt(k + 1), true, extend, true);
-    announceAnimationChange(ChangeKind::timelineSelection);
-    return 0;
-}
-
-int OrvikTrackManager::selectPreviousSegment(OrvikTrackControl* row, bool extend) {
-    if (!row) return 0;
-    int k = row->findFirstSelected();
-    if (k < 0 || !row->getSegmentControlAt(k - 1)) return 0;
-    while (row->getSegmentControlAt(k - 1) && !isReal(row->getSegmentControlAt(k - 1)))
-        --k;
-    if (!row->getSegmentControlAt(k - 1)) return 0;
-    selectSegment(row->getSegmentControlAt(k - 1), true, extend, true);
-    announceAnimationChange(ChangeKind::timelineSelection);
-    return 0;
-}

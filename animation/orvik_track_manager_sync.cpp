@@ -1,17 +1,10 @@
 // The scene's selection and the timeline's selection kept in step: the selected nodes carried to
-// their rows and to the segments under the time marker (syncSegmentSelection), the selected rows
-// carried back to the scene (selectNodesOfSelectedRows, selectTrackElements), and the selection
-// remembered across an operation that makes the rows or the members anew (rememberSegmentStates,
-// restoreSegmentStates). Without a timeline the row operations change nothing.
-//
-// The remembered states name members by name and the current control by its row and segment
-// index: an undo replaces every member and a rebuild every control, and the states must still
-// find theirs afterwards.
-
-#include <string>
+// their rows and to the segments under the time marker (syncSegmentSelection) and the selected
+// rows carried back to the scene (selectNodesOfSelectedRows, selectTrackElements). Without a
+// timeline the row operations change nothing. What only the panel asks of the selection is
+// managers/timeline_selection.h.
 
 #include "animation/anim_globals.h"
-#include "animation/anim_group.h"
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
 #include "animation/animation_services.h"
@@ -24,7 +17,6 @@
 #include "core/member_types.h"
 #include "core/scene_x.h"
 #include "core/user_messages.h"
-#include "objects/base/object.h"
 
 namespace {
 
@@ -34,16 +26,6 @@ DAGNode* timelineNodeOf(SceneMember* member) {
     DAGNode* node = DAGNode::fromMember(member);
     if (!node || node->getMemberType() != kMemberTypeGroup) return node;
     return node->countChildren(false) > 0 ? node->getChild(0) : nullptr;
-}
-
-// Every node below the node joins the selection (the selection is not emptied).
-void addDescendantsToSelection(SceneX& scene, DAGNode& node) {
-    for (int i = 0; i < node.countChildren(false); ++i) {
-        DAGNode* child = node.getChild(i);
-        if (!child) continue;
-        scene.addToSelection(child, 1, false);
-        addDescendantsToSelection(scene, *child);
-    }
 }
 
 // The scene's selection emptied through the object manager (which also refreshes its panels), by
@@ -100,63 +82,6 @@ int OrvikTrackManager::syncSegmentSelection() {
 }
 
 // ---------------------------------------------------------------- remembered states
-
-int OrvikTrackManager::rememberSegmentStates() {
-    rememberedCurrentRow_ = rememberedCurrentSegment_ = -1;
-    findFirstCurrentSegmentIndex(&rememberedCurrentRow_, &rememberedCurrentSegment_);
-    rememberedSegments_.clear();
-    rememberedSelection_.clear();
-    SceneX* scene = getScene();
-    if (!scene) return 0;
-    for (int t = 0; t < getTrackCount(scene); ++t) {
-        std::vector<unsigned char>& bytes = rememberedSegments_.emplace_back();
-        for (const AnimTrackSegment* segment : getTrack(scene, t)->getSegments())
-            bytes.push_back(segment->isSelected() ? 1 : 0);
-    }
-    for (SceneMember* member : scene->getSelectionList()) {
-        const Object* object = Object::fromMember(member);
-        if (object && object->hasStateFlag(Object::kStateIsFragment)) continue;
-        if (member && member->getName()) rememberedSelection_.emplace_back(member->getName());
-    }
-    return scene->getSelectionCount();
-}
-
-void OrvikTrackManager::restoreSegmentStates() {
-    SceneX* scene = getScene();
-    if (!scene || int(rememberedSegments_.size()) != getTrackCount(scene)) return;
-    clearRowSelection(nullptr);
-    for (int t = 0; t < getTrackCount(scene); ++t) {
-        const std::vector<unsigned char>& bytes = rememberedSegments_[t];
-        // A track whose segments changed in number ends the restoring here.
-        if (int(bytes.size()) != getTrack(scene, t)->getSegmentCount()) return;
-        OrvikTrackControl* row = getTrackControl(t);
-        for (int s = 0; row && s < int(bytes.size()); ++s) {
-            OrvikTrackSegmentControl* control = row->getSegmentControlAt(s);
-            if (!control) continue;
-            control->setSelected(bytes[s] != 0);
-            if (t == rememberedCurrentRow_ && s == rememberedCurrentSegment_)
-                control->setCurrent(true);
-        }
-    }
-
-    scene->clearSelection(true);
-    for (const std::string& name : rememberedSelection_) {
-        SceneMember* member = scene->findMemberByName(name.c_str());
-        if (!member) continue;
-        scene->addToSelection(member);
-        // A fragmented object brings its fragments back with it.
-        const Object* object = Object::fromMember(member);
-        if (object && object->hasStateFlag(Object::kStateHasFragments))
-            addDescendantsToSelection(*scene, *DAGNode::fromMember(member));
-    }
-
-    announceAnimationChange(ChangeKind::selection);
-    announceAnimationChange(ChangeKind::timelineSelection);
-    if (timeline_) {
-        timeline_->refreshSegmentStates();
-        timeline_->redrawRows();
-    }
-}
 
 // ---------------------------------------------------------------- rows and segments
 
@@ -215,13 +140,6 @@ int OrvikTrackManager::clearRowSelection(OrvikTrackControl* row) {
     return 0;
 }
 
-int OrvikTrackManager::collectSelectedSegments(PtrArray<OrvikTrackSegmentControl*>& list) const {
-    list.setCount(0);
-    for (int r = 0; r < getRowCount(); ++r)
-        getTrackControl(r)->collectSelected(list);
-    return 0;
-}
-
 // ---------------------------------------------------------------- timeline to scene
 
 namespace {
@@ -268,33 +186,3 @@ int OrvikTrackManager::selectTrackElements(AnimTrack* track, bool keepSelection,
     return 0;
 }
 
-int OrvikTrackManager::deselectTrackElements(AnimTrack* track) {
-    SceneX* scene = getScene();
-    if (!scene || !track) return 0;
-    const double frame = getSceneCurrentFrame();
-    PtrArray<DAGNode*> elements{0, 10};
-    for (int r = getRowCount() - 1; r >= 0; --r) {
-        const OrvikTrackControl* row = getTrackControl(r);
-        if (row->getTrack() != track) continue;
-        for (const DAGNode* node : getRowTrackElements(row, elements, frame)) {
-            SceneMember* member =
-                node ? scene->findMember(kMemberTypeObject, node->getName()) : nullptr;
-            if (member && member->isSelected()) scene->toggleSelection(member, true);
-        }
-        for (int s = 0; s < row->getSegmentControlCount(); ++s) {
-            const AnimTrackSegment* segment = row->getSegmentControlAt(s)->getSegment();
-            if (!segment) continue;
-            for (const AnimGroup* group : segment->getGroups()) {
-                DAGNode* groupNode = group ? group->getGroupNode() : nullptr;
-                if (groupNode && groupNode->isSelected()) scene->toggleSelection(groupNode, true);
-            }
-        }
-    }
-    return 0;
-}
-
-OrvikTrackSegmentControl* OrvikTrackManager::segmentForLabelEdit() {
-    if (OrvikTrackSegmentControl* current = findCurrentSegment()) return current;
-    showMessage(kNoCurrentSegmentMessage);
-    return nullptr;
-}

@@ -192,14 +192,6 @@ class OrvikMultiTrackControl {
     virtual void redrawRows() {}
     virtual void layoutRows() {}
 
-    // ---- segment drags: the frames the time ruler shows (its span / 50 is the snapping distance)
-    int getRulerVisibleStart() const { return rulerVisibleStart_; }
-    int getRulerVisibleEnd() const { return rulerVisibleEnd_; }
-    void setRulerVisibleRange(int start, int end) {
-        rulerVisibleStart_ = start;
-        rulerVisibleEnd_ = end;
-    }
-
   protected:
     // The row for a track: the panel's row.
     virtual std::unique_ptr<OrvikTrackControl> makeRow(AnimTrack* track);
@@ -207,7 +199,4 @@ class OrvikMultiTrackControl {
   private:
     OrvikTrackManager& manager_;
     PtrArray<OrvikTrackControl*> rows_{0, 10};
-    // ---- segment drags
-    int rulerVisibleStart_ = 0;
-    int rulerVisibleEnd_ = 100;
 };

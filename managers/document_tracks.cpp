@@ -5,7 +5,7 @@
 
 bool syncDocumentTimelineRows() {
     OrvikTrackManager* tracks = appTrackManager();
-    return tracks && tracks->syncTimelineRows(false);
+    return tracks && tracks->syncTimelineRows();
 }
 
 void syncDocumentSegmentSelection() {

@@ -41,12 +41,17 @@ TimelinePixels::Span TimelinePixels::segmentSpan(int row, int index) const {
     return {xOfFrame(segment.first), xOfFrame(int64_t(segment.last) + 1)};
 }
 
-OrvikTrackManager::SegmentDragArgs TimelinePixels::dragArgs(int edgeFrame, int dx) const {
+int TimelinePixels::snapTolerance() const {
+    return int((int64_t(visibleEnd_) - visibleStart_ + 1) / kSnapWidthDivisor);
+}
+
+TimelineSegmentDrags::Args TimelinePixels::dragArgs(int edgeFrame, int dx) const {
     const int x = int(std::clamp<int64_t>(int64_t(xOfFrame(edgeFrame)) + dx, -kPixelLimit,
                                           kPixelLimit));
     const int under = frameAtX(x);
-    OrvikTrackManager::SegmentDragArgs args;
+    TimelineSegmentDrags::Args args;
     args.offset = under - edgeFrame;
+    args.snapTolerance = snapTolerance();
     args.markerBefore = frameAtX(x - kMarkerCatchPixels) - under;
     args.markerAfter = frameAtX(x + kMarkerCatchPixels) - under;
     return args;

@@ -5,11 +5,12 @@
 // the edge after its last frame. The mapping reads the model (TimelineModel) for the segments'
 // frames and keeps nothing of them, so it is right after every rebuild of the rows.
 //
-// A drag is measured in pixels from where it began; the track manager's drags take it in frames
-// (OrvikTrackManager::SegmentDragArgs): dragArgs turns the pointer into the frames the grabbed
-// edge moved and the frames within the marker's catching distance of the pointer.
+// A drag is measured in pixels from where it began; the timeline's drags take it in frames
+// (TimelineSegmentDrags::Args): dragArgs turns the pointer into the frames the grabbed edge moved,
+// the frames within the marker's catching distance of the pointer, and the frames within which
+// an edge snaps.
 
-#include "animation/orvik_track_manager.h"
+#include "managers/timeline_segment_drags.h"
 
 class TimelineModel;
 
@@ -17,6 +18,8 @@ class TimelinePixels {
   public:
     // The pointer within this many pixels of the time marker drops an edge on the current frame.
     static constexpr int kMarkerCatchPixels = 5;
+    // An edge snaps to a frame within a fiftieth of the rows' width.
+    static constexpr int kSnapWidthDivisor = 50;
 
     explicit TimelinePixels(const TimelineModel& model) : model_(model) {}
 
@@ -44,7 +47,10 @@ class TimelinePixels {
     // A drag step with the pointer dx pixels from where the drag began on the edge of the given
     // frame (a bar's first frame, or the frame after its last for its right edge): the frames the
     // edge moved and the marker's catching range around the frame under the pointer.
-    OrvikTrackManager::SegmentDragArgs dragArgs(int edgeFrame, int dx) const;
+    TimelineSegmentDrags::Args dragArgs(int edgeFrame, int dx) const;
+    // The snapping distance in frames: the frames a fiftieth of the width shows, rounded down
+    // (none while fewer than kSnapWidthDivisor frames are visible).
+    int snapTolerance() const;
 
   private:
     const TimelineModel& model_;

@@ -1,7 +1,6 @@
 // Timeline row and segment selection through the real rows and segment controls: plain and
 // extended row clicks (ranges across tracks, the tracks' nodes selected), segment clicks (one
-// row's run, the other rows cleared or kept), the one current segment, and stepping to the next
-// or previous segment over zero-length ones without wrapping.
+// row's run, the other rows cleared or kept), and the one current segment.
 
 #include <gtest/gtest.h>
 
@@ -63,25 +62,25 @@ class TimelineSelectionTest : public TrackSceneTest {
 };
 
 TEST_F(TimelineSelectionTest, RowClicksSelectRangesAndTheirNodes) {
-    manager.selectTimelineRow(row(1), false, false, true);
+    manager.selectTimelineRow(row(1), false, true);
     EXPECT_EQ(selection(), "-.... R.... -.... ");
     EXPECT_TRUE(row(1)->getTrack()->getTrackNode()->isSelected());
     EXPECT_EQ(announced(ChangeKind::selection), 1);
     // An extended click makes the range between the rows.
-    manager.selectTimelineRow(row(2), false, true, true);
+    manager.selectTimelineRow(row(2), true, true);
     EXPECT_EQ(selection(), "-.... R.... R.... ");
     EXPECT_EQ(scene.getSelectionCount(), 2);
-    manager.selectTimelineRow(row(0), false, true, false);
+    manager.selectTimelineRow(row(0), true, false);
     EXPECT_EQ(selection(), "R.... R.... R.... ");
     // A plain click is one row again; without its nodes the scene's selection is no news.
     changes.discardPending();
-    manager.selectTimelineRow(row(2), false, false, false);
+    manager.selectTimelineRow(row(2), false, false);
     EXPECT_EQ(selection(), "-.... -.... R.... ");
     EXPECT_EQ(announced(ChangeKind::selection), 0);
 }
 
 TEST_F(TimelineSelectionTest, AnExtendedClickWithNothingSelectedSelectsJustThatRow) {
-    manager.selectTimelineRow(row(2), false, true, false);
+    manager.selectTimelineRow(row(2), true, false);
     EXPECT_EQ(selection(), "-.... -.... R.... ");
 }
 
@@ -122,30 +121,10 @@ TEST_F(TimelineSelectionTest, TheCurrentBarMovesWhenItLosesItsSelection) {
     EXPECT_EQ(current(), "0:1");
 }
 
-TEST_F(TimelineSelectionTest, NextAndPreviousSkipEmptySegmentsAndDoNotWrap) {
-    row(0)->getTrack()->getSegment(2)->setDuration(0);
-    setSceneCurrentFrame(12.0);
-    manager.selectNextSegment(row(0), false);  // nothing selected: nothing
-    EXPECT_EQ(selection(), "-.... -.... -.... ");
-    manager.selectSegment(bar(0, 1), true, false, false);
-    manager.selectNextSegment(row(0), false);
-    EXPECT_EQ(selection(), "R...3 -.... -.... ");  // over the empty bar 2
-    EXPECT_EQ(announced(ChangeKind::timelineSelection), 1);
-    manager.selectNextSegment(row(0), false);  // the last: stays
-    EXPECT_EQ(selection(), "R...3 -.... -.... ");
-    manager.selectPreviousSegment(row(0), true);
-    EXPECT_EQ(selection(), "R.123 -.... -.... ");  // the run takes the empty bar in
-    manager.selectPreviousSegment(row(0), false);
-    EXPECT_EQ(selection(), "R0... -.... -.... ");
-    manager.selectPreviousSegment(row(0), false);  // the first: stays
-    EXPECT_EQ(selection(), "R0... -.... -.... ");
-    manager.selectNextSegment(nullptr, false);
-}
-
 TEST_F(TimelineSelectionTest, WithoutATimelineNothingHappens) {
     OrvikTrackControl* kept = row(0);
     timeline.reset();
-    EXPECT_EQ(manager.selectTimelineRow(kept, false, false, true), 0);
+    EXPECT_EQ(manager.selectTimelineRow(kept, false, true), 0);
     EXPECT_EQ(manager.selectSegment(nullptr, true, false, true), 0);
     EXPECT_EQ(scene.getSelectionCount(), 0);
 }

@@ -1,7 +1,7 @@
 // Placing poses and transitions on a timeline row through the real rows and bars: a pose splitting
 // a transition, refusals that change nothing, the exact replacement of a segment, the warp and
 // smoothing a new segment takes by track kind, copies from a source bar (not on camera tracks),
-// the scene evaluated at the new pose, and a dragged bar leaving a copy behind.
+// and the scene evaluated at the new pose.
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ TEST_F(SegmentPlacingTest, RefusedInsertionsChangeNothing) {
         deleteSceneMember(getSceneTrack(0));
     }
     EXPECT_EQ(manager.insertPoseInRow(nullptr, 0, 5, 0, false), -1);
-    EXPECT_EQ(manager.insertTransitionInRow(nullptr, 0, 5, 0, nullptr), -1);
+    EXPECT_EQ(manager.insertTransitionInRow(nullptr, 0, 5, nullptr), -1);
 }
 
 TEST_F(SegmentPlacingTest, ARangeThatIsExactlyASegmentReplacesItWithoutALooseBar) {
@@ -77,7 +77,7 @@ TEST_F(SegmentPlacingTest, ARangeThatIsExactlyASegmentReplacesItWithoutALooseBar
     EXPECT_EQ(layout(0), "0-9 10-19 20-29");
     EXPECT_FALSE(segmentAt(0, 1)->isTransition());
     // The same again with a transition over the pose it made.
-    EXPECT_EQ(manager.insertTransitionInRow(row(0), 10, 19, 0, nullptr), 0);
+    EXPECT_EQ(manager.insertTransitionInRow(row(0), 10, 19, nullptr), 0);
     EXPECT_EQ(layout(0), "0-9 10-19t 20-29");
 }
 
@@ -90,7 +90,7 @@ TEST_F(SegmentPlacingTest, NewSegmentsTakeTheWarpAndSmoothingOfTheirTrackKind) {
                          Case{AnimTrack::kWarpTrack, true}}) {
         SCOPED_TRACE(c.type);
         AnimTrack* t = addRow("A", "0-9", c.type);
-        EXPECT_EQ(manager.insertTransitionInRow(row(0), 10, 19, 0, nullptr), 0);
+        EXPECT_EQ(manager.insertTransitionInRow(row(0), 10, 19, nullptr), 0);
         EXPECT_EQ(static_cast<AnimTransition*>(segmentAt(0, 1))->getDoAutoSmooth(), c.smoothed);
         EXPECT_EQ(layout(0), "0-9 10-19t");
         timeline.reset();
@@ -104,7 +104,7 @@ TEST_F(SegmentPlacingTest, NewSegmentsTakeTheWarpAndSmoothingOfTheirTrackKind) {
     instance->amount = 61.0;
     warp->setWarpInstance(std::move(instance));
     EXPECT_EQ(manager.insertPoseInRow(row(0), 20, 29, -1, false), 0);
-    EXPECT_EQ(manager.insertTransitionInRow(row(0), 10, 19, 0, nullptr), 0);
+    EXPECT_EQ(manager.insertTransitionInRow(row(0), 10, 19, nullptr), 0);
     EXPECT_EQ(layout(0), "0-9 10-19t 20-29");
     WarpInstance* copied = segmentAt(0, 2)->getAttachedBlock();
     ASSERT_NE(copied, nullptr);
@@ -118,7 +118,7 @@ TEST_F(SegmentPlacingTest, AParentSourceGivesTheTransitionItsParent) {
     DAGNode* parent = placedObject("Parent", 3.0);
     AnimTrackSegment* first = segmentAt(0, 0);
     first->setParent(&parent->getNameRef(), first->getParentMatrix(), true);
-    EXPECT_EQ(manager.insertTransitionInRow(row(0), 10, 19, 12345, first), 0);
+    EXPECT_EQ(manager.insertTransitionInRow(row(0), 10, 19, first), 0);
     EXPECT_EQ(layout(0), "0-9 10-19t 20-29");
     EXPECT_EQ(segmentAt(0, 1)->getParentNode(), first->getParentNode());
 }
@@ -184,47 +184,6 @@ TEST_F(SegmentPlacingTest, TheSceneShowsTheNewPoseAtItsFrames) {
     const double x26 = node->getTransform().getTranslate()[0];
     EXPECT_GT(x26, 5.0);
     EXPECT_LT(x26, 11.0);
-}
-
-TEST_F(SegmentPlacingTest, CommittingACopyLeavesTheCopyWhereTheSegmentWas) {
-    for (bool keepDescription : {true, false}) {
-        SCOPED_TRACE(keepDescription);
-        addRow("A", "0-9 10-19t 20-29");
-        auto* dragged = static_cast<AnimPose*>(segmentAt(0, 2));
-        dragged->setDescription("Finale");
-        dragged->getPoseSettings().spread = 12.0;
-        OrvikTrackSegmentControl* b = bar(0, 2);
-        b->resetDragRange();
-        b->drag().shownFirst = 40;
-        b->drag().shownLast = 49;
-        EXPECT_EQ(manager.commitSegmentCopy(row(0), b, keepDescription), 0);
-        EXPECT_EQ(layout(0), "0-9 10-19t 20-29 40-49");
-        EXPECT_EQ(b->getSegment(), dragged);
-        auto* copy = static_cast<AnimPose*>(segmentAt(0, 2));
-        EXPECT_NE(copy, dragged);
-        EXPECT_EQ(copy->getPoseSettings().spread, 12.0);
-        EXPECT_STREQ(copy->getDescription(), keepDescription ? "Finale" : "");
-        timeline.reset();
-        manager.setTimeline(nullptr);
-        deleteSceneMember(getSceneTrack(0));
-    }
-}
-
-TEST_F(SegmentPlacingTest, ADragWithTheCopyFlagMovesTheBarAndLeavesACopyAtItsEnd) {
-    addRow("A", "0-9 10-19t 20-29");
-    select(0, {2});
-    press(bar(0, 2), 3);
-    bar(0, 2)->drag().copy = true;
-    AnimTrackSegment* dragged = segmentAt(0, 2);
-    moveBy(bar(0, 2), 25);
-    // Only the bar moved while the drag goes on.
-    EXPECT_EQ(layout(0), "0-9 10-19t 20-29");
-    EXPECT_EQ(bar(0, 2)->drag().shownFirst, 45);
-    release(bar(0, 2));
-    EXPECT_EQ(layout(0), "0-9 10-19t 20-29 45-54");
-    EXPECT_EQ(segmentAt(0, 3), dragged);
-    // One copy only, and the bar let go of its copy flag.
-    EXPECT_FALSE(bar(0, 3)->drag().copy);
 }
 
 TEST_F(SegmentPlacingTest, CamerasOfARowAreTheTracksCameras) {

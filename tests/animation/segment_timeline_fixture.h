@@ -1,9 +1,6 @@
 #pragma once
-// A timeline of real rows and bars whose drags go through the track manager in frames, as the
-// panel hands them on once it has turned its pointer into frames (managers/timeline_pixels.h):
-// a step is the offset in frames of the dragged edge, with the drag's choices (snapping, linked
-// neighbours, a scaled run) and the marker's catching range of a pointer that stands on a frame's
-// left edge (the frame before and the frame itself).
+// A timeline of real rows and bars on the track manager, each row laid out from a text of frames
+// ("0-9 10-19t": a pose and a transition), and the rows read back as such a text.
 
 #include <memory>
 #include <string>
@@ -15,26 +12,6 @@
 #include "tests/animation/track_fixture.h"
 
 namespace segment_timeline_fixture {
-
-// The choices of a drag, as the panel reads them from the modifier keys.
-struct DragChoices {
-    bool snap = false;
-    bool link = false;
-    bool scaleRun = false;
-    int markerBefore = -1;
-    int markerAfter = 0;
-
-    OrvikTrackManager::SegmentDragArgs args(int frames) const {
-        OrvikTrackManager::SegmentDragArgs out;
-        out.offset = frames;
-        out.snap = snap;
-        out.linkPrevious = out.linkNext = link;
-        out.scaleRun = scaleRun;
-        out.markerBefore = markerBefore;
-        out.markerAfter = markerAfter;
-        return out;
-    }
-};
 
 class SegmentTimelineTest : public TrackSceneTest {
   protected:
@@ -80,22 +57,6 @@ class SegmentTimelineTest : public TrackSceneTest {
         if (row(r)->getSegmentControlCount() != t->getSegmentCount()) out += " (bars differ)";
         return out;
     }
-    // The drag's beginning on the bar with its kind (1 left edge, 2 right edge, 3 move), a step
-    // of the given frames from there, and its end.
-    void press(OrvikTrackSegmentControl* c, int kind, bool multiRow = false) {
-        manager.beginSegmentDrag(c, kind, multiRow);
-    }
-    void moveBy(OrvikTrackSegmentControl* c, int frames, bool multiRow = false) {
-        manager.dragSegments(c, choices.args(frames), multiRow);
-    }
-    void release(OrvikTrackSegmentControl* c, bool multiRow = false) {
-        manager.finishSegmentDrag(c, multiRow);
-    }
-    void dragBy(OrvikTrackSegmentControl* c, int kind, int frames, bool multiRow = false) {
-        press(c, kind, multiRow);
-        moveBy(c, frames, multiRow);
-        release(c, multiRow);
-    }
     void select(int r, std::initializer_list<int> bars) {
         for (int s : bars)
             bar(r, s)->setSelected(true);
@@ -104,7 +65,6 @@ class SegmentTimelineTest : public TrackSceneTest {
     TrackServices preview;
     ScopedService<AnimationServices> previewService_;
     OrvikTrackManager manager;
-    DragChoices choices;
     std::unique_ptr<OrvikMultiTrackControl> timeline;
 };
 

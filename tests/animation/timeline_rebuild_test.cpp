@@ -63,15 +63,15 @@ TEST_F(TimelineRebuildTest, EveryTrackGetsItsRowWithItsBarsInOrder) {
 TEST_F(TimelineRebuildTest, RowsFollowTheTracksAfterTheyChanged) {
     posedTrack("A", {placedObject("a1", 0.0)}, "pp", {{0, 9}, {10, 19}});
     timeline();
-    EXPECT_FALSE(manager.syncTimelineRows(false));
+    EXPECT_FALSE(manager.syncTimelineRows());
 
     AnimTrack* b = posedTrack("B", {placedObject("b1", 0.0)}, "p", {{0, 9}});
     getSceneTrack(0)->removeSegmentAt(1);
-    EXPECT_TRUE(manager.syncTimelineRows(false));
+    EXPECT_TRUE(manager.syncTimelineRows());
     ASSERT_EQ(timeline().getRowCount(), 2);
     EXPECT_EQ(timeline().getRow(1)->getTrack(), b);
     EXPECT_EQ(timeline().getRow(0)->getSegmentControlCount(), 1);
-    EXPECT_FALSE(manager.syncTimelineRows(false));
+    EXPECT_FALSE(manager.syncTimelineRows());
 }
 
 TEST_F(TimelineRebuildTest, LooseObjectsGoOnOneNewTrack) {

@@ -60,7 +60,7 @@ TEST_F(TrackChangeNoticesTest, EachCommandAnnouncesWhatItChangedOnceToEachListen
         {"time", [this] { manager.goToTime(12.0, false, false, true); },
          [this] { return std::vector{notice(ChangeKind::currentFrame)}; }},
         {"row click with its nodes",
-         [this] { manager.selectTimelineRow(timeline().getRow(1), false, false, true); },
+         [this] { manager.selectTimelineRow(timeline().getRow(1), false, true); },
          [this] {
              return std::vector{notice(ChangeKind::selection),
                                 notice(ChangeKind::timelineSelection)};

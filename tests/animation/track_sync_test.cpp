@@ -1,8 +1,6 @@
 // The scene's selection and the timeline's kept in step: selected nodes carried to their rows and
 // to the segments under the time marker (the current mark kept where it was), selected rows
-// carried back to the scene (locked tracks left out), the row selection commands, and the
-// remembered states surviving a rebuild of the rows and an exchange of the members, restored
-// only as far as the tracks still have their segments.
+// carried back to the scene (locked tracks left out), and the row selection commands.
 
 #include <gtest/gtest.h>
 
@@ -74,8 +72,6 @@ TEST_F(TrackSyncTest, SelectedRowsSelectTheirUnlockedNodesInTheScene) {
     // A track's elements without its node, added to the selection.
     manager.selectTrackElements(getSceneTrack(1), true, false);
     EXPECT_EQ(selection(), "A a1 a2 b1");
-    manager.deselectTrackElements(getSceneTrack(0));
-    EXPECT_EQ(selection(), "b1");
 }
 
 TEST_F(TrackSyncTest, SelectRowsSelectsOrClearsWholeRows) {
@@ -94,72 +90,6 @@ TEST_F(TrackSyncTest, SelectRowsSelectsOrClearsWholeRows) {
         manager.selectRows(c.index, c.flag);
         EXPECT_EQ(states(), c.expected) << c.index << " " << c.flag;
     }
-    PtrArray<OrvikTrackSegmentControl*> selected;
-    selected.append(nullptr);
-    manager.collectSelectedSegments(selected);
-    ASSERT_EQ(selected.count(), 2);
-    EXPECT_EQ(selected[0], control(1, 0));
-    EXPECT_EQ(selected[1], control(1, 1));
-}
-
-TEST_F(TrackSyncTest, RememberedStatesSurviveNewRowsAndNewMembers) {
-    control(0, 2)->setSelected(true);
-    control(2, 0)->setSelected(true);
-    control(2, 0)->setCurrent(true);
-    auto* shard = placedObject("shard", 0.0, c1);
-    shard->setStateFlag(Object::kStateIsFragment, true);
-    c1->setStateFlag(Object::kStateHasFragments, true);
-    select({a1, c1, shard});
-    EXPECT_EQ(manager.rememberSegmentStates(), 3);
-
-    // The rows are made anew, the marks cleared, a1 replaced by a new member of its name.
-    timeline().removeAllRows(false);
-    for (int i = 0; i < getSceneTrackCount(); ++i)
-        timeline().addTrackRow(getSceneTrack(i), -1, false);
-    manager.clearRowSelection(nullptr);
-    scene.clearSelection(false);
-    deleteSceneMember(a1);
-    TestMeshObject* newA1 = placedObject("a1", 0.0);
-
-    changes.discardPending();
-    manager.restoreSegmentStates();
-    EXPECT_EQ(states(), "r--S r-- rC");
-    // The fragmented object brings its shards back; the shard itself was not remembered.
-    EXPECT_EQ(selection(), "a1 c1 shard");
-    EXPECT_EQ(scene.getSelected(0), newA1);
-    EXPECT_EQ(announced(ChangeKind::selection), 1);
-    EXPECT_EQ(announced(ChangeKind::timelineSelection), 1);
-}
-
-TEST_F(TrackSyncTest, ARestoreStopsAtTheFirstTrackWhoseSegmentsChanged) {
-    control(0, 0)->setSelected(true);
-    control(2, 0)->setSelected(true);
-    select({c1});
-    manager.rememberSegmentStates();
-    manager.clearRowSelection(nullptr);
-    scene.clearSelection(false);
-    timeline().getRow(1)->removeSegmentAt(1);
-
-    manager.restoreSegmentStates();
-    EXPECT_EQ(states(), "rS-- r- r-");
-    EXPECT_EQ(selection(), "");
-
-    // A changed number of tracks restores nothing at all.
-    manager.rememberSegmentStates();
-    manager.clearRowSelection(nullptr);
-    track("D_AnimTrack");
-    manager.restoreSegmentStates();
-    EXPECT_EQ(states(), "r--- r- r-");
-}
-
-TEST_F(TrackSyncTest, TheLabelEditorOpensOnTheCurrentSegmentOnly) {
-    EXPECT_EQ(manager.segmentForLabelEdit(), nullptr);
-    ASSERT_EQ(timelineServices.messages.size(), 1u);
-    EXPECT_EQ(timelineServices.messages[0], OrvikTrackManager::kNoCurrentSegmentMessage);
-
-    manager.selectSegment(control(1, 1), true, false, false);
-    EXPECT_EQ(manager.segmentForLabelEdit(), control(1, 1));
-    EXPECT_EQ(timelineServices.messages.size(), 1u);
 }
 
 }  // namespace track_sync_test

@@ -302,7 +302,9 @@ TEST_F(TimelineModelTest, PosesGoIntoFreeFramesOrATransitionAndSelectedSegmentsA
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.first) + "-" + std::to_string(c.last));
         EXPECT_EQ(controller.addPose(c.row, c.first, c.last), c.index);
-        if (c.row < model.rowCount()) EXPECT_EQ(layout(c.row), c.after);
+        if (c.row < model.rowCount()) {
+            EXPECT_EQ(layout(c.row), c.after);
+        }
     }
     // The added pose holds the track's element.
     EXPECT_NE(AnimTrackSegment::findCacheByObject(trackA->getSegment(2)->getElementCaches(), a),

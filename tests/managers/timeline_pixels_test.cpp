@@ -80,28 +80,34 @@ TEST_F(TimelinePixelsTest, BarsSpanTheirFramesAsTheModelHasThem) {
     EXPECT_EQ(pixels.segmentSpan(0, 0), (TimelinePixels::Span{0, 30}));
 }
 
-TEST_F(TimelinePixelsTest, APointerBecomesTheEdgesOffsetAndTheMarkersReachInFrames) {
+TEST_F(TimelinePixelsTest, APointerBecomesTheEdgesOffsetTheMarkersReachAndTheSnapInFrames) {
     struct Case {
-        int width, last;  // the row's pixels over frames 0..last
+        int width, first, last;  // the row's pixels over frames first..last
         int edge, dx;
         int offset, before, after;
+        int snap;  // the frames a fiftieth of the row shows
     };
     const Case cases[] = {
-        {1000, 99, 30, -68, -7, -1, 0},  // the pointer before the middle of frame 23
-        {1000, 99, 50, -64, -7, 0, 1},   // past the middle of frame 43
-        {1000, 99, 40, 50, 5, -1, 0},    // on the left edge of frame 45
-        {1000, 99, 10, 5, 0, 0, 1},      // half a frame is no frame yet
-        {1000, 99, 10, -1, -1, 0, 1},    // a pixel left is the frame before, near its end
-        {1000, 299, 30, 10, 3, -2, 1},   // 3.33 pixels a frame: the marker reaches further
+        {1000, 0, 99, 30, -68, -7, -1, 0, 2},  // the pointer before the middle of frame 23
+        {1000, 0, 99, 50, -64, -7, 0, 1, 2},   // past the middle of frame 43
+        {1000, 0, 99, 40, 50, 5, -1, 0, 2},    // on the left edge of frame 45
+        {1000, 0, 99, 10, 5, 0, 0, 1, 2},      // half a frame is no frame yet
+        {1000, 0, 99, 10, -1, -1, 0, 1, 2},    // a pixel left is the frame before, near its end
+        {1000, 0, 299, 30, 10, 3, -2, 1, 6},   // 3.33 pixels a frame: the marker reaches further
+        {500, 0, 299, 30, 5, 3, -3, 3, 6},     // the snap follows the frames, not the pixels
+        {1000, 10, 58, 10, 0, 0, -1, 0, 0},     // fewer than fifty frames shown: no snapping
+        {1000, 10, 59, 10, 0, 0, -1, 0, 1},     // fifty frames: one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.edge) + " by " + std::to_string(c.dx));
         pixels.setWidth(c.width);
-        pixels.setVisibleFrames(0, c.last);
-        const OrvikTrackManager::SegmentDragArgs args = pixels.dragArgs(c.edge, c.dx);
+        pixels.setVisibleFrames(c.first, c.last);
+        const TimelineSegmentDrags::Args args = pixels.dragArgs(c.edge, c.dx);
         EXPECT_EQ(args.offset, c.offset);
         EXPECT_EQ(args.markerBefore, c.before);
         EXPECT_EQ(args.markerAfter, c.after);
+        EXPECT_EQ(args.snapTolerance, c.snap);
+        EXPECT_EQ(pixels.snapTolerance(), c.snap);
     }
 }
 

@@ -1,9 +1,10 @@
-// Dragging segments on the timeline in frames, headless, through real rows, bars and the track
-// manager: snapping and its tolerance, the edges of one segment against their neighbours, the
+// Dragging segments on the timeline in frames, headless, through real rows, bars, the track
+// manager and the timeline's drags, the rows read back through the timeline's model: snapping, the edges of one segment against their neighbours, the
 // time marker and the scene's ends, scaling a selected run by either edge, moving a run (bounded,
 // linked, jumping into free space), rows of a multi-row drag moving by the one offset they all
 // allow, the frame-rate rescale, and the end of a drag re-evaluating the scene only when
-// something changed. The pointer's pixels are the panel's (timeline_pixels_test.cpp).
+// something changed, copies left behind, and one undo taking back a whole drag. The pointer's
+// pixels are the panel's (timeline_pixels_test.cpp).
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,83 @@
 #include <string>
 #include <vector>
 
+#include "animation/anim_pose.h"
+#include "managers/timeline_model.h"
+#include "managers/timeline_pixels.h"
+#include "managers/timeline_segment_drags.h"
 #include "tests/animation/segment_timeline_fixture.h"
 
 namespace timeline_segment_drags_test {
 
 using segment_timeline_fixture::SegmentTimelineTest;
-using Args = OrvikTrackManager::SegmentDragArgs;
+using Args = TimelineSegmentDrags::Args;
+using Drags = TimelineSegmentDrags;
 
-class SegmentDragTest : public SegmentTimelineTest {};
+// The choices of a drag, as the panel reads them from the modifier keys, and the marker's
+// catching range of a pointer that stands on a frame's left edge (the frame before and the frame
+// itself).
+struct DragChoices {
+    bool snap = false;
+    int snapTolerance = 0;
+    bool link = false;
+    bool scaleRun = false;
+    int markerBefore = -1;
+    int markerAfter = 0;
+
+    Args args(int frames) const {
+        Args out;
+        out.offset = frames;
+        out.snap = snap;
+        out.snapTolerance = snapTolerance;
+        out.linkPrevious = out.linkNext = link;
+        out.scaleRun = scaleRun;
+        out.markerBefore = markerBefore;
+        out.markerAfter = markerAfter;
+        return out;
+    }
+};
+
+class SegmentDragTest : public SegmentTimelineTest {
+  protected:
+    // The drag's beginning on the bar with its kind, a step of the given frames from there, and
+    // its end.
+    void press(OrvikTrackSegmentControl* c, int kind, bool multiRow = false) {
+        drags.beginSegmentDrag(c, kind, multiRow);
+    }
+    void moveBy(OrvikTrackSegmentControl* c, int frames, bool multiRow = false) {
+        drags.dragSegments(c, choices.args(frames), multiRow);
+    }
+    void release(OrvikTrackSegmentControl* c, bool multiRow = false) {
+        drags.finishSegmentDrag(c, multiRow);
+    }
+    void dragBy(OrvikTrackSegmentControl* c, int kind, int frames, bool multiRow = false) {
+        press(c, kind, multiRow);
+        moveBy(c, frames, multiRow);
+        release(c, multiRow);
+    }
+    // The row as the timeline's model shows it, in the fixture's layout text; the bars must
+    // agree (a '!' or "(bars differ)" otherwise).
+    std::string layout(int r) {
+        model.bindScene(&scene);
+        model.rebuild();
+        std::string out;
+        for (int i = 0; i < model.segmentCount(r); ++i) {
+            const TimelineSegment s = model.segmentAt(r, i);
+            if (!out.empty()) out += ' ';
+            out += std::to_string(s.first) + "-" + std::to_string(s.last);
+            if (s.transition) out += 't';
+        }
+        const std::string rows = SegmentTimelineTest::layout(r);
+        return rows == out ? out : out + " (rows: " + rows + ")";
+    }
+
+    AnimTrackSegment* segmentAt(int i) { return row(0)->getTrack()->getSegment(i); }
+
+    Drags drags{manager};
+    DragChoices choices;
+    TimelineModel model;
+    TimelinePixels pixels{model};
+};
 
 // ------------------------------------------------------------------------ snapping
 
@@ -29,16 +99,17 @@ TEST_F(SegmentDragTest, SnapFramesListTheRowsEdgesAndSnapWithinTheRulersFiftieth
     g->setFrameEnd(90);
     g->setWorkFrameStart(2);
     g->setWorkFrameEnd(80);
-    timeline->setRulerVisibleRange(0, 300);  // tolerance 6 frames
+    pixels.setVisibleFrames(0, 299);  // tolerance 6 frames
+    const int tolerance = pixels.snapTolerance();
 
-    manager.buildSnapFrames(7, true, false, nullptr);
-    EXPECT_EQ(std::vector<int>(manager.getSnapFrames().begin(), manager.getSnapFrames().end()),
+    drags.buildSnapFrames(7, true, false, nullptr);
+    EXPECT_EQ(std::vector<int>(drags.getSnapFrames().begin(), drags.getSnapFrames().end()),
               (std::vector<int>{7, 0, 90, 10, 20, 30, 40, 5, 15, 25}));
     // Without the frame the work area; the selected bars (and the bars after them) and the
     // excluded bar give nothing.
     select(0, {1});
-    manager.buildSnapFrames(7, false, true, bar(1, 0));
-    EXPECT_EQ(std::vector<int>(manager.getSnapFrames().begin(), manager.getSnapFrames().end()),
+    drags.buildSnapFrames(7, false, true, bar(1, 0));
+    EXPECT_EQ(std::vector<int>(drags.getSnapFrames().begin(), drags.getSnapFrames().end()),
               (std::vector<int>{2, 80, 0, 90, 10, 40, 15, 25}));
 
     struct Case {
@@ -48,23 +119,23 @@ TEST_F(SegmentDragTest, SnapFramesListTheRowsEdgesAndSnapWithinTheRulersFiftieth
     // The nearest value closer than 6; a tie keeps the first; 6 away is not close enough.
     for (const Case c : {Case{12, 10}, Case{16, 15}, Case{21, 25}, Case{45, 40}, Case{46, 46},
                          Case{-3, 0}, Case{84, 80}, Case{10, 10}}) {
-        EXPECT_EQ(manager.snapFrame(c.frame), c.snapped) << c.frame;
+        EXPECT_EQ(drags.snapFrame(c.frame, tolerance), c.snapped) << c.frame;
     }
-    // A ruler showing fewer than 50 frames snaps nothing and lists nothing.
-    timeline->setRulerVisibleRange(0, 49);
-    EXPECT_EQ(manager.snapFrame(12), 12);
-    manager.buildSnapFrames(7, true, false, nullptr);
-    EXPECT_EQ(manager.getSnapFrames().count(), 0);
+    // Rows showing fewer than 50 frames snap nothing.
+    pixels.setVisibleFrames(0, 48);
+    EXPECT_EQ(drags.snapFrame(12, pixels.snapTolerance()), 12);
+    EXPECT_EQ(drags.snapFrame(10, pixels.snapTolerance()), 10);
 }
 
 TEST_F(SegmentDragTest, ADraggedEdgeSnapsToAnotherRowsEnd) {
     addRow("A", "10-19 20-29t 30-39 50-59");
     addRow("B", "0-46");
-    timeline->setRulerVisibleRange(0, 300);
+    pixels.setVisibleFrames(0, 299);
+    choices.snapTolerance = pixels.snapTolerance();
     for (bool snap : {false, true}) {
         SCOPED_TRACE(snap);
         choices.snap = snap;
-        manager.buildSnapFrames(0, true, false, bar(0, 2));
+        drags.buildSnapFrames(0, true, false, bar(0, 2));
         // The right edge let go at frame 45, two frames before B's end.
         dragBy(bar(0, 2), 2, 5);
         EXPECT_EQ(layout(0), snap ? "10-19 20-29t 30-46 50-59" : "10-19 20-29t 30-44 50-59");
@@ -139,17 +210,17 @@ TEST_F(SegmentDragTest, RowSettersTakeAnExplicitFrameAndPushTheNeighbours) {
     set.linkPrevious = set.linkNext = set.push = true;
     // The start set into the pose before: pushed back, keeping one frame.
     set.frame = 5;
-    EXPECT_EQ(manager.moveSegmentStart(b, 20, 29, set, false), 0);
+    EXPECT_EQ(drags.moveSegmentStart(b, 20, 29, set, false), 0);
     EXPECT_EQ(layout(0), "10-10 11-29t 30-39");
     // The end set past the start of the pose after: it is pushed.
     set.frame = 33;
-    EXPECT_EQ(manager.moveSegmentEnd(b, 11, 29, set, false), 0);
+    EXPECT_EQ(drags.moveSegmentEnd(b, 11, 29, set, false), 0);
     EXPECT_EQ(layout(0), "10-10 11-33t 34-39");
     // A bar of no row changes nothing.
     OrvikTrackSegmentControl loose(row(0)->getTrack()->getSegment(0));
-    EXPECT_EQ(manager.moveSegmentStart(&loose, 0, 5, set, false), -1);
-    EXPECT_EQ(manager.moveSegmentEnd(&loose, 0, 5, set, false), -1);
-    EXPECT_EQ(manager.moveSegments(&loose, set), -1);
+    EXPECT_EQ(drags.moveSegmentStart(&loose, 0, 5, set, false), -1);
+    EXPECT_EQ(drags.moveSegmentEnd(&loose, 0, 5, set, false), -1);
+    EXPECT_EQ(drags.moveSegments(&loose, set), -1);
     EXPECT_EQ(layout(0), "10-10 11-33t 34-39");
 }
 
@@ -162,15 +233,15 @@ TEST_F(SegmentDragTest, AnEmptyTransitionOpensAgainAndDragsWithoutABarChangeNoth
     dragBy(bar(0, 1), 2, -20);
     EXPECT_EQ(layout(0), "10-19 20-19t 20-29");
 
-    EXPECT_EQ(manager.beginSegmentDrag(nullptr, 3, true), 0);
-    EXPECT_EQ(manager.dragSegments(nullptr, choices.args(5), true), 0);
-    EXPECT_EQ(manager.finishSegmentDrag(nullptr, true), 0);
+    EXPECT_EQ(drags.beginSegmentDrag(nullptr, 3, true), 0);
+    EXPECT_EQ(drags.dragSegments(nullptr, choices.args(5), true), 0);
+    EXPECT_EQ(drags.finishSegmentDrag(nullptr, true), 0);
     EXPECT_EQ(layout(0), "10-19 20-19t 20-29");
     // Without a timeline a bar is on no row.
     manager.setTimeline(nullptr);
     OrvikTrackSegmentControl* empty = timeline->getRow(0)->getSegmentControlAt(1);
-    EXPECT_EQ(manager.moveSegments(empty, {}), -1);
-    EXPECT_EQ(manager.finishSegmentDrag(empty, false), 0);
+    EXPECT_EQ(drags.moveSegments(empty, {}), -1);
+    EXPECT_EQ(drags.finishSegmentDrag(empty, false), 0);
     manager.setTimeline(timeline.get());
     EXPECT_EQ(layout(0), "10-19 20-19t 20-29");
 }
@@ -214,16 +285,16 @@ TEST_F(SegmentDragTest, AScaleAskedForIsReportedWithoutChangingAndAGivenOneAppli
     ask.offset = 15;
     int value = Args::kNoValue;
     ask.value = &value;
-    EXPECT_EQ(manager.moveSegmentEnd(bar(0, 3), 30, 39, ask, true), 0);
+    EXPECT_EQ(drags.moveSegmentEnd(bar(0, 3), 30, 39, ask, true), 0);
     EXPECT_EQ(value, 150000);
     EXPECT_EQ(layout(0), "0-9 10-19 20-29t 30-39 50-59");
     // A scale handed over is applied, but never beyond what this row allows (here 49/30 of
     // the 2 asked): the pose after keeps a frame.
     value = 200000;
-    EXPECT_EQ(manager.moveSegmentEnd(bar(0, 3), 30, 39, ask, true), 0);
+    EXPECT_EQ(drags.moveSegmentEnd(bar(0, 3), 30, 39, ask, true), 0);
     EXPECT_EQ(layout(0), "0-9 10-24 25-41t 42-57 58-59");
     value = 150000;
-    EXPECT_EQ(manager.moveSegmentEnd(bar(0, 3), 30, 39, ask, true), 0);
+    EXPECT_EQ(drags.moveSegmentEnd(bar(0, 3), 30, 39, ask, true), 0);
     EXPECT_EQ(layout(0), "0-9 10-23 24-38t 39-53 54-59");
 }
 
@@ -338,6 +409,49 @@ TEST_F(SegmentDragTest, ScalingTimesForANewFrameRateRoundsEachEnd) {
         EXPECT_EQ(manager.scaleSegmentTimes(bad), 0);
         EXPECT_EQ(layout(0), "0-48 50-98t 100-100 102-101t");
     }
+}
+
+// ------------------------------------------------------------------------ copies
+
+TEST_F(SegmentDragTest, CommittingACopyLeavesTheCopyWhereTheSegmentWas) {
+    for (bool keepDescription : {true, false}) {
+        SCOPED_TRACE(keepDescription);
+        addRow("A", "0-9 10-19t 20-29");
+        auto* dragged = static_cast<AnimPose*>(segmentAt(2));
+        dragged->setDescription("Finale");
+        dragged->getPoseSettings().spread = 12.0;
+        OrvikTrackSegmentControl* b = bar(0, 2);
+        b->resetDragRange();
+        b->drag().shownFirst = 40;
+        b->drag().shownLast = 49;
+        EXPECT_EQ(drags.commitSegmentCopy(row(0), b, keepDescription), 0);
+        EXPECT_EQ(layout(0), "0-9 10-19t 20-29 40-49");
+        EXPECT_EQ(b->getSegment(), dragged);
+        auto* copy = static_cast<AnimPose*>(segmentAt(2));
+        EXPECT_NE(copy, dragged);
+        EXPECT_EQ(copy->getPoseSettings().spread, 12.0);
+        EXPECT_STREQ(copy->getDescription(), keepDescription ? "Finale" : "");
+        timeline.reset();
+        manager.setTimeline(nullptr);
+        deleteSceneMember(getSceneTrack(0));
+    }
+}
+
+TEST_F(SegmentDragTest, ADragWithTheCopyFlagMovesTheBarAndLeavesACopyAtItsEnd) {
+    addRow("A", "0-9 10-19t 20-29");
+    select(0, {2});
+    press(bar(0, 2), 3);
+    bar(0, 2)->drag().copy = true;
+    AnimTrackSegment* dragged = segmentAt(2);
+    moveBy(bar(0, 2), 25);
+    // Only the bar moved while the drag goes on.
+    EXPECT_EQ(layout(0), "0-9 10-19t 20-29");
+    EXPECT_EQ(bar(0, 2)->drag().shownFirst, 45);
+    release(bar(0, 2));
+    EXPECT_EQ(layout(0), "0-9 10-19t 20-29 45-54");
+    EXPECT_EQ(segmentAt(3), dragged);
+    // One copy only, and the bar let go of its copy flag.
+    EXPECT_FALSE(bar(0, 3)->drag().copy);
 }
 
 // ------------------------------------------------------------------------ the end of a drag

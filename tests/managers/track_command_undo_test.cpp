@@ -24,6 +24,7 @@
 #include "core/undo_actions.h"
 #include "document/undo_snapshots.h"
 #include "managers/orvik_object_manager.h"
+#include "managers/timeline_segment_drags.h"
 #include "objects/primitives/object_p.h"
 #include "objects/primitives/primitive_meshes.h"
 #include "tests/managers/manager_fixture.h"
@@ -115,8 +116,7 @@ class TrackCommandUndoTest : public manager_fixture::ManagerTest,
                 if (r == 2 && first == 40) break;
                 moveObject(r, first);
                 ASSERT_EQ(trackManager.insertPoseInRow(row(r), first, first + 9, -1, false), 0);
-                ASSERT_EQ(trackManager.insertTransitionInRow(row(r), first - 10, first - 1, 0,
-                                                             nullptr),
+                ASSERT_EQ(trackManager.insertTransitionInRow(row(r), first - 10, first - 1, nullptr),
                           0);
             }
         }
@@ -154,16 +154,17 @@ class TrackCommandUndoTest : public manager_fixture::ManagerTest,
     // marker catches the edge on the frame under the pointer and the one before.
     void drag(int r, int s, int kind, int frames) {
         OrvikTrackSegmentControl* c = bar(r, s);
-        trackManager.beginSegmentDrag(c, kind, false);
-        OrvikTrackManager::SegmentDragArgs args;
+        TimelineSegmentDrags drags(trackManager);
+        drags.beginSegmentDrag(c, kind, false);
+        TimelineSegmentDrags::Args args;
         args.offset = frames;
         args.markerBefore = -1;
         args.markerAfter = 0;
         const OrvikTrackSegmentControl::DragState& state = c->drag();
-        if (kind == 1) trackManager.moveSegmentStart(c, state.start, state.end, args, false);
-        if (kind == 2) trackManager.moveSegmentEnd(c, state.start, state.end, args, false);
-        if (kind == 3) trackManager.moveSegments(c, args);
-        trackManager.finishSegmentDrag(c, false);
+        if (kind == 1) drags.moveSegmentStart(c, state.start, state.end, args, false);
+        if (kind == 2) drags.moveSegmentEnd(c, state.start, state.end, args, false);
+        if (kind == 3) drags.moveSegments(c, args);
+        drags.finishSegmentDrag(c, false);
     }
 
     // Every object's transform at each test frame.
@@ -277,7 +278,7 @@ const UndoCase kCases[] = {
      [](T& t) { EXPECT_EQ(t.tracks().insertPoseInRow(t.row(2), 40, 49, 0, false), 0); }},
     {"AddTransition", nullptr,
      [](T& t) {
-         EXPECT_EQ(t.tracks().insertTransitionInRow(t.row(2), 30, 39, 0, nullptr), 0);
+         EXPECT_EQ(t.tracks().insertTransitionInRow(t.row(2), 30, 39, nullptr), 0);
      }},
     {"MoveDrag", nullptr, [](T& t) { t.drag(0, 4, 3, 55); }},
     {"ResizeDrag", nullptr, [](T& t) { t.drag(1, 4, 2, 53); }},
@@ -295,7 +296,7 @@ const UndoCase kCases[] = {
      [](T& t) { EXPECT_EQ(t.tracks().deleteTracks(t.row(2), true, false), 0); }},
     {"NormalizeRows",
      // A transition after a row's last pose leads nowhere: the repair removes it.
-     [](T& t) { t.tracks().insertTransitionInRow(t.row(2), 30, 39, 0, nullptr); },
+     [](T& t) { t.tracks().insertTransitionInRow(t.row(2), 30, 39, nullptr); },
      [](T& t) { EXPECT_TRUE(t.tracks().normalizeTimelineRows()); }},
 };
 

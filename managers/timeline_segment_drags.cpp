@@ -1,13 +1,11 @@
-// Dragging segments on the timeline: snapping, the edges of one segment, the scaling of a
-// selected run by its edge, moving a selected run with its neighbours, the rows of a multi-row
-// drag agreeing on one offset, and the rescale of every segment for a new frame rate.
+// The timeline's drags of segment bars: snapping, the edges of one segment, the scaling of a
+// selected run by its edge, moving a selected run with its neighbours, and the rows of a
+// multi-row drag agreeing on one offset.
 //
-// Everything here is in frames: the panel turns its pointer into an offset in frames and the
-// marker's catching distance into frames (managers/timeline_pixels.h). Every operation works from
-// the frames the bars had when the drag began (their drag range), never from where the last step
-// left them, so that a drag is the same whatever the pointer passed through. A bar whose copy
-// flag is set only shows its new frames while it is dragged: its segment stays where it was until
-// the end of the drag leaves the copy there (the placing file).
+// Everything here is in frames: the panel turns its pointer into an offset in frames, and the
+// marker's catching distance and the snapping distance into frames (managers/timeline_pixels.h).
+
+#include "managers/timeline_segment_drags.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +18,6 @@
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/timeline_controls.h"
-#include "animation/track_change_notices.h"
 
 namespace {
 
@@ -54,7 +51,7 @@ int truncated(double value) {
 // A scale handed over between rows (in units of 1/kScaleUnit), kept within least..most so that
 // this row's run and neighbours keep their frames.
 double givenScale(int value, double least, double most) {
-    return std::clamp(double(value) / OrvikTrackManager::kScaleUnit, least, std::max(least, most));
+    return std::clamp(double(value) / TimelineSegmentDrags::kScaleUnit, least, std::max(least, most));
 }
 
 bool isPoseSegment(const AnimTrackSegment* segment) {
@@ -63,7 +60,7 @@ bool isPoseSegment(const AnimTrackSegment* segment) {
 
 // True when the current frame is within the marker's catching distance of the frame under the
 // pointer.
-bool nearMarker(int64_t pointerFrame, const OrvikTrackManager::SegmentDragArgs& args,
+bool nearMarker(int64_t pointerFrame, const TimelineSegmentDrags::Args& args,
                 const SceneFrames& f) {
     return f.current >= pointerFrame + args.markerBefore &&
            f.current <= pointerFrame + args.markerAfter;
@@ -136,8 +133,8 @@ bool locateScaledRun(const OrvikTrackControl& row, const OrvikTrackSegmentContro
 // true, nothing moves), then hands every row the least one, kept within least..most.
 bool answerOrTakeScale(int* value, double& scale, double least, double most) {
     if (!value) return false;
-    if (*value == OrvikTrackManager::SegmentDragArgs::kNoValue) {
-        *value = truncated(scale * OrvikTrackManager::kScaleUnit);
+    if (*value == TimelineSegmentDrags::Args::kNoValue) {
+        *value = truncated(scale * TimelineSegmentDrags::kScaleUnit);
         return true;
     }
     scale = givenScale(*value, least, most);
@@ -188,13 +185,15 @@ void markOverlapsOfFreeMoves(OrvikMultiTrackControl& timeline) {
 
 // ------------------------------------------------------------------------ snapping
 
-void OrvikTrackManager::buildSnapFrames(int frame, bool withFrame, bool skipSelected,
-                                        const OrvikTrackSegmentControl* excluded) {
+OrvikMultiTrackControl* TimelineSegmentDrags::timeline() const {
+    return tracks_.getTimeline();
+}
+
+void TimelineSegmentDrags::buildSnapFrames(int frame, bool withFrame, bool skipSelected,
+                                           const OrvikTrackSegmentControl* excluded) {
     snapFrames_.clear();
-    if (!timeline_) return;
-    const int64_t span =
-        int64_t(timeline_->getRulerVisibleEnd()) - timeline_->getRulerVisibleStart();
-    if (span / 50 == 0) return;
+    OrvikMultiTrackControl* rows = timeline();
+    if (!rows) return;
     const SceneFrames f = sceneFrames();
     if (withFrame) {
         snapFrames_.append(frame);
@@ -208,8 +207,8 @@ void OrvikTrackManager::buildSnapFrames(int frame, bool withFrame, bool skipSele
         if (snapFrames_.count() == 0 || snapFrames_[snapFrames_.count() - 1] != value)
             snapFrames_.append(value);
     };
-    for (int r = 0; r < timeline_->getRowCount(); ++r) {
-        const OrvikTrackControl* row = timeline_->getRow(r);
+    for (int r = 0; r < rows->getRowCount(); ++r) {
+        const OrvikTrackControl* row = rows->getRow(r);
         const int count = row->getSegmentControlCount();
         for (int i = 0; i < count; ++i) {
             const OrvikTrackSegmentControl* c = row->getSegmentControlAt(i);
@@ -224,10 +223,7 @@ void OrvikTrackManager::buildSnapFrames(int frame, bool withFrame, bool skipSele
     }
 }
 
-int OrvikTrackManager::snapFrame(int frame) const {
-    if (!timeline_) return frame;
-    const int64_t tolerance =
-        (int64_t(timeline_->getRulerVisibleEnd()) - timeline_->getRulerVisibleStart()) / 50;
+int TimelineSegmentDrags::snapFrame(int frame, int tolerance) const {
     int best = frame;
     int64_t bestDistance = tolerance;
     for (int value : snapFrames_) {
@@ -243,25 +239,25 @@ int OrvikTrackManager::snapFrame(int frame) const {
 
 // ------------------------------------------------------------------------ the drag's steps
 
-void OrvikTrackManager::prepareSegmentDrag() {
-    if (!timeline_) return;
-    for (int r = 0; r < timeline_->getRowCount(); ++r) {
-        const OrvikTrackControl* row = timeline_->getRow(r);
+void TimelineSegmentDrags::prepareSegmentDrag() {
+    if (!timeline()) return;
+    for (int r = 0; r < timeline()->getRowCount(); ++r) {
+        const OrvikTrackControl* row = timeline()->getRow(r);
         for (int i = 0; i < row->getSegmentControlCount(); ++i)
             row->getSegmentControlAt(i)->commitLabelEdit();
     }
 }
 
-int OrvikTrackManager::beginSegmentDrag(OrvikTrackSegmentControl* control, int mode,
-                                        bool multiRow) {
-    dragMode_ = mode;
+int TimelineSegmentDrags::beginSegmentDrag(OrvikTrackSegmentControl* control, int kind,
+                                           bool multiRow) {
+    dragMode_ = kind;
     if (!control) return 0;
-    OrvikTrackControl* home = findRowOfSegment(control, nullptr);
+    OrvikTrackControl* home = tracks_.findRowOfSegment(control, nullptr);
     prepareSegmentDrag();
     // Every bar remembers its frames when the drag begins: the limits and links of the drag are
     // measured from them, and nothing has changed yet.
-    for (int r = 0; timeline_ && r < timeline_->getRowCount(); ++r) {
-        const OrvikTrackControl* row = timeline_->getRow(r);
+    for (int r = 0; timeline() && r < timeline()->getRowCount(); ++r) {
+        const OrvikTrackControl* row = timeline()->getRow(r);
         for (int i = 0; i < row->getSegmentControlCount(); ++i) {
             OrvikTrackSegmentControl* c = row->getSegmentControlAt(i);
             c->resetDragRange();
@@ -269,41 +265,41 @@ int OrvikTrackManager::beginSegmentDrag(OrvikTrackSegmentControl* control, int m
             c->drag().overlap = false;
         }
     }
-    control->drag().kind = mode;
-    if (isMultiRowDrag(multiRow) && timeline_) {
-        for (int r = 0; r < timeline_->getRowCount(); ++r) {
-            OrvikTrackControl* row = timeline_->getRow(r);
+    control->drag().kind = kind;
+    if (isMultiRowDrag(multiRow) && timeline()) {
+        for (int r = 0; r < timeline()->getRowCount(); ++r) {
+            OrvikTrackControl* row = timeline()->getRow(r);
             if (row == home || !row->isSelected()) continue;
             if (OrvikTrackSegmentControl* first =
                     row->getSegmentControlAt(row->findFirstSelected()))
-                first->drag().kind = mode;
+                first->drag().kind = kind;
         }
     }
     return 0;
 }
 
-void OrvikTrackManager::applyDragStep(OrvikTrackSegmentControl& control, SegmentDragArgs args,
+void TimelineSegmentDrags::applyDragStep(OrvikTrackSegmentControl& control, Args args,
                                       int* value) {
     args.value = value;
     const OrvikTrackSegmentControl::DragState& d = control.drag();
-    if (d.kind == 3) moveSegments(&control, args);
-    if (d.kind == 1) moveSegmentStart(&control, d.start, d.end, args, args.scaleRun);
-    if (d.kind == 2) moveSegmentEnd(&control, d.start, d.end, args, args.scaleRun);
+    if (d.kind == kMove) moveSegments(&control, args);
+    if (d.kind == kStartEdge) moveSegmentStart(&control, d.start, d.end, args, args.scaleRun);
+    if (d.kind == kEndEdge) moveSegmentEnd(&control, d.start, d.end, args, args.scaleRun);
 }
 
-int OrvikTrackManager::dragSegments(OrvikTrackSegmentControl* control, const SegmentDragArgs& args,
+int TimelineSegmentDrags::dragSegments(OrvikTrackSegmentControl* control, const Args& args,
                                     bool multiRow) {
     if (!control) return 0;
-    OrvikTrackControl* home = findRowOfSegment(control, nullptr);
-    if (!isMultiRowDrag(multiRow) || !timeline_) {
+    OrvikTrackControl* home = tracks_.findRowOfSegment(control, nullptr);
+    if (!isMultiRowDrag(multiRow) || !timeline()) {
         applyDragStep(*control, args, nullptr);
         return 0;
     }
     PtrArray<OrvikTrackSegmentControl*> movers;
     movers.append(control);
     if (control->isSelected()) {
-        for (int r = 0; r < timeline_->getRowCount(); ++r) {
-            OrvikTrackControl* row = timeline_->getRow(r);
+        for (int r = 0; r < timeline()->getRowCount(); ++r) {
+            OrvikTrackControl* row = timeline()->getRow(r);
             if (row == home || !row->isSelected()) continue;
             if (OrvikTrackSegmentControl* first =
                     row->getSegmentControlAt(row->findFirstSelected()))
@@ -312,14 +308,14 @@ int OrvikTrackManager::dragSegments(OrvikTrackSegmentControl* control, const Seg
     }
     // Moves and scaled runs agree: each row reports what it would apply, and the one nearest to
     // zero suits every row. A lone edge goes its own way.
-    const bool agree = multiRow && (control->drag().kind == 3 || args.scaleRun);
+    const bool agree = multiRow && (control->drag().kind == kMove || args.scaleRun);
     bool reported = false;
     int agreed = 0;
     for (OrvikTrackSegmentControl* mover : movers) {
         if (!agree) break;
-        int value = SegmentDragArgs::kNoValue;
+        int value = Args::kNoValue;
         applyDragStep(*mover, args, &value);
-        if (value == SegmentDragArgs::kNoValue) continue;
+        if (value == Args::kNoValue) continue;
         if (!reported || std::abs(value) < std::abs(agreed)) agreed = value;
         reported = true;
     }
@@ -327,15 +323,15 @@ int OrvikTrackManager::dragSegments(OrvikTrackSegmentControl* control, const Seg
         int value = reported ? agreed : 0;
         applyDragStep(*mover, args, agree ? &value : nullptr);
     }
-    if (multiRow) markOverlapsOfFreeMoves(*timeline_);
+    if (multiRow) markOverlapsOfFreeMoves(*timeline());
     return 0;
 }
 
 // ------------------------------------------------------------------------ edges
 
-int OrvikTrackManager::moveSegmentStart(OrvikTrackSegmentControl* control, int startFrame,
-                                        int endFrame, const SegmentDragArgs& args, bool scaleRun) {
-    OrvikTrackControl* row = control ? findRowOfSegment(control, nullptr) : nullptr;
+int TimelineSegmentDrags::moveSegmentStart(OrvikTrackSegmentControl* control, int startFrame,
+                                        int endFrame, const Args& args, bool scaleRun) {
+    OrvikTrackControl* row = control ? tracks_.findRowOfSegment(control, nullptr) : nullptr;
     AnimTrackSegment* segment = control ? control->getSegment() : nullptr;
     if (!row || !segment) return -1;
     if (scaleRun || args.value) return scaleRunStart(*row, *control, args);
@@ -348,11 +344,11 @@ int OrvikTrackManager::moveSegmentStart(OrvikTrackSegmentControl* control, int s
     if (!control->drag().copy) segment->setFrameStart(startFrame);
     const int64_t pointer = truncated(double(startFrame) + args.offset);
     int64_t first = args.hasFrame ? args.frame : pointer;
-    if (args.snap) first = snapFrame(int(first));
+    if (args.snap) first = snapFrame(int(first), args.snapTolerance);
     if (!args.hasFrame) {
         if (nearMarker(pointer, args, f)) first = f.current;
         first = std::min<int64_t>(first, int64_t(endFrame) + 1);
-        first = std::max<int64_t>(first, frameClamp_ ? f.frameStart : 0);
+        first = std::max<int64_t>(first, tracks_.isFrameClampOn() ? f.frameStart : 0);
         if (isPoseSegment(segment)) first = std::min<int64_t>(first, endFrame);
     } else {
         first = std::min<int64_t>(first, endFrame);
@@ -378,9 +374,9 @@ int OrvikTrackManager::moveSegmentStart(OrvikTrackSegmentControl* control, int s
     return 0;
 }
 
-int OrvikTrackManager::moveSegmentEnd(OrvikTrackSegmentControl* control, int startFrame,
-                                      int endFrame, const SegmentDragArgs& args, bool scaleRun) {
-    OrvikTrackControl* row = control ? findRowOfSegment(control, nullptr) : nullptr;
+int TimelineSegmentDrags::moveSegmentEnd(OrvikTrackSegmentControl* control, int startFrame,
+                                      int endFrame, const Args& args, bool scaleRun) {
+    OrvikTrackControl* row = control ? tracks_.findRowOfSegment(control, nullptr) : nullptr;
     AnimTrackSegment* segment = control ? control->getSegment() : nullptr;
     if (!row || !segment) return -1;
     if (scaleRun || args.value) return scaleRunEnd(*row, *control, args);
@@ -398,10 +394,10 @@ int OrvikTrackManager::moveSegmentEnd(OrvikTrackSegmentControl* control, int sta
     int64_t last = args.frame;
     if (!args.hasFrame) {
         int edge = int(pointer);
-        if (args.snap) edge = snapFrame(edge);
+        if (args.snap) edge = snapFrame(edge, args.snapTolerance);
         last = int64_t(edge) - 1;
         last = std::max<int64_t>(last, int64_t(startFrame) - 1);
-        if (frameClamp_) last = std::min<int64_t>(last, int64_t(f.frameEnd) - 1);
+        if (tracks_.isFrameClampOn()) last = std::min<int64_t>(last, int64_t(f.frameEnd) - 1);
         if (nearMarker(pointer, args, f)) last = f.current;
         if (isPoseSegment(segment)) last = std::max<int64_t>(last, startFrame);
     } else {
@@ -427,8 +423,8 @@ int OrvikTrackManager::moveSegmentEnd(OrvikTrackSegmentControl* control, int sta
 
 // ------------------------------------------------------------------------ scaling a run
 
-int OrvikTrackManager::scaleRunStart(OrvikTrackControl& row, OrvikTrackSegmentControl& control,
-                                     const SegmentDragArgs& args) {
+int TimelineSegmentDrags::scaleRunStart(OrvikTrackControl& row, OrvikTrackSegmentControl& control,
+                                     const Args& args) {
     const SceneFrames f = sceneFrames();
     ScaledRun run;
     if (!locateScaledRun(row, control, run)) return -1;
@@ -436,9 +432,9 @@ int OrvikTrackManager::scaleRunStart(OrvikTrackControl& row, OrvikTrackSegmentCo
 
     // 1. The new first frame, and the scale it makes.
     int64_t x = truncated(double(run.a0) + args.offset);
-    if (args.snap) x = snapFrame(int(x));
+    if (args.snap) x = snapFrame(int(x), args.snapTolerance);
     const int64_t lowest = before ? int64_t(before->getSegment()->getFrameStart()) + 1
-                                  : (frameClamp_ ? f.frameStart : 0);
+                                  : (tracks_.isFrameClampOn() ? f.frameStart : 0);
     const int64_t highest = int64_t(run.a1) - (run.lastIndex - run.firstIndex) - 1;
     x = std::min<int64_t>(std::max<int64_t>(x, lowest), highest);
     double scale = double(run.a1 - x + 1) / run.length;
@@ -460,8 +456,8 @@ int OrvikTrackManager::scaleRunStart(OrvikTrackControl& row, OrvikTrackSegmentCo
     return 0;
 }
 
-int OrvikTrackManager::scaleRunEnd(OrvikTrackControl& row, OrvikTrackSegmentControl& control,
-                                   const SegmentDragArgs& args) {
+int TimelineSegmentDrags::scaleRunEnd(OrvikTrackControl& row, OrvikTrackSegmentControl& control,
+                                   const Args& args) {
     const SceneFrames f = sceneFrames();
     ScaledRun run;
     if (!locateScaledRun(row, control, run)) return -1;
@@ -469,10 +465,10 @@ int OrvikTrackManager::scaleRunEnd(OrvikTrackControl& row, OrvikTrackSegmentCont
 
     // 1. The new last frame, and the scale it makes.
     int64_t edge = truncated(double(run.a1) + 1 + args.offset);
-    if (args.snap) edge = snapFrame(int(edge));
+    if (args.snap) edge = snapFrame(int(edge), args.snapTolerance);
     int64_t x = edge - 1;
     const int64_t highest = after         ? int64_t(after->getSegment()->getFrameEnd()) - 1
-                            : frameClamp_ ? int64_t(f.frameEnd) - 1
+                            : tracks_.isFrameClampOn() ? int64_t(f.frameEnd) - 1
                                           : int64_t(INT32_MAX / 2);
     const int64_t lowest = int64_t(run.a0) + (run.lastIndex - run.firstIndex) + 1;
     x = std::max<int64_t>(std::min<int64_t>(x, highest), lowest);
@@ -498,9 +494,9 @@ int OrvikTrackManager::scaleRunEnd(OrvikTrackControl& row, OrvikTrackSegmentCont
 
 // ------------------------------------------------------------------------ moving a run
 
-int OrvikTrackManager::moveSegments(OrvikTrackSegmentControl* control,
-                                    const SegmentDragArgs& args) {
-    OrvikTrackControl* row = control ? findRowOfSegment(control, nullptr) : nullptr;
+int TimelineSegmentDrags::moveSegments(OrvikTrackSegmentControl* control,
+                                    const Args& args) {
+    OrvikTrackControl* row = control ? tracks_.findRowOfSegment(control, nullptr) : nullptr;
     if (!row || !control->getSegment()) return -1;
     const SceneFrames f = sceneFrames();
     int firstIndex = 0, lastIndex = 0;
@@ -516,16 +512,16 @@ int OrvikTrackManager::moveSegments(OrvikTrackSegmentControl* control,
     int64_t wanted = 0;
     if (args.offset < 0) {
         int first = truncated(double(d.start) + args.offset);
-        if (args.snap) first = snapFrame(first);
+        if (args.snap) first = snapFrame(first, args.snapTolerance);
         wanted = int64_t(first) - d.start;
     } else {
         int edge = truncated(double(d.end) + 1 + args.offset);
-        if (args.snap) edge = snapFrame(edge);
+        if (args.snap) edge = snapFrame(edge, args.snapTolerance);
         wanted = int64_t(edge) - 1 - d.end;
     }
     // The free offset: the scene's frames only.
-    int64_t low = int64_t(frameClamp_ ? f.frameStart : 0) - a0;
-    int64_t high = frameClamp_ ? int64_t(f.frameEnd) - 1 - a1 : int64_t(INT32_MAX / 2) - a1;
+    int64_t low = int64_t(tracks_.isFrameClampOn() ? f.frameStart : 0) - a0;
+    int64_t high = tracks_.isFrameClampOn() ? int64_t(f.frameEnd) - 1 - a1 : int64_t(INT32_MAX / 2) - a1;
     const int64_t freeOffset = std::clamp(wanted, low, std::max(low, high));
     // The bounded offset: the neighbours too, squeezed to their least when linked.
     const bool linkBefore = args.linkPrevious && before && before->drag().end == a0 - 1;
@@ -554,7 +550,7 @@ int OrvikTrackManager::moveSegments(OrvikTrackSegmentControl* control,
     int64_t offset = bounded;
     bool jump = false;
     if (args.value) {
-        if (*args.value == SegmentDragArgs::kNoValue) {
+        if (*args.value == Args::kNoValue) {
             *args.value = int(bounded);
             return 0;
         }
@@ -593,33 +589,9 @@ int OrvikTrackManager::moveSegments(OrvikTrackSegmentControl* control,
     }
     // 6.
     row->redraw();
-    if (timeline_) {
-        timeline_->refreshSegmentStates();
-        timeline_->redrawRows();
-    }
-    return 0;
-}
-
-// ------------------------------------------------------------------------ frame rate
-
-int OrvikTrackManager::scaleSegmentTimes(double factor) {
-    // A factor that is no number of frames per frame would give frames that are no numbers.
-    if (!timeline_ || !std::isfinite(factor) || factor <= 0.0) return 0;
-    auto scaled = [factor](int frame) { return truncated(factor * frame + 0.5); };
-    for (int r = 0; r < timeline_->getRowCount(); ++r) {
-        OrvikTrackControl* row = timeline_->getRow(r);
-        for (int i = 0; i < row->getSegmentControlCount(); ++i) {
-            OrvikTrackSegmentControl* c = row->getSegmentControlAt(i);
-            AnimTrackSegment* segment = c->getSegment();
-            if (!segment) continue;
-            const int first = scaled(segment->getFrameStart());
-            const int last = scaled(segment->getFrameEnd());
-            segment->setFrameStart(first);
-            // An empty transition stays empty rather than turning negative.
-            segment->setDuration(std::max(0, last - first + 1));
-            c->redraw();
-        }
-        announceAnimationChange(ChangeKind::tracks, row->getTrack());
+    if (timeline()) {
+        timeline()->refreshSegmentStates();
+        timeline()->redrawRows();
     }
     return 0;
 }
