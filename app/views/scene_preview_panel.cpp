@@ -10,13 +10,24 @@ vqWindowOptions previewPanelOptions() {
     return options;
 }
 
-// The shortcuts of the modes, as the shelf's tooltips name them.
+// The shortcuts of the modes and tools, as the shelf's tooltips name them.
 struct ModeShortcut {
     int key;
     int mode;
 };
 constexpr ModeShortcut kModeShortcuts[] = {
     {'c', toolids::kCameraMode}, {'o', toolids::kObjectMode}, {'l', toolids::kLightMode}};
+struct ToolShortcut {
+    int key;
+    int tool;
+};
+constexpr ToolShortcut kToolShortcuts[] = {
+    {'t', toolids::kTumble}, {'r', toolids::kRoll},  {'m', toolids::kTrack}, {'d', toolids::kDolly},
+    {'s', toolids::kScale},  {'v', toolids::kArrow}, {'z', toolids::kZoom}};
+
+bool isKey(int code, int lowerCase) {
+    return code == lowerCase || code == lowerCase - 'a' + 'A';
+}
 
 }  // namespace
 
@@ -29,7 +40,7 @@ ScenePreviewPanel::ScenePreviewPanel(vqWindow* parent, const char* title, OrvikS
     for (int id = toolids::kFirstMode; id <= toolids::kLastMode; ++id)
         tools_.addControl(id);
     for (int id : {toolids::kTumble, toolids::kRoll, toolids::kTrack, toolids::kDolly,
-                   toolids::kZoom, toolids::kScale, toolids::kPick})
+                   toolids::kZoom, toolids::kScale, toolids::kPick, toolids::kArrow})
         tools_.addControl(id);
     vqRect client;
     getClientRect(client);
@@ -65,8 +76,14 @@ bool ScenePreviewPanel::onKeyDown(vqEvent& event) {
     const int key = event.keyCode();
     if (!event.controlDown && !event.altDown) {
         for (const ModeShortcut& shortcut : kModeShortcuts) {
-            if (key == shortcut.key || key == shortcut.key - 'a' + 'A') {
+            if (isKey(key, shortcut.key)) {
                 tools_.selectMode(shortcut.mode);
+                return true;
+            }
+        }
+        for (const ToolShortcut& shortcut : kToolShortcuts) {
+            if (isKey(key, shortcut.key)) {
+                tools_.selectTool(shortcut.tool, -1, true);
                 return true;
             }
         }
