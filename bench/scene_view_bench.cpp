@@ -188,8 +188,8 @@ void glSceneOurSideBeside(benchmark::State& state) {
 }
 BENCHMARK(glSceneOurSideBeside)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A Move drag of every character of the title, one step per iteration, back and forth across
-// 200 pixels of the view; withRedraw adds what the program does next for the same mouse move.
+// A Move drag of every character of the title, one step per iteration, from 1 to 200 pixels
+// right of the press, over and over; withRedraw adds what the program does next for the same mouse move.
 void dragTheTitle(benchmark::State& state, bool withRedraw) {
     SceneViewBench& bench = sceneViewBench();
     if (!bench.whyNot.empty()) {
@@ -205,11 +205,16 @@ void dragTheTitle(benchmark::State& state, bool withRedraw) {
     ViewToolState tools(nullptr, bench.view->getCamera(), viewport, false);
     tools.setTarget(viewtool::kTargetObjects);
     tools.setMouseMode(viewtool::kTrackMode);
+    std::vector<Vector3> placed;
+    for (ObjectX* character : bench.title->characters)
+        placed.push_back(character->getTransform().getTranslate());
     tools.mouseDown(200, 250, false, false, false);
+    ObjectX* first = bench.title->characters.front();
+    const Vector3 start = first->getTransform().getTranslate();
     vqEvent paint;
     int step = 0;
     for (auto _ : state) {
-        const double x = 200 + (step++ % 200);
+        const double x = 201 + (step++ % 200);
         tools.mouseDrag(x, 250, false, false, false, false, false);
         if (withRedraw) {
             bench.scenes->changes().deliver();
@@ -218,8 +223,15 @@ void dragTheTitle(benchmark::State& state, bool withRedraw) {
             bench.scenes->changes().discardPending();
         }
     }
+    const bool moved = first->getTransform().getTranslate() != start;
+    const size_t dragged = tools.getWorkList().size();
+    // The title goes back, so that every run drags it across the same part of the view.
+    for (size_t i = 0; i < placed.size(); ++i)
+        bench.title->characters[i]->getTransform().setTranslate(placed[i]);
     tools.dropSceneReferences();
     scene->clearSelection(false);
+    if (!moved || dragged != bench.title->characters.size())
+        state.SkipWithError("the drag did not move the title");
 }
 
 void viewDragStepAlone(benchmark::State& state) {
