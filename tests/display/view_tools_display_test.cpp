@@ -176,4 +176,48 @@ TEST_F(ViewToolsDisplayTest, AMoveDragCarriesTheCharacterWithThePointerAndOneUnd
     EXPECT_GT(std::hypot(to[0] - from[0], to[2] - from[2]), 10.0);
 }
 
+// The title's characters are "Char0" to "Char19"; the project's own object, "Logo Block", lies
+// behind them.
+std::vector<std::string> names(const char* before, int first, int count) {
+    std::vector<std::string> out;
+    if (before) out.emplace_back(before);
+    for (int i = first; i < first + count; ++i) out.push_back("Char" + std::to_string(i));
+    return out;
+}
+
+TEST_F(ViewToolsDisplayTest, ARubberBandSelectsExactlyTheCharactersItReaches) {
+    ASSERT_TRUE(showsTitle("title-view"));
+    const Placements saved = readPlacements(save());
+    // Bands with the selection tool in Object mode; what each selected is read back by a step of
+    // the Move tool (the Right arrow moves the selection one unit) and a save.
+    struct Band {
+        const char* what;
+        std::array<int, 2> from, to;
+        std::vector<std::string> selected;  // in the order of the project
+    };
+    const Band bands[] = {
+        {"open ground", {150, 520}, {300, 580}, {}},
+        {"the whole title, drawn from its lower right", {620, 400}, {80, 260},
+         names("Logo Block", 0, 20)},
+        {"the first two letters", {80, 330}, {147, 400}, names(nullptr, 0, 2)},
+        {"the R alone", {218, 325}, {232, 372}, names(nullptr, 4, 1)},
+    };
+    ASSERT_TRUE(clickAt(titleview::kGroundX, titleview::kGroundY));
+    key("o");
+    Placements before = saved;
+    for (const Band& band : bands) {
+        SCOPED_TRACE(band.what);
+        key("v");
+        usleep(kDoubleClickMicroseconds);
+        dragThrough({band.from, {(band.from[0] + band.to[0]) / 2, (band.from[1] + band.to[1]) / 2},
+                     band.to});
+        key("m");
+        key("Right");
+        const Placements after = readPlacements(save());
+        EXPECT_EQ(movedBetween(before, after), band.selected);
+        before = after;
+    }
+    closesCleanly = false;
+}
+
 }  // namespace
