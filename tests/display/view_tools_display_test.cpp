@@ -73,16 +73,19 @@ class ViewToolsDisplayTest : public titleview::TitleViewDisplayTest {
     std::string save() {
         ::unlink(project.c_str());
         if (!displaytest::xdo({"key", "ctrl+s"})) return "";
+        // Written whole: the same size over five looks 20 ms apart.
         long lastSize = -1;
+        int sameLooks = 0;
         std::string text;
         programtest::programWaitFor(
             [&] {
                 struct stat st {};
                 if (::stat(project.c_str(), &st) != 0) return false;
-                const bool settled = st.st_size > 0 && st.st_size == lastSize;
+                sameLooks = st.st_size > 0 && st.st_size == lastSize ? sameLooks + 1 : 0;
                 lastSize = long(st.st_size);
-                if (settled) text = TestFolders::readFile(project);
-                return settled;
+                if (sameLooks < 5) return false;
+                text = TestFolders::readFile(project);
+                return true;
             },
             10000);
         return text;
