@@ -1,7 +1,7 @@
 // The object tools of the 3D Preview in the program on the X display, driven with xdotool: a Move
 // drag on a character carries it with the pointer and one Ctrl+Z gives its placement back
-// exactly; a rubber band selects exactly the characters inside it. What moved is read back from
-// the project the program saves (Ctrl+S).
+// exactly; a rubber band selects exactly the characters inside it; Shift-clicks add and let go.
+// What moved, and what was selected, is read back from the project the program saves (Ctrl+S).
 
 #include <gtest/gtest.h>
 
@@ -218,6 +218,39 @@ TEST_F(ViewToolsDisplayTest, ARubberBandSelectsExactlyTheCharactersItReaches) {
         key("Right");
         const Placements after = readPlacements(save());
         EXPECT_EQ(movedBetween(before, after), band.selected);
+        before = after;
+    }
+    closesCleanly = false;
+}
+
+TEST_F(ViewToolsDisplayTest, ShiftClickAddsACharacterAndShiftClickOnASelectedOneLetsItGo) {
+    ASSERT_TRUE(showsTitle("title-view"));
+    Placements before = readPlacements(save());
+    // The V's stem, the R's stem; each step's selection is read back by a Move step and a save.
+    const std::array<int, 2> v{120, 360}, r{kCharacterX, kCharacterY};
+    struct Click {
+        std::array<int, 2> at;
+        bool shift;
+        std::vector<std::string> selected;
+    };
+    const Click clicks[] = {
+        {r, false, names(nullptr, 4, 1)},
+        {v, true, {"Char0", "Char4"}},
+        {r, true, names(nullptr, 0, 1)},
+    };
+    ASSERT_TRUE(clickAt(titleview::kGroundX, titleview::kGroundY));
+    key("o");
+    for (const Click& click : clicks) {
+        key("v");
+        usleep(kDoubleClickMicroseconds);
+        if (click.shift) ASSERT_TRUE(displaytest::xdo({"keydown", "shift"}));
+        ASSERT_TRUE(clickAt(click.at[0], click.at[1]));
+        if (click.shift) ASSERT_TRUE(displaytest::xdo({"keyup", "shift"}));
+        key("m");
+        key("Right");
+        const Placements after = readPlacements(save());
+        EXPECT_EQ(movedBetween(before, after), click.selected)
+            << click.at[0] << "," << click.at[1] << (click.shift ? " with Shift" : "");
         before = after;
     }
     closesCleanly = false;
