@@ -11,6 +11,12 @@
 //    parameters, drawSceneGL into a framebuffer object finished with glFinish, in the same run;
 //    glSceneOurSideBeside the same at 1 x 1, which tells the view's own share from the drawing's.
 //
+//  - viewDragStepAlone: one Move drag step of the twenty characters (the tool step and the
+//    announcements it makes); viewDragMoveOurSide: the whole mouse move of a drag, that step, the
+//    delivery of its announcements and the view's redraw with a 1 x 1 client.
+//  - rubberBandOver1000: a rubber band over the whole view of 1,000 cubes, all inside: the
+//    selection emptied, the band's volume and its test of every cube, the selection filled.
+//
 //   taskset -c 7 build/dev/bench/bench_scene_view --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true   (one line)
 
@@ -26,10 +32,14 @@
 
 #include "app/app_services.h"
 #include "app/views/orvik_scene_view.h"
+#include "app/views/view_tool_state.h"
 #include "core/scene_x.h"
 #include "document/scene_manager.h"
 #include "materials/material_services.h"
+#include "materials/material_x.h"
 #include "objects/cameras/camera.h"
+#include "objects/primitives/object_p.h"
+#include "objects/primitives/primitive_meshes.h"
 #include "platform/gl/gl_context.h"
 #include "platform/ui/platform_ui.h"
 #include "render/gl/gl_scene_drawing.h"
@@ -177,5 +187,103 @@ void glSceneOurSideBeside(benchmark::State& state) {
     drawSceneBeside(state, 1, 1);
 }
 BENCHMARK(glSceneOurSideBeside)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A Move drag of every character of the title, one step per iteration, from 1 to 200 pixels
+// right of the press, over and over; withRedraw adds what the program does next for the same mouse move.
+void dragTheTitle(benchmark::State& state, bool withRedraw) {
+    SceneViewBench& bench = sceneViewBench();
+    if (!bench.whyNot.empty()) {
+        state.SkipWithError(bench.whyNot.c_str());
+        return;
+    }
+    bench.resize(1, 1);
+    SceneX* scene = bench.scenes->getDocumentScene();
+    scene->clearSelection(false);
+    for (ObjectX* character : bench.title->characters) scene->addToSelection(character, 0, false);
+    ViewportRect viewport;
+    viewport.set(vqRect(0, 0, kViewWidth, kViewHeight));
+    ViewToolState tools(nullptr, bench.view->getCamera(), viewport, false);
+    tools.setTarget(viewtool::kTargetObjects);
+    tools.setMouseMode(viewtool::kTrackMode);
+    std::vector<Vector3> placed;
+    for (ObjectX* character : bench.title->characters)
+        placed.push_back(character->getTransform().getTranslate());
+    tools.mouseDown(200, 250, false, false, false);
+    ObjectX* first = bench.title->characters.front();
+    const Vector3 start = first->getTransform().getTranslate();
+    vqEvent paint;
+    int step = 0;
+    for (auto _ : state) {
+        const double x = 201 + (step++ % 200);
+        tools.mouseDrag(x, 250, false, false, false, false, false);
+        if (withRedraw) {
+            bench.scenes->changes().deliver();
+            bench.view->draw(paint);
+        } else {
+            bench.scenes->changes().discardPending();
+        }
+    }
+    const bool moved = first->getTransform().getTranslate() != start;
+    const size_t dragged = tools.getWorkList().size();
+    // The title goes back, so that every run drags it across the same part of the view.
+    for (size_t i = 0; i < placed.size(); ++i)
+        bench.title->characters[i]->getTransform().setTranslate(placed[i]);
+    tools.dropSceneReferences();
+    scene->clearSelection(false);
+    if (!moved || dragged != bench.title->characters.size())
+        state.SkipWithError("the drag did not move the title");
+}
+
+void viewDragStepAlone(benchmark::State& state) {
+    dragTheTitle(state, false);
+}
+BENCHMARK(viewDragStepAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void viewDragMoveOurSide(benchmark::State& state) {
+    dragTheTitle(state, true);
+}
+BENCHMARK(viewDragMoveOurSide)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 1,000 cubes in a 40 x 25 grid filling the picture of a camera 1,000 units away.
+struct BandScene {
+    SceneX scene;
+    CameraX* camera = nullptr;
+    BandScene() {
+        new MaterialX(&scene, Object::kDefaultMaterialName);
+        camera = new CameraX(&scene, "Camera");
+        camera->setMode(Camera::TRANSFORM);
+        camera->setClip(1, 5000);
+        camera->setAspect(double(kViewWidth) / kViewHeight);
+        camera->getTransform().setTranslate({0, 0, 1000});
+        for (int i = 0; i < 1000; ++i) {
+            auto* cube = new ObjectP(&scene, ("Cube" + std::to_string(i)).c_str());
+            cube->setPrimitiveType(kPrimitiveCube);
+            cube->setPrimVal1(8);
+            cube->setPrimVal2(8);
+            cube->setPrimVal3(8);
+            cube->getTransform().setTranslate({-312.0 + 16 * (i % 40), -192.0 + 16 * (i / 40), 0});
+        }
+    }
+};
+
+void rubberBandOver1000(benchmark::State& state) {
+    registerDocumentTestClasses();
+    BandScene band;
+    ViewportRect viewport;
+    viewport.set(vqRect(0, 0, kViewWidth, kViewHeight));
+    ViewToolState tools(nullptr, band.camera, viewport, false);
+    tools.setTarget(viewtool::kTargetObjects);
+    tools.setMouseMode(viewtool::kSelectionMode);
+    const auto drawBand = [&] {
+        tools.mouseDown(0, 0, false, false, false);
+        tools.mouseDrag(kViewWidth, kViewHeight, false, false, false, false, false);
+        tools.mouseUp(false);
+    };
+    // The first band builds every cube's preview mesh, as the first drawing of the view would.
+    drawBand();
+    for (auto _ : state) drawBand();
+    if (band.scene.getSelectionCount() != 1000) state.SkipWithError("the band missed cubes");
+}
+BENCHMARK(rubberBandOver1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -260,17 +260,6 @@ Object* OrvikSceneView::pickAt(int x, int y) {
     return toolState_->pickAt(x, y);
 }
 
-void OrvikSceneView::selectAtClick(int x, int y) {
-    SceneX* scene = documentScene();
-    if (!scene || !selectionEnabled_ || toolState_->getTarget() == viewtool::kTargetLight) return;
-    Object* hit = pickAt(x, y);
-    if (hit)
-        scene->selectForClick(hit);
-    else
-        scene->clearSelection(true);
-    scene->announce(ChangeKind::selection);
-}
-
 // ---------------------------------------------------------------------------- mouse and keys
 
 bool OrvikSceneView::onMouseDown(vqEvent& event) {
@@ -309,8 +298,8 @@ bool OrvikSceneView::onMouseUp(vqEvent& event) {
     if (!pressed_) return true;
     pressed_ = false;
     currentPoint_ = event.point;
-    toolState_->mouseUp(false);
-    if (!moved_) selectAtClick(pressPoint_.x, pressPoint_.y);
+    // The release selects on a click; with Alt it also picks the node's timeline row.
+    toolState_->mouseUp(event.altDown);
     return true;
 }
 

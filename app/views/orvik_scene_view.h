@@ -169,8 +169,6 @@ class OrvikSceneView : public vqGLWindow, public ChangeListener, public ToolShel
     void bindToolState();
     // Lets the tool state go of the old scene when a replacement waits to be delivered.
     void followSceneReplacement();
-    // A release without a drag selects the object under the pointer (or nothing).
-    void selectAtClick(int x, int y);
     bool shows(const ChangeSet& changes) const;
     // The background image's map and picture size; false when the picture could not be read.
     bool useBackgroundMap(ImageMap* map);

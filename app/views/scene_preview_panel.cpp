@@ -14,13 +14,24 @@ vqWindowOptions previewPanelOptions() {
     return options;
 }
 
-// The shortcuts of the modes, as the shelf's tooltips name them.
+// The shortcuts of the modes and tools, as the shelf's tooltips name them.
 struct ModeShortcut {
     int key;
     int mode;
 };
 constexpr ModeShortcut kModeShortcuts[] = {
     {'c', toolids::kCameraMode}, {'o', toolids::kObjectMode}, {'l', toolids::kLightMode}};
+struct ToolShortcut {
+    int key;
+    int tool;
+};
+constexpr ToolShortcut kToolShortcuts[] = {
+    {'t', toolids::kTumble}, {'r', toolids::kRoll},  {'m', toolids::kTrack}, {'d', toolids::kDolly},
+    {'s', toolids::kScale},  {'v', toolids::kArrow}, {'z', toolids::kZoom}};
+
+bool isKey(int code, int lowerCase) {
+    return code == lowerCase || code == lowerCase - 'a' + 'A';
+}
 
 // The shelf's buttons, left to right; kGap stands for a 10-pixel space.
 constexpr int kGap = -1;
@@ -115,8 +126,14 @@ bool ScenePreviewPanel::onKeyDown(vqEvent& event) {
             return true;
         }
         for (const ModeShortcut& shortcut : kModeShortcuts) {
-            if (key == shortcut.key || key == shortcut.key - 'a' + 'A') {
+            if (isKey(key, shortcut.key)) {
                 shelf_->selectMode(shortcut.mode);
+                return true;
+            }
+        }
+        for (const ToolShortcut& shortcut : kToolShortcuts) {
+            if (isKey(key, shortcut.key)) {
+                shelf_->selectTool(shortcut.tool);
                 return true;
             }
         }

@@ -1,5 +1,7 @@
 #include "app/views/view_tool_state.h"
 
+#include "app/views/view_tools.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -96,8 +98,15 @@ bool movesThroughFragments(const Object* object) {
 
 ViewToolState::ViewToolState(ViewRenderParams* params, Camera* camera, const ViewportRect& viewport,
                              bool setMode)
-    : renderParams_(params), setMode_(setMode) {
+    : renderParams_(params),
+      setMode_(setMode),
+      viewTools_(std::make_unique<ViewTools>()),
+      steps_(viewTools_.get()) {
     init(camera, viewport);
+}
+
+void ViewToolState::setSteps(ViewToolSteps* steps) {
+    steps_ = steps ? steps : viewTools_.get();
 }
 
 ViewToolState::~ViewToolState() = default;
@@ -248,9 +257,7 @@ void ViewToolState::buildWorkList() {
 
 // ---------------------------------------------------------------------------- gestures
 
-// The main camera may not move while its track is locked (unless the views show the offline
-// camera).
-bool ViewToolState::cameraTrackLocked() const {
+bool ViewToolState::isCameraTrackLocked() const {
     if (!camera_ || !tracks_) return false;
     Scene* scene = camera_->getScene();
     if (!scene || scene->getMember(kMemberTypeCamera, 0) != camera_) return false;
@@ -272,7 +279,7 @@ void ViewToolState::mouseDown(double x, double y, bool shift, bool ctrl, bool al
     pressTarget_ = target_;
     pressMode_ = mouseMode_;
     buildWorkList();
-    if (pressTarget_ == viewtool::kTargetCamera && cameraTrackLocked()) {
+    if (pressTarget_ == viewtool::kTargetCamera && isCameraTrackLocked()) {
         alertBeep();
         return;
     }
@@ -341,11 +348,18 @@ void ViewToolState::mouseDrag(double x, double y, bool shift, bool ctrl, bool mo
         snapMotion(x, y, pressMode_, ctrl);
         currentPoint_ = {x, y};
     }
+    // Zoom and the selection tools act at the release and record their own undo there.
+    if (pressMode_ != viewtool::kZoomMode && pressMode_ != viewtool::kSelectionMode)
+        moveStep(x, y, ctrl, moveOrigin, inUnits);
+    if (moved_ || currentPoint_ != pressPoint_) moved_ = true;
+}
+
+// One drag step of the tool the press chose: the camera, the light or the working list.
+void ViewToolState::moveStep(double x, double y, bool ctrl, bool moveOrigin, bool inUnits) {
     if (pressTarget_ == viewtool::kTargetCamera) {
-        if (camera_ && !cameraTrackLocked()) {
+        if (camera_ && !isCameraTrackLocked()) {
             if (!moved_) recordDragUndo(true);
-            if (pressMode_ != viewtool::kZoomMode && pressMode_ != viewtool::kSelectionMode)
-                cameraMoved_ = true;
+            cameraMoved_ = true;
             dragStep(viewtool::kTargetCamera, pressMode_, ctrl, moveOrigin, inUnits);
         }
     } else if (target_ == viewtool::kTargetLight) {
@@ -357,18 +371,16 @@ void ViewToolState::mouseDrag(double x, double y, bool shift, bool ctrl, bool mo
         lightTool_->drag(x, y);
     } else {
         if (!moved_ && !workList_.empty()) recordDragUndo(false);
-        if (pressMode_ != viewtool::kZoomMode && pressMode_ != viewtool::kSelectionMode)
-            objectsMoved_ = true;
+        objectsMoved_ = objectsMoved_ || !workList_.empty();
         dragStep(viewtool::kTargetObjects, pressMode_, ctrl, moveOrigin, inUnits);
     }
-    if (moved_ || currentPoint_ != pressPoint_) moved_ = true;
 }
 
 void ViewToolState::dragStep(int target, int mode, bool ctrl, bool moveOrigin, bool inUnits) {
     ViewToolSteps::Tool tool{};
     if (!steps_ || !camera_ || !chooseToolStep(target, mode, ctrl, orbitLocked_, tool)) return;
     if (target == viewtool::kTargetCamera)
-        steps_->cameraDrag(*this, tool);
+        steps_->cameraDrag(*this, tool, inUnits);
     else if (!workList_.empty())
         steps_->objectDrag(*this, tool, moveOrigin, inUnits);
 }

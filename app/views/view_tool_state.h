@@ -8,8 +8,8 @@
 //
 // The light is turned here, by the light-direction tool. The camera and object tools and the
 // release (click and rubber-band selection, the tweaks handed to the track manager) are steps of
-// ViewToolSteps, which this state calls with the step its dispatch table chose; a state without
-// steps moves no camera and no object.
+// ViewToolSteps, which this state calls with the step its dispatch table chose: the view tools
+// (view_tools.h) unless another set is given.
 //
 // Undo: a drag records one undo step, at its first step that moves anything: the light tool its
 // light; the camera tools every track and the camera; the object tools every track and the
@@ -31,6 +31,7 @@
 
 class Camera;
 class Object;
+class OrvikObjectManager;
 class OrvikSceneManager;
 class OrvikTrackManager;
 class SceneMember;
@@ -43,7 +44,8 @@ class ViewToolSteps {
     enum class Tool { tumble, roll, track, dolly, scale };
     virtual ~ViewToolSteps() = default;
     virtual void cameraPress(ViewToolState& state, Tool tool) = 0;
-    virtual void cameraDrag(ViewToolState& state, Tool tool) = 0;
+    // inUnits: the step is in degrees or world units rather than pixels (the keyboard step).
+    virtual void cameraDrag(ViewToolState& state, Tool tool, bool inUnits) = 0;
     virtual void objectPress(ViewToolState& state, Tool tool) = 0;
     // moveOrigin: Track and Dolly move the members' transform origins; inUnits: the step is in
     // world units, degrees, radians or scale steps rather than pixels (the keyboard step).
@@ -65,7 +67,10 @@ class ViewToolState {
     // The managers the state asks (either may be null): the document's tracks and camera lock,
     // the offline camera; the steps of the camera and object tools (not owned).
     void setManagers(OrvikSceneManager* scenes, OrvikTrackManager* tracks);
-    void setSteps(ViewToolSteps* steps) { steps_ = steps; }
+    // The selection's whole texts (a release with selectTrackRow) come from the object manager.
+    void setObjectManager(OrvikObjectManager* objects) { objects_ = objects; }
+    // Null gives the view tools back.
+    void setSteps(ViewToolSteps* steps);
 
     // ---------------------------------------------------------------- set-up and accessors
     void init(Camera* camera, const ViewportRect& viewport);
@@ -119,13 +124,22 @@ class ViewToolState {
     bool cameraMoved() const { return cameraMoved_; }
     double getMinDistance() const { return minDistance_; }
     double getMinOrthoWidth() const { return minOrthoWidth_; }
+    bool isPickFilterOn() const { return pickFilterOn_; }
+    const std::vector<SceneMember*>& getPickFilter() const { return pickFilter_; }
+    OrvikSceneManager* getSceneManager() const { return scenes_; }
+    OrvikTrackManager* getTrackManager() const { return tracks_; }
+    OrvikObjectManager* getObjectManager() const { return objects_; }
+    // The main camera may not move while its track is locked (unless the views show the offline
+    // camera); its tools beep instead.
+    bool isCameraTrackLocked() const;
+    // The centre the object tools turn and scale about, set by their press.
     Vector3 pivot{};
 
   private:
     void bindLight();
     void buildWorkList();
-    bool cameraTrackLocked() const;
     void pressStep(int target, int mode, bool ctrl);
+    void moveStep(double x, double y, bool ctrl, bool moveOrigin, bool inUnits);
     void dragStep(int target, int mode, bool ctrl, bool moveOrigin, bool inUnits);
     void snapMotion(double& x, double& y, int mode, bool ctrl) const;
     void recordDragUndo(bool camera);
@@ -136,6 +150,8 @@ class ViewToolState {
     bool setMode_ = false;
     OrvikSceneManager* scenes_ = nullptr;
     OrvikTrackManager* tracks_ = nullptr;
+    OrvikObjectManager* objects_ = nullptr;
+    std::unique_ptr<ViewToolSteps> viewTools_;
     ViewToolSteps* steps_ = nullptr;
     std::unique_ptr<LightDirectionTool> lightTool_;
 

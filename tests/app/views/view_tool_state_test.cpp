@@ -34,7 +34,7 @@ constexpr double kCameraZ = 200;
 class RecordingSteps : public ViewToolSteps {
   public:
     void cameraPress(ViewToolState&, Tool tool) override { cameraPressed = tool; }
-    void cameraDrag(ViewToolState&, Tool tool) override { cameraDragged = tool; }
+    void cameraDrag(ViewToolState&, Tool tool, bool) override { cameraDragged = tool; }
     void objectPress(ViewToolState&, Tool tool) override { objectPressed = tool; }
     void objectDrag(ViewToolState&, Tool tool, bool, bool) override { objectDragged = tool; }
     void release(ViewToolState&, bool) override { ++releases; }

@@ -1,0 +1,163 @@
+#pragma once
+// The program on the X display with a project holding a twenty-character title extruded from the
+// test font, each character its own object, in front of the main camera of the 3D Preview; the
+// fixture starts it, grabs the scene view and drives it with xdotool as a user does.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/command_io.h"
+#include "core/global_mem_block.h"
+#include "core/mem_cmd_io.h"
+#include "tests/display/display_fixture.h"
+#include "tests/display/program_process.h"
+#include "tests/support/reference_pictures.h"
+#include "tests/support/render_test_scene.h"
+#include "tests/support/test_folders.h"
+#include "tests/test_folders.h"
+
+namespace titleview {
+
+inline const std::string kSceneViewReferences = testDataFolder() + "/reference/views";
+inline const std::string kSceneViewScreenshots = screenshotFolder() + "/views";
+constexpr refpictures::Tolerance kSceneViewTolerance{24, 60};
+// The same frame drawn twice is the same picture; a selection mark changes a few pixels.
+constexpr int kSceneViewChangedPixels = 3;
+
+// The scene view inside the frame window (in window coordinates), a few pixels in from its edges.
+constexpr int kViewLeft = 40, kViewTop = 136, kViewWidth = 630, kViewHeight = 454;
+// The stem of the title's R, and open ground in front of the title.
+constexpr int kCharacterX = 225, kCharacterY = 366;
+constexpr int kGroundX = 150, kGroundY = 556;
+
+// The title: twenty characters extruded from the test font, each its own object and face.
+constexpr const char* kTitleText = "ViewRedrawTitle20Chr";
+// The characters are 72 units to the em; scaled down in x and y the title spans about 460 units,
+// centred on the origin the main camera looks at, while it keeps the project style's depth.
+constexpr double kTitleScale = 0.5;
+// The main camera looks from the front right, at 45 degrees; the title turns towards it, so that
+// its characters read face-on.
+constexpr double kTurnCos = 0.70710678118654752;
+
+// The keyword blocks of the title's faces and characters, as a project holds them; "" with the
+// reason in whyNot when the test font is missing.
+inline std::string titleBlocks(std::string& whyNot) {
+    rendertest::SceneOptions options;
+    options.text = kTitleText;
+    options.bevel = 0.0;
+    options.withSphere = false;
+    options.withFloor = false;
+    auto title = rendertest::RenderTestScene::make(options, whyNot);
+    if (!title) return "";
+    GlobalMemBlock block;
+    MemCmdIO io(nullptr);
+    io.setOutputBlock(&block);
+    for (ObjectX* character : title->characters) {
+        Transform& placing = character->getTransform();
+        const Vector3 at = placing.getTranslate();
+        const double along = (at[0] - title->textWidth * 0.5) * kTitleScale;
+        placing.setTranslate({along * kTurnCos, 0.0, -along * kTurnCos});
+        placing.setRotate({0.0, 45.0, 0.0});
+        placing.setScale({kTitleScale, kTitleScale, 1.0});
+        Profile* face = character->getFace();
+        if (!face || writeBlock(face, io) != 0 || writeBlock(character, io) != 0) {
+            whyNot = "the title could not be written";
+            return "";
+        }
+    }
+    return std::string(static_cast<const char*>(block.data()), size_t(io.outputEnd()));
+}
+
+// The test project: the flying-title project with the twenty-character title in front of its
+// main camera, after the project's own object. "" with the reason in whyNot when it cannot be made.
+inline std::string writeTitleProject(TestFolders& folders, std::string& whyNot) {
+    std::string project =
+        TestFolders::readFile(testDataFolder() + "/projects/Flying Title.vqa");
+    const std::string marker = " end ObjectP\n";
+    const size_t at = project.find(marker);
+    if (at == std::string::npos) {
+        whyNot = "the flying-title project has no object";
+        return "";
+    }
+    const std::string title = titleBlocks(whyNot);
+    if (title.empty()) return "";
+    project.insert(at + marker.size(), title);
+    const std::string path = folders.path("Title.vqa");
+    TestFolders::writeFile(path, project);
+    return path;
+}
+
+// How many pixels of the two pictures differ by more than the tolerance in some channel; -1 when
+// their sizes differ.
+inline int differingPixels(const refpictures::Picture& a, const refpictures::Picture& b) {
+    if (a.rgba.size() != b.rgba.size()) return -1;
+    return refpictures::countDifferences(a, b, kSceneViewTolerance.perChannel).off;
+}
+
+class TitleViewDisplayTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            GTEST_SKIP() << "no X display (scripts/test runs these under xvfb-run)";
+        if (!screen.isOpen()) GTEST_SKIP() << "the display could not be opened";
+        ASSERT_TRUE(displaytest::xdo({"mousemove", "1270", "1010"}))
+            << "xdotool is needed (scripts/setup)";
+        std::string whyNot;
+        const std::string project = writeTitleProject(folders, whyNot);
+        ASSERT_FALSE(project.empty()) << whyNot;
+        ASSERT_TRUE(program.start({project}, folders.path("view.stderr")));
+        frame = screen.waitForWindow(program.pid, "Tolbrent");
+        ASSERT_NE(frame, 0u) << program.errors();
+    }
+    void TearDown() override {
+        // A test that leaves the document edited ends the program without its save question.
+        if (frame == 0 || !closesCleanly) return;
+        screen.close(frame);
+        EXPECT_EQ(program.waitForExit(), 0);
+        EXPECT_FALSE(programtest::programHasSanitizerReport(program.errors())) << program.errors();
+    }
+
+    refpictures::Picture view() {
+        return screen.grab(frame, kViewLeft, kViewTop, kViewWidth, kViewHeight);
+    }
+    // The view once it has drawn the title, as its reference has it.
+    ::testing::AssertionResult showsTitle(const std::string& reference) {
+        const std::string path = kSceneViewReferences + "/" + reference + ".png";
+        refpictures::Picture expected, shown;
+        const bool haveReference = refpictures::readPng(path, expected);
+        programtest::programWaitFor(
+            [&] {
+                shown = view();
+                return haveReference &&
+                       differingPixels(shown, expected) <= kSceneViewTolerance.maxOffPixels;
+            },
+            10000);
+        return refpictures::matchesReferenceFile(shown, path, reference, kSceneViewTolerance,
+                                                 kSceneViewScreenshots);
+    }
+    // Waits until the view shows something else than `before` (true), or the time runs out.
+    bool changesFrom(const refpictures::Picture& before) {
+        return programtest::programWaitFor(
+            [&] { return differingPixels(view(), before) > kSceneViewChangedPixels; }, 5000);
+    }
+    bool returnsTo(const refpictures::Picture& before) {
+        return programtest::programWaitFor(
+            [&] { return differingPixels(view(), before) <= kSceneViewChangedPixels; }, 5000);
+    }
+    // A click at a point of the frame window.
+    bool clickAt(int x, int y) const {
+        return displaytest::xdo({"mousemove", "--window", std::to_string(frame), std::to_string(x),
+                                 std::to_string(y), "click", "1"});
+    }
+
+    TestFolders folders;
+    programtest::ProgramScreen screen;
+    programtest::ProgramProcess program;
+    Window frame = 0;
+    bool closesCleanly = true;
+};
+
+}  // namespace titleview
