@@ -1,6 +1,9 @@
 #include "text/text_layout.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <utility>
 
 #include "platform/fonts/screen_font.h"
 #include "text/font_catalogue.h"
@@ -56,7 +59,7 @@ class CharMeasurer {
         TextAttr& attr = attrOf(block_, index, default_);
         CharMetrics metrics;
         Measure result;
-        if (measureTextChar(character.Char, attr, metrics)) {
+        if (measureOnce(character.Char, attr, metrics)) {
             last_ = metrics;
             result.advance = metrics.advance;
             result.height = metrics.ascent + metrics.descent + metrics.externalLeading;
@@ -72,9 +75,26 @@ class CharMeasurer {
     }
 
   private:
+    // A run's metrics for a code are read from the font once per layout: the layout of a long
+    // text repeats few codes in few runs, and each reading hints the glyph again.
+    bool measureOnce(int code, TextAttr& attr, CharMetrics& out) {
+        const auto key = std::make_pair(&attr, code);
+        if (auto found = measured_.find(key); found != measured_.end()) {
+            if (found->second) out = *found->second;
+            return found->second.has_value();
+        }
+        std::optional<CharMetrics> metrics;
+        CharMetrics read;
+        if (measureTextChar(code, attr, read)) metrics = read;
+        measured_.emplace(key, metrics);
+        if (metrics) out = *metrics;
+        return metrics.has_value();
+    }
+
     TextBlock& block_;
     TextAttr& default_;
     CharMetrics last_;
+    std::map<std::pair<const TextAttr*, int>, std::optional<CharMetrics>> measured_;
 };
 
 // Closing a line before index: the whitespace right before it stops counting in the width.

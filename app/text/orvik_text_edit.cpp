@@ -102,6 +102,7 @@ void OrvikTextEdit::relayout() {
         }
     }
     caretHeight_ = lines_[caretLine_].ascent;
+    layoutValid_ = true;
 }
 
 void OrvikTextEdit::getCaretPosition(int& x, int& y, int& height) const {
@@ -229,15 +230,24 @@ bool OrvikTextEdit::draw(vqEvent&) {
     return false;
 }
 
+bool OrvikTextEdit::isLineShown(const LineInfo& line, int baseline, int clientHeight) const {
+    const int y = baseline - scrollY_ + kMargin;
+    return y + line.descent > 0 && y - line.ascent < clientHeight;
+}
+
 void OrvikTextEdit::drawText(vqDevice& device) {
     platform::Canvas& canvas = *device.getDC();
     relayout();
     TextBlock& block = *textBlock_;
+    vqRect client;
+    getClientRect(client);
+    const int clientHeight = client.height();
     const int selectionEnd = caret_ + selectionSize_;
-    // The selection first, then the characters over it.
+    // The selection first, then the characters over it; lines out of sight are passed over.
     placeTextChars(block, lines_, maxWidth_, currentAttr_, [&](const PlacedChar& p) {
         const TextChar& character = *block.getChar(p.index);
         if (p.index < caret_ || p.index >= selectionEnd || character.CharWidth <= 0) return;
+        if (!isLineShown(lines_[p.line], p.lineY, clientHeight)) return;
         const LineInfo& line = lines_[p.line];
         const int width = int(std::min(p.x + character.CharWidth, maxWidth_ - 5.0) - p.x) + 1;
         const int left = p.x - scrollX_ + kMargin;
@@ -245,8 +255,9 @@ void OrvikTextEdit::drawText(vqDevice& device) {
         canvas.fillRect({left, top, left + width, top + line.height},
                         platform::Brush::solid(kSelection));
     });
+    const TextAttr* fontOf = nullptr;
     placeTextChars(block, lines_, maxWidth_, currentAttr_, [&](const PlacedChar& p) {
-        drawGlyph(device, p, lines_[p.line].ascent);
+        if (isLineShown(lines_[p.line], p.lineY, clientHeight)) drawGlyph(device, p, fontOf);
     });
     if (focused_ && selectionSize_ == 0) {
         const int x = caretX_ - scrollX_ + kMargin;
@@ -256,7 +267,8 @@ void OrvikTextEdit::drawText(vqDevice& device) {
     }
 }
 
-void OrvikTextEdit::drawGlyph(vqDevice& device, const PlacedChar& placed, int) {
+void OrvikTextEdit::drawGlyph(vqDevice& device, const PlacedChar& placed,
+                              const TextAttr*& fontOf) {
     TextChar& character = *textBlock_->getChar(placed.index);
     if (character.Char == TextChar::kReturn || TextChar::isPlaceholder(character.Char)) return;
     TextAttr* attr = textBlock_->getCharAttr(placed.index);
@@ -265,13 +277,16 @@ void OrvikTextEdit::drawGlyph(vqDevice& device, const PlacedChar& placed, int) {
     if (!isTextAttrUsable(*attr)) return;
     const InstalledFont& entry = *fonts[attr->Index];
     platform::Canvas& canvas = *device.getDC();
-    platform::Font font;
-    font.face = entry.faceName.c_str();
-    font.px = std::max(int(attr->Size), 1);
-    font.heightIsCell = false;
-    font.weight = entry.weight;
-    font.italic = entry.italic != 0;
-    canvas.setFont(font);
+    if (fontOf != attr) {
+        platform::Font font;
+        font.face = entry.faceName.c_str();
+        font.px = std::max(int(attr->Size), 1);
+        font.heightIsCell = false;
+        font.weight = entry.weight;
+        font.italic = entry.italic != 0;
+        canvas.setFont(font);
+        fontOf = attr;
+    }
     canvas.setBackgroundMode(platform::BackgroundMode::Transparent);
     canvas.setTextColor(character.InVariable ? kVariableText
                                              : (focused_ ? kText : kDisabledText));

@@ -154,7 +154,13 @@ class OrvikTextEdit : public vqControl {
     int referenceOrigIndex() const;
     void deleteSelection();
     void drawText(vqDevice& device);
-    void drawGlyph(vqDevice& device, const PlacedChar& placed, int lineAscent);
+    // Draws one character; the canvas keeps the font of the run drawn last (fontOf).
+    void drawGlyph(vqDevice& device, const PlacedChar& placed, const TextAttr*& fontOf);
+    // Whether a line placed at that baseline shows in the control.
+    bool isLineShown(const LineInfo& line, int baseline, int clientHeight) const;
+    void ensureLayout() {
+        if (!layoutValid_) relayout();
+    }
     // Attribute queries and setters share these walks.
     double selectionValue(double (*read)(const TextAttr&), bool* uniform) const;
     void changeSelection(bool orBeforeCaret, const std::function<void(TextAttr&)>& change);
@@ -176,6 +182,7 @@ class OrvikTextEdit : public vqControl {
     int scrollY_ = 0;
     LineTable lines_;
     std::vector<int> lineBaselines_;  // y of each line's baseline in the last layout
+    bool layoutValid_ = false;        // the last layout is of the text as it stands
     int anchor_ = 0;
     bool dragging_ = false;
     std::unique_ptr<TextBlock> scrap_;

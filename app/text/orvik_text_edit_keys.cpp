@@ -256,7 +256,7 @@ bool OrvikTextEdit::onKeyDown(vqEvent& event) {
         notifyChange(kLineFeed);
         return true;
     }
-    relayout();
+    ensureLayout();
     if (ctrl && isLetterKey(key, 'v')) {
         paste();
     } else if (ctrl && isLetterKey(key, 'c')) {
@@ -279,7 +279,8 @@ bool OrvikTextEdit::onKeyDown(vqEvent& event) {
     }
     // Tab and the other control characters change nothing but reach the common end.
     if (textBlock_->getCharCount() > 0) typingAttrFromCaret();
-    relayout();
+    // Laid out again by the paint this asks for, or by the next key if it comes first.
+    layoutValid_ = false;
     requestRedraw();
     notifyChange(kKeyHandled);
     return true;
