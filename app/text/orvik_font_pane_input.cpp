@@ -9,7 +9,6 @@
 #include "text/text_attr.h"
 #include "platform/clock.h"
 #include "toolkit/dialogs/vq_alert.h"
-#include "toolkit/window/vq_loops.h"
 
 namespace {
 
@@ -185,7 +184,8 @@ void OrvikFontPane::moveCursor(int key) {
 
 bool OrvikFontPane::onKeyDown(vqEvent& event) {
     const int key = event.keyCode();
-    const bool ctrl = vqIsControlKeyDown();
+    // The modifier as it was when the key was pressed, not as it is by the time it is handled.
+    const bool ctrl = event.controlDown;
     if (ctrl && (key == 'z' || key == 'Z')) {
         notifyChange(kUndo);
         return true;

@@ -10,7 +10,6 @@
 #include "platform/utf8.h"
 #include "text/text_block.h"
 #include "text/text_char.h"
-#include "toolkit/window/vq_loops.h"
 
 namespace {
 
@@ -237,7 +236,8 @@ bool OrvikTextEdit::onKeyDown(vqEvent& event) {
     caretVisible_ = true;
     if (!textBlock_) return false;
     const int key = event.keyCode();
-    const bool ctrl = vqIsControlKeyDown();
+    // The modifier as it was when the key was pressed, not as it is by the time it is handled.
+    const bool ctrl = event.controlDown;
     if (ctrl) {
         int notice = 0;
         if (isLetterKey(key, 'f')) notice = kFindFont;
