@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/bitmap.h"
 #include "platform/clock.h"
 #include "platform/draw/canvas.h"
 #include "platform/fonts/screen_font.h"
@@ -33,6 +34,30 @@ std::unique_ptr<TextBlock> emptyCopyOf(const TextBlock& source) {
     auto block = std::make_unique<TextBlock>(source);
     block->removeChars(0, block->getCharCount());
     return block;
+}
+
+// One glyph stretched by the run's width and height scales, its baseline kept in place: drawn
+// white on black into a cell of its own, then stretched onto the text by exclusive or, so that it
+// shows as the inverse of what is under it whatever the text colour.
+void drawScaledGlyph(platform::Canvas& canvas, const std::string& utf8, const TextAttr& attr,
+                     const platform::Rect& cell, int ascent) {
+    const int width = cell.width();
+    const int height = cell.height();
+    if (width <= 0 || height <= 0) return;
+    platform::Bitmap glyph(width, height, 32, true);
+    platform::Canvas glyphCanvas(glyph);
+    glyphCanvas.setFont(canvas.font());
+    glyphCanvas.setTextColor({255, 255, 255});
+    glyphCanvas.setBackgroundMode(platform::BackgroundMode::Transparent);
+    glyphCanvas.drawText(utf8, {0, 0, width, height},
+                         platform::TextFormat::SingleLine | platform::TextFormat::NoClip);
+    const double heightScale = attr.HeightScale * 0.01;
+    const int top = int(ascent - heightScale * ascent + cell.top);
+    const int stretchedWidth = int(attr.WidthScale * 0.01 * width);
+    const int stretchedHeight = int(height * heightScale);
+    if (stretchedWidth <= 0 || stretchedHeight <= 0) return;
+    canvas.stretchDIBits({cell.left, top, cell.left + stretchedWidth, top + stretchedHeight},
+                         {0, 0, width, height}, glyph.view(), platform::RasterOp::Xor);
 }
 
 }  // namespace
@@ -296,8 +321,12 @@ void OrvikTextEdit::drawGlyph(vqDevice& device, const PlacedChar& placed,
     const int width = std::max(attr->ScreenMaxCharWidth, int(character.CharWidth) + 1);
     std::string utf8;
     platform::utf8Append(utf8, char32_t(platform::fonts::unicodeOfWindows1252(character.Char)));
-    canvas.drawText(utf8, {x, baseline - metrics.ascent, x + width, baseline + metrics.descent},
-                    platform::TextFormat::SingleLine | platform::TextFormat::NoClip);
+    const platform::Rect cell{x, baseline - metrics.ascent, x + width, baseline + metrics.descent};
+    if (attr->WidthScale == 100.0 && attr->HeightScale == 100.0) {
+        canvas.drawText(utf8, cell, platform::TextFormat::SingleLine | platform::TextFormat::NoClip);
+    } else {
+        drawScaledGlyph(canvas, utf8, *attr, cell, metrics.ascent);
+    }
 }
 
 // ------------------------------------------------------------------------------ focus, blink

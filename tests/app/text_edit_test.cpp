@@ -385,10 +385,31 @@ TEST_F(TextEditTest, PaintsTheWrapMarginTheTextAndTheCaret) {
     EXPECT_EQ(pixel(250, 100), 0x808080);  // beyond the wrap width
     EXPECT_EQ(pixel(100, 100), 0xEEEEEE);  // paper
     EXPECT_EQ(pixel(0, 0), 0x646464);      // frame
-    int dark = 0;
-    for (int x = 5; x < 60; ++x)
-        for (int y = 5; y < 40; ++y) dark += pixel(x, y) == 0x000000;
-    EXPECT_GT(dark, 50);  // the three letters
+    // The ink of the letters: black, and how far right it reaches.
+    auto ink = [&](int colour, int& rightmost) {
+        int count = 0;
+        rightmost = 0;
+        for (int x = 5; x < 200; ++x)
+            for (int y = 5; y < 40; ++y)
+                if (pixel(x, y) == colour) {
+                    ++count;
+                    rightmost = x;
+                }
+        return count;
+    };
+    int plainRight = 0;
+    EXPECT_GT(ink(0x000000, plainRight), 50);  // the three letters
+    // Widened by half, the letters are stretched and combined by exclusive or with the paper.
+    edit->selectAll();
+    edit->setWidthScale(150);
+    edit->setSelection(3, 0);
+    parent->redrawMarked(true);
+    T::pumpUntilIdle();
+    int scaledRight = 0;
+    int unused = 0;
+    EXPECT_GT(ink(0xEEEEEE ^ 0xFFFFFF, scaledRight), 50);
+    EXPECT_LT(ink(0x000000, unused), 35);  // the caret's line alone is black
+    EXPECT_GT(scaledRight, plainRight + 20);
 }
 
 TEST_F(TextEditTest, ReleasedTextLeavesNothingToEditOrPaint) {
