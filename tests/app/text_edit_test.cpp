@@ -267,6 +267,35 @@ TEST_F(TextEditTest, PastesFromTheSystemClipboard) {
     EXPECT_EQ(text(), "keepother");
 }
 
+TEST_F(TextEditTest, ThePrivateClipboardOutlivesTheEditor) {
+    REQUIRE_TEST_FONT_PACKAGES();
+    open("abcd");
+    edit->setSelection(1, 2);
+    edit->setSize(40);
+    press(Key::letter('C'), Mod::Ctrl);
+    std::unique_ptr<TextBlock> kept;
+    int start = -1;
+    int count = -1;
+    edit->copyScrap(kept, start, count);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(count, 2);
+    // The next editor is handed the block and pastes it with its attributes while the system
+    // clipboard still holds its text.
+    open("xy");
+    edit->setScrap(*kept, start, count);
+    kept.reset();
+    edit->setSelection(1, 0);
+    press(Key::letter('V'), Mod::Ctrl);
+    EXPECT_EQ(text(), "xbcy");
+    EXPECT_EQ(edit->getTextBlock()->getCharAttr(1)->Size, 40);
+    EXPECT_EQ(edit->getTextBlock()->getCharAttr(3)->Size, 24);
+    // Once another program copies, its text is what a paste takes.
+    ASSERT_TRUE(platform::setClipboardText("new"));
+    press(Key::letter('V'), Mod::Ctrl);
+    EXPECT_EQ(text(), "xbcnewy");
+}
+
 TEST_F(TextEditTest, AHundredThousandCharacterPasteKeepsTheText) {
     REQUIRE_TEST_FONT_PACKAGES();
     open("[]");
