@@ -134,6 +134,19 @@ void OrvikSceneView::bindToolState() {
     // A camera that went (deleted or renamed) takes the press and the light with it.
     if (!camera) toolState_->dropSceneReferences();
     toolState_->setCameraAndViewport(camera, viewport);
+    toolState_->setPictureAspect(pictureAspect());
+}
+
+bool OrvikSceneView::drawsDocumentFrame() const {
+    return !getCamera() || std::strcmp(cameraName_.c_str(), kMainCameraName) == 0;
+}
+
+double OrvikSceneView::pictureAspect() const {
+    if (!drawsDocumentFrame()) return 0;
+    const ViewRenderParams& document = scenes_.getRenderer().params;
+    return document.frameHeight > 0
+               ? document.frameWidth * document.pixelAspect / document.frameHeight
+               : 0;
 }
 
 bool OrvikSceneView::shows(const ChangeSet& changes) const {
@@ -193,8 +206,7 @@ ViewRenderParams OrvikSceneView::frameParams(int width, int height) const {
     render_setups::setupViewParams(copy, document, width, height);
     const bool ownCamera = getCamera() != nullptr;
     copy.cameraName = ownCamera ? cameraName_ : AString(kMainCameraName);
-    // The main camera frames the document's output; any other camera fills the view.
-    if (ownCamera && std::strcmp(cameraName_.c_str(), kMainCameraName) != 0) {
+    if (!drawsDocumentFrame()) {
         copy.frameWidth = width;
         copy.frameHeight = height;
         copy.pixelAspect = 1.0;

@@ -81,6 +81,11 @@ class OrvikSceneView : public vqGLWindow, public ChangeListener, public ToolShel
     // interactive view of width x height pixels looking through the view's camera (or the main
     // camera when the view's is missing).
     ViewRenderParams frameParams(int width, int height) const;
+    // The main camera (or the fall-back for a missing one) draws the document's frame; any other
+    // camera fills the view.
+    bool drawsDocumentFrame() const;
+    // The aspect of the picture the tools measure motion against (0: the view's own).
+    double pictureAspect() const;
 
     // ---------------------------------------------------------------- standard cameras, user views
     // The nine standard cameras by number, 1 the main camera to 9 "|CamBottom"; null otherwise.

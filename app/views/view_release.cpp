@@ -50,7 +50,7 @@ void selectTimelineRowOf(DAGNode& node, SceneX& scene, OrvikTrackManager& tracks
     OrvikTrackControl* row = tracks.findTrackControlForNode(&node, nullptr);
     if (!row) return;
     scene.clearSelection(true);
-    tracks.selectTimelineRow(row, false, false, true);
+    tracks.selectTimelineRow(row, false, false);
     tracks.selectNodesOfSelectedRows(&node);
     tracks.refreshTimeline(nullptr);
 }

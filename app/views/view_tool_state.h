@@ -78,6 +78,11 @@ class ViewToolState {
     void setCameraAndViewport(Camera* camera, const ViewportRect& viewport);
     Camera* getCamera() const { return camera_; }
     const ViewportRect& getViewport() const { return viewport_; }
+    // The aspect of the picture the camera draws into the viewport (0: the viewport's own). A
+    // picture fits the viewport by its narrower side and shows more of the scene the other way,
+    // so the tools measure the pointer's motion against the picture, not the whole viewport.
+    void setPictureAspect(double aspect) { pictureAspect_ = aspect; }
+    double getPictureAspect() const { return pictureAspect_; }
     int getTarget() const { return target_; }
     // The light target also sets Tumble.
     void setTarget(int target);
@@ -147,6 +152,7 @@ class ViewToolState {
     ViewRenderParams* renderParams_ = nullptr;
     Camera* camera_ = nullptr;
     ViewportRect viewport_;
+    double pictureAspect_ = 0;
     bool setMode_ = false;
     OrvikSceneManager* scenes_ = nullptr;
     OrvikTrackManager* tracks_ = nullptr;

@@ -1,5 +1,7 @@
 #include "app/views/view_tools.h"
 
+#include <cmath>
+
 #include "app/views/view_release.h"
 #include "core/dag_node.h"
 #include "core/scene.h"
@@ -11,8 +13,15 @@ PointerMotion motionOf(const ViewToolState& state, bool inUnits) {
     const ViewportRect& view = state.getViewport();
     const auto& press = state.getPressPoint();
     const auto& at = state.getCurrentPoint();
-    return {at[0] - press[0], at[1] - press[1], double(view.right - view.left),
-            double(view.top - view.bottom), inUnits};
+    double width = view.right - view.left, height = view.top - view.bottom;  // height < 0
+    const double aspect = state.getPictureAspect();
+    if (aspect > 0 && std::isfinite(aspect) && width > 0 && height != 0) {
+        if (width > std::fabs(height) * aspect)
+            width = std::fabs(height) * aspect;
+        else
+            height = std::copysign(width / aspect, height);
+    }
+    return {at[0] - press[0], at[1] - press[1], width, height, inUnits};
 }
 
 // Local axes are in force when exactly one of the view's setting and Alt is on.
@@ -44,10 +53,10 @@ Bounds3D sceneObjectBounds(Scene* scene) {
 void ViewTools::cameraPress(ViewToolState& state, Tool tool) {
     Camera* camera = state.getCamera();
     if (!camera) return;
-    const bool needsBounds = camera->getMode() == Camera::HANDHELD ||
-                             camera->getMode() == Camera::LOOKAT;
-    cameraPress_ = pressCameraTool(tool, *camera,
-                                   needsBounds ? sceneObjectBounds(camera->getScene()) : Bounds3D{});
+    const bool needsBounds =
+        camera->getMode() == Camera::HANDHELD || camera->getMode() == Camera::LOOKAT;
+    cameraPress_ = pressCameraTool(
+        tool, *camera, needsBounds ? sceneObjectBounds(camera->getScene()) : Bounds3D{});
 }
 
 void ViewTools::cameraDrag(ViewToolState& state, Tool tool, bool inUnits) {

@@ -12,10 +12,12 @@
 namespace {
 
 using SceneViewDisplayTest = titleview::TitleViewDisplayTest;
+using titleview::differingPixels;
 using titleview::kCharacterX;
 using titleview::kCharacterY;
 using titleview::kGroundX;
 using titleview::kGroundY;
+using titleview::kSceneViewChangedPixels;
 
 // The tool shelf's Light mode button above the view (window coordinates), and the shelf's row.
 constexpr int kLightButtonX = 77, kLightButtonY = 117;
@@ -41,8 +43,8 @@ TEST_F(SceneViewDisplayTest, TheDigitsLookThroughTheStandardCameras) {
     const struct {
         const char* key;
         const char* reference;
-    } cameras[] = {{"4", "title-front"}, {"8", "title-top"}, {"6", "title-left"},
-                   {"1", "title-view"}};
+    } cameras[] = {
+        {"4", "title-front"}, {"8", "title-top"}, {"6", "title-left"}, {"1", "title-view"}};
     for (const auto& camera : cameras) {
         SCOPED_TRACE(camera.reference);
         ASSERT_TRUE(displaytest::xdo({"key", camera.key}));

@@ -7,11 +7,11 @@
 
 #include <sys/stat.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <map>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "tests/display/title_view_fixture.h"
@@ -97,8 +97,7 @@ class ViewToolsDisplayTest : public titleview::TitleViewDisplayTest {
         ASSERT_TRUE(displaytest::xdo({"mousemove", "--window", w, std::to_string(points[0][0]),
                                       std::to_string(points[0][1]), "mousedown", "1"}));
         for (size_t i = 1; i < points.size(); ++i) {
-            ASSERT_TRUE(displaytest::xdo({"mousemove", "--window", w,
-                                          std::to_string(points[i][0]),
+            ASSERT_TRUE(displaytest::xdo({"mousemove", "--window", w, std::to_string(points[i][0]),
                                           std::to_string(points[i][1])}));
         }
         ASSERT_TRUE(displaytest::xdo({"mouseup", "1"}));
@@ -156,9 +155,9 @@ TEST_F(ViewToolsDisplayTest, AMoveDragCarriesTheCharacterWithThePointerAndOneUnd
     dragThrough(path);
     ASSERT_TRUE(changesFrom(before)) << "nothing moved";
     // The stem under the pointer went where the pointer went: within a pixel of 100.
-    EXPECT_NEAR(bestShift(before, view(), x - titleview::kViewLeft, y - titleview::kViewTop, 80,
-                          120),
-                100, 1);
+    EXPECT_NEAR(
+        bestShift(before, view(), x - titleview::kViewLeft, y - titleview::kViewTop, 80, 120), 100,
+        1);
     // One undo gives the placement back exactly. (The undo goes first: a save ends the drag's
     // undo step.)
     key("ctrl+z");
@@ -184,7 +183,8 @@ TEST_F(ViewToolsDisplayTest, AMoveDragCarriesTheCharacterWithThePointerAndOneUnd
 std::vector<std::string> names(const char* before, int first, int count) {
     std::vector<std::string> out;
     if (before) out.emplace_back(before);
-    for (int i = first; i < first + count; ++i) out.push_back("Char" + std::to_string(i));
+    for (int i = first; i < first + count; ++i)
+        out.push_back("Char" + std::to_string(i));
     return out;
 }
 
@@ -200,7 +200,9 @@ TEST_F(ViewToolsDisplayTest, ARubberBandSelectsExactlyTheCharactersItReaches) {
     };
     const Band bands[] = {
         {"open ground", {150, 520}, {300, 580}, {}},
-        {"the whole title, drawn from its lower right", {620, 400}, {80, 260},
+        {"the whole title, drawn from its lower right",
+         {620, 400},
+         {80, 260},
          names("Logo Block", 0, 20)},
         {"the first two letters", {80, 330}, {147, 400}, names(nullptr, 0, 2)},
         {"the R alone", {218, 325}, {232, 372}, names(nullptr, 4, 1)},
@@ -212,7 +214,8 @@ TEST_F(ViewToolsDisplayTest, ARubberBandSelectsExactlyTheCharactersItReaches) {
         SCOPED_TRACE(band.what);
         key("v");
         usleep(kDoubleClickMicroseconds);
-        dragThrough({band.from, {(band.from[0] + band.to[0]) / 2, (band.from[1] + band.to[1]) / 2},
+        dragThrough({band.from,
+                     {(band.from[0] + band.to[0]) / 2, (band.from[1] + band.to[1]) / 2},
                      band.to});
         key("m");
         key("Right");
@@ -226,8 +229,9 @@ TEST_F(ViewToolsDisplayTest, ARubberBandSelectsExactlyTheCharactersItReaches) {
 TEST_F(ViewToolsDisplayTest, ShiftClickAddsACharacterAndShiftClickOnASelectedOneLetsItGo) {
     ASSERT_TRUE(showsTitle("title-view"));
     Placements before = readPlacements(save());
-    // The V's stem, the R's stem; each step's selection is read back by a Move step and a save.
-    const std::array<int, 2> v{120, 360}, r{kCharacterX, kCharacterY};
+    // The point of the V, the R's stem; each step's selection is read back by a Move step and a
+    // save.
+    const std::array<int, 2> v{129, 382}, r{kCharacterX, kCharacterY};
     struct Click {
         std::array<int, 2> at;
         bool shift;

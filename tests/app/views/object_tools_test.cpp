@@ -28,25 +28,28 @@ class ObjectToolsTest : public viewtoolstest::ViewToolsFixture {
               bool shift = false, bool ctrl = false) {
         auto state = tools(kTargetObjects, mode);
         state->mouseDown(from[0], from[1], shift, ctrl, false);
-        for (const auto& p : to) state->mouseDrag(p[0], p[1], shift, ctrl, false, false, false);
+        for (const auto& p : to)
+            state->mouseDrag(p[0], p[1], shift, ctrl, false, false, false);
         state->mouseUp(false);
     }
 };
 
 void expectNear(const Vector3& got, const Vector3& want, double tolerance = 1e-9) {
-    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], tolerance) << "component " << i;
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(got[i], want[i], tolerance) << "component " << i;
 }
 
 void expectNear(const Matrix4& got, const Matrix4& want, double tolerance = 1e-9) {
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(got[i], want[i], tolerance) << "element " << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(got[i], want[i], tolerance) << "element " << i;
 }
 
 Matrix4 turnedAbout(const Matrix4& world, const Vector3& pivot, const Vector3& rotation) {
     return multiplyMatrices(
-        world, multiplyMatrices(multiplyMatrices(makeTranslationMatrix(-pivot[0], -pivot[1],
-                                                                       -pivot[2]),
-                                                 makeAxisAngleRotationMatrix(rotation)),
-                                makeTranslationMatrix(pivot[0], pivot[1], pivot[2])));
+        world,
+        multiplyMatrices(multiplyMatrices(makeTranslationMatrix(-pivot[0], -pivot[1], -pivot[2]),
+                                          makeAxisAngleRotationMatrix(rotation)),
+                         makeTranslationMatrix(pivot[0], pivot[1], pivot[2])));
 }
 
 TEST_F(ObjectToolsTest, TrackMovesBySceneUnitsUnderThePointer) {
@@ -68,10 +71,33 @@ TEST_F(ObjectToolsTest, TrackMovesBySceneUnitsUnderThePointer) {
     expectNear(back->getTransform().getOrigin(), {0.2 * 0.5 * 300 * kWidthPerDepth, 0, 0});
 }
 
+TEST_F(ObjectToolsTest, TrackMeasuresThePointerAgainstThePictureNotTheWholeView) {
+    // The picture (aspect 1) fills the height of a view twice as wide and shows more of the scene
+    // at the sides: its 100 pixels still span 140 units at depth 200, so half the picture's width
+    // moves Left by 70, the same pixels as in a square view. A picture as tall as a view half as
+    // high fits the width the same way.
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{2 * kView, kView}, Case{kView, 2 * kView}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        left->getTransform().setTranslate({-40, 0, 0});
+        viewport.set(vqRect(0, 0, c.width, c.height));
+        select({left});
+        auto state = tools(kTargetObjects, kTrackMode);
+        state->setPictureAspect(1.0);
+        state->mouseDown(20, 50, false, false, false);
+        state->mouseDrag(70, 50, false, false, false, false, false);
+        state->mouseUp(false);
+        expectNear(left->getTransform().getTranslate(),
+                   {-40 + 0.5 * kCameraZ * kWidthPerDepth, 0, 0});
+    }
+}
+
 TEST_F(ObjectToolsTest, DollyMovesAlongTheViewAtLeastAsIfFiftyUnitsAway) {
     struct Row {
-        double z;       // the cube's depth is 200 - z
-        double moved;   // away from the camera for a drag up by a quarter of the height
+        double z;      // the cube's depth is 200 - z
+        double moved;  // away from the camera for a drag up by a quarter of the height
     };
     const Row rows[] = {{0, 0.5 * 200 * 0.5 * kWidthPerDepth},
                         {190, 0.5 * 50 * 0.5 * kWidthPerDepth},
