@@ -144,7 +144,7 @@ int TolbrentApp::showStartupDialog(int* value, int* initial, AString* title, int
 int TolbrentApp::applyStartupChoice(int choice, int value, int recentIndex) {
     if (!sceneManager_) return -1;
     if (choice == kChoiceRecentProject) {
-        OrvikPrefs* prefs = preferences_.get();
+        OrvikPrefs* prefs = preferences();
         if (prefs && recentIndex >= 0 && recentIndex < prefs->getRecentCount()) {
             // A copy: the open rebuilds the recent list from the preferences file.
             const std::string path = prefs->getRecentPath(recentIndex);

@@ -203,16 +203,16 @@ void TolbrentApp::onFileCommand(int id) {
 
 void TolbrentApp::onRecentSceneCommand(int id) {
     stopPlaybackIfPlaying();
-    if (!preferences_) return;
+    if (!preferences()) return;
     const int index = id - menu_ids::kFirstRecentScene;
-    const int count = preferences_->getRecentCount();
+    const int count = preferences()->getRecentCount();
     if (index < 0 || index > count) return;
     if (index == count) {
-        preferences_->clearRecent();
+        preferences()->clearRecent();
         writeMenuPreferences(*this);
         return;
     }
-    const std::string path = preferences_->getRecentPath(index);
+    const std::string path = preferences()->getRecentPath(index);
     if (!askSaveChanges()) return;
     writeMenuPreferences(*this);
 
@@ -221,9 +221,9 @@ void TolbrentApp::onRecentSceneCommand(int id) {
         vqMessage((kUnableToOpenRecent + path).c_str(), nullptr);
         // Saving the document just now may have moved the entries: the path is dropped, not
         // whatever stands at its former place.
-        for (int i = 0; i < preferences_->getRecentCount(); ++i) {
-            if (path == preferences_->getRecentPath(i)) {
-                preferences_->removeRecent(i);
+        for (int i = 0; i < preferences()->getRecentCount(); ++i) {
+            if (path == preferences()->getRecentPath(i)) {
+                preferences()->removeRecent(i);
                 break;
             }
         }

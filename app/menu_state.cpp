@@ -226,10 +226,10 @@ bool TolbrentApp::updateMenus(int, int) {
 
     stopPlaybackIfPlaying();
 
-    if (recentMenu && preferences_) {
+    if (recentMenu && preferences()) {
         std::vector<std::string> paths;
-        for (int i = 0; i < preferences_->getRecentCount(); ++i)
-            paths.emplace_back(preferences_->getRecentPath(i));
+        for (int i = 0; i < preferences()->getRecentCount(); ++i)
+            paths.emplace_back(preferences()->getRecentPath(i));
         fillRecentScenesMenu(*recentMenu, paths);
     }
 

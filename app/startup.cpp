@@ -13,6 +13,7 @@
 #include "app/services/app_project_file_services.h"
 #include "app/services/app_scene_manager_services.h"
 #include "app/services/app_swatch_library_services.h"
+#include "app/services/app_window_geometry.h"
 #include "app/ui_strings.h"
 #include "core/errors.h"
 #include "core/services.h"
@@ -85,15 +86,17 @@ struct ProgramServices {
     AppManagers managers;
     AppCoreServices core;
     AppTextServices text{managers};
-    AppRenderServices render;
-    AppMaterialServices materials;
-    AppAnimationServices animation;
-    AppObjectServices objects;
-    AppShellServices shell;
-    AppSceneManagerServices sceneManager{managers, shell};
+    AppRenderServices render{managers};
+    AppMaterialServices materials{managers};
+    AppAnimationServices animation{managers};
+    AppObjectSelectionServices objectSelection{managers};
+    AppObjectServices objects{managers};
+    AppShellServices shell{managers};
+    AppSceneManagerServices sceneManager{managers};
     AppProjectFileServices projectFiles{managers};
     AppSwatchLibraryServices swatchLibraries{managers};
     AppDocumentDialogs documentDialogs{managers};
+    AppWindowGeometry windowGeometry{managers};
     AppKeyboardState keyboard;
     // the application managers
     AppManagerServices appManagers{managers};
@@ -119,12 +122,13 @@ void installServices(ProgramServices& services) {
     services.install<RenderServices>(services.render);
     services.install<MaterialServices>(services.materials);
     services.install<AnimationServices>(services.animation);
-    services.install<ObjectSelectionServices>(services.animation);
+    services.install<ObjectSelectionServices>(services.objectSelection);
     services.install<ObjectServices>(services.objects);
     services.install<SceneManagerServices>(services.sceneManager);
     services.install<ProjectFileServices>(services.projectFiles);
     services.install<SwatchLibraryServices>(services.swatchLibraries);
     services.install<DocumentDialogs>(services.documentDialogs);
+    services.install<WindowGeometry>(services.windowGeometry);
     services.install<KeyboardState>(services.keyboard);
     // the application managers
     services.install<ManagerServices>(services.appManagers);

@@ -4,6 +4,7 @@
 
 #include "animation/orvik_track_manager.h"
 #include "app/panel_refreshes.h"
+#include "app/preference_switches.h"
 #include "app/panels/vq_panel.h"
 #include "app/services/app_managers.h"
 #include "app/shell/frame_manager.h"
@@ -101,11 +102,8 @@ bool TolbrentApp::init() {
     make(stringTable_, "vqStringTable");
     BuildUIStringTable(stringTable_.get());
     loadBuiltInScene();
-    make(preferences_, "OrvikPrefs");
-    preferences_->createPreviewScenes();
-
     make(sceneManager_, "OrvikSceneManager");
-    preferences_->setSceneManager(sceneManager_.get());
+    sceneManager_->preferences().createPreviewScenes();
     make(cameraManager_, "OrvikCameraManager");
     make(objectManager_, "OrvikObjectManager");
     make(objectStyleManager_, "OrvikObjectStyleManager");
@@ -122,9 +120,10 @@ bool TolbrentApp::init() {
     make(frameManager_, "OrvikFrameManager");
     // The document's announcements reach the interface once per turn of the loop.
     sceneManager_->changes().setDeliveryRequest(&changeDelivery_);
-    sceneManager_->changes().subscribe(*frameManager_);
+    sceneManager_->addReplacementListener(*frameManager_);
     panelRefreshes_ = std::make_unique<PanelRefreshes>(*frameManager_);
     sceneManager_->changes().subscribe(*panelRefreshes_);
+    preferenceSwitches_ = std::make_unique<PreferenceSwitches>(*sceneManager_);
     make(forcesManager_, "OrvikForcesManager");
     make(scrap_, "ObjectScrap");
     publishManagers();
@@ -161,7 +160,7 @@ void TolbrentApp::loadBuiltInScene() {
 void TolbrentApp::publishManagers() {
     AppManagers* record = startedAppManagers();
     if (!record) return;
-    record->preferences = preferences_.get();
+    record->preferences = preferences();
     record->sceneManager = sceneManager_.get();
     record->builtInScene = &builtInScene_;
     record->cameraManager = cameraManager_.get();
@@ -171,10 +170,13 @@ void TolbrentApp::publishManagers() {
     record->lightManager = lightManager_.get();
     record->lightingStyleManager = lightingStyleManager_.get();
     record->textManager = textManager_.get();
+    record->trackManager = trackManager_.get();
     record->flagUnitManager = flagUnitManager_.get();
     record->forcesManager = forcesManager_.get();
     record->frameManager = frameManager_.get();
     record->workspaceWindow = [this] { return workspaceWindow(); };
+    record->frameWindow = [this] { return frameWindow; };
+    record->renderWindows = renderWindows_.get();
     // The managers that work with others find them in the same record.
     objectManager_->connectManagers(*record);
     objectStyleManager_->connectManagers(*record);
@@ -191,16 +193,15 @@ void TolbrentApp::deleteManagers() {
         cache.releaseGLTextures();
         cache.clearExternalMaps(false, false, true);
     }
-    if (preferences_) preferences_->setSceneManager(nullptr);
     if (sceneManager_) {
         sceneManager_->changes().setDeliveryRequest(nullptr);
-        if (frameManager_) sceneManager_->changes().unsubscribe(*frameManager_);
+        if (frameManager_) sceneManager_->removeReplacementListener(*frameManager_);
         if (panelRefreshes_) sceneManager_->changes().unsubscribe(*panelRefreshes_);
     }
     panelRefreshes_.reset();
+    preferenceSwitches_.reset();
     // It listens to the document's announcer, which goes with the scene manager.
     timelineModel_.reset();
-    drop(preferences_, "OrvikPrefs");
     drop(trackManager_, "OrvikTrackManager");
     drop(textManager_, "OrvikTextManager");
     drop(flagUnitManager_, "OrvikFlagUnitManager");
@@ -283,6 +284,10 @@ vqWindow* TolbrentApp::getAuxWindow() {
 }
 
 // ---------------------------------------------------------------------------- accessors
+
+OrvikPrefs* TolbrentApp::preferences() const {
+    return sceneManager_ ? &sceneManager_->preferences() : nullptr;
+}
 
 SceneX* TolbrentApp::documentScene() const {
     return sceneManager_ ? sceneManager_->getDocumentScene() : nullptr;

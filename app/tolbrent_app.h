@@ -1,8 +1,8 @@
 #pragma once
 // TolbrentApp: the one application object of the program. It owns the interface string table,
-// the in-memory preferences, every manager, the clipboard scrap, the open render windows and the
-// handles of the menus, and every part of the program reaches them through getApp() and an
-// accessor named as the field.
+// every manager (the scene manager with the preferences), the clipboard scrap, the open render
+// windows and the handles of the menus, and every part of the program reaches them through
+// getApp() and an accessor named as the field.
 //
 // Its life is the program's: made before the frame window, initialised while the frame window is
 // created (init makes the managers), run (app_run.cpp: the start-up choice and the main loop),
@@ -43,6 +43,7 @@ class OrvikFlagUnitManager;
 class OrvikForcesManager;
 class OrvikFrameManager;
 class PanelRefreshes;
+class PreferenceSwitches;
 class OrvikLightManager;
 class OrvikLightingStyleManager;
 class OrvikMaterialManager;
@@ -98,7 +99,7 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     virtual bool updateMenus(int item, int);
 
     // ---------------------------------------------------------------- life
-    // Makes the string table, the preferences and every manager in their order; true. Allocation
+    // Makes the string table and every manager in their order; true. Allocation
     // failure throws and is not caught here.
     virtual bool init();
 
@@ -161,7 +162,8 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     SceneX* hostPushPopScene() const { return hostPushPop_.get(); }
     SceneX* optionsPushPopScene() const { return optionsPushPop_.get(); }
     vqStringTable* stringTable() const { return stringTable_.get(); }
-    OrvikPrefs* preferences() const { return preferences_.get(); }
+    // The scene manager's preferences; null before init.
+    OrvikPrefs* preferences() const;
     OrvikSceneManager* sceneManager() const { return sceneManager_.get(); }
     OrvikCameraManager* cameraManager() const { return cameraManager_.get(); }
     OrvikObjectManager* objectManager() const { return objectManager_.get(); }
@@ -233,7 +235,6 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     std::unique_ptr<vqStringTable> stringTable_;
     // Declared before the scene manager, whose announcer asks it for each delivery.
     LoopChangeDelivery changeDelivery_;
-    std::unique_ptr<OrvikPrefs> preferences_;
     std::unique_ptr<OrvikSceneManager> sceneManager_;
     std::unique_ptr<OrvikCameraManager> cameraManager_;
     std::unique_ptr<OrvikObjectManager> objectManager_;
@@ -249,6 +250,8 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     // The panels refreshed from the document's announcements (listens while the frame manager
     // exists).
     std::unique_ptr<PanelRefreshes> panelRefreshes_;
+    // The tool tips as the preferences say, while the scene manager exists.
+    std::unique_ptr<PreferenceSwitches> preferenceSwitches_;
     std::unique_ptr<OrvikForcesManager> forcesManager_;
     std::unique_ptr<ObjectScrap> scrap_;
 

@@ -17,11 +17,15 @@
 //
 //    The interface is declared beside the subsystem that asks (core/core_services.h,
 //    core/user_messages.h for the messages and the Escape key every subsystem asks for,
-//    text/text_services.h, materials/material_services.h, render/render_services.h,
-//    toolkit/window/vq_shell_services.h);
-//    the implementation lives with the layer that provides it, and is installed by the start-up.
-//    A new need across a boundary is a new virtual operation of that boundary's interface, with
-//    its default as the body, not a new interface or a new installation point.
+//    core/keyboard_state.h, text/text_services.h, materials/material_services.h,
+//    render/render_services.h, toolkit/window/vq_shell_services.h, and the document's split by
+//    concern: document/scene_manager.h, project_file_services.h, window_geometry.h, ...); the
+//    implementation lives with the layer that provides it (the application's in app/services/,
+//    one pair of files per interface) and is installed by the start-up.
+//    Interfaces are split by concern and kept small enough to read at once. A new need across a
+//    boundary is a virtual operation, with its default as the body, of the interface of that
+//    concern; a concern no interface covers gets an interface of its own. An operation is
+//    declared once, in the lowest interface that needs it.
 //
 // Not to be confused with registrations: where many providers serve one kind and one is chosen by
 // a name or a file (member classes by class name, registerMemberClass; image codecs by file,

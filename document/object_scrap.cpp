@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "animation/object_selection_services.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
 #include "core/user_messages.h"
@@ -255,7 +256,7 @@ ScrapObjectList& ObjectScrap::pasteObjects(ScrapObjectList& out, SceneX& target,
         }
     }
 
-    sceneManagerServices().clearObjectSelection();
+    objectSelectionServices().clearObjectSelection();
     target.clearSelection(true);
     for (SceneMember* member : selected)
         if (target.containsMember(member)) target.addToSelection(member, 1, false);

@@ -14,14 +14,12 @@
 #include "core/user_messages.h"
 #include "document/preferences_file.h"
 #include "document/project_file_services.h"
-#include "document/scene_manager.h"
 #include "document/swatch_preview_scenes.h"
 #include "document/undo_snapshots.h"
 #include "platform/temp_file.h"
 #include "profiles/input_profile2.h"
 #include "profiles/profile_i.h"
 #include "render/scene_ray_query.h"
-#include "render/scene_renderer.h"
 #include "text/text_attr.h"
 
 OrvikPrefs::OrvikPrefs() : userDrawnBevels_(std::make_unique<SceneX>(kUserDrawnBevelsSceneName)) {
@@ -105,29 +103,6 @@ void OrvikPrefs::setMaxBounces(int bounces) {
 
 void OrvikPrefs::setMaxShadowBounces(int bounces) {
     maxShadowBounces = bounces;
-}
-
-void OrvikPrefs::setRealtimeSliders(bool on) {
-    realtimeSliders = on;
-}
-
-void OrvikPrefs::setShadowQuality(int32_t size) {
-    shadowQuality = size;
-    if (sceneManager_) sceneManager_->getRenderer().params.shadowMapSize = size;
-}
-
-void OrvikPrefs::setGroundPlane(uint8_t shown, int32_t level) {
-    groundPlane = shown != 0;
-    groundPlaneLevel = level;
-    if (!sceneManager_) return;
-    ViewRenderParams& params = sceneManager_->getRenderer().params;
-    params.showGroundGrid = shown;
-    params.groundGridHeight = double(level);
-}
-
-void OrvikPrefs::setNumberOfUndos(int32_t levels) {
-    numberUndos = levels;
-    if (sceneManager_) sceneManager_->setUndoDepth(levels);
 }
 
 // ----------------------------------------------------------------------------- recent projects

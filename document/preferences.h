@@ -5,13 +5,13 @@
 // projects, the named text-attribute favourites, the user-drawn bevel library, the custom edge
 // library and the preview scenes that swatch thumbnails are drawn in.
 //
-// Five options are also program-wide variables that lower layers read (the shader texture size,
-// the two bounce limits, the real-time sliders); their setters write both, so always set them
-// through the setters. The three setters that reach the document and its renderer do so through
-// the scene manager given with setSceneManager (none: only the preference changes).
+// Four options are also program-wide variables that lower layers read (the shader texture size,
+// the two bounce limits); their setters write both, so always set them through the setters.
+// The options that concern the document and its renderer are put there by the scene manager
+// (OrvikSceneManager::applyDocumentPreferences): the record reaches nothing itself.
 //
-// The application makes it first, before the managers; everything reaches it through
-// SceneManagerServices::preferences(). UI thread only.
+// The scene manager owns it (OrvikSceneManager::preferences()); code without the manager at hand
+// reaches it through SceneManagerServices::preferences(). UI thread only.
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +20,6 @@
 
 #include "document/scene_settings_block.h"
 
-class OrvikSceneManager;
 class ProfileI;
 class SceneX;
 class TextAttr;
@@ -52,9 +51,6 @@ class OrvikPrefs : public ScenePreferences {
     // The options of another set, through the setters (the program-wide variables follow).
     void assignOptions(const ScenePreferences& values);
 
-    // The document and renderer the three document setters reach (null: none).
-    void setSceneManager(OrvikSceneManager* manager) { sceneManager_ = manager; }
-
     // ---------------------------------------------------------------- scenes
     // Builds the three preview scenes, then loads the custom edge and the user-drawn bevel
     // libraries. True. Allocation failure throws.
@@ -78,13 +74,7 @@ class OrvikPrefs : public ScenePreferences {
     int getMaxShadowBounces() const { return maxShadowBounces; }
     void setMaxShadowBounces(int bounces);
     void setAdvancedGLLighting(uint8_t on) { advancedGLLighting = on != 0; }
-    void setRealtimeSliders(bool on);
-    // Also the renderer's shadow buffer size.
-    void setShadowQuality(int32_t size);
-    // Also the renderer's ground grid and its height.
-    void setGroundPlane(uint8_t shown, int32_t level);
-    // Also the document's undo depth.
-    void setNumberOfUndos(int32_t levels);
+    void setRealtimeSliders(bool on) { realtimeSliders = on; }
 
     // ---------------------------------------------------------------- recent projects
     int getRecentCount() const { return int(recentProjects.size()); }
@@ -140,7 +130,6 @@ class OrvikPrefs : public ScenePreferences {
     // The options' program-wide variables set from the fields.
     void applyProgramWideOptions();
 
-    OrvikSceneManager* sceneManager_ = nullptr;
     std::unique_ptr<SceneX> customEdges_;
     std::unique_ptr<SceneX> userDrawnBevels_;
     std::unique_ptr<SceneX> materialPreview_;

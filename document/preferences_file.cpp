@@ -91,7 +91,7 @@ int savePrefs(OrvikSceneManager& manager) {
     file.close();
     if (result != 0) return reportUnwritable(errno != 0 ? errno : EIO);
     if (temp.replace(path) != 0) return reportUnwritable(errno);
-    sceneManagerServices().preferences().saveUserDrawnBevels();
+    manager.preferences().saveUserDrawnBevels();
     return 0;
 }
 
@@ -148,7 +148,7 @@ bool endsWithEndMark(const std::string& text) {
 // What a read of the preferences file may change beyond the lists, as it was before.
 struct SettingsBefore {
     explicit SettingsBefore(OrvikSceneManager& manager)
-        : preferences(sceneManagerServices().preferences()),
+        : preferences(manager.preferences()),
           switches(manager.switches),
           hardShadingAngle(getDefaultHardShadingAngle()),
           maxRayDepth(getMaxRayDepth()),
@@ -159,7 +159,7 @@ struct SettingsBefore {
                      manager.outerWindowHeight, manager.fragDialogX, manager.fragDialogY} {}
 
     void restore(OrvikSceneManager& manager) const {
-        OrvikPrefs& prefs = sceneManagerServices().preferences();
+        OrvikPrefs& prefs = manager.preferences();
         prefs.assignOptions(preferences);
         prefs.clearRecent();
         prefs.clearTextFavourites();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "animation/object_selection_services.h"
 #include "animation/orvik_track_manager.h"
 #include "core/a_file.h"
 #include "core/keyboard_state.h"
@@ -31,8 +32,8 @@ bool holdsMainCamera(const SceneX* scene) {
 
 }  // namespace
 
-void moveToFrontOfRecentProjects(const char* path) {
-    sceneManagerServices().preferences().pushRecent(path);
+void moveToFrontOfRecentProjects(OrvikPrefs& preferences, const char* path) {
+    preferences.pushRecent(path);
 }
 
 AString fileNameOfPath(const char* path) {
@@ -53,7 +54,9 @@ AString OrvikSceneManager::nextUntitledName() {
 }
 
 std::pair<std::unique_ptr<SceneX>, std::unique_ptr<SceneX>> OrvikSceneManager::takeDocument() {
-    // The scene handed out is private from now on: its changes are nobody's news.
+    // The scene handed out is private from now on: its changes are nobody's news, and nobody
+    // keeps a pointer into it.
+    tellDocumentGoing();
     if (documentScene_) documentScene_->attachAnnouncer(nullptr);
     return {std::move(documentScene_), std::move(lightBinScene_)};
 }
@@ -117,7 +120,6 @@ void readStartupAndPreferences(OrvikSceneManager& manager, bool pathGiven,
 }  // namespace
 
 int OrvikSceneManager::openProject(const char* path, const ProjectOpenOptions& options) {
-    SceneManagerServices& services = sceneManagerServices();
     const bool pathGiven = path && path[0] != '\0';
     const bool skipStartup = (heldKeys() == HeldKeys{.shift = true, .control = true});
     projectFileServices().prepareForOpen();
@@ -132,8 +134,8 @@ int OrvikSceneManager::openProject(const char* path, const ProjectOpenOptions& o
         closeDocument(true, options.releaseTextures);
     }
     parseVersionBanner(makeVersionBanner().c_str(), version);
-    services.preferences().clearTextFavourites();
-    services.preferences().clearRecent();
+    preferences_.clearTextFavourites();
+    preferences_.clearRecent();
 
     if (!skipStartup) {
         readStartupAndPreferences(*this, pathGiven, options);
@@ -156,7 +158,7 @@ int OrvikSceneManager::openProject(const char* path, const ProjectOpenOptions& o
             result = readProjectFile(file, read);
             projectBeingRead = APath();
             if (result == 0) documentScene_->setSceneName(fileNameOfPath(path).c_str());
-            moveToFrontOfRecentProjects(path);
+            moveToFrontOfRecentProjects(preferences_, path);
         }
         // A project without the main camera is no document of this program: dropped silently.
         if (result == 0 && !holdsMainCamera(documentScene_.get())) result = kProjectNotOpened;
@@ -172,7 +174,7 @@ int OrvikSceneManager::openProject(const char* path, const ProjectOpenOptions& o
         applyNewDocumentRenderSettings();
     }
     if (!lightBinScene_) lightBinScene_ = std::make_unique<SceneX>(kLightBinSceneName);
-    services.clearObjectSelection();
+    objectSelectionServices().clearObjectSelection();
     if (options.loadSwatchLibraries || options.skipStartupSwatchScan)
         swatchLibraryServices().loadSwatchLibraries();
     const bool newDocument = !pathGiven;
@@ -183,7 +185,7 @@ int OrvikSceneManager::openProject(const char* path, const ProjectOpenOptions& o
 
 void OrvikSceneManager::applyNewDocumentRenderSettings() {
     ViewRenderParams& params = renderer_->params;
-    const ScenePreferences& preferences = sceneManagerServices().preferences();
+    const ScenePreferences& preferences = preferences_;
     params.outputWidth = params.frameWidth = 640;
     params.outputHeight = params.frameHeight = 480;
     params.renderMethod = 1;
@@ -196,8 +198,7 @@ void OrvikSceneManager::applyNewDocumentRenderSettings() {
 
 void OrvikSceneManager::afterDocumentLoaded(bool refreshViews, bool newDocument, bool quiet) {
     if (!documentScene_) return;
-    SceneManagerServices& services = sceneManagerServices();
-    const ScenePreferences& preferences = services.preferences();
+    const ScenePreferences& preferences = preferences_;
     documentScene_->getUndoHistory()->setDepth(
         std::clamp(int(preferences.numberUndos), 1, kMaxUndoLevels));
     if (newDocument) {

@@ -10,6 +10,7 @@
 #include "document/scene_settings_block.h"
 
 class CommandIO;
+class OrvikPrefs;
 class OrvikSceneManager;
 class SceneX;
 
@@ -23,7 +24,7 @@ void showNotAProjectMessage();
 
 // The path moved to the front of the preferences' recent projects (added when missing), the
 // list held to its length.
-void moveToFrontOfRecentProjects(const char* path);
+void moveToFrontOfRecentProjects(OrvikPrefs& preferences, const char* path);
 
 // The open document (its scenes), the settings block's values and the version record, taken
 // aside when made; the manager then holds no document. A read that fails gives them back

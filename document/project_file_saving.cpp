@@ -81,7 +81,7 @@ int writeProjectContent(OrvikSceneManager& manager, AFile& file, bool keepUndo) 
     AFileIO io(nullptr);
     SceneX* document = manager.getDocumentScene();
     const bool writingPrefs = document && document->isWritingPrefs();
-    io.setThumbnailsAsText(sceneManagerServices().preferences().saveMode && !writingPrefs);
+    io.setThumbnailsAsText(manager.preferences().saveMode && !writingPrefs);
     io.attachOutputFile(&file);
     int result = manager.writeCommands(io);
     if (io.flush() != 0 || io.hasWriteError()) result = -1;
@@ -90,9 +90,9 @@ int writeProjectContent(OrvikSceneManager& manager, AFile& file, bool keepUndo) 
 
 // A project saved under its path goes to the front of the recent projects, and the preferences
 // are saved with the list; the startup and preferences files are no projects.
-void noteSavedProject(const char* path) {
+void noteSavedProject(OrvikPrefs& preferences, const char* path) {
     if (isPreferencesOrStartupName(fileNameOfPath(path))) return;
-    moveToFrontOfRecentProjects(path);
+    moveToFrontOfRecentProjects(preferences, path);
     projectFileServices().savePreferences();
 }
 
@@ -103,7 +103,7 @@ int OrvikSceneManager::saveToFile(AFile& file, bool keepUndo) {
     // and neither is what is written without a document: the settings alone.
     const bool project = documentScene_ && !documentScene_->isWritingPrefs();
     const int result = writeProjectContent(*this, file, keepUndo);
-    if (result == 0 && !keepUndo && project) noteSavedProject(file.path().c_str());
+    if (result == 0 && !keepUndo && project) noteSavedProject(preferences_, file.path().c_str());
     return result;
 }
 
@@ -122,6 +122,6 @@ int OrvikSceneManager::saveProjectToPath(const char* path, bool keepUndo) {
         if (result != 0) return reportSaveFailure(path, error != 0 ? error : EIO);
     }
     if (temp.replace(destination) != 0) return reportSaveFailure(path, errno);
-    if (!keepUndo) noteSavedProject(path);
+    if (!keepUndo) noteSavedProject(preferences_, path);
     return 0;
 }

@@ -1,8 +1,10 @@
 #include "document/scene_manager.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
+#include "animation/object_selection_services.h"
 #include "animation/orvik_track_manager.h"
 #include "core/busy_cursor.h"
 #include "core/command_io.h"
@@ -50,8 +52,44 @@ int OrvikSceneManager::writeCommands(CommandIO& io) {
     return writeSceneSettings(io, *this);
 }
 
+OrvikPrefs& SceneManagerServices::preferences() {
+    if (OrvikSceneManager* manager = sceneManager()) return manager->preferences();
+    if (!withoutManager_) withoutManager_ = std::make_unique<OrvikPrefs>();
+    return *withoutManager_;
+}
+
+void OrvikSceneManager::applyDocumentPreferences() {
+    ViewRenderParams& params = renderer_->params;
+    params.shadowMapSize = preferences_.shadowQuality;
+    params.showGroundGrid = preferences_.groundPlane ? 1 : 0;
+    params.groundGridHeight = double(preferences_.groundPlaneLevel);
+    setUndoDepth(preferences_.numberUndos);
+}
+
+void OrvikSceneManager::addReplacementListener(SceneReplacementListener& listener) {
+    if (std::find(replacementListeners_.begin(), replacementListeners_.end(), &listener) ==
+        replacementListeners_.end())
+        replacementListeners_.push_back(&listener);
+}
+
+void OrvikSceneManager::removeReplacementListener(SceneReplacementListener& listener) {
+    std::erase(replacementListeners_, &listener);
+}
+
+void OrvikSceneManager::tellDocumentGoing() {
+    if (!documentScene_) return;
+    // A listener may remove itself or another while it is told: each is looked up again.
+    const std::vector<SceneReplacementListener*> listeners = replacementListeners_;
+    for (SceneReplacementListener* listener : listeners) {
+        if (std::find(replacementListeners_.begin(), replacementListeners_.end(), listener) !=
+            replacementListeners_.end())
+            listener->sceneAboutToBeReplaced(*documentScene_);
+    }
+}
+
 void OrvikSceneManager::setDocument(std::unique_ptr<SceneX> document,
                                     std::unique_ptr<SceneX> lightBin) {
+    if (document.get() != documentScene_.get()) tellDocumentGoing();
     lightBinScene_ = std::move(lightBin);
     if (documentScene_) documentScene_->attachAnnouncer(nullptr);
     documentScene_ = std::move(document);
@@ -120,7 +158,7 @@ void OrvikSceneManager::closeDocument(bool clearSwatchLists, bool releaseTexture
 
     // The document lets go of its history, selection and background picture.
     if (UndoHistory* history = documentScene_->findUndoHistory()) history->clear();
-    services.clearObjectSelection();
+    objectSelectionServices().clearObjectSelection();
     renderer_->params.useBackgroundImage = 0;
     if (SceneMember* map = documentScene_->findMember(kMemberTypeImageMap, kDefaultBackgroundMapName))
         map->setPermanent(false);
@@ -135,15 +173,17 @@ void OrvikSceneManager::closeDocument(bool clearSwatchLists, bool releaseTexture
         changes_.announce(ChangeKind::swatches);
     }
     services.deleteNamedCameraViews();
-    services.clearObjectSelection();
+    objectSelectionServices().clearObjectSelection();
 
+    // Without an object manager the standalone objects go with the scene.
     selectStandaloneObjects(*documentScene_);
-    services.deleteSelectedObjects(documentScene_.get());
+    objectSelectionServices().deleteSelectedObjects();
     documentScene_->clearSelection(false);
     services.resetCurrentObject();
 
     if (OrvikTrackManager* tracks = services.trackManager()) tracks->removeAllTracks(false);
 
+    tellDocumentGoing();
     // The members going with the scene are covered by its replacement: no notice each.
     documentScene_->attachAnnouncer(nullptr);
     lightBinScene_.reset();

@@ -51,9 +51,19 @@ class SceneX;
 class SwatchLibraryList;
 class vqFileSpec;
 
+// Told at once, before the document scene stops being the document (replaced, closed or handed
+// out) and while it is still alive: whoever keeps a pointer into it (a window's camera, a tool's
+// working list) lets go now, not at the next turn of the event loop when the scene may be gone.
+// The coalesced "scene replaced" announcement that follows is for redraws.
+class SceneReplacementListener {
+  public:
+    virtual ~SceneReplacementListener() = default;
+    virtual void sceneAboutToBeReplaced(SceneX& outgoing) = 0;
+};
+
 // What the scene manager asks of the application about the managers that work on its document:
 // the managers themselves, the object and camera managers' part in letting go of a document and
-// in deleting every object, the preferences and the toolkit switches they set. Files, windows,
+// in deleting every object, and the preferences. Files, windows,
 // swatch libraries, render windows, dialogs and the keyboard have their own interfaces
 // (project_file_services.h, window_geometry.h, swatch_library_services.h,
 // render_window_services.h, document_dialogs.h, core/keyboard_state.h); what the panels show
@@ -77,11 +87,10 @@ class SceneManagerServices {
     virtual const BuiltInScene* builtInScene() { return nullptr; }
 
     // ---------------------------------------------------------------- the object manager
-    // Letting go of a document: its temporary object deleted, its selection cleared, the objects
-    // selected in the scene deleted (null scene: none), its current object forgotten. Nothing.
+    // Letting go of a document: its temporary object deleted, its current object forgotten.
+    // Nothing. (Emptying the selection and deleting the selected objects are the object
+    // manager's answers to the track manager too: ObjectSelectionServices.)
     virtual void deleteTemporaryObject() {}
-    virtual void clearObjectSelection() {}
-    virtual void deleteSelectedObjects(SceneX* /*scene*/) {}
     virtual void resetCurrentObject() {}
     // Every object selected (selectAll with true, false, then updateSelection with false); the
     // selection deleted as the Edit menu deletes it (deleteSelection with 1, 0, 1); its cached
@@ -97,15 +106,12 @@ class SceneManagerServices {
     virtual void captureCurrentCameraView() {}
     virtual void deleteNamedCameraViews() {}
 
-    // ---------------------------------------------------------------- preferences and switches
-    // The preferences object; the interface's own without one.
-    virtual OrvikPrefs& preferences() { return preferences_; }
-    // The toolkit's copies of the real-time sliders and tool-tips switches. Nothing.
-    virtual void setRealtimeSliders(bool /*on*/) {}
-    virtual void setShowToolTips(bool /*on*/) {}
+    // The preferences of the scene manager above; without one, a record of the defaults kept
+    // here (not an operation: the scene manager owns them).
+    OrvikPrefs& preferences();
 
   private:
-    OrvikPrefs preferences_;
+    std::unique_ptr<OrvikPrefs> withoutManager_;
 };
 
 inline SceneManagerServices& sceneManagerServices() {
@@ -158,6 +164,18 @@ class OrvikSceneManager : public CommandEnabler {
     // the manager itself announces a document replaced or closed ("scene replaced"), the
     // preferences and the swatch libraries. The application delivers once per turn of its loop.
     ChangeAnnouncer& changes() { return changes_; }
+    // The user's preferences, a record the manager keeps for the program's run. Whoever changes
+    // them announces ChangeKind::preferences through changes(): the switches the interface keeps
+    // (tool tips) follow the announcement. applyDocumentPreferences puts the preferences that
+    // concern the document and its renderer (the shadow buffer size, the ground grid and its
+    // height, the undo depth) into them.
+    OrvikPrefs& preferences() { return preferences_; }
+    const OrvikPrefs& preferences() const { return preferences_; }
+    void applyDocumentPreferences();
+    // The listeners told before the document scene goes (not owned; adding one twice has no
+    // further effect). One removed while the others are told is not called.
+    void addReplacementListener(SceneReplacementListener& listener);
+    void removeReplacementListener(SceneReplacementListener& listener);
 
     ImageCache& getImageCache() const { return *imageCache_; }
     OrvikSceneRenderer& getRenderer() const { return *renderer_; }
@@ -341,6 +359,10 @@ class OrvikSceneManager : public CommandEnabler {
   private:
     // Before the scenes, so that it outlives the members that announce while they go.
     ChangeAnnouncer changes_;
+    OrvikPrefs preferences_;
+    std::vector<SceneReplacementListener*> replacementListeners_;
+    // Tells the listeners the document scene is going (nothing without one).
+    void tellDocumentGoing();
     MissingPictureSearch missingPictures_{this};
     std::unique_ptr<ImageCache> imageCache_;
     std::unique_ptr<SceneX> documentScene_;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "animation/object_selection_services.h"
 #include "core/file_names.h"
 #include "core/scene_x.h"
 #include "document/default_lights.h"
@@ -118,7 +119,7 @@ void OrvikSceneManager::releaseUnusedTextures() {
 
 void OrvikSceneManager::deleteAllObjects() {
     SceneManagerServices& services = sceneManagerServices();
-    services.clearObjectSelection();
+    objectSelectionServices().clearObjectSelection();
     services.selectAllObjects();
     services.deleteObjectSelection();
     services.captureCurrentCameraView();
@@ -225,7 +226,7 @@ bool hasEmptyTextObjects() {
 }
 
 void selectEmptyTextObjects() {
-    sceneManagerServices().clearObjectSelection();
+    objectSelectionServices().clearObjectSelection();
     SceneX* document = servicesDocumentScene();
     if (!document) return;
     for (int i = 0; i < document->getMemberCount(kMemberTypeObject); ++i) {

@@ -138,8 +138,8 @@ using Manager = OrvikSceneManager;
 ViewRenderParams& params(Manager& manager) {
     return manager.getRenderer().params;
 }
-OrvikPrefs& prefs() {
-    return sceneManagerServices().preferences();
+OrvikPrefs& prefs(Manager& manager) {
+    return manager.preferences();
 }
 AnimGlobals* animGlobals(Manager& manager) {
     SceneX* scene = manager.getDocumentScene();
@@ -344,15 +344,15 @@ constexpr int32_t kMaxBounceLimit = 10;
 constexpr int32_t kShadowQualityLimits[2] = {256, 4096};
 constexpr int32_t kShaderTextureLimits[2] = {8, 4096};
 
-int readMaxBounces(CommandIO& io, Manager&) {
+int readMaxBounces(CommandIO& io, Manager& manager) {
     int32_t bounces = 0;
-    if (readInt(io, bounces)) prefs().setMaxBounces(std::clamp(bounces, 0, kMaxBounceLimit));
+    if (readInt(io, bounces)) prefs(manager).setMaxBounces(std::clamp(bounces, 0, kMaxBounceLimit));
     return 0;
 }
 
-int readMaxShadowBounces(CommandIO& io, Manager&) {
+int readMaxShadowBounces(CommandIO& io, Manager& manager) {
     int32_t bounces = 0;
-    if (readInt(io, bounces)) prefs().setMaxShadowBounces(std::clamp(bounces, 0, kMaxBounceLimit));
+    if (readInt(io, bounces)) prefs(manager).setMaxShadowBounces(std::clamp(bounces, 0, kMaxBounceLimit));
     return 0;
 }
 
@@ -380,44 +380,44 @@ int readShadowQuality(CommandIO& io, Manager& manager) {
     int32_t size = 0;
     if (!readInt(io, size)) return 0;
     size = std::clamp(size, kShadowQualityLimits[0], kShadowQualityLimits[1]);
-    prefs().shadowQuality = size;
+    prefs(manager).shadowQuality = size;
     params(manager).shadowMapSize = size;
     return 0;
 }
 
-int readDuplicationOffset(CommandIO& io, Manager&) {
+int readDuplicationOffset(CommandIO& io, Manager& manager) {
     Vector3 offset{};
     if (readField(io, offset) == 0 && std::isfinite(offset[0]) && std::isfinite(offset[1]) &&
         std::isfinite(offset[2]))
-        prefs().duplicationOffset = offset;
+        prefs(manager).duplicationOffset = offset;
     return 0;
 }
 
 int readGroundPlane(CommandIO& io, Manager& manager) {
     bool on = false;
     if (readOnOff(io, on)) {
-        prefs().groundPlane = on;
+        prefs(manager).groundPlane = on;
         params(manager).showGroundGrid = on;
     }
     int32_t level = 0;
     if (readInt(io, level)) {
-        prefs().groundPlaneLevel = level;
+        prefs(manager).groundPlaneLevel = level;
         params(manager).groundGridHeight = double(level);
     }
     return 0;
 }
 
-int readShaderTextureSize(CommandIO& io, void (OrvikPrefs::*setter)(int)) {
+int readShaderTextureSize(CommandIO& io, Manager& manager, void (OrvikPrefs::*setter)(int)) {
     int32_t size = 0;
     if (readInt(io, size))
-        (prefs().*setter)(std::clamp(size, kShaderTextureLimits[0], kShaderTextureLimits[1]));
+        (prefs(manager).*setter)(std::clamp(size, kShaderTextureLimits[0], kShaderTextureLimits[1]));
     return 0;
 }
 
 int readNumberUndos(CommandIO& io, Manager& manager) {
     int32_t levels = 0;
     if (!readInt(io, levels)) return 0;
-    prefs().numberUndos = levels;
+    prefs(manager).numberUndos = levels;
     // A file cannot make the history take more slots than a user could ever step back through.
     if (SceneX* scene = manager.getDocumentScene())
         scene->getUndoHistory()->setDepth(std::min(levels, kMaxUndoLevels));
@@ -426,7 +426,7 @@ int readNumberUndos(CommandIO& io, Manager& manager) {
 
 int readHighQualityGLTextures(CommandIO& io, Manager& manager) {
     ignoreInt(io, manager);
-    prefs().highQualityGLTextures = true;
+    prefs(manager).highQualityGLTextures = true;
     params(manager).highQualityGLTextures = 1;
     return 0;
 }
@@ -445,25 +445,25 @@ int readGLSwitch(CommandIO& io, Manager& manager) {
 }
 
 template <bool ScenePreferences::*Preference>
-int readPreference(CommandIO& io, Manager&) {
+int readPreference(CommandIO& io, Manager& manager) {
     bool on = false;
-    if (readOnOff(io, on)) prefs().*Preference = on;
+    if (readOnOff(io, on)) prefs(manager).*Preference = on;
     return 0;
 }
 
-int readSaveMode(CommandIO& io, Manager&) {
+int readSaveMode(CommandIO& io, Manager& manager) {
     bool on = false;
     if (!readOnOff(io, on)) return 0;
     // The project writer hands it to each stream it writes (thumbnails as text or binary).
-    prefs().saveMode = on;
+    prefs(manager).saveMode = on;
     return 0;
 }
 
-int readHardShadingAngle(CommandIO& io, Manager&) {
+int readHardShadingAngle(CommandIO& io, Manager& manager) {
     double degrees = 0;
     // An angle outside a half turn (or no number at all) is no shading angle a user could set.
     if (!readNumber(io, degrees) || !(degrees >= 0.0 && degrees <= 180.0)) return 0;
-    prefs().hardShadingAngle = degrees;
+    prefs(manager).hardShadingAngle = degrees;
     setDefaultHardShadingAngle(degrees);
     return 0;
 }
@@ -494,19 +494,19 @@ int readTextDialogFont(CommandIO& io, Manager& manager) {
     return 0;
 }
 
-int readRealtimeSliders(CommandIO& io, Manager&) {
+int readRealtimeSliders(CommandIO& io, Manager& manager) {
     bool on = false;
     if (!readOnOff(io, on)) return 0;
-    prefs().setRealtimeSliders(on);
-    sceneManagerServices().setRealtimeSliders(on);
+    prefs(manager).setRealtimeSliders(on);
+    manager.changes().announce(ChangeKind::preferences);
     return 0;
 }
 
-int readShowToolTips(CommandIO& io, Manager&) {
+int readShowToolTips(CommandIO& io, Manager& manager) {
     bool on = false;
     if (!readOnOff(io, on)) return 0;
-    prefs().showToolTips = on;
-    sceneManagerServices().setShowToolTips(on);
+    prefs(manager).showToolTips = on;
+    manager.changes().announce(ChangeKind::preferences);
     return 0;
 }
 
@@ -517,12 +517,12 @@ int readSimulationOn(CommandIO& io, Manager&) {
     return 0;
 }
 
-int readRecentProject(CommandIO& io, Manager&) {
+int readRecentProject(CommandIO& io, Manager& manager) {
     char text[256];
     if (!readText(io, text, sizeof text)) return -1;
     APath path;
     path.setPath(text, true);
-    prefs().addRecentFromPrefs(path.c_str());
+    prefs(manager).addRecentFromPrefs(path.c_str());
     return 0;
 }
 
@@ -561,7 +561,7 @@ int readBegin(CommandIO& io, Manager& manager) {
     if (std::strcmp(className, "TextAttr") == 0) {
         CommandEnabler* receiver =
             projectFileServices().projectBlockReceiver(ProjectBlock::textFavourite, nullptr);
-        return io.pushTarget(receiver ? receiver : prefs().addTextFavourite(TextAttr()));
+        return io.pushTarget(receiver ? receiver : prefs(manager).addTextFavourite(TextAttr()));
     }
     return readProjectBlock(io, manager, className);
 }
@@ -628,16 +628,16 @@ const Keyword kKeywords[] = {
     {"BackgroundMedia", &readBackgroundMedia},
     {"UseBackgroundMedia", +[](CommandIO& io, Manager& m) { readOnOff(io, params(m).useBackgroundImage); return 0; }},
     {"CompBackgroundMedia", &readCompBackgroundMedia},
-    {"DefaultGroup", +[](CommandIO& io, Manager&) { readInt(io, prefs().defaultGroup); return 0; }},
+    {"DefaultGroup", +[](CommandIO& io, Manager& m) { readInt(io, prefs(m).defaultGroup); return 0; }},
     {"ShadowQuality", &readShadowQuality},
     {"DuplicationOffset", &readDuplicationOffset},
     {"GroundPlane", &readGroundPlane},
-    {"ShaderTextureWidth", +[](CommandIO& io, Manager&) { return readShaderTextureSize(io, &OrvikPrefs::setShaderTextureWidth); }},
-    {"ShaderTextureHeight", +[](CommandIO& io, Manager&) { return readShaderTextureSize(io, &OrvikPrefs::setShaderTextureHeight); }},
+    {"ShaderTextureWidth", +[](CommandIO& io, Manager& m) { return readShaderTextureSize(io, m, &OrvikPrefs::setShaderTextureWidth); }},
+    {"ShaderTextureHeight", +[](CommandIO& io, Manager& m) { return readShaderTextureSize(io, m, &OrvikPrefs::setShaderTextureHeight); }},
     {"NumberUndos", &readNumberUndos},
     {"AdvancedGLLighting", &readPreference<&ScenePreferences::advancedGLLighting>},
     {"HighQualityGLTextures", &readHighQualityGLTextures},
-    {"HideGLRenderWindows", +[](CommandIO& io, Manager& m) { ignoreInt(io, m); prefs().hideGLRenderWindows = true; return 0; }},
+    {"HideGLRenderWindows", +[](CommandIO& io, Manager& m) { ignoreInt(io, m); prefs(m).hideGLRenderWindows = true; return 0; }},
     {"ShowTexturesECW", &readPreference<&ScenePreferences::showTexturesECW>},
     {"ShowTexturesComp", &readPreference<&ScenePreferences::showTexturesComp>},
     {"ShowTexturesSetup", &readPreference<&ScenePreferences::showTexturesSetup>},
@@ -764,7 +764,7 @@ void writeRenderSettings(LineWriter& out, Manager& manager, bool project) {
 // Step 5: the project's render quality.
 void writeRenderQuality(LineWriter& out, Manager& manager) {
     const ViewRenderParams& p = params(manager);
-    const ScenePreferences& preferences = prefs();
+    const ScenePreferences& preferences = prefs(manager);
     out.quotedFlag("UseAlphaMask", !p.flattenOnBackground);
     out.quotedFlag("RenderShadows", p.castShadows);
     out.quotedFlag("ShadowsHaveTransparency", p.transparentShadows);
@@ -784,7 +784,7 @@ void writeRenderQuality(LineWriter& out, Manager& manager) {
 // Steps 6 to 12: background, preferences and program-wide switches.
 void writeBackgroundAndPreferences(LineWriter& out, Manager& manager, bool project) {
     const ViewRenderParams& p = params(manager);
-    const ScenePreferences& preferences = prefs();
+    const ScenePreferences& preferences = prefs(manager);
     const GLShadingSettings& gl = p.glShading;
     out.quotedNumber("HardShadingAngle", preferences.hardShadingAngle);
     out.numbers("BackgroundColor",
@@ -860,7 +860,7 @@ void writeManagerSettings(LineWriter& out, Manager& manager, bool project) {
     out.intPair("FragDialogPos", manager.fragDialogX, manager.fragDialogY);
     out.integer("GradientEditorPos", manager.switches.gradientEditorPos);
     if (!project) {
-        for (const AString& path : prefs().recentProjects)
+        for (const AString& path : prefs(manager).recentProjects)
             out.text("RecentProject", path.c_str());
     }
 }
@@ -873,7 +873,7 @@ int writeNestedBlocks(CommandIO& io, LineWriter& out, Manager& manager, bool pro
     };
     SceneX* scene = manager.getDocumentScene();
     if (!project) {
-        for (const auto& favourite : prefs().getTextFavourites()) keep(writeBlock(favourite.get(), io));
+        for (const auto& favourite : prefs(manager).getTextFavourites()) keep(writeBlock(favourite.get(), io));
         out.line("begin SceneX\n");
         if (scene) {
             pushTarget(io, scene);

@@ -56,8 +56,7 @@ bool isFragDialogOffscreen(int32_t x, int32_t screenWidth) {
 }  // namespace
 
 void OrvikSceneManager::checkOffscreenWindows() {
-    SceneManagerServices& services = sceneManagerServices();
-    OrvikPrefs& preferences = services.preferences();
+    OrvikPrefs& preferences = preferences_;
     int32_t width = 0, height = 0;
     windowGeometry().screenSize(width, height);
     int32_t workspace[4] = {};

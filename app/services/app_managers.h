@@ -11,10 +11,15 @@
 
 class BuiltInScene;
 class OrvikFrameManager;
+class RenderWindowRegistry;
 class OrvikPrefs;
 class OrvikSceneManager;
 class OrvikTextManager;
+class OrvikTrackManager;
 class vqWindow;
+namespace platform {
+struct Win;
+}
 
 // The managers' own record (managers/manager_set.h: the ones the managers hand each other) and
 // what only the application's services reach.
@@ -23,9 +28,14 @@ struct AppManagers : ManagerSet {
     OrvikSceneManager* sceneManager = nullptr;
     const BuiltInScene* builtInScene = nullptr;
     OrvikTextManager* textManager = nullptr;
+    OrvikTrackManager* trackManager = nullptr;
     OrvikFrameManager* frameManager = nullptr;
+    RenderWindowRegistry* renderWindows = nullptr;
     // The workspace window of the run under way (made and destroyed with each run): null
     // between runs.
     std::function<vqWindow*()> workspaceWindow;
     vqWindow* workspace() const { return workspaceWindow ? workspaceWindow() : nullptr; }
+    // The program's frame window (set by the window's creation): null while there is none.
+    std::function<platform::Win*()> frameWindow;
+    platform::Win* frame() const { return frameWindow ? frameWindow() : nullptr; }
 };

@@ -1,6 +1,5 @@
 #include "app/services/app_project_file_services.h"
 
-#include "app/app_animation_bindings.h"
 #include "animation/orvik_track_manager.h"
 #include "core/command_io.h"
 #include "core/scene_x.h"
@@ -68,7 +67,7 @@ void AppProjectFileServices::updateManagersAfterLoad(bool refreshViews, bool, bo
     if (managers_.objectManager) managers_.objectManager->linkTextBlocks();
     if (managers_.cameraManager) managers_.cameraManager->documentLoaded(refreshViews);
     // The closed document's rows went with it: the loaded tracks get theirs.
-    OrvikTrackManager* tracks = applicationTrackManager();
+    OrvikTrackManager* tracks = managers_.trackManager;
     if (tracks && tracks->getTimeline() && tracks->getRowCount() == 0) tracks->rebuildTimeline();
 }
 

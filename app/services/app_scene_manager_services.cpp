@@ -1,18 +1,7 @@
 #include "app/services/app_scene_manager_services.h"
 
-#include "app/app_animation_bindings.h"
-#include "app/app_services.h"
 #include "managers/orvik_camera_manager.h"
 #include "managers/orvik_object_manager.h"
-#include "toolkit/window/vq_window.h"
-
-OrvikTrackManager* AppSceneManagerServices::trackManager() {
-    return applicationTrackManager();
-}
-
-void AppSceneManagerServices::clearObjectSelection() {
-    if (managers_.objectManager) managers_.objectManager->clearSelection();
-}
 
 void AppSceneManagerServices::selectAllObjects() {
     OrvikObjectManager* objects = managers_.objectManager;
@@ -35,16 +24,4 @@ void AppSceneManagerServices::captureCurrentCameraView() {
 
 void AppSceneManagerServices::deleteNamedCameraViews() {
     if (managers_.cameraManager) managers_.cameraManager->reset();
-}
-
-OrvikPrefs& AppSceneManagerServices::preferences() {
-    return managers_.preferences ? *managers_.preferences : SceneManagerServices::preferences();
-}
-
-void AppSceneManagerServices::setRealtimeSliders(bool on) {
-    shell_.setRealtimeSliders(on);
-}
-
-void AppSceneManagerServices::setShowToolTips(bool on) {
-    vqSetShowToolTips(on);
 }

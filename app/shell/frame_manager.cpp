@@ -157,8 +157,8 @@ void OrvikFrameManager::releaseSceneReferences() {
     if (frameWindow_) releaseWindowTree(frameWindow_.get());
 }
 
-void OrvikFrameManager::onChanges(const ChangeSet& changes) {
-    if (changes.has(ChangeKind::sceneReplaced)) releaseSceneReferences();
+void OrvikFrameManager::sceneAboutToBeReplaced(SceneX& /*outgoing*/) {
+    releaseSceneReferences();
 }
 
 // ---------------------------------------------------------------------------- the panel table

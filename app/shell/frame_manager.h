@@ -22,14 +22,14 @@
 #include <memory>
 
 #include "app/panels/vq_panel_child.h"
-#include "core/change_notices.h"
+#include "document/scene_manager.h"
 
 class vqFrameTree;
 class vqFrameWindow;
 class vqPanel;
 class vqWindow;
 
-class OrvikFrameManager : public ChangeListener {
+class OrvikFrameManager : public SceneReplacementListener {
   public:
     // Panel ids run from 0 to kPanelIdCount - 1.
     static constexpr int kPanelIdCount = 17;
@@ -68,11 +68,12 @@ class OrvikFrameManager : public ChangeListener {
     vqWindow* getFrameWindow() const;
     vqFrameWindow* getWorkspace() const { return frameWindow_.get(); }
 
-    // Before the document's scene is replaced: every window of the workspace, children before
-    // their parent, drops what it keeps of the scene.
+    // Every window of the workspace, children before their parent, drops what it keeps of the
+    // scene.
     void releaseSceneReferences();
-    // Announcements: the scene replaced is one (the walk above).
-    void onChanges(const ChangeSet& changes) override;
+    // Told by the scene manager before its document scene goes, while the scene is alive: the
+    // walk above.
+    void sceneAboutToBeReplaced(SceneX& outgoing) override;
 
     // ---------------------------------------------------------------- the panel table
     // How many panels the Panel menu offers.

@@ -30,7 +30,8 @@ class AppColorChooserTest : public testing::Test {
 };
 
 TEST_F(AppColorChooserTest, ChosenColourComesBackChannelByChannel) {
-    AppMaterialServices services;
+    const AppManagers none{};
+    AppMaterialServices services(none);
     const uint8_t initial[3] = {10, 20, 30};
     uint8_t chosen[3] = {0, 0, 0};
     platform::Rgb shownInitial{};

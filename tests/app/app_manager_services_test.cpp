@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
+#include "animation/object_selection_services.h"
 #include "app/app_services.h"
 #include "app/panel_refreshes.h"
 #include "app/panels/vq_panel_child.h"
 #include "app/shell/frame_manager.h"
 #include "app/services/app_managers.h"
 #include "app/startup.h"
+#include "core/command_io.h"
+#include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
 #include "document/project_file_services.h"
@@ -21,6 +25,9 @@
 #include "objects/primitives/object_p.h"
 #include "text/text_block.h"
 #include "tests/app/program_with_document.h"
+#include "tests/support/change_notice_recorder.h"
+#include "toolkit/window/vq_shell_services.h"
+#include "toolkit/window/vq_window.h"
 
 namespace app_manager_services_test {
 
@@ -161,9 +168,85 @@ TEST(AppManagerServices, SceneManagerSelectionRequestsReachTheObjectManager) {
     EXPECT_EQ(scene.getFirstSelected(), inside);
     EXPECT_EQ(objects.primary(), inside);
 
-    sceneManagerServices().clearObjectSelection();
+    EXPECT_TRUE(objectSelectionServices().clearObjectSelection());
     EXPECT_EQ(scene.getSelectionCount(), 0);
     EXPECT_EQ(objects.primary(), nullptr);
+}
+
+// Closing the document: the object manager deletes its standalone objects while the scene is
+// still the document (the listeners told just before it goes find them gone and the rest of the
+// scene whole), and forgets its primary object.
+TEST(AppManagerServices, ClosingADocumentDeletesItsStandaloneObjectsThroughTheObjectManager) {
+    apptest::ProgramWithDocument app;
+    ASSERT_NE(app.services, nullptr);
+    OrvikSceneManager& manager = app.manager;
+    SceneX& scene = *manager.getDocumentScene();
+    ObjectP::createCubeObject(&scene, "Alone", 1, 1, 1);
+    OrvikObjectManager& objects = *getApp()->objectManager();
+    sceneManagerServices().selectAllObjects();
+    ASSERT_NE(objects.primary(), nullptr);
+
+    struct WhatIsLeft : SceneReplacementListener {
+        void sceneAboutToBeReplaced(SceneX& outgoing) override {
+            told = true;
+            aloneLeft = outgoing.findMember(kMemberTypeObject, "Alone") != nullptr;
+            cameras = outgoing.getMemberCount(kMemberTypeCamera);
+        }
+        bool told = false;
+        bool aloneLeft = true;
+        int cameras = 0;
+    } left;
+    const int camerasBefore = scene.getMemberCount(kMemberTypeCamera);
+    manager.addReplacementListener(left);
+    manager.closeDocument(false, false);
+    manager.removeReplacementListener(left);
+
+    ASSERT_TRUE(left.told);
+    EXPECT_FALSE(left.aloneLeft) << "the object manager deleted it";
+    EXPECT_EQ(left.cameras, camerasBefore);
+    EXPECT_GT(camerasBefore, 0);
+    EXPECT_EQ(objects.primary(), nullptr);
+    EXPECT_EQ(manager.getDocumentScene(), nullptr);
+}
+
+// Preferences read into the application's scene manager are announced; the tool tips follow at
+// the delivery and the real-time sliders are read from the preferences when the toolkit asks.
+TEST(AppManagerServices, ReadPreferencesAreAnnouncedAndTheInterfaceSwitchesFollow) {
+    apptest::InitialisedApp program;
+    OrvikSceneManager& manager = *program.app.sceneManager();
+    ASSERT_EQ(program.app.preferences(), &manager.preferences());
+    vqShellServices& shell = Service<vqShellServices>::get();
+    ASSERT_TRUE(vqGetShowToolTips());
+    ASSERT_TRUE(shell.realtimeSliders());
+    manager.changes().deliver();
+    ChangeNoticeRecorder heard(manager.changes());
+
+    struct Case {
+        const char* lines;
+        bool toolTips;
+        bool sliders;
+    };
+    const Case cases[] = {
+        {"ShowToolTips 0\nRealtimeSliders off\n", false, false},
+        {"RealtimeSliders on\n", false, true},
+        {"ShowToolTips 1\n", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        heard.heard.clear();
+        MemCmdIO io(&manager);
+        const std::string text = c.lines;
+        io.setInputBytes(text.data(), int64_t(text.size()));
+        ASSERT_EQ(runCommands(io, 0), 0);
+        EXPECT_EQ(shell.realtimeSliders(), c.sliders) << "asked of the preferences, no copy";
+        manager.changes().deliver();
+        // Without the event loop each announcement is delivered at once, so once per line.
+        const std::vector<ChangeKind> kinds = heard.kinds();
+        ASSERT_FALSE(kinds.empty());
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), ChangeKind::preferences),
+                  std::ptrdiff_t(kinds.size()));
+        EXPECT_EQ(vqGetShowToolTips(), c.toolTips);
+    }
 }
 
 // After a load the object manager links the document's text blocks: a block that shows no

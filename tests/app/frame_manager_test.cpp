@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/panels/vq_panel.h"
 #include "app/workspace/factory_layouts.h"
@@ -14,6 +17,8 @@
 #include "app/workspace/vq_frame_tree.h"
 #include "app/workspace/vq_frame_window.h"
 #include "core/diagnostics.h"
+#include "core/scene_x.h"
+#include "document/scene_manager.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/window.h"
 #include "resources/product_resources.h"
@@ -283,7 +288,9 @@ TEST_F(FrameManagerWorkspaceTest, APanelAdoptedAfterTheFramesTookItsHolderIsShow
     }
 }
 
-// A panel that counts the times it is asked to drop the scene, and notes the order.
+// A panel that keeps the document scene, as a view does, and notes its name and the scene it
+// held when it is asked to drop it: the name is read from the scene, so a scene already freed
+// shows under the address sanitizer.
 class SceneHoldingPanel : public vqPanelChild {
   public:
     SceneHoldingPanel(std::vector<std::string>& order, const char* name)
@@ -292,35 +299,58 @@ class SceneHoldingPanel : public vqPanelChild {
     }
     void updatePanel(int) override {}
     void refreshPanel(int) override {}
-    void releaseSceneReferences() override { order_.push_back(getName()); }
+    void releaseSceneReferences() override {
+        order_.push_back(std::string(getName()) + (held ? std::string(" ") + held->getSceneName() : ""));
+        held = nullptr;
+    }
+    SceneX* held = nullptr;
 
   private:
     std::vector<std::string>& order_;
 };
 
-TEST_F(FrameManagerWorkspaceTest, TheSceneReplacedReachesEveryPanelChildrenBeforeTheirParents) {
+TEST_F(FrameManagerWorkspaceTest, EveryPanelDropsTheSceneWhileItIsAliveChildrenBeforeParents) {
+    OrvikSceneManager scenes;
+    scenes.addReplacementListener(frames);
     std::vector<std::string> order;
-    frames.adoptPanel(1, std::make_unique<SceneHoldingPanel>(order, "preview"));
-    frames.adoptPanel(15, std::make_unique<SceneHoldingPanel>(order, "list"));
+    auto preview = std::make_unique<SceneHoldingPanel>(order, "preview");
+    auto list = std::make_unique<SceneHoldingPanel>(order, "list");
+    std::vector<SceneHoldingPanel*> panels = {preview.get(), list.get()};
+    frames.adoptPanel(1, std::move(preview));
+    frames.adoptPanel(15, std::move(list));
     // A child window of the preview: asked before the preview itself.
     SceneHoldingPanel inner(order, "inner");
     inner.setParent(frames.getPanel(1));
+    panels.push_back(&inner);
+    const auto holdDocument = [&] {
+        for (SceneHoldingPanel* panel : panels) panel->held = scenes.getDocumentScene();
+    };
 
-    ChangeNotice other{ChangeKind::selection};
-    frames.onChanges(ChangeSet(std::span<const ChangeNotice>(&other, 1)));
+    scenes.setDocument(std::make_unique<SceneX>("First"), nullptr);
+    EXPECT_TRUE(order.empty()) << "no scene went";
+    holdDocument();
+    scenes.getDocumentScene()->announce(ChangeKind::selection);
+    scenes.changes().deliver();
     EXPECT_TRUE(order.empty()) << "other changes leave the scene's holders alone";
 
-    ChangeNotice replaced{ChangeKind::sceneReplaced};
-    frames.onChanges(ChangeSet(std::span<const ChangeNotice>(&replaced, 1)));
+    scenes.setDocument(std::make_unique<SceneX>("Second"), nullptr);
     ASSERT_EQ(order.size(), 3u);
-    const auto at = [&](const char* name) { return std::find(order.begin(), order.end(), name); };
-    EXPECT_LT(at("inner"), at("preview"));
-    EXPECT_NE(at("list"), order.end());
+    const auto at = [&](const std::string& name) { return std::find(order.begin(), order.end(), name); };
+    EXPECT_LT(at("inner First"), at("preview First"));
+    EXPECT_NE(at("list First"), order.end());
+
+    // Closed the same way, at once: nothing waits for the announcement's delivery.
+    order.clear();
+    holdDocument();
+    scenes.closeDocument(false, false);
+    EXPECT_EQ(order.size(), 3u);
+    EXPECT_NE(at("list Second"), order.end());
     inner.setParent(nullptr);
     // Closing the workspace lets the panels drop the scene before they go.
     order.clear();
     frames.destroyPanels();
     EXPECT_EQ(order, (std::vector<std::string>{"preview", "list"}));
+    scenes.removeReplacementListener(frames);
 }
 
 }  // namespace frame_manager_test

@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/menu_command_ids.h"
 #include "app/menu_state.h"
+#include "app/panels/vq_panel_child.h"
+#include "app/shell/frame_manager.h"
 #include "app/tolbrent_app.h"
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
@@ -225,6 +228,40 @@ TEST_F(FrameWindowTest, CommandLineProjectsAreOpenedByTheirExtensionInAnyCase) {
             EXPECT_EQ(messages->messages[0], c.message);
         }
     }
+}
+
+// A panel of the workspace that keeps the document scene, as a view does; asked to drop it, it
+// notes the scene's name, read from the scene (a scene already freed shows under the address
+// sanitizer).
+class SceneKeepingPanel : public vqPanelChild {
+  public:
+    SceneKeepingPanel() : vqPanelChild(vqRect(0, 0, 50, 50), nullptr, "keeper") { create(); }
+    void updatePanel(int) override {}
+    void refreshPanel(int) override {}
+    void releaseSceneReferences() override {
+        if (held) dropped.emplace_back(held->getSceneName());
+        held = nullptr;
+    }
+    SceneX* held = nullptr;
+    std::vector<std::string> dropped;
+};
+
+TEST_F(FrameWindowTest, OpeningASecondProjectLetsTheWindowsDropTheFirstSceneWhileItIsAlive) {
+    const std::string second = savedProject("Second.vqa");
+    ASSERT_EQ(scenes().openProject(nullptr, {}), 0);
+    OrvikFrameManager& frames = *app->frameManager();
+    if (!frames.getWorkspace()) frames.createFrameWindow(false, false);
+    auto made = std::make_unique<SceneKeepingPanel>();
+    SceneKeepingPanel* panel = made.get();
+    frames.adoptPanel(1, std::move(made));
+    panel->held = document();
+    const std::string first = document()->getSceneName();
+
+    // No turn of the event loop in between: the panel lets go during the open itself.
+    EXPECT_TRUE(openCommandLineFile(second.c_str()));
+    EXPECT_EQ(panel->held, nullptr);
+    EXPECT_EQ(panel->dropped, std::vector<std::string>{first});
+    ASSERT_NE(document(), nullptr);
 }
 
 TEST_F(FrameWindowTest, ACommandLineProjectWaitsForTheSaveQuestion) {

@@ -14,8 +14,12 @@
 #include "app/shell/frame_manager.h"
 #include "document/preferences.h"
 #include "document/preferences_file.h"
+#include "document/scene_manager.h"
+#include "document/window_geometry.h"
 #include "platform/ui/window_focus.h"
+#include "platform/ui/window_geometry.h"
 #include "tests/app/menu_app_fixture.h"
+#include "toolkit/window/vq_window.h"
 
 namespace {
 
@@ -240,6 +244,44 @@ TEST_F(MenuAppTest, SavePictureWithoutARenderWindowSaysSo) {
     app->onFileCommand(menu_ids::kSavePicture);
     EXPECT_EQ(messages, std::vector<std::string>{
                             "\rA rendering window must be selected to save a picture."});
+}
+
+// The document's questions about the windows are the shell's answers: the frame window moved to
+// the project's placement, the workspace placed by its client size, and the render windows
+// renamed with the project.
+TEST_F(MenuAppTest, TheDocumentsWindowGeometryIsTheShells) {
+    WindowGeometry& geometry = windowGeometry();
+    app->frameManager()->createFrameWindow(false, false);
+    app->frameManager()->showFrameWindow();
+    platform::Win* workspace = app->workspaceWindow()->getNativeHandle();
+    ASSERT_NE(workspace, nullptr);
+
+    int32_t width = 0, height = 0;
+    ASSERT_TRUE(geometry.screenSize(width, height));
+    EXPECT_EQ(width, vqGetScreenWidth());
+    EXPECT_EQ(height, vqGetScreenHeight());
+
+    OrvikSceneManager& manager = *app->sceneManager();
+    manager.storeOuterWindowPlacement(40, 30, 700, 500);
+    manager.innerWindowMaximized = false;
+    geometry.restoreWindowPlacement(manager);
+    int32_t rect[4] = {};
+    bool maximized = true;
+    ASSERT_TRUE(geometry.frameWindowRect(rect, maximized));
+    EXPECT_EQ(std::vector<int32_t>(rect, rect + 4), (std::vector<int32_t>{40, 30, 740, 530}));
+    EXPECT_FALSE(maximized);
+
+    geometry.placeWorkspaceWindow(10, 20, 300, 200);
+    EXPECT_EQ(platform::clientRect(workspace).width(), 300);
+    EXPECT_EQ(platform::clientRect(workspace).height(), 200);
+    ASSERT_TRUE(geometry.workspaceWindowRect(rect));
+    const platform::Rect onScreen = platform::windowRect(workspace);
+    EXPECT_EQ(std::vector<int32_t>(rect, rect + 4),
+              (std::vector<int32_t>{onScreen.left, onScreen.top, onScreen.right, onScreen.bottom}));
+
+    vqWindow* render = openRenderWindow("Untitled 1 - Render 1");
+    geometry.renameDocumentWindows("Untitled 1", "Show");
+    EXPECT_STREQ(render->getName(), "Show - Render 1");
 }
 
 TEST_F(MenuAppTest, CloseDeletesTheFocusedRenderWindowOnly) {

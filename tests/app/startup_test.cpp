@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "animation/animation_services.h"
+#include "animation/object_selection_services.h"
 #include "app/app_services.h"
 #include "app/run_guard.h"
 #include "core/busy_cursor.h"
@@ -19,6 +20,7 @@
 #include "core/errors.h"
 #include "core/progress.h"
 #include "core/scene_x.h"
+#include "document/window_geometry.h"
 #include "materials/image_file.h"
 #include "materials/image_file_codec.h"
 #include "materials/image_map.h"
@@ -126,6 +128,8 @@ TEST(Startup, InstallsTheInnerServicesAndRestoresTheirDefaults) {
         {"UserMessages", &Service<UserMessages>::isInstalled},
         {"vqShellServices", &Service<vqShellServices>::isInstalled},
         {"WarpDeformer", &Service<WarpDeformer>::isInstalled},
+        {"ObjectSelectionServices", &Service<ObjectSelectionServices>::isInstalled},
+        {"WindowGeometry", &Service<WindowGeometry>::isInstalled},
     };
     for (const auto& [name, isInstalled] : kServices)
         EXPECT_FALSE(isInstalled()) << name;
@@ -137,15 +141,6 @@ TEST(Startup, InstallsTheInnerServicesAndRestoresTheirDefaults) {
     }
     for (const auto& [name, isInstalled] : kServices)
         EXPECT_FALSE(isInstalled()) << name;
-}
-
-TEST(Startup, TheSceneSettingsRealTimeSlidersReachTheToolkit) {
-    StartedProgram program;
-    EXPECT_TRUE(vqShell().realtimeSliders());
-    sceneManagerServices().setRealtimeSliders(false);
-    EXPECT_FALSE(vqShell().realtimeSliders());
-    sceneManagerServices().setRealtimeSliders(true);
-    EXPECT_TRUE(vqShell().realtimeSliders());
 }
 
 TEST(Startup, PutsBackTheServicesATestInstalledBefore) {
@@ -270,7 +265,8 @@ TEST(Startup, ResourceImagesAreWhiteWithTheBitmapsRedAsAlpha) {
     constexpr int kTabClose = 22010;
     const vqPicture picture(kTabClose);
     ASSERT_FALSE(picture.isEmpty()) << "the bitmap resource is missing";
-    AppRenderServices services;
+    const AppManagers none{};
+    AppRenderServices services(none);
     FloatImage image;
     ASSERT_TRUE(services.resourceAlphaImage(kTabClose, image));
     ASSERT_EQ(image.width, picture.getWidth());

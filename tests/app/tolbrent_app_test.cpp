@@ -39,8 +39,7 @@ namespace T = platform::test;
 
 TEST(TolbrentAppLife, MakesEveryObjectInItsOrderAndDeletesThemInTheirs) {
     const std::vector<std::string> kMade = {
-        "vqStringTable",          "OrvikPrefs",
-        "OrvikSceneManager",      "OrvikCameraManager",
+        "vqStringTable",          "OrvikSceneManager",      "OrvikCameraManager",
         "OrvikObjectManager",     "OrvikObjectStyleManager",
         "OrvikMaterialManager",   "OrvikLightManager",
         "OrvikLightingStyleManager", "OrvikTrackManager",
@@ -49,7 +48,7 @@ TEST(TolbrentAppLife, MakesEveryObjectInItsOrderAndDeletesThemInTheirs) {
         "ObjectScrap",
     };
     const std::vector<std::string> kDeleted = {
-        "OrvikPrefs",           "OrvikTrackManager",    "OrvikTextManager",
+        "OrvikTrackManager",    "OrvikTextManager",
         "OrvikFlagUnitManager", "OrvikLightManager",    "OrvikLightingStyleManager",
         "OrvikMaterialManager", "OrvikObjectStyleManager", "OrvikObjectManager",
         "OrvikCameraManager",   "OrvikFrameManager",    "OrvikForcesManager",
@@ -72,8 +71,8 @@ TEST(TolbrentAppLife, MakesEveryObjectInItsOrderAndDeletesThemInTheirs) {
             const bool reached = (what == "OrvikObjectManager" && managers.objectManager) ||
                                  (what == "OrvikCameraManager" && managers.cameraManager) ||
                                  (what == "OrvikSceneManager" &&
-                                  sceneManagerServices().sceneManager()) ||
-                                 (what == "OrvikPrefs" && app.preferences());
+                                  (sceneManagerServices().sceneManager() ||
+                                   managers.preferences));
             if (reached) stillReached.emplace_back(what);
         });
         ASSERT_TRUE(app.init());

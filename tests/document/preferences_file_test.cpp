@@ -57,7 +57,7 @@ class PreferencesFileTest : public ::testing::Test {
         setDefaultHardShadingAngle(40.0);
     }
 
-    OrvikPrefs& prefs() { return app.preferences(); }
+    OrvikPrefs& prefs() { return manager.preferences(); }
     std::string prefsPath() const { return folders.path("home/.local/share/tolbrent/Tolbrent Dravolenter 6 Prefs"); }
 
     // The file read as an open does: the lists emptied first, the check, then the read.
@@ -98,7 +98,6 @@ class PreferencesFileTest : public ::testing::Test {
     void SetUpDocument() {
         manager.setDocument(std::make_unique<SceneX>("Untitled"), nullptr);
         app.manager = &manager;
-        prefs().setSceneManager(&manager);
     }
 };
 
@@ -123,18 +122,18 @@ const std::vector<Setting>& everySetting() {
     static const std::vector<Setting> settings = {
         {"default group", [](OrvikPrefs& p) { p.defaultGroup = 3; },
          [](const OrvikPrefs& p) { return p.defaultGroup == 3; }},
-        {"shadow quality", [](OrvikPrefs& p) { p.setShadowQuality(3072); },
+        {"shadow quality", [](OrvikPrefs& p) { p.shadowQuality = 3072; },
          [](const OrvikPrefs& p) { return p.shadowQuality == 3072; }},
         {"duplication offset", [](OrvikPrefs& p) { p.duplicationOffset = {0.125, 7, -1e-3}; },
          [](const OrvikPrefs& p) {
              return p.duplicationOffset[0] == 0.125 && p.duplicationOffset[1] == 7 &&
                     p.duplicationOffset[2] == -1e-3;
          }},
-        {"ground plane shown", [](OrvikPrefs& p) { p.setGroundPlane(0, p.groundPlaneLevel); },
+        {"ground plane shown", [](OrvikPrefs& p) { p.groundPlane = false; },
          [](const OrvikPrefs& p) { return !p.groundPlane; }},
-        {"ground plane level", [](OrvikPrefs& p) { p.setGroundPlane(p.groundPlane, -45); },
+        {"ground plane level", [](OrvikPrefs& p) { p.groundPlaneLevel = -45; },
          [](const OrvikPrefs& p) { return p.groundPlaneLevel == -45; }},
-        {"number of undos", [](OrvikPrefs& p) { p.setNumberOfUndos(17); },
+        {"number of undos", [](OrvikPrefs& p) { p.numberUndos = 17; },
          [](const OrvikPrefs& p) { return p.numberUndos == 17; }},
         {"advanced GL lighting", [](OrvikPrefs& p) { p.setAdvancedGLLighting(1); },
          [](const OrvikPrefs& p) { return p.advancedGLLighting; }},
@@ -443,7 +442,6 @@ TEST_F(PreferencesFileTest, TwoProgramsSavingAtOnceLeaveOneWholeFile) {
 // preferences again from inside their own save and list the temporary file as a recent project.
 TEST_F(PreferencesFileTest, WithoutADocumentTheSettingsAloneAreSavedOnce) {
     app.manager = &manager;
-    prefs().setSceneManager(&manager);
     ASSERT_EQ(manager.getDocumentScene(), nullptr);
     prefs().pushRecent("/a.vqa");
     ASSERT_EQ(savePrefs(manager), 0);

@@ -162,29 +162,31 @@ TEST_F(PrefsOptionsTest, SettersKeepTheProgramWideCopies) {
     EXPECT_TRUE(prefs.realtimeSliders);
 }
 
-TEST_F(PrefsOptionsTest, DocumentSettersReachTheRendererAndTheUndoHistory) {
-    OrvikPrefs prefs;
-    // Without a manager only the preferences change.
-    prefs.setShadowQuality(2048);
-    prefs.setNumberOfUndos(7);
-    EXPECT_EQ(prefs.shadowQuality, 2048);
-
+// The record reaches nothing itself; the scene manager puts the document's preferences into the
+// renderer and the undo history, and each manager keeps its own.
+TEST_F(PrefsOptionsTest, TheManagerAppliesTheDocumentPreferencesToTheRendererAndTheUndoHistory) {
     OrvikSceneManager manager;
     manager.setDocument(std::make_unique<SceneX>("doc"), nullptr);
-    prefs.setSceneManager(&manager);
-    prefs.setShadowQuality(1536);
-    prefs.setGroundPlane(0, -25);
-    prefs.setNumberOfUndos(12);
     const ViewRenderParams& params = manager.getRenderer().params;
+    const ViewRenderParams before = params;
+    OrvikPrefs& prefs = manager.preferences();
+    prefs.shadowQuality = 1536;
+    prefs.groundPlane = false;
+    prefs.groundPlaneLevel = -25;
+    prefs.numberUndos = 12;
+    EXPECT_EQ(params.shadowMapSize, before.shadowMapSize) << "a field set is only a field set";
+
+    manager.applyDocumentPreferences();
     EXPECT_EQ(params.shadowMapSize, 1536);
     EXPECT_EQ(params.showGroundGrid, 0);
     EXPECT_EQ(params.groundGridHeight, -25.0);
-    EXPECT_FALSE(prefs.groundPlane);
-    EXPECT_EQ(prefs.groundPlaneLevel, -25);
-    EXPECT_EQ(prefs.numberUndos, 12);
     EXPECT_EQ(manager.getDocumentScene()->getUndoHistory()->getDepth(), 12);
     manager.setUndoDepth(3);
     EXPECT_EQ(manager.getDocumentScene()->getUndoHistory()->getDepth(), 3);
+
+    OrvikSceneManager other;
+    EXPECT_NE(&other.preferences(), &prefs);
+    EXPECT_EQ(other.preferences().shadowQuality, ScenePreferences{}.shadowQuality);
 }
 
 TEST_F(PrefsOptionsTest, PreviewScenesAreBuiltOnceOnFirstUse) {

@@ -477,14 +477,14 @@ TEST_F(ProjectOpenTest, TheStartupFileIsReadOnceAndThePreferencesEveryTime) {
     EXPECT_FALSE(std::filesystem::exists(app.startupPath));
     EXPECT_EQ(app.preferencesSaved, 1);
     EXPECT_EQ(manager.getRenderer().renderDPI, 123.0);
-    EXPECT_EQ(app.preferences().numberUndos, 17);
+    EXPECT_EQ(manager.preferences().numberUndos, 17);
     EXPECT_EQ(manager.getDocumentScene()->getUndoHistory()->getDepth(), 17);
     EXPECT_FALSE(manager.readingPrefs);
 
     const std::string project = write("p.vqa", savedSmallProject("base.vqa"));
     EXPECT_EQ(open(manager, project), 0);
     EXPECT_EQ(app.preferencesSaved, 1);
-    EXPECT_EQ(app.preferences().recentProjects,
+    EXPECT_EQ(manager.preferences().recentProjects,
               (std::vector<AString>{AString(project.c_str()), AString("/shows/a.vqa")}));
 }
 

@@ -95,7 +95,7 @@ class FailedSaveTest : public ProjectSaveTest {
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].rfind("\rUnable to save:\r" + path + "\r\r", 0), 0u)
             << messages.shown[0];
-        EXPECT_TRUE(app.preferences().recentProjects.empty());
+        EXPECT_TRUE(manager.preferences().recentProjects.empty());
         EXPECT_EQ(app.preferencesSaved, 0);
         if (!old.empty()) {
             EXPECT_EQ(fileBytes(path), old);
@@ -147,12 +147,12 @@ TEST_F(FailedSaveTest, ADiskThatFillsKeepsTheOldProject) {
         setrlimit(RLIMIT_FSIZE, &saved);
         sigaction(SIGXFSZ, &before, nullptr);
         EXPECT_EQ(result, kProjectSaveFailed);
+        EXPECT_TRUE(manager.preferences().recentProjects.empty());
     }
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_NE(messages.shown[0].find(path), std::string::npos);
     EXPECT_EQ(fileBytes(path), old);
     EXPECT_EQ(entriesOf(folders.root()), (std::vector<std::string>{"home", "show.vqa"}));
-    EXPECT_TRUE(app.preferences().recentProjects.empty());
 }
 
 // A save goes to the front of the recent projects and saves the preferences, unless it keeps the
@@ -161,7 +161,7 @@ TEST_F(ProjectSaveTest, SavedProjectsGoToTheFrontOfTheRecentList) {
     app.prefsPath = pathOf("Tolbrent Dravolenter 6 Prefs");
     OrvikSceneManager manager;
     fillDocument(manager, 100);
-    std::vector<AString>& recent = app.preferences().recentProjects;
+    std::vector<AString>& recent = manager.preferences().recentProjects;
     for (int i = 0; i < ScenePreferences::kMaxRecentProjects; ++i)
         recent.emplace_back(pathOf("old" + std::to_string(i) + ".vqa").c_str());
     const std::string second = recent[1].c_str();

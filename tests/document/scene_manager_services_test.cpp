@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "animation/object_selection_services.h"
 #include "core/a_path.h"
 #include "core/scene_x.h"
 #include "document/default_lights.h"
@@ -36,10 +37,15 @@
 namespace scene_manager_services_test {
 
 // The application side, recording what the services tell it.
-class ServicesRecorder : public SceneManagerServices, public DocumentDialogs {
+class ServicesRecorder : public SceneManagerServices,
+                         public ObjectSelectionServices,
+                         public DocumentDialogs {
   public:
     OrvikSceneManager* sceneManager() override { return manager; }
-    void clearObjectSelection() override { calls.push_back("clear selection"); }
+    bool clearObjectSelection() override {
+        calls.push_back("clear selection");
+        return true;
+    }
     void selectAllObjects() override { calls.push_back("select all"); }
     void deleteObjectSelection() override { calls.push_back("delete selection"); }
     void captureCurrentCameraView() override { calls.push_back("capture view"); }
@@ -75,6 +81,7 @@ class SceneManagerServicesTest : public ::testing::Test {
     DocumentProgram program;
     ServicesRecorder services;
     ScopedService<SceneManagerServices> installed{services};
+    ScopedService<ObjectSelectionServices> installedSelection{services};
     ScopedService<DocumentDialogs> installedDialogs{services};
     OrvikSceneManager manager;
 };

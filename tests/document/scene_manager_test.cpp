@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "animation/object_selection_services.h"
 #include "animation/anim_globals.h"
 #include "animation/anim_track.h"
 #include "core/command_io.h"
@@ -53,13 +54,20 @@ namespace {
 
 // The application side, recording what the manager tells it.
 class RecordingServices : public SceneManagerServices,
+                          public ObjectSelectionServices,
                           public SwatchLibraryServices,
                           public KeyboardState {
   public:
     void deleteTemporaryObject() override { calls.push_back("temporary"); }
-    void clearObjectSelection() override { calls.push_back("selection"); }
-    void deleteSelectedObjects(SceneX* scene) override {
+    bool clearObjectSelection() override {
+        calls.push_back("selection");
+        return true;
+    }
+    // The selection as the object manager finds it in the document.
+    bool deleteSelectedObjects() override {
+        SceneX* scene = manager ? manager->getDocumentScene() : nullptr;
         calls.push_back("delete " + std::to_string(scene ? scene->getSelectionCount() : -1));
+        return true;
     }
     void resetCurrentObject() override { calls.push_back("current"); }
     void emptySwatchList(SwatchKind kind) override {
@@ -76,6 +84,28 @@ class RecordingServices : public SceneManagerServices,
     std::vector<std::string> calls;
     SwatchKind failingLibrary = SwatchKind(99);
     bool altAndShift = false;
+    // The manager whose document the object manager would work on.
+    OrvikSceneManager* manager = nullptr;
+};
+
+// Told before the document goes: logs the outgoing scene's name (read from the scene, so a scene
+// already freed shows under the address sanitizer) and whether it is still the document then;
+// may take a listener off the list while it is told.
+class GoingSceneLog : public SceneReplacementListener {
+  public:
+    GoingSceneLog(OrvikSceneManager& manager, std::vector<std::string>& log, const char* who)
+        : manager_(manager), log_(log), who_(who) {}
+    void sceneAboutToBeReplaced(SceneX& outgoing) override {
+        const bool document = manager_.getDocumentScene() == &outgoing;
+        log_.push_back(who_ + " " + outgoing.getSceneName() + (document ? "" : " (not the document)"));
+        if (removeWhenTold) manager_.removeReplacementListener(*removeWhenTold);
+    }
+    SceneReplacementListener* removeWhenTold = nullptr;
+
+  private:
+    OrvikSceneManager& manager_;
+    std::vector<std::string>& log_;
+    std::string who_;
 };
 
 class SceneManagerTest : public ::testing::Test {
@@ -83,6 +113,7 @@ class SceneManagerTest : public ::testing::Test {
     DocumentProgram program;
     RecordingServices services;
     ScopedService<SceneManagerServices> installed{services};
+    ScopedService<ObjectSelectionServices> installedSelection{services};
     ScopedService<SwatchLibraryServices> installedLibraries{services};
     ScopedService<KeyboardState> installedKeys{services};
 };
@@ -218,10 +249,16 @@ TEST_F(SceneManagerTest, ClosingTellsEachManagerInItsOrderAndAnnouncesTheDocumen
     manager.changes().deliver();
     heard.heard.clear();
 
+    services.manager = &manager;
+    GoingSceneLog going(manager, services.calls, "going:");
+    manager.addReplacementListener(going);
+    const std::string name = scene->getSceneName();
+
     manager.closeDocument(true, false);
+    // The listeners are told last, after the managers let go and before the scene is deleted.
     const std::vector<std::string> expected = {
         "temporary", "selection",    "empty 0",   "empty 1", "empty 2", "empty 3",
-        "camera views", "selection", "delete 1", "current"};
+        "camera views", "selection", "delete 1", "current", "going: " + name};
     EXPECT_EQ(services.calls, expected);
     // The panels learn it from the announcements: the libraries emptied, then the document gone
     // (no notice for each member that went with it).
@@ -241,6 +278,64 @@ TEST_F(SceneManagerTest, ClosingTellsEachManagerInItsOrderAndAnnouncesTheDocumen
     EXPECT_EQ(services.calls, std::vector<std::string>{"temporary"});
     manager.changes().deliver();
     EXPECT_TRUE(heard.heard.empty());
+}
+
+TEST_F(SceneManagerTest, ReplacementListenersAreToldOnceWhileTheOutgoingSceneIsTheDocument) {
+    struct Case {
+        const char* name;
+        void (*go)(OrvikSceneManager&);
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {
+        {"replaced",
+         [](OrvikSceneManager& m) { m.setDocument(std::make_unique<SceneX>("Next"), nullptr); },
+         {"told: Outgoing"}},
+        {"closed", [](OrvikSceneManager& m) { m.closeDocument(false, false); }, {"told: Outgoing"}},
+        {"handed out", [](OrvikSceneManager& m) { (void)m.takeDocument(); }, {"told: Outgoing"}},
+        {"handed out, set back with a new light bin, then replaced",
+         [](OrvikSceneManager& m) {
+             auto [document, lightBin] = m.takeDocument();
+             m.setDocument(std::move(document), std::make_unique<SceneX>("Bin"));
+             m.setDocument(std::make_unique<SceneX>("Next"), nullptr);
+         },
+         // Handed out, then set again: told each time it stops being the document, not when
+         // it comes back.
+         {"told: Outgoing", "told: Outgoing"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvikSceneManager manager;
+        manager.setDocument(std::make_unique<SceneX>("Outgoing"), nullptr);
+        std::vector<std::string> log;
+        GoingSceneLog listener(manager, log, "told:");
+        manager.addReplacementListener(listener);
+        manager.addReplacementListener(listener);  // a second time: still told once
+        c.go(manager);
+        EXPECT_EQ(log, c.told);
+    }
+}
+
+TEST_F(SceneManagerTest, AReplacementListenerRemovedWhileOthersAreToldIsNotCalled) {
+    OrvikSceneManager manager;
+    manager.setDocument(std::make_unique<SceneX>("First"), nullptr);
+    std::vector<std::string> log;
+    GoingSceneLog first(manager, log, "first");
+    GoingSceneLog second(manager, log, "second");
+    GoingSceneLog third(manager, log, "third");
+    for (GoingSceneLog* listener : {&first, &second, &third})
+        manager.addReplacementListener(*listener);
+    first.removeWhenTold = &second;
+
+    manager.setDocument(std::make_unique<SceneX>("Second"), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"first First", "third First"}));
+
+    // Removed, a listener hears of no further replacement; nothing is told without a document.
+    log.clear();
+    first.removeWhenTold = nullptr;
+    manager.removeReplacementListener(third);
+    manager.setDocument(nullptr, nullptr);
+    manager.setDocument(std::make_unique<SceneX>("Third"), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"first Second"}));
 }
 
 TEST_F(SceneManagerTest, ANewDocumentIsAnnouncedAndAnnouncesItsOwnChanges) {

@@ -27,13 +27,11 @@ namespace {
 
 using MessageLog = UserMessagesRecorder;
 
-// The application side: its own preferences, a text manager, messages kept.
+// The application side: a text manager, messages kept. (The preferences are each manager's.)
 class FakeServices : public SceneManagerServices {
   public:
-    OrvikPrefs& preferences() override { return prefs; }
     OrvikTextManager* textManager() override { return &text; }
 
-    OrvikPrefs prefs;
     OrvikTextManager text;
     MessageLog log;
     std::vector<std::string>& messages = log.messages;
@@ -126,7 +124,7 @@ void changeEverything(OrvikSceneManager& manager, FakeServices& services) {
         globals->setMotionBlurPasses(4);
         globals->setMotionBlurShutter(90.5);
     }
-    ScenePreferences& prefs = services.prefs;
+    ScenePreferences& prefs = manager.preferences();
     prefs.maxBounces = 5;
     prefs.maxShadowBounces = 3;
     prefs.defaultGroup = 2;
@@ -197,7 +195,7 @@ TEST_F(SceneSettingsTest, EachModeWritesItsOwnLines) {
     ScopedService<SceneManagerServices> scoped(services);
     OrvikSceneManager manager;
     manager.setDocument(std::make_unique<SceneX>(), nullptr);
-    services.prefs.recentProjects = {"/p.vqa"};
+    manager.preferences().recentProjects = {"/p.vqa"};
     manager.textVariableBatches = {{"a"}};
     const std::string project = writeSettings(manager);
     manager.getDocumentScene()->setWritingPrefs(true);
@@ -318,8 +316,8 @@ TEST_F(SceneSettingsTest, LinesClampRefuseOrIgnoreTheirValues) {
          [&](OrvikSceneManager& m, FakeServices&) { return params(m).useBackgroundImage == 1; }},
         {"HighQualityGLTextures 0 still turns them on", "HighQualityGLTextures 0\n", 0,
          [&](OrvikSceneManager& m) { params(m).highQualityGLTextures = 0; },
-         [&](OrvikSceneManager& m, FakeServices& s) {
-             return params(m).highQualityGLTextures == 1 && s.prefs.highQualityGLTextures;
+         [&](OrvikSceneManager& m, FakeServices&) {
+             return params(m).highQualityGLTextures == 1 && m.preferences().highQualityGLTextures;
          }},
         {"TextVariableFile empties the batches",
          "TextVariableFileBatch \"a\tb\"\nTextVariableFile \"C:\\vars\\list.txt\"\n"
@@ -345,27 +343,27 @@ TEST_F(SceneSettingsTest, LinesClampRefuseOrIgnoreTheirValues) {
          "RecentProject 4\nRecentProject 5\nRecentProject 6\nRecentProject 7\nRecentProject 8\n"
          "RecentProject 9\nRecentProject 10\n",
          0, nullptr,
-         [](OrvikSceneManager&, FakeServices& s) {
-             return s.prefs.recentProjects.size() == 10 && s.prefs.recentProjects[0] == "C:/p/0.vqa" &&
-                    s.prefs.recentProjects[9] == "9";
+         [](OrvikSceneManager& m, FakeServices&) {
+             return m.preferences().recentProjects.size() == 10 && m.preferences().recentProjects[0] == "C:/p/0.vqa" &&
+                    m.preferences().recentProjects[9] == "9";
          }},
         {"NumberUndos sets the preference and the history, within its limit",
          "NumberUndos 2000000000\n", 0,
          [](OrvikSceneManager& m) { m.setDocument(std::make_unique<SceneX>(), nullptr); },
-         [](OrvikSceneManager& m, FakeServices& s) {
-             return s.prefs.numberUndos == 2000000000 &&
+         [](OrvikSceneManager& m, FakeServices&) {
+             return m.preferences().numberUndos == 2000000000 &&
                     m.getDocumentScene()->getUndoHistory()->getDepth() == kMaxUndoLevels;
          }},
         {"MotionBlurShutter goes to the renderer as a fraction", "MotionBlurShutter 90\n", 0,
          nullptr, [&](OrvikSceneManager& m, FakeServices&) { return params(m).motionBlurShutter == 0.25; }},
         {"GroundPlane sets flag and level", "GroundPlane 0 -12\n", 0, nullptr,
-         [&](OrvikSceneManager& m, FakeServices& s) {
-             return !s.prefs.groundPlane && s.prefs.groundPlaneLevel == -12 &&
+         [&](OrvikSceneManager& m, FakeServices&) {
+             return !m.preferences().groundPlane && m.preferences().groundPlaneLevel == -12 &&
                     params(m).showGroundGrid == 0 && params(m).groundGridHeight == -12.0;
          }},
         {"ShadowQuality sets preference and renderer", "ShadowQuality \"256\"\n", 0, nullptr,
-         [&](OrvikSceneManager& m, FakeServices& s) {
-             return s.prefs.shadowQuality == 256 && params(m).shadowMapSize == 256;
+         [&](OrvikSceneManager& m, FakeServices&) {
+             return m.preferences().shadowQuality == 256 && params(m).shadowMapSize == 256;
          }},
         {"A value that is no number leaves the setting", "NumShadowRays many\nRenderDPI x\n", 0,
          nullptr, [&](OrvikSceneManager& m, FakeServices&) {
@@ -376,7 +374,7 @@ TEST_F(SceneSettingsTest, LinesClampRefuseOrIgnoreTheirValues) {
         {"Ignored lines read their values", "ShowPaths 3\nBlurRadius 2.5\nOptionsWindowPos 1 2\nViewerTool PICK\n",
          0, nullptr, [](OrvikSceneManager& m, FakeServices&) { return m.viewerTool == 12; }},
         {"DoIMentionWebUpdates is read and ignored", "DoIMentionWebUpdates 0\n", 0, nullptr,
-         [](OrvikSceneManager&, FakeServices& s) { return s.prefs.doIMentionWebUpdates; }},
+         [](OrvikSceneManager& m, FakeServices&) { return m.preferences().doIMentionWebUpdates; }},
         {"MultiThreadedRendering read later sets it", "MultiThreadedRendering 0\n", 0, nullptr,
          [](OrvikSceneManager& m, FakeServices&) { return !m.multiThreadedRendering; }},
         {"ViewerMode outside the list fails", "ViewerMode SIDEWAYS\n", -1, nullptr,
@@ -384,7 +382,7 @@ TEST_F(SceneSettingsTest, LinesClampRefuseOrIgnoreTheirValues) {
         {"ViewerTool outside the list fails", "ViewerTool tumble\n", -1, nullptr,
          [](OrvikSceneManager& m, FakeServices&) { return m.viewerTool == 4; }},
         {"RecentProject without its value fails", "RecentProject", -1, nullptr,
-         [](OrvikSceneManager&, FakeServices& s) { return s.prefs.recentProjects.empty(); }},
+         [](OrvikSceneManager& m, FakeServices&) { return m.preferences().recentProjects.empty(); }},
         {"LastVersionCheck with two values fails", "LastVersionCheck 1 2", -1, nullptr, nullptr},
         {"end of another class fails", "end SceneX\n", -1, nullptr, nullptr},
     };
@@ -418,15 +416,15 @@ TEST_F(SceneSettingsTest, ProgramWideSwitchesTakeEffectWhileReading) {
                  "GLSLShadowOffset 3.5\nRenderShadows 0\nShowToolTips 0\nTimelineSync 0\n"
                  "ShaderTextureWidth 512\nMaxShadowBounces 4\n");
     EXPECT_EQ(getMaxRayDepth(), 7);
-    EXPECT_TRUE(services.prefs.saveMode);
+    EXPECT_TRUE(manager.preferences().saveMode);
     EXPECT_EQ(getDefaultHardShadingAngle(), 12.5);
     EXPECT_FALSE(manager.getRenderer().params.glShading.DraftGLShaders);
     EXPECT_EQ(manager.getRenderer().params.glShading.GLSLShadowOffset, 3.5f);
     EXPECT_EQ(manager.getRenderer().params.castShadows, 0);
-    EXPECT_FALSE(services.prefs.showToolTips);
+    EXPECT_FALSE(manager.preferences().showToolTips);
     EXPECT_FALSE(manager.switches.timelineSync);
-    EXPECT_EQ(services.prefs.shaderTextureWidth, 512);
-    EXPECT_EQ(services.prefs.maxShadowBounces, 4);
+    EXPECT_EQ(manager.preferences().shaderTextureWidth, 512);
+    EXPECT_EQ(manager.preferences().maxShadowBounces, 4);
 }
 
 // The switches are the manager's: a second manager reads its own file and keeps its own values.

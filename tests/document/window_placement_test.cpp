@@ -143,7 +143,7 @@ TEST_F(WindowPlacementTest, TheQuestionIsAskedOnceAndItsAnswersAct) {
     screen.answer = 3;
     manager.offscreenCheckDone = false;
     manager.checkOffscreenWindows();
-    EXPECT_FALSE(sceneManagerServices().preferences().alertUsersOfOffscreenWindows);
+    EXPECT_FALSE(manager.preferences().alertUsersOfOffscreenWindows);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0],
               "\rYou can always reset the windows by holding down the Control key while a project "
@@ -194,7 +194,7 @@ TEST_F(WindowPlacementTest, CtrlResetsAtOnceAndNoWorkspaceMeansNoCheck) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OrvikSceneManager fresh;
-        sceneManagerServices().preferences().alertUsersOfOffscreenWindows = c.alertOn;
+        manager.preferences().alertUsersOfOffscreenWindows = c.alertOn;
         screen.ctrlHeld = true;
         screen.hasWorkspace = c.hasWorkspace;
         screen.workspace[1] = c.offscreen ? -500 : 100;

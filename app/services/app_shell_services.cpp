@@ -1,7 +1,7 @@
-// The toolkit's OpenGL windows get their contexts from the renderer's set-up, in the share group
-// of every other OpenGL object of the program.
+#include "app/services/app_shell_services.h"
 
-#include "app/app_services.h"
+#include "document/preferences.h"
+
 #include "platform/gl/gl_context.h"
 #include "platform/gl/gl_display.h"
 #include "render/gl/gl_setup.h"
@@ -13,4 +13,9 @@ std::unique_ptr<platform::gl::Context> AppShellServices::createGLWindowContext(
     dc = nullptr;
     whyNot = openGLSetup().failure.empty() ? platform::gl::lastError() : openGLSetup().failure;
     return nullptr;
+}
+
+bool AppShellServices::realtimeSliders() {
+    const OrvikPrefs* preferences = managers_ ? managers_->preferences : nullptr;
+    return preferences ? preferences->realtimeSliders : vqShellServices::realtimeSliders();
 }

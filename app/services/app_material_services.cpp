@@ -1,0 +1,68 @@
+#include "app/services/app_material_services.h"
+
+#include <optional>
+
+#include "core/scene_x.h"
+#include "document/preferences.h"
+#include "document/scene_manager.h"
+#include "platform/bitmap.h"
+#include "platform/ui/color_chooser.h"
+#include "toolkit/graphics/vq_bitmap_thumbnail.h"
+#include "toolkit/graphics/vq_picture.h"
+#include "toolkit/window/vq_window.h"
+
+Scene* AppMaterialServices::documentScene() {
+    return managers_.sceneManager ? managers_.sceneManager->getDocumentScene() : nullptr;
+}
+
+ImageCache* AppMaterialServices::imageCache() {
+    return managers_.sceneManager ? &managers_.sceneManager->getImageCache() : nullptr;
+}
+
+int AppMaterialServices::maxShadowBounces() {
+    return managers_.preferences ? managers_.preferences->getMaxShadowBounces()
+                                 : MaterialServices::maxShadowBounces();
+}
+
+int AppMaterialServices::reflectivityBlendingStyle() {
+    OrvikSceneManager* scenes = managers_.sceneManager;
+    return scenes ? scenes->switches.reflectivityBlendMode
+                  : MaterialServices::reflectivityBlendingStyle();
+}
+
+bool AppMaterialServices::pictureResource(int resourceId, platform::Bitmap& picture) {
+    const vqPicture resource(resourceId);
+    if (resource.isEmpty()) return false;
+    picture = platform::Bitmap(resource.getWidth(), resource.getHeight(), 24, true);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const int64_t rgb = resource.pixel(x, y);  // 0x00RRGGBB
+            picture.setPixel(x, y, {uint8_t((rgb >> 16) & 0xFF), uint8_t((rgb >> 8) & 0xFF),
+                                    uint8_t(rgb & 0xFF)});
+        }
+    }
+    return true;
+}
+
+int AppMaterialServices::writeThumbnail(CommandIO& io, const platform::Bitmap& picture,
+                                        bool binary) {
+    return vqWriteBitmapThumbnail(io, picture, binary);
+}
+
+int AppMaterialServices::readThumbnail(CommandIO& io, platform::Bitmap& picture, bool binary) {
+    return vqReadBitmapThumbnail(io, picture, binary);
+}
+
+bool AppMaterialServices::chooseColor(vqWindow* owner, const uint8_t initial[3],
+                                      uint8_t chosen[3]) {
+    platform::ColorRequest request;
+    request.owner = owner ? owner->getNativeHandle() : nullptr;
+    request.initial = {initial[0], initial[1], initial[2]};
+    request.custom = customColors_;
+    std::optional<platform::Rgb> c = platform::chooseColor(request);
+    if (!c) return false;
+    chosen[0] = c->r;
+    chosen[1] = c->g;
+    chosen[2] = c->b;
+    return true;
+}
