@@ -4,7 +4,6 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,12 +58,6 @@ ViewportRect clientViewport(vqWindow& window) {
     return viewport;
 }
 
-size_t replacementsIn(std::span<const ChangeNotice> notices) {
-    return size_t(std::count_if(notices.begin(), notices.end(), [](const ChangeNotice& n) {
-        return n.kind == ChangeKind::sceneReplaced;
-    }));
-}
-
 }  // namespace
 
 OrvikSceneView::OrvikSceneView(const vqRect& rect, vqWindow* parent, int id, const char* cameraName,
@@ -74,8 +67,7 @@ OrvikSceneView::OrvikSceneView(const vqRect& rect, vqWindow* parent, int id, con
       tracks_(tracks),
       cameraName_(cameraName ? cameraName : ""),
       subscription_(scenes.changes(), *this) {
-    // A replacement still waiting for delivery brought the scene the view is born with.
-    replacementsSeen_ = replacementsIn(scenes.changes().pending());
+    scenes_.addReplacementListener(*this);
     enableHoverHighlight();
     ViewportRect viewport;
     viewport.set(rect);
@@ -87,6 +79,7 @@ OrvikSceneView::OrvikSceneView(const vqRect& rect, vqWindow* parent, int id, con
 }
 
 OrvikSceneView::~OrvikSceneView() {
+    scenes_.removeReplacementListener(*this);
     releaseSceneReferences();
     if (toolShelf_) toolShelf_->removeView(this);
 }
@@ -121,14 +114,11 @@ void OrvikSceneView::releaseSceneReferences() {
     lists_ = NamedDisplayLists();
 }
 
-void OrvikSceneView::followSceneReplacement() {
-    const size_t waiting = replacementsIn(scenes_.changes().pending());
-    if (waiting > replacementsSeen_) releaseSceneReferences();
-    replacementsSeen_ = waiting;
+void OrvikSceneView::sceneAboutToBeReplaced(SceneX& /*outgoing*/) {
+    releaseSceneReferences();
 }
 
 void OrvikSceneView::bindToolState() {
-    followSceneReplacement();
     Camera* camera = getCamera();
     const ViewportRect viewport = clientViewport(*this);
     // A camera that went (deleted or renamed) takes the press and the light with it.
@@ -158,9 +148,6 @@ bool OrvikSceneView::shows(const ChangeSet& changes) const {
 }
 
 void OrvikSceneView::onChanges(const ChangeSet& changes) {
-    const size_t delivered = replacementsIn(changes.notices());
-    if (delivered > replacementsSeen_) releaseSceneReferences();
-    if (delivered > 0) replacementsSeen_ = 0;
     if (changes.hasAny({ChangeKind::memberAdded, ChangeKind::memberRemoved, ChangeKind::hierarchy,
                         ChangeKind::visibility, ChangeKind::sceneReplaced}) ||
         (switches_.selectedOnly && changes.hasAny({ChangeKind::selection})))
@@ -222,7 +209,6 @@ bool OrvikSceneView::draw(vqEvent&) {
     if (isHidden()) return true;
     ScenePaintGuard guard;
     if (!guard.taken()) return true;
-    followSceneReplacement();
     vqRect client;
     getClientRect(client);
     const int width = client.width(), height = client.height();
@@ -289,8 +275,6 @@ bool OrvikSceneView::onMouseDown(vqEvent& event) {
 
 bool OrvikSceneView::onMouseMove(vqEvent& event) {
     if (!pressed_) return vqGLWindow::onMouseMove(event);
-    followSceneReplacement();
-    if (!pressed_) return true;
     currentPoint_ = event.point;
     if (std::abs(event.point.x - pressPoint_.x) > kDragThreshold ||
         std::abs(event.point.y - pressPoint_.y) > kDragThreshold) {
@@ -305,7 +289,6 @@ bool OrvikSceneView::onMouseMove(vqEvent& event) {
 
 // The release ends the press wherever the pointer is: the view holds the mouse from the press.
 bool OrvikSceneView::onMouseUp(vqEvent& event) {
-    followSceneReplacement();
     if (isMouseCaptured()) releaseMouse();
     if (!pressed_) return true;
     pressed_ = false;

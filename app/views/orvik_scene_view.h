@@ -9,9 +9,8 @@
 // camera up by name at each paint and each press (a missing camera: the view draws through the
 // main camera "dflt_cam", and the tools that need the camera do nothing). The tool state does keep
 // pointers into the scene (the camera, the light, the members a drag moves) while a press lasts,
-// so the view lets them go as soon as it learns that the document scene was replaced: from the
-// announcement, or earlier, at its next event or paint, from the notice still waiting for the
-// loop's delivery (the scene manager deletes the old scene before the delivery comes).
+// so the view lets them go when the scene manager tells it, before the old scene goes, that the
+// document scene is about to be replaced.
 //
 // It repaints when the document announces a change it shows. UI thread only.
 
@@ -24,6 +23,7 @@
 #include "app/views/view_tool_state.h"
 #include "core/a_string.h"
 #include "core/change_notices.h"
+#include "document/scene_manager.h"
 #include "render/view_render_params.h"
 #include "toolkit/controls/vq_gl_window.h"
 
@@ -37,7 +37,10 @@ class OrvikTrackManager;
 class Profile;
 class SceneX;
 
-class OrvikSceneView : public vqGLWindow, public ChangeListener, public ToolShelfListener {
+class OrvikSceneView : public vqGLWindow,
+                       public ChangeListener,
+                       public SceneReplacementListener,
+                       public ToolShelfListener {
   public:
     // The main camera, which views fall back to when theirs is missing.
     static constexpr const char* kMainCameraName = "dflt_cam";
@@ -57,6 +60,8 @@ class OrvikSceneView : public vqGLWindow, public ChangeListener, public ToolShel
     bool draw(vqEvent& event) override;
     void onFocusLost() override;
     void releaseSceneReferences() override;
+    // The document scene is about to go: the tool state lets go of what it holds of it.
+    void sceneAboutToBeReplaced(SceneX& outgoing) override;
     bool onMouseDown(vqEvent& event) override;
     bool onMouseMove(vqEvent& event) override;
     bool onMouseUp(vqEvent& event) override;
@@ -172,8 +177,6 @@ class OrvikSceneView : public vqGLWindow, public ChangeListener, public ToolShel
     SceneX* documentScene() const;
     // Hands the tool state the current camera and the client rectangle.
     void bindToolState();
-    // Lets the tool state go of the old scene when a replacement waits to be delivered.
-    void followSceneReplacement();
     bool shows(const ChangeSet& changes) const;
     // The background image's map and picture size; false when the picture could not be read.
     bool useBackgroundMap(ImageMap* map);
@@ -209,7 +212,5 @@ class OrvikSceneView : public vqGLWindow, public ChangeListener, public ToolShel
     bool moved_ = false;
     vqPoint pressPoint_;
     vqPoint currentPoint_;
-    // How many scene replacements waiting for delivery the view has let go of already.
-    size_t replacementsSeen_ = 0;
     ScopedChangeSubscription subscription_;
 };
