@@ -18,8 +18,7 @@ namespace {
 
 // The manager when it works on the scene; null otherwise (a cluster of another scene, an undo
 // snapshot, is not moved through the document's timeline).
-OrvikTrackManager* managerOf(const Scene* scene) {
-    OrvikTrackManager* manager = applicationTrackManager();
+OrvikTrackManager* managerOf(OrvikTrackManager* manager, const Scene* scene) {
     return manager && scene && OrvikTrackManager::getScene() == scene ? manager : nullptr;
 }
 
@@ -35,7 +34,8 @@ OrvikTrackManager* applicationTrackManager() {
 }
 
 void setAnimationScene(SceneX* scene) {
-    if (AppAnimationServices* services = startedAnimationServices()) services->setCurrentScene(scene);
+    if (AppAnimationServices* services = startedAnimationServices())
+        services->setCurrentScene(scene);
     TolbrentApp* app = getApp();
     if (TimelineModel* timeline = app ? app->timelineModel() : nullptr) {
         // The poses the model places itself are settled by the application's manager.
@@ -54,7 +54,8 @@ int goToSceneTime(double time, bool force) {
 // The row of the timeline that animates the node; without a timeline, whose rows are the scene's
 // tracks in order, the index of the node's track.
 int AppObjectServices::findTrackRowForNode(SceneMember* node) {
-    OrvikTrackManager* manager = managerOf(node ? node->getScene() : nullptr);
+    OrvikTrackManager* manager =
+        managerOf(managers_.trackManager, node ? node->getScene() : nullptr);
     const DAGNode* asNode = DAGNode::fromMember(node);
     if (!manager || !asNode) return -1;
     if (!manager->getTimeline()) return manager->findTrackIndexOfNode(asNode);
@@ -79,39 +80,41 @@ int AppObjectServices::sceneFrameEnd(Scene* scene) {
 }
 
 void AppObjectServices::evaluateForSimulation(Scene* scene, int frame, int row) {
-    if (OrvikTrackManager* manager = managerOf(scene)) manager->evaluateForSimulation(frame, row);
+    if (OrvikTrackManager* manager = managerOf(managers_.trackManager, scene))
+        manager->evaluateForSimulation(frame, row);
 }
 
 void AppObjectServices::goToFrame(Scene* scene, int frame) {
-    if (OrvikTrackManager* manager = managerOf(scene)) manager->goToTime(frame, false, false, true);
+    if (OrvikTrackManager* manager = managerOf(managers_.trackManager, scene))
+        manager->goToTime(frame, false, false, true);
 }
 
 bool AppObjectServices::isSimulationOn() {
-    OrvikTrackManager* manager = applicationTrackManager();
+    OrvikTrackManager* manager = managers_.trackManager;
     return !manager || manager->isSimulationOn();
 }
 
 // ------------------------------------------------------------------------ render services
 
 bool AppRenderServices::hasTrackManager() {
-    return applicationTrackManager() != nullptr;
+    return managers_.trackManager != nullptr;
 }
 
 bool AppRenderServices::anyTrackSoloed(bool& anyGhost) {
     anyGhost = false;
-    OrvikTrackManager* manager = applicationTrackManager();
+    OrvikTrackManager* manager = managers_.trackManager;
     return manager && manager->anyTrackSoloed(&anyGhost);
 }
 
 bool AppRenderServices::isNodeShown(DAGNode& node) {
-    OrvikTrackManager* manager = applicationTrackManager();
+    OrvikTrackManager* manager = managers_.trackManager;
     return !manager || manager->isNodeShown(&node);
 }
 
 // The views ghost what answers 1 (a track that is not soloed while another is): the node's own
 // track state, 1 for a node without a track.
 int AppRenderServices::nodeSoloState(DAGNode& node) {
-    OrvikTrackManager* manager = applicationTrackManager();
+    OrvikTrackManager* manager = managers_.trackManager;
     return manager ? manager->getNodeSoloState(&node) : 0;
 }
 
@@ -127,7 +130,8 @@ double AppRenderServices::sceneFramesPerSecond() {
 
 // A sub-frame of motion blur or an interlaced field: evaluated even when it is the current frame.
 void AppRenderServices::goToSceneFrame(double frame) {
-    goToSceneTime(frame, true);
+    if (OrvikTrackManager* manager = managers_.trackManager)
+        manager->goToTime(frame, true, false, true);
 }
 
 void AppRenderServices::setSceneCurrentFrame(double frame) {
@@ -138,12 +142,13 @@ void AppRenderServices::setSceneCurrentFrame(double frame) {
 // A sampling pass of the document's scene sees it as its tracks place it at the current frame; a
 // scene the manager does not move (a preview's, a test's) is rendered as it stands.
 void AppRenderServices::reevaluateSceneAtCurrentFrame(SceneX& scene) {
-    if (OrvikTrackManager* manager = managerOf(&scene)) manager->goToTime(-1, true, false, true);
+    if (OrvikTrackManager* manager = managerOf(managers_.trackManager, &scene))
+        manager->goToTime(-1, true, false, true);
 }
 
 // ------------------------------------------------------------------------ material services
 
 double AppMaterialServices::sceneTimeSeconds() {
-    OrvikTrackManager* manager = applicationTrackManager();
+    OrvikTrackManager* manager = managers_.trackManager;
     return manager ? manager->getSceneTimeSeconds() : 0.0;
 }
