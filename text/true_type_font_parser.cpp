@@ -39,7 +39,7 @@ constexpr int kMaxComponentLoads = 4096;
 constexpr int kMaxGlyphPoints = 1 << 20;
 
 constexpr const char* kTruncatedGlyph = "Invalid TrueType font (truncated glyph).";
-constexpr const char* kFontBudgetSpent = "Invalid TrueType font (too many points in the font).";
+constexpr const char* kPointBudgetSpent = "Invalid TrueType font (too many points in the font).";
 
 constexpr const char* kCmapNames[7] = {"Apple Standard", "INVALID (1)",        "High-byte",
                                        "INVALID (3)",    "Microsoft Standard", "INVALID (5)",
@@ -659,7 +659,7 @@ bool TrueTypeFontParser::readGlyphs() {
         fontTrace("\n");
         GlyphBudget budget;
         const bool loaded = loadGlyph(glyph, record, 0, budget);
-        if (fontBudget_.spent()) return fail(kFontBudgetSpent);
+        if (fontBudget_.spent()) return fail(kPointBudgetSpent);
         failures.settle(record, loaded ? nullptr : glyphError_);
     }
     failures.report(*font);
@@ -754,7 +754,7 @@ bool TrueTypeFontParser::loadSimpleGlyph(const uint8_t* p, size_t length, int co
     if (budget.points > kMaxGlyphPoints) {
         return glyphFail("Invalid TrueType font (too many points).");
     }
-    if (!fontBudget_.spendPoints(points + contourCount)) return glyphFail(kFontBudgetSpent);
+    if (!fontBudget_.spendPoints(points + contourCount)) return glyphFail(kPointBudgetSpent);
     fontTrace("  %3x simple glyph (%d curves, %d points)\n", glyph, contourCount, points);
 
     // Flags, with repeats; then the x deltas and the y deltas, whose sizes the flags give.

@@ -56,7 +56,7 @@ double heldSum(double a, double b) {
     return std::clamp(a + b, double(INT32_MIN), double(INT32_MAX));
 }
 
-constexpr const char* kFontBudgetSpent = "Invalid Type 1 font (charstrings run too long).";
+constexpr const char* kCharstringBudgetSpent = "Invalid Type 1 font (charstrings run too long).";
 
 }  // namespace
 
@@ -113,7 +113,7 @@ Type1CharstringInterpreter::Next Type1CharstringInterpreter::run(ByteSpan code) 
         if (++work_ > kMaxGlyphWork) return fail("Invalid Type 1 font (charstring runs too long).");
         if (path_->overGlyphLimit()) return fail("Invalid Type 1 font (too many points).");
         if (path_->overFontBudget() || budget_.work + work_ > budget_.maxWork) {
-            return fail(kFontBudgetSpent);
+            return fail(kCharstringBudgetSpent);
         }
         const int v = *p++;
         if (v >= 32) {
