@@ -21,8 +21,6 @@ constexpr platform::Rgb kSelectedFrame{0x3F, 0x3F, 0x7F};
 constexpr platform::Rgb kSeparator{0x40, 0x40, 0x40};
 constexpr platform::Rgb kUnfocusedText{90, 90, 90};
 constexpr int kPreviewPixels = 14;
-constexpr int kMinDivider = 66;
-constexpr int kDividerRoom = 76;
 
 platform::Rgb systemColor(int index) {
     return vqDrawingColor(vqColor(index));

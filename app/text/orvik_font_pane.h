@@ -88,6 +88,10 @@ class OrvikFontPane : public vqControl {
     bool isFamilyColumnActive() const { return familyColumnActive_; }
 
   private:
+    // The divider between the names and the style counts keeps this far from the left edge, and
+    // this much room on its right.
+    static constexpr int kMinDivider = 66;
+    static constexpr int kDividerRoom = 76;
     struct Row {
         int flat = 0;        // the row's entry
         int styleCount = 0;  // entries following it in its family

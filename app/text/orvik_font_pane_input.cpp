@@ -15,8 +15,6 @@ namespace {
 constexpr uint32_t kTypeAheadMs = 1000;
 constexpr size_t kMaxSearch = 19;
 constexpr int kMinWidth = 142;
-constexpr int kMinDivider = 66;
-constexpr int kDividerRoom = 76;
 constexpr int kBackspace = 8;
 constexpr int kTab = 9;
 constexpr int kEnterKey = 13;
