@@ -26,6 +26,7 @@
 #include "platform/ui/window.h"
 #include "tests/app/app_test_fixture.h"
 #include "toolkit/dialogs/vq_alert.h"
+#include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_window.h"
 
 namespace app_run_test {
@@ -118,6 +119,7 @@ class WorkspaceRunTest : public AppRunTest {
         // The workspace window lives in the client: the application goes first.
         app.reset();
         windows.reset();
+        freePictureCache();  // the 3D Preview's tool shelf buttons, freed by the program at exit
         AppRunTest::TearDown();
     }
 
