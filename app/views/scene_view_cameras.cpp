@@ -36,13 +36,24 @@ ImageMap* findImageMap(SceneX* scene, const char* name) {
     return dynamic_cast<ImageMap*>(scene->findMember(kMemberTypeImageMap, name));
 }
 
-void deleteImageMap(ImageMap* map) {
-    map->setPermanent(false);
-    if (ImageFile* file = map->getImageFile()) {
-        file->setPermanent(false);
-        delete file;
+bool anyMapShows(SceneX& scene, const ImageFile* file) {
+    const int count = scene.getMemberCount(kMemberTypeImageMap);
+    for (int i = 0; i < count; ++i) {
+        auto* map = dynamic_cast<ImageMap*>(scene.getMember(kMemberTypeImageMap, i));
+        if (map && map->getImageFile() == file) return true;
     }
+    return false;
+}
+
+// The map goes, and its picture file with it unless another map (a material's) shows the same
+// picture: maps of one path share one file.
+void deleteImageMap(SceneX& scene, ImageMap* map) {
+    ImageFile* file = map->getImageFile();
+    map->setPermanent(false);
     delete map;
+    if (!file || anyMapShows(scene, file)) return;
+    file->setPermanent(false);
+    delete file;
 }
 
 }  // namespace
@@ -189,7 +200,7 @@ bool OrvikSceneView::setBackgroundImage(const char* path, bool shown) {
         const char* current = map->getImagePath();
         if (current && (!path || std::strcmp(current, path) == 0)) return useBackgroundMap(map);
     }
-    if (map) deleteImageMap(map);
+    if (map) deleteImageMap(*scene, map);
     backgroundMap_ = AString();
     if (!path) return false;
     map = new ImageMap(scene, mapName.c_str());

@@ -17,6 +17,7 @@
 #include "app/app_services.h"
 #include "app/views/orvik_scene_view.h"
 #include "app/views/tool_shelf.h"
+#include "core/matrix_ops.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
@@ -26,22 +27,22 @@
 #include "managers/orvik_camera_manager.h"
 #include "managers/orvik_camera_view.h"
 #include "materials/image_cache.h"
+#include "materials/image_file.h"
 #include "materials/image_map.h"
 #include "materials/material_services.h"
-#include "core/matrix_ops.h"
 #include "objects/cameras/camera.h"
 #include "objects/primitives/object_p.h"
 #include "platform/gl/gl_context.h"
 #include "platform/gl/gl_display.h"
 #include "platform/ui/paint.h"
 #include "render/gl/gl_camera_setup.h"
-#include "toolkit/controls/vq_picture_button.h"
-#include "toolkit/graphics/vq_picture.h"
 #include "tests/document/document_test_classes.h"
 #include "tests/support/image_file_bytes.h"
 #include "tests/support/test_folders.h"
 #include "tests/support/user_messages_recorder.h"
 #include "tests/toolkit/toolkit_fixture.h"
+#include "toolkit/controls/vq_picture_button.h"
+#include "toolkit/graphics/vq_picture.h"
 
 namespace scene_view_cameras_test {
 
@@ -120,10 +121,11 @@ TEST_F(SceneViewCamerasTest, EachStandardNumberLooksThroughItsCamera) {
         const char* camera;
         bool main;
     };
-    const Case cases[] = {{1, "dflt_cam", true},   {2, "|CamAlt1", false},  {3, "|CamAlt2", false},
-                          {4, "|CamFront", false}, {5, "|CamBack", false},  {6, "|CamLeft", false},
-                          {7, "|CamRight", false}, {8, "|CamTop", false},   {9, "|CamBottom", false},
-                          {12, "|CamBottom", false}, {0, "|CamBottom", false}};
+    const Case cases[] = {
+        {1, "dflt_cam", true},     {2, "|CamAlt1", false},  {3, "|CamAlt2", false},
+        {4, "|CamFront", false},   {5, "|CamBack", false},  {6, "|CamLeft", false},
+        {7, "|CamRight", false},   {8, "|CamTop", false},   {9, "|CamBottom", false},
+        {12, "|CamBottom", false}, {0, "|CamBottom", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.which);
         view->selectCameraView(c.which);
@@ -148,9 +150,9 @@ TEST_F(SceneViewCamerasTest, OnlyAFixedOrthographicViewLocksTheOrbit) {
         int projection;
         bool locked;
     };
-    const Case cases[] = {{8, Camera::ORTHOGRAPHIC, true},  {2, Camera::ORTHOGRAPHIC, false},
-                          {4, Camera::ORTHOGRAPHIC, true},  {4, Camera::PERSPECTIVE, false},
-                          {1, Camera::PERSPECTIVE, false},  {3, Camera::ORTHOGRAPHIC, false}};
+    const Case cases[] = {{8, Camera::ORTHOGRAPHIC, true}, {2, Camera::ORTHOGRAPHIC, false},
+                          {4, Camera::ORTHOGRAPHIC, true}, {4, Camera::PERSPECTIVE, false},
+                          {1, Camera::PERSPECTIVE, false}, {3, Camera::ORTHOGRAPHIC, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.which) + " projection " + std::to_string(c.projection));
         camera(OrvikSceneView::standardCameraName(c.which))->setProjection(c.projection);
@@ -216,8 +218,9 @@ TEST_F(SceneViewCamerasTest, TheBackgroundImageIsAMapNamedAfterTheCamera) {
     ScopedService<MaterialServices> installed(pictures);
     const std::string good = folders.root() + "/good.png";
     const std::string damaged = folders.root() + "/damaged.png";
-    testimages::writeFile(good, testimages::pngFile(3, 2, 8, 2, {{255, 0, 0, 0, 255, 0, 0, 0, 255},
-                                                                {9, 9, 9, 9, 9, 9, 9, 9, 9}}));
+    testimages::writeFile(
+        good, testimages::pngFile(
+                  3, 2, 8, 2, {{255, 0, 0, 0, 255, 0, 0, 0, 255}, {9, 9, 9, 9, 9, 9, 9, 9, 9}}));
     testimages::Bytes broken = testimages::pngFile(3, 2, 8, 2, {{1, 2, 3}, {4, 5, 6}});
     broken.resize(broken.size() / 2);
     testimages::writeFile(damaged, broken);
@@ -230,7 +233,8 @@ TEST_F(SceneViewCamerasTest, TheBackgroundImageIsAMapNamedAfterTheCamera) {
     EXPECT_EQ(params.backgroundImageWidth, 3);
     EXPECT_EQ(params.backgroundImageHeight, 2);
     EXPECT_TRUE(params.useBackgroundImage);
-    auto* map = dynamic_cast<ImageMap*>(scene().findMember(kMemberTypeImageMap, "|CamFront_BKGDIMG"));
+    auto* map =
+        dynamic_cast<ImageMap*>(scene().findMember(kMemberTypeImageMap, "|CamFront_BKGDIMG"));
     ASSERT_NE(map, nullptr);
     EXPECT_TRUE(map->isPermanent());
     EXPECT_EQ(std::string(view->getBackgroundImagePath()), good);
@@ -245,7 +249,8 @@ TEST_F(SceneViewCamerasTest, TheBackgroundImageIsAMapNamedAfterTheCamera) {
         messages.messages.clear();
         EXPECT_FALSE(view->setBackgroundImage(bad.c_str(), true));
         ASSERT_EQ(messages.messages.size(), 1u);
-        EXPECT_EQ(messages.messages[0], "\rUnable to open this image.\r\rPlease select another image.");
+        EXPECT_EQ(messages.messages[0],
+                  "\rUnable to open this image.\r\rPlease select another image.");
         EXPECT_EQ(params.backgroundImageWidth, 3);
         EXPECT_NE(scene().findMember(kMemberTypeImageMap, "|CamFront_BKGDIMG"), nullptr);
         EXPECT_TRUE(paints());
@@ -256,6 +261,24 @@ TEST_F(SceneViewCamerasTest, TheBackgroundImageIsAMapNamedAfterTheCamera) {
     EXPECT_EQ(scene().findMember(kMemberTypeImageMap, "|CamFront_BKGDIMG"), nullptr);
     EXPECT_EQ(view->getBackgroundImagePath(), nullptr);
     EXPECT_TRUE(paints());
+
+    // A material's map of the same picture shares its file: the background's going, or its
+    // change to another picture, leaves the material its picture.
+    auto* material = new ImageMap(&scene(), "Material Picture");
+    material->setImagePath(good.c_str());
+    for (const char* next : {"", damaged.c_str()}) {
+        SCOPED_TRACE(next);
+        ASSERT_TRUE(view->setBackgroundImage(good.c_str(), true));
+        ASSERT_EQ(
+            material->getImageFile(),
+            dynamic_cast<ImageMap*>(scene().findMember(kMemberTypeImageMap, "|CamFront_BKGDIMG"))
+                ->getImageFile());
+        view->setBackgroundImage(next, true);
+        ASSERT_NE(material->getImageFile(), nullptr);
+        EXPECT_EQ(std::string(material->getImagePath()), good);
+        EXPECT_NE(scene().findMember(kMemberTypeImageFile, material->getImageFile()->getName()),
+                  nullptr);
+    }
 }
 
 // How far out of the view's middle each corner of the objects' world boxes lies, as a fraction
@@ -276,7 +299,8 @@ double largestViewExtent(Camera& camera, const std::vector<Object*>& objects) {
                 clip[j] = q[0] * projection[j] + q[1] * projection[4 + j] +
                           q[2] * projection[8 + j] + projection[12 + j];
             EXPECT_GT(clip[3], 0.0) << "behind the camera";
-            largest = std::max({largest, std::fabs(clip[0] / clip[3]), std::fabs(clip[1] / clip[3])});
+            largest =
+                std::max({largest, std::fabs(clip[0] / clip[3]), std::fabs(clip[1] / clip[3])});
         }
     }
     return largest;
