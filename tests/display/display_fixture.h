@@ -1,6 +1,6 @@
 #pragma once
 // The layer on a real X display through GTK, driven by xdotool as a user would drive it. Every
-// test skips when there is no display (scripts/test runs these under xvfb-run).
+// test skips when there is no display (scripts/test runs each on a virtual X server of its own).
 
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -56,7 +56,9 @@ class DisplayTest : public testing::Test {
   protected:
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no X display (scripts/test runs these under xvfb-run)";
+        if (!display || !*display)
+            GTEST_SKIP()
+                << "no X display (scripts/test runs each on a virtual X server of its own)";
         ASSERT_EQ(platform::init({.backend = platform::BackendKind::Gtk}), 0);
         gtk = dynamic_cast<platform::GtkBackend*>(platform::backend());
         if (!gtk) {

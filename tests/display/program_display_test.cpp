@@ -36,9 +36,9 @@ namespace {
 using namespace std::chrono_literals;
 using programtest::kProgramTimeoutMs;
 using programtest::programHasSanitizerReport;
-using programtest::programWaitFor;
 using programtest::ProgramProcess;
 using programtest::ProgramScreen;
+using programtest::programWaitFor;
 
 const std::string kProgramReferences = testDataFolder() + "/reference/shell";
 const std::string kProgramScreenshots = screenshotFolder() + "/program";
@@ -58,7 +58,8 @@ class ProgramDisplayTest : public testing::Test {
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display)
-            GTEST_SKIP() << "no X display (scripts/test runs these under xvfb-run)";
+            GTEST_SKIP()
+                << "no X display (scripts/test runs each on a virtual X server of its own)";
         if (!screen.isOpen()) GTEST_SKIP() << "the display could not be opened";
         ASSERT_TRUE(displaytest::xdo({"mousemove", "1270", "1010"}))
             << "xdotool is needed (scripts/setup)";
@@ -147,8 +148,8 @@ TEST_F(ProgramDisplayTest, FileExitFromTheKeyboardEndsIt) {
 
 TEST_F(ProgramDisplayTest, OpensTheProjectNamedOnItsCommandLine) {
     ProgramProcess program;
-    ASSERT_TRUE(program.start({testDataFolder() + "/projects/Flying Title.vqa"},
-                              errorsFile("project")));
+    ASSERT_TRUE(
+        program.start({testDataFolder() + "/projects/Flying Title.vqa"}, errorsFile("project")));
     const Window frame = frameOf(program);
     ASSERT_NE(frame, 0u) << program.errors();
     EXPECT_TRUE(showsReference(frame, kWorkspaceCaptionArea, "workspace-caption-flying-title"));

@@ -73,8 +73,7 @@ inline std::string titleBlocks(std::string& whyNot) {
 // The test project: the flying-title project with the twenty-character title in front of its
 // main camera, after the project's own object. "" with the reason in whyNot when it cannot be made.
 inline std::string writeTitleProject(TestFolders& folders, std::string& whyNot) {
-    std::string project =
-        TestFolders::readFile(testDataFolder() + "/projects/Flying Title.vqa");
+    std::string project = TestFolders::readFile(testDataFolder() + "/projects/Flying Title.vqa");
     const std::string marker = " end ObjectP\n";
     const size_t at = project.find(marker);
     if (at == std::string::npos) {
@@ -101,7 +100,8 @@ class TitleViewDisplayTest : public testing::Test {
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display)
-            GTEST_SKIP() << "no X display (scripts/test runs these under xvfb-run)";
+            GTEST_SKIP()
+                << "no X display (scripts/test runs each on a virtual X server of its own)";
         if (!screen.isOpen()) GTEST_SKIP() << "the display could not be opened";
         ASSERT_TRUE(displaytest::xdo({"mousemove", "1270", "1010"}))
             << "xdotool is needed (scripts/setup)";

@@ -18,7 +18,7 @@
 
 namespace {
 
-struct RunSpec {
+struct RunLook {
     const char* font = "DejaVu Sans";
     double size = 40.0;
     int alignment = 0;
@@ -37,16 +37,16 @@ class TextLayout : public ::testing::Test {
 
     // A block whose characters take the runs given by the digits of `runs` (all run 0 when
     // empty); \r in the text is a paragraph break.
-    TextBlock* makeBlock(const std::string& text, const std::vector<RunSpec>& specs,
+    TextBlock* makeBlock(const std::string& text, const std::vector<RunLook>& looks,
                          const std::string& runs = "") {
         auto* block = new TextBlock(&scene, "Layout Block");
-        for (const RunSpec& spec : specs) {
+        for (const RunLook& look : looks) {
             TextAttr* run = block->addAttr();
-            run->Name = spec.font;
-            run->Size = spec.size;
-            run->Alignment = spec.alignment;
-            run->Spacing = spec.spacing;
-            run->Kerning = spec.kerning;
+            run->Name = look.font;
+            run->Size = look.size;
+            run->Alignment = look.alignment;
+            run->Spacing = look.spacing;
+            run->Kerning = look.kerning;
             run->EmWidth = run->measureEmWidth();
         }
         for (size_t i = 0; i < text.size(); ++i)
@@ -69,11 +69,11 @@ class TextLayout : public ::testing::Test {
 
     // The width breaking gives a word: each character's advance plus tracking and kerning,
     // truncated after each.
-    static int wordWidth(const std::string& word, const RunSpec& spec) {
+    static int wordWidth(const std::string& word, const RunLook& look) {
         double width = 0;
         for (unsigned char c : word) {
-            const double extra = (spec.spacing + spec.kerning) * emOf(spec.font, spec.size) * 0.001;
-            width = int(width + advanceOf(spec.font, spec.size, c) + extra);
+            const double extra = (look.spacing + look.kerning) * emOf(look.font, look.size) * 0.001;
+            width = int(width + advanceOf(look.font, look.size, c) + extra);
         }
         return int(width);
     }
@@ -81,8 +81,8 @@ class TextLayout : public ::testing::Test {
     static std::unique_ptr<platform::fonts::ScreenFont> screenFont(const char* font, double size) {
         bool found = false;
         const InstalledFont& entry = *getFontList()[findInstalledFont(font, found)];
-        return platform::fonts::ScreenFont::create(entry.faceName.c_str(), -int(size),
-                                                   entry.weight, entry.italic != 0);
+        return platform::fonts::ScreenFont::create(entry.faceName.c_str(), -int(size), entry.weight,
+                                                   entry.italic != 0);
     }
 
     SceneX scene;
@@ -91,20 +91,26 @@ class TextLayout : public ::testing::Test {
 
 TEST_F(TextLayout, LineWidthsAreTheSumsOfTheFontsAdvances) {
     REQUIRE_TEST_FONT_PACKAGES();
-    const RunSpec sans{"DejaVu Sans", 40};
-    const RunSpec serif{"Liberation Serif", 60};
-    const RunSpec tracked{"Liberation Sans", 36, 0, 50, 30};
+    const RunLook sans{"DejaVu Sans", 40};
+    const RunLook serif{"Liberation Serif", 60};
+    const RunLook tracked{"Liberation Sans", 36, 0, 50, 30};
     struct Case {
         const char* label;
         std::string text;
-        std::vector<RunSpec> runs;
+        std::vector<RunLook> runs;
         std::string runIndices;
         int expectedWidth;
     };
     const Case cases[] = {
-        {"one font", "Hello World", {sans}, "",
+        {"one font",
+         "Hello World",
+         {sans},
+         "",
          wordWidth("Hello", sans) + advanceOf("DejaVu Sans", 40, ' ') + wordWidth("World", sans)},
-        {"mixed fonts and sizes", "AbCd", {sans, serif}, "0011",
+        {"mixed fonts and sizes",
+         "AbCd",
+         {sans, serif},
+         "0011",
          wordWidth("Ab", sans) + wordWidth("Cd", serif)},
         {"tracking and kerning", "Tracked", {tracked}, "", wordWidth("Tracked", tracked)},
     };
@@ -127,21 +133,21 @@ TEST_F(TextLayout, LineWidthsAreTheSumsOfTheFontsAdvances) {
 
 TEST_F(TextLayout, CharacterTheFontLacksMeasuresAsItsMissingGlyphBox) {
     REQUIRE_TEST_FONT_PACKAGES();
-    TextBlock* block = makeBlock("a?z", {RunSpec{"DejaVu Sans", 40}});
+    TextBlock* block = makeBlock("a?z", {RunLook{"DejaVu Sans", 40}});
     const int missing = 0x4E2D;  // a CJK character DejaVu Sans does not hold
     block->getChar(1)->Char = missing;
     LineTable lines;
     layoutTextBlock(*block, lines, 5000, fallback);
     const int box = advanceOf("DejaVu Sans", 40, missing);
     EXPECT_GT(box, 0);
-    EXPECT_EQ(lines[0].width, advanceOf("DejaVu Sans", 40, 'a') + box +
-                                  advanceOf("DejaVu Sans", 40, 'z'));
+    EXPECT_EQ(lines[0].width,
+              advanceOf("DejaVu Sans", 40, 'a') + box + advanceOf("DejaVu Sans", 40, 'z'));
 }
 
 TEST_F(TextLayout, BaselinesStepByTheLargestLeadingOfEachLine) {
     REQUIRE_TEST_FONT_PACKAGES();
-    const RunSpec small{"DejaVu Sans", 20};
-    const RunSpec large{"Liberation Serif", 50};
+    const RunLook small{"DejaVu Sans", 20};
+    const RunLook large{"Liberation Serif", 50};
     // Line 0 holds both sizes; line 1 is an empty paragraph in the large run; line 2 the small.
     TextBlock* block = makeBlock("ab\r\rc", {small, large}, "01110");
     LineTable lines;
@@ -161,13 +167,13 @@ TEST_F(TextLayout, BaselinesStepByTheLargestLeadingOfEachLine) {
     EXPECT_EQ(block->getChar(0)->CharPosY, 60.0);
     EXPECT_EQ(block->getChar(1)->CharPosY, 60.0);
     EXPECT_EQ(block->getChar(4)->CharPosY, 144.0);
-    EXPECT_EQ(layoutTextHeight(lines), 144 + std::max({lines[0].descent, lines[1].descent,
-                                                       lines[2].descent}));
+    EXPECT_EQ(layoutTextHeight(lines),
+              144 + std::max({lines[0].descent, lines[1].descent, lines[2].descent}));
 }
 
 TEST_F(TextLayout, WordsWrapAtTheWidthAndALongWordKeepsItsOwnLine) {
     REQUIRE_TEST_FONT_PACKAGES();
-    const RunSpec run{"DejaVu Sans", 30};
+    const RunLook run{"DejaVu Sans", 30};
     const int longWord = wordWidth("Extraordinarily", run);
     const int wrap = longWord / 2;  // narrower than the long word
     TextBlock* block = makeBlock("Extraordinarily big   text", {run});
@@ -192,21 +198,20 @@ TEST_F(TextLayout, RightAndCentredLinesStandAtTheirOffsets) {
     };
     for (const Case c : {Case{1, 600}, Case{2, 600}, Case{1, 601}, Case{2, 333}}) {
         SCOPED_TRACE(c.alignment * 10000 + c.wrap);
-        const RunSpec run{"Liberation Sans", 32, c.alignment};
+        const RunLook run{"Liberation Sans", 32, c.alignment};
         TextBlock* block = makeBlock("Top\rBottom line", {run});
         LineTable lines;
         layoutTextBlock(*block, lines, c.wrap, fallback);
         ASSERT_EQ(lines.size(), 2u);
         for (int k = 0; k < 2; ++k) {
             const int width = lines[k].width;
-            const int expected = c.alignment == 1 ? int((c.wrap - width - 5) * 0.5)
-                                                  : c.wrap - width - 5;
+            const int expected =
+                c.alignment == 1 ? int((c.wrap - width - 5) * 0.5) : c.wrap - width - 5;
             EXPECT_EQ(lines[k].xOffset, expected) << k;
             EXPECT_NEAR(block->getChar(lines[k].start == 0 ? 0 : 4)->CharPosX,
                         expected + 2.5 - c.wrap * 0.5, 0.01);
         }
-        EXPECT_EQ(lines[1].width, wordWidth("Bottom", run) +
-                                      advanceOf("Liberation Sans", 32, ' ') +
+        EXPECT_EQ(lines[1].width, wordWidth("Bottom", run) + advanceOf("Liberation Sans", 32, ' ') +
                                       wordWidth("line", run));
     }
 }
@@ -215,7 +220,7 @@ TEST_F(TextLayout, JustifiedLinesFillTheWidthButNotTheParagraphsLast) {
     REQUIRE_TEST_FONT_PACKAGES();
     for (int alignment : {3, 4}) {
         SCOPED_TRACE(alignment);
-        const RunSpec run{"DejaVu Sans", 24, alignment};
+        const RunLook run{"DejaVu Sans", 24, alignment};
         const int wrap = wordWidth("one two", run) + 40;
         TextBlock* block = makeBlock("one two three four\rsolo", {run});
         LineTable lines;
@@ -260,7 +265,7 @@ TEST_F(TextLayout, HitPointsGiveBackTheCharactersTheyWereTakenFrom) {
     REQUIRE_TEST_FONT_PACKAGES();
     for (int alignment : {0, 1, 2}) {
         SCOPED_TRACE(alignment);
-        const RunSpec run{"DejaVu Sans", 28, alignment};
+        const RunLook run{"DejaVu Sans", 28, alignment};
         TextBlock* block = makeBlock("Caret walks\rover two lines", {run});
         LineTable lines;
         std::vector<PlacedChar> placed;
@@ -278,8 +283,8 @@ TEST_F(TextLayout, HitPointsGiveBackTheCharactersTheyWereTakenFrom) {
             if (width < 2) continue;  // returns and other zero-width characters
             const int y = tops[p.line] + 5;
             EXPECT_EQ(textIndexAtPoint(*block, lines, p.x + 0, y, false), p.index) << p.index;
-            EXPECT_EQ(textIndexAtPoint(*block, lines, p.x + int(width) - 1, y, false),
-                      p.index + 1) << p.index;
+            EXPECT_EQ(textIndexAtPoint(*block, lines, p.x + int(width) - 1, y, false), p.index + 1)
+                << p.index;
         }
         const int end = block->getCharCount();
         EXPECT_EQ(textIndexAtPoint(*block, lines, 5, -3, false), 0);
@@ -299,7 +304,7 @@ TEST_F(TextLayout, BadSizesWidthsAndMissingFontsKeepTheText) {
     };
     for (const Case c : {Case{0, 300}, Case{-12, 300}, Case{30, 0}, Case{30, -200}}) {
         SCOPED_TRACE(c.size * 1000 + c.wrap);
-        const RunSpec run{"DejaVu Sans", c.size};
+        const RunLook run{"DejaVu Sans", c.size};
         TextBlock* block = makeBlock("two words", {run});
         LineTable lines;
         layoutTextBlock(*block, lines, c.wrap, fallback);
@@ -312,7 +317,7 @@ TEST_F(TextLayout, BadSizesWidthsAndMissingFontsKeepTheText) {
         }
     }
     // A run naming no installed font falls back to the first installed one.
-    TextBlock* unknown = makeBlock("xyz", {RunSpec{"No Such Font", 30}});
+    TextBlock* unknown = makeBlock("xyz", {RunLook{"No Such Font", 30}});
     LineTable lines;
     layoutTextBlock(*unknown, lines, 300, fallback);
     EXPECT_EQ(unknown->getAttr(0)->Index, 0);
@@ -331,7 +336,8 @@ TEST(TextLayoutWithoutFonts, CharactersMeasureZeroWide) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].width, 0);
     EXPECT_EQ(lines[0].height, 0);
-    for (int i = 0; i < block->getCharCount(); ++i) EXPECT_EQ(block->getChar(i)->CharWidth, 0.0);
+    for (int i = 0; i < block->getCharCount(); ++i)
+        EXPECT_EQ(block->getChar(i)->CharWidth, 0.0);
     // Placeholders and line feeds are stepped over rather than looping for ever.
     textblocks::appendText(*block, "\x01\n e");
     layoutTextBlock(*block, lines, 300, fallback);
