@@ -115,6 +115,27 @@ struct ProgramProcess {
     }
 };
 
+// The program's windows come and go on their own: one listed a moment ago may be gone when it is
+// asked about, and Xlib's default handler would end this process for the error that brings.
+// While the screen is looked at, such errors are expected and passed over (the question answers
+// nothing, and the window is skipped).
+class PassedOverXErrors {
+  public:
+    explicit PassedOverXErrors(Display* display)
+        : display_(display), previous_(XSetErrorHandler(&passOver)) {}
+    ~PassedOverXErrors() {
+        XSync(display_, False);
+        XSetErrorHandler(previous_);
+    }
+    PassedOverXErrors(const PassedOverXErrors&) = delete;
+    PassedOverXErrors& operator=(const PassedOverXErrors&) = delete;
+
+  private:
+    static int passOver(Display*, XErrorEvent*) { return 0; }
+    Display* display_;
+    XErrorHandler previous_;
+};
+
 // The display as a user's other programs see it.
 class ProgramScreen {
   public:
@@ -130,6 +151,7 @@ class ProgramScreen {
     // The shown top-level windows of the process, with their titles.
     std::vector<std::pair<Window, std::string>> windowsOf(pid_t pid) {
         std::vector<std::pair<Window, std::string>> found;
+        PassedOverXErrors passedOver(display_);
         for (Window w : topWindows()) {
             XWindowAttributes attributes{};
             if (!XGetWindowAttributes(display_, w, &attributes) ||
@@ -157,6 +179,7 @@ class ProgramScreen {
     // How many pop-up windows (menus) are shown on the screen.
     int shownPopups() {
         int count = 0;
+        PassedOverXErrors passedOver(display_);
         for (Window w : topWindows()) {
             XWindowAttributes attributes{};
             if (XGetWindowAttributes(display_, w, &attributes) &&
@@ -183,6 +206,7 @@ class ProgramScreen {
     // What the window shows in the rectangle (window coordinates).
     refpictures::Picture grab(Window w, int x, int y, int width, int height) {
         refpictures::Picture picture;
+        PassedOverXErrors passedOver(display_);
         XImage* image =
             XGetImage(display_, w, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
         if (!image) return picture;
