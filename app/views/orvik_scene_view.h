@@ -66,6 +66,9 @@ class OrvikSceneView : public vqGLWindow,
     bool onMouseMove(vqEvent& event) override;
     bool onMouseUp(vqEvent& event) override;
     bool onKeyDown(vqEvent& event) override;
+    // The view's own keys (tool and mode letters, framing, Escape, the arrow steps); false for a
+    // key the view leaves to its parent.
+    bool handleViewKey(vqEvent& event);
     void onChanges(const ChangeSet& changes) override;
 
     // ---------------------------------------------------------------- camera and drawing
@@ -160,8 +163,30 @@ class OrvikSceneView : public vqGLWindow,
         layerRows_ = std::move(source);
     }
 
+    // ---------------------------------------------------------------- in a split view holder
+    // Whether the holder's layout gives the view a cell of its own (false when stacked).
+    void setPaneFlag(bool on) { paneFlag_ = on; }
+    bool getPaneFlag() const { return paneFlag_; }
+    // A view floating over another: its edges as fractions of the holder's width and height.
+    void setInsets(double left, double top, double right, double bottom);
+    double getInsetLeft() const { return inset_[0]; }
+    double getInsetTop() const { return inset_[1]; }
+    double getInsetRight() const { return inset_[2]; }
+    double getInsetBottom() const { return inset_[3]; }
+    // Told at every press in the view (the holder makes it the active pane).
+    void setActivationListener(std::function<void(OrvikSceneView&)> listener) {
+        onActivated_ = std::move(listener);
+    }
+
     // ---------------------------------------------------------------- tools
     ViewToolState& getToolState() { return *toolState_; }
+    // Drags move objects along their own axes; the document's settings keep the choice.
+    void setObjectAxisMode(bool on);
+    // Whether the view takes keys (off: every key is swallowed), and edits objects with them.
+    void setKeyboardEnabled(bool on) { keyboardEnabled_ = on; }
+    void setEditingEnabled(bool on) { editingEnabled_ = on; }
+    // Empties the document's selection (Escape), when the view selects at all.
+    virtual void clearSelection();
     // The shelf the view follows (not owned; null: none). The view takes its tool state.
     void setToolShelf(ToolShelfState* shelf);
     ToolShelfState* getToolShelf() const { return toolShelf_; }
@@ -208,6 +233,10 @@ class OrvikSceneView : public vqGLWindow,
     bool drawingEnabled_ = true;
     bool selectionEnabled_ = true;
     bool keyboardEnabled_ = true;
+    bool editingEnabled_ = true;
+    bool paneFlag_ = true;
+    double inset_[4] = {0, 0, 0, 0};
+    std::function<void(OrvikSceneView&)> onActivated_;
     bool pressed_ = false;
     bool moved_ = false;
     vqPoint pressPoint_;
