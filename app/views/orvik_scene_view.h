@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/views/scene_display_lists.h"
+#include "app/views/swatch_drops.h"
 #include "app/views/tool_modes.h"
 #include "app/views/view_tool_state.h"
 #include "core/a_string.h"
@@ -32,6 +33,7 @@ class DAGNode;
 class ImageMap;
 class Object;
 class OrvikCameraManager;
+class OrvikStyle;
 class OrvikSceneManager;
 class OrvikTrackManager;
 class Profile;
@@ -70,6 +72,12 @@ class OrvikSceneView : public vqGLWindow,
     // key the view leaves to its parent.
     bool handleViewKey(vqEvent& event);
     void onChanges(const ChangeSet& changes) override;
+    // A swatch dragged over the view: a material, object-style or lighting-style swatch is taken
+    // (its outline follows the pointer) and, dropped, applied by its manager.
+    bool canAcceptDrop(vqDragCtl* source, vqEvent& event) override;
+    bool onDragOver(vqDragCtl* source, vqEvent& event, bool* showFeedback) override;
+    bool onDragLeave(vqDragCtl* source, vqEvent& event) override;
+    bool onDrop(vqDragCtl* source, vqEvent& event) override;
 
     // ---------------------------------------------------------------- camera and drawing
     const AString& getCameraName() const { return cameraName_; }
@@ -163,6 +171,19 @@ class OrvikSceneView : public vqGLWindow,
         layerRows_ = std::move(source);
     }
 
+    // ---------------------------------------------------------------- swatch drops
+    // The managers dropped swatches go to (a kind without one is refused); off, the view takes
+    // no drags at all.
+    void setSwatchDropManagers(const SwatchDropManagers& managers) { dropManagers_ = managers; }
+    void setDropEnabled(bool on) { dropEnabled_ = on; }
+    // The kind of the swatch being dragged over the view (swatchdrop::kNone without one), and the
+    // outline shown at the pointer: x, y, width, height, x and y -1 when none is shown.
+    int getDropKind() const { return dropKind_; }
+    struct DropMarker {
+        int x = -1, y = -1, width = 0, height = 0;
+    };
+    const DropMarker& getDropMarker() const { return dropMarker_; }
+
     // ---------------------------------------------------------------- in a split view holder
     // Whether the holder's layout gives the view a cell of its own (false when stacked).
     void setPaneFlag(bool on) { paneFlag_ = on; }
@@ -200,6 +221,8 @@ class OrvikSceneView : public vqGLWindow,
 
   private:
     SceneX* documentScene() const;
+    void applyDroppedSwatch(int kind, OrvikStyle& swatch, const vqRect& client,
+                            const vqPoint& point, bool alt);
     // Hands the tool state the current camera and the client rectangle.
     void bindToolState();
     bool shows(const ChangeSet& changes) const;
@@ -237,6 +260,10 @@ class OrvikSceneView : public vqGLWindow,
     bool paneFlag_ = true;
     double inset_[4] = {0, 0, 0, 0};
     std::function<void(OrvikSceneView&)> onActivated_;
+    SwatchDropManagers dropManagers_;
+    bool dropEnabled_ = true;
+    int dropKind_ = 0;
+    DropMarker dropMarker_;
     bool pressed_ = false;
     bool moved_ = false;
     vqPoint pressPoint_;

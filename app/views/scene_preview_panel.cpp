@@ -102,6 +102,10 @@ void ScenePreviewPanel::setManagers(OrvikCameraManager* cameras, OrvikObjectMana
     shelf_->setCameraManager(cameras);
 }
 
+void ScenePreviewPanel::setSwatchDropManagers(const SwatchDropManagers& managers) {
+    for (auto& view : views_) view->setSwatchDropManagers(managers);
+}
+
 OrvikSceneView* ScenePreviewPanel::getView(int index) const {
     return index >= 0 && index < int(views_.size()) ? views_[size_t(index)].get() : nullptr;
 }

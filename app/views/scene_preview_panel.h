@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/panels/vq_panel_child.h"
+#include "app/views/swatch_drops.h"
 #include "app/views/tool_modes.h"
 
 class OrvikCameraManager;
@@ -35,6 +36,8 @@ class ScenePreviewPanel : public vqPanelChild {
 
     // The user views and the select-all of the shelf (not owned; null: none).
     void setManagers(OrvikCameraManager* cameras, OrvikObjectManager* objects);
+    // Where swatches dropped on the views go.
+    void setSwatchDropManagers(const SwatchDropManagers& managers);
 
     void updatePanel(int) override;
     void refreshPanel(int) override;

@@ -31,6 +31,10 @@ constexpr ViewControlLook kViewControlLooks[] = {
      "Drag Using Object's Axes"},
 };
 
+// The pose of each standard view item (Front, Back, High Right, High Left, Low Right, Low Left,
+// Right, Left, Top, Bottom), as placeCameraAtStandardView numbers them.
+constexpr int kStandardViewPoses[] = {0, 8, 4, 6, 5, 7, 1, 2, 3, 9};
+
 const ViewControlLook* viewLookOf(int id) {
     for (const ViewControlLook& look : kViewControlLooks)
         if (look.id == id) return &look;
@@ -142,7 +146,8 @@ void OrvikToolShelf::placeCameraView(OrvikSceneView& view, int value, bool frame
     Camera* camera = view.getCamera();
     const int index = OrvikCameraManager::standardViewIndexForMenuValue(value);
     if (value >= shelfcontrols::kFirstStandardView && value <= shelfcontrols::kLastStandardView) {
-        placeCameraAtStandardView(camera, index, frameAll, frameLocal_, frame2D_, true);
+        const int pose = kStandardViewPoses[value - shelfcontrols::kFirstStandardView];
+        placeCameraAtStandardView(camera, pose, frameAll, frameLocal_, frame2D_, true);
     } else if (value == OrvikCameraManager::kMenuFitAll) {
         if (camera)
             camera->frameVisibleObjects(kStandardViewFrameMargin, frameLocal_, frame2D_, false);
