@@ -83,6 +83,8 @@ class MultiViewDisplayTest : public titleview::TitleViewDisplayTest {
         for (int i = 0; i < item; ++i) keys.emplace_back("Down");
         keys.emplace_back("Return");
         ASSERT_TRUE(displaytest::xdo(keys));
+        // The pointer leaves the menu, so that its tooltip does not cover the views.
+        ASSERT_TRUE(displaytest::xdo({"mousemove", "1270", "1010"}));
     }
     void key(const char* name) { ASSERT_TRUE(displaytest::xdo({"key", name})); }
     // Ctrl+S, then the saved project's placements once the program has written it whole.
