@@ -140,6 +140,8 @@ void TolbrentApp::adoptScenePreview() {
     auto panel = std::make_unique<ScenePreviewPanel>(
         holder, OrvikFrameManager::panelTitle(kPreviewPanelId), *sceneManager_, trackManager_.get());
     panel->setManagers(cameraManager_.get(), objectManager_.get());
+    panel->setSwatchDropManagers(
+        {materialManager_.get(), objectStyleManager_.get(), lightingStyleManager_.get()});
     frameManager_->adoptPanel(kPreviewPanelId, std::move(panel));
 }
 

@@ -14,6 +14,10 @@
 //  - viewDragStepAlone: one Move drag step of the twenty characters (the tool step and the
 //    announcements it makes); viewDragMoveOurSide: the whole mouse move of a drag, that step, the
 //    delivery of its announcements and the view's redraw with a 1 x 1 client.
+//  - fourSplitViewsOurSide: a redraw of the 3D Preview split four ways: the split view holder
+//    (its background, dividers and grips) and its four views, each through the title's camera,
+//    with 1 x 1 clients as in sceneViewOurSide; fourSplitViewsFrame the same at the views' real
+//    cells of a 638 x 461 holder.
 //  - rubberBandOver1000: a rubber band over the whole view of 1,000 cubes, all inside: the
 //    selection emptied, the band's volume and its test of every cube, the selection filled.
 //
@@ -29,9 +33,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/app_services.h"
+#include "app/views/multi_scene_view.h"
 #include "app/views/orvik_scene_view.h"
+#include "app/views/split_layout.h"
 #include "app/views/view_tool_state.h"
 #include "core/scene_x.h"
 #include "document/scene_manager.h"
@@ -285,5 +292,58 @@ void rubberBandOver1000(benchmark::State& state) {
     if (band.scene.getSelectionCount() != 1000) state.SkipWithError("the band missed cubes");
 }
 BENCHMARK(rubberBandOver1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The holder of the 3D Preview below its shelf, split four ways, and its four views.
+constexpr int kHolderWidth = 638, kHolderHeight = 461;
+
+struct SplitViewsBench {
+    std::unique_ptr<OrvikMultiSceneView> holder;
+    std::vector<std::unique_ptr<OrvikSceneView>> panes;
+
+    explicit SplitViewsBench(SceneViewBench& bench) {
+        holder = std::make_unique<OrvikMultiSceneView>(vqRect(0, 0, kHolderWidth, kHolderHeight),
+                                                       bench.top.get(), 7);
+        for (int i = 0; i < 4; ++i) {
+            panes.push_back(std::make_unique<OrvikSceneView>(
+                vqRect(0, 0, 1, 1), holder.get(), 8 + i, bench.title->camera->getName(),
+                *bench.scenes, nullptr));
+            holder->addView(panes.back().get(), false);
+        }
+        holder->setLayoutMode(splitlayout::kFour, true);
+    }
+    ~SplitViewsBench() {
+        for (auto& pane : panes) holder->removeView(pane.get());
+        panes.clear();
+    }
+};
+
+void drawSplitViews(benchmark::State& state, bool onePixel) {
+    SceneViewBench& bench = sceneViewBench();
+    if (!bench.whyNot.empty()) {
+        state.SkipWithError(bench.whyNot.c_str());
+        return;
+    }
+    SplitViewsBench split(bench);
+    if (onePixel)
+        for (auto& pane : split.panes) pane->setRect(vqRect(0, 0, 1, 1));
+    vqEvent paint;
+    // The first draws build the geometry, programs and textures of each context.
+    split.holder->draw(paint);
+    for (auto& pane : split.panes) pane->draw(paint);
+    for (auto _ : state) {
+        split.holder->draw(paint);
+        for (auto& pane : split.panes) pane->draw(paint);
+    }
+}
+
+void fourSplitViewsOurSide(benchmark::State& state) {
+    drawSplitViews(state, true);
+}
+BENCHMARK(fourSplitViewsOurSide)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void fourSplitViewsFrame(benchmark::State& state) {
+    drawSplitViews(state, false);
+}
+BENCHMARK(fourSplitViewsFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

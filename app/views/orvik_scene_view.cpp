@@ -38,9 +38,6 @@ class ScenePaintGuard {
     bool taken_;
 };
 
-// Arrow keys arrive as their virtual-key codes plus 1000.
-constexpr int kKeyLeft = 1037, kKeyUp = 1038, kKeyRight = 1039, kKeyDown = 1040;
-
 struct SchemeColors {
     float background;
     double selectedOpacity;
@@ -256,62 +253,4 @@ void OrvikSceneView::syncToolFromShelf(bool, bool fetch, bool) {
 Object* OrvikSceneView::pickAt(int x, int y) {
     bindToolState();
     return toolState_->pickAt(x, y);
-}
-
-// ---------------------------------------------------------------------------- mouse and keys
-
-bool OrvikSceneView::onMouseDown(vqEvent& event) {
-    bindToolState();
-    if (!documentScene()) return true;
-    pressed_ = true;
-    moved_ = false;
-    pressPoint_ = currentPoint_ = event.point;
-    setKeyboardFocus(this);
-    captureMouse();
-    toolState_->mouseDown(event.point.x, event.point.y, event.shiftDown, event.controlDown,
-                          event.altDown);
-    return true;
-}
-
-bool OrvikSceneView::onMouseMove(vqEvent& event) {
-    if (!pressed_) return vqGLWindow::onMouseMove(event);
-    currentPoint_ = event.point;
-    if (std::abs(event.point.x - pressPoint_.x) > kDragThreshold ||
-        std::abs(event.point.y - pressPoint_.y) > kDragThreshold) {
-        moved_ = true;
-    }
-    if (moved_) {
-        toolState_->mouseDrag(event.point.x, event.point.y, event.shiftDown, event.controlDown,
-                              false, event.altDown, false);
-    }
-    return true;
-}
-
-// The release ends the press wherever the pointer is: the view holds the mouse from the press.
-bool OrvikSceneView::onMouseUp(vqEvent& event) {
-    if (isMouseCaptured()) releaseMouse();
-    if (!pressed_) return true;
-    pressed_ = false;
-    currentPoint_ = event.point;
-    // The release selects on a click; with Alt it also picks the node's timeline row.
-    toolState_->mouseUp(event.altDown);
-    return true;
-}
-
-bool OrvikSceneView::onKeyDown(vqEvent& event) {
-    const int key = event.keyCode();
-    int direction = -1;
-    if (key == kKeyLeft)
-        direction = 0;
-    else if (key == kKeyRight)
-        direction = 1;
-    else if (key == kKeyUp)
-        direction = 2;
-    else if (key == kKeyDown)
-        direction = 3;
-    if (!keyboardEnabled_ || direction < 0 || pressed_ || event.controlDown)
-        return getParent() ? getParent()->onKeyDown(event) : false;
-    bindToolState();
-    toolState_->nudge(direction, event.shiftDown);
-    return true;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/views/scene_display_lists.h"
+#include "app/views/swatch_drops.h"
 #include "app/views/tool_modes.h"
 #include "app/views/view_tool_state.h"
 #include "core/a_string.h"
@@ -32,6 +33,7 @@ class DAGNode;
 class ImageMap;
 class Object;
 class OrvikCameraManager;
+class OrvikStyle;
 class OrvikSceneManager;
 class OrvikTrackManager;
 class Profile;
@@ -66,7 +68,16 @@ class OrvikSceneView : public vqGLWindow,
     bool onMouseMove(vqEvent& event) override;
     bool onMouseUp(vqEvent& event) override;
     bool onKeyDown(vqEvent& event) override;
+    // The view's own keys (tool and mode letters, framing, Escape, the arrow steps); false for a
+    // key the view leaves to its parent.
+    bool handleViewKey(vqEvent& event);
     void onChanges(const ChangeSet& changes) override;
+    // A swatch dragged over the view: a material, object-style or lighting-style swatch is taken
+    // (its outline follows the pointer) and, dropped, applied by its manager.
+    bool canAcceptDrop(vqDragCtl* source, vqEvent& event) override;
+    bool onDragOver(vqDragCtl* source, vqEvent& event, bool* showFeedback) override;
+    bool onDragLeave(vqDragCtl* source, vqEvent& event) override;
+    bool onDrop(vqDragCtl* source, vqEvent& event) override;
 
     // ---------------------------------------------------------------- camera and drawing
     const AString& getCameraName() const { return cameraName_; }
@@ -160,8 +171,43 @@ class OrvikSceneView : public vqGLWindow,
         layerRows_ = std::move(source);
     }
 
+    // ---------------------------------------------------------------- swatch drops
+    // The managers dropped swatches go to (a kind without one is refused); off, the view takes
+    // no drags at all.
+    void setSwatchDropManagers(const SwatchDropManagers& managers) { dropManagers_ = managers; }
+    void setDropEnabled(bool on) { dropEnabled_ = on; }
+    // The kind of the swatch being dragged over the view (swatchdrop::kNone without one), and the
+    // outline shown at the pointer: x, y, width, height, x and y -1 when none is shown.
+    int getDropKind() const { return dropKind_; }
+    struct DropMarker {
+        int x = -1, y = -1, width = 0, height = 0;
+    };
+    const DropMarker& getDropMarker() const { return dropMarker_; }
+
+    // ---------------------------------------------------------------- in a split view holder
+    // Whether the holder's layout gives the view a cell of its own (false when stacked).
+    void setPaneFlag(bool on) { paneFlag_ = on; }
+    bool getPaneFlag() const { return paneFlag_; }
+    // A view floating over another: its edges as fractions of the holder's width and height.
+    void setInsets(double left, double top, double right, double bottom);
+    double getInsetLeft() const { return inset_[0]; }
+    double getInsetTop() const { return inset_[1]; }
+    double getInsetRight() const { return inset_[2]; }
+    double getInsetBottom() const { return inset_[3]; }
+    // Told at every press in the view (the holder makes it the active pane).
+    void setActivationListener(std::function<void(OrvikSceneView&)> listener) {
+        onActivated_ = std::move(listener);
+    }
+
     // ---------------------------------------------------------------- tools
     ViewToolState& getToolState() { return *toolState_; }
+    // Drags move objects along their own axes; the document's settings keep the choice.
+    void setObjectAxisMode(bool on);
+    // Whether the view takes keys (off: every key is swallowed), and edits objects with them.
+    void setKeyboardEnabled(bool on) { keyboardEnabled_ = on; }
+    void setEditingEnabled(bool on) { editingEnabled_ = on; }
+    // Empties the document's selection (Escape), when the view selects at all.
+    virtual void clearSelection();
     // The shelf the view follows (not owned; null: none). The view takes its tool state.
     void setToolShelf(ToolShelfState* shelf);
     ToolShelfState* getToolShelf() const { return toolShelf_; }
@@ -175,6 +221,8 @@ class OrvikSceneView : public vqGLWindow,
 
   private:
     SceneX* documentScene() const;
+    void applyDroppedSwatch(int kind, OrvikStyle& swatch, const vqRect& client,
+                            const vqPoint& point, bool alt);
     // Hands the tool state the current camera and the client rectangle.
     void bindToolState();
     bool shows(const ChangeSet& changes) const;
@@ -208,6 +256,14 @@ class OrvikSceneView : public vqGLWindow,
     bool drawingEnabled_ = true;
     bool selectionEnabled_ = true;
     bool keyboardEnabled_ = true;
+    bool editingEnabled_ = true;
+    bool paneFlag_ = true;
+    double inset_[4] = {0, 0, 0, 0};
+    std::function<void(OrvikSceneView&)> onActivated_;
+    SwatchDropManagers dropManagers_;
+    bool dropEnabled_ = true;
+    int dropKind_ = 0;
+    DropMarker dropMarker_;
     bool pressed_ = false;
     bool moved_ = false;
     vqPoint pressPoint_;

@@ -1,9 +1,12 @@
 #include "app/views/scene_preview_panel.h"
 
+#include "app/views/multi_scene_view.h"
 #include "app/views/orvik_scene_view.h"
+#include "app/views/split_layout.h"
 #include "app/views/tool_shelf.h"
 #include "core/scene_x.h"
 #include "document/scene_manager.h"
+#include "toolkit/controls/vq_menu.h"
 #include "toolkit/controls/vq_picture_button.h"
 
 namespace {
@@ -14,31 +17,13 @@ vqWindowOptions previewPanelOptions() {
     return options;
 }
 
-// The shortcuts of the modes and tools, as the shelf's tooltips name them.
-struct ModeShortcut {
-    int key;
-    int mode;
-};
-constexpr ModeShortcut kModeShortcuts[] = {
-    {'c', toolids::kCameraMode}, {'o', toolids::kObjectMode}, {'l', toolids::kLightMode}};
-struct ToolShortcut {
-    int key;
-    int tool;
-};
-constexpr ToolShortcut kToolShortcuts[] = {
-    {'t', toolids::kTumble}, {'r', toolids::kRoll},  {'m', toolids::kTrack}, {'d', toolids::kDolly},
-    {'s', toolids::kScale},  {'v', toolids::kArrow}, {'z', toolids::kZoom}};
-
-bool isKey(int code, int lowerCase) {
-    return code == lowerCase || code == lowerCase - 'a' + 'A';
-}
-
-// The shelf's buttons, left to right; kGap stands for a 10-pixel space.
+// The shelf's controls, left to right; kGap stands for a 10-pixel space.
 constexpr int kGap = -1;
 constexpr int kShelfLayout[] = {toolids::kCameraMode, toolids::kLightMode, toolids::kObjectMode,
                                 kGap,                 toolids::kTumble,    toolids::kRoll,
                                 toolids::kTrack,      toolids::kDolly,     toolids::kScale,
-                                kGap,                 toolids::kArrow,     toolids::kZoom};
+                                kGap,                 toolids::kArrow,     toolids::kZoom,
+                                kGap,                 shelfcontrols::kMultiView};
 constexpr int kGapWidth = 10;
 
 void fillShelf(OrvikToolShelf& shelf) {
@@ -58,6 +43,10 @@ vqRect shelfRect(const vqRect& client) {
                   client.top() + OrvikToolShelf::kHeight);
 }
 
+// The panes, in the holder's order: the first is the one a single view shows.
+constexpr const char* kPaneCameras[ScenePreviewPanel::kViewCount] = {
+    OrvikSceneView::kMainCameraName, "|CamTop", "|CamFront", "|CamRight"};
+
 }  // namespace
 
 ScenePreviewPanel::ScenePreviewPanel(vqWindow* parent, const char* title, OrvikSceneManager& scenes,
@@ -70,25 +59,60 @@ ScenePreviewPanel::ScenePreviewPanel(vqWindow* parent, const char* title, OrvikS
     shelf_ = std::make_unique<OrvikToolShelf>(shelfRect(client), this, kToolShelfId);
     fillShelf(*shelf_);
     client.setTop(client.top() + OrvikToolShelf::kHeight);
-    view_ = std::make_unique<OrvikSceneView>(client, this, kSceneViewId,
-                                             OrvikSceneView::kMainCameraName, scenes, tracks);
-    view_->setLayerRowSource([&scenes] { return documentLayerRows(scenes.getDocumentScene()); });
-    shelf_->addView(view_.get());
+    holder_ = std::make_unique<OrvikMultiSceneView>(client, this, kViewHolderId);
+    const vqRect paneRect(0, 0, client.width(), client.height());
+    for (int i = 0; i < kViewCount; ++i) {
+        auto view = std::make_unique<OrvikSceneView>(paneRect, holder_.get(), kSceneViewId + i,
+                                                     kPaneCameras[i], scenes, tracks);
+        view->setLayerRowSource(
+            [&scenes] { return documentLayerRows(scenes.getDocumentScene()); });
+        // A click makes a pane the active one; its camera decides which tools the shelf offers.
+        view->setActivationListener([this](OrvikSceneView& pressed) {
+            holder_->setActiveView(&pressed);
+            pressed.updateCameraToolState();
+        });
+        shelf_->addView(view.get());
+        holder_->addView(view.get(), false);
+        views_.push_back(std::move(view));
+    }
+    shelf_->setMultiView(holder_.get());
     shelf_->selectMode(toolids::kCameraMode);
     shelf_->selectTool(toolids::kTumble);
-    view_->rebuildDisplayLists();
+    holder_->setLayoutMode(splitlayout::kSingle, true);
+    if (auto* menu = dynamic_cast<vqMenu*>(shelf_->findViewControl(shelfcontrols::kMultiView)))
+        menu->selectItemById(holder_->getLayoutMode());
+    for (auto& view : views_) view->rebuildDisplayLists();
 }
 
 ScenePreviewPanel::~ScenePreviewPanel() {
-    // The view goes first: it leaves the shelf's state as it goes.
-    if (shelf_) shelf_->removeView(view_.get());
-    view_.reset();
+    // The views go first: they leave the shelf's state as they go.
+    shelf_->setMultiView(nullptr);
+    for (auto& view : views_) {
+        shelf_->removeView(view.get());
+        holder_->removeView(view.get());
+    }
+    views_.clear();
+    holder_.reset();
     shelf_.reset();
 }
 
 void ScenePreviewPanel::setManagers(OrvikCameraManager* cameras, OrvikObjectManager* objects) {
-    view_->setCameraManager(cameras);
+    for (auto& view : views_) view->setCameraManager(cameras);
     shelf_->setObjectManager(objects);
+    shelf_->setCameraManager(cameras);
+}
+
+void ScenePreviewPanel::setSwatchDropManagers(const SwatchDropManagers& managers) {
+    for (auto& view : views_) view->setSwatchDropManagers(managers);
+}
+
+OrvikSceneView* ScenePreviewPanel::getView(int index) const {
+    return index >= 0 && index < int(views_.size()) ? views_[size_t(index)].get() : nullptr;
+}
+
+OrvikSceneView& ScenePreviewPanel::activeView() const {
+    OrvikSceneView* active = holder_->getActiveView();
+    return active ? *active : *views_.front();
 }
 
 ToolShelfState& ScenePreviewPanel::getToolState() {
@@ -96,47 +120,34 @@ ToolShelfState& ScenePreviewPanel::getToolState() {
 }
 
 void ScenePreviewPanel::updatePanel(int) {
-    view_->refresh();
+    for (auto& view : views_) view->refresh();
 }
 
 void ScenePreviewPanel::refreshPanel(int) {
-    view_->refresh();
+    for (auto& view : views_) view->refresh();
 }
 
 void ScenePreviewPanel::setRect(const vqRect& rect) {
     vqPanelChild::setRect(rect);
-    if (!view_ || !shelf_) return;
+    if (!holder_ || !shelf_) return;
     vqRect client;
     getClientRect(client);
     shelf_->setRect(shelfRect(client));
     client.setTop(client.top() + OrvikToolShelf::kHeight);
-    view_->setRect(client);
+    holder_->setRect(client);
 }
 
 bool ScenePreviewPanel::onKeyDown(vqEvent& event) {
     const int key = event.keyCode();
-    if (!event.controlDown && !event.altDown) {
-        // The digits look through the standard cameras, 1 the main camera to 9 the bottom view.
-        if (key >= '1' && key <= '9') {
-            view_->selectCameraView(key - '0');
-            return true;
-        }
-        if (key == 'F' || key == 'f') {
-            view_->fitView(key == 'f', false);
-            return true;
-        }
-        for (const ModeShortcut& shortcut : kModeShortcuts) {
-            if (isKey(key, shortcut.key)) {
-                shelf_->selectMode(shortcut.mode);
-                return true;
-            }
-        }
-        for (const ToolShortcut& shortcut : kToolShortcuts) {
-            if (isKey(key, shortcut.key)) {
-                shelf_->selectTool(shortcut.tool);
-                return true;
-            }
-        }
+    // The digits look through the standard cameras, 1 the main camera to 9 the bottom view.
+    if (!event.controlDown && !event.altDown && key >= '1' && key <= '9') {
+        activeView().selectCameraView(key - '0');
+        return true;
     }
+    // A key that reaches the panel came from outside the views, or a view left it.
+    vqWindow* focus = vqGetFocusWindow();
+    bool fromView = false;
+    for (auto& view : views_) fromView = fromView || focus == view.get();
+    if (!fromView && activeView().handleViewKey(event)) return true;
     return vqPanelChild::onKeyDown(event);
 }

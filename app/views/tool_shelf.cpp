@@ -49,15 +49,18 @@ const ButtonLook* lookOf(int id) {
 OrvikToolShelf::OrvikToolShelf(const vqRect& rect, vqWindow* parent, int id)
     : vqControl(rect, parent, "Toolbar", id) {
     create();
+    state_.addView(this);
 }
 
 // The attached views are left alone: their owner lets them go first.
 OrvikToolShelf::~OrvikToolShelf() {
-    for (Button& entry : buttons_)
-        delete entry.button;
+    for (Slot& slot : slots_)
+        delete slot.control;
 }
 
 bool OrvikToolShelf::createToolModeButton(int id) {
+    if (findViewControl(id)) return false;
+    if (id > toolids::kLastTool) return createViewControl(id);
     const ButtonLook* look = lookOf(id);
     if (!look || findButton(id)) return false;
     auto* button = new vqPictureButton(vqRect(0, 5, kButtonWidth, 5 + kButtonHeight), this, id);
@@ -69,13 +72,14 @@ bool OrvikToolShelf::createToolModeButton(int id) {
     button->setToolTip(look->tooltip, true);
     if (look->helpText) button->setHelpText(look->helpText, true);
     buttons_.push_back({id, button});
+    slots_.push_back({button, 5, kButtonWidth, kButtonHeight});
     state_.addControl(id);
     showState();
     return true;
 }
 
 void OrvikToolShelf::addGap(int pixels) {
-    if (!buttons_.empty()) buttons_.back().gapAfter += pixels;
+    if (!slots_.empty()) slots_.back().gapAfter += pixels;
 }
 
 vqPictureButton* OrvikToolShelf::findButton(int id) const {
@@ -125,10 +129,12 @@ void OrvikToolShelf::showState() {
 
 void OrvikToolShelf::setRect(const vqRect& rect) {
     vqControl::setRect(rect);
+    // The buttons stand on the row's bottom; the other controls keep their own top.
     int x = 5;
-    for (Button& entry : buttons_) {
-        entry.button->setRect(vqRect(x, kRowBottom - kButtonHeight, x + kButtonWidth, kRowBottom));
-        x += kButtonWidth + entry.gapAfter;
+    for (Slot& slot : slots_) {
+        const int top = slot.height == kButtonHeight ? kRowBottom - kButtonHeight : slot.top;
+        slot.control->setRect(vqRect(x, top, x + slot.width, top + slot.height));
+        x += slot.width + slot.gapAfter;
     }
 }
 
@@ -162,6 +168,18 @@ bool OrvikToolShelf::onCommand(vqEvent& event) {
 }
 
 bool OrvikToolShelf::onControlChange(vqControl& control, const vqControlChange& change) {
+    if (findViewControl(control.getId()) == &control) {
+        const vqMenuChoice* choice = change.get<vqMenuChoice>();
+        const bool* checked = change.get<bool>();
+        const vqClick* clicked = change.get<vqClick>();
+        if (choice)
+            applyViewCommand(control.getId(), choice->value);
+        else if (checked)
+            applyViewCommand(control.getId(), *checked ? 1 : 0);
+        else if (clicked)
+            applyViewCommand(control.getId(), 0);
+        return true;
+    }
     const vqClick* click = change.get<vqClick>();
     if (!click || !findButton(control.getId())) return vqControl::onControlChange(control, change);
     applyCommand(control.getId(), click->count == 2 ? 1 : 0);

@@ -1,0 +1,223 @@
+#include "app/views/multi_scene_view.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/views/orvik_scene_view.h"
+#include "app/views/split_layout.h"
+#include "toolkit/graphics/vq_device.h"
+
+namespace {
+
+// The grey of the workspace frames, behind the panes and in the dividers.
+constexpr uint16_t kHolderGrey = 15531;
+constexpr int kGripHalfLength = 5;
+// A divider shows a grip on a side of the other divider only when that side is this long.
+constexpr int kGripRoom = 40;
+constexpr int kSystemWindowColor = 5;
+
+vqColor holderGrey() {
+    return vqColor(kHolderGrey, kHolderGrey, kHolderGrey, vqColor::kRGB);
+}
+
+void line(vqDevice& device, int x0, int y0, int x1, int y1) {
+    device.moveTo(x0, y0);
+    device.lineTo(x1, y1);
+}
+
+// Two parallel lines a pixel either side of a divider, centred on `centre` along it.
+void horizontalGrip(vqDevice& device, int y, double centre) {
+    const int from = int(centre - kGripHalfLength), to = int(centre + kGripHalfLength);
+    line(device, from, y - 1, to, y - 1);
+    line(device, from, y + 1, to, y + 1);
+}
+
+void verticalGrip(vqDevice& device, int x, double centre) {
+    const int from = int(centre - kGripHalfLength), to = int(centre + kGripHalfLength);
+    line(device, x - 1, from, x - 1, to);
+    line(device, x + 1, from, x + 1, to);
+}
+
+}  // namespace
+
+OrvikMultiSceneView::OrvikMultiSceneView(const vqRect& rect, vqWindow* parent, int id)
+    : vqControl(rect, parent, "OrvikMultiSceneView", id) {
+    setBackgroundColor(holderGrey(), false);
+    create();
+}
+
+OrvikMultiSceneView::~OrvikMultiSceneView() = default;
+
+void OrvikMultiSceneView::getTypeName(char* out) const {
+    std::strcpy(out, "OrvikMultiSceneView");
+}
+
+void OrvikMultiSceneView::addView(OrvikSceneView* view, bool withMenuBar) {
+    if (!view) return;
+    panes_.push_back({view, withMenuBar});
+}
+
+void OrvikMultiSceneView::removeView(OrvikSceneView* view) {
+    OrvikSceneView* active = getActiveView();
+    std::erase_if(panes_, [view](const Pane& pane) { return pane.view == view; });
+    active_ = 0;
+    setActiveView(active);
+}
+
+OrvikSceneView* OrvikMultiSceneView::pane(int index) const {
+    return index >= 0 && index < paneCount() ? panes_[size_t(index)].view : nullptr;
+}
+
+void OrvikMultiSceneView::setLayoutMode(int mode, bool relayoutNow) {
+    const int needed = splitlayout::panesNeeded(mode);
+    if (needed > 0 && paneCount() >= needed) layout_ = mode;
+    if (relayoutNow) relayout();
+}
+
+void OrvikMultiSceneView::setSplitX(double fraction) {
+    splitX_ = std::clamp(fraction, 0.0, 1.0);
+}
+
+void OrvikMultiSceneView::setSplitY(double fraction) {
+    splitY_ = std::clamp(fraction, 0.0, 1.0);
+}
+
+void OrvikMultiSceneView::relayout() {
+    vqRect rect;
+    getRect(rect);
+    setRect(rect);
+    invalidate();
+}
+
+bool OrvikMultiSceneView::isPlaced(int index) const {
+    return index >= 0 && index < placedCount_;
+}
+
+OrvikSceneView* OrvikMultiSceneView::getActiveView() const {
+    return pane(active_);
+}
+
+void OrvikMultiSceneView::setActiveView(OrvikSceneView* view) {
+    for (int i = 0; i < paneCount(); ++i)
+        if (panes_[size_t(i)].view == view && isPlaced(i)) active_ = i;
+}
+
+void OrvikMultiSceneView::updatePaneNodeLists() {
+    for (const Pane& pane : panes_) pane.view->updateDisplayLists();
+}
+
+void OrvikMultiSceneView::setObjectAxisMode(bool on) {
+    for (const Pane& pane : panes_) pane.view->setObjectAxisMode(on);
+}
+
+void OrvikMultiSceneView::setRect(const vqRect& rect) {
+    vqControl::setRect(rect);
+    vqRect client;
+    getClientRect(client);
+    placePanes(client.width(), client.height());
+}
+
+void OrvikMultiSceneView::placePanes(int width, int height) {
+    splitlayout::SplitInput input;
+    input.layout = layout_;
+    input.paneCount = paneCount();
+    input.width = width;
+    input.height = height;
+    input.splitX = splitX_;
+    input.splitY = splitY_;
+    input.menuBarHeight = !panes_.empty() && panes_[0].withMenuBar ? kMenuBarHeight : 0;
+    if (OrvikSceneView* floating = pane(1)) {
+        input.insetLeft = floating->getInsetLeft();
+        input.insetTop = floating->getInsetTop();
+        input.insetRight = floating->getInsetRight();
+        input.insetBottom = floating->getInsetBottom();
+    }
+    const auto cells = splitlayout::paneCells(input);
+    if (!cells) return;
+    placedCount_ = int(cells->size());
+    for (int i = 0; i < paneCount(); ++i) {
+        OrvikSceneView* view = panes_[size_t(i)].view;
+        if (i < placedCount_) {
+            const splitlayout::PaneCell& cell = (*cells)[size_t(i)];
+            view->show();
+            view->setRect(cell.rect);
+            view->setPaneFlag(cell.paneFlag);
+        } else {
+            view->hide();
+        }
+    }
+    if (!isPlaced(active_)) active_ = 0;
+}
+
+bool OrvikMultiSceneView::draw(vqEvent&) {
+    vqPaintDevice device(this);
+    drawBackground(device);
+    vqRect client;
+    getClientRect(client);
+    const int w = client.width(), h = client.height();
+    const int x = splitlayout::dividerX(w, splitX_), y = splitlayout::dividerY(h, splitY_);
+    const int half = splitlayout::kDividerHalfWidth;
+    const vqBrush bar(holderGrey());
+    const bool horizontalBar = layout_ == splitlayout::kStacked || layout_ == splitlayout::kFour;
+    const bool verticalBar = layout_ == splitlayout::kSideBySide || layout_ == splitlayout::kFour;
+    if (horizontalBar) device.fillRect(vqRect(0, y - half, w, y + half + 1), bar);
+    if (verticalBar) device.fillRect(vqRect(x - half, 0, x + half + 1, h), bar);
+    const vqColor gripColor(kSystemWindowColor);
+    vqPen pen(1, &gripColor);
+    pen.selectInto(&device);
+    if (layout_ == splitlayout::kFour) {
+        if (x > kGripRoom) horizontalGrip(device, y, x / 2.0);
+        if (w - x > kGripRoom) horizontalGrip(device, y, x + (w - x) / 2.0);
+        if (y > kGripRoom) verticalGrip(device, x, y / 2.0);
+        if (h - y > kGripRoom) verticalGrip(device, x, y + (h - y) / 2.0);
+    } else if (layout_ == splitlayout::kSideBySide) {
+        verticalGrip(device, x + (splitX_ == 0.0 ? 1 : 0), h / 2.0);
+    } else if (layout_ == splitlayout::kStacked) {
+        horizontalGrip(device, y + (splitY_ == 0.0 ? 1 : 0), w / 2.0);
+    }
+    pen.deselect();
+    return false;
+}
+
+bool OrvikMultiSceneView::onMouseDown(vqEvent& event) {
+    vqControl::onMouseDown(event);
+    vqRect client;
+    getClientRect(client);
+    const int w = client.width(), h = client.height();
+    grabX_ = int(event.point.x - w * splitX_);
+    grabY_ = int(event.point.y - h * splitY_);
+    dragMode_ =
+        splitlayout::grabbedDivider(layout_, w, h, splitX_, splitY_, event.point.x, event.point.y);
+    onMouseMove(event);
+    return true;
+}
+
+bool OrvikMultiSceneView::onMouseMove(vqEvent& event) {
+    vqControl::onMouseMove(event);
+    if (dragMode_ == 0) return true;
+    vqRect client;
+    getClientRect(client);
+    const int w = client.width(), h = client.height();
+    if (w <= 0 || h <= 0) return true;
+    const double x = splitlayout::snapToMiddle(double(event.point.x - grabX_) / w);
+    const double y = splitlayout::snapToMiddle(double(event.point.y - grabY_) / h);
+    if (dragMode_ & 1) setSplitX(x);
+    if (dragMode_ & 2) setSplitY(y);
+    relayout();
+    return true;
+}
+
+bool OrvikMultiSceneView::onMouseUp(vqEvent& event) {
+    // A divider drag is no click: the parent hears nothing of it.
+    suppressClick_ = true;
+    vqControl::onMouseUp(event);
+    suppressClick_ = false;
+    dragMode_ = 0;
+    return true;
+}
+
+bool OrvikMultiSceneView::onDoubleClick(vqEvent& event) {
+    splitX_ = splitY_ = 0.5;
+    relayout();
+    return onMouseUp(event);
+}

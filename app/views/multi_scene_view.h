@@ -1,0 +1,73 @@
+#pragma once
+// OrvikMultiSceneView: the holder of a panel's scene views (its panes, up to four), laid out in
+// one of the layouts of split_layout.h, with dividers the user drags (a double click in a gap
+// centres them). The holder remembers the active pane, the one last pressed in, which the panel's
+// keys act on. It never owns its panes: the panel creates and deletes them. UI thread only.
+
+#include <vector>
+
+#include "toolkit/controls/vq_control.h"
+
+class OrvikSceneView;
+
+class OrvikMultiSceneView : public vqControl {
+  public:
+    // The strip above each pane taken by the pane's camera menu bar, once the panes have them.
+    static constexpr int kMenuBarHeight = 27;
+
+    // The holder's native window is made at once; one pane shown, both dividers centred.
+    OrvikMultiSceneView(const vqRect& rect, vqWindow* parent, int id);
+    ~OrvikMultiSceneView() override;
+
+    // Appends a pane (null: ignored). withMenuBar reserves the menu bar's strip above its cell.
+    // Nothing moves until the next setRect.
+    void addView(OrvikSceneView* view, bool withMenuBar);
+    // Forgets a pane that goes before the holder (the active pane falls back to pane 0).
+    void removeView(OrvikSceneView* view);
+    int paneCount() const { return int(panes_.size()); }
+    OrvikSceneView* pane(int index) const;
+
+    // A layout the holder has the panes for is taken, any other request is ignored; relayout
+    // lays the panes out again (also when the layout did not change).
+    void setLayoutMode(int mode, bool relayout);
+    int getLayoutMode() const { return layout_; }
+    // The divider fractions, clamped to [0, 1]; they take effect at the next layout.
+    void setSplitX(double fraction);
+    void setSplitY(double fraction);
+    double getSplitX() const { return splitX_; }
+    double getSplitY() const { return splitY_; }
+    void relayout();
+
+    // The pane the user last pressed in; pane 0 until then (null without panes). A pane the
+    // layout hides is never active: switching the layout falls back to pane 0.
+    OrvikSceneView* getActiveView() const;
+    void setActiveView(OrvikSceneView* view);
+
+    // Every pane rebuilds its display lists / takes the drag-along-object-axes switch.
+    void updatePaneNodeLists();
+    void setObjectAxisMode(bool on);
+
+    void getTypeName(char* out) const override;
+    void setRect(const vqRect& rect) override;
+    bool draw(vqEvent& event) override;
+    bool onMouseDown(vqEvent& event) override;
+    bool onMouseMove(vqEvent& event) override;
+    bool onMouseUp(vqEvent& event) override;
+    bool onDoubleClick(vqEvent& event) override;
+
+  private:
+    bool isPlaced(int index) const;
+    void placePanes(int width, int height);
+
+    struct Pane {
+        OrvikSceneView* view;
+        bool withMenuBar;
+    };
+    std::vector<Pane> panes_;
+    int layout_ = 1;
+    int placedCount_ = 0;
+    double splitX_ = 0.5, splitY_ = 0.5;
+    int dragMode_ = 0;
+    int grabX_ = 0, grabY_ = 0;
+    int active_ = 0;
+};
