@@ -5,8 +5,10 @@
 // raised from the start-up choice to the end of the main loop (a command handler's included)
 // ends the run there, reported by its kind, with the offer to save (core/errors.h).
 
+#include <memory>
 #include <string>
 
+#include "app/dialogs/orvik_startup_dialog.h"
 #include "app/run_guard.h"
 #include "app/shell/frame_manager.h"
 #include "app/tolbrent_app.h"
@@ -121,11 +123,10 @@ int TolbrentApp::closeWorkspace() {
 int TolbrentApp::showStartupDialog(int* value, int* initial, AString* title, int* recentIndex,
                                    bool apply) {
     (void)initial;
-    (void)title;
     if (!sceneManager_) return kChoiceQuit;
-    // The start-up dialog is still to come. What it does when made stands in for it: a new
-    // untitled project, and the choice of a new empty scene. The stand-in's project is replaced
-    // by the choice's, so it gives back the untitled name it took: the document is "Untitled".
+    // A document exists while the dialog is shown: a new untitled project, which also reads the
+    // preferences and with them the recent projects the dialog offers. The choice replaces it with
+    // its own, so it gives back the untitled name it took: that document is "Untitled" too.
     const int32_t untitledBefore = sceneManager_->untitledCounter;
     ProjectOpenOptions options = newProjectOptions();
     options.refreshViews = false;
@@ -134,9 +135,18 @@ int TolbrentApp::showStartupDialog(int* value, int* initial, AString* title, int
     sceneManager_->openProject(nullptr, options);
     sceneManager_->untitledCounter = untitledBefore;
 
-    const int choice = kChoiceNewScene;
-    if (value) *value = 0;
-    if (recentIndex) *recentIndex = -1;
+    const std::string caption = title && title->c_str()[0] ? title->c_str() : kProductName;
+    vqRect rect(0, 0, OrvikStartupDialog::kWidth, OrvikStartupDialog::kHeightStandalone);
+    auto dialog = std::make_unique<OrvikStartupDialog>(rect, caption.c_str(), sceneManager_.get());
+    dialog->show();
+    dialog->setKeyboardFocus(dialog.get());
+    vqRunModalLoop(dialog.get());
+    dialog->hide();
+    const int choice = dialog->getChoice();
+    if (value) *value = dialog->getValue();
+    if (recentIndex) *recentIndex = dialog->getRecentIndex();
+    dialog.reset();
+
     if (apply) applyStartupChoice(choice, value ? *value : 0, recentIndex ? *recentIndex : 0);
     return choice;
 }

@@ -1,7 +1,9 @@
 // The program's entry: the window layer on the display, the frame window and the application
 // object, the project named on the command line, the run, and the shut-down in its fixed order.
 //
-//   tolbrent [project]     starts the program, opening the project (.vqa or .vqp) when named
+//   tolbrent [project]     starts the program, opening the project (.vqa or .vqp) when named;
+//                          without one it offers the start-up choice
+//   tolbrent --new         starts with a new empty scene, without the start-up choice
 //   tolbrent --version     prints the version
 //   tolbrent --help        prints the usage
 //
@@ -20,6 +22,7 @@
 #include "app/run_guard.h"
 #include "app/shell/frame_window.h"
 #include "app/tolbrent_app.h"
+#include "document/scene_manager.h"
 #include "platform/ui/backend_gtk.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/paint.h"
@@ -35,9 +38,10 @@ constexpr int kUsageExitCode = 2;
 
 void printUsage(std::FILE* to, const char* program) {
     std::fprintf(to,
-                 "Usage: %s [project]\n"
+                 "Usage: %s [--new | project]\n"
                  "Designs, animates and renders 3D titles and logos.\n"
                  "  project     a project file (.vqa or .vqp) to open at the start\n"
+                 "  --new       starts with a new empty scene instead of asking how to begin\n"
                  "  --version   prints the version and exits\n"
                  "  --help      prints this text and exits\n",
                  program);
@@ -52,7 +56,7 @@ std::string projectPathOf(const char* argument) {
 }
 
 // The steps of a run, from the frame window's class to the application's deletion.
-int runProgram(const char* projectPath) {
+int runProgram(const char* projectPath, bool newScene) {
     if (!registerAppFrameClass()) return 0;
     const platform::Size screen = platform::screenSize();
     auto app = std::make_unique<TolbrentApp>();
@@ -60,6 +64,9 @@ int runProgram(const char* projectPath) {
     platform::Win* frame = createAppFrameWindow(*app, screen);
     if (!frame) return 0;
     if (projectPath) openCommandLineFile(projectPath);
+    // A document made before the run is what the start-up choice would have made.
+    if (!projectPath && newScene && app->sceneManager())
+        app->sceneManager()->openProject(nullptr, TolbrentApp::projectOpenOptions(false));
     platform::showWin(frame, true);
     platform::updateNow(frame);
     if (!app->mdiClient) {
@@ -81,6 +88,7 @@ int runProgram(const char* projectPath) {
 int main(int argc, char** argv) {
     const char* program = argc > 0 ? argv[0] : "tolbrent";
     const char* projectPath = nullptr;
+    bool newScene = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("Tolbrent %s\n", TOLBRENT_VERSION);
@@ -90,7 +98,11 @@ int main(int argc, char** argv) {
             printUsage(stdout, program);
             return 0;
         }
-        if (argv[i][0] == '-' || projectPath) {
+        if (std::strcmp(argv[i], "--new") == 0 && !projectPath && !newScene) {
+            newScene = true;
+            continue;
+        }
+        if (argv[i][0] == '-' || projectPath || newScene) {
             std::fprintf(stderr, "%s: unexpected argument '%s'\n", program, argv[i]);
             printUsage(stderr, program);
             return kUsageExitCode;
@@ -114,7 +126,7 @@ int main(int argc, char** argv) {
     platform::init(options, std::move(display));
 
     const int result =
-        runGuarded([&] { return runProgram(projectPath ? project.c_str() : nullptr); },
+        runGuarded([&] { return runProgram(projectPath ? project.c_str() : nullptr, newScene); },
                    [](const char* text, const char* what) {
                        // Whatever escaped took the message box with it: the last word goes to the
                        // console.

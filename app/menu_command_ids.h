@@ -47,6 +47,7 @@ inline constexpr int kEditSegmentLabel = 2023;
 
 // ---- Object
 inline constexpr int kResetObjectTransform = 3001;
+inline constexpr int kNumericTransform = 3002;
 inline constexpr int kCreate3DText = 3003;
 inline constexpr int kCreate3DLathe = 3004;
 inline constexpr int kCreateSphereKey = 3005;  // Ctrl+P, which has no menu item

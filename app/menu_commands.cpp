@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "app/dialogs/selection_transform_dialog.h"
 #include "app/menu_command_ids.h"
 #include "app/menu_dispatch.h"
 #include "app/panels/vq_panel_child.h"
@@ -295,6 +296,10 @@ void TolbrentApp::onObjectCommand(int id) {
     if (kPrimitiveRange.holds(id)) {
         sendToMenuPanel(*this, menu_panel_ids::kObjectControls, kCreateObjectCommand,
                         id - kPrimitiveKindOffset);
+        return;
+    }
+    if (id == kNumericTransform) {
+        if (objectManager_) editSelectionTransform(*objectManager_, workspaceWindow());
         return;
     }
     // Importing images as objects, exporting the scene as a model and converting between vector

@@ -66,6 +66,7 @@ void addWorkspaceRules(const MenuStateInputs& in, std::vector<MenuItemState>& ou
                               {MenuSlot::Edit, kDelete, anySelected},
                               {MenuSlot::Edit, kDuplicate, anySelected},
                               {MenuSlot::Object, kResetObjectTransform, anySelected},
+                              {MenuSlot::Object, kNumericTransform, anySelected},
                               {MenuSlot::Object, kConvertExtrusion,
                                in.currentIsExtruded && has.extrusionConversion},
                               {MenuSlot::Object, kConvertTextToOutlines,

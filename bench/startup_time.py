@@ -3,7 +3,8 @@
 
   bench/startup_time.py [program] [--runs N]
 
-program defaults to build/release/app/tolbrent (then build/dev/app/tolbrent). Without DISPLAY the
+program defaults to build/release/app/tolbrent (then build/dev/app/tolbrent), started with --new
+(a new empty scene, without the start-up choice). Without DISPLAY the
 script runs itself again under xvfb-run (a 1280x1024x24 virtual screen). Each run starts the
 program with a fresh home folder and measures:
   start     from the process's start to the first painted frame window: its window is mapped with
@@ -175,7 +176,7 @@ def one_run(screen, program):
                GSETTINGS_BACKEND="memory", GDK_BACKEND="x11")
     try:
         started = time.monotonic()
-        process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
+        process = subprocess.Popen([program, "--new"], env=env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
         frame = 0
         deadline = started + 60

@@ -127,6 +127,8 @@ class OrvikSceneView : public vqGLWindow,
     // Stores the view's camera as a user view under the name. A name in use asks whether to
     // replace that view; "No" keeps it. The caller asks the user for the name.
     UserViewSave saveUserView(const char* name);
+    // Asks the user for the name ("My View" offered) and saves under it; Cancel saves nothing.
+    UserViewSave saveUserView();
     // Puts the user view of that name on the view's camera (one undo step); false when there is
     // no such view, no camera or no manager.
     bool applyUserView(const char* name);

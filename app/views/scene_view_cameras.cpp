@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/dialogs/value_prompts.h"
 #include "app/views/orvik_scene_view.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
@@ -130,6 +131,13 @@ void OrvikSceneView::updateCameraToolState() {
 }
 
 // ---------------------------------------------------------------------------- user views
+
+OrvikSceneView::UserViewSave OrvikSceneView::saveUserView() {
+    char name[kPromptTextSize] = "My View";
+    if (!askForString(getWindowedHost(), "View Name", "Enter View Name:", name, name))
+        return UserViewSave::nothingToSave;
+    return saveUserView(name);
+}
 
 OrvikSceneView::UserViewSave OrvikSceneView::saveUserView(const char* name) {
     Camera* camera = getCamera();

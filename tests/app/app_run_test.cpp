@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "animation/animation_services.h"
+#include "app/dialogs/orvik_startup_dialog.h"
 #include "app/run_guard.h"
 #include "app/shell/frame_manager.h"
 #include "app/tolbrent_app.h"
@@ -23,6 +24,7 @@
 #include "objects/cameras/light.h"
 #include "objects/primitives/object_p.h"
 #include "objects/primitives/primitive_meshes.h"
+#include "platform/ui/msg.h"
 #include "platform/ui/window.h"
 #include "tests/app/app_test_fixture.h"
 #include "toolkit/dialogs/vq_alert.h"
@@ -144,7 +146,19 @@ class WorkspaceRunTest : public AppRunTest {
         };
     }
 
+    // Answers the start-up dialog as a user does, with the letter typed with Ctrl held; next runs
+    // on the idle turn after.
+    void answerStartup(int letter, std::function<void()> next) {
+        nextIdleStep = [this, letter, next] {
+            startupShown = dynamic_cast<OrvikStartupDialog*>(vqGetLoopWindow()) != nullptr;
+            ASSERT_TRUE(startupShown) << "no start-up dialog";
+            nextIdleStep = next;
+            T::key(letter, platform::Mod::Ctrl);
+        };
+    }
+
     std::unique_ptr<apptest::FrameAndClient> windows;
+    bool startupShown = false;
 };
 
 TEST_F(WorkspaceRunTest, AnOpenDocumentRunsInTheWorkspaceWithItsLaterLightsDirectional) {
@@ -187,7 +201,9 @@ TEST_F(WorkspaceRunTest, WithoutADocumentTheRunStartsAnUntitledScene) {
     ASSERT_EQ(app->documentScene(), nullptr);
     Seen seen;
     quitOnFirstIdle(seen);
+    answerStartup('N', nextIdleStep);
     EXPECT_EQ(app->run(), 0);
+    EXPECT_TRUE(startupShown);
     EXPECT_TRUE(seen.looped);
     EXPECT_EQ(seen.title, "Untitled");
     ASSERT_NE(app->documentScene(), nullptr);
@@ -222,6 +238,7 @@ class FailingChoiceApp : public TolbrentApp {
 
 TEST_F(WorkspaceRunTest, AnErrorInsideTheWorkspaceRunReachesTheRunsGuardAlone) {
     remake<FailingChoiceApp>();
+    answerStartup('N', nullptr);
     EXPECT_EQ(app->run(), kRunFailedResult);
     ASSERT_EQ(messages.size(), 1u) << "one report, by the run's guard";
     EXPECT_EQ(messages[0], kRunFailedText);

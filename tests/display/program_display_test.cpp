@@ -113,7 +113,7 @@ class ProgramDisplayTest : public testing::Test {
 
 TEST_F(ProgramDisplayTest, StartsWithItsFrameAndMenusAndEndsCleanlyWhenClosed) {
     ProgramProcess program;
-    ASSERT_TRUE(program.start({}, errorsFile("start")));
+    ASSERT_TRUE(program.start({"--new"}, errorsFile("start")));
     const Window frame = frameOf(program);
     ASSERT_NE(frame, 0u) << program.errors();
     EXPECT_TRUE(showsReference(frame, kMenuBarArea, kMenuBarArea.name));
@@ -134,7 +134,7 @@ TEST_F(ProgramDisplayTest, StartsWithItsFrameAndMenusAndEndsCleanlyWhenClosed) {
 
 TEST_F(ProgramDisplayTest, FileExitFromTheKeyboardEndsIt) {
     ProgramProcess program;
-    ASSERT_TRUE(program.start({}, errorsFile("exit")));
+    ASSERT_TRUE(program.start({"--new"}, errorsFile("exit")));
     const Window frame = frameOf(program);
     ASSERT_NE(frame, 0u) << program.errors();
     ASSERT_TRUE(showsReference(frame, kMenuBarArea, kMenuBarArea.name));
@@ -192,10 +192,10 @@ TEST_F(ProgramDisplayTest, WithoutADisplayItSaysSoAndEndsWithThree) {
 
 TEST_F(ProgramDisplayTest, TwoProgramsRunSideBySideAndLeaveAWholePreferencesFile) {
     ProgramProcess first, second;
-    ASSERT_TRUE(first.start({}, errorsFile("first")));
+    ASSERT_TRUE(first.start({"--new"}, errorsFile("first")));
     const Window firstFrame = frameOf(first);
     ASSERT_NE(firstFrame, 0u) << first.errors();
-    ASSERT_TRUE(second.start({}, errorsFile("second")));
+    ASSERT_TRUE(second.start({"--new"}, errorsFile("second")));
     const Window secondFrame = frameOf(second);
     ASSERT_NE(secondFrame, 0u) << second.errors();
     EXPECT_NE(firstFrame, secondFrame);
@@ -227,7 +227,7 @@ constexpr ProgramPictureArea kWorkspaceFramesArea{"workspace-frames", 25, 75, 52
 
 TEST_F(ProgramDisplayTest, TheWorkspaceShowsFramesWithTabs) {
     ProgramProcess program;
-    ASSERT_TRUE(program.start({}, errorsFile("workspace")));
+    ASSERT_TRUE(program.start({"--new"}, errorsFile("workspace")));
     const Window frame = frameOf(program);
     ASSERT_NE(frame, 0u) << program.errors();
     EXPECT_TRUE(showsReference(frame, kWorkspaceFramesArea, "workspace-frames"));

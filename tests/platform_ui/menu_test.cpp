@@ -149,7 +149,7 @@ TEST(MenuModel, TheFrameMenuFromItsResource) {
     ASSERT_EQ(bar->count(), 5);
     EXPECT_EQ(bar->at(2).text, "&Object");
     EXPECT_EQ(bar->text(7001), "Sphere\tCtrl+P");
-    EXPECT_EQ(bar->find(7001).menu, bar->submenuAt(2)->submenuAt(4));
+    EXPECT_EQ(bar->find(7001).menu, bar->submenuAt(2)->submenuAt(5));
     EXPECT_EQ(bar->text(201), "<none>");
     EXPECT_EQ(Menu::load(4242), nullptr);
     // Every shortcut a menu shows names a key.

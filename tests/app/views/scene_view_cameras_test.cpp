@@ -34,6 +34,8 @@
 #include "objects/primitives/object_p.h"
 #include "platform/gl/gl_context.h"
 #include "platform/gl/gl_display.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/key.h"
 #include "platform/ui/paint.h"
 #include "render/gl/gl_camera_setup.h"
 #include "tests/document/document_test_classes.h"
@@ -210,6 +212,27 @@ TEST_F(SceneViewCamerasTest, UserViewsAreSavedReplacedOnlyWhenTheUserAgreesAndAp
     EXPECT_EQ(alt->getEye(), second);
     EXPECT_FALSE(view->applyUserView("No such view"));
     EXPECT_EQ(view->saveUserView(""), OrvikSceneView::UserViewSave::nothingToSave);
+}
+
+TEST_F(SceneViewCamerasTest, TheNamePromptOffersMyViewAndSavesUnderTheTypedName) {
+    namespace T = platform::test;
+    view->selectCameraView(2);
+    const int count = cameras.viewCount();
+    std::string offered;
+    T::respond([&](const T::ModalRequest& request) {
+        offered = platform::dialogItemText(request.dialog, 1004) + "|" +
+                  platform::dialogItemText(request.dialog, 1003);
+        T::text("Wide Shot");
+        T::key(platform::Key::Return);
+    });
+    EXPECT_EQ(view->saveUserView(), OrvikSceneView::UserViewSave::saved);
+    EXPECT_EQ(offered, "Enter View Name:|My View");
+    EXPECT_NE(cameras.findView("Wide Shot"), nullptr);
+    EXPECT_EQ(cameras.viewCount(), count + 1);
+
+    T::respond([](const T::ModalRequest&) { T::key(platform::Key::Escape); });
+    EXPECT_EQ(view->saveUserView(), OrvikSceneView::UserViewSave::nothingToSave);
+    EXPECT_EQ(cameras.viewCount(), count + 1);
 }
 
 TEST_F(SceneViewCamerasTest, TheBackgroundImageIsAMapNamedAfterTheCamera) {
