@@ -198,6 +198,24 @@ std::vector<RestoredMember> liveListedMembers(SceneX& scene, const NameRefArray&
     return members;
 }
 
+// The copy-back of a member-list state overwrites every member of the same name. A text block's
+// character objects are not part of a state about the block: they stay, where a merge would drop
+// them for the incoming block's own.
+int replaceKeepingTextObjects(SceneMember* existing, SceneMember* incoming) {
+    return existing || incoming ? kMergeReplaceOld : kMergeRenameNew;
+}
+
+// The members every scene shares ("defaultMtl", "defaultObjXStyle") are never written over by a
+// copy: a listed one takes its recorded settings here.
+void writeBackSharedMembers(SceneX& scene, SceneX& snapshot, const NameRefArray& names) {
+    for (int i = 0; i < names.count(); ++i) {
+        if (names[i].isEmpty() || !isSharedByEveryScene(names[i].getName())) continue;
+        SceneMember* recorded = snapshot.findMemberByName(names[i].getName());
+        SceneMember* live = scene.findMemberByName(names[i].getName());
+        if (recorded && live && live != recorded) assignMemberSettings(*live, *recorded);
+    }
+}
+
 UndoResult restoreMemberList(SceneX& scene, UndoHistory& history, const RestoreDirection& way,
                              UndoEntry& state, UndoRestoreNotices& notices) {
     recordReverseMemberList(scene, history, state);
@@ -206,7 +224,8 @@ UndoResult restoreMemberList(SceneX& scene, UndoHistory& history, const RestoreD
     notices.noteWriteBacks(state.getNames());
     // The copy-back replaces every track of the scene by those of a state that holds any.
     if (snapshot.getMemberCount(kMemberTypeTrack) > 0) notices.noteTracksReplaced();
-    copyMembersToScene(scene, snapshot, alwaysReplace, nullptr, state.copyFlag);
+    copyMembersToScene(scene, snapshot, replaceKeepingTextObjects, nullptr, state.copyFlag);
+    writeBackSharedMembers(scene, snapshot, state.getNames());
     return {UndoRestored::memberList, liveListedMembers(scene, state.getNames())};
 }
 

@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "animation/anim_track.h"
-#include "core/global_mem_block.h"
-#include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
 #include "core/undo_history.h"
@@ -22,6 +20,7 @@
 #include "objects/extrusion/object_x_style.h"
 #include "objects/primitives/object_p.h"
 #include "tests/document/undo_copy_program.h"
+#include "tests/document/undo_scene_text.h"
 #include "text/text_attr.h"
 #include "text/text_block.h"
 #include "text/text_char.h"
@@ -30,20 +29,8 @@ namespace {
 
 using undocopy::StartedDocumentProgram;
 
-std::string undoSceneText(SceneX& scene) {
-    GlobalMemBlock block;
-    MemCmdIO io(nullptr);
-    io.setOutputBlock(&block);
-    writeBlock(&scene, io);
-    return std::string(static_cast<const char*>(block.data()), size_t(io.outputEnd()));
-}
-
-std::vector<SceneMember*> membersOfType(const SceneX& scene, int type) {
-    std::vector<SceneMember*> members;
-    for (int i = 0; i < scene.getMemberCount(type); ++i)
-        members.push_back(scene.getMember(type, i));
-    return members;
-}
+using undotest::membersOfType;
+using undotest::undoSceneText;
 
 // The edits of the random run, each recorded before it is made as the program's commands record
 // theirs.
@@ -163,20 +150,7 @@ class UndoSnapshotsTest : public ::testing::Test {
 // state brings members back but removes none, so a redone delete leaves the object: with deletes
 // in the run only the undo half is compared.
 void runRandomEdits(SceneX& scene, bool deletes, bool compareRedo) {
-    scenegen::SeededChoices choices(2026);
-    scenegen::buildScene(scene, choices);
-    for (int i = 0; i < 20; ++i)  // more objects to move and delete
-        ObjectP::createCubeObject(&scene, ("Box " + std::to_string(i)).c_str(), 1, 2, 3);
-    // Two values that the kinds' own copies do not carry into another scene (so no recorded
-    // state can hold them): a text run's font-catalogue index, a cache rebuilt from the font's
-    // name, and the transform order of an imported mesh, which a primitive's copy sets to "trs".
-    for (SceneMember* member : membersOfType(scene, kMemberTypeTextBlock)) {
-        auto* block = dynamic_cast<TextBlock*>(member);
-        for (int i = 0; block && i < block->getAttrCount(); ++i)
-            block->getAttr(i)->Index = 0;
-    }
-    for (SceneMember* member : membersOfType(scene, kMemberTypeObject))
-        if (auto* p = dynamic_cast<ObjectP*>(member)) p->getTransform().setTransformOrder("trs");
+    undotest::buildRichScene(scene, 2026);
     constexpr int kEdits = 200;
     setSceneUndoDepth(scene, kEdits);
 
