@@ -11,6 +11,7 @@
 #include "core/undo_actions.h"
 #include "document/undo_snapshots.h"
 #include "materials/material_x.h"
+#include "objects/base/object.h"
 #include "objects/extrusion/object_x_style.h"
 #include "tests/document/text_objects.h"
 #include "tests/document/undo_copy_program.h"
@@ -106,6 +107,36 @@ TEST_F(UndoExactRestoreTest, SharedDefaultsStepThroughTheirRecordedValues) {
             ASSERT_TRUE(applyRedoSnapshot(scene));
             EXPECT_EQ(c.value(), values[size_t(step)]) << "redo to step " << step;
         }
+    }
+}
+
+// Whichever way the whole scene is recorded before a primitive is deleted, the undo gives back
+// the scene as saved before, the primitive in its place among the objects, and the redo takes it
+// away again.
+TEST_F(UndoExactRestoreTest, WholeSceneStatesUndoAndRedoADeleteExactly) {
+    struct Way {
+        const char* name;
+        void (*record)(SceneX&, bool, const UndoAction&, const UndoMergeKey&);
+    };
+    for (const Way& way : {Way{"scene", recordSceneUndo}, Way{"structure", recordStructureUndo}}) {
+        SCOPED_TRACE(way.name);
+        SceneX rich;
+        undotest::buildRichScene(rich, 2026);
+        std::vector<SceneMember*> primitives;
+        for (SceneMember* member : undotest::membersOfType(rich, kMemberTypeObject))
+            if (auto* object = dynamic_cast<Object*>(member);
+                object && object->getObjectKind() == Object::kKindPrimitive &&
+                object->countChildren(false) == 0)
+                primitives.push_back(member);
+        ASSERT_GE(primitives.size(), 3u);
+        const std::string doomed = primitives[1]->getName();
+        const int recorded = expectStepwiseUndoRedo(rich, 1, [&] {
+            way.record(rich, true, undoactions::kDelete, {});
+            delete primitives[1];
+            return "delete " + doomed;
+        });
+        EXPECT_EQ(recorded, 1);
+        EXPECT_EQ(rich.findMember(kMemberTypeObject, doomed.c_str()), nullptr);
     }
 }
 
