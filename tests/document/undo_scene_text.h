@@ -53,6 +53,20 @@ inline void buildRichScene(SceneX& scene, uint64_t seed) {
         if (auto* p = dynamic_cast<ObjectP*>(member)) p->getTransform().setTransformOrder("trs");
 }
 
+// The first line at which two saved texts differ, with the line of each, for a failure message.
+inline std::string firstDifference(const std::string& want, const std::string& got) {
+    size_t at = 0, line = 1;
+    while (at < want.size() && at < got.size() && want[at] == got[at])
+        if (want[at++] == '\n') ++line;
+    auto lineAt = [at](const std::string& text) {
+        const size_t start = text.rfind('\n', at == 0 ? 0 : at - 1);
+        const size_t from = start == std::string::npos ? 0 : start + 1;
+        return text.substr(from, text.find('\n', from) - from);
+    };
+    return "line " + std::to_string(line) + ": wanted \"" + lineAt(want) + "\", got \"" +
+           lineAt(got) + "\"";
+}
+
 // Makes `count` edits (each records its state before it changes the scene and returns its name),
 // then undoes every recorded state, each undo giving back the saved text from before its edit,
 // and redoes them all, each redo giving back the text from after its edit. Returns the number of
@@ -74,8 +88,9 @@ inline int expectStepwiseUndoRedo(SceneX& scene, int count,
     for (size_t k = recordedAt.size(); k-- > 0;) {
         const size_t before = recordedAt[k];
         EXPECT_TRUE(applyUndoSnapshot(scene));
-        if (undoSceneText(scene) != states[before]) {
-            ADD_FAILURE() << "undo of edit " << before << ": " << names[before];
+        if (const std::string text = undoSceneText(scene); text != states[before]) {
+            ADD_FAILURE() << "undo of edit " << before << ": " << names[before] << "; "
+                          << firstDifference(states[before], text);
             return int(recordedAt.size());
         }
     }
@@ -83,8 +98,9 @@ inline int expectStepwiseUndoRedo(SceneX& scene, int count,
     for (size_t k = 0; k < recordedAt.size(); ++k) {
         const size_t after = recordedAt[k] + 1;
         EXPECT_TRUE(applyRedoSnapshot(scene));
-        if (undoSceneText(scene) != states[after]) {
-            ADD_FAILURE() << "redo of edit " << after - 1 << ": " << names[after - 1];
+        if (const std::string text = undoSceneText(scene); text != states[after]) {
+            ADD_FAILURE() << "redo of edit " << after - 1 << ": " << names[after - 1] << "; "
+                          << firstDifference(states[after], text);
             return int(recordedAt.size());
         }
     }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -47,12 +49,22 @@ std::vector<int> memberCounts(const SceneX& scene) {
     return counts;
 }
 
+// The seeds of the random run: three, and for a long run the seeds 1 to TOLBRENT_UNDO_SEEDS too.
+std::vector<uint64_t> randomRunSeeds() {
+    std::vector<uint64_t> seeds{45, 54, 70};
+    if (const char* more = std::getenv("TOLBRENT_UNDO_SEEDS"))
+        for (uint64_t seed = 1; seed <= std::strtoull(more, nullptr, 10); ++seed)
+            seeds.push_back(seed);
+    return seeds;
+}
+
 // Random edits of every kind on a rich scene, each recorded as its command records it, undone
 // one by one back to the first (each undo gives back the saved text of the state before its
 // edit, so undoing them all gives back the original save byte for byte), then redone to the last
 // (each redo the text after its edit): no cycle adds or loses a member.
 TEST_F(UndoSnapshotsTest, RandomEditsOfEveryKindUndoneAndRedoneStateByState) {
-    for (const uint64_t seed : {45u, 54u, 70u}) {
+    const bool longRun = std::getenv("TOLBRENT_UNDO_SEEDS") != nullptr;
+    for (const uint64_t seed : randomRunSeeds()) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         SceneX rich;
         undotest::buildRichScene(rich, 2026);
@@ -64,6 +76,14 @@ TEST_F(UndoSnapshotsTest, RandomEditsOfEveryKindUndoneAndRedoneStateByState) {
         EXPECT_GE(recorded, kEdits * 3 / 4);  // edits that found nothing to do recorded nothing
         for (int drawn : editor.drawn())
             EXPECT_GT(drawn, 0);  // every kind of edit was made
+        if (longRun) {
+            std::printf("seed %llu: %d edits, %d states;", static_cast<unsigned long long>(seed),
+                        kEdits, recorded);
+            for (int kind = 0; kind < undotest::RandomEditor::kKindCount; ++kind)
+                std::printf(" %s %d", undotest::RandomEditor::kKinds[kind],
+                            editor.drawn()[size_t(kind)]);
+            std::printf("\n");
+        }
         const std::vector<int> edited = memberCounts(rich);
         int undoCount = 0, redoCount = 0;
         getSceneUndoCounts(rich, undoCount, redoCount);
