@@ -219,9 +219,8 @@ SceneMember* assignAnimGlobals(SceneX& target, SceneMember& source, SceneMember*
 
 // Members that every scene shares rather than copies.
 bool isAlwaysShared(SceneMember& member) {
-    const char* name = member.getName();
     return std::strcmp(member.getClassName(), "ProfileL") == 0 ||
-           std::strcmp(name, "defaultMtl") == 0 || std::strcmp(name, "defaultObjXStyle") == 0;
+           isSharedByEveryScene(member.getName());
 }
 
 SceneMember* liveMemberNamed(Scene& scene, const char* name) {
@@ -274,6 +273,15 @@ SceneMember* copyMemberUnderName(SceneX& target, SceneMember& source, const char
 
 SceneMember* copyMemberToScene(SceneX& target, SceneMember& source) {
     return copyMemberUnderName(target, source, source.getName());
+}
+
+bool isSharedByEveryScene(const char* name) {
+    return std::strcmp(name, "defaultMtl") == 0 || std::strcmp(name, "defaultObjXStyle") == 0;
+}
+
+bool assignMemberSettings(SceneMember& existing, SceneMember& source) {
+    if (std::strcmp(existing.getClassName(), source.getClassName()) != 0) return false;
+    return kindOf(source.getClassName()).assign(existing, source, true);
 }
 
 void renameMemberUnique(Scene& scene, SceneMember& member, const char* wanted) {

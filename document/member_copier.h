@@ -54,6 +54,12 @@ SceneMember* copyMember(SceneX& target, SceneMember& source, int copyMode,
 SceneMember* copyMemberUnderName(SceneX& target, SceneMember& source, const char* name);
 // copyMemberUnderName with the source's own name.
 SceneMember* copyMemberToScene(SceneX& target, SceneMember& source);
+// The names of the members every scene shares: "defaultMtl" and "defaultObjXStyle".
+bool isSharedByEveryScene(const char* name);
+// Overwrites the existing member with the source's settings by its kind's replace assignment,
+// also for the members every scene shares (which a copy never writes over). False when the two
+// are not of one copied kind.
+bool assignMemberSettings(SceneMember& existing, SceneMember& source);
 // Gives the member the wanted name, or a unique variant of it when another live member holds it;
 // a member that already bears a numbered variant of the wanted name keeps its name.
 void renameMemberUnique(Scene& scene, SceneMember& member, const char* wanted);

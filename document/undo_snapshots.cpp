@@ -133,6 +133,25 @@ void restoreParents(SceneX& scene, const std::vector<RecordedParent>& parents) {
     }
 }
 
+// The objects and text blocks of the scene become those of the state, in its order: those made
+// since it was recorded go (a redone delete takes its objects away again, an undone creation its
+// objects), and those it brought back take their recorded places rather than the end.
+void matchRecordedMembers(SceneX& scene, const std::vector<SceneMember*>& recorded) {
+    for (int type : {int(kMemberTypeObject), int(kMemberTypeTextBlock)}) {
+        std::vector<SceneMember*> inOrder;
+        for (SceneMember* member : recorded)
+            if (scene.containsMember(member) && member->getMemberType() == type)
+                inOrder.push_back(member);
+        for (int i = scene.getMemberCount(type) - 1; i >= 0; --i) {
+            if (i >= scene.getMemberCount(type)) continue;  // went with a deleted parent
+            SceneMember* live = scene.getMember(type, i);
+            if (std::find(inOrder.begin(), inOrder.end(), live) == inOrder.end()) delete live;
+        }
+        for (size_t i = 0; i < inOrder.size(); ++i)
+            if (scene.containsMember(inOrder[i])) scene.insertMember(inOrder[i], type, int(i) - 1);
+    }
+}
+
 // The restore of a whole-scene state. The state itself is read while the reverse state is
 // recorded over the live scene, so that both hold what the scene looked like then.
 UndoResult restoreWholeScene(SceneX& scene, UndoHistory& history, const RestoreDirection& way,
@@ -150,15 +169,18 @@ UndoResult restoreWholeScene(SceneX& scene, UndoHistory& history, const RestoreD
         ++separator;
     // A recorded member whose name the snapshot no longer holds ends the copy-back.
     std::vector<RecordedParent> parents;
+    std::vector<SceneMember*> restored;
     for (int i = 0; i < separator; ++i) {
         auto* recorded = names[i].getValueAs<SceneMember>();
         if (!recorded) break;
         SceneMember* live = copyMember(scene, *recorded, kCopyReplace);
+        if (live) restored.push_back(live);
         DAGNode* node = live ? DAGNode::fromMember(live) : nullptr;
         if (const DAGNode* was = DAGNode::fromMember(recorded); node && was)
             parents.push_back({node, was->getParentName()});
     }
     restoreParents(scene, parents);
+    matchRecordedMembers(scene, restored);
     for (int i = separator + 1; i < names.count(); ++i)
         if (SceneMember* live = scene.findMemberByName(names[i].getName()))
             scene.addToSelection(live, 1, false);
@@ -198,6 +220,24 @@ std::vector<RestoredMember> liveListedMembers(SceneX& scene, const NameRefArray&
     return members;
 }
 
+// The copy-back of a member-list state overwrites every member of the same name. A text block's
+// character objects are not part of a state about the block: they stay, where a merge would drop
+// them for the incoming block's own.
+int replaceKeepingTextObjects(SceneMember* existing, SceneMember* incoming) {
+    return existing || incoming ? kMergeReplaceOld : kMergeRenameNew;
+}
+
+// The members every scene shares ("defaultMtl", "defaultObjXStyle") are never written over by a
+// copy: a listed one takes its recorded settings here.
+void writeBackSharedMembers(SceneX& scene, SceneX& snapshot, const NameRefArray& names) {
+    for (int i = 0; i < names.count(); ++i) {
+        if (names[i].isEmpty() || !isSharedByEveryScene(names[i].getName())) continue;
+        SceneMember* recorded = snapshot.findMemberByName(names[i].getName());
+        SceneMember* live = scene.findMemberByName(names[i].getName());
+        if (recorded && live && live != recorded) assignMemberSettings(*live, *recorded);
+    }
+}
+
 UndoResult restoreMemberList(SceneX& scene, UndoHistory& history, const RestoreDirection& way,
                              UndoEntry& state, UndoRestoreNotices& notices) {
     recordReverseMemberList(scene, history, state);
@@ -206,7 +246,8 @@ UndoResult restoreMemberList(SceneX& scene, UndoHistory& history, const RestoreD
     notices.noteWriteBacks(state.getNames());
     // The copy-back replaces every track of the scene by those of a state that holds any.
     if (snapshot.getMemberCount(kMemberTypeTrack) > 0) notices.noteTracksReplaced();
-    copyMembersToScene(scene, snapshot, alwaysReplace, nullptr, state.copyFlag);
+    copyMembersToScene(scene, snapshot, replaceKeepingTextObjects, nullptr, state.copyFlag);
+    writeBackSharedMembers(scene, snapshot, state.getNames());
     return {UndoRestored::memberList, liveListedMembers(scene, state.getNames())};
 }
 

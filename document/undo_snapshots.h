@@ -16,9 +16,11 @@
 // the undone state's place as a redo state (and the same the other way for redo). The reverse
 // state carries the same action, so that redo is named as undo was.
 //
-// Whole-scene states bring recorded members back and replace the tracks as a whole; members made
-// after the state was recorded stay. Every recorded node goes back under the parent it had, also
-// when that parent was deleted and comes back with the state.
+// Whole-scene states bring recorded members back and replace the tracks as a whole; the objects
+// and text blocks made after the state was recorded go, and the recorded ones take their recorded
+// order, so that undoing and redoing a delete or a creation gives back the scene as it was. Every
+// recorded node goes back under the parent it had, also when that parent was deleted and comes
+// back with the state.
 //
 // Every record names its action (core/undo_actions.h). The records of one drag carry the drag's
 // merge key: the first makes the state, the others merge into it, until the drag ends

@@ -148,16 +148,19 @@ const std::vector<RestoreNoticeCase>& restoreNoticeCases() {
              delete s.box;
          },
          {"removed Track A", "added Box", "added Track A", "tracks", "selection", "documentState"},
-         // A whole-scene state removes nothing but its tracks: the box stays.
-         {"removed Track A", "added Track A", "tracks", "selection", "documentState"}},
+         // The redo takes the box away again.
+         {"removed Track A", "removed Box", "added Track A", "tracks", "selection",
+          "documentState"}},
         {"create",
          [](NoticeScene& s) {
              recordSceneUndo(s.scene, true, undoactions::kCreateObject);
              ObjectP::createConeObject(&s.scene, "Cone", 1, 2);
              new AnimTrack(&s.scene, "Track B", AnimTrack::kObjectTrack);
          },
-         {"removed Track A", "removed Track B", "added Track A", "tracks", "documentState"},
-         {"removed Track A", "added Track A", "added Track B", "tracks", "documentState"}},
+         {"removed Track A", "removed Track B", "removed Cone", "added Track A", "tracks",
+          "documentState"},
+         {"removed Track A", "added Cone", "added Track A", "added Track B", "tracks",
+          "documentState"}},
         {"whole scene",
          [](NoticeScene& s) {
              recordSceneUndo(s.scene, true, undoactions::kEditText);
@@ -185,9 +188,9 @@ const std::vector<RestoreNoticeCase>& restoreNoticeCases() {
          },
          {"removed Track A", "added Holder", "added Track A", "hierarchy Ball", "hierarchy Box",
           "tracks", "documentState"},
-         // The holder stays; the nodes go back under the parents the redo state recorded.
-         {"removed Track A", "added Track A", "hierarchy Ball", "hierarchy Box", "tracks",
-          "documentState"}},
+         // The holder goes again; the nodes go back under the parents the redo state recorded.
+         {"removed Track A", "removed Holder", "added Track A", "hierarchy Ball", "hierarchy Box",
+          "tracks", "documentState"}},
     };
     return cases;
 }

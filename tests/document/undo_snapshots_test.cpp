@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "animation/anim_track.h"
-#include "core/global_mem_block.h"
-#include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
 #include "core/undo_history.h"
@@ -22,6 +22,8 @@
 #include "objects/extrusion/object_x_style.h"
 #include "objects/primitives/object_p.h"
 #include "tests/document/undo_copy_program.h"
+#include "tests/document/undo_random_edits.h"
+#include "tests/document/undo_scene_text.h"
 #include "text/text_attr.h"
 #include "text/text_block.h"
 #include "text/text_char.h"
@@ -30,126 +32,8 @@ namespace {
 
 using undocopy::StartedDocumentProgram;
 
-std::string undoSceneText(SceneX& scene) {
-    GlobalMemBlock block;
-    MemCmdIO io(nullptr);
-    io.setOutputBlock(&block);
-    writeBlock(&scene, io);
-    return std::string(static_cast<const char*>(block.data()), size_t(io.outputEnd()));
-}
-
-std::vector<SceneMember*> membersOfType(const SceneX& scene, int type) {
-    std::vector<SceneMember*> members;
-    for (int i = 0; i < scene.getMemberCount(type); ++i)
-        members.push_back(scene.getMember(type, i));
-    return members;
-}
-
-// The edits of the random run, each recorded before it is made as the program's commands record
-// theirs.
-class RandomEditor {
-  public:
-    RandomEditor(SceneX& scene, uint64_t seed, bool deletes)
-        : scene_(scene), random_(seed), deletes_(deletes) {}
-
-    // One edit; its name.
-    std::string edit() {
-        switch (below(deletes_ ? 6 : 5)) {
-            case 0:
-                return move();
-            case 1:
-                return rename();
-            case 2:
-                return changeMaterial();
-            case 3:
-                return changeStyle();
-            case 4:
-                return editText();
-            default:
-                return deleteObject();
-        }
-    }
-
-  private:
-    int below(int n) { return int(random_() % uint64_t(n)); }
-    double value() { return double(int(random_() % 2001) - 1000) / 8.0; }
-
-    template <typename Class>
-    Class* pick(int type) {
-        std::vector<Class*> found;
-        for (SceneMember* member : membersOfType(scene_, type))
-            if (auto* of = dynamic_cast<Class*>(member)) found.push_back(of);
-        return found.empty() ? nullptr : found[size_t(below(int(found.size())))];
-    }
-
-    std::string move() {
-        auto* object = pick<Object>(kMemberTypeObject);
-        if (!object) return "nothing to move";
-        recordUndoForMember(object, false, undoactions::kMove);
-        object->getTransform().setTranslate({value(), value(), value()});
-        return std::string("move ") + object->getName();
-    }
-
-    std::string rename() {
-        SceneMember* member = below(2) ? static_cast<SceneMember*>(pick<Object>(kMemberTypeObject))
-                                       : pick<LightX>(kMemberTypeLight);
-        if (!member) return "nothing to rename";
-        const std::string old = member->getName();
-        const std::string name = "Renamed " + std::to_string(++renames_);
-        recordRenameUndo(scene_, old.c_str(), name.c_str(), undoactions::kRename);
-        member->setName(name.c_str());
-        return "rename " + old;
-    }
-
-    // The last object, when it is a primitive that nothing hangs under: a whole-scene undo
-    // brings a deleted object back at the end of the objects, so only the last one comes back
-    // where it was.
-    std::string deleteObject() {
-        const std::vector<SceneMember*> objects = membersOfType(scene_, kMemberTypeObject);
-        auto* doomed = objects.empty() ? nullptr : dynamic_cast<ObjectP*>(objects.back());
-        if (!doomed || doomed->countChildren(false) != 0) return "nothing to delete";
-        recordStructureUndo(scene_, true, undoactions::kDelete);
-        const std::string name = doomed->getName();
-        delete doomed;
-        return "delete " + name;
-    }
-
-    std::string changeMaterial() {
-        auto* material = pick<MaterialX>(kMemberTypeMaterial);
-        if (!material) return "no material";
-        recordUndoForMember(material, false, undoactions::kApplyMaterial);
-        const float rgba[4] = {float(below(256)) / 255, float(below(256)) / 255, 0.5f, 1};
-        material->setColor(rgba);
-        return std::string("material ") + material->getName();
-    }
-
-    std::string changeStyle() {
-        auto* style = pick<ObjectXStyle>(kMemberTypeObjectXStyle);
-        if (!style) return "no style";
-        recordUndoForMember(style, false, undoactions::kApplyObjectStyle);
-        style->setHeadCapType((style->getHeadCapType() + 1 + below(3)) % 4);
-        return std::string("style ") + style->getName();
-    }
-
-    std::string editText() {
-        // The text of a block: its editor companion is the window's working copy.
-        auto* block = pick<TextBlock>(kMemberTypeTextBlock);
-        if (!block || block->findObjectBlock()) return "no text";
-        recordUndoForMember(block, false, undoactions::kEditText);
-        if (block->getCharCount() > 1 && below(2)) {
-            block->removeChar(below(block->getCharCount()));
-        } else {
-            TextChar* character = block->addChar();
-            character->Char = 'a' + below(26);
-        }
-        return std::string("text ") + block->getName();
-    }
-
-    SceneX& scene_;
-    std::mt19937_64 random_;
-    const bool deletes_;
-    int renames_ = 0;
-};
+using undotest::membersOfType;
+using undotest::undoSceneText;
 
 class UndoSnapshotsTest : public ::testing::Test {
   protected:
@@ -157,70 +41,61 @@ class UndoSnapshotsTest : public ::testing::Test {
     SceneX scene;
 };
 
-// 200 random edits of a scene holding members of every kind, each recorded as its command records
-// it, then undone one by one: each undo gives back the saved text of the state before its edit;
-// redo then steps forward through the saved text of each state after its edit. A whole-scene
-// state brings members back but removes none, so a redone delete leaves the object: with deletes
-// in the run only the undo half is compared.
-void runRandomEdits(SceneX& scene, bool deletes, bool compareRedo) {
-    scenegen::SeededChoices choices(2026);
-    scenegen::buildScene(scene, choices);
-    for (int i = 0; i < 20; ++i)  // more objects to move and delete
-        ObjectP::createCubeObject(&scene, ("Box " + std::to_string(i)).c_str(), 1, 2, 3);
-    // Two values that the kinds' own copies do not carry into another scene (so no recorded
-    // state can hold them): a text run's font-catalogue index, a cache rebuilt from the font's
-    // name, and the transform order of an imported mesh, which a primitive's copy sets to "trs".
-    for (SceneMember* member : membersOfType(scene, kMemberTypeTextBlock)) {
-        auto* block = dynamic_cast<TextBlock*>(member);
-        for (int i = 0; block && i < block->getAttrCount(); ++i)
-            block->getAttr(i)->Index = 0;
-    }
-    for (SceneMember* member : membersOfType(scene, kMemberTypeObject))
-        if (auto* p = dynamic_cast<ObjectP*>(member)) p->getTransform().setTransformOrder("trs");
-    constexpr int kEdits = 200;
-    setSceneUndoDepth(scene, kEdits);
-
-    RandomEditor editor(scene, deletes ? 45 : 54, deletes);
-    std::vector<std::string> states{undoSceneText(scene)};
-    std::vector<std::string> edits;
-    std::vector<int> recordedAt;  // the state index before each edit that recorded a state
-    int undoCount = 0, redoCount = 0;
-    for (int i = 0; i < kEdits; ++i) {
-        edits.push_back(editor.edit());
-        states.push_back(undoSceneText(scene));
-        const int before = undoCount;
-        getSceneUndoCounts(scene, undoCount, redoCount);
-        if (undoCount > before) recordedAt.push_back(i);
-    }
-    const int recorded = undoCount;
-    ASSERT_GE(recorded, kEdits * 3 / 4);  // edits that found nothing to do recorded nothing
-
-    for (int k = recorded - 1; k >= 0; --k) {
-        const int before = recordedAt[size_t(k)];
-        EXPECT_TRUE(applyUndoSnapshot(scene));
-        ASSERT_EQ(undoSceneText(scene), states[size_t(before)])
-            << "undo of " << edits[size_t(before)];
-    }
-    EXPECT_FALSE(applyUndoSnapshot(scene));
-    if (!compareRedo) return;
-    for (int k = 0; k < recorded; ++k) {
-        const int after = recordedAt[size_t(k)] + 1;
-        EXPECT_TRUE(applyRedoSnapshot(scene));
-        ASSERT_EQ(undoSceneText(scene), states[size_t(after)])
-            << "redo of " << edits[size_t(after) - 1];
-    }
-    EXPECT_FALSE(applyRedoSnapshot(scene));
-    getSceneUndoCounts(scene, undoCount, redoCount);
-    EXPECT_EQ(undoCount, recorded);
-    EXPECT_EQ(redoCount, 0);
+// The number of members of each type.
+std::vector<int> memberCounts(const SceneX& scene) {
+    std::vector<int> counts;
+    for (int type = 0; type < kMemberTypeCount; ++type)
+        counts.push_back(scene.getMemberCount(type));
+    return counts;
 }
 
-TEST_F(UndoSnapshotsTest, RandomEditsWithDeletesUndoneStateByState) {
-    runRandomEdits(scene, true, false);
+// The seeds of the random run: three, and for a long run the seeds 1 to TOLBRENT_UNDO_SEEDS too.
+std::vector<uint64_t> randomRunSeeds() {
+    std::vector<uint64_t> seeds{45, 54, 70};
+    if (const char* more = std::getenv("TOLBRENT_UNDO_SEEDS"))
+        for (uint64_t seed = 1; seed <= std::strtoull(more, nullptr, 10); ++seed)
+            seeds.push_back(seed);
+    return seeds;
 }
 
-TEST_F(UndoSnapshotsTest, RandomEditsUndoneAndRedoneStateByState) {
-    runRandomEdits(scene, false, true);
+// Random edits of every kind on a rich scene, each recorded as its command records it, undone
+// one by one back to the first (each undo gives back the saved text of the state before its
+// edit, so undoing them all gives back the original save byte for byte), then redone to the last
+// (each redo the text after its edit): no cycle adds or loses a member.
+TEST_F(UndoSnapshotsTest, RandomEditsOfEveryKindUndoneAndRedoneStateByState) {
+    const bool longRun = std::getenv("TOLBRENT_UNDO_SEEDS") != nullptr;
+    for (const uint64_t seed : randomRunSeeds()) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        SceneX rich;
+        undotest::buildRichScene(rich, 2026);
+        const std::vector<int> original = memberCounts(rich);
+        undotest::RandomEditor editor(rich, seed);
+        constexpr int kEdits = 150;
+        const int recorded =
+            undotest::expectStepwiseUndoRedo(rich, kEdits, [&] { return editor.edit(); });
+        EXPECT_GE(recorded, kEdits * 3 / 4);  // edits that found nothing to do recorded nothing
+        for (int drawn : editor.drawn())
+            EXPECT_GT(drawn, 0);  // every kind of edit was made
+        if (longRun) {
+            std::printf("seed %llu: %d edits, %d states;", static_cast<unsigned long long>(seed),
+                        kEdits, recorded);
+            for (int kind = 0; kind < undotest::RandomEditor::kKindCount; ++kind)
+                std::printf(" %s %d", undotest::RandomEditor::kKinds[kind],
+                            editor.drawn()[size_t(kind)]);
+            std::printf("\n");
+        }
+        const std::vector<int> edited = memberCounts(rich);
+        int undoCount = 0, redoCount = 0;
+        getSceneUndoCounts(rich, undoCount, redoCount);
+        EXPECT_EQ(undoCount, recorded);
+        EXPECT_EQ(redoCount, 0);
+        while (applyUndoSnapshot(rich)) {
+        }
+        EXPECT_EQ(memberCounts(rich), original);
+        while (applyRedoSnapshot(rich)) {
+        }
+        EXPECT_EQ(memberCounts(rich), edited);
+    }
 }
 
 // The result of each kind of state says what it restored: the kind, and the members with their
@@ -270,7 +145,9 @@ TEST_F(UndoSnapshotsTest, ResultsPerKindOfState) {
     }
 }
 
-TEST_F(UndoSnapshotsTest, WholeSceneStatesBringDeletedObjectsBackAndKeepAddedOnes) {
+// A whole-scene state gives back the objects as they were: the deleted one comes back, the one
+// made after the state goes; the redo takes the scene back to after the edits.
+TEST_F(UndoSnapshotsTest, WholeSceneStatesBringDeletedObjectsBackAndRemoveAddedOnes) {
     ObjectP::createSphereObject(&scene, "Kept", 1);
     auto* doomed = ObjectP::createCubeObject(&scene, "Doomed", 1, 1, 1);
     new AnimTrack(&scene, "Track A", AnimTrack::kObjectTrack);
@@ -283,16 +160,16 @@ TEST_F(UndoSnapshotsTest, WholeSceneStatesBringDeletedObjectsBackAndKeepAddedOne
     EXPECT_EQ(applyUndoSnapshot(scene).what, UndoRestored::wholeScene);
     SceneMember* back = scene.findMember(kMemberTypeObject, "Doomed");
     ASSERT_NE(back, nullptr);
-    EXPECT_NE(scene.findMember(kMemberTypeObject, "Added"), nullptr);  // made after the state
+    EXPECT_EQ(scene.findMember(kMemberTypeObject, "Added"), nullptr);  // made after the state
     ASSERT_EQ(scene.getMemberCount(kMemberTypeTrack), 1);              // tracks as recorded
     EXPECT_STREQ(scene.getMember(kMemberTypeTrack, 0)->getName(), "Track A");
     ASSERT_EQ(scene.getSelectionCount(), 1);
     EXPECT_EQ(scene.getSelected(0), back);
 
-    // Redo brings back the tracks of the state undone; it removes no member either.
     EXPECT_EQ(applyRedoSnapshot(scene).what, UndoRestored::wholeScene);
     EXPECT_EQ(scene.getMemberCount(kMemberTypeTrack), 2);
-    EXPECT_NE(scene.findMember(kMemberTypeObject, "Doomed"), nullptr);
+    EXPECT_EQ(scene.findMember(kMemberTypeObject, "Doomed"), nullptr);
+    EXPECT_NE(scene.findMember(kMemberTypeObject, "Added"), nullptr);
     EXPECT_EQ(scene.getSelectionCount(), 0);
 }
 

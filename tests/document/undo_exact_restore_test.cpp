@@ -1,0 +1,143 @@
+// Undo and redo give back exactly what the edit changed: a text block's edits keep its character
+// objects, the members every scene shares take their recorded settings back, and nothing the edit
+// never touched changes or multiplies.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "core/scene_x.h"
+#include "core/undo_actions.h"
+#include "document/undo_snapshots.h"
+#include "materials/material_x.h"
+#include "objects/base/object.h"
+#include "objects/extrusion/object_x_style.h"
+#include "tests/document/text_objects.h"
+#include "tests/document/undo_copy_program.h"
+#include "tests/document/undo_scene_text.h"
+#include "text/text_block.h"
+#include "text/text_char.h"
+
+namespace {
+
+using undotest::expectStepwiseUndoRedo;
+
+class UndoExactRestoreTest : public ::testing::Test {
+  protected:
+    undocopy::StartedDocumentProgram program;
+    SceneX scene;
+};
+
+// Sixty edits of a block's text, each recorded about the block alone as the text window's working
+// copy records it: every undo gives back the scene as it was, the character objects of the block
+// ("Hello H", "Hello e", ...) with it, and every redo the scene after its edit.
+TEST_F(UndoExactRestoreTest, TextEditsKeepTheBlocksCharacterObjects) {
+    undotest::buildRichScene(scene, 2026);
+    new ObjectXStyle(&scene, "Letters");
+    TextBlock* block = texttest::addTextObjects(scene, "Hello", "Hello", "Letters", true);
+    const int objects = scene.getMemberCount(kMemberTypeObject);
+    std::mt19937_64 random(70);
+    const int recorded = expectStepwiseUndoRedo(scene, 60, [&] {
+        recordUndoForMember(block, false, undoactions::kEditText);
+        if (block->getCharCount() > 1 && random() % 2) {
+            block->removeChar(int(random() % uint64_t(block->getCharCount())));
+            return std::string("remove");
+        }
+        block->addChar()->Char = int('a' + random() % 26);
+        return std::string("add");
+    });
+    EXPECT_EQ(recorded, 60);
+    EXPECT_EQ(scene.getMemberCount(kMemberTypeObject), objects);
+    EXPECT_NE(scene.findMember(kMemberTypeObject, "Hello H"), nullptr);
+}
+
+// The default extrusion style and the default material, which every copy shares rather than
+// copies, step back and forth through their values like any other member of their kind.
+TEST_F(UndoExactRestoreTest, SharedDefaultsStepThroughTheirRecordedValues) {
+    auto* defaultStyle = new ObjectXStyle(&scene, "defaultObjXStyle", ObjectXStyle::kAllParts);
+    auto* ownStyle = new ObjectXStyle(&scene, "Own Style", ObjectXStyle::kAllParts);
+    auto* defaultMaterial = new MaterialX(&scene, "defaultMtl");
+    auto* ownMaterial = new MaterialX(&scene, "Own Material");
+    struct Case {
+        const char* name;
+        std::function<void(int step)> edit;
+        std::function<double()> value;
+    };
+    auto depthOf = [](ObjectXStyle* style) {
+        return Case{style->getName(),
+                    [style](int step) {
+                        recordUndoForMember(style, false, undoactions::kApplyObjectStyle);
+                        style->setDepth(10.0 * step);
+                    },
+                    [style] { return style->getDepth(); }};
+    };
+    auto redOf = [](MaterialX* material) {
+        return Case{material->getName(),
+                    [material](int step) {
+                        recordUndoForMember(material, false, undoactions::kApplyMaterial);
+                        const float rgba[4] = {0.25f * float(step), 0.5f, 0.5f, 1};
+                        material->setColor(rgba);
+                    },
+                    [material] {
+                        float rgba[4];
+                        material->getColor(rgba);
+                        return double(rgba[0]);
+                    }};
+    };
+    defaultStyle->setDepth(8);
+    ownStyle->setDepth(8);
+    const float start[4] = {0.1f, 0.5f, 0.5f, 1};
+    defaultMaterial->setColor(start);
+    ownMaterial->setColor(start);
+    for (const Case& c : {depthOf(defaultStyle), depthOf(ownStyle), redOf(defaultMaterial),
+                          redOf(ownMaterial)}) {
+        SCOPED_TRACE(c.name);
+        clearSceneUndo(scene);
+        std::vector<double> values{c.value()};
+        for (int step = 1; step <= 3; ++step) {
+            c.edit(step);
+            values.push_back(c.value());
+        }
+        for (int step = 2; step >= 0; --step) {
+            ASSERT_TRUE(applyUndoSnapshot(scene));
+            EXPECT_EQ(c.value(), values[size_t(step)]) << "undo to step " << step;
+        }
+        for (int step = 1; step <= 3; ++step) {
+            ASSERT_TRUE(applyRedoSnapshot(scene));
+            EXPECT_EQ(c.value(), values[size_t(step)]) << "redo to step " << step;
+        }
+    }
+}
+
+// Whichever way the whole scene is recorded before a primitive is deleted, the undo gives back
+// the scene as saved before, the primitive in its place among the objects, and the redo takes it
+// away again.
+TEST_F(UndoExactRestoreTest, WholeSceneStatesUndoAndRedoADeleteExactly) {
+    struct Way {
+        const char* name;
+        void (*record)(SceneX&, bool, const UndoAction&, const UndoMergeKey&);
+    };
+    for (const Way& way : {Way{"scene", recordSceneUndo}, Way{"structure", recordStructureUndo}}) {
+        SCOPED_TRACE(way.name);
+        SceneX rich;
+        undotest::buildRichScene(rich, 2026);
+        std::vector<SceneMember*> primitives;
+        for (SceneMember* member : undotest::membersOfType(rich, kMemberTypeObject))
+            if (auto* object = dynamic_cast<Object*>(member);
+                object && object->getObjectKind() == Object::kKindPrimitive &&
+                object->countChildren(false) == 0)
+                primitives.push_back(member);
+        ASSERT_GE(primitives.size(), 3u);
+        const std::string doomed = primitives[1]->getName();
+        const int recorded = expectStepwiseUndoRedo(rich, 1, [&] {
+            way.record(rich, true, undoactions::kDelete, {});
+            delete primitives[1];
+            return "delete " + doomed;
+        });
+        EXPECT_EQ(recorded, 1);
+        EXPECT_EQ(rich.findMember(kMemberTypeObject, doomed.c_str()), nullptr);
+    }
+}
+
+}  // namespace

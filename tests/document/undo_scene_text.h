@@ -1,0 +1,111 @@
+#pragma once
+// The saved text of a scene, as the undo tests compare states by it, and the walk that undoes and
+// redoes a run of recorded edits state by state against it.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/global_mem_block.h"
+#include "core/mem_cmd_io.h"
+#include "core/scene_x.h"
+#include "document/undo_snapshots.h"
+#include "objects/primitives/object_p.h"
+#include "tests/support/scene_generator.h"
+#include "text/text_attr.h"
+#include "text/text_block.h"
+
+namespace undotest {
+
+inline std::string undoSceneText(SceneX& scene) {
+    GlobalMemBlock block;
+    MemCmdIO io(nullptr);
+    io.setOutputBlock(&block);
+    writeBlock(&scene, io);
+    return std::string(static_cast<const char*>(block.data()), size_t(io.outputEnd()));
+}
+
+inline std::vector<SceneMember*> membersOfType(const SceneX& scene, int type) {
+    std::vector<SceneMember*> members;
+    for (int i = 0; i < scene.getMemberCount(type); ++i)
+        members.push_back(scene.getMember(type, i));
+    return members;
+}
+
+// A scene holding members of every kind drawn from the seed, and twenty boxes more to move and
+// delete. Two values that the kinds' own copies do not carry into another scene (so no recorded
+// state can hold them) are set as a copy leaves them: a text run's font-catalogue index, a cache
+// rebuilt from the font's name, and the transform order of an imported mesh, which a primitive's
+// copy sets to "trs".
+inline void buildRichScene(SceneX& scene, uint64_t seed) {
+    scenegen::SeededChoices choices(seed);
+    scenegen::buildScene(scene, choices);
+    for (int i = 0; i < 20; ++i)
+        ObjectP::createCubeObject(&scene, ("Box " + std::to_string(i)).c_str(), 1, 2, 3);
+    for (SceneMember* member : membersOfType(scene, kMemberTypeTextBlock)) {
+        auto* block = dynamic_cast<TextBlock*>(member);
+        for (int i = 0; block && i < block->getAttrCount(); ++i)
+            block->getAttr(i)->Index = 0;
+    }
+    for (SceneMember* member : membersOfType(scene, kMemberTypeObject))
+        if (auto* p = dynamic_cast<ObjectP*>(member)) p->getTransform().setTransformOrder("trs");
+}
+
+// The first line at which two saved texts differ, with the line of each, for a failure message.
+inline std::string firstDifference(const std::string& want, const std::string& got) {
+    size_t at = 0, line = 1;
+    while (at < want.size() && at < got.size() && want[at] == got[at])
+        if (want[at++] == '\n') ++line;
+    auto lineAt = [at](const std::string& text) {
+        const size_t start = text.rfind('\n', at == 0 ? 0 : at - 1);
+        const size_t from = start == std::string::npos ? 0 : start + 1;
+        return text.substr(from, text.find('\n', from) - from);
+    };
+    return "line " + std::to_string(line) + ": wanted \"" + lineAt(want) + "\", got \"" +
+           lineAt(got) + "\"";
+}
+
+// Makes `count` edits (each records its state before it changes the scene and returns its name),
+// then undoes every recorded state, each undo giving back the saved text from before its edit,
+// and redoes them all, each redo giving back the text from after its edit. Returns the number of
+// states recorded.
+inline int expectStepwiseUndoRedo(SceneX& scene, int count,
+                                  const std::function<std::string()>& edit) {
+    setSceneUndoDepth(scene, count);
+    std::vector<std::string> states{undoSceneText(scene)};
+    std::vector<std::string> names;
+    std::vector<size_t> recordedAt;  // the state before each edit that recorded one
+    int undoCount = 0, redoCount = 0;
+    for (int i = 0; i < count; ++i) {
+        names.push_back(edit());
+        states.push_back(undoSceneText(scene));
+        const int before = undoCount;
+        getSceneUndoCounts(scene, undoCount, redoCount);
+        if (undoCount > before) recordedAt.push_back(size_t(i));
+    }
+    for (size_t k = recordedAt.size(); k-- > 0;) {
+        const size_t before = recordedAt[k];
+        EXPECT_TRUE(applyUndoSnapshot(scene));
+        if (const std::string text = undoSceneText(scene); text != states[before]) {
+            ADD_FAILURE() << "undo of edit " << before << ": " << names[before] << "; "
+                          << firstDifference(states[before], text);
+            return int(recordedAt.size());
+        }
+    }
+    EXPECT_FALSE(applyUndoSnapshot(scene));
+    for (size_t k = 0; k < recordedAt.size(); ++k) {
+        const size_t after = recordedAt[k] + 1;
+        EXPECT_TRUE(applyRedoSnapshot(scene));
+        if (const std::string text = undoSceneText(scene); text != states[after]) {
+            ADD_FAILURE() << "redo of edit " << after - 1 << ": " << names[after - 1] << "; "
+                          << firstDifference(states[after], text);
+            return int(recordedAt.size());
+        }
+    }
+    EXPECT_FALSE(applyRedoSnapshot(scene));
+    return int(recordedAt.size());
+}
+
+}  // namespace undotest
