@@ -17,18 +17,6 @@ vqPoint pickGridPoint(const Vector2& p) {
     return vqPoint(toPickGrid(p[0]), toPickGrid(p[1]));
 }
 
-// The straight chord between the ends of an open composite is the closing segment of its
-// contour, not part of the drawn outline: a hit on it alone does not count when other contours
-// could be meant.
-bool onlyTouchesOpenChord(const vqRect& rect, const CompositeCurve2& composite) {
-    const Curve2Point* first = composite.getFirstAnchor();
-    const Curve2Point* last = composite.getLastAnchor();
-    if (!first || !last) return false;
-    const vqPoint a = pickGridPoint(first->position());
-    const vqPoint b = pickGridPoint(last->position());
-    return !rect.containsPoint(a) && !rect.containsPoint(b) && rect.intersectsSegment(a, b);
-}
-
 }  // namespace
 
 int32_t toPickGrid(double v) {
@@ -52,7 +40,7 @@ OutlineRectHits findOutlineHits(const Shape2DB& geometry, InputProfile2& outline
     bool found = false, totalGrows = true, started = false;
     int runTag = 0;
     double total = 0.0, before = 0.0;
-    forEachContourSegment(geometry, [&](int tag, const Vector2& a, const Vector2& b) {
+    forEachContourSegment(geometry, [&](int tag, const Vector2& a, const Vector2& b, bool undrawn) {
         if (!started || tag != runTag) {
             if (!found) {
                 total = 0.0;
@@ -71,8 +59,9 @@ OutlineRectHits findOutlineHits(const Shape2DB& geometry, InputProfile2& outline
         const CompositeCurve2* composite = outline.getComposite(index);
         if (!composite || (composite->isParametric() && !allowParametric)) return false;
         if (hits.indices.indexOf(index) >= 0 || (single && !hits.indices.isEmpty())) return false;
-        if (!composite->isClosed() && severalContours && onlyTouchesOpenChord(rect, *composite))
-            return false;
+        // The closing segment of an open contour is the chord between its ends, not part of the
+        // drawn outline: it counts only when no other contour could be meant.
+        if (undrawn && severalContours) return false;
         hits.indices.append(index);
         found = true;
         return false;

@@ -14,8 +14,8 @@
 
 class InputProfile2;
 
-// Visits every segment of every contour in order, with the contour's tag; stops when the visitor
-// returns true.
+// Visits every segment of every contour in order, with the contour's tag and whether the segment
+// is the closing one of an open contour (which is not drawn); stops when the visitor returns true.
 template <typename Visit>
 void forEachContourSegment(const Shape2DB& geometry, Visit&& visit) {
     for (int i = 0; i < geometry.getContourCount(); ++i) {
@@ -24,10 +24,11 @@ void forEachContourSegment(const Shape2DB& geometry, Visit&& visit) {
         const IntArray& pts = contour->points;
         const int n = pts.count();
         if (n < 2) continue;
+        const bool open = contour->kind == kContourOpen;
         const Vector2* previous = geometry.getPoint(pts[n - 1]);
         for (int k = 0; k < n; ++k) {
             const Vector2* p = geometry.getPoint(pts[k]);
-            if (previous && p && visit(contour->tag, *previous, *p)) return;
+            if (previous && p && visit(contour->tag, *previous, *p, open && k == 0)) return;
             previous = p;
         }
     }

@@ -175,7 +175,7 @@ CompositeCurve2* Profile::findCompositeContaining(const Vector2& point, double* 
         nearest.append(-1.0);
     }
     const Vector2 rayEnd = {point[0] + kContainmentRayLength, point[1]};
-    forEachContourSegment(*geometry, [&](int tag, const Vector2& a, const Vector2& b) {
+    forEachContourSegment(*geometry, [&](int tag, const Vector2& a, const Vector2& b, bool) {
         if (point[1] < std::min(a[1], b[1]) || point[1] > std::max(a[1], b[1])) return false;
         Vector2 at;
         if (!intersectSegments2D(point, rayEnd, a, b, at)) return false;
