@@ -224,4 +224,21 @@ TEST_F(ProfileOutlineEditsTest, PenPointsSnapAndRefuse) {
     EXPECT_FALSE(closed->appendPenPoint({9, 9}, CompositeCurve2::kPenCorner, false, nullptr));
 }
 
+TEST_F(ProfileOutlineEditsTest, PenPointsOnAnAutoCurveOutlineGetAutomaticHandles) {
+    InputProfile2 start;
+    start.autoHandle = 1;
+    Profile* p = makeProfile(start);
+    for (const Vector2& q : std::initializer_list<Vector2>{{0, 0}, {50, 40}, {100, 0}})
+        ASSERT_TRUE(p->appendPenPoint(q, CompositeCurve2::kPenCorner, false, nullptr));
+    const Curve2* c = p->getOutline()->getComposite(0)->getCurve(0);
+    ASSERT_TRUE(c->isBezier());
+    ASSERT_EQ(c->getPointCount(), 7);
+    // The middle anchor is smooth: its two handles lie on one line through it, on either side.
+    const Vector2 in = subtractVectors2(c->getPoint(2), c->getPoint(3));
+    const Vector2 out = subtractVectors2(c->getPoint(4), c->getPoint(3));
+    EXPECT_NEAR(crossVector2(in, out), 0.0, 1e-6 * dotVector2(in, in));
+    EXPECT_LT(dotVector2(in, out), 0.0);
+    EXPECT_TRUE(allFinite(*p->getOutline()));
+}
+
 }  // namespace
