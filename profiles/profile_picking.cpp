@@ -6,6 +6,7 @@
 
 #include "core/vq_rect.h"
 #include "geometry/edge_line.h"
+#include "profiles/handle_type.h"
 #include "profiles/input_profile2.h"
 #include "profiles/outline_editing.h"
 #include "profiles/outline_picking.h"
@@ -14,18 +15,11 @@
 
 namespace {
 
-// A handle this close to its anchor (squared) lies on it and is not picked by itself.
-constexpr double kHandleOnAnchorSquared = 1e-5;
 // The ray of the containment test runs this far to the right.
 constexpr double kContainmentRayLength = 1000000.0;
 
 bool insideRect(const Curve2Point& p, const Vector2& lo, const Vector2& hi) {
     return p.x >= lo[0] && p.x <= hi[0] && p.y >= lo[1] && p.y <= hi[1];
-}
-
-double squaredDistance(const Curve2Point& a, const Curve2Point& b) {
-    const double dx = a.x - b.x, dy = a.y - b.y;
-    return dx * dx + dy * dy;
 }
 
 // Whether point k of the curve may be picked or rubber-band selected by itself: the entering
@@ -34,7 +28,10 @@ double squaredDistance(const Curve2Point& a, const Curve2Point& b) {
 bool pickable(const Curve2& c, int k) {
     const PtrArray<Curve2Point>& p = c.points();
     if (!c.isBezier()) return true;
-    if (p.count() == 4 && k == 2) return squaredDistance(p[2], p[3]) >= kHandleOnAnchorSquared;
+    if (p.count() == 4 && k == 2) {
+        return outline_handles::squaredDistance(p[2].position(), p[3].position()) >=
+               outline_handles::kHandleOnAnchorSquared;
+    }
     if (p.count() == 2 && samePosition(&p[0], &p[1])) return k == (p[0].isAnchor() ? 0 : 1);
     return true;
 }

@@ -1,12 +1,10 @@
 // Profile: rubber-band selection of the outline's points.
 
+#include "profiles/handle_type.h"
 #include "profiles/input_profile2.h"
 #include "profiles/profile.h"
 
 namespace {
-
-// A handle this close to its anchor (squared) lies on it and is not selected by itself.
-constexpr double kBandHandleOnAnchorSquared = 1e-5;
 
 bool insideBand(const Curve2Point& p, const Vector2& lo, const Vector2& hi) {
     return p.x >= lo[0] && p.x <= hi[0] && p.y >= lo[1] && p.y <= hi[1];
@@ -16,8 +14,8 @@ bool insideBand(const Curve2Point& p, const Vector2& lo, const Vector2& hi) {
 bool coincidentEndHandle(const Curve2& c, int k) {
     const PtrArray<Curve2Point>& p = c.points();
     if (!c.isBezier() || p.count() != 4 || k != 2) return false;
-    const double dx = p[2].x - p[3].x, dy = p[2].y - p[3].y;
-    return dx * dx + dy * dy < kBandHandleOnAnchorSquared;
+    return outline_handles::squaredDistance(p[2].position(), p[3].position()) <
+           outline_handles::kHandleOnAnchorSquared;
 }
 
 uint8_t newState(const Curve2Point& p, bool value, bool toggle) {
