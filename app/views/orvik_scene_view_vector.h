@@ -49,12 +49,7 @@ class OrvikSceneViewVector : public vqControl,
     // The zoom of a wheel notch, of a Zoom click and of + and -.
     static constexpr double kWheelZoom = 1.25, kToolZoom = 2.0;
 
-    // What lies under a view point: the path (by index in the outline) and the anchor when one
-    // was hit; composite -1 for nothing.
-    struct Pick {
-        int composite = -1;
-        Curve2Point* anchor = nullptr;
-    };
+    using Pick = VectorPick;
 
     // A visible child of parent over the scene manager's document, subscribed to its
     // announcements for its life. The tool is the Arrow with PointSelect.
