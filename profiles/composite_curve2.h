@@ -192,6 +192,51 @@ class CompositeCurve2 : public CommandEnabler, public OutlineArrays {
     // corner curves are mirrored the same way.
     void applyMirror();
 
+    // ---- editing (composite_edits.cpp, composite_point_deletion.cpp)
+    // What appendPenPoint makes of the new point.
+    enum PenPointKind : int { kPenCorner = 0, kPenSmooth = 1 };
+    // Adds a pen point at the end of the path. An empty path gets its first curve holding the
+    // point (Bezier when autoHandle is on or the kind is smooth, else Linear). Otherwise the point
+    // ends a new segment from the last anchor: a Linear curve takes it as a point when the kind is
+    // a corner and autoHandle is off; else the segment is a Bezier one (a new Bezier curve starts
+    // at the last anchor when the last curve is Linear) with its handles on the thirds of the
+    // chord, and for a smooth point the handles meeting at the previous anchor are turned in line
+    // (HANDLE_FIXED). False for a parametric shape, a closed path, a point that is not finite or
+    // one exactly on the last anchor; the path is then unchanged.
+    bool appendPenPoint(const Vector2& point, int pointKind, bool autoHandle);
+    // Appends to points the points a drag of the selection must move: every selected point, the
+    // anchors coincident with selected anchors at the joints of curves, and every point of a
+    // selected parametric shape; and to handles the handles of the selected anchors (and of their
+    // coincident anchors) that are not selected themselves. No pointer goes into either list twice
+    // (entries already in the lists count). True when anything was added.
+    bool collectMoveSet(Curve2PointPtrArray& points, Curve2PointPtrArray& handles);
+    // Cuts the curve whose segment passes nearest the point, among the curves that come within
+    // the rectangle (min and max corners, edges included), at the curve's point nearest the given
+    // point (Curve2::splitAt): the curve becomes two curves joined at the new anchor. The new
+    // anchor (the one ending the first part) is selected and goes to newPoint; null when nothing
+    // was cut (no curve there, a parametric shape, or the point nearest is an end of the curve).
+    // True when a curve was cut.
+    bool splitCurveAtPick(const Vector2& point, const Vector2& rectMin, const Vector2& rectMax,
+                          Curve2Point** newPoint);
+    // Deletes the selected anchors of a free path (a selected handle whose anchor stays is pulled
+    // back onto its anchor instead). With joinNeighbours the segments on both sides of a deleted
+    // inner anchor become one segment from the anchor before to the anchor after (keeping the
+    // handle leaving the one and the handle entering the other); without it the path breaks there
+    // (a closed path opens, an open one falls into pieces that the caller splits apart with
+    // splitAtBreak). An end anchor of an open path takes its segment with it. Curves left without
+    // a segment go. True when anything changed.
+    bool deleteSelectedPoints(bool joinNeighbours);
+    // The anchor records coincident with the anchor at a joint of two curves (the previous
+    // curve's last anchor for a first anchor, the next curve's first anchor for a last one, the
+    // curve list wrapping round), when they lie exactly on it; null otherwise.
+    Curve2Point* findCoincidentAnchor(const Curve2Point* anchor);
+    // The handle entering (leaving) the anchor or its coincident anchor: the point before
+    // (after) it in a Bezier curve when that point is not an anchor. Null when none.
+    Curve2Point* findHandleBefore(const Curve2Point* anchor, const Curve2Point* coincident);
+    Curve2Point* findHandleAfter(const Curve2Point* anchor, const Curve2Point* coincident);
+    // The curve index and point index of a point record of this path; false when it is not one.
+    bool locatePoint(const Curve2Point* p, int& curve, int& index) const;
+
   private:
     Curve2Array curves_;
     Curve2Array modified_;

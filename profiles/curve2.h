@@ -195,6 +195,27 @@ class Curve2 : public CommandEnabler, public OutlineArrays {
     // Sets every point's selected flag.
     void setAllSelected(bool on);
 
+    // ---- cutting and nearest points (curve_split.cpp)
+    // Cuts the curve at the parameter t (over the whole curve, as evaluate takes it): this curve
+    // keeps the part before t, tail receives the part after it (same type, no flags). A Bezier
+    // segment is cut by de Casteljau, so the two parts trace exactly the original: the cut
+    // segment's own handles keep their records at their shortened places, the two new handles
+    // are HANDLE_FIXED (the cut is smooth) and the new anchor, ending this curve and starting
+    // tail at the same place, is an unselected ANCHOR with the default attributes. A t within
+    // 1e-9 of an inner anchor cuts there without new points (both parts get a copy of that
+    // anchor). False, and nothing changed, when t is not a number, the curve has no segment or t
+    // falls on the curve's first or last anchor.
+    bool splitAt(double t, Curve2& tail);
+    // The parameter of the point of the curve nearest p; its distance to distance when given.
+    // -1 (distance untouched) without segments.
+    double nearestParameter(const Vector2& p, double* distance = nullptr) const;
+    // The index of the anchor that a point belongs to: the point itself for an anchor; for a
+    // Bezier handle at k, k - 1 when k mod 3 is 1 and k + 1 otherwise (in a curve of two points,
+    // the other point). -1 outside the curve.
+    int anchorIndexOf(int k) const;
+    // The index of point record p in this curve, -1 when it is not one of its points.
+    int indexOfRecord(const Curve2Point* p) const;
+
   private:
     // A stored arc length, or none yet. A const curve may compute and store it, from several
     // threads at once (each stores the same value), so the value is atomic.

@@ -147,6 +147,32 @@ class InputProfile2 : public CommandEnabler {
     int flattenCopy(bool applyPointMod, bool applyMirror, bool orientUpward,
                     const FlattenOptions& options, Geo2Interface& target) const;
 
+    // ---- look-ups and joins (outline_lookups.cpp)
+    // The first composite whose selected flag is set; null when none.
+    CompositeCurve2* getFirstSelectedCurve();
+    // The index of the composite record, -1 when it is not one of this outline's.
+    int indexOfComposite(const CompositeCurve2* composite) const;
+    // The composite holding the point record (its index to index when given); null when none.
+    CompositeCurve2* findCompositeOf(const Curve2Point* point, int* index = nullptr);
+    // CompositeCurve2's look-ups on the composite holding the anchor; null when none holds it.
+    Curve2Point* findCoincidentAnchor(const Curve2Point* anchor);
+    Curve2Point* findHandleBefore(const Curve2Point* anchor, const Curve2Point* coincident);
+    Curve2Point* findHandleAfter(const Curve2Point* anchor, const Curve2Point* coincident);
+    // The first point, in composite order, whose x and y each lie within radius of p: only in
+    // selected composites when asked, only anchors when asked. Its composite's index goes to
+    // compositeIndex when given (-1 when none). Null when none.
+    Curve2Point* findPointNear(const Vector2& p, double radius, bool selectedOnly,
+                               bool anchorsOnly, int* compositeIndex = nullptr);
+    // Joins two open end anchors (the first or last anchor of open free composites). Both of one
+    // composite: it is closed, with a straight closing curve when the two lie apart. Of two
+    // composites: the second's curves follow the first's (each reversed as needed so that the
+    // joined ends meet), with a straight curve between the two ends when they lie apart, and the
+    // second composite is removed (the later composites move down). The joined composite is
+    // selected. False, and nothing changed, when either is not an open end, when both are the
+    // same record, or when either composite is parametric. Point and composite addresses taken
+    // before a join are not valid after it.
+    bool joinEndPoints(const Curve2Point* a, const Curve2Point* b);
+
   private:
     void prepareForFlattening(bool applyPointMod, bool applyMirror);
 

@@ -26,11 +26,17 @@
 
 #include "core/matrix4.h"
 #include "core/member_types.h"
+#include "core/arrays.h"
+#include "core/ptr_array.h"
+#include "core/vectors.h"
 #include "core/scene_member.h"
 #include "geometry/bounds2d.h"
 
+class CompositeCurve2;
 class InputProfile2;
 class ProfileGeometry;
+struct Curve2Point;
+struct PointPick;
 class Scene;
 class SceneX;
 
@@ -107,6 +113,96 @@ class Profile : public SceneMember {
     // Marks the "Profile" port changed after an edit of the outline in place (a cycle marks the
     // outline of the profile it selects).
     virtual void markOutlineChanged();
+
+    // ---------------------------------------------------------------- picking and selection
+    // (profile_picking.cpp; the editing views' entry points, see profiles/outline_editing.h)
+    // A rectangle is given by its min and max corners in outline coordinates. Point tests take
+    // it in doubles, edges included; tests against the drawn outline use the Preview2D
+    // flattening with the corners and the flattened points truncated to integers, so they
+    // resolve one outline unit. Lists are appended to, never cleared.
+    //
+    // Clears every composite's and every point's selected flag; nothing without an outline.
+    void deselectAllPoints();
+    // Marks composites selected (those already marked with onlyMarked, else all); free ones get
+    // every point selected and appended to points (when given). True when any was taken.
+    bool selectAllPoints(PtrArray<Curve2Point*>* points, bool onlyMarked);
+    bool hasSelectedComposite();
+    bool ownsComposite(const CompositeCurve2* composite);
+    // Every composite selected and every point of each selected free composite selected; true
+    // for an empty outline.
+    bool isEverythingSelected();
+    // The selected composites to composites, then each composite's move set
+    // (CompositeCurve2::collectMoveSet). True when anything was appended.
+    bool collectMoveSet(PtrArray<Curve2Point*>& points, PtrArray<Curve2Point*>& handles,
+                        PtrArray<CompositeCurve2*>& composites);
+    // The composites whose drawn outline meets the rectangle, in contour order (parametric ones
+    // only with allowParametric; with single, only the first). The straight chord between the
+    // ends of an open composite does not count when the flattening has several contours.
+    // fraction (when given): -1, or where along the first composite found the hit lies (arc
+    // length to the end of the hit segment over the composite's length). True when found.
+    bool findCompositesInRect(bool allowParametric, const Vector2& rectMin, const Vector2& rectMax,
+                              PtrArray<CompositeCurve2*>& composites, IntArray& indices,
+                              double* fraction, bool single);
+    // The first such composite (composite unchanged when none; index -1 when none).
+    bool findCompositeInRect(bool allowParametric, const Vector2& rectMin, const Vector2& rectMax,
+                             CompositeCurve2*& composite, int* index, double* fraction);
+    // The composite whose drawn area encloses the point (odd crossings of a ray to +x), the
+    // nearest crossing deciding between nested ones; the crossing's distance to distance (-1
+    // when none). Null when none.
+    CompositeCurve2* findCompositeContaining(const Vector2& point, double* distance);
+    // The point under the rectangle (see PointPick), searching the selected composites first,
+    // then the others; failing a point, the composite whose drawn outline meets the rectangle
+    // (only composite set). True when either was hit.
+    bool pickPoint(bool allowParametric, bool anchorsOnly, const Vector2& rectMin,
+                   const Vector2& rectMax, PointPick& out, bool skipSelected);
+    // Rubber-band selection: anchors inside the rectangle (with their handles) take value (with
+    // toggle, each flips instead; without toggle everything else is deselected first). The key
+    // point (first selected met) then every other selected point go to selectedPoints (entries no
+    // longer selected are dropped from it) and this profile to profiles. When no point ends up
+    // selected, one composite whose outline meets the rectangle is selected instead. The index
+    // of the first composite holding a selection; -1 when nothing is selected.
+    int selectPointsInRect(PtrArray<Profile*>& profiles, PtrArray<Curve2Point*>& selectedPoints,
+                           const Vector2& rectMin, const Vector2& rectMax, bool value,
+                           bool toggle);
+
+    // ---------------------------------------------------------------- outline edits
+    // (profile_outline_edits.cpp) Each changes the outline in place and, when it changed its
+    // shape, ends with refresh (automatic handles; the concrete kinds mark the outline changed).
+    //
+    // Adds a pen point to the first selected composite (an empty outline gets its first
+    // composite). With snap the point turns about the composite's last anchor onto the nearest
+    // multiple of 45 degrees (within 22.5 degrees, and only when it lies more than 0.01 from
+    // it), written to snapped (z 0) when given. False when the outline has composites but none is
+    // selected, the selected one is closed, or the composite refuses the point.
+    bool appendPenPoint(const Vector2& point, int pointKind, bool snap, Vector3* snapped);
+    // Inserts an anchor where the drawn outline first meets the rectangle: that composite alone
+    // becomes selected and its curve is cut at the point (CompositeCurve2::splitCurveAtPick).
+    // The new anchor to newPoint (null when none). True when one was inserted.
+    bool splitCurveAtPick(const Vector2& point, const Vector2& rectMin, const Vector2& rectMax,
+                          Curve2Point** newPoint);
+    // InputProfile2::joinEndPoints, then refresh. True when joined.
+    bool joinEndPoints(const Curve2Point* a, const Curve2Point* b);
+    // Deletes the selected points of every composite (CompositeCurve2::deleteSelectedPoints),
+    // removes composites left without curves and splits the broken ones apart. True when
+    // anything changed.
+    bool deleteSelectedPoints(bool joinNeighbours);
+    // CompositeCurve2::removeDegenerateEnds on every composite; refresh when any changed.
+    bool removeDegenerateEndCurves();
+    // Every composite whose chain breaks becomes one composite per unbroken run (the later runs
+    // appended at the end of the outline, unselected). True when anything was split.
+    bool splitDisconnectedComposites();
+    // Removes the composite when it is one of the outline's; true when removed.
+    bool removeComposite(const CompositeCurve2* composite);
+    // InputProfile2::orientCompositesUpward (no refresh).
+    bool orientCompositesUpward();
+
+    // ---------------------------------------------------------------- undo of outline edits
+    // A copy of the outline with every selected flag (an empty outline without one), and its
+    // restore: the outline becomes exactly the copy, point for point and flag for flag, and the
+    // flattenings follow. The editing views record the member (document/undo_snapshots.h) before
+    // an edit; these serve an edit that must be taken back without the history.
+    InputProfile2 snapshotOutline();
+    void restoreOutline(const InputProfile2& snapshot);
 
     // ---------------------------------------------------------------- fields
     // 2 at construction; makeStandardShape sets it.
