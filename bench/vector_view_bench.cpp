@@ -1,6 +1,6 @@
 // The vector drawing view's picture and pick over an outline of 2,000 points, in a view of the
 // Object Drawing frame's size (420 x 330 pixels): a whole redraw into the view's offscreen
-// picture, and a pick at a point (anchors first, then the paths' drawn lines). The outline is a
+// picture, and a pick at a point (anchors first, then the paths' drawn outline). The outline is a
 // wavy ring, one closed path, either 2,000 straight-joined anchors or Bezier segments making
 // 2,000 points with their handles; a few selected anchors show their handles.
 
@@ -11,7 +11,10 @@
 #include "app/views/orvik_scene_view_vector_drawing.h"
 #include "platform/bitmap.h"
 #include "platform/draw/canvas.h"
+#include "core/scene_x.h"
 #include "profiles/input_profile2.h"
+#include "profiles/outline_editing.h"
+#include "profiles/profile_i.h"
 
 namespace {
 
@@ -69,15 +72,21 @@ void BM_Redraw(benchmark::State& state) {
 }
 BENCHMARK(BM_Redraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// A pick in open ground inside the ring: no anchor and no line within reach, so every anchor and
-// every line of the outline is measured.
+// A pick in open ground inside the ring through the profile's picking, as the view asks it: a
+// square of five pixels around the point, no anchor and no line within it, so every anchor and
+// the whole flattened outline are measured.
 void BM_PickMiss(benchmark::State& state) {
-    InputProfile2 outline = makeRing(state.range(0) != 0);
-    const OrthoPixelMapping mapping = viewMapping(outline);
+    SceneX scene;
+    auto* profile = new ProfileI(&scene, "Ring");
+    *profile->getOutline() = makeRing(state.range(0) != 0);
+    profile->markOutlineChanged();
+    const OrthoPixelMapping mapping = viewMapping(*profile->getOutline());
+    const Vector2 lo = mapping.toPlane(kWidth / 2.0 - 5, kHeight / 2.0 + 5);
+    const Vector2 hi = mapping.toPlane(kWidth / 2.0 + 5, kHeight / 2.0 - 5);
     int hits = 0;
     for (auto _ : state) {
-        const VectorPick pick = pickVectorOutline(outline, mapping, kWidth / 2.0, kHeight / 2.0, 5);
-        hits += pick.composite >= 0;
+        PointPick pick;
+        hits += profile->pickPoint(false, true, lo, hi, pick, false);
         benchmark::DoNotOptimize(hits);
     }
     state.SetLabel(state.range(0) ? "Bezier" : "straight");

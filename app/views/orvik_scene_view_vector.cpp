@@ -17,6 +17,9 @@
 
 namespace {
 
+// Keys arrive as their characters, navigation keys as 1000 plus their key code.
+constexpr int kKeyDelete = 1046, kKeyBackspace = 8;
+
 // The scale stays within these plane units per pixel, however far the user zooms.
 constexpr double kFinestUnits = 1e-6, kCoarsestUnits = 1e6;
 
@@ -226,11 +229,22 @@ void OrvikSceneViewVector::onMouseEnter(const vqPoint& point) {
 
 // ---------------------------------------------------------------------------- picking
 
-OrvikSceneViewVector::Pick OrvikSceneViewVector::pickAt(double x, double y) const {
-    InputProfile2* outline = getShownOutline();
+void OrvikSceneViewVector::pickSquare(double x, double y, Vector2& lo, Vector2& hi) const {
     const OrthoPixelMapping mapping = getMapping();
-    if (!outline || !mapping.isUsable()) return {};
-    return pickVectorOutline(*outline, mapping, x, y, kPickPixels);
+    const Vector2 a = mapping.toPlane(x - kPickPixels, y + kPickPixels);
+    const Vector2 b = mapping.toPlane(x + kPickPixels, y - kPickPixels);
+    lo = {std::min(a[0], b[0]), std::min(a[1], b[1])};
+    hi = {std::max(a[0], b[0]), std::max(a[1], b[1])};
+}
+
+PointPick OrvikSceneViewVector::pickAt(double x, double y) const {
+    PointPick pick;
+    Profile* profile = getShownProfile();
+    if (!profile || !getMapping().isUsable()) return pick;
+    Vector2 lo, hi;
+    pickSquare(x, y, lo, hi);
+    profile->pickPoint(false, true, lo, hi, pick, false);
+    return pick;
 }
 
 bool OrvikSceneViewVector::deselectAll() {
@@ -246,30 +260,32 @@ bool OrvikSceneViewVector::selectAt(double x, double y, bool shift) {
     InputProfile2* outline = getShownOutline();
     if (!outline) return false;
     const std::vector<uint8_t> before = selectionFlags(*outline);
-    const Pick pick = pickAt(x, y);
-    if (pick.composite < 0) {
+    const PointPick pick = pickAt(x, y);
+    if (!pick.composite) {
         if (!shift) outline->deselectAllPoints();
     } else if (isPointTool(tool_, subTool_)) {
         selectPoint(*outline, pick, shift);
     } else if (isCurveTool(tool_, subTool_)) {
         selectPath(*outline, pick, shift);
     } else {
-        selectOutline(*outline, pick, shift);
+        selectOutline(*outline);
     }
     invalidate();
     return selectionFlags(*outline) != before;
 }
 
-bool OrvikSceneViewVector::selectPoint(InputProfile2& outline, const Pick& pick, bool shift) {
-    CompositeCurve2& path = *outline.getComposite(pick.composite);
+void OrvikSceneViewVector::selectPoint(InputProfile2& outline, const PointPick& pick, bool shift) {
     if (!shift) outline.deselectAllPoints();
-    path.selected = 1;
-    if (pick.anchor) pick.anchor->selected = shift ? !pick.anchor->selected : 1;
-    return true;
+    pick.composite->selected = 1;
+    if (!pick.anchor) return;
+    // An anchor at a joint moves with the end anchor of the neighbouring curve lying on it.
+    const uint8_t value = shift ? !pick.anchor->selected : 1;
+    pick.anchor->selected = value;
+    if (pick.coincidentAnchor) pick.coincidentAnchor->selected = value;
 }
 
-bool OrvikSceneViewVector::selectPath(InputProfile2& outline, const Pick& pick, bool shift) {
-    CompositeCurve2& path = *outline.getComposite(pick.composite);
+void OrvikSceneViewVector::selectPath(InputProfile2& outline, const PointPick& pick, bool shift) {
+    CompositeCurve2& path = *pick.composite;
     if (!shift) {
         outline.deselectAllPoints();
         path.selected = 1;
@@ -278,16 +294,14 @@ bool OrvikSceneViewVector::selectPath(InputProfile2& outline, const Pick& pick, 
     } else {
         path.selected = 1;
     }
-    return true;
 }
 
-bool OrvikSceneViewVector::selectOutline(InputProfile2& outline, const Pick&, bool) {
+void OrvikSceneViewVector::selectOutline(InputProfile2& outline) {
     for (int i = 0; i < outline.getCompositeCount(); ++i) {
         CompositeCurve2& path = *outline.getComposite(i);
         path.selected = 1;
         path.selectAllPoints(nullptr, true);
     }
-    return true;
 }
 
 // ---------------------------------------------------------------------------- mouse and keys
@@ -324,6 +338,8 @@ bool OrvikSceneViewVector::onMouseUp(vqEvent& event) {
     if (moved_) return true;
     if (isZoomTool(tool_))
         navigateClick(event.point.x, event.point.y, event.altDown);
+    else if (tool_ == toolids::kSplit)
+        splitAt(event.point.x, event.point.y);
     else if (tool_ == toolids::kArrow || isPointTool(tool_, subTool_) ||
              isCurveTool(tool_, subTool_))
         selectAt(event.point.x, event.point.y, event.shiftDown);
@@ -344,9 +360,22 @@ bool OrvikSceneViewVector::onMouseWheel(float, float dy) {
 
 bool OrvikSceneViewVector::onKeyDown(vqEvent& event) {
     const int key = event.keyCode();
+    // Alt breaks the path where an inner anchor goes.
+    if (!event.controlDown && event.altDown && (key == kKeyDelete || key == kKeyBackspace)) {
+        deleteSelectedPoints(false);
+        return true;
+    }
     if (!event.controlDown && !event.altDown) {
         if (key == 'f' || key == 'F') {
             fitView();
+            return true;
+        }
+        if (key == 'j' || key == 'J') {
+            joinSelectedEnds();
+            return true;
+        }
+        if (key == kKeyDelete || key == kKeyBackspace) {
+            deleteSelectedPoints(true);
             return true;
         }
         if (key == '+' || key == '=' || key == '-') {

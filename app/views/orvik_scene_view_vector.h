@@ -7,7 +7,8 @@
 // (F).
 //
 // The selection is the outline's own flags (a path's selected byte, a point's selected byte), so
-// it lasts with the outline and the view keeps no pointers into it. With the Arrow a click picks:
+// it lasts with the outline and the view keeps no pointers into it. With the Arrow a click picks
+// (through the profile's own picking):
 // at point level (Arrow with PointSelect, Pen, Pencil, Corner) a click on an anchor selects that
 // anchor and its path, a click on a path selects the path alone, Shift adds the anchor or path to
 // what is selected (a selected anchor Shift-clicked is let go); at path level (Arrow with
@@ -19,12 +20,15 @@
 // never keeps the scene: it finds its object by name at each use, and lets go of it when the
 // scene manager says the document scene is about to be replaced. UI thread only.
 
+#include <functional>
+
 #include "app/views/orvik_scene_view_vector_drawing.h"
 #include "app/views/tool_modes.h"
 #include "core/a_string.h"
 #include "core/change_notices.h"
 #include "document/scene_manager.h"
 #include "geometry/ortho_pixel_mapping.h"
+#include "profiles/outline_editing.h"
 #include "toolkit/controls/vq_control.h"
 
 class CompositeCurve2;
@@ -33,6 +37,7 @@ class ObjectX;
 class Profile;
 class SceneX;
 struct Curve2Point;
+struct UndoAction;
 
 class OrvikSceneViewVector : public vqControl,
                              public ChangeListener,
@@ -49,7 +54,6 @@ class OrvikSceneViewVector : public vqControl,
     // The zoom of a wheel notch, of a Zoom click and of + and -.
     static constexpr double kWheelZoom = 1.25, kToolZoom = 2.0;
 
-    using Pick = VectorPick;
 
     // A visible child of parent over the scene manager's document, subscribed to its
     // announcements for its life. The tool is the Arrow with PointSelect.
@@ -106,22 +110,38 @@ class OrvikSceneViewVector : public vqControl,
     int getCursorId() const { return cursorForTool(tool_, subTool_); }
 
     // ---------------------------------------------------------------- picking and selecting
-    // What lies under the view point: an anchor within kPickPixels first, else the nearest path
-    // within kPickPixels.
-    Pick pickAt(double x, double y) const;
+    // What lies under the view point: the profile's pick in the square of kPickPixels around it
+    // (an anchor, selected paths first; else a path whose drawn line crosses the square).
+    PointPick pickAt(double x, double y) const;
     // A click of the current selection tool at the view point (see the top of the file). True
     // when the selection changed.
     bool selectAt(double x, double y, bool shift);
     // Clears every selected flag of the shown outline; true when any was set.
     bool deselectAll();
 
+    // ---------------------------------------------------------------- edits
+    // Each edit of the outline is one undo step of the document (none when it changed nothing);
+    // the shown object's extrusion follows at once, and the document hears of the change.
+    // Delete (and Backspace): the selected points go; the path stays whole over a deleted inner
+    // anchor with joinNeighbours, it breaks there without (Alt held).
+    bool deleteSelectedPoints(bool joinNeighbours);
+    // The Split tool's click: a new anchor where a path passes under the view point.
+    bool splitAt(double x, double y);
+    // J: the two selected end anchors of open paths joined (one path closed, or two made one).
+    bool joinSelectedEnds();
+
   private:
     SceneX* documentScene() const;
     void applyCursor() const;
     void setShown(const AString& name);
-    bool selectPoint(InputProfile2& outline, const Pick& pick, bool shift);
-    bool selectPath(InputProfile2& outline, const Pick& pick, bool shift);
-    bool selectOutline(InputProfile2& outline, const Pick& pick, bool shift);
+    // The plane square of kPickPixels around the view point.
+    void pickSquare(double x, double y, Vector2& lo, Vector2& hi) const;
+    void selectPoint(InputProfile2& outline, const PointPick& pick, bool shift);
+    void selectPath(InputProfile2& outline, const PointPick& pick, bool shift);
+    void selectOutline(InputProfile2& outline);
+    // Runs the edit on the shown profile; when it changed the outline, the outline as it was
+    // goes into the document's history under the action and the change is announced.
+    bool editShownProfile(const UndoAction& action, const std::function<bool(Profile&)>& edit);
     void navigateClick(double x, double y, bool alt);
 
     OrvikSceneManager& scenes_;

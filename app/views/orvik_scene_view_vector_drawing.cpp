@@ -116,27 +116,6 @@ void drawPoints(platform::Canvas& canvas, const OrthoPixelMapping& mapping,
     }
 }
 
-// The distance in pixels from (x, y) to the nearest of the path's pixel polylines.
-double pixelDistanceToPath(const CompositeCurve2& path, const OrthoPixelMapping& mapping, double x,
-                           double y) {
-    std::vector<std::vector<platform::Point>> lines;
-    appendPathPixels(path, mapping, lines);
-    double best = INFINITY;
-    const Vector2 p{x, y};
-    for (const std::vector<platform::Point>& line : lines) {
-        if (line.size() == 1) {
-            best = std::min(best, std::hypot(line[0].x - x, line[0].y - y));
-            continue;
-        }
-        for (size_t i = 1; i < line.size(); ++i) {
-            const Vector2 a{double(line[i - 1].x), double(line[i - 1].y)};
-            const Vector2 b{double(line[i].x), double(line[i].y)};
-            best = std::min(best, pointSegmentDistance2D(p, a, b));
-        }
-    }
-    return best;
-}
-
 }  // namespace
 
 void appendPathPixels(const CompositeCurve2& path, const OrthoPixelMapping& mapping,
@@ -158,32 +137,3 @@ void drawVectorPicture(platform::Canvas& canvas, const platform::Rect& area,
     drawPoints(canvas, mapping, *outline, look);
 }
 
-VectorPick pickVectorOutline(InputProfile2& outline, const OrthoPixelMapping& mapping, double x,
-                             double y, double reach) {
-    VectorPick pick;
-    if (!mapping.isUsable()) return pick;
-    double nearest = INFINITY;
-    for (int i = 0; i < outline.getCompositeCount(); ++i) {
-        CompositeCurve2& path = *outline.getComposite(i);
-        for (int c = 0; c < path.getCurveCount(); ++c) {
-            for (Curve2Point& point : path.getCurve(c)->points()) {
-                if (!point.isAnchor()) continue;
-                const Vector2 at = mapping.toPixel(point.x, point.y);
-                const double d = std::hypot(at[0] - x, at[1] - y);
-                if (d <= reach && d < nearest) {
-                    nearest = d;
-                    pick = {i, &point};
-                }
-            }
-        }
-    }
-    if (pick.anchor) return pick;
-    for (int i = 0; i < outline.getCompositeCount(); ++i) {
-        const double d = pixelDistanceToPath(*outline.getComposite(i), mapping, x, y);
-        if (d <= reach && d < nearest) {
-            nearest = d;
-            pick.composite = i;
-        }
-    }
-    return pick;
-}

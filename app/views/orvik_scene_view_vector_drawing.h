@@ -1,9 +1,8 @@
 #pragma once
-// The picture of the vector drawing view and what lies under its pixels: an outline drawn flat through a pixel mapping, each path
+// The picture of the vector drawing view: an outline drawn flat through a pixel mapping, each path
 // as the line it traces, its anchors as small squares (filled when selected) and the Bezier
 // handles of the selected anchors as dots joined to their anchor. A selected path is drawn wider
-// and in the selection colour. Picking measures against the same pixels the drawing draws, so
-// that a click lands on what the user sees. Neither changes the outline.
+// and in the selection colour. The drawing reads the outline and never changes it.
 
 #include <vector>
 
@@ -13,7 +12,6 @@
 
 class CompositeCurve2;
 class InputProfile2;
-struct Curve2Point;
 
 namespace platform {
 class Canvas;
@@ -35,19 +33,6 @@ struct VectorViewLook {
 // about four pixels long, at most 64), appended to lines.
 void appendPathPixels(const CompositeCurve2& path, const OrthoPixelMapping& mapping,
                       std::vector<std::vector<platform::Point>>& lines);
-
-// What lies under a view point: the path (by index in the outline) and the anchor when one was
-// hit; composite -1 for nothing.
-struct VectorPick {
-    int composite = -1;
-    Curve2Point* anchor = nullptr;
-};
-
-// The anchor nearest the pixel position (x, y) within reach pixels (of anchors equally near, the
-// first in outline order: a closed path's end lies on its start); without one, the path whose
-// drawn line passes nearest within reach.
-VectorPick pickVectorOutline(InputProfile2& outline, const OrthoPixelMapping& mapping, double x,
-                             double y, double reach);
 
 // Fills the rectangle with the background and draws the outline (null: nothing) over it.
 void drawVectorPicture(platform::Canvas& canvas, const platform::Rect& area,

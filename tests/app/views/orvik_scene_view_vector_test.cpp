@@ -12,11 +12,13 @@
 #include "core/scene_x.h"
 #include "document/default_scene.h"
 #include "document/scene_manager.h"
+#include "document/undo_snapshots.h"
 #include "objects/extrusion/object_x.h"
 #include "platform/bitmap.h"
 #include "platform/draw/canvas.h"
 #include "platform/ui/cursor.h"
 #include "profiles/input_profile2.h"
+#include "profiles/profile_geometry.h"
 #include "profiles/profile_i.h"
 #include "tests/document/document_test_classes.h"
 #include "tests/support/user_messages_recorder.h"
@@ -61,6 +63,7 @@ class OrvikSceneViewVectorTest : public tktest::ControlHostTest {
         scenes->setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", nullptr)),
                             nullptr);
         scene = scenes->getDocumentScene();
+        setSceneUndoDepth(*scene, 10);
         first = addOutlinedObject("First", "First Face");
         second = addOutlinedObject("Second", "Second Face");
         fillTestOutline(*outlineOf(first));
@@ -94,6 +97,21 @@ class OrvikSceneViewVectorTest : public tktest::ControlHostTest {
         scenes->changes().deliver();
     }
     InputProfile2& outline() { return *outlineOf(first); }
+    int undoCount() {
+        int undo = 0, redo = 0;
+        getSceneUndoCounts(*scene, undo, redo);
+        return undo;
+    }
+    bool press(int key, bool alt = false) {
+        vqEvent event;
+        event.data = vqKeyData{key};
+        event.altDown = alt;
+        return view->onKeyDown(event);
+    }
+    int flattenedContours() {
+        ProfileGeometry* flattened = first->getFlattenedOutline(true, false);
+        return flattened ? flattened->getContourCount() : -1;
+    }
     Curve2Point& squarePoint(int i) { return *outline().getComposite(0)->getCurve(0)->getPointRecord(i); }
     Curve2Point& archPoint(int i) { return *outline().getComposite(1)->getCurve(0)->getPointRecord(i); }
 
@@ -126,7 +144,7 @@ TEST_F(OrvikSceneViewVectorTest, ShowsTheSelectedObjectsOutlineFramedAndFollowsT
     // Nothing selected: nothing shown, nothing picked, and the view still draws.
     select(nullptr);
     EXPECT_EQ(view->getShownObject(), nullptr);
-    EXPECT_EQ(view->pickAt(20, 140).composite, -1);
+    EXPECT_EQ(view->pickAt(20, 140).composite, nullptr);
     vqEvent paint;
     EXPECT_TRUE(view->draw(paint));
     // The scene about to go takes the shown object with it.
@@ -160,6 +178,8 @@ TEST_F(OrvikSceneViewVectorTest, ZoomKeepsThePointUnderThePointerAndPanFollowsIt
 }
 
 TEST_F(OrvikSceneViewVectorTest, PicksAnchorsBeforePathsWithinFivePixels) {
+    // (The profile's pick takes the first anchor inside the square of five pixels around the
+    // point, the selected paths' first.)
     struct Case {
         const char* what;
         double x, y;
@@ -168,18 +188,19 @@ TEST_F(OrvikSceneViewVectorTest, PicksAnchorsBeforePathsWithinFivePixels) {
     };
     const Case cases[] = {
         {"on the square's corner", 20, 140, 0, &squarePoint(0)},
-        {"four pixels off the corner", 23, 143, 0, &squarePoint(0)},
+        {"four pixels off the corner", 23, 144, 0, &squarePoint(0)},
         {"on the square's bottom edge", 70, 140, 0, nullptr},
         {"four pixels under the edge", 70, 144, 0, nullptr},
-        {"seven pixels under the edge", 70, 147, -1, nullptr},
+        {"six pixels under the edge", 70, 146, -1, nullptr},
         {"on the arch's crest", 270, 102, 1, nullptr},
         {"on the arch's end", 320, 140, 1, &archPoint(3)},
         {"a handle is no anchor", 240, 90, -1, nullptr},
         {"between the paths", 170, 90, -1, nullptr},
     };
     for (const Case& c : cases) {
-        const OrvikSceneViewVector::Pick pick = view->pickAt(c.x, c.y);
-        EXPECT_EQ(pick.composite, c.composite) << c.what;
+        const PointPick pick = view->pickAt(c.x, c.y);
+        EXPECT_EQ(pick.composite ? outline().indexOfComposite(pick.composite) : -1, c.composite)
+            << c.what;
         EXPECT_EQ(pick.anchor, c.anchor) << c.what;
     }
 }
@@ -287,6 +308,96 @@ TEST_F(OrvikSceneViewVectorTest, TakesTheShelfsToolAndShowsItsCursor) {
     // The view leaves the shelf as it goes: the shelf's next change reaches nobody.
     view.reset();
     EXPECT_TRUE(shelf.selectTool(toolids::kPen, -1, true));
+}
+
+constexpr int kDelete = 1046;
+
+TEST_F(OrvikSceneViewVectorTest, DeleteTakesTheSelectedPointsAsOneUndoStepThatGivesThemBackExactly) {
+    struct Case {
+        const char* what;
+        double x, y;  // the anchor clicked (point level)
+        bool alt;
+        int composites, squarePoints;
+        bool squareClosed;
+    };
+    const Case cases[] = {
+        // The arch's end takes its only segment: the arch goes, and with it its flattened contour.
+        {"an open path's end", 320, 140, false, 1, 5, true},
+        // A corner of the square: its neighbours join across it, the path stays closed.
+        {"an inner corner, joined", 120, 140, false, 2, 4, true},
+        // With Alt the square breaks open there: both edges at the corner go.
+        {"an inner corner, broken", 120, 140, true, 2, 3, false},
+    };
+    for (const Case& c : cases) {
+        const InputProfile2 original = outline();
+        const int undoBefore = undoCount();
+        ASSERT_EQ(flattenedContours(), 2) << c.what;
+        view->setTool(toolids::kArrow, toolids::kPointSelect);
+        ASSERT_TRUE(view->selectAt(c.x, c.y, false)) << c.what;
+        const InputProfile2 selected = outline();
+        EXPECT_TRUE(press(kDelete, c.alt));
+        EXPECT_EQ(undoCount(), undoBefore + 1) << c.what;
+        ASSERT_EQ(outline().getCompositeCount(), c.composites) << c.what;
+        const CompositeCurve2& square = *outline().getComposite(0);
+        int points = 0;
+        for (int k = 0; k < square.getCurveCount(); ++k) points += square.getCurve(k)->getPointCount();
+        EXPECT_EQ(points, c.squarePoints) << c.what;
+        EXPECT_EQ(square.isClosed(), c.squareClosed) << c.what;
+        // The extrusion's outline follows at once.
+        EXPECT_EQ(flattenedContours(), c.composites) << c.what;
+
+        // One undo: the outline as it was, point for point and flag for flag.
+        ASSERT_TRUE(applyUndoSnapshot(*scene)) << c.what;
+        EXPECT_TRUE(outline() == selected) << c.what;
+        EXPECT_TRUE(outline().equals(original)) << c.what;
+        EXPECT_EQ(flattenedContours(), 2) << c.what;
+        view->deselectAll();
+    }
+    // Nothing selected: nothing deleted, no undo step.
+    const int undoBefore = undoCount();
+    EXPECT_TRUE(press(kDelete));
+    EXPECT_FALSE(view->deleteSelectedPoints(true));
+    EXPECT_EQ(undoCount(), undoBefore);
+    EXPECT_EQ(outline().getCompositeCount(), 2);
+}
+
+TEST_F(OrvikSceneViewVectorTest, SplitAtAClickAndJoinOfTwoEndsAreEachOneUndoStep) {
+    const InputProfile2 original = outline();
+    // The Split tool on the arch's crest: a new anchor there, the arch tracing the same line.
+    view->setTool(toolids::kSplit, toolids::kSplitSub);
+    const double heightBefore = outline().getComposite(1)->getLength();
+    EXPECT_FALSE(view->splitAt(170, 90));  // on nothing
+    EXPECT_EQ(undoCount(), 0);
+    ASSERT_TRUE(view->splitAt(270, 102));
+    EXPECT_EQ(undoCount(), 1);
+    const CompositeCurve2& arch = *outline().getComposite(1);
+    int anchors = 0;
+    for (int k = 0; k < arch.getCurveCount(); ++k)
+        for (const Curve2Point& p : arch.getCurve(k)->points()) {
+            if (!p.isAnchor()) continue;
+            ++anchors;
+            if (p.x > 201 && p.x < 299) {
+                EXPECT_NEAR(p.x, 250, 2.0);
+                EXPECT_NEAR(p.y, 37.5, 0.5);
+            }
+        }
+    EXPECT_EQ(anchors, 3 + (arch.getCurveCount() - 1));  // the cut shares its anchor
+    EXPECT_NEAR(arch.getLength(), heightBefore, 1e-6);
+
+    // J with the arch's two ends selected closes it; with one end selected it does nothing.
+    view->setTool(toolids::kArrow, toolids::kPointSelect);
+    ASSERT_TRUE(view->selectAt(220, 140, false));
+    EXPECT_TRUE(press('j'));
+    EXPECT_EQ(undoCount(), 1);
+    ASSERT_TRUE(view->selectAt(320, 140, true));
+    EXPECT_TRUE(press('j'));
+    EXPECT_EQ(undoCount(), 2);
+    EXPECT_TRUE(outline().getComposite(1)->isClosed());
+
+    // Two undos: the outline read at first.
+    ASSERT_TRUE(applyUndoSnapshot(*scene));
+    ASSERT_TRUE(applyUndoSnapshot(*scene));
+    EXPECT_TRUE(outline().equals(original));
 }
 
 }  // namespace orvik_scene_view_vector_test
