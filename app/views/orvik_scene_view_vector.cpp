@@ -180,9 +180,15 @@ void OrvikSceneViewVector::onChanges(const ChangeSet& changes) {
     if (changes.hasAny({ChangeKind::selection, ChangeKind::sceneReplaced, ChangeKind::renamed,
                         ChangeKind::memberRemoved}))
         followSelection();
+    // Announcements arrive outside the window's own events, which mark what they change: the
+    // window asks for its paint itself. An undo or a redo (documentState) may have given the
+    // outline back without a notice about the profile.
     if (changes.hasAny({ChangeKind::appearance, ChangeKind::memberAdded, ChangeKind::memberRemoved,
-                        ChangeKind::selection, ChangeKind::sceneReplaced, ChangeKind::renamed}))
+                        ChangeKind::selection, ChangeKind::sceneReplaced, ChangeKind::renamed,
+                        ChangeKind::documentState})) {
         invalidate();
+        invalidateNative();
+    }
 }
 
 void OrvikSceneViewVector::sceneAboutToBeReplaced(SceneX&) {

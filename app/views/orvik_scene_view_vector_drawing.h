@@ -20,7 +20,7 @@ class Canvas;
 struct VectorViewLook {
     platform::Rgb background{200, 200, 200};
     platform::Rgb path{0, 0, 0};
-    platform::Rgb selectedPath{0, 70, 220};
+    platform::Rgb selectedPath{40, 120, 255};
     platform::Rgb anchor{0, 0, 0};
     platform::Rgb anchorFill{255, 255, 255};
     platform::Rgb selectedAnchor{0, 70, 220};

@@ -218,6 +218,34 @@ TEST_F(VectorViewDisplayTest, AClickSelectsAPathShiftClickAddsAPointDeleteRemove
         titleview::kSceneViewScreenshots));
     // Selection is no edit: the outline saved is the outline read.
     EXPECT_EQ(profilePoints(save(), face), points);
+
+    // Delete takes the point out of the drawing; one Ctrl+Z brings it back, and the outline saved
+    // then is the outline read, exactly. (The undo goes before any save: a save ends the edit's
+    // undo step.)
+    const auto showsAnchor = [&](const refpictures::Picture& p) {
+        const Rgb centre = colourAt(p, anchor.x, anchor.y);
+        return centre == look.selectedAnchor || centre == look.anchorFill;
+    };
+    ASSERT_TRUE(displaytest::xdo({"key", "Delete"}));
+    ASSERT_TRUE(waitForDrawing([&](const refpictures::Picture& p) { return !showsAnchor(p); }))
+        << "Delete did not take the point";
+    ASSERT_TRUE(displaytest::xdo({"key", "ctrl+z"}));
+    EXPECT_TRUE(waitForDrawing(showsAnchor)) << "Ctrl+Z did not bring the point back";
+    EXPECT_EQ(profilePoints(save(), face), points);
+
+    // Delete again, and the saved outline has lost the point (with the handles of its segments,
+    // where it has any), keeping the rest in order.
+    // (The undo gave the point back selected, as it was.)
+    ASSERT_EQ(colourAt(drawing(), anchor.x, anchor.y), look.selectedAnchor);
+    ASSERT_TRUE(displaytest::xdo({"key", "Delete"}));
+    ASSERT_TRUE(waitForDrawing([&](const refpictures::Picture& p) { return !showsAnchor(p); }));
+    const std::vector<std::string> deleted = profilePoints(save(), face);
+    ASSERT_LT(deleted.size(), points.size());
+    size_t kept = 0;
+    for (const std::string& p : points) kept += kept < deleted.size() && deleted[kept] == p;
+    EXPECT_EQ(kept, deleted.size()) << "the points left are not the outline's in order";
+    // The program ends without asking about the edit.
+    closesCleanly = false;
 }
 
 }  // namespace
