@@ -88,6 +88,7 @@ bool TolbrentApp::runWorkspace() {
 
     frameManager_->createFrameWindow(false, false);
     adoptScenePreview();
+    adoptObjectDrawing();
     if (SceneX* document = documentScene())
         renderWindows_->renameProjectInTitles("", document->getSceneName());
     // Refreshing the tracks, panels and views after the document change comes with the panels.

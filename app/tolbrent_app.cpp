@@ -10,6 +10,7 @@
 #include "app/shell/frame_manager.h"
 #include "app/startup.h"
 #include "app/ui_strings.h"
+#include "app/views/orvik_scene_view_vector_panel.h"
 #include "app/views/scene_preview_panel.h"
 #include "core/class_registration.h"
 #include "core/command_io.h"
@@ -143,6 +144,17 @@ void TolbrentApp::adoptScenePreview() {
     panel->setSwatchDropManagers(
         {materialManager_.get(), objectStyleManager_.get(), lightingStyleManager_.get()});
     frameManager_->adoptPanel(kPreviewPanelId, std::move(panel));
+}
+
+// Until the Object Drawing panel is built, its frame hosts one vector drawing view and its shelf.
+void TolbrentApp::adoptObjectDrawing() {
+    constexpr int kObjectDrawingPanelId = 14;
+    vqPanel* holder = frameManager_->getPanelHolder(kObjectDrawingPanelId, true);
+    if (!holder) return;
+    frameManager_->adoptPanel(kObjectDrawingPanelId,
+                              std::make_unique<ObjectDrawingPanel>(
+                                  holder, OrvikFrameManager::panelTitle(kObjectDrawingPanelId),
+                                  *sceneManager_));
 }
 
 // The built-in scene comes before anything that builds a scene from it: the preview scenes and

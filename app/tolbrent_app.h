@@ -219,6 +219,8 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     void publishManagers();
     // The 3D Preview's frame shows the document through a scene view.
     void adoptScenePreview();
+    // The Object Drawing frame shows the selected outline through a vector drawing view.
+    void adoptObjectDrawing();
     // Deletes one owned object, when set, and tells the trace.
     template <typename T>
     void drop(std::unique_ptr<T>& field, std::string_view what);

@@ -58,6 +58,11 @@ inline constexpr UndoAction kReplaceFace{"Replace Face", {ChangeKind::appearance
 inline constexpr UndoAction kReplaceModel{"Replace 3D Model", {ChangeKind::appearance}};
 inline constexpr UndoAction kReloadModel{"Reload 3D Model", {ChangeKind::appearance}};
 
+// ---- outline edits in the drawing view (a profile's points)
+inline constexpr UndoAction kDeletePoints{"Delete Points", {ChangeKind::appearance}};
+inline constexpr UndoAction kSplitCurve{"Split Curve", {ChangeKind::appearance}};
+inline constexpr UndoAction kJoinPoints{"Join Points", {ChangeKind::appearance}};
+
 // ---- lights and cameras (their settings are what they look like; a view also places them)
 inline constexpr UndoAction kApplyLight{"Apply Light", {ChangeKind::appearance}};
 inline constexpr UndoAction kApplyLightingStyle{"Apply Lighting Style",

@@ -6,6 +6,7 @@
 #include "core/bounds3d.h"
 #include "core/scene_x.h"
 #include "document/undo_snapshots.h"
+#include "geometry/ortho_pixel_mapping.h"
 #include "geometry/shape2d_db.h"
 #include "objects/cameras/camera.h"
 #include "objects/extrusion/object_x_style.h"
@@ -108,9 +109,16 @@ ProfilePropertyPart* ProfileEditState::record() const {
 
 Vector2 ProfileEditState::pixelToProfile(double x, double y) const {
     if (!camera_ || viewWidth_ <= 0 || viewHeight_ <= 0) return {0, 0};
+    // The camera's ortho width spans the view's height, aspect times as much its width.
     const double w = camera_->getOrthoWidth(), aspect = camera_->getAspect();
     const Vector3& target = camera_->getTarget();
-    return {target[0] + aspect * w * (x / viewWidth_ - 0.5), target[1] + w * (0.5 - y / viewHeight_)};
+    OrthoPixelMapping m;
+    m.unitsX = aspect * w / viewWidth_;
+    m.unitsY = w / viewHeight_;
+    m.left = target[0] - aspect * w / 2;
+    m.bottom = target[1] - w / 2;
+    m.height = int(viewHeight_);
+    return m.toPlane(x, y);
 }
 
 // ---------------------------------------------------------------------------- hit tests

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/vq_rect.h"
+#include "geometry/ortho_pixel_mapping.h"
 #include "objects/cameras/camera.h"
 
 namespace {
@@ -11,22 +12,17 @@ namespace {
 // The degrees of a radian as the bearing has always been measured (not 180 / pi).
 constexpr double kBearingDegreesPerRadian = 57.2957786667;
 
-struct OrthoMapping {
-    double unitsPerPixel;
-    double left;    // world x of the view's left edge
-    double bottom;  // world y of the view's bottom edge
-};
-
-bool orthoMapping(Camera* camera, int width, int height, double aspect, OrthoMapping& out) {
+bool orthoMapping(Camera* camera, int width, int height, double aspect, OrthoPixelMapping& out) {
     if (!camera || camera->getProjection() != Camera::ORTHOGRAPHIC || width <= 0 || height <= 0 ||
         !(aspect > 0)) {
         return false;
     }
     const double w = camera->getOrthoWidth();
     const Matrix4& world = camera->getWorldMatrix();
-    out.unitsPerPixel = w / width;
+    out.unitsX = out.unitsY = w / width;
     out.left = world[12] - w / 2;
     out.bottom = world[13] - (w / aspect) / 2;
+    out.height = height;
     return true;
 }
 
@@ -37,23 +33,25 @@ void ViewportRect::set(const vqRect& rect) {
 }
 
 Vector3 orthoViewToWorld(Camera* camera, int width, int height, double aspect, int x, int y) {
-    OrthoMapping m{};
+    OrthoPixelMapping m;
     if (!orthoMapping(camera, width, height, aspect, m)) return {0, 0, 0};
-    return {m.left + x * m.unitsPerPixel, m.bottom + (height - y) * m.unitsPerPixel, 0};
+    const Vector2 plane = m.toPlane(x, y);
+    return {plane[0], plane[1], 0};
 }
 
 void orthoWorldToView(Camera* camera, int width, int height, double aspect, const Vector3& world,
                       int& x, int& y) {
-    OrthoMapping m{};
+    OrthoPixelMapping m;
     x = y = 0;
     if (!orthoMapping(camera, width, height, aspect, m)) return;
-    x = int(std::trunc((world[0] - m.left) / m.unitsPerPixel));
-    y = height - int(std::trunc((world[1] - m.bottom) / m.unitsPerPixel));
+    // The distances from the left and bottom edges are truncated, as pixels are counted from them.
+    x = int(std::trunc((world[0] - m.left) / m.unitsX));
+    y = height - int(std::trunc((world[1] - m.bottom) / m.unitsY));
 }
 
 double orthoUnitsPerPixel(Camera* camera, int width) {
-    OrthoMapping m{};
-    return orthoMapping(camera, width, 1, 1.0, m) ? m.unitsPerPixel : 0.0;
+    OrthoPixelMapping m;
+    return orthoMapping(camera, width, 1, 1.0, m) ? m.unitsX : 0.0;
 }
 
 double distance3(const Vector3& a, const Vector3& b) {

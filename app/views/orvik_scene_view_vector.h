@@ -1,0 +1,162 @@
+#pragma once
+// OrvikSceneViewVector: the vector drawing view of the Object Drawing panel. It shows the outline
+// of the selected extruded object flat, in the outline's own plane (x to the right, y up), fitted
+// to the view when the selection brings another object, with its paths, anchors and the handles
+// of the selected anchors drawn by their selection state; the user zooms about the pointer (the
+// wheel, the Zoom tools, + and -), pans (the Track and Hand tools) and frames the outline again
+// (F).
+//
+// The selection is the outline's own flags (a path's selected byte, a point's selected byte), so
+// it lasts with the outline and the view keeps no pointers into it. With the Arrow a click picks
+// (through the profile's own picking):
+// at point level (Arrow with PointSelect, Pen, Pencil, Corner) a click on an anchor selects that
+// anchor and its path, a click on a path selects the path alone, Shift adds the anchor or path to
+// what is selected (a selected anchor Shift-clicked is let go); at path level (Arrow with
+// CurveSelect, Shape) a click selects a whole path, Shift adds or lets go of one; at object level
+// a click selects every path of the outline. A click on nothing clears the selection (not with
+// Shift).
+//
+// The view follows the scene's selection and repaints when the document announces a change. It
+// never keeps the scene: it finds its object by name at each use, and lets go of it when the
+// scene manager says the document scene is about to be replaced. UI thread only.
+
+#include <functional>
+
+#include "app/views/orvik_scene_view_vector_drawing.h"
+#include "app/views/tool_modes.h"
+#include "core/a_string.h"
+#include "core/change_notices.h"
+#include "document/scene_manager.h"
+#include "geometry/ortho_pixel_mapping.h"
+#include "profiles/outline_editing.h"
+#include "toolkit/controls/vq_control.h"
+
+class CompositeCurve2;
+class InputProfile2;
+class ObjectX;
+class Profile;
+class SceneX;
+struct Curve2Point;
+struct UndoAction;
+
+class OrvikSceneViewVector : public vqControl,
+                             public ChangeListener,
+                             public SceneReplacementListener,
+                             public ToolShelfListener {
+  public:
+    // The view's id in its panel, and the camera name the drawing view stands for.
+    static constexpr int kViewId = 2;
+    static constexpr const char* kCameraName = "|VectorCanvasCam";
+    // Pixels kept free around an outline that the view frames.
+    static constexpr int kFitMargin = 20;
+    // How near, in pixels, a click must come to an anchor or a path to pick it.
+    static constexpr double kPickPixels = 5.0;
+    // The zoom of a wheel notch, of a Zoom click and of + and -.
+    static constexpr double kWheelZoom = 1.25, kToolZoom = 2.0;
+
+
+    // A visible child of parent over the scene manager's document, subscribed to its
+    // announcements for its life. The tool is the Arrow with PointSelect.
+    OrvikSceneViewVector(const vqRect& rect, vqWindow* parent, int id, OrvikSceneManager& scenes);
+    ~OrvikSceneViewVector() override;
+
+    // ---------------------------------------------------------------- the window
+    void getTypeName(char* out) const override;
+    void setRect(const vqRect& rect) override;
+    bool draw(vqEvent& event) override;
+    bool onMouseDown(vqEvent& event) override;
+    bool onMouseMove(vqEvent& event) override;
+    bool onMouseUp(vqEvent& event) override;
+    bool onMouseWheel(float dx, float dy) override;
+    void onMouseEnter(const vqPoint& point) override;
+    bool onKeyDown(vqEvent& event) override;
+    void onChanges(const ChangeSet& changes) override;
+    void sceneAboutToBeReplaced(SceneX& outgoing) override;
+    void releaseSceneReferences() override;
+
+    // ---------------------------------------------------------------- what it shows
+    // The object whose outline the view shows (the scene's first selected extruded object with
+    // an outline when the selection last changed); null when none.
+    ObjectX* getShownObject() const;
+    Profile* getShownProfile() const;
+    InputProfile2* getShownOutline() const;
+    // Takes the scene's first selected extruded object; a new one is framed. True when the
+    // shown object changed.
+    bool followSelection();
+    // Frames the shown outline (an empty view frames the origin).
+    void fitView();
+    // The mapping of the view's pixels to the outline's plane.
+    OrthoPixelMapping getMapping() const;
+    // Zooms by factor (above 1: closer) keeping the plane point under (x, y) in place.
+    void zoomAt(double x, double y, double factor);
+    // Moves the picture by the pixels (the outline follows the pointer).
+    void panBy(double dx, double dy);
+    // The picture of the view into a canvas of its size.
+    void drawInto(platform::Canvas& canvas) const;
+    int viewWidth() const;
+    int viewHeight() const;
+    const VectorViewLook& getLook() const { return look_; }
+
+    // ---------------------------------------------------------------- tools
+    // The shelf whose tool the view takes (not owned; null: none).
+    void setToolShelf(ToolShelfState* shelf);
+    void syncToolFromShelf(bool editLevelChanged, bool fetch, bool applyCursor) override;
+    void setToolTarget(int) override {}
+    void setToolMouseMode(int) override {}
+    void setTool(int tool, int subTool);
+    int getCurrentTool() const { return tool_; }
+    int getCurrentSubTool() const { return subTool_; }
+    // The cursor resource of the tool pair; -1 for the system arrow.
+    int getCursorId() const { return cursorForTool(tool_, subTool_); }
+
+    // ---------------------------------------------------------------- picking and selecting
+    // What lies under the view point: the profile's pick in the square of kPickPixels around it
+    // (an anchor, selected paths first; else a path whose drawn line crosses the square).
+    PointPick pickAt(double x, double y) const;
+    // A click of the current selection tool at the view point (see the top of the file). True
+    // when the selection changed.
+    bool selectAt(double x, double y, bool shift);
+    // Clears every selected flag of the shown outline; true when any was set.
+    bool deselectAll();
+
+    // ---------------------------------------------------------------- edits
+    // Each edit of the outline is one undo step of the document (none when it changed nothing);
+    // the shown object's extrusion follows at once, and the document hears of the change.
+    // Delete (and Backspace): the selected points go; the path stays whole over a deleted inner
+    // anchor with joinNeighbours, it breaks there without (Alt held).
+    bool deleteSelectedPoints(bool joinNeighbours);
+    // The Split tool's click: a new anchor where a path passes under the view point.
+    bool splitAt(double x, double y);
+    // J: the two selected end anchors of open paths joined (one path closed, or two made one).
+    bool joinSelectedEnds();
+
+  private:
+    SceneX* documentScene() const;
+    void applyCursor() const;
+    void setShown(const AString& name);
+    // The plane square of kPickPixels around the view point.
+    void pickSquare(double x, double y, Vector2& lo, Vector2& hi) const;
+    void selectPoint(InputProfile2& outline, const PointPick& pick, bool shift);
+    void selectPath(InputProfile2& outline, const PointPick& pick, bool shift);
+    void selectOutline(InputProfile2& outline);
+    // Runs the edit on the shown profile; when it changed the outline, the outline as it was
+    // goes into the document's history under the action and the change is announced.
+    bool editShownProfile(const UndoAction& action, const std::function<bool(Profile&)>& edit);
+    void navigateClick(double x, double y, bool alt);
+
+    OrvikSceneManager& scenes_;
+    AString shownName_;
+    Vector2 centre_{0.0, 0.0};
+    double unitsPerPixel_ = 1.0;
+    VectorViewLook look_;
+    ToolShelfState* toolShelf_ = nullptr;
+    int tool_ = toolids::kArrow;
+    int subTool_ = toolids::kPointSelect;
+    bool pressed_ = false;
+    bool moved_ = false;
+    // The shown outline is framed once the view has a size.
+    bool fitPending_ = false;
+    vqPoint pressPoint_;
+    vqPoint lastPoint_;
+    ScopedChangeSubscription subscription_;
+};

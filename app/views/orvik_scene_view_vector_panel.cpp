@@ -1,0 +1,121 @@
+#include "app/views/orvik_scene_view_vector_panel.h"
+
+#include "app/views/orvik_scene_view_vector.h"
+#include "app/views/tool_shelf.h"
+
+namespace {
+
+vqWindowOptions drawingPanelOptions() {
+    vqWindowOptions options;
+    options.visible = false;
+    return options;
+}
+
+// The buttons, left to right; kGap stands for a 10-pixel space.
+constexpr int kGap = -1;
+constexpr int kShelfLayout[] = {toolids::kArrow, kGap, toolids::kTrack, toolids::kZoom};
+constexpr int kGapWidth = 10;
+// The drawing tools without buttons of their own yet: the shelf's state still knows them, so
+// that keys can choose them.
+constexpr int kKeyOnlyTools[] = {toolids::kPen, toolids::kPencil, toolids::kCorner,
+                                 toolids::kShape, toolids::kSplit, toolids::kHand};
+constexpr int kArrowSubTools[] = {toolids::kObjectSelect, toolids::kCurveSelect,
+                                  toolids::kPointSelect};
+
+struct ToolKey {
+    int key;
+    int tool;
+    int subTool;  // -1: the tool's remembered one
+};
+constexpr ToolKey kToolKeys[] = {
+    {'a', toolids::kArrow, toolids::kPointSelect}, {'v', toolids::kArrow, toolids::kCurveSelect},
+    {'o', toolids::kArrow, toolids::kObjectSelect}, {'p', toolids::kPen, -1},
+    {'n', toolids::kPencil, -1},  {'c', toolids::kCorner, -1}, {'s', toolids::kShape, -1},
+    {'x', toolids::kSplit, -1},   {'h', toolids::kTrack, -1},  {'z', toolids::kZoom, -1}};
+
+vqRect shelfRect(const vqRect& client) {
+    return vqRect(client.left(), client.top(), client.right(),
+                  client.top() + OrvikToolShelf::kHeight);
+}
+
+void fillShelf(OrvikToolShelf& shelf) {
+    for (int id : kShelfLayout) {
+        if (id == kGap)
+            shelf.addGap(kGapWidth);
+        else
+            shelf.createToolModeButton(id);
+    }
+    ToolShelfState& state = shelf.state();
+    for (int tool : kKeyOnlyTools) state.addControl(tool);
+    for (int subTool : kArrowSubTools) state.addSubToolControl(subTool, toolids::kArrow);
+    // The outline is edited in Object mode.
+    state.addControl(toolids::kObjectMode);
+    state.selectMode(toolids::kObjectMode);
+}
+
+}  // namespace
+
+ObjectDrawingPanel::ObjectDrawingPanel(vqWindow* parent, const char* title,
+                                       OrvikSceneManager& scenes)
+    : vqPanelChild(vqRect(0, 0, 350, 300), parent, title, drawingPanelOptions()) {
+    setTitle(title);
+    create();
+    vqRect client;
+    getClientRect(client);
+    shelf_ = std::make_unique<OrvikToolShelf>(shelfRect(client), this, kToolShelfId);
+    fillShelf(*shelf_);
+    client.setTop(client.top() + OrvikToolShelf::kHeight);
+    view_ = std::make_unique<OrvikSceneViewVector>(client, this, OrvikSceneViewVector::kViewId,
+                                                   scenes);
+    view_->setToolShelf(&shelf_->state());
+    selectTool(toolids::kArrow, toolids::kPointSelect);
+}
+
+ObjectDrawingPanel::~ObjectDrawingPanel() {
+    // The view leaves the shelf's state as it goes.
+    view_.reset();
+    shelf_.reset();
+}
+
+ToolShelfState& ObjectDrawingPanel::getToolState() {
+    return shelf_->state();
+}
+
+bool ObjectDrawingPanel::selectTool(int tool, int subTool) {
+    const bool changed = shelf_->state().selectTool(tool, subTool, true);
+    // The shelf's buttons show the state again.
+    shelf_->selectTool(shelf_->state().getTool());
+    return changed;
+}
+
+void ObjectDrawingPanel::updatePanel(int) {
+    view_->followSelection();
+    view_->invalidate();
+}
+
+void ObjectDrawingPanel::refreshPanel(int) {
+    view_->invalidate();
+}
+
+void ObjectDrawingPanel::setRect(const vqRect& rect) {
+    vqPanelChild::setRect(rect);
+    if (!view_ || !shelf_) return;
+    vqRect client;
+    getClientRect(client);
+    shelf_->setRect(shelfRect(client));
+    client.setTop(client.top() + OrvikToolShelf::kHeight);
+    view_->setRect(client);
+}
+
+bool ObjectDrawingPanel::onKeyDown(vqEvent& event) {
+    const int key = event.keyCode();
+    if (!event.controlDown && !event.altDown) {
+        for (const ToolKey& entry : kToolKeys) {
+            if (key == entry.key || key == entry.key - 'a' + 'A') {
+                selectTool(entry.tool, entry.subTool);
+                return true;
+            }
+        }
+    }
+    return vqPanelChild::onKeyDown(event);
+}

@@ -1,0 +1,251 @@
+// The vector drawing view of the Object Drawing frame in the program on the X display, driven
+// with xdotool: a character picked in the 3D Preview shows its outline there; a click on a path
+// selects it, a Shift-click on an anchor adds that point, Delete removes it from the outline and
+// one Ctrl+Z brings it back. The outline's points are read back from the project the program
+// saves (Ctrl+S); what the view shows is found in its picture by the colours it draws with.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <unistd.h>
+#include <cmath>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/views/orvik_scene_view_vector_drawing.h"
+#include "tests/display/title_view_fixture.h"
+
+namespace {
+
+// The Object Drawing tab of the top right frame, and its vector view a few pixels in from its
+// edges (frame window pixels).
+constexpr int kDrawingTabX = 945, kDrawingTabY = 90;
+constexpr int kVectorLeft = 684, kVectorTop = 140, kVectorWidth = 410, kVectorHeight = 314;
+// Two presses closer than this in time are a double click.
+constexpr useconds_t kDoubleClickMicroseconds = 600000;
+
+using Rgb = platform::Rgb;
+
+struct Pixel {
+    int x = -1, y = -1;
+};
+
+Rgb colourAt(const refpictures::Picture& p, int x, int y) {
+    const size_t at = 4 * (size_t(y) * size_t(p.width) + size_t(x));
+    return {p.rgba[at], p.rgba[at + 1], p.rgba[at + 2]};
+}
+
+bool inside(const refpictures::Picture& p, int x, int y) {
+    return x >= 0 && y >= 0 && x < p.width && y < p.height;
+}
+
+int countColour(const refpictures::Picture& p, Rgb colour) {
+    int n = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) n += colourAt(p, x, y) == colour;
+    return n;
+}
+
+// The centres of the anchors the view draws unselected: a filled square of the fill colour with
+// a rim of the anchor colour, the look's radius out.
+std::vector<Pixel> hollowAnchors(const refpictures::Picture& p, const VectorViewLook& look) {
+    std::vector<Pixel> out;
+    const int r = look.pointRadius;
+    for (int y = r; y + r < p.height; ++y) {
+        for (int x = r; x + r < p.width; ++x) {
+            bool square = colourAt(p, x, y) == look.anchorFill;
+            for (int d = -r + 1; square && d <= r - 1; ++d) {
+                square = colourAt(p, x + d, y - r + 1) == look.anchorFill &&
+                         colourAt(p, x + d, y + r - 1) == look.anchorFill &&
+                         colourAt(p, x + d, y - r) == look.anchor &&
+                         colourAt(p, x + d, y + r) == look.anchor;
+            }
+            if (square) out.push_back({x, y});
+        }
+    }
+    return out;
+}
+
+// A pixel of a drawn path at least `clear` pixels from every anchor.
+Pixel pathPixelAwayFrom(const refpictures::Picture& p, const std::vector<Pixel>& anchors,
+                        Rgb path, int clear) {
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            if (!(colourAt(p, x, y) == path)) continue;
+            bool away = true;
+            for (const Pixel& a : anchors)
+                away = away && std::hypot(a.x - x, a.y - y) >= clear;
+            if (away) return {x, y};
+        }
+    }
+    return {};
+}
+
+// The "p" lines of the named profile's block in a saved project, as written.
+std::vector<std::string> profilePoints(const std::string& project, const std::string& profile) {
+    std::vector<std::string> points;
+    std::istringstream lines(project);
+    std::string line;
+    std::vector<std::string> blocks;  // the classes of the open blocks, outermost first
+    size_t profileDepth = 0;          // the depth of the profile's block once found
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string keyword, word;
+        words >> keyword >> word;
+        if (keyword == "begin") {
+            blocks.push_back(word);
+        } else if (keyword == "end") {
+            if (profileDepth != 0 && blocks.size() == profileDepth) break;
+            if (!blocks.empty()) blocks.pop_back();
+        } else if (profileDepth == 0 && keyword == "name" && !blocks.empty() &&
+                   blocks.back().rfind("Profile", 0) == 0 &&
+                   line.find("\"" + profile + "\"") != std::string::npos) {
+            profileDepth = blocks.size();
+        } else if (profileDepth != 0 && keyword == "p") {
+            points.push_back(line);
+        }
+    }
+    return points;
+}
+
+// The face a character object names in a saved project.
+std::string faceOf(const std::string& project, const std::string& object) {
+    std::istringstream lines(project);
+    std::string line;
+    bool inObject = false;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string keyword;
+        words >> keyword;
+        if (keyword == "name") inObject = line.find("\"" + object + "\"") != std::string::npos;
+        if (inObject && keyword == "face") {
+            const size_t open = line.find('"'), close = line.rfind('"');
+            return open < close ? line.substr(open + 1, close - open - 1) : "";
+        }
+    }
+    return "";
+}
+
+class VectorViewDisplayTest : public titleview::TitleViewDisplayTest {
+  protected:
+    void SetUp() override {
+        TitleViewDisplayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        project = folders.path("Title.vqa");
+    }
+    refpictures::Picture drawing() {
+        return screen.grab(frame, kVectorLeft, kVectorTop, kVectorWidth, kVectorHeight);
+    }
+    // Ctrl+S, then the saved project once the program has written it whole.
+    std::string save() {
+        ::unlink(project.c_str());
+        if (!displaytest::xdo({"key", "ctrl+s"})) return "";
+        long lastSize = -1;
+        int sameLooks = 0;
+        std::string text;
+        programtest::programWaitFor(
+            [&] {
+                struct stat st {};
+                if (::stat(project.c_str(), &st) != 0) return false;
+                sameLooks = st.st_size > 0 && st.st_size == lastSize ? sameLooks + 1 : 0;
+                lastSize = long(st.st_size);
+                if (sameLooks < 5) return false;
+                text = TestFolders::readFile(project);
+                return true;
+            },
+            10000);
+        return text;
+    }
+    bool clickInDrawing(const Pixel& p, bool shift) {
+        std::vector<std::string> args{"mousemove", "--window", std::to_string(frame),
+                                      std::to_string(kVectorLeft + p.x),
+                                      std::to_string(kVectorTop + p.y)};
+        if (shift) args.insert(args.end(), {"keydown", "shift"});
+        args.insert(args.end(), {"click", "1"});
+        if (shift) args.insert(args.end(), {"keyup", "shift"});
+        return displaytest::xdo(args);
+    }
+    bool waitForDrawing(const std::function<bool(const refpictures::Picture&)>& shows) {
+        return programtest::programWaitFor([&] { return shows(drawing()); }, 5000);
+    }
+
+    std::string project;
+    const VectorViewLook look;
+};
+
+TEST_F(VectorViewDisplayTest, AClickSelectsAPathShiftClickAddsAPointDeleteRemovesItAndUndoBringsItBack) {
+    ASSERT_TRUE(showsTitle("title-view"));
+    // The R picked in the 3D Preview; the Object Drawing tab shows its outline.
+    const refpictures::Picture unselected = view();
+    ASSERT_TRUE(clickAt(titleview::kCharacterX, titleview::kCharacterY));
+    ASSERT_TRUE(changesFrom(unselected)) << "the click did not pick the character";
+    ASSERT_TRUE(clickAt(kDrawingTabX, kDrawingTabY));
+    std::vector<Pixel> anchors;
+    ASSERT_TRUE(waitForDrawing([&](const refpictures::Picture& p) {
+        anchors = hollowAnchors(p, look);
+        return anchors.size() >= 4;
+    })) << "the Object Drawing frame shows no outline with its anchors";
+    const std::string original = save();
+    const std::string face = faceOf(original, "Char4");
+    ASSERT_FALSE(face.empty()) << "the saved project names no face for the R";
+    const std::vector<std::string> points = profilePoints(original, face);
+    ASSERT_GE(points.size(), anchors.size());
+
+    // A click on a path away from its anchors selects that path: it turns the selection colour.
+    const refpictures::Picture before = drawing();
+    const Pixel onPath = pathPixelAwayFrom(before, anchors, look.path, 10);
+    ASSERT_GE(onPath.x, 0) << "no stretch of path away from the anchors";
+    usleep(kDoubleClickMicroseconds);
+    ASSERT_TRUE(clickInDrawing(onPath, false));
+    ASSERT_TRUE(waitForDrawing([&](const refpictures::Picture& p) {
+        return countColour(p, look.selectedPath) > 20;
+    })) << "the click selected no path";
+    EXPECT_EQ(countColour(drawing(), look.selectedAnchor), 0) << "no point is selected yet";
+
+    // Shift-click on an anchor adds that point: its square fills with the selection colour.
+    const Pixel anchor = anchors.front();
+    usleep(kDoubleClickMicroseconds);
+    ASSERT_TRUE(clickInDrawing(anchor, true));
+    ASSERT_TRUE(waitForDrawing([&](const refpictures::Picture& p) {
+        return colourAt(p, anchor.x, anchor.y) == look.selectedAnchor;
+    })) << "Shift-click did not add the anchor";
+    EXPECT_TRUE(refpictures::matchesReferenceFile(
+        drawing(), titleview::kSceneViewReferences + "/vector-view-selected.png",
+        "vector-view-selected", titleview::kSceneViewTolerance,
+        titleview::kSceneViewScreenshots));
+    // Selection is no edit: the outline saved is the outline read.
+    EXPECT_EQ(profilePoints(save(), face), points);
+
+    // Delete takes the point out of the drawing; one Ctrl+Z brings it back, and the outline saved
+    // then is the outline read, exactly. (The undo goes before any save: a save ends the edit's
+    // undo step.)
+    const auto showsAnchor = [&](const refpictures::Picture& p) {
+        const Rgb centre = colourAt(p, anchor.x, anchor.y);
+        return centre == look.selectedAnchor || centre == look.anchorFill;
+    };
+    ASSERT_TRUE(displaytest::xdo({"key", "Delete"}));
+    ASSERT_TRUE(waitForDrawing([&](const refpictures::Picture& p) { return !showsAnchor(p); }))
+        << "Delete did not take the point";
+    ASSERT_TRUE(displaytest::xdo({"key", "ctrl+z"}));
+    EXPECT_TRUE(waitForDrawing(showsAnchor)) << "Ctrl+Z did not bring the point back";
+    EXPECT_EQ(profilePoints(save(), face), points);
+
+    // Delete again, and the saved outline has lost the point (with the handles of its segments,
+    // where it has any), keeping the rest in order.
+    // (The undo gave the point back selected, as it was.)
+    ASSERT_EQ(colourAt(drawing(), anchor.x, anchor.y), look.selectedAnchor);
+    ASSERT_TRUE(displaytest::xdo({"key", "Delete"}));
+    ASSERT_TRUE(waitForDrawing([&](const refpictures::Picture& p) { return !showsAnchor(p); }));
+    const std::vector<std::string> deleted = profilePoints(save(), face);
+    ASSERT_LT(deleted.size(), points.size());
+    size_t kept = 0;
+    for (const std::string& p : points) kept += kept < deleted.size() && deleted[kept] == p;
+    EXPECT_EQ(kept, deleted.size()) << "the points left are not the outline's in order";
+    // The program ends without asking about the edit.
+    closesCleanly = false;
+}
+
+}  // namespace
