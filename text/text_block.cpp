@@ -337,12 +337,6 @@ void TextBlock::appendLine(int start) {
     lines.append(line);
 }
 
-void TextBlock::setLineStarts(const int* starts, int count) {
-    lines.clear();
-    for (int i = 0; i < count; ++i)
-        appendLine(starts[i]);
-}
-
 // ----------------------------------------------------------------------------- keyword block
 
 namespace {

@@ -231,8 +231,6 @@ class TextBlock : public SceneMember {
     // Destroys every font, from the last to the first.
     void clearFonts();
     void appendLine(int start);
-    // The line records become one per start, in order (the editor's last layout).
-    void setLineStarts(const int* starts, int count);
     int getMaxWidth() const { return MaxWidth; }
     void setMaxWidth(int width) { MaxWidth = width; }
 

@@ -20,10 +20,6 @@ void AppTextWindowServices::layoutTextBlock(TextBlock& block) {
     LineTable lines;
     TextAttr defaultAttr;
     ::layoutTextBlock(block, lines, block.getMaxWidth(), defaultAttr);
-    std::vector<int> starts;
-    for (const LineInfo& line : lines)
-        starts.push_back(line.start);
-    block.setLineStarts(starts.data(), int(starts.size()));
 }
 
 void AppTextWindowServices::runTextWindow(TextWindowRun& run) {

@@ -444,10 +444,6 @@ bool OrvikTextDialog::pressOk() {
     layoutTextBlock(*textBlock_, lines, textBlock_->getMaxWidth(), defaultAttr);
     bool resetTweaks = false;
     if (!askAboutTweaks(resetTweaks)) return true;
-    std::vector<int> starts;
-    for (const LineInfo& line : lines)
-        starts.push_back(line.start);
-    textBlock_->setLineStarts(starts.data(), int(starts.size()));
     textEdit_->releaseText();
     applyToScene(resetTweaks);
     vqEndLoop();
