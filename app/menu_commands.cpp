@@ -13,12 +13,16 @@
 #include "app/shell/frame_manager.h"
 #include "app/tolbrent_app.h"
 #include "core/a_file.h"
+#include "core/scene_x.h"
 #include "document/preferences.h"
 #include "document/preferences_file.h"
 #include "document/project_file.h"
 #include "document/scene_manager.h"
 #include "document/scene_manager_services.h"
+#include "managers/orvik_object_manager.h"
+#include "objects/base/object.h"
 #include "platform/ui/window_focus.h"
+#include "text/text_block.h"
 #include "toolkit/dialogs/vq_alert.h"
 #include "toolkit/dialogs/vq_message.h"
 #include "toolkit/window/vq_loops.h"
@@ -67,7 +71,6 @@ constexpr MenuPanelCommand kEditPanelCommands[] = {
 constexpr int kCreateObjectCommand = 3;
 constexpr MenuPanelCommand kObjectPanelCommands[] = {
     {menu_ids::kResetObjectTransform, menu_panel_ids::kObjectControls, 8, 0},
-    {menu_ids::kCreate3DText, menu_panel_ids::kObjectControls, kCreateObjectCommand, 3},
     {menu_ids::kCreate3DLathe, menu_panel_ids::kObjectControls, kCreateObjectCommand, 19},
     {menu_ids::kCreateSphereKey, menu_panel_ids::kObjectControls, kCreateObjectCommand, 4},
     {menu_ids::kCreate3DNull, menu_panel_ids::kObjectControls, kCreateObjectCommand, 20},
@@ -302,11 +305,27 @@ void TolbrentApp::onObjectCommand(int id) {
         if (objectManager_) editSelectionTransform(*objectManager_, workspaceWindow());
         return;
     }
+    if (id == kCreate3DText) {
+        openTextWindow();
+        return;
+    }
     // Importing images as objects, exporting the scene as a model and converting between vector
     // and lathe objects come with the object manager's importers, exporters and conversion; the
     // menu greys those commands until then (kImportImageObject, kImportFolderOfImages,
     // kExport3DModel, kConvertExtrusion).
     sendTabledPanelCommand(*this, kObjectPanelCommands, id);
+}
+
+// The 3D text window on the selected text object's text, or on a new text when no text object
+// is selected.
+void TolbrentApp::openTextWindow() {
+    SceneX* document = documentScene();
+    if (!objectManager_ || !document) return;
+    for (SceneMember* member : document->getSelectionList()) {
+        if (!getObjectTextBlock(member)) continue;
+        if (objectManager_->editTextOfObject(Object::fromMember(member))) return;
+    }
+    objectManager_->createTextObject(nullptr, nullptr, false, 0, false);
 }
 
 // ---------------------------------------------------------------------------- Panel

@@ -13,6 +13,7 @@
 #include "app/services/app_project_file_services.h"
 #include "app/services/app_scene_manager_services.h"
 #include "app/services/app_swatch_library_services.h"
+#include "app/services/app_text_window_services.h"
 #include "app/services/app_window_geometry.h"
 #include "app/ui_strings.h"
 #include "core/errors.h"
@@ -86,6 +87,7 @@ struct ProgramServices {
     AppManagers managers;
     AppCoreServices core;
     AppTextServices text{managers};
+    AppTextWindowServices textWindow{managers};
     AppRenderServices render{managers};
     AppMaterialServices materials{managers};
     AppAnimationServices animation{managers};
@@ -119,6 +121,7 @@ void installServices(ProgramServices& services) {
     services.install<UserMessages>(services.userMessages);
     services.install<CoreServices>(services.core);
     services.install<TextServices>(services.text);
+    services.install<TextWindowServices>(services.textWindow);
     services.install<RenderServices>(services.render);
     services.install<MaterialServices>(services.materials);
     services.install<AnimationServices>(services.animation);

@@ -18,6 +18,7 @@
 #include "core/scene_x.h"
 #include "core/timeline_playback.h"
 #include "document/object_scrap.h"
+#include "app/text/preferences_text_favourites.h"
 #include "document/preferences.h"
 #include "document/scene_manager.h"
 #include "document/undo_snapshots.h"
@@ -117,6 +118,8 @@ bool TolbrentApp::init() {
     timelineModel_->followAnnouncer(&sceneManager_->changes());
     timelineModel_->bindScene(sceneManager_->getDocumentScene());
     make(textManager_, "OrvikTextManager");
+    textFavourites_ = std::make_unique<PreferencesTextFavourites>(sceneManager_->preferences());
+    textManager_->setTextFavourites(textFavourites_.get());
     make(flagUnitManager_, "OrvikFlagUnitManager", nullptr);
     make(frameManager_, "OrvikFrameManager");
     // The document's announcements reach the interface once per turn of the loop.
@@ -218,6 +221,7 @@ void TolbrentApp::deleteManagers() {
     timelineModel_.reset();
     drop(trackManager_, "OrvikTrackManager");
     drop(textManager_, "OrvikTextManager");
+    textFavourites_.reset();
     drop(flagUnitManager_, "OrvikFlagUnitManager");
     drop(lightManager_, "OrvikLightManager");
     drop(lightingStyleManager_, "OrvikLightingStyleManager");

@@ -52,6 +52,7 @@ class OrvikObjectStyleManager;
 class OrvikPrefs;
 class OrvikSceneManager;
 class OrvikTextManager;
+class PreferencesTextFavourites;
 class OrvikTrackManager;
 class TimelineModel;
 class SceneX;
@@ -154,6 +155,8 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     void onRecentSceneCommand(int id);
     void onEditCommand(int id);
     void onObjectCommand(int id);
+    // Create 3D Text: the 3D text window on the selected text, or on a new one.
+    void openTextWindow();
     void onPanelCommand(int id);
     void onWindowCommand(int id);
 
@@ -247,6 +250,8 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     std::unique_ptr<OrvikTrackManager> trackManager_;
     std::unique_ptr<TimelineModel> timelineModel_;
     std::unique_ptr<OrvikTextManager> textManager_;
+    // The text manager lists the user's text favourites first, read from the preferences.
+    std::unique_ptr<PreferencesTextFavourites> textFavourites_;
     std::unique_ptr<OrvikFlagUnitManager> flagUnitManager_;
     std::unique_ptr<OrvikFrameManager> frameManager_;
     // The panels refreshed from the document's announcements (listens while the frame manager

@@ -31,7 +31,7 @@ constexpr uint32_t kBlinkMs = 400;
 
 // An empty block in the source's scene, without an editor companion.
 std::unique_ptr<TextBlock> emptyCopyOf(const TextBlock& source) {
-    auto block = std::make_unique<TextBlock>(source);
+    auto block = makePrivateTextCopy(source);
     block->removeChars(0, block->getCharCount());
     return block;
 }
@@ -62,6 +62,12 @@ void drawScaledGlyph(platform::Canvas& canvas, const std::string& utf8, const Te
 
 }  // namespace
 
+std::unique_ptr<TextBlock> makePrivateTextCopy(const TextBlock& source) {
+    auto block = std::make_unique<TextBlock>(source);
+    block->setObjectTextBlock(nullptr, false);
+    return block;
+}
+
 OrvikTextEdit::OrvikTextEdit(const vqRect& rect, vqWindow* parent, int id, int maxWidth,
                              TextBlock& objectBlock, const TextAttr& defaultAttr)
     : vqControl(rect, parent, "", id), maxWidth_(maxWidth) {
@@ -69,7 +75,7 @@ OrvikTextEdit::OrvikTextEdit(const vqRect& rect, vqWindow* parent, int id, int m
     TextBlock* editor = objectBlock.findEditorBlock();
     TextBlock& source = editor ? *editor : objectBlock;
     source.resetOriginalIndices();
-    textBlock_ = std::make_unique<TextBlock>(source);
+    textBlock_ = makePrivateTextCopy(source);
     textBlock_->setMaxWidth(maxWidth_);
     scrap_ = emptyCopyOf(source);
     caret_ = textBlock_->getCharCount();
@@ -180,7 +186,7 @@ void OrvikTextEdit::releaseText() {
 
 std::unique_ptr<TextEditState> OrvikTextEdit::makeState(bool withText) const {
     auto state = std::make_unique<TextEditState>();
-    if (withText && textBlock_) state->text = std::make_unique<TextBlock>(*textBlock_);
+    if (withText && textBlock_) state->text = makePrivateTextCopy(*textBlock_);
     state->attr = currentAttr_;
     state->caret = caret_;
     state->selectionSize = selectionSize_;

@@ -28,6 +28,10 @@
 class TextBlock;
 class vqDevice;
 
+// A copy of the block in its scene that names no other block, so that the copy's end never
+// unlinks or deletes the blocks the source is linked with (the editor's private blocks).
+std::unique_ptr<TextBlock> makePrivateTextCopy(const TextBlock& source);
+
 // One undo state: the text (null for a state that restores only the caret, the selection, the
 // typing attribute and the width), the typing attribute, the caret, the selection and the width.
 struct TextEditState {

@@ -353,13 +353,13 @@ std::string utf8Of(const TextBlock& block, int start, int count) {
 void OrvikTextEdit::copyScrap(std::unique_ptr<TextBlock>& out, int& start, int& count) const {
     out.reset();
     if (!scrap_) return;
-    out = std::make_unique<TextBlock>(*scrap_);
+    out = makePrivateTextCopy(*scrap_);
     start = scrapStart_;
     count = scrapCount_;
 }
 
 void OrvikTextEdit::setScrap(const TextBlock& source, int start, int count) {
-    scrap_ = std::make_unique<TextBlock>(source);
+    scrap_ = makePrivateTextCopy(source);
     scrapStart_ = std::clamp(start, 0, source.getCharCount());
     scrapCount_ = std::clamp(count, 0, source.getCharCount() - scrapStart_);
     // While the system clipboard still holds this text, a paste takes the block with its

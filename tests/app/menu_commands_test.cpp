@@ -433,7 +433,11 @@ int MenuAppTest::runEveryEnabledCommand(const std::vector<menutest::RecordingPan
         if (e && e->alertButton) answerAlert(e->alertButton);
         if (e && e->chooser) platform::test::respond(platform::test::answerCancel());
         messages.clear();
+        // The 3D text window waits for its text: the user leaves it with Escape.
+        if (id == menu_ids::kCreate3DText)
+            nextIdleStep = [] { platform::test::key(platform::Key::Escape); };
         EXPECT_TRUE(dispatchMenuCommand(*app, id));
+        EXPECT_FALSE(runaway);
         EXPECT_EQ(platform::test::pendingResponders(), 0) << "a dialog that did not come";
         platform::test::clearResponders();
         if (id == menu_ids::kAbout) {

@@ -138,7 +138,7 @@ TEST(MenuStateRulesTest, ACommandAPanelCarriesOutWaitsForItsPanel) {
                           {kSelectAll, menu_panel_ids::kObjectControls},
                           {kMoveToNewTrack, menu_panel_ids::kAnimationTimeline},
                           {kResetTweaks, menu_panel_ids::kAnimationControls},
-                          {kCreate3DText, menu_panel_ids::kObjectControls},
+                          {kImport3DModel, menu_panel_ids::kObjectControls},
                           {kFirstPrimitive + 3, menu_panel_ids::kObjectControls},
                           {kFirstPanelItem, 0},
                           {kFirstPanelItem + 4, 15}};
@@ -158,7 +158,8 @@ TEST(MenuStateRulesTest, ACommandAPanelCarriesOutWaitsForItsPanel) {
     in.hasWorkspace = true;
     in.panelsMade = ~0u;
     EXPECT_EQ(ruledState(computeMenuItemStates(in), kDelete), false) << "nothing selected";
-    for (int id : {kNewScene, kUndo, kCut, kExport3DModel, kAbout})
+    // The 3D text window is the application's own.
+    for (int id : {kNewScene, kUndo, kCut, kExport3DModel, kAbout, kCreate3DText})
         EXPECT_EQ(panelOfMenuCommand(id), -1) << id;
 }
 

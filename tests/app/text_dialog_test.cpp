@@ -1,0 +1,474 @@
+// The 3D text window in the application on the headless window layer: opened from the Object
+// menu, a title typed and styled, OK making one character object per visible glyph in one undo
+// step, an edit rebuilding them, and the bad inputs (empty text, characters no font has, a font
+// no longer installed). The window's commands on a scratch block, and the font services of text
+// blocks, are tested through the window and the blocks themselves.
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/menu_command_ids.h"
+#include "app/text/orvik_font_pane.h"
+#include "app/text/orvik_text_dialog.h"
+#include "app/text/orvik_text_edit.h"
+#include "core/dag_node.h"
+#include "core/member_types.h"
+#include "core/scene_x.h"
+#include "core/undo_actions.h"
+#include "document/undo_snapshots.h"
+#include "platform/ui/key.h"
+#include "platform/ui/test_input.h"
+#include "tests/app/app_test_fixture.h"
+#include "tests/support/installed_test_fonts.h"
+#include "text/font.h"
+#include "text/font_catalogue.h"
+#include "text/orvik_text_manager.h"
+#include "text/text_block.h"
+#include "toolkit/controls/vq_checkbox.h"
+#include "toolkit/controls/vq_edit_field.h"
+#include "toolkit/controls/vq_scroll_bar.h"
+#include "toolkit/controls/vq_width_marker.h"
+#include "toolkit/dialogs/vq_alert.h"
+#include "toolkit/window/vq_loops.h"
+
+namespace {
+
+namespace T = platform::test;
+using Dialog = OrvikTextDialog;
+
+constexpr const char* kTestFont = "DejaVu Sans";
+
+// The document's character objects of text blocks.
+std::vector<DAGNode*> characterObjects(SceneX& scene) {
+    std::vector<DAGNode*> out;
+    if (const auto* objects = scene.getMemberArray(kMemberTypeObject)) {
+        for (SceneMember* member : *objects)
+            if (isTextObject(member)) out.push_back(DAGNode::fromMember(member));
+    }
+    return out;
+}
+
+// The height of the characters' world box together.
+double textHeight(SceneX& scene) {
+    Bounds3D all;
+    for (DAGNode* node : characterObjects(scene)) {
+        Bounds3D box;
+        node->getWorldBounds(box);
+        all.minY = std::min(all.minY, box.minY);
+        all.maxY = std::max(all.maxY, box.maxY);
+    }
+    return all.maxY - all.minY;
+}
+
+class TextDialogAppTest : public apptest::AppTest {
+  protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        ASSERT_EQ(testfonts::missingFontPackages(), "");
+        getFontList().deleteAll();
+        newProject();
+        Dialog::resetSmallSizeWarning();
+    }
+    void TearDown() override {
+        AppTest::TearDown();
+        getFontList().deleteAll();
+    }
+
+    // Opens the window from its menu command; `work` runs inside it once it waits for the user.
+    void openWindow(std::function<void(Dialog&)> work) {
+        bool ran = false;
+        nextIdleStep = [&ran, work] {
+            auto* dialog = dynamic_cast<Dialog*>(vqGetLoopWindow());
+            ASSERT_NE(dialog, nullptr) << "the 3D text window is not the running loop's window";
+            ran = true;
+            work(*dialog);
+        };
+        app->onObjectCommand(menu_ids::kCreate3DText);
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(runaway);
+    }
+    // The test font chosen in the pane, centred, the text typed and OK pressed (Ctrl+Return).
+    void typeTitle(Dialog& dialog, const std::string& text) {
+        ASSERT_GE(dialog.getFontPane()->findFont(kTestFont, false, true), 0);
+        EXPECT_EQ(dialog.getFontNameShown().rfind(kTestFont, 0), 0u) << dialog.getFontNameShown();
+        dialog.onCommand({Dialog::kAlignLeft + 1, 0, 0});
+        T::text(text);
+        T::key(platform::Key::Return, platform::Mod::Ctrl);
+    }
+    // A new project as the program starts one (its tracks included).
+    void newProject() {
+        ASSERT_EQ(sceneManager().openProject(nullptr, TolbrentApp::projectOpenOptions(false)), 0);
+    }
+    SceneX& document() { return *app->documentScene(); }
+};
+
+TEST_F(TextDialogAppTest, ATitleTypedAndOkMakesOneCharacterPerGlyphUndoneInOneStep) {
+    openWindow([this](Dialog& dialog) { typeTitle(dialog, "TOLBRENT 2026"); });
+    const std::vector<DAGNode*> characters = characterObjects(document());
+    EXPECT_EQ(characters.size(), 12u);
+    TextBlock* block = getTextBlock(&document(), 0);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->getCharCount(), 13);
+    for (int i = 0; i < block->getAttrCount(); ++i) {
+        EXPECT_EQ(std::string(block->getAttr(i)->Name.c_str()), kTestFont);
+        EXPECT_EQ(block->getAttr(i)->Alignment, TextRunLook::kAlignCenter);
+    }
+    ASSERT_EQ(block->getFontCount(), 1);
+    EXPECT_STREQ(block->getFont(0)->fontName.c_str(), kTestFont);
+
+    // The whole OK is one step of the document's history.
+    int undo = 0, redo = 0;
+    getSceneUndoCounts(document(), undo, redo);
+    EXPECT_EQ(undo, 1);
+    app->onEditCommand(menu_ids::kUndo);
+    getSceneUndoCounts(document(), undo, redo);
+    EXPECT_EQ(undo, 0);
+    EXPECT_EQ(redo, 1);
+}
+
+TEST_F(TextDialogAppTest, ReopenedOnTheTextANewSizeRebuildsTheCharactersAtThatHeight) {
+    openWindow([this](Dialog& dialog) { typeTitle(dialog, "TOLBRENT 2026"); });
+    ASSERT_EQ(characterObjects(document()).size(), 12u);
+    const double before = textHeight(document());
+    ASSERT_GT(before, 0.0);
+    document().clearSelection(true);
+    document().addToSelection(characterObjects(document())[0], 1, false);
+
+    openWindow([](Dialog& dialog) {
+        EXPECT_EQ(dialog.getTextEdit()->getTextBlock()->getCharCount(), 13);
+        dialog.getTextEdit()->selectAll();
+        dialog.getField(Dialog::kSizeField)->setInt(144);
+        dialog.onCommand({Dialog::kSizeField, 0, 0});
+        dialog.onCommand({Dialog::kOk, 0, 0});
+    });
+    EXPECT_EQ(characterObjects(document()).size(), 12u);
+    // The bevel keeps its width while the glyphs double: the box grows a little less than twice.
+    EXPECT_NEAR(textHeight(document()) / before, 2.0, 0.03);
+    EXPECT_EQ(getTextBlockCount(&document()), 2);  // the block and its editor block
+}
+
+TEST_F(TextDialogAppTest, CancelLeavesTheDocumentAsItWas) {
+    openWindow([this](Dialog& dialog) { typeTitle(dialog, "Kept"); });
+    ASSERT_EQ(characterObjects(document()).size(), 4u);
+    document().addToSelection(characterObjects(document())[0], 1, false);
+    openWindow([](Dialog& dialog) {
+        dialog.getTextEdit()->selectAll();
+        T::text("Gone");
+        T::key(platform::Key::Escape);
+    });
+    TextBlock* block = getTextBlock(&document(), 0);
+    ASSERT_NE(block, nullptr);
+    char text[32];
+    block->getPlainText(text, sizeof text);
+    EXPECT_STREQ(text, "Kept");
+    EXPECT_EQ(characterObjects(document()).size(), 4u);
+}
+
+TEST_F(TextDialogAppTest, BadInputLeavesTheDocumentWithoutCharactersAndWithoutACrash) {
+    struct Case {
+        const char* what;
+        std::string typed;
+        size_t characters;
+    };
+    // U+E000 and U+E001 are private-use codes no installed font has: each is shown by the
+    // font's missing-glyph box, as the editor shows it.
+    const Case cases[] = {
+        {"empty text", "", 0},
+        {"characters no font has", "\xEE\x80\x80\xEE\x80\x81", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        newProject();
+        openWindow([&c](Dialog& dialog) {
+            T::text(c.typed);
+            T::key(platform::Key::Return, platform::Mod::Ctrl);
+            (void)dialog;
+        });
+        EXPECT_EQ(characterObjects(document()).size(), c.characters);
+        EXPECT_TRUE(messages.empty()) << messages.front();
+    }
+}
+
+TEST_F(TextDialogAppTest, AFontNoLongerInstalledIsToldAndReplacedWhenTheTextIsEdited) {
+    openWindow([this](Dialog& dialog) { typeTitle(dialog, "Lost"); });
+    TextBlock* block = getTextBlock(&document(), 0);
+    ASSERT_NE(block, nullptr);
+    // The project was made where a font is installed that this machine lacks.
+    for (TextBlock* b : {block, block->findEditorBlock()})
+        for (int i = 0; i < b->getAttrCount(); ++i)
+            b->getAttr(i)->Name = "Gone Font Bold";
+    block->getFont(0)->fontName = "Gone Font Bold";
+    document().addToSelection(characterObjects(document())[0], 1, false);
+
+    std::string shownFont;
+    openWindow([&shownFont](Dialog& dialog) {
+        shownFont = dialog.getCurrentAttr().Name.c_str();
+        dialog.onCommand({Dialog::kOk, 0, 0});
+    });
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("Missing fonts: Gone Font Bold"), std::string::npos) << messages[0];
+    EXPECT_NE(shownFont, "Gone Font Bold");
+    EXPECT_EQ(characterObjects(document()).size(), 4u);
+    for (int i = 0; i < block->getAttrCount(); ++i)
+        EXPECT_GE(findInstalledFontIndex(block->getAttr(i)->Name), 0);
+}
+
+TEST_F(TextDialogAppTest, ASizeBelowSixtyIsWarnedOnceInAProgramRun) {
+    std::string warned;
+    bool stayedOpen = false;
+    openWindow([&](Dialog& dialog) {
+        dialog.getTextEdit()->insertText("Small");
+        dialog.getTextEdit()->selectAll();
+        dialog.getField(Dialog::kSizeField)->setInt(40);
+        dialog.onCommand({Dialog::kSizeField, 0, 0});
+        T::respond(clickAlertButton(kAlertButton2, &warned));  // "Edit"
+        dialog.onCommand({Dialog::kOk, 0, 0});
+        stayedOpen = !dialog.isOkPressed();
+        dialog.onCommand({Dialog::kOk, 0, 0});  // no second warning
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(warned.rfind("Warning: You have set the font size below 60.", 0), 0u) << warned;
+    EXPECT_TRUE(Dialog::wasSmallSizeWarned());
+    EXPECT_EQ(characterObjects(document()).size(), 5u);
+}
+
+// ------------------------------------------------------------------------ the window's commands
+
+// The window on a block of a scene of its own, without the application's managers: what OK
+// applies stays in the block (a scratch edit).
+class TextDialogCommandsTest : public apptest::HeadlessLayerTest {
+  protected:
+    void SetUp() override {
+        HeadlessLayerTest::SetUp();
+        getFontList().deleteAll();
+        manager.buildFontList(nullptr, true);
+        block = new TextBlock(&scene, "Scratch Block");
+        TextAttr attr;
+        attr.Name = kTestFont;
+        for (char c : std::string("Hello"))
+            block->findEditorBlock()->insertChar(block->findEditorBlock()->getCharCount(), c, attr,
+                                                 false);
+        TextDialogContext context;
+        context.textManager = &manager;
+        dialog = std::make_unique<Dialog>(vqRect(0, 0, 990, 500), "3D Text", block, 100, 100, "",
+                                          false, true, context);
+        Dialog::resetSmallSizeWarning();
+    }
+    void TearDown() override {
+        dialog.reset();
+        getFontList().deleteAll();
+        HeadlessLayerTest::TearDown();
+    }
+    TextBlock& edited() { return *dialog->getTextEdit()->getTextBlock(); }
+
+    SceneX scene;
+    OrvikTextManager manager;
+    TextBlock* block = nullptr;
+    std::unique_ptr<Dialog> dialog;
+};
+
+TEST_F(TextDialogCommandsTest, TheAttributeCommandsReachTheSelection) {
+    struct Case {
+        const char* what;
+        TextDialogCommand command;
+        int fieldValue;  // set in the field before the command; INT_MIN for none
+        double TextRunLook::*value;
+        double expected;
+    };
+    const Case cases[] = {
+        {"size field", {Dialog::kSizeField, 0, 0}, 96, &TextRunLook::Size, 96},
+        {"size preset", {Dialog::kSizeField + 1, 150, 0}, INT_MIN, &TextRunLook::Size, 150},
+        {"spacing preset zero",
+         {Dialog::kSpacingField + 1, Dialog::kMenuZero, 0},
+         INT_MIN,
+         &TextRunLook::Spacing,
+         0},
+        {"spacing field", {Dialog::kSpacingField, 0, 0}, -20, &TextRunLook::Spacing, -20},
+        {"automatic leading",
+         {Dialog::kLeadingField + 1, -1000, 0},
+         INT_MIN,
+         &TextRunLook::Leading,
+         TextRunLook::kAutoLeading},
+        {"leading field", {Dialog::kLeadingField, 0, 0}, 90, &TextRunLook::Leading, 90},
+        {"width scale", {Dialog::kWidthScaleField, 0, 0}, 75, &TextRunLook::WidthScale, 75},
+        {"height scale",
+         {Dialog::kHeightScaleField + 1, 125, 0},
+         INT_MIN,
+         &TextRunLook::HeightScale,
+         125},
+        {"base shift", {Dialog::kBaseShiftField, 0, 0}, -10, &TextRunLook::BaseShift, -10},
+        {"kerning zero",
+         {Dialog::kKerningField + 1, Dialog::kMenuZero, 0},
+         INT_MIN,
+         &TextRunLook::Kerning,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialog->getTextEdit()->selectAll();
+        if (c.fieldValue != INT_MIN) dialog->getField(c.command.id)->setInt(c.fieldValue);
+        dialog->onCommand(c.command);
+        for (int i = 0; i < edited().getCharCount(); ++i)
+            EXPECT_EQ(edited().getCharAttr(i)->*c.value, c.expected) << i;
+    }
+    // Committing the automatic leading as shown, "(n)", changes nothing.
+    dialog->onCommand({Dialog::kLeadingField + 1, -1000, 0});
+    char shown[64];
+    dialog->getField(Dialog::kLeadingField)->getText(shown);
+    EXPECT_EQ(shown[0], '(');
+    dialog->onCommand({Dialog::kLeadingField, 0, 0});
+    EXPECT_EQ(edited().getCharAttr(0)->Leading, TextRunLook::kAutoLeading);
+}
+
+TEST_F(TextDialogCommandsTest, AlignmentLightsOneButtonAndReachesTheText) {
+    for (int a = 0; a < 5; ++a) {
+        SCOPED_TRACE(a);
+        dialog->getTextEdit()->selectAll();
+        dialog->onCommand({Dialog::kAlignLeft + a, 0, 0});
+        EXPECT_EQ(dialog->getAlignment(), a);
+        for (int b = 0; b < 5; ++b)
+            EXPECT_EQ(dialog->getAlignmentButton(b)->isChecked(), a == b) << b;
+        EXPECT_EQ(edited().getCharAttr(0)->Alignment, a);
+    }
+}
+
+TEST_F(TextDialogCommandsTest, ScrollCommandsMoveTheBarsOnlyByTheirKinds) {
+    // A text far wider than the editor gives the horizontal bar a range.
+    dialog->getTextEdit()->setSelection(edited().getCharCount(), 0);
+    for (int i = 0; i < 120; ++i)
+        dialog->getTextEdit()->insertText("W");
+    dialog->getTextEdit()->setMaxWidth(9000, false);
+    dialog->updateEditorScrollbars(false);
+    vqScrollbar* bar = dialog->getScrollbar(false);
+    ASSERT_GT(bar->getMaximum(), 30);
+    struct Step {
+        int kind;
+        int value;
+        int expected;
+    };
+    const Step steps[] = {{Dialog::kScrollLineForward, 0, 1},
+                          {Dialog::kScrollPageForward, 0, 26},
+                          {Dialog::kScrollLineBack, 0, 25},
+                          {Dialog::kScrollPageBack, 0, 0},
+                          {Dialog::kScrollTo, 7, 7},
+                          {13, 20, 7},
+                          {19, 20, 7}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.kind);
+        dialog->onCommand({Dialog::kHorizontalBar, s.value, s.kind});
+        EXPECT_EQ(bar->getValue(), s.expected);
+        EXPECT_EQ(dialog->getWidthMarker()->getOffset(), 10 * s.expected);
+    }
+}
+
+TEST_F(TextDialogCommandsTest, CancelKeepsTheBlockAndOkWritesTheEditedTextInto) {
+    dialog->getTextEdit()->selectAll();
+    dialog->getTextEdit()->insertText("Changed");
+    dialog->onCommand({Dialog::kCancel, 0, 0});
+    EXPECT_FALSE(dialog->isOkPressed());
+    EXPECT_EQ(block->getCharCount(), 0);
+    EXPECT_EQ(block->findEditorBlock()->getCharCount(), 5);
+    vqRunModalLoop(dialog.get());  // the Cancel's end of the loop is taken
+
+    dialog = std::make_unique<Dialog>(vqRect(0, 0, 990, 500), "3D Text", block, 100, 100, "", false,
+                                      true, TextDialogContext{&manager});
+    dialog->getTextEdit()->selectAll();
+    dialog->getTextEdit()->insertText("Big title");
+    dialog->onCommand({Dialog::kOk, 0, 0});
+    EXPECT_TRUE(dialog->isOkPressed());
+    char text[32];
+    block->getPlainText(text, sizeof text);
+    EXPECT_STREQ(text, "Big title");
+    // The block's fonts are loaded for its characters: one font, the codes it shows.
+    ASSERT_EQ(block->getFontCount(), 1);
+    EXPECT_GT(block->getFont(0)->getAdvanceWidth('B'), 0.0f);
+    vqRunModalLoop(dialog.get());
+}
+
+// ------------------------------------------------------------------------ block fonts
+
+class BlockFontsTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        getFontList().deleteAll();
+        manager.buildFontList(nullptr, true);
+    }
+    void TearDown() override { getFontList().deleteAll(); }
+
+    // A block with one run per (font, text) pair.
+    TextBlock& makeBlock(std::initializer_list<std::pair<const char*, const char*>> runs) {
+        auto* block = new TextBlock(&scene, "Fonts Block");
+        for (const auto& [font, text] : runs) {
+            TextAttr attr;
+            attr.Name = font;
+            attr.Size = 72 + block->getAttrCount();  // runs stay apart
+            for (const char* c = text; *c; ++c)
+                block->insertChar(block->getCharCount(), *c, attr, false);
+        }
+        return *block;
+    }
+
+    SceneX scene;
+    OrvikTextManager manager;
+};
+
+TEST_F(BlockFontsTest, MissingFontsAreCountedOnceEachAndListedUpToThree) {
+    struct Case {
+        std::vector<std::string> names;
+        int count;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"Gone A"},
+         1,
+         "\rUnable to find 1 font. A substitute will be used.\rMissing fonts:\r  - Gone A\r"},
+        {{"Gone A", "Gone B"},
+         2,
+         "\rUnable to find 2 fonts. A substitute will be used.\rMissing fonts:\r  - Gone A\r"
+         "  - Gone B\r"},
+        {{"A", "B", "C", "D"},
+         5,
+         "\rUnable to find 5 fonts. A substitute will be used.\rMissing fonts:\r  - A\r  - B\r"
+         "  - C\r    ..."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Dialog::missingFontsReport(c.count, c.names), c.expected);
+
+    TextBlock& block =
+        makeBlock({{"Gone A", "ab"}, {kTestFont, "cd"}, {"Gone A", "ef"}, {"Gone B", "gh"}});
+    EXPECT_TRUE(Dialog::resolveTextBlockFonts(block, nullptr, false, false));
+    EXPECT_STREQ(block.getAttr(0)->Name.c_str(), "Gone A");
+    EXPECT_EQ(block.getAttr(1)->Index, findInstalledFontIndex(AString(kTestFont)));
+    EXPECT_TRUE(Dialog::resolveTextBlockFonts(block, nullptr, false, true));
+    for (int i = 0; i < block.getAttrCount(); ++i)
+        EXPECT_GE(findInstalledFontIndex(block.getAttr(i)->Name), 0) << i;
+    EXPECT_STREQ(block.getAttr(1)->Name.c_str(), kTestFont);
+}
+
+TEST_F(BlockFontsTest, RunsSharingAFontLoadItOnceWithTheirCodesAscending) {
+    TextBlock& block =
+        makeBlock({{kTestFont, "zab"}, {"Liberation Serif Bold", "q"}, {kTestFont, "ba"}});
+    Dialog::resolveTextBlockFonts(block, nullptr, false, false);
+    Dialog::loadBlockFonts(block);
+    ASSERT_EQ(block.getFontCount(), 2);
+    EXPECT_STREQ(block.getFont(0)->fontName.c_str(), kTestFont);
+    EXPECT_STREQ(block.getFont(1)->fontName.c_str(), "Liberation Serif Bold");
+    EXPECT_EQ(block.getAttr(0)->Index, 0);
+    EXPECT_EQ(block.getAttr(1)->Index, 1);
+    EXPECT_EQ(block.getAttr(2)->Index, 0);
+    const tolbrent::Font& shared = *block.getFont(0);
+    std::vector<int> codes;
+    for (int i = 0; i < shared.charCodes.count(); ++i)
+        codes.push_back(shared.charCodes[i]);
+    EXPECT_EQ(codes, (std::vector<int>{'a', 'b', 'z'}));
+    // Loading again gives the same fonts, not more.
+    Dialog::resolveTextBlockFonts(block, nullptr, false, false);
+    Dialog::loadBlockFonts(block);
+    EXPECT_EQ(block.getFontCount(), 2);
+}
+
+}  // namespace
