@@ -444,6 +444,34 @@ TEST_F(ObjectFileTest, AFlagClusterHandsBackTheObjectsThatStay) {
     EXPECT_EQ(names.count("Banner"), 1u);
 }
 
+// Names that clash with nothing come through an export and an import as they were, cycle after
+// cycle, numbered or not.
+TEST_F(ObjectFileTest, NamesThatClashWithNothingStayThroughEveryCycle) {
+    for (const char* name : {"Stored Outline.3", "Stored Outline", "Plain Style.12"}) {
+        SCOPED_TRACE(name);
+        SceneX* from = &source;
+        auto* outline = new ProfileI(from, name);
+        auto* object = new ObjectX(from, (std::string(name) + " object").c_str());
+        object->setFace(outline->getName());
+        object->setStyle("Style");
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            SCOPED_TRACE(cycle);
+            ASSERT_EQ(exportObjectFile(filePath().c_str(), chosen({object})), 0);
+            manager.setDocument(std::make_unique<SceneX>(), nullptr);
+            new MaterialX(&document(), "defaultMtl");
+            ObjectPointerList added;
+            ASSERT_EQ(importInto(document().getRootNode()->getNameRef(), added), 0);
+            ASSERT_EQ(added.count(), 1);
+            EXPECT_NE(document().findMember(kMemberTypeProfile, name), nullptr);
+            object = dynamic_cast<ObjectX*>(added[0]);
+            ASSERT_NE(object, nullptr);
+            EXPECT_STREQ(object->getFace()->getName(), name);
+        }
+        manager.setDocument(std::make_unique<SceneX>(), nullptr);
+        new MaterialX(&document(), "defaultMtl");
+    }
+}
+
 // A picture that is not where the file says is found beside the open project.
 TEST_F(ObjectFileTest, MissingPicturesAreLookedForBesideTheProject) {
     ASSERT_EQ(exportObjectFile(filePath().c_str(), chosen({extruded})), 0);
