@@ -6,6 +6,9 @@
 
 #include "animation/anim_globals.h"
 #include "animation/anim_track.h"
+#include "core/command_io.h"
+#include "core/global_mem_block.h"
+#include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
 #include "materials/image_file.h"
 #include "materials/image_map.h"
@@ -18,6 +21,7 @@
 #include "objects/groups/group.h"
 #include "objects/groups/object_c.h"
 #include "objects/primitives/object_p.h"
+#include "profiles/profile.h"
 #include "profiles/profile_i.h"
 #include "profiles/profile_l.h"
 #include "profiles/profile_m.h"
@@ -228,6 +232,35 @@ SceneMember* liveMemberNamed(Scene& scene, const char* name) {
     return entry ? static_cast<SceneMember*>(entry->value()) : nullptr;
 }
 
+// Whether the two members write the same lines (their names included).
+bool writeTheSameLines(SceneMember& a, SceneMember& b) {
+    GlobalMemBlock textA, textB;
+    MemCmdIO ioA(nullptr), ioB(nullptr);
+    ioA.setOutputBlock(&textA);
+    ioB.setOutputBlock(&textB);
+    if (writeBlock(&a, ioA) != 0 || writeBlock(&b, ioB) != 0) return false;
+    return ioA.outputEnd() == ioB.outputEnd() &&
+           std::memcmp(textA.data(), textB.data(), size_t(ioA.outputEnd())) == 0;
+}
+
+// A merge brings the profiles before the objects that show them, while an object copied into
+// another scene gets a face of its own: the merged object shows the profile merged under its
+// face's name instead, when that is the same profile, so a face whose name clashes with nothing
+// keeps it through every merge. A character's face stays its own.
+void showMergedFace(SceneX& target, SceneMember& source, SceneMember* copy) {
+    auto* from = dynamic_cast<ObjectX*>(&source);
+    auto* to = dynamic_cast<ObjectX*>(copy);
+    Profile* own = to ? to->getFace() : nullptr;
+    Profile* face = from ? from->getFace() : nullptr;
+    if (!own || !face || ProfileT::fromMember(face) ||
+        std::strcmp(own->getName(), face->getName()) == 0)
+        return;
+    auto* merged = dynamic_cast<Profile*>(liveMemberNamed(target, face->getName()));
+    if (!merged || merged == own || !writeTheSameLines(*merged, *face)) return;
+    to->setFace(merged->getName());
+    deleteSceneMember(own);
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------------ copying
@@ -312,7 +345,7 @@ int mergeMember(SceneX& target, SceneX& source, SceneX* /*overrideScene*/,
         return previous;
     }
     if (!target.isNameHeld(member.getName())) {
-        copyMember(target, member, plainMode);
+        showMergedFace(target, member, copyMember(target, member, plainMode));
         return previous;
     }
     SceneMember* existing = target.findMemberByName(member.getName());
@@ -332,7 +365,7 @@ int mergeMember(SceneX& target, SceneX& source, SceneX* /*overrideScene*/,
             std::snprintf(name, sizeof name, "%s", member.getName());
             target.makeUniqueNameAcross(&source, name);
             member.setName(name);
-            copyMember(target, member, plainMode);
+            showMergedFace(target, member, copyMember(target, member, plainMode));
             break;
         }
         default:

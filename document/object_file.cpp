@@ -160,6 +160,21 @@ void settleHardShading(Object& object) {
     }
 }
 
+// Places and settles every object from index `first` on, by name: an object may be deleted
+// (and made anew under its name) while another is settled, so no pointer is held across that.
+void settleNewObjects(SceneX& document, int first, const NameRef& parent) {
+    std::vector<std::string> names;
+    for (int i = first; i < document.getMemberCount(kMemberTypeObject); ++i)
+        names.emplace_back(document.getMember(kMemberTypeObject, i)->getName());
+    auto objectNamed = [&document](const std::string& name) {
+        return dynamic_cast<Object*>(document.findMember(kMemberTypeObject, name.c_str()));
+    };
+    for (const std::string& name : names)
+        if (Object* object = objectNamed(name)) placeNewObject(*object, document, parent);
+    for (const std::string& name : names)
+        if (Object* object = objectNamed(name)) settleHardShading(*object);
+}
+
 SceneX* importTargetDocument() {
     OrvikSceneManager* manager = sceneManagerServices().sceneManager();
     return manager ? manager->getDocumentScene() : nullptr;
@@ -209,14 +224,12 @@ int importObjectFileInto(SceneX& receiving, const char* path, const NameRef& par
     const int before = document->getMemberCount(kMemberTypeObject);
     copyMembersToScene(*document, incoming, mergeChoiceRename, nullptr, false);
 
-    const int after = document->getMemberCount(kMemberTypeObject);
-    for (int i = before; i < after; ++i) {
-        auto* object = dynamic_cast<Object*>(document->getMember(kMemberTypeObject, i));
-        if (!object) continue;
-        newObjects.append(object);
-        placeNewObject(*object, *document, parent);
-        settleHardShading(*object);
-    }
+    settleNewObjects(*document, before, parent);
+    // Only now are the new objects the ones that stay: settling a cluster lays its members out
+    // again, deleting and remaking those made before it (the remade ones come at the end).
+    for (int i = before; i < document->getMemberCount(kMemberTypeObject); ++i)
+        if (auto* object = dynamic_cast<Object*>(document->getMember(kMemberTypeObject, i)))
+            newObjects.append(object);
     return 0;
 }
 

@@ -91,16 +91,22 @@ SceneX* ownerOf(ProjectBlock kind, OrvikSceneManager& manager) {
 
 }  // namespace
 
+SceneDamage damageRule(const OrvikSceneManager& manager) {
+    return manager.readingPrefs ? SceneDamage::endsTheRead : SceneDamage::costsItsBlock;
+}
+
 int readProjectBlock(CommandIO& io, OrvikSceneManager& manager, const char* className) {
     if (std::strcmp(className, "SceneX") == 0) {
-        SceneX* scene = loadSceneFromStream(io, &sceneForBlock(manager));
+        SceneX* scene = loadSceneFromStream(io, &sceneForBlock(manager), damageRule(manager));
         manager.relinkDefaultBackgroundImage();
         return scene ? 0 : -1;
     }
     const BlockRoute* route = findRoute(className);
     if (!route) {
-        io.recordError("Scene error: block <<%s>> does not belong in a project.", className);
-        return -1;
+        // Passed over whole, so that its lines are not read as the manager's.
+        io.recordError("Scene error: block <<%s>> does not belong in a project; passed over.",
+                       className);
+        return skipBlock(io, className) == kProjectEndOfStream ? kProjectEndOfStream : -1;
     }
     SceneX* owner = ownerOf(route->kind, manager);
     if (CommandEnabler* receiver = projectFileServices().projectBlockReceiver(route->kind, owner))
@@ -111,11 +117,30 @@ int readProjectBlock(CommandIO& io, OrvikSceneManager& manager, const char* clas
     return skipBlock(io, className) == kProjectEndOfStream ? kProjectEndOfStream : 0;
 }
 
-int runProjectLines(CommandIO& io, int stopDepth, bool showBusyCursor) {
+namespace {
+
+// After a later line failed: a line of a block that a "begin" line of the input opened costs the
+// rest of that block (what follows it there may read wrongly), a line of the target the read
+// started with costs that line alone. The message names the line and what was passed over.
+// kProjectEndOfStream when the input ended inside the block.
+int passOverFailedLine(CommandIO& io, int stopDepth, int lineDepth, CommandEnabler* target) {
+    const bool sameBlock = io.targetDepth() == lineDepth && io.topTarget() == target;
+    const bool openedBlock = sameBlock && lineDepth > stopDepth + 1;
+    if (io.hasError()) showMessage(io.errorText());
+    showPassedOverLine(io, target, openedBlock);
+    if (openedBlock && io.skipTopBlock() == kProjectEndOfStream) return kProjectEndOfStream;
+    return 0;
+}
+
+}  // namespace
+
+int runProjectLines(CommandIO& io, int stopDepth, bool showBusyCursor, SceneDamage damage) {
     std::unique_ptr<BusyCursor> cursor;
     if (showBusyCursor) cursor = std::make_unique<BusyCursor>(true);
     int lines = 0;
     while (io.targetDepth() > stopDepth && io.hasInput()) {
+        const int lineDepth = io.targetDepth();
+        CommandEnabler* target = io.topTarget();
         const int result = io.runOneCommand();
         ++lines;
         // Input that ends inside its first command (blanks, or an unknown word and nothing known
@@ -124,14 +149,23 @@ int runProjectLines(CommandIO& io, int stopDepth, bool showBusyCursor) {
             showNotAProjectMessage();
             return kProjectNotOpened;
         }
-        if (result == kProjectEndOfStream) break;
-        if (result != 0) {
+        if (result == kProjectEndOfStream) {
+            // A line cut off by the end (or a block whose end line never came) is still told.
+            if (io.hasError()) showMessage(io.errorText());
+            break;
+        }
+        if (result != 0 &&
+            (lines == 1 || io.isBroken() || damage == SceneDamage::endsTheRead)) {
             if (lines == 1) {
                 showNotAProjectMessage();
             } else if (io.hasError()) {
                 showMessage(io.errorText());
             }
             return result;
+        }
+        if (result != 0) {
+            if (passOverFailedLine(io, stopDepth, lineDepth, target) == kProjectEndOfStream) break;
+            continue;
         }
         if (io.hasError()) showMessage(io.errorText());
         if (cursor && lines % 10 == 0) cursor->advance();
@@ -227,7 +261,7 @@ int OrvikSceneManager::readProjectFile(AFile& file, const ProjectReadOptions& op
         CommandEnabler* target =
             options.targetIsManager ? static_cast<CommandEnabler*>(this) : &document;
         result = io.pushTarget(target);
-        if (result == 0) result = runProjectLines(io, 1, true);
+        if (result == 0) result = runProjectLines(io, 1, true, damageRule(*this));
     }
     file.close();
     if (result != 0) {
@@ -254,7 +288,7 @@ int OrvikSceneManager::readProjectFromMemory(const GlobalMemBlock& block, int64_
         MemCmdIO io(getDocumentScene());
         result = io.setInputBlock(&block, offset);
         if (result == 0) result = io.pushTarget(this);
-        if (result == 0) result = runProjectLines(io, 1, false);
+        if (result == 0) result = runProjectLines(io, 1, false, damageRule(*this));
     }
     if (result != 0) {
         kept.giveBack();

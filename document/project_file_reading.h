@@ -8,6 +8,7 @@
 #include "core/a_string.h"
 #include "core/global_mem_block.h"
 #include "document/scene_settings_block.h"
+#include "document/scene_stream_loading.h"
 
 class CommandIO;
 class OrvikPrefs;
@@ -16,10 +17,18 @@ class SceneX;
 
 // Runs project lines while the stream's target stack is deeper than stopDepth and input remains,
 // showing every message the stream leaves for a line. A first line that fails shows the
-// not-a-project message instead of the stream's; reading stops at a failing line with its result.
-// The end-of-stream marker ends the loop normally. Input without a single line is no project:
-// the not-a-project message and kProjectNotOpened.
-int runProjectLines(CommandIO& io, int stopDepth, bool showBusyCursor);
+// not-a-project message instead of the stream's and stops reading with the line's result. With
+// costsItsBlock a later line that fails costs only what follows it in its own block (a block a
+// "begin" line opened is passed over to its end line; a line of the target the read started with
+// alone), is told with what was passed over, and reading goes on; runaway nesting alone stops it
+// with the line's result. With endsTheRead any failing line stops it so. The end-of-stream marker
+// ends the loop normally. Input without a single line is no project: the not-a-project message and
+// kProjectNotOpened.
+int runProjectLines(CommandIO& io, int stopDepth, bool showBusyCursor, SceneDamage damage);
+// What a failing line costs in the manager's read: the preferences file, which the program alone
+// writes, is taken whole or not at all (a damaged one is put aside); a project loses only the
+// rest of the damaged block.
+SceneDamage damageRule(const OrvikSceneManager& manager);
 void showNotAProjectMessage();
 
 // The path moved to the front of the preferences' recent projects (added when missing), the

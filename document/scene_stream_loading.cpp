@@ -29,6 +29,25 @@ int readSceneBlock(CommandIO& stream, int depth) {
     return 0;
 }
 
+// The same run, where a failing line costs only what follows it in its own block: a member's
+// block is passed over up to its end line (what follows a failing line in it may read wrongly), a
+// line of the scene itself alone, so that one damaged line never costs the members after it.
+// 0, or kEndOfInput when the input ended inside a command.
+int readSceneBlockPassingDamage(CommandIO& stream, int depth) {
+    while (stream.targetDepth() > depth && stream.hasInput()) {
+        const int lineDepth = stream.targetDepth();
+        CommandEnabler* target = stream.topTarget();
+        const int result = stream.runOneCommand();
+        if (result == 0) continue;
+        if (result == kEndOfInput || stream.isBroken()) return result;
+        const bool sameBlock = stream.targetDepth() == lineDepth && stream.topTarget() == target;
+        const bool memberBlock = sameBlock && lineDepth > depth + 1;
+        showPassedOverLine(stream, target, memberBlock);
+        if (memberBlock && stream.skipTopBlock() == kEndOfInput) return 0;
+    }
+    return 0;
+}
+
 void showFirstError(const CommandIO& stream) {
     const std::string text(std::string_view(stream.firstError()).substr(0, kErrorBufferSize - 1));
     if (!text.empty()) showMessage(text.c_str());
@@ -52,7 +71,7 @@ void closeUnfinishedScene(CommandIO& stream, int depth, SceneX& scene) {
 
 }  // namespace
 
-SceneX* loadSceneFromStream(CommandIO& stream, SceneX* scene) {
+SceneX* loadSceneFromStream(CommandIO& stream, SceneX* scene, SceneDamage damage) {
     std::unique_ptr<SceneX> created;
     if (!scene) {
         created = std::make_unique<SceneX>();
@@ -60,7 +79,9 @@ SceneX* loadSceneFromStream(CommandIO& stream, SceneX* scene) {
     }
     const int depth = stream.targetDepth();
     int result = stream.pushTarget(scene);
-    if (result == 0) result = readSceneBlock(stream, depth);
+    if (result == 0)
+        result = damage == SceneDamage::costsItsBlock ? readSceneBlockPassingDamage(stream, depth)
+                                                      : readSceneBlock(stream, depth);
     closeUnfinishedScene(stream, depth, *scene);
     if (result != 0) {
         showFirstError(stream);
@@ -72,4 +93,16 @@ SceneX* loadSceneFromStream(CommandIO& stream, SceneX* scene) {
     markDefaultMembersPermanent(scene);
     created.release();
     return scene;
+}
+
+void showPassedOverLine(const CommandIO& stream, CommandEnabler* target, bool restOfBlock) {
+    const char* className = target ? target->getClassName() : nullptr;
+    char text[kMessageBufferSize];
+    std::snprintf(text, sizeof text,
+                  restOfBlock ? "Scene error: a line of block <<%s>> near byte %lld could not be "
+                                "read; the rest of the block was passed over."
+                              : "Scene error: a line of block <<%s>> near byte %lld could not be "
+                                "read; passed over.",
+                  className ? className : "", static_cast<long long>(stream.tokenPosition()));
+    showMessage(text);
 }

@@ -536,7 +536,11 @@ OrvikLightingStyle::OrvikLightingStyle(SceneX* ownerScene, OrvikLightingStyle& h
     } else {
         std::strncpy(wanted, uniqueDefaultName(kDefaultName).c_str(), sizeof wanted - 1);
     }
-    makeLegalFileName(wanted, sizeof wanted);
+    // A given name keeps what a file name here can hold (a library's file holds it, quotes and
+    // letters beyond ASCII included): changing more would save the style again under another
+    // file's name. A separator or a control character cannot be in a file name.
+    for (char& c : wanted)
+        if (c == '/' || (c != '\0' && static_cast<unsigned char>(c) < 32)) c = '_';
     if (SceneX* source = holder.getStyleScene()) {
         auto scene = std::make_unique<SceneX>(wanted);
         for (int i = 0; i < source->getMemberCount(kMemberTypeLight); ++i) {

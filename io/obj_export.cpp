@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cfloat>
+#include <cmath>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "core/diagnostics.h"
+#include "core/keyword_fields.h"
 #include "core/matrix_ops.h"
 #include "core/vector_ops.h"
 #include "geometry/geometry_interface.h"
@@ -43,19 +46,23 @@ class ObjTextOut {
         return *this << std::string_view(digits, size_t(end - digits));
     }
     ObjTextOut& operator<<(int value) { return *this << static_cast<long long>(value); }
-    // As "%f" prints it: fixed, six decimals.
-    void fixed(double value) {
-        char digits[400];
-        const auto end =
-            std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6).ptr;
-        *this << std::string_view(digits, size_t(end - digits));
+    // The shortest text that reads back as the same value. A value that is a float (what the
+    // meshes hold, and what the reader stores) is written as the float's shortest text, which
+    // the reader takes back to the same float; any other (a baked position) as the double's.
+    void number(double value) {
+        const bool fitsFloat = std::fabs(value) <= double(FLT_MAX);
+        if (fitsFloat && static_cast<double>(static_cast<float>(value)) == value) {
+            *this << ShortestText(static_cast<float>(value)).c_str();
+        } else {
+            *this << ShortestText(value).c_str();
+        }
     }
     // "<keyword> x y z<lineEnd>".
     void item(const char* keyword, const Vector3& v, const char* lineEnd) {
         *this << keyword;
         for (double c : v) {
             *this << " ";
-            fixed(c);
+            number(c);
         }
         *this << lineEnd;
     }

@@ -21,6 +21,15 @@
 
 namespace {
 
+// The normal made unit length. One that is already so to a float's precision (as the program
+// writes its own) is kept as written: normalising it again would move its last bits, and every
+// export and import would change it.
+Vector3 unitNormal(const Vector3& normal) {
+    const double squared = dotVector3(normal, normal);
+    if (std::fabs(squared - 1.0) <= 4.0 * FLT_EPSILON) return normal;
+    return normalizeVector3(normal);
+}
+
 using Words = std::vector<std::string_view>;
 
 constexpr const char* kDefaultGroupName = "OBJ default";
@@ -257,7 +266,7 @@ class ObjStatementReader {
             target_.addTexCoord(coordinates_.read(words));
             ++counts_.texCoords;
         } else if (keyword == "vn") {
-            target_.addNormal(normalizeVector3(coordinates_.read(words)));
+            target_.addNormal(unitNormal(coordinates_.read(words)));
             ++counts_.normals;
         } else if (keyword == "g") {
             if (groups) groups->select(words);

@@ -1,5 +1,7 @@
 #include "objects/extrusion_geometry/object_x_geometry_builders.h"
 
+#include <algorithm>
+
 #include "objects/extrusion/object_x_style.h"
 #include "objects/extrusion_geometry/cap_builder.h"
 #include "objects/extrusion_geometry/extrusion_mesh.h"
@@ -10,6 +12,44 @@
 
 namespace {
 
+// The largest length (depth, offsets, pull-back), scale (percent) and angle (degrees) a build
+// takes. A style holds whatever its file carried (-1e308 among them); past these the grids over a
+// face and the sweeps along a wall would count cells and steps beyond what an int holds, and no
+// title comes near them.
+constexpr double kLargestLength = 1e5;
+constexpr double kLargestScale = 1e4;
+constexpr double kLargestAngle = 36000.0;
+
+// Within ±limit; a value that is not a number stays so (the builders pass such a value over).
+void bound(double& value, double limit) {
+    value = std::clamp(value, -limit, limit);
+}
+
+ObjectX::FaceSettings boundedFace(ObjectX::FaceSettings s) {
+    bound(s.spikeAngle, kLargestAngle);
+    bound(s.pullBackDistance, kLargestLength);
+    bound(s.frontFaceOffset, kLargestLength);
+    return s;
+}
+
+ObjectX::FrontBackGeometrySettings boundedCaps(ObjectX::FrontBackGeometrySettings s) {
+    for (double* length : {&s.depth, &s.headCapOffset, &s.tailCapOffset})
+        bound(*length, kLargestLength);
+    bound(s.buildAngleStart, kLargestAngle);
+    bound(s.buildAngleEnd, kLargestAngle);
+    return s;
+}
+
+ObjectX::GeometrySettings boundedGeometry(ObjectX::GeometrySettings s) {
+    for (double* length : {&s.depth, &s.headCapOffset, &s.tailCapOffset})
+        bound(*length, kLargestLength);
+    for (double* scale : {&s.perimXScale, &s.holeXScale, &s.headCapScale, &s.tailCapScale})
+        bound(*scale, kLargestScale);
+    bound(s.buildAngleStart, kLargestAngle);
+    bound(s.buildAngleEnd, kLargestAngle);
+    return s;
+}
+
 int extrusionKindOf(const ObjectX& object) {
     const ObjectXStyle* style = object.getStyle();
     return style ? style->getExtrusionStyle() : ObjectXStyle::kVectorExtrusion;
@@ -17,9 +57,10 @@ int extrusionKindOf(const ObjectX& object) {
 
 }  // namespace
 
-bool ObjectXGeometryBuilderSet::buildFace(ObjectX& object, const ObjectX::FaceSettings& settings,
+bool ObjectXGeometryBuilderSet::buildFace(ObjectX& object, const ObjectX::FaceSettings& given,
                                           const ProfileGeometry& flattenedFace,
                                           PolyShape2Array& out) {
+    const ObjectX::FaceSettings settings = boundedFace(given);
     FaceShapeOptions options;
     options.hardShadingAngle = settings.hardShadingAngle;
     options.spikeAngle = settings.spikeAngle;
@@ -37,8 +78,9 @@ bool ObjectXGeometryBuilderSet::buildFace(ObjectX& object, const ObjectX::FaceSe
 }
 
 bool ObjectXGeometryBuilderSet::buildCaps(ObjectX& object,
-                                          const ObjectX::FrontBackGeometrySettings& settings,
+                                          const ObjectX::FrontBackGeometrySettings& given,
                                           const PolyShape2Array& face, PackedObjDB& out) {
+    const ObjectX::FrontBackGeometrySettings settings = boundedCaps(given);
     CapObjectInfo info;
     info.extrusionKind = extrusionKindOf(object);
     info.hasNoodleSections = settings.noodleSections && settings.noodleSections->count() > 0;
@@ -55,8 +97,9 @@ bool ObjectXGeometryBuilderSet::buildCaps(ObjectX& object,
 }
 
 bool ObjectXGeometryBuilderSet::buildGeometry(ObjectX& object,
-                                              const ObjectX::GeometrySettings& settings,
+                                              const ObjectX::GeometrySettings& given,
                                               const ObjectXGeometryInputs& inputs,
                                               PackedObjDB& out) {
+    const ObjectX::GeometrySettings settings = boundedGeometry(given);
     return buildObjectXGeometry(object, settings, inputs, sideWallOffsetter(settings), out);
 }

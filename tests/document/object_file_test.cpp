@@ -31,6 +31,7 @@
 #include "objects/cameras/light.h"
 #include "objects/extrusion/object_x.h"
 #include "objects/extrusion/object_x_style.h"
+#include "objects/flags/flag_cluster.h"
 #include "objects/primitives/object_p.h"
 #include "profiles/profile_i.h"
 #include "tests/document/text_objects.h"
@@ -409,6 +410,66 @@ TEST_F(ObjectFileTest, OnlyMeshesWithTheirOwnNormalsKeepThem) {
     EXPECT_EQ(added[0]->getHardShadingAngle(), 25);
     EXPECT_STREQ(added[1]->getName(), "Imported Mesh");
     EXPECT_EQ(added[1]->getHardShadingAngle(), -1.0);
+}
+
+// A flag cluster lays its members out again when its shading settles, deleting and remaking
+// them: the objects handed back are the document's new objects as they stand at the end, in its
+// order, every one of them alive.
+TEST_F(ObjectFileTest, AFlagClusterHandsBackTheObjectsThatStay) {
+    auto* flag = new FlagCluster(&source, "Banner");
+    flag->getFlagUnit().ShowFlagpole = 1;
+    flag->getFlagUnit().ShowFlagpoleCap = 1;
+    ASSERT_EQ(flag->rebuildGeometry(0), 0);
+    ObjectPointerList cluster;
+    for (int i = 0; i < source.getMemberCount(kMemberTypeObject); ++i) {
+        auto* object = dynamic_cast<Object*>(source.getMember(kMemberTypeObject, i));
+        if (std::string(object->getName()).rfind("Banner", 0) == 0) cluster.append(object);
+    }
+    ASSERT_GE(cluster.count(), 3);
+    ASSERT_EQ(exportObjectFile(filePath().c_str(), cluster), 0);
+
+    ObjectP::createCubeObject(&document(), "Before", 1, 1, 1);
+    const int before = document().getMemberCount(kMemberTypeObject);
+    ObjectPointerList added;
+    ASSERT_EQ(importInto(document().getRootNode()->getNameRef(), added), 0);
+    const int after = document().getMemberCount(kMemberTypeObject);
+    ASSERT_EQ(added.count(), after - before);
+    std::set<std::string> names;
+    for (int i = 0; i < added.count(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(added[i], document().getMember(kMemberTypeObject, before + i));
+        names.insert(added[i]->getName());
+    }
+    EXPECT_EQ(int(names.size()), cluster.count());
+    EXPECT_EQ(names.count("Banner"), 1u);
+}
+
+// Names that clash with nothing come through an export and an import as they were, cycle after
+// cycle, numbered or not.
+TEST_F(ObjectFileTest, NamesThatClashWithNothingStayThroughEveryCycle) {
+    for (const char* name : {"Stored Outline.3", "Stored Outline", "Plain Style.12"}) {
+        SCOPED_TRACE(name);
+        SceneX* from = &source;
+        auto* outline = new ProfileI(from, name);
+        auto* object = new ObjectX(from, (std::string(name) + " object").c_str());
+        object->setFace(outline->getName());
+        object->setStyle("Style");
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            SCOPED_TRACE(cycle);
+            ASSERT_EQ(exportObjectFile(filePath().c_str(), chosen({object})), 0);
+            manager.setDocument(std::make_unique<SceneX>(), nullptr);
+            new MaterialX(&document(), "defaultMtl");
+            ObjectPointerList added;
+            ASSERT_EQ(importInto(document().getRootNode()->getNameRef(), added), 0);
+            ASSERT_EQ(added.count(), 1);
+            EXPECT_NE(document().findMember(kMemberTypeProfile, name), nullptr);
+            object = dynamic_cast<ObjectX*>(added[0]);
+            ASSERT_NE(object, nullptr);
+            EXPECT_STREQ(object->getFace()->getName(), name);
+        }
+        manager.setDocument(std::make_unique<SceneX>(), nullptr);
+        new MaterialX(&document(), "defaultMtl");
+    }
 }
 
 // A picture that is not where the file says is found beside the open project.

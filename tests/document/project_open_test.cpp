@@ -184,31 +184,22 @@ TEST_F(ProjectOpenTest, AFailedOpenKeepsTheOpenDocumentWhole) {
     const std::string kNotValid =
         "\rThis doesn't seem to be a valid Tolbrent file.\r\rPlease check the file type and "
         "try again.";
-    const size_t sceneAt = project.find("\nbegin SceneX");
-    ASSERT_NE(sceneAt, std::string::npos);
     std::string withoutMainCamera = project;
     withoutMainCamera.replace(withoutMainCamera.find(kMainCameraName), 8, "side_cam");
     struct Case {
         const char* label;
         std::string bytes;  // written to the file; none for a path that does not exist
         bool exists;
-        std::vector<std::string> shown;  // empty: any message
-        bool anyMessage;
+        std::vector<std::string> shown;
     };
     const std::string missing = pathOf("missing.vqa");
     const Case cases[] = {
-        {"empty", "", true, {kNotValid}, false},
-        {"blanks only", "\n\n   \n", true, {kNotValid}, false},
-        {"not a keyword file", "PK\x03\x04 some zipped bytes\n\x01\x02", true, {kNotValid}, false},
-        {"a word and nothing known", "Vers!on \"Dravolenter\"\n", true, {kNotValid}, false},
-        {"no main camera", withoutMainCamera, true, {}, false},
-        {"unknown top-level block",
-         project.substr(0, sceneAt + 1) + "begin NoSuchManager\nend NoSuchManager\n" +
-             project.substr(sceneAt + 1),
-         true,
-         {},
-         true},
-        {"missing file", "", false, {"\rUnable to open:\r" + missing}, false},
+        {"empty", "", true, {kNotValid}},
+        {"blanks only", "\n\n   \n", true, {kNotValid}},
+        {"not a keyword file", "PK\x03\x04 some zipped bytes\n\x01\x02", true, {kNotValid}},
+        {"a word and nothing known", "Vers!on \"Dravolenter\"\n", true, {kNotValid}},
+        {"no main camera", withoutMainCamera, true, {}},
+        {"missing file", "", false, {"\rUnable to open:\r" + missing}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -221,11 +212,7 @@ TEST_F(ProjectOpenTest, AFailedOpenKeepsTheOpenDocumentWhole) {
         const std::string path = c.exists ? write("bad.vqa", c.bytes) : missing;
         messages.shown.clear();
         EXPECT_NE(open(manager, path), 0);
-        if (c.anyMessage) {
-            EXPECT_FALSE(messages.shown.empty());
-        } else {
-            EXPECT_EQ(messages.shown, c.shown);
-        }
+        EXPECT_EQ(messages.shown, c.shown);
         EXPECT_EQ(manager.getDocumentScene(), document);
         EXPECT_STREQ(manager.getDocumentScene()->getSceneName(), "Open one");
         EXPECT_EQ(projectText(manager), before);

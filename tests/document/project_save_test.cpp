@@ -17,6 +17,7 @@
 #include "objects/primitives/object_p.h"
 #include "render/scene_renderer.h"
 #include "tests/document/project_test_program.h"
+#include "tests/support/child_process.h"
 
 namespace project_save_test {
 
@@ -110,14 +111,31 @@ TEST_F(FailedSaveTest, AFolderThatIsAFileFails) {
     EXPECT_EQ(fileBytes(file), "not a folder");
 }
 
+// As the superuser, whom permissions do not stop, the save runs in a child process as a user
+// they do.
 TEST_F(FailedSaveTest, AReadOnlyFolderFails) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser's writes";
     std::filesystem::create_directories(pathOf("locked"));
     const std::string path = pathOf("locked/show.vqa");
     TestFolders::writeFile(path, "the old project\n");
+    chmod(folders.root().c_str(), 0755);
     chmod(pathOf("locked").c_str(), 0555);
-    expectFailedSaveKeeps(path, "the old project\n");
+    const std::string said = childprocess::inChildProcess([&]() -> std::string {
+        if (!childprocess::becomeUserBoundByPermissions()) return "no unprivileged user";
+        OrvikSceneManager manager;
+        fillDocument(manager, 300);
+        std::string problems;
+        if (manager.saveProjectToPath(path.c_str(), false) != kProjectSaveFailed)
+            problems += "the save did not fail\n";
+        if (messages.shown.size() != 1 ||
+            messages.shown[0].rfind("\rUnable to save:\r" + path + "\r\r", 0) != 0)
+            problems += "not one message naming the file\n";
+        if (!manager.preferences().recentProjects.empty()) problems += "a recent project\n";
+        if (app.preferencesSaved != 0) problems += "the preferences were saved\n";
+        return problems;
+    });
     chmod(pathOf("locked").c_str(), 0755);
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(fileBytes(path), "the old project\n");
     EXPECT_EQ(entriesOf(pathOf("locked")), std::vector<std::string>{"show.vqa"});
 }
 

@@ -333,6 +333,55 @@ TEST_F(SwatchLibraryTest, EveryKindSavesAndReadsBackInIndexOrderWithItsThumbnail
     EXPECT_EQ(heard.kinds(), std::vector<ChangeKind>{ChangeKind::swatches});
 }
 
+// Saving what was loaded gives the same files byte for byte, one per swatch under the name it
+// had: the thumbnails keep their stored bytes while the pictures are unchanged, and names come
+// back exactly, quotes and letters beyond ASCII included.
+TEST_F(SwatchLibraryTest, SavingWhatWasLoadedGivesTheSameFiles) {
+    const char* const swatchNames[] = {"Plain", "Say \"Cheese\"", "Caf\u00e9 Noir"};
+    for (SwatchKind kind : kKinds) {
+        const SwatchLibraryKind& info = swatchLibraryKind(kind);
+        int variant = 0;
+        for (const char* name : swatchNames) {
+            // The kinds share the document's names: each its own.
+            const std::string named = std::string(name) + " " + info.kindText;
+            SceneMember* original = nullptr;
+            addSwatchOf(kind, named.c_str(), variant++ % 2, &original)
+                .setThumbnail(rampPicture(info.thumbnailWidth, info.thumbnailHeight));
+        }
+    }
+    // Every file of every kind's folder, by name.
+    auto filesOfAllKinds = [this] {
+        std::map<std::string, std::string> files;
+        for (SwatchKind kind : kKinds) {
+            if (!std::filesystem::is_directory(folderOf(kind))) continue;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(folderOf(kind)))
+                if (entry.is_regular_file())
+                    files[entry.path().string()] = TestFolders::readFile(entry.path().string());
+        }
+        return files;
+    };
+    std::map<SwatchKind, std::vector<std::string>> saved;
+    for (SwatchKind kind : kKinds) {
+        saved[kind] = names(kind);
+        ASSERT_EQ(saved[kind].size(), std::size(swatchNames));
+        ASSERT_EQ(saveSwatchLibrary(kind, nullptr, false), 0);
+    }
+    const auto first = filesOfAllKinds();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        freshDocument();
+        ASSERT_EQ(loadAllSwatchLibraries(manager_, true), 0);
+        for (SwatchKind kind : kKinds) {
+            EXPECT_EQ(names(kind), saved[kind]);
+            ASSERT_EQ(saveSwatchLibrary(kind, nullptr, false), 0);
+        }
+        EXPECT_TRUE(filesOfAllKinds() == first);
+    }
+    EXPECT_TRUE(messages_.messages.empty()) << messages_.messages.front();
+    // One file for each swatch and one index for each kind.
+    EXPECT_EQ(first.size(), std::size(kKinds) * (std::size(swatchNames) + 1));
+}
+
 TEST_F(SwatchLibraryTest, OnlyPlacedSwatchesAreWrittenAndTheIndexIsAlwaysWhole) {
     OrvikStyle& gold = addMaterialSwatch(originalMaterial("Gold", 0.9f));
     OrvikStyle& ruby = addMaterialSwatch(originalMaterial("Ruby", 0.6f));

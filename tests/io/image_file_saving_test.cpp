@@ -10,7 +10,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <grp.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "tests/io/image_files_fixture.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -56,29 +56,7 @@ std::vector<std::string> namesIn(const std::string& folder) {
     return names;
 }
 
-// Runs the check in a child process (it changes what only a process can: its limits, its view
-// of the mounted file systems), and gives back what it wrote: "" when all went well.
-std::string inChildProcess(const std::function<std::string()>& check) {
-    int pipe[2];
-    if (::pipe(pipe) != 0) return "no pipe";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(pipe[0]);
-        const std::string said = check();
-        (void)!write(pipe[1], said.data(), said.size());
-        _exit(0);
-    }
-    close(pipe[1]);
-    std::string said;
-    char buffer[512];
-    for (ssize_t n; (n = read(pipe[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, size_t(n));
-    close(pipe[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status)) return "the child process ended by signal " + std::to_string(WTERMSIG(status));
-    return said;
-}
+using childprocess::inChildProcess;
 
 // Saves a large picture over an old file of each kind in the folder, where every save must fail;
 // what went wrong, or "".
@@ -191,11 +169,7 @@ std::string asUserWithoutTheFolder(const std::string& folder, const std::string&
                                    const std::function<std::string()>& check) {
     chmod(folder.c_str(), 0555);
     const std::string said = inChildProcess([&]() -> std::string {
-        if (geteuid() == 0 &&
-            (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
-             setresuid(65534, 65534, 65534) != 0)) {
-            return "skip";
-        }
+        if (!childprocess::becomeUserBoundByPermissions()) return "skip";
         setenv("TMPDIR", temporary.c_str(), 1);
         return check();
     });

@@ -9,6 +9,8 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <csignal>
 #include <filesystem>
@@ -74,15 +76,15 @@ TEST_F(ObjExportTest, OneObjectGivesHeaderItemsAndItsSection) {
               "#\r\n# *** Tolbrent Orvikalunde generated OBJ file ***\r\n#\r\n"
               "# Object 'Cube'\r\n#\r\n# 3 vertices.\r\n# 3 texture vertices.\r\n"
               "# 3 normals.\r\n# 1 polygons.\r\n#\r\n"
-              "v 0.000000 0.000000 0.000000\r\n"
-              "v 1.000000 0.000000 0.000000\r\n"
-              "v 0.000000 1.000000 0.000000\r\n"
-              "vt 0.100000 0.200000 0.000000\r\n"
-              "vt 0.500000 0.000000 0.000000\r\n"
-              "vt 0.000000 1.000000 0.000000\r\n"
-              "vn 0.000000 0.000000 1.000000\r\n"
-              "vn 0.000000 0.000000 1.000000\r\n"
-              "vn 0.000000 0.000000 1.000000\r\n"
+              "v 0 0 0\r\n"
+              "v 1 0 0\r\n"
+              "v 0 1 0\r\n"
+              "vt 0.1 0.2 0\r\n"
+              "vt 0.5 0 0\r\n"
+              "vt 0 1 0\r\n"
+              "vn 0 0 1\r\n"
+              "vn 0 0 1\r\n"
+              "vn 0 0 1\r\n"
               "#\r\ng Cube-Section_1\r\n#\r\n"
               "f 1/1/1 2/2/2 3/3/3\r\n");
 }
@@ -139,7 +141,7 @@ TEST_F(ObjExportTest, MeshesWithoutPartSectionsTable) {
         EXPECT_EQ(said.text(), c.notes);
         // The header and items are there either way.
         EXPECT_NE(text.find(std::string("# Object '") + c.name + "'"), std::string::npos);
-        EXPECT_NE(text.find("v 1.000000 0.000000 0.000000\n"), std::string::npos);
+        EXPECT_NE(text.find("v 1 0 0\n"), std::string::npos);
     }
 }
 
@@ -230,9 +232,9 @@ TEST_F(ObjExportTest, MeshDumpWritesOnlyUsedItemsInOrderOfUse) {
     const std::string path = fixture.folders.path("dump.obj");
     ASSERT_EQ(writeOBJMesh(mesh, path.c_str()), 0);
     EXPECT_EQ(TestFolders::readFile(path),
-              "v 7.000000 0.000000 0.000000\n"
-              "v 2.000000 0.000000 0.000000\n"
-              "v 9.000000 0.000000 0.000000\n"
+              "v 7 0 0\n"
+              "v 2 0 0\n"
+              "v 9 0 0\n"
               "# 3 vertices\n\n# 0 texture vertices\n\n# 0 normals\n\n"
               "f 1 2 3\n"
               "# 1 elements\n");
@@ -247,6 +249,57 @@ TEST_F(ObjExportTest, MeshDumpWritesOnlyUsedItemsInOrderOfUse) {
     EXPECT_EQ(describeCornerValues(back), describeCornerValues(full));
     EXPECT_NE(TestFolders::readFile(path).find("f 1/1/1 2/2/2 3/3/3\nl 4/4/4 5/5/5\np 6/6/6\n"),
               std::string::npos);
+}
+
+// The positions and normals of a mesh's vertices, sorted: the reader numbers vertices its own
+// way.
+std::vector<std::array<float, 6>> pointsAndNormals(const PtrArray<Object*>& objects) {
+    std::vector<std::array<float, 6>> values;
+    for (Object* object : objects) {
+        const PackedObjDB* mesh = object->getDynamicGeometry(kQualityRender, nullptr);
+        for (int v = 0; mesh && v < mesh->getVertexCount(); ++v) {
+            const PackedVertex& p = mesh->vertices[v];
+            values.push_back({p.x, p.y, p.z, p.nx, p.ny, p.nz});
+        }
+    }
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+// Positions and normals are written in their shortest exact form: they come back bit for bit,
+// however small, round after round.
+TEST_F(ObjExportTest, NumbersComeBackBitForBit) {
+    struct Case {
+        const char* label;
+        ObjectP* object;
+    };
+    const Case cases[] = {
+        {"a sphere", ObjectP::createSphereObject(&fixture.scene, "Ball", 3.7)},
+        {"a cube 1e-30 thick", ObjectP::createCubeObject(&fixture.scene, "Leaf", 2, 3, 1e-30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        PtrArray<Object*> written;
+        written.append(c.object);
+        const auto original = pointsAndNormals(written);
+        ASSERT_FALSE(original.empty());
+        const std::string path = fixture.folders.path("round.obj");
+        std::vector<std::array<float, 6>> rounds[2];
+        for (auto& back : rounds) {
+            ASSERT_EQ(exportOBJFile(path.c_str(), written, kQualityRender, false, "\n"), 0);
+            PtrArray<Object*> read;
+            ASSERT_EQ(importOBJFile(path.c_str(), fixture.scene.getRoot(), read), 0);
+            back = pointsAndNormals(read);
+            written = std::move(read);
+        }
+        EXPECT_TRUE(rounds[0] == original);
+        EXPECT_TRUE(rounds[1] == original);
+        // Nothing is flattened: the thin cube keeps its thickness.
+        const auto [low, high] = std::minmax_element(
+            rounds[1].begin(), rounds[1].end(),
+            [](const auto& a, const auto& b) { return a[2] < b[2]; });
+        EXPECT_LT((*low)[2], (*high)[2]);
+    }
 }
 
 TEST_F(ObjExportTest, ImportExportImportGivesTheSameMeshes) {

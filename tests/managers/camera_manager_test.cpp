@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -531,10 +532,15 @@ TEST_F(CameraManagerTest, AProjectKeepsItsSavedViewsAfterTheReservedView) {
         EXPECT_EQ(menu.valueAt(12), 10527);
     }
 
-    // A project that fails after its views leaves the open document's views as they were.
+    // A project that fails after its views (read whole, then found without its main camera)
+    // leaves the open document's views as they were.
     cameras.removeView("Flat");
     const std::vector<std::string> before = viewNames();
-    TestFolders::writeFile(path, TestFolders::readFile(path) + "begin NoSuchBlock\n");
+    std::string withoutMainCamera = TestFolders::readFile(path);
+    const size_t mainCamera = withoutMainCamera.find(std::string("\"") + kMainCameraName + "\"");
+    ASSERT_NE(mainCamera, std::string::npos);
+    withoutMainCamera.replace(mainCamera + 1, std::strlen(kMainCameraName), "side_cam");
+    TestFolders::writeFile(path, withoutMainCamera);
     EXPECT_NE(scene.openProject(path.c_str(), ProjectOpenOptions{}), 0);
     EXPECT_EQ(viewNames(), before);
     cameras.reset();

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "objects/extrusion_geometry/object_x_geometry_builders.h"
 #include "tests/profiles/profile_test_util.h"
 #include "tests/objects/extruded_fixtures.h"
@@ -65,6 +68,60 @@ TEST_F(ExtrusionMeshTest, StyleBevelWidensTheWalls) {
     const Bounds3D box = PackedObjDB(*mesh).computeBounds();
     EXPECT_NEAR(box.maxX - box.minX, 20.06 + 2 * 0.6, 1e-4);
     EXPECT_NEAR(box.maxZ - box.minZ, 6.0, 1e-5);
+}
+
+// A style may hold any number a file carried; the builders take each within what a title can
+// use, so the mesh stays finite and of a size a view can hold.
+TEST_F(ExtrusionMeshTest, ValuesBeyondAnyTitleAreBoundedWhileBuilding) {
+    makeBevelProfile(fixture_.scene, "Bevel", 10.0);
+    const double huge = 1e308;
+    struct Case {
+        const char* label;
+        void (*apply)(ObjectXStyle&, double);
+    };
+    const Case cases[] = {
+        {"depth", [](ObjectXStyle& s, double v) { s.setDepth(v); }},
+        {"face offset", [](ObjectXStyle& s, double v) { s.setFrontFaceOffset(v); }},
+        {"pull-back", [](ObjectXStyle& s, double v) {
+             s.setSpikeAngle(30);
+             s.setPullBackDistance(v);
+         }},
+        {"perimeter scale", [](ObjectXStyle& s, double v) { s.setPerimXScale(v); }},
+        {"cap offsets", [](ObjectXStyle& s, double v) {
+             s.setHeadCapOffset(v);
+             s.setTailCapOffset(v);
+         }},
+        {"cap scales", [](ObjectXStyle& s, double v) {
+             s.setHeadCapType(ObjectXStyle::kCapRounded);
+             s.setHeadCapScale(v);
+         }},
+        {"everything at once", [](ObjectXStyle& s, double v) {
+             s.setDepth(v);
+             s.setFrontFaceOffset(v);
+             s.setPerimXScale(v);
+             s.setHeadCapOffset(v);
+             s.setTailCapOffset(v);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const double value : {-huge, huge}) {
+            SCOPED_TRACE(std::string(c.label) + (value < 0 ? " -1e308" : " 1e308"));
+            auto* style = new ObjectXStyle(&fixture_.scene, "Wild");
+            style->setPerimProfile("Bevel");
+            c.apply(*style, value);
+            object_->setStyle("Wild");
+            const PackedObjDB* mesh = renderMesh();
+            if (mesh) {
+                EXPECT_TRUE(allFinite(*mesh));
+                const Bounds3D box = PackedObjDB(*mesh).computeBounds();
+                for (const double bound : {box.minX, box.maxX, box.minY, box.maxY, box.minZ,
+                                           box.maxZ})
+                    EXPECT_LT(std::fabs(bound), 1e9);
+            }
+            object_->setStyle(ObjectXStyle::kDefaultStyleName);
+            deleteSceneMember(style);
+        }
+    }
 }
 
 TEST_F(ExtrusionMeshTest, LatheStyleRevolvesThePathWithPointedCaps) {

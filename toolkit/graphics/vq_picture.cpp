@@ -74,6 +74,10 @@ vqPicture::vqPicture(const vqPicture* source, int width, int height) {
     if (offset == 0 && width == srcWidth && height == srcHeight) {
         // Every padded row, so that rows whose length is not a multiple of 4 come over whole.
         std::memcpy(bitmap_->bytes(), source->bitmap_->bytes(), bitmap_->byteCount());
+        // The stored thumbnail bytes come along: while the copy's pixels stay those they were
+        // decoded to, writing the copy gives those bytes again instead of a new encoding.
+        jpegSource_ = source->jpegSource_;
+        jpegDecodedPixels_ = source->jpegDecodedPixels_;
         return;
     }
     // The middle part of the source; what lies beyond a smaller source stays black.

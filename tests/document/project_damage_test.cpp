@@ -1,0 +1,168 @@
+// Damaged projects: one bad byte costs only what follows it in the block it stands in; the
+// project still opens, with everything before and after that block as an undamaged open gives it,
+// and the user is told what was passed over.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "animation/anim_globals.h"
+#include "materials/material_channel.h"
+#include "materials/material_x.h"
+#include "objects/cameras/camera.h"
+#include "tests/document/project_test_program.h"
+#include "tests/support/scene_generator.h"
+#include "tests/test_folders.h"
+
+namespace project_damage_test {
+
+using project_test::projectText;
+
+// The pieces of a saved project, counted: each member block of the scene (a line " begin X" up to
+// its " end X"), each top-level block other than the scene, and every other line on its own.
+std::map<std::string, int> piecesOf(const std::string& text) {
+    std::map<std::string, int> pieces;
+    std::string open;  // the end line that closes the piece being gathered, "" when none
+    std::string piece;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string line = text.substr(at, end - at);
+        at = end;
+        if (!open.empty()) {
+            piece += line;
+            if (line == open) {
+                ++pieces[piece];
+                open.clear();
+            }
+            continue;
+        }
+        const bool memberBegins = line.rfind(" begin ", 0) == 0;
+        const bool blockBegins = line.rfind("begin ", 0) == 0 && line != "begin SceneX\n";
+        if (memberBegins || blockBegins) {
+            open = (memberBegins ? " end " : "end ") + line.substr(memberBegins ? 7 : 6);
+            piece = line;
+            continue;
+        }
+        ++pieces[line];
+    }
+    if (!open.empty()) ++pieces[piece];
+    return pieces;
+}
+
+// How many pieces of `from` (counted) the other text lacks.
+int piecesMissing(const std::map<std::string, int>& from, const std::map<std::string, int>& in) {
+    int missing = 0;
+    for (const auto& [piece, count] : from) {
+        const auto found = in.find(piece);
+        const int there = found == in.end() ? 0 : found->second;
+        if (there < count) missing += count - there;
+    }
+    return missing;
+}
+
+class ProjectDamageTest : public ::testing::Test, protected project_test::ProjectFixtureBase {
+  protected:
+    // A project holding a member of every kind (texts, materials with their shader blocks, ...),
+    // as the program saves it.
+    std::string richProject() {
+        scenegen::SeededChoices choices(23);
+        OrvikSceneManager manager;
+        auto scene = std::make_unique<SceneX>();
+        scenegen::buildScene(*scene, choices);
+        new CameraX(scene.get(), kMainCameraName);
+        // The default material (which every save keeps) with a layer of its own in two channels,
+        // so the project holds nested blocks with more after them.
+        auto* layered = dynamic_cast<MaterialX*>(scene->findMemberByName("defaultMtl"));
+        if (!layered) layered = new MaterialX(scene.get(), "defaultMtl");
+        layered->colorChannel()->addLayer();
+        layered->bumpChannel()->addLayer();
+        manager.setDocument(std::move(scene), nullptr);
+        manager.prepareReservedScenes();
+        const std::string path = pathOf("rich.vqa");
+        EXPECT_EQ(manager.saveProjectToPath(path.c_str(), true), 0);
+        // Saved again once opened, as a project of some age is: its characters' original indexes
+        // are then -1.
+        OrvikSceneManager reopened;
+        EXPECT_EQ(reopened.openProject(path.c_str(), ProjectOpenOptions{}), 0);
+        const std::string again = pathOf("rich again.vqa");
+        EXPECT_EQ(reopened.saveProjectToPath(again.c_str(), true), 0);
+        return project_test::fileBytes(again);
+    }
+
+    // Opens the bytes as a project in a manager holding another document; the result, and the
+    // opened project as it would be saved.
+    int open(const std::string& bytes, std::string& opened) {
+        const std::string path = pathOf("open.vqa");
+        TestFolders::writeFile(path, bytes);
+        OrvikSceneManager manager;
+        auto other = std::make_unique<SceneX>();
+        new CameraX(other.get(), kMainCameraName);
+        manager.setDocument(std::move(other), nullptr);
+        const int result = manager.openProject(path.c_str(), ProjectOpenOptions{});
+        opened = projectText(manager);
+        return result;
+    }
+};
+
+TEST_F(ProjectDamageTest, OneBadByteCostsOnlyTheRestOfItsBlock) {
+    scenegen::ScopedProfileLibrary library;
+    const std::string rich = richProject();
+    const std::string flying = TestFolders::readFile(testDataFolder() +
+                                                     "/projects/Flying Title.vqa");
+    ASSERT_FALSE(flying.empty());
+    struct Case {
+        const char* label;
+        const std::string* project;
+        std::string line;  // the first line holding it is damaged
+        std::string damaged;
+    };
+    const Case cases[] = {
+        {"a number of a text character", &rich, "OrigIndex -1\n", "OrigIndex e1\n"},
+        {"the class of a nested block", &rich, "begin ShaderBlock\n", "begin ShaderBlocl\n"},
+        {"the end of a nested block", &rich, "end ShaderBlock\n", "end ShaderBlocm\n"},
+        {"a keyword of a member", &rich, "  nodeFlags ", "  nodeFlaqs "},
+        {"the class of a member", &flying, "end CameraX\n begin CameraX\n",
+         "end CameraX\n begin CameraY\n"},
+        {"a nested block of a material", &flying, "  begin MaterialChannelBump 0\n",
+         "  begin MaterialChannelBumq 0\n"},
+        {"the end of a member", &flying, " end LightX\n", " end LightY\n"},
+        {"a top-level block's class", &flying, "begin OrvikForcesManager\n",
+         "begin OrvikForcesManagex\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const size_t at = c.project->find(c.line);
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_EQ(c.line.size(), c.damaged.size());
+        std::string damaged = *c.project;
+        damaged.replace(at, c.line.size(), c.damaged);
+
+        std::string whole;
+        messages.shown.clear();
+        ASSERT_EQ(open(*c.project, whole), 0);
+        const std::vector<std::string> shownForWhole = messages.shown;
+        messages.shown.clear();
+        std::string opened;
+        EXPECT_EQ(open(damaged, opened), 0);
+        // What was passed over is told.
+        int newMessages = 0;
+        for (const std::string& message : messages.shown)
+            newMessages += std::find(shownForWhole.begin(), shownForWhole.end(), message) ==
+                           shownForWhole.end();
+        EXPECT_GT(newMessages, 0);
+        // The damaged block is changed or gone; every other piece is as the undamaged open has it.
+        const auto wholePieces = piecesOf(whole);
+        const auto openedPieces = piecesOf(opened);
+        EXPECT_LE(piecesMissing(wholePieces, openedPieces), 1);
+        EXPECT_LE(piecesMissing(openedPieces, wholePieces), 1);
+        EXPECT_GT(wholePieces.size(), 20u);
+    }
+}
+
+}  // namespace project_damage_test
