@@ -350,12 +350,15 @@ class AnimTrackSegment : public CommandEnabler {
     // The FragmentationParams block, one block per group and one per element cache.
     int writeChildBlocks(CommandIO& io);
 
-  private:
-    static void registerSharedLines(CommandTable* table);
+    // The default writer of registerSharedKeywords: the shared child blocks. Public because the
+    // default argument naming it is instantiated where a subclass registers its keywords.
     template <typename Segment>
     static int writeSharedChildBlocks(CommandIO& io, Segment& segment, const char*) {
         return static_cast<AnimTrackSegment&>(segment).writeChildBlocks(io);
     }
+
+  private:
+    static void registerSharedLines(CommandTable* table);
 
     // A new cache of the segment's scene and version for an object node: its start transform,
     // animated, inheriting, and the text block's animate-by for a text-block null.

@@ -76,6 +76,19 @@ std::vector<std::pair<std::string, std::string>> fieldLines(CommandEnabler& obje
     return ::testing::AssertionSuccess();
 }
 
+// Saved, loaded and saved again, the scene gives the same bytes and every field reads back
+// equal; its load reports nothing.
+::testing::AssertionResult comesBack(SceneX& scene) {
+    const std::string first = writeSceneText(scene);
+    SceneX loaded;
+    loaded.setWriteAllMembers(true);
+    const std::string messages = loadAll(first, loaded);
+    if (!messages.empty()) return ::testing::AssertionFailure() << "the load said " << messages;
+    const std::string second = writeSceneText(loaded);
+    if (second != first) return ::testing::AssertionFailure() << firstDifference(first, second);
+    return sameFields(scene, loaded);
+}
+
 class SceneRoundTripTest : public ::testing::Test {
   protected:
     StartedProgram program;
@@ -94,7 +107,6 @@ TEST_F(SceneRoundTripTest, ScenesOfEveryKindComeBackByteForByte) {
         scenegen::SeededChoices choices(seed);
         SceneX scene;
         scenegen::buildScene(scene, choices);
-        const std::string first = writeSceneText(scene);
 
         std::set<std::string> written;
         for (int type = 0; type < kMemberTypeCount; ++type) {
@@ -104,12 +116,27 @@ TEST_F(SceneRoundTripTest, ScenesOfEveryKindComeBackByteForByte) {
         for (const std::string& kind : kinds)
             ASSERT_EQ(written.count(kind), 1u) << kind;
 
-        SceneX loaded;
-        loaded.setWriteAllMembers(true);
-        EXPECT_EQ(loadAll(first, loaded), "");
-        const std::string second = writeSceneText(loaded);
-        ASSERT_EQ(second, first) << firstDifference(first, second);
-        ASSERT_TRUE(sameFields(scene, loaded));
+        ASSERT_TRUE(comesBack(scene));
+    }
+}
+
+TEST_F(SceneRoundTripTest, TheGeneratorEndsWhenItsBytesRunOut) {
+    // The fuzz target's source of choices: its bytes, then zeros for ever. Every draw after the
+    // end gives the same answer, and the scene must still be built (and come back) in finite time.
+    const std::vector<std::vector<uint8_t>> inputs = {
+        {},
+        {0},
+        {1, 2, 3},
+        std::vector<uint8_t>(8, 0xff),
+        std::vector<uint8_t>(64, 0),
+        std::vector<uint8_t>(200, 0x41),
+    };
+    for (const std::vector<uint8_t>& bytes : inputs) {
+        SCOPED_TRACE(std::to_string(bytes.size()) + " bytes");
+        scenegen::ByteChoices choices(bytes.data(), bytes.size());
+        SceneX scene;
+        scenegen::buildScene(scene, choices);
+        ASSERT_TRUE(comesBack(scene));
     }
 }
 

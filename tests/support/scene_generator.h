@@ -258,12 +258,14 @@ inline void drawFields(CommandEnabler& object, Choices& choices) {
 
 // A name no member of the scene holds: drawn text and a number that makes it unique, cleaned
 // as the member keeps it (clusters clean more), and not one the scene keeps to itself ("__").
+// Each attempt raises the number by one more, so the search ends even when the choices have run
+// out and every draw gives the same answer.
 inline std::string memberName(SceneX& scene, Choices& choices, const char* kind,
                               bool cluster = false) {
-    for (;;) {
+    for (int attempt = 0;; ++attempt) {
         std::string name = choices.oneIn(3) ? std::string(kind) : choices.anyText(40);
         name += ' ';
-        name += std::to_string(scene.highestNumberedName("") + choices.below(1000000));
+        name += std::to_string(scene.highestNumberedName("") + choices.below(1000000) + attempt);
         char clean[256];
         std::snprintf(clean, sizeof clean, "%s", name.c_str());
         SceneMember::cleanName(clean);
