@@ -57,7 +57,7 @@ constexpr int kRecentMenuWidth = 140;
 constexpr int kRecentMenuHeight = 17;
 
 // The divider between the new-scene ways and the rest: grey, each channel 26214.
-constexpr uint16_t kDividerGrey = 26214;
+constexpr uint16_t kStartupDividerGrey = 26214;
 
 // The keys with Ctrl held, as the toolkit delivers them (lower-case letters), and their choices.
 struct StartupKey {
@@ -87,7 +87,7 @@ OrvikStartupDialog::OrvikStartupDialog(const vqRect& rect, const char* title,
     makeRecentMenu();
     divider_ = std::make_unique<vqDivider>(
         vqRect(65, 162, 65 + 160, 164), this,
-        vqDividerOptions{.color = vqColor(kDividerGrey, kDividerGrey, kDividerGrey, vqColor::kRGB)});
+        vqDividerOptions{.color = vqColor(kStartupDividerGrey, kStartupDividerGrey, kStartupDividerGrey, vqColor::kRGB)});
 }
 
 OrvikStartupDialog::~OrvikStartupDialog() {

@@ -33,7 +33,7 @@ constexpr int kLinkWidth = 11;
 constexpr int kLinkHeight = 15;
 constexpr int kLinkButtonType = 5;
 // The dividers between the columns: grey (120, 120, 120), as tall as the rows they part.
-constexpr uint16_t kDividerGrey = 120 * 257;
+constexpr uint16_t kTransformDividerGrey = 120 * 257;
 constexpr int kDividerHeightTwoAxes = 99;
 constexpr int kDividerHeightThreeAxes = 125;
 // The buttons along the bottom, from the right edge.
@@ -185,7 +185,7 @@ void OrvikTransformDialog::layOutColumns(bool headingCheckboxes) {
     translateReset_ = makeReset(kTranslateResetId, rows);
 
     const int dividerHeight = threeAxes_ ? kDividerHeightThreeAxes : kDividerHeightTwoAxes;
-    const vqColor grey(kDividerGrey, kDividerGrey, kDividerGrey, vqColor::kRGB);
+    const vqColor grey(kTransformDividerGrey, kTransformDividerGrey, kTransformDividerGrey, vqColor::kRGB);
     auto makeDivider = [&](int column) {
         const int x = 10 + int(g.columnWidth - 7.5) + column * g.pitch;
         return std::make_unique<vqFill>(vqRect(x, kHeadingY, x + 1, kHeadingY + dividerHeight),

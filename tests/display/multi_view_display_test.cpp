@@ -25,7 +25,7 @@ using titleview::kCharacterY;
 // The shelf's Multi-View menu, in frame window pixels; its items from the top: one view, two
 // stacked, two side by side, four.
 constexpr int kMultiViewMenuX = 350, kMultiViewMenuY = 114;
-constexpr int kDoubleClickMicroseconds = 600000;
+using titleview::kDoubleClickMicroseconds;
 // The grey of the holder between its views.
 constexpr int kHolderGrey = 60;
 

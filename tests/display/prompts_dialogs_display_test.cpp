@@ -28,6 +28,7 @@
 #include "platform/ui/event_loop.h"
 #include "platform/ui/test_modal.h"
 #include "tests/support/test_folders.h"
+#include "toolkit/graphics/vq_picture.h"
 
 namespace {
 
@@ -121,6 +122,7 @@ class ProgramDialogsDisplayTest : public displaytest::DisplayTest {
     void TearDown() override {
         app.reset();
         OrvikTransformDialog::scaleLinked = true;
+        freePictureCache();  // the pictures of the dialogs' buttons, freed by the program at exit
         DisplayTest::TearDown();
     }
 

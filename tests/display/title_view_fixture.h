@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 #include "core/command_io.h"
 #include "core/global_mem_block.h"
@@ -33,6 +34,9 @@ constexpr int kCharacterX = 225, kCharacterY = 366;
 constexpr int kGroundX = 150, kGroundY = 556;
 
 // The title: twenty characters extruded from the test font, each its own object and face.
+// Two presses closer than this in time are a double click.
+constexpr useconds_t kDoubleClickMicroseconds = 600000;
+
 constexpr const char* kTitleText = "ViewRedrawTitle20Chr";
 // The characters are 72 units to the em; scaled down in x and y the title spans about 460 units,
 // centred on the origin the main camera looks at, while it keeps the project style's depth.

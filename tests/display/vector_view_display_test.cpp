@@ -24,8 +24,7 @@ namespace {
 // edges (frame window pixels).
 constexpr int kDrawingTabX = 945, kDrawingTabY = 90;
 constexpr int kVectorLeft = 684, kVectorTop = 140, kVectorWidth = 410, kVectorHeight = 314;
-// Two presses closer than this in time are a double click.
-constexpr useconds_t kDoubleClickMicroseconds = 600000;
+using titleview::kDoubleClickMicroseconds;
 
 using Rgb = platform::Rgb;
 

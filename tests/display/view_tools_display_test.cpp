@@ -21,8 +21,7 @@ namespace {
 using titleview::kCharacterX;
 using titleview::kCharacterY;
 
-// Two presses closer than this in time are a double click.
-constexpr useconds_t kDoubleClickMicroseconds = 600000;
+using titleview::kDoubleClickMicroseconds;
 
 // Each object's translate in a saved project, by name, in the order of the file.
 struct Placements {

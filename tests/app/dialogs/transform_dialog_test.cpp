@@ -21,6 +21,7 @@
 #include "toolkit/controls/vq_cap_ed.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_picture_button.h"
+#include "toolkit/graphics/vq_picture.h"
 
 namespace transform_dialog_test {
 
@@ -45,6 +46,7 @@ class TransformDialogTest : public apptest::AppTest {
   protected:
     void TearDown() override {
         OrvikTransformDialog::scaleLinked = true;
+        freePictureCache();  // the pictures of the dialog's buttons
         AppTest::TearDown();
     }
 
