@@ -128,6 +128,9 @@ TEST_F(TextDialogAppTest, ATitleTypedAndOkMakesOneCharacterPerGlyphUndoneInOneSt
     getSceneUndoCounts(document(), undo, redo);
     EXPECT_EQ(undo, 0);
     EXPECT_EQ(redo, 1);
+    EXPECT_TRUE(characterObjects(document()).empty()) << "the undo takes the characters away";
+    app->onEditCommand(menu_ids::kRedo);
+    EXPECT_EQ(characterObjects(document()).size(), 12u) << "and the redo brings them back";
 }
 
 TEST_F(TextDialogAppTest, ReopenedOnTheTextANewSizeRebuildsTheCharactersAtThatHeight) {
