@@ -91,12 +91,14 @@ bool OrvikTextDialog::resolveTextBlockFonts(TextBlock& block, vqWindow* owner, b
 void OrvikTextDialog::loadBlockFonts(TextBlock& block) {
     block.clearFonts();
     const InstalledFontList& installed = getFontList();
-    // Each run's installed font as it is on entry: by its name when that is installed.
+    // Each run's installed font: by its name, or the substitute the editor shows for a name that
+    // is not installed. A run's index is no guide here: it counts the fonts of the block, not the
+    // installed ones.
     std::vector<int> installedOfRun;
     for (int r = 0; r < block.getAttrCount(); ++r) {
-        const TextAttr& run = *block.getAttr(r);
-        const int byName = findInstalledFontIndex(run.Name);
-        installedOfRun.push_back(byName >= 0 ? byName : run.Index);
+        TextAttr& run = *block.getAttr(r);
+        if (findInstalledFontIndex(run.Name) < 0) run.Name = substituteFontName();
+        installedOfRun.push_back(findInstalledFontIndex(run.Name));
     }
     for (int r = 0; r < block.getAttrCount(); ++r) {
         TextAttr& run = *block.getAttr(r);

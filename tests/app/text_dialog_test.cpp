@@ -474,4 +474,20 @@ TEST_F(BlockFontsTest, RunsSharingAFontLoadItOnceWithTheirCodesAscending) {
     EXPECT_EQ(block.getFontCount(), 2);
 }
 
+// A run whose font is not installed (the typing attribute's default, for one) is loaded with the
+// substitute the window shows, whatever its index held: the index counts the block's fonts, and
+// read as a place in the installed list it named a symbol font, whose missing letters became
+// placeholder boxes.
+TEST_F(BlockFontsTest, ARunOnAFontNotInstalledLoadsTheSubstituteTheWindowShows) {
+    TextBlock& block = makeBlock({{"Gone A", "TOLBRENT"}});
+    const int symbols = findInstalledFontIndex(AString("D050000L"));
+    ASSERT_GE(symbols, 0) << "the symbol font of fonts-urw-base35";
+    block.getAttr(0)->Index = symbols;
+    Dialog::loadBlockFonts(block);
+    ASSERT_EQ(block.getFontCount(), 1);
+    EXPECT_GE(findInstalledFontIndex(block.getAttr(0)->Name), 0);
+    EXPECT_STREQ(block.getFont(0)->fontName.c_str(), block.getAttr(0)->Name.c_str());
+    EXPECT_STRNE(block.getFont(0)->fontName.c_str(), "D050000L");
+}
+
 }  // namespace
