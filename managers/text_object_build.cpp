@@ -139,6 +139,9 @@ class TextObjectBuild {
         if (missingCharacter_) showMessage(kMissingCharactersAlert);
         storeResults();
         if (!options_.resetTransforms && !existing_.isEmpty()) rebasePoses();
+        // The views list what they draw and pick: they learn of the characters made here.
+        for (const PlacedCharacter& placed : placed_)
+            if (placed.isNew) placed.object->announceChange(ChangeKind::memberAdded);
         return 0;
     }
 
@@ -285,8 +288,13 @@ class TextObjectBuild {
         if (object->hasStateFlag(Object::kStateHasFragments))
             collectDescendantNodes(object, fragments, true);
         // Children first, so that no fragment outlives the node it hangs from.
+        // Each is announced as it leaves, so that no view keeps it in the lists it picks from.
         for (const NameRef& handle : fragments)
-            if (auto* member = handle.getValueAs<SceneMember>()) deleteSceneMember(member);
+            if (auto* member = handle.getValueAs<SceneMember>()) {
+                member->announceChange(ChangeKind::memberRemoved);
+                deleteSceneMember(member);
+            }
+        object->announceChange(ChangeKind::memberRemoved);
         deleteSceneMember(object);
     }
 

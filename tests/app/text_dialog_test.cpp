@@ -133,6 +133,44 @@ TEST_F(TextDialogAppTest, ATitleTypedAndOkMakesOneCharacterPerGlyphUndoneInOneSt
     EXPECT_EQ(characterObjects(document()).size(), 12u) << "and the redo brings them back";
 }
 
+// The notices of the members that came and went, by kind.
+struct MembersComingAndGoing : ChangeListener {
+    int added = 0, removed = 0;
+    void onChanges(const ChangeSet& changes) override {
+        for (const ChangeNotice& notice : changes) {
+            added += notice.kind == ChangeKind::memberAdded && notice.member &&
+                     isTextObject(const_cast<SceneMember*>(notice.member));
+            removed += notice.kind == ChangeKind::memberRemoved;
+        }
+    }
+};
+
+// The views rebuild what they draw and pick from these notices: a character they were not told
+// of could not be clicked, and one deleted without a word would stay in their lists.
+TEST_F(TextDialogAppTest, TheCharactersMadeAndDeletedAreAnnounced) {
+    MembersComingAndGoing listener;
+    sceneManager().changes().subscribe(listener);
+    openWindow([this](Dialog& dialog) { typeTitle(dialog, "TOLBRENT 2026"); });
+    sceneManager().changes().deliver();
+    EXPECT_EQ(listener.added, 12);
+    EXPECT_EQ(listener.removed, 0);
+
+    // Retyped with one letter less: the characters that changed go and new ones come.
+    document().clearSelection(true);
+    document().addToSelection(characterObjects(document())[0], 1, false);
+    listener.added = listener.removed = 0;
+    openWindow([](Dialog& dialog) {
+        dialog.getTextEdit()->selectAll();
+        T::text("TOLBRENT 202");
+        T::key(platform::Key::Return, platform::Mod::Ctrl);
+    });
+    sceneManager().changes().deliver();
+    sceneManager().changes().unsubscribe(listener);
+    EXPECT_EQ(characterObjects(document()).size(), 11u);
+    EXPECT_GE(listener.removed, 1);
+    EXPECT_EQ(listener.added - listener.removed, -1);
+}
+
 TEST_F(TextDialogAppTest, ReopenedOnTheTextANewSizeRebuildsTheCharactersAtThatHeight) {
     openWindow([this](Dialog& dialog) { typeTitle(dialog, "TOLBRENT 2026"); });
     ASSERT_EQ(characterObjects(document()).size(), 12u);
