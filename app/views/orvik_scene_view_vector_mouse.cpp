@@ -44,6 +44,9 @@ void OrvikSceneViewVector::beginGesture(const vqPoint& point) {
     pressWorld_ = currentWorld_ = toOutline(point);
     dragMode_ = frameparts::kNone;
     marqueeEnd_.reset();
+    // What the last press dragged is no business of this one.
+    dragSet_.clear();
+    dragOrigins_.clear();
 }
 
 bool OrvikSceneViewVector::onMouseDown(vqEvent& event) {
