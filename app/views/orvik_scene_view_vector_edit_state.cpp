@@ -129,7 +129,12 @@ void OrvikSceneViewVector::frameSelectedPoints(Profile& profile, bool curveLevel
     for (const CompositeCurve2& shape : savedShapes_)
         for (const Curve2& curve : shape.curves())
             for (const Curve2Point& point : curve.points()) places.push_back(point.position());
-    const std::vector<Vector2> selectedPlaces = positionsOf(chosen);
+    // What counts for a frame is the selected anchors: a lone anchor with its handles is no
+    // selection to scale or turn, and its handles' frame would sit over the anchor itself.
+    Curve2PointPtrArray anchors;
+    for (Curve2Point* point : chosen)
+        if (point->isAnchor()) anchors.append(point);
+    const std::vector<Vector2> selectedPlaces = positionsOf(anchors);
     bool apart = false;
     for (const Vector2& p : selectedPlaces)
         apart = apart || !samePlaces({p}, {selectedPlaces.front()});

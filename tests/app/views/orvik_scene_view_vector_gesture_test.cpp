@@ -148,6 +148,21 @@ TEST_F(VectorGestureTest, DraggingAnAnchorMovesItAloneAsOneUndoStep) {
     EXPECT_EQ(placesOf(outline()), before);
 }
 
+TEST_F(VectorGestureTest, AnAnchorDraggedTwiceTakesItsHandleAlongBothTimes) {
+    view->setTool(toolids::kArrow, toolids::kPointSelect);
+    // The arch's end (300, 0) with its handle (280, 50): selecting it selects the handle too,
+    // yet one anchor is no selection to frame, so the second press takes the anchor again.
+    drag(pixelOf(300, 0), pixelOf(290, 10));
+    EXPECT_EQ(archPoint(3).position(), (Vector2{290, 10}));
+    EXPECT_EQ(archPoint(2).position(), (Vector2{270, 60}));
+    EXPECT_FALSE(view->getFrame().shown);
+    drag(pixelOf(290, 10), pixelOf(280, 20));
+    EXPECT_EQ(archPoint(3).position(), (Vector2{280, 20}));
+    EXPECT_EQ(archPoint(2).position(), (Vector2{260, 70}));
+    EXPECT_EQ(archPoint(0).position(), (Vector2{200, 0})) << "the other end stays";
+    EXPECT_EQ(undoCount(), 2);
+}
+
 TEST_F(VectorGestureTest, TheRubberBandSelectsTheAnchorsInsideAndShiftAddsMore) {
     view->setTool(toolids::kArrow, toolids::kPointSelect);
     drag(pixelOf(-10, 130), pixelOf(110, -10));
