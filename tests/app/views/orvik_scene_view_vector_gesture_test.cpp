@@ -114,6 +114,38 @@ TEST_F(VectorGestureTest, HitRecordNamesPointHandlePathAreaFramePartOrNothing) {
     EXPECT_FALSE(view->getFrame().shown);
 }
 
+TEST_F(VectorGestureTest, AJoinTargetIsAnUnselectedEndAnchorOfAPathNearThePoint) {
+    view->setTool(toolids::kArrow, toolids::kPointSelect);
+    CompositeCurve2* curve = nullptr;
+    bool atStart = false;
+    // Nothing hit yet: no profile to search.
+    view->hitTestVector(pixelOf(150, 110));
+    EXPECT_FALSE(view->findJoinTarget(pixelOf(300, 0), curve, atStart));
+    view->hitTestVector(pixelOf(100, 100));
+    struct Case {
+        const char* what;
+        Vector2 at;
+        bool found, start;
+    };
+    const Case cases[] = {
+        {"the arch's last anchor, 3 px off", {297, 3}, true, false},
+        {"the arch's first anchor", {200, 0}, true, true},
+        {"an anchor inside the square's path", {100, 0}, false, false},
+        {"a handle is no end", {220, 50}, false, false},
+        {"open ground", {250, 80}, false, false},
+    };
+    for (const Case& c : cases) {
+        curve = nullptr;
+        EXPECT_EQ(view->findJoinTarget(pixelOf(c.at[0], c.at[1]), curve, atStart), c.found) << c.what;
+        if (!c.found) continue;
+        EXPECT_EQ(curve, outline().getComposite(1)) << c.what;
+        EXPECT_EQ(atStart, c.start) << c.what;
+    }
+    // A selected end is the one being dragged, never its own target.
+    archPoint(3).selected = 1;
+    EXPECT_FALSE(view->findJoinTarget(pixelOf(300, 0), curve, atStart));
+}
+
 TEST_F(VectorGestureTest, DraggingAnAnchorMovesItAloneAsOneUndoStep) {
     view->setTool(toolids::kArrow, toolids::kPointSelect);
     const std::vector<Vector2> before = placesOf(outline());
