@@ -121,6 +121,16 @@ void OrvikSceneViewVector::arrowPointPress(bool shift, bool breakHandles) {
         dragMode_ = frame_.shown ? frameparts::kInside : frameparts::kNone;
         return;
     }
+    // An open path pressed at its first anchor is turned round (its shape unchanged), so that the
+    // pressed end is the last anchor, where drawing goes on from.
+    const Curve2Point* start = hit_.curve->getFirstAnchor();
+    if (!hit_.curve->isClosed() && start && (hit_.anchor == start || hit_.joinedAnchor == start)) {
+        recordUndoOnce();
+        hit_.curve->reverse();
+        noteOutlineChanged();
+        hitTestVector(pressPoint_);
+        if (!grabsPoint(hit_)) return;
+    }
     selectHitPoint(breakHandles);
 }
 

@@ -2,6 +2,7 @@
 // the selection from, derived from the outline's selected flags.
 
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
 #include "app/views/orvik_scene_view_vector.h"
@@ -54,6 +55,7 @@ void OrvikSceneViewVector::rebuildEditState(bool recentre) {
     const Vector3 keptPivot = frame_.pivot;
     const bool hadFrame = frame_.shown;
     frame_ = SelectionFrame{};
+    const Curve2PointPtrArray previous = std::move(selPoints_);
     selPoints_.clear();
     framePoints_.clear();
     framePointOrigins_.clear();
@@ -66,7 +68,15 @@ void OrvikSceneViewVector::rebuildEditState(bool recentre) {
         selectionSnapshot_.clear();
         return;
     }
-    collectSelectedFlags(*outline, selPoints_);
+    Curve2PointPtrArray flagged;
+    collectSelectedFlags(*outline, flagged);
+    // The points still selected keep their order (the pressed point first); the list's old
+    // entries are only compared, never followed, as an edit may have freed them.
+    std::unordered_set<const Curve2Point*> remaining(flagged.begin(), flagged.end());
+    for (Curve2Point* point : previous)
+        if (remaining.erase(point) > 0) selPoints_.append(point);
+    for (Curve2Point* point : flagged)
+        if (remaining.erase(point) > 0) selPoints_.append(point);
     std::vector<Vector2> places = positionsOf(selPoints_);
     const bool changed = !samePlaces(places, selectionSnapshot_);
     selectionSnapshot_ = std::move(places);

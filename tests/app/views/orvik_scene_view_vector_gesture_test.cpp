@@ -195,6 +195,26 @@ TEST_F(VectorGestureTest, AnAnchorDraggedTwiceTakesItsHandleAlongBothTimes) {
     EXPECT_EQ(undoCount(), 2);
 }
 
+TEST_F(VectorGestureTest, PressingTheFirstAnchorOfAnOpenPathTurnsThePathRound) {
+    view->setTool(toolids::kArrow, toolids::kPointSelect);
+    const InputProfile2 was = outline();
+    std::vector<Vector2> arch;
+    for (int i = 0; i < 4; ++i) arch.push_back(archPoint(i).position());
+    click(pixelOf(200, 0));
+    // The same four points the other way round: the pressed anchor is now the last one.
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(archPoint(i).position(), arch[3 - i]) << i;
+    EXPECT_TRUE(archPoint(3).selected);
+    EXPECT_EQ(view->getSelectedPoints()[0], &archPoint(3));
+    EXPECT_EQ(undoCount(), 1);
+    // Its last anchor, or a closed path's first, is taken as it is.
+    click(pixelOf(200, 0));
+    click(pixelOf(0, 0));
+    EXPECT_EQ(archPoint(3).position(), arch[0]);
+    EXPECT_EQ(undoCount(), 1);
+    ASSERT_TRUE(applyUndoSnapshot(*scene));
+    EXPECT_TRUE(outline().equals(was));
+}
+
 TEST_F(VectorGestureTest, TheRubberBandSelectsTheAnchorsInsideAndShiftAddsMore) {
     view->setTool(toolids::kArrow, toolids::kPointSelect);
     drag(pixelOf(-10, 130), pixelOf(110, -10));
