@@ -208,6 +208,7 @@ class OrvikSceneViewVector : public vqControl,
     void selectHitPoint(bool alt);
     void arrowRelease(bool shift, bool alt);
     void marqueeSelect(bool shift);
+    void offerJoin(const vqPoint& at);
     int selectionLevel() const;
     void collectDragSet();
     void dragSelectedPoints(const Vector2& delta);

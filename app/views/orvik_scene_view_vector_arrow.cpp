@@ -7,6 +7,7 @@
 #include "app/views/orvik_scene_view_vector.h"
 #include "profiles/composite_curve2.h"
 #include "profiles/profile.h"
+#include "toolkit/dialogs/vq_alert.h"
 
 namespace {
 
@@ -216,6 +217,9 @@ void OrvikSceneViewVector::arrowRelease(bool shift, bool alt) {
     InputProfile2* outline = getShownOutline();
     if (!outline) return;
     const bool changed = !undoPending_;
+    if (moved_ && dragMode_ == frameparts::kNone && hit_.point && hit_.point->isAnchor() &&
+        dragSet_.count() > 0)
+        offerJoin(currentPoint_);
     if (moved_ && dragMode_ == frameparts::kNone && !(hit_.point && dragSet_.count() > 0))
         marqueeSelect(shift);
     else if (!moved_ && shift && hit_.curve && !hit_.point &&
@@ -256,4 +260,35 @@ void OrvikSceneViewVector::marqueeSelect(bool shift) {
         return;
     }
     for (CompositeCurve2* path : touched) path->selected = 1;
+}
+
+// A dragged end anchor dropped on a free end of an open path (its own other end or another
+// path's) offers to close or join there; the ends are made to meet exactly first.
+void OrvikSceneViewVector::offerJoin(const vqPoint& at) {
+    CompositeCurve2* target = nullptr;
+    bool atStart = false;
+    CompositeCurve2* dragged = hit_.curve;
+    Profile* profile = hit_.profile;
+    if (!dragged || !profile || !findJoinTarget(at, target, atStart)) return;
+    Curve2Point* end = hit_.anchor;
+    const bool isEnd = end == dragged->getFirstAnchor() || end == dragged->getLastAnchor();
+    if (!isEnd || dragged->isClosed() || target->isClosed()) return;
+    const bool same = target == dragged;
+    const auto startsBezier = [](CompositeCurve2* path) {
+        return path->getCurveCount() > 0 && path->getCurve(0)->isBezier();
+    };
+    const bool bezier = startsBezier(dragged) || (!same && startsBezier(target));
+    const char* message =
+        same ? "\rWould you like to close this curve?" : "\rWould you like to join these curves?";
+    const char* refuse = same ? "Don't Close" : "Don't Join";
+    const int answer =
+        bezier ? vqAlert(this, message, "Smooth Point", "Corner Point", refuse, 0, "")
+               : vqAlert(this, message, same ? "Close Curve" : "Join Curves", refuse, nullptr, 0, "");
+    if (answer == (bezier ? 3 : 2)) return;
+    Curve2Point* meeting = atStart ? target->getFirstAnchor() : target->getLastAnchor();
+    recordUndoOnce();
+    moveOutlinePoints(dragSet_, meeting->x - end->x, meeting->y - end->y);
+    profile->joinEndPoints(end, meeting);
+    profile->deselectAllPoints();
+    noteOutlineChanged();
 }

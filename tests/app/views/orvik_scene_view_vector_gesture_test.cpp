@@ -5,6 +5,10 @@
 // that gives it back exactly.
 
 #include <cmath>
+#include <string>
+
+#include "platform/ui/test_modal.h"
+#include "toolkit/dialogs/vq_alert.h"
 
 #include "tests/app/views/vector_view_test_fixture.h"
 
@@ -213,6 +217,55 @@ TEST_F(VectorGestureTest, PressingTheFirstAnchorOfAnOpenPathTurnsThePathRound) {
     EXPECT_EQ(undoCount(), 1);
     ASSERT_TRUE(applyUndoSnapshot(*scene));
     EXPECT_TRUE(outline().equals(was));
+}
+
+TEST_F(VectorGestureTest, AnEndDroppedOnAFreeEndOffersToCloseOrJoin) {
+    namespace T = platform::test;
+    view->setTool(toolids::kArrow, toolids::kPointSelect);
+    // A straight open path from (120, 0) to (180, 0) beside the arch.
+    CompositeCurve2 bar;
+    Curve2 straight(Curve2::Linear);
+    straight.addPoint(120, 0);
+    straight.addPoint(180, 0);
+    bar.appendCurve(straight);
+    bar.updateConnections();
+    outline().appendComposite(bar);
+    const InputProfile2 was = outline();
+    struct Case {
+        const char* what;
+        Vector2 from, to;
+        int answer;
+        const char* question;
+        int composites;
+        bool archClosed;
+    };
+    const Case cases[] = {
+        {"the arch's end on its start, Corner Point", {300, 0}, {201, 1}, 2,
+         "\rWould you like to close this curve?", 3, true},
+        {"the same, Don't Close", {300, 0}, {201, 1}, 3, "\rWould you like to close this curve?", 3,
+         false},
+        {"the bar's end on the arch's start, Smooth Point", {180, 0}, {199, 2}, 1,
+         "\rWould you like to join these curves?", 2, false},
+    };
+    for (const Case& c : cases) {
+        std::string asked;
+        T::respond([&](const T::ModalRequest& r) {
+            asked = r.dialogId == kAlertDialogId ? "alert" : "other";
+            platform::endDialog(r.dialog, c.answer);
+        });
+        drag(pixelOf(c.from[0], c.from[1]), pixelOf(c.to[0], c.to[1]));
+        EXPECT_EQ(asked, "alert") << c.what;
+        EXPECT_EQ(outline().getCompositeCount(), c.composites) << c.what;
+        EXPECT_EQ(outline().getComposite(1)->isClosed(), c.archClosed) << c.what;
+        EXPECT_EQ(undoCount(), 1) << c.what << ": the drag and the join are one step";
+        while (undoCount() > 0) ASSERT_TRUE(applyUndoSnapshot(*scene));
+        EXPECT_TRUE(outline().equals(was)) << c.what;
+        scenes->changes().deliver();
+    }
+    // A drop on a path's inner anchor asks nothing.
+    drag(pixelOf(300, 0), pixelOf(100, 0));
+    EXPECT_EQ(outline().getCompositeCount(), 3);
+    EXPECT_EQ(archPoint(3).position(), (Vector2{100, 0}));
 }
 
 TEST_F(VectorGestureTest, TheRubberBandSelectsTheAnchorsInsideAndShiftAddsMore) {
