@@ -215,7 +215,7 @@ class OrvikSceneViewVector : public vqControl,
     // Frame drags (orvik_scene_view_vector_frame_drag.cpp).
     void frameDragStep(bool shift, bool alt);
     void applyToOutline(const Matrix4& applied, double turnDegrees);
-    void applyToSelectedPoints(const Matrix4& applied);
+    void applyToSelectedPoints(const Matrix4& applied, double turnDegrees);
     // The edit state (orvik_scene_view_vector_edit_state.cpp).
     void frameWholeOutline(Profile& profile);
     void frameSelectedPoints(Profile& profile, bool curveLevel);
@@ -260,6 +260,9 @@ class OrvikSceneViewVector : public vqControl,
     std::vector<Vector2> framePointOrigins_;
     PtrArray<CompositeCurve2*> frameShapes_;
     std::vector<CompositeCurve2> savedShapes_;
+    // The free paths a path-level frame turns, with their turns at the rebuild.
+    PtrArray<CompositeCurve2*> framePaths_;
+    std::vector<double> savedPathTurns_;
     std::optional<InputProfile2> savedOutline_;
     // The selected points at the last rebuild, to notice that they moved.
     std::vector<Vector2> selectionSnapshot_;

@@ -61,6 +61,8 @@ void OrvikSceneViewVector::rebuildEditState(bool recentre) {
     framePointOrigins_.clear();
     frameShapes_.clear();
     savedShapes_.clear();
+    framePaths_.clear();
+    savedPathTurns_.clear();
     savedOutline_.reset();
     Profile* profile = getShownProfile();
     InputProfile2* outline = profile ? profile->getOutline() : nullptr;
@@ -113,6 +115,8 @@ void OrvikSceneViewVector::frameSelectedPoints(Profile& profile, bool curveLevel
             if (!path.selected) continue;
             paths.append(&path);
             if (path.isParametric()) continue;
+            framePaths_.append(&path);
+            savedPathTurns_.push_back(path.rotAngle);
             for (Curve2& curve : path.curves())
                 for (Curve2Point& point : curve.points()) chosen.append(&point);
         }

@@ -40,7 +40,7 @@ void OrvikSceneViewVector::applyFrameTransform(const Matrix4& drag, double turnD
     if (savedOutline_)
         applyToOutline(applied, turnDegrees);
     else
-        applyToSelectedPoints(applied);
+        applyToSelectedPoints(applied, turnDegrees);
     frame_.transform = applied;
     const Vector3& pivot = frameAtPress_.pivot;
     if (dragMode_ == frameparts::kInside) {
@@ -80,7 +80,10 @@ void OrvikSceneViewVector::applyToOutline(const Matrix4& applied, double turnDeg
     outline.rotAngle = saved.rotAngle + turnDegrees;
 }
 
-void OrvikSceneViewVector::applyToSelectedPoints(const Matrix4& applied) {
+void OrvikSceneViewVector::applyToSelectedPoints(const Matrix4& applied, double turnDegrees) {
+    // A turned path remembers its turn, so that its frame comes back turned with it.
+    for (int i = 0; i < framePaths_.count(); ++i)
+        framePaths_[i]->rotAngle = savedPathTurns_[i] + turnDegrees;
     for (int i = 0; i < framePoints_.count(); ++i)
         framePoints_[i]->setPosition(
             transformPoint2D(applied, framePointOrigins_[i][0], framePointOrigins_[i][1]));

@@ -350,6 +350,15 @@ TEST_F(VectorGestureTest, PathLevelDragMovesTheClickedPathOnly) {
         EXPECT_NEAR(after[i][1], before[i][1] + (arch ? 10 : 0), 1e-9) << i;
     }
     EXPECT_EQ(undoCount(), 1);
+
+    // Turned by a quarter about its pivot, the path keeps its turn: the frame the release
+    // rebuilds is turned with it, as long as the path is wide (100) across its own axis.
+    const Vector2 pivot = {view->getFrame().pivot[0], view->getFrame().pivot[1]};
+    const Vector2 knob = view->getFrame().rotateHandleInOutline(view->getPixelSize());
+    drag(pixelOf(knob[0], knob[1]), pixelOf(pivot[0] - (knob[1] - pivot[1]), pivot[1]));
+    EXPECT_NEAR(outline().getComposite(1)->rotAngle, 90, 1e-5);
+    EXPECT_NEAR(view->getFrame().width, 100, 1e-3);
+    EXPECT_NEAR(outline().getComposite(0)->rotAngle, 0, 1e-12) << "the square is not turned";
 }
 
 TEST_F(VectorGestureTest, ScalingToZeroOrThroughItselfGivesNoNaNAndUndoRestores) {
