@@ -268,6 +268,35 @@ TEST_F(VectorGestureTest, AnEndDroppedOnAFreeEndOffersToCloseOrJoin) {
     EXPECT_EQ(archPoint(3).position(), (Vector2{100, 0}));
 }
 
+TEST_F(VectorGestureTest, ShiftClicksToggleAnchorsAPlainClickKeepsOneAndAltBreaksASmoothHandle) {
+    view->setTool(toolids::kArrow, toolids::kPointSelect);
+    click(pixelOf(0, 0));
+    click(pixelOf(100, 0), true);
+    EXPECT_TRUE(squarePoint(0).selected && squarePoint(1).selected);
+    click(pixelOf(100, 0), true);
+    EXPECT_FALSE(squarePoint(1).selected) << "Shift-click lets a selected anchor go";
+    EXPECT_TRUE(squarePoint(0).selected);
+    click(pixelOf(100, 0), true);
+    ASSERT_TRUE(squarePoint(1).selected);
+    EXPECT_EQ(view->getSelectedPoints()[0], &squarePoint(1)) << "the re-added anchor comes first";
+    // A plain click on one of several selected anchors leaves it alone selected (with the end
+    // anchor lying on it where the square closes).
+    click(pixelOf(0, 0));
+    EXPECT_TRUE(squarePoint(0).selected && squarePoint(4).selected);
+    EXPECT_FALSE(squarePoint(1).selected);
+    EXPECT_EQ(undoCount(), 0) << "selecting is no edit";
+
+    // The arch's end selected shows its smooth handle; Alt-clicking the handle breaks it, an
+    // edit of one undo step.
+    click(pixelOf(300, 0));
+    ASSERT_EQ(archPoint(2).pType, Curve2Point::HANDLE_FIXED);
+    mouse(0, pixelOf(280, 50), false, true);
+    mouse(2, pixelOf(280, 50), false, true);
+    EXPECT_EQ(archPoint(2).pType, Curve2Point::HANDLE_BROKEN);
+    EXPECT_EQ(view->getSelectedPoints()[0], &archPoint(2));
+    EXPECT_EQ(undoCount(), 1);
+}
+
 TEST_F(VectorGestureTest, TheRubberBandSelectsTheAnchorsInsideAndShiftAddsMore) {
     view->setTool(toolids::kArrow, toolids::kPointSelect);
     drag(pixelOf(-10, 130), pixelOf(110, -10));
