@@ -5,6 +5,7 @@
 #include "materials/image_map.h"
 #include "materials/material_x.h"
 #include "materials/shader_color.h"
+#include "materials/shader_gradient.h"
 #include "materials/shader_grid.h"
 #include "materials/shader_image.h"
 #include "materials/shader_layer_map.h"
@@ -30,6 +31,7 @@ void registerMaterialClasses() {
         return new MaterialX(&scene, nullptr);
     });
     registerShader<ShaderColor>();
+    registerShader<ShaderGradient>();
     registerShader<ShaderGrid>();
     registerShader<ShaderImage>();
     registerShader<ShaderLayerMap>();
