@@ -8,6 +8,8 @@
 #include "materials/shader_gradient.h"
 #include "materials/shader_grid.h"
 #include "materials/shader_image.h"
+#include "materials/shader_noise_perlin.h"
+#include "materials/shader_noise_worley.h"
 #include "materials/shader_layer_map.h"
 
 namespace {
@@ -34,5 +36,7 @@ void registerMaterialClasses() {
     registerShader<ShaderGradient>();
     registerShader<ShaderGrid>();
     registerShader<ShaderImage>();
+    registerShader<ShaderNoisePerlin>();
+    registerShader<ShaderNoiseWorley>();
     registerShader<ShaderLayerMap>();
 }
