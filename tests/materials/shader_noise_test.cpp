@@ -8,7 +8,9 @@
 #include <limits>
 #include <string>
 
+#include "materials/material_channel_kinds.h"
 #include "materials/material_classes.h"
+#include "materials/shader_block.h"
 #include "materials/noise_shaping.h"
 #include "materials/shader_noise_perlin.h"
 #include "materials/shader_noise_worley.h"
@@ -247,4 +249,11 @@ TEST_F(NoiseShaderTest, BadParametersGiveFiniteColours) {
                                                       << type << " at " << u;
         }
     }
+}
+
+TEST_F(NoiseShaderTest, TheChannelsNoiseLayerIsAPerlinNoiseShader) {
+    MaterialChannelColor channel;
+    ShaderBlock* layer = channel.getNoiseLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_NE(dynamic_cast<ShaderNoisePerlin*>(layer->getColorShader()), nullptr);
 }
