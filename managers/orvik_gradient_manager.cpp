@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kPresetFileBuffer = 512000;
-
 // The path of a file in the preset folder, the folder made first when it is missing.
 APath presetFolderPath(const char* folder, const char* fileName) {
     APath path;
@@ -92,8 +90,8 @@ int OrvikGradientManager::loadPreset(const char* folder, const char* name,
     return std::strcmp(preset->getName(), kNotLoadedName) == 0 ? -1 : 0;
 }
 
-int OrvikGradientManager::savePreset(const char* folder, const char* name,
-                                     CommandEnabler* record, bool writeIndexToo,
+int OrvikGradientManager::savePreset(const char* folder, const char* name, CommandEnabler* record,
+                                     bool writeIndexToo,
                                      const std::vector<OrvikPresetStyle*>* presets) {
     if (record && name && name[0] != '\0') {
         const std::string fileName = std::string(name) + kPresetExtension;

@@ -32,7 +32,8 @@ class OrvikGradientManager : public CommandEnabler {
     // A preset's name while its file has not named it.
     static constexpr const char* kNotLoadedName = "__notloaded";
 
-    static constexpr const char* kPresetSaveError = "\rError while saving preset. Try a different name.";
+    static constexpr const char* kPresetSaveError =
+        "\rError while saving preset. Try a different name.";
     static constexpr const char* kIndexSaveError = "\rError while saving index file.";
     static constexpr const char* kVersionError =
         "\rFile version error. This file may have been created with a newer version of the "

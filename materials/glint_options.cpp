@@ -5,8 +5,9 @@
 
 namespace {
 
-constexpr const char* kTargetTypeNames[] = {"None",   "Alpha",       "Brightness", "BrightnessAlpha",
-                                            "Circle", "CircleAlpha", "Square",     "SquareAlpha"};
+constexpr const char* kTargetTypeNames[] = {
+    "None",   "Alpha",       "Brightness", "BrightnessAlpha",
+    "Circle", "CircleAlpha", "Square",     "SquareAlpha"};
 constexpr const char* kProcessingNames[] = {"None", "Invert", "EdgesOnly", "InnerGlow",
                                             "OuterGlow"};
 constexpr const char* kBlendNames[] = {"Normal", "Screen",     "Multiply",   "Overlay",
@@ -14,12 +15,12 @@ constexpr const char* kBlendNames[] = {"Normal", "Screen",     "Multiply",   "Ov
 constexpr const char* kWipeNames[] = {"None", "WipeOn", "WipeOff", "WipeOnOff", "WipeOffOn"};
 
 // Every set numbers its texts from 1.
-const char* nameOf(std::span<const char* const> names, int code, int defaultCode) {
+const char* glintOptionName(std::span<const char* const> names, int code, int defaultCode) {
     const bool known = code >= 1 && code <= int(names.size());
     return names[size_t((known ? code : defaultCode) - 1)];
 }
 
-int codeOf(std::span<const char* const> names, const char* name, int defaultCode) {
+int glintOptionCode(std::span<const char* const> names, const char* name, int defaultCode) {
     for (size_t i = 0; name && i < names.size(); ++i)
         if (std::strcmp(name, names[i]) == 0) return int(i) + 1;
     return defaultCode;
@@ -28,26 +29,26 @@ int codeOf(std::span<const char* const> names, const char* name, int defaultCode
 }  // namespace
 
 const char* glintTargetTypeName(int code) {
-    return nameOf(kTargetTypeNames, code, glint::kTargetAlpha);
+    return glintOptionName(kTargetTypeNames, code, glint::kTargetAlpha);
 }
 int glintTargetTypeFromName(const char* name) {
-    return codeOf(kTargetTypeNames, name, glint::kTargetAlpha);
+    return glintOptionCode(kTargetTypeNames, name, glint::kTargetAlpha);
 }
 const char* glintProcessingName(int code) {
-    return nameOf(kProcessingNames, code, glint::kProcessingNone);
+    return glintOptionName(kProcessingNames, code, glint::kProcessingNone);
 }
 int glintProcessingFromName(const char* name) {
-    return codeOf(kProcessingNames, name, glint::kProcessingNone);
+    return glintOptionCode(kProcessingNames, name, glint::kProcessingNone);
 }
 const char* glintBlendName(int code) {
-    return nameOf(kBlendNames, code, glint::kBlendNormal);
+    return glintOptionName(kBlendNames, code, glint::kBlendNormal);
 }
 int glintBlendFromName(const char* name) {
-    return codeOf(kBlendNames, name, glint::kBlendNormal);
+    return glintOptionCode(kBlendNames, name, glint::kBlendNormal);
 }
 const char* glintWipeName(int code) {
-    return nameOf(kWipeNames, code, glint::kWipeNone);
+    return glintOptionName(kWipeNames, code, glint::kWipeNone);
 }
 int glintWipeFromName(const char* name) {
-    return codeOf(kWipeNames, name, glint::kWipeNone);
+    return glintOptionCode(kWipeNames, name, glint::kWipeNone);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "core/class_registration.h"
 #include "core/command_io.h"
@@ -12,7 +13,7 @@ namespace {
 constexpr const char* kGradientTypeNames[] = {"Linear", "Radial", "MirrorWrap",
                                               "Circle", "Square", "Triangle"};
 constexpr const char* kInterpolationNames[] = {"RGB", "HSV", "Special RGB", "Color Wheel"};
-constexpr uint16_t kFull = 65535;
+constexpr uint16_t kFullChannel = 65535;
 constexpr uint16_t kBandBlue = 32896;
 
 uint16_t truncatedChannel(double value) {
@@ -41,8 +42,7 @@ ColorStop::ColorStop() {
     registerOncePerClass(this, &ColorStop::registerCommands);
 }
 
-ColorStop::ColorStop(double position, uint16_t red, uint16_t green, uint16_t blue)
-    : ColorStop() {
+ColorStop::ColorStop(double position, uint16_t red, uint16_t green, uint16_t blue) : ColorStop() {
     color.setRGB(red, green, blue);
     Position = position;
 }
@@ -197,10 +197,9 @@ int Gradient::writeInterpType(CommandIO& io, Gradient& g, const char* keyword) {
 int Gradient::readBegin(CommandIO& io, Gradient& g) {
     char name[256];
     if (io.readToken(name, sizeof name) < 0) return -1;
-    ColorStopList* list = std::strcmp(name, ColorStop::kClassName) == 0 ? &g.colorStops_
-                          : std::strcmp(name, ColorStop::kOpacityBlockName) == 0
-                              ? &g.opacityStops_
-                              : nullptr;
+    ColorStopList* list = std::strcmp(name, ColorStop::kClassName) == 0          ? &g.colorStops_
+                          : std::strcmp(name, ColorStop::kOpacityBlockName) == 0 ? &g.opacityStops_
+                                                                                 : nullptr;
     if (!list) return -1;
     // Read in file order, not sorted: the file's order is the list's.
     list->emplace_back();
@@ -257,7 +256,8 @@ void Gradient::removeStop(ColorStopList& list, const ColorStop& stop) {
 
 bool Gradient::hasOpacityVariation() const {
     for (const ColorStop& s : opacityStops_)
-        if (s.color.getRed() < kFull || s.color.getGreen() < kFull || s.color.getBlue() < kFull)
+        if (s.color.getRed() < kFullChannel || s.color.getGreen() < kFullChannel ||
+            s.color.getBlue() < kFullChannel)
             return true;
     return false;
 }
@@ -272,43 +272,57 @@ void Gradient::clear() {
     InterpSmoothness = 1.0;
 }
 
+namespace {
+
+// A preset's stop: its position and colour (an opacity stop's level in all three channels).
+struct PresetStop {
+    double position;
+    uint16_t r, g, b;
+};
+constexpr PresetStop presetGrey(double position, uint16_t level) {
+    return {position, level, level, level};
+}
+
+// The gradient cleared, then given the stops.
+void setPreset(Gradient& g, std::initializer_list<PresetStop> colours,
+               std::initializer_list<PresetStop> opacities) {
+    g.clear();
+    for (const PresetStop& s : colours)
+        g.addStop(g.colorStops(), ColorStop(s.position, s.r, s.g, s.b));
+    for (const PresetStop& s : opacities)
+        g.addStop(g.opacityStops(), ColorStop(s.position, s.r, s.g, s.b));
+}
+
+}  // namespace
+
 void Gradient::resetToWhite() {
-    clear();
-    addStop(colorStops_, ColorStop(0.0, kFull, kFull, kFull));
-    addStop(opacityStops_, ColorStop(0.0, kFull, kFull, kFull));
+    setPreset(*this, {presetGrey(0.0, kFullChannel)}, {presetGrey(0.0, kFullChannel)});
 }
 
 void Gradient::makeBandGradient() {
-    clear();
-    addStop(colorStops_, ColorStop(0.25, kBandBlue, kBandBlue, kFull));
-    addStop(colorStops_, ColorStop(0.45, kFull, kFull, kFull));
-    addStop(colorStops_, ColorStop(0.55, kFull, kFull, kFull));
-    addStop(colorStops_, ColorStop(0.75, kBandBlue, kBandBlue, kFull));
-    for (const auto& [position, level] : {std::pair{0.0, 0}, {0.3, 65535}, {0.7, 65535}, {1.0, 0}})
-        addStop(opacityStops_, ColorStop(position, uint16_t(level), uint16_t(level), uint16_t(level)));
+    setPreset(*this,
+              {{0.25, kBandBlue, kBandBlue, kFullChannel},
+               presetGrey(0.45, kFullChannel),
+               presetGrey(0.55, kFullChannel),
+               {0.75, kBandBlue, kBandBlue, kFullChannel}},
+              {presetGrey(0.0, 0), presetGrey(0.3, kFullChannel), presetGrey(0.7, kFullChannel),
+               presetGrey(1.0, 0)});
 }
 
 void Gradient::makeRingGradient() {
-    clear();
-    addStop(colorStops_, ColorStop(0.9, kFull, kFull, kFull));
-    for (const auto& [position, level] :
-         {std::pair{0.8, 0}, {0.875, 65535}, {0.925, 65535}, {1.0, 0}})
-        addStop(opacityStops_, ColorStop(position, uint16_t(level), uint16_t(level), uint16_t(level)));
+    setPreset(*this, {presetGrey(0.9, kFullChannel)},
+              {presetGrey(0.8, 0), presetGrey(0.875, kFullChannel), presetGrey(0.925, kFullChannel),
+               presetGrey(1.0, 0)});
 }
 
 void Gradient::makeWhiteToBlack() {
-    clear();
-    addStop(colorStops_, ColorStop(0.0, kFull, kFull, kFull));
-    addStop(colorStops_, ColorStop(1.0, 0, 0, 0));
-    addStop(opacityStops_, ColorStop(0.5, kFull, kFull, kFull));
+    setPreset(*this, {presetGrey(0.0, kFullChannel), presetGrey(1.0, 0)},
+              {presetGrey(0.5, kFullChannel)});
 }
 
 void Gradient::makeBlackWhiteBlack() {
-    clear();
-    addStop(colorStops_, ColorStop(0.0, 0, 0, 0));
-    addStop(colorStops_, ColorStop(0.5, kFull, kFull, kFull));
-    addStop(colorStops_, ColorStop(1.0, 0, 0, 0));
-    addStop(opacityStops_, ColorStop(0.5, kFull, kFull, kFull));
+    setPreset(*this, {presetGrey(0.0, 0), presetGrey(0.5, kFullChannel), presetGrey(1.0, 0)},
+              {presetGrey(0.5, kFullChannel)});
 }
 
 // ---------------------------------------------------------------------------- angles

@@ -79,9 +79,9 @@ class Gradient : public CommandEnabler {
     CommandTable* getCommandTable() override { return classCommandTable<Gradient>(); }
     const char* getClassName() override { return kClassName; }
 
-    static const char* typeName(int type);            // null outside 0..5
-    static int typeFromName(const char* name);         // -1 for an unknown name
-    static const char* interpolationName(int interp);  // null outside 0..3
+    static const char* typeName(int type);               // null outside 0..5
+    static int typeFromName(const char* name);           // -1 for an unknown name
+    static const char* interpolationName(int interp);    // null outside 0..3
     static int interpolationFromName(const char* name);  // kSpecialRGB for an unknown name
 
     // ---------------------------------------------------------------- evaluation

@@ -103,8 +103,7 @@ Channels specialMiddle(const vqColor& a, const vqColor& b) {
 }
 
 // The colour between stops A and B at the parameter x (strictly between their positions).
-vqColor blendSpan(const ColorStop& A, const ColorStop& B, double x, int interp,
-                  double smoothness) {
+vqColor blendSpan(const ColorStop& A, const ColorStop& B, double x, int interp, double smoothness) {
     const double f = (x - A.Position) / (B.Position - A.Position);
     const double g = smoothness * (3 * f * f - 2 * f * f * f) + (1 - smoothness) * f;
     const double m = A.MidPoint;

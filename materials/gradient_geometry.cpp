@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr double kSqrt3 = 1.732050807568877;
+constexpr double kTriangleSqrt3 = 1.732050807568877;
 
-void transformPoint(const Matrix4& m, double p[3]) {
+void transformGradientPoint(const Matrix4& m, double p[3]) {
     const double x = p[0], y = p[1], z = p[2];
     p[0] = m[0] * x + m[4] * y + m[8] * z + m[12];
     p[1] = m[1] * x + m[5] * y + m[9] * z + m[13];
@@ -44,7 +44,8 @@ RampParameter linearParameter(const GradientGeometry& geo, double x, bool keepDi
         r.outside = true;
         for (size_t k = 1; k < edges.size(); ++k)
             if (a <= edges[k] - edges[0]) {
-                r.t = (1.0 - double(k)) - (a - (edges[k - 1] - edges[0])) * geo.bandInverseWidths[k];
+                r.t =
+                    (1.0 - double(k)) - (a - (edges[k - 1] - edges[0])) * geo.bandInverseWidths[k];
                 r.outside = false;
                 break;
             }
@@ -73,9 +74,9 @@ RampParameter circleParameter(const GradientGeometry& geo, const double p[3]) {
 RampParameter triangleParameter(const GradientGeometry& geo, const double p[3]) {
     double q[3] = {p[0], -p[1], p[2]};
     Matrix4 back = geo.toGradient;
-    if (back.invert() == 0) transformPoint(back, q);
+    if (back.invert() == 0) transformGradientPoint(back, q);
     const double d = -(geo.stretchOn ? geo.stretch * q[1] : q[1]);
-    const double v = maxOfThree(-2.0 * d, d - q[0] * kSqrt3, q[0] * kSqrt3 + d);
+    const double v = maxOfThree(-2.0 * d, d - q[0] * kTriangleSqrt3, q[0] * kTriangleSqrt3 + d);
     RampParameter r = bandOrScale(geo, v, geo.linearScale);
     r.t *= 0.5;
     return r;
@@ -125,7 +126,7 @@ bool GradientGeometry::bandParameter(double v, double& t) const {
 
 void evaluateGradient(const Gradient& g, double point[3], bool wantColour, int edgeMode,
                       const GradientGeometry& geo, float out[4], bool keepDirection) {
-    transformPoint(geo.toGradient, point);
+    transformGradientPoint(geo.toGradient, point);
     RampParameter r = rampParameter(g, geo, point, keepDirection);
     if (r.outside) {
         if (wantColour) out[0] = out[1] = out[2] = 0.0f;

@@ -19,10 +19,10 @@ class Gradient;
 struct GradientGeometry {
     // From picture or texture space into gradient space (row vectors, core/matrix4.h).
     Matrix4 toGradient;
-    double baseWidth = 1.0;    // the first band width of the distance types
-    double linearScale = 1.0;  // distance to t, without bands
-    double rotation = 0.0;     // degrees, kept for reference
-    double angle = 360.0;      // degrees, kept for reference
+    double baseWidth = 1.0;            // the first band width of the distance types
+    double linearScale = 1.0;          // distance to t, without bands
+    double rotation = 0.0;             // degrees, kept for reference
+    double angle = 360.0;              // degrees, kept for reference
     double radialScale = 1.0 / 360.0;  // degrees to t, without bands
     bool stretchOn = false;
     double stretch = 1.0, stretchSquared = 1.0;

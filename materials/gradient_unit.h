@@ -15,8 +15,8 @@
 #include "core/a_string.h"
 #include "core/command_enabler.h"
 #include "core/vectors.h"
-#include "materials/gradient.h"
 #include "materials/glint_options.h"
+#include "materials/gradient.h"
 
 class GradientUnit : public CommandEnabler {
   public:

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int kMask = PerlinNoise::kTableSize - 1;
+constexpr int kPerlinMask = PerlinNoise::kTableSize - 1;
 
 // One coordinate's lattice cell and the offsets from its two corners.
 struct LatticeCoordinate {
@@ -18,30 +18,30 @@ LatticeCoordinate latticeCoordinate(float c) {
     const float t = c + 4096.0f;
     if (std::fabs(t) < 2.0e9f) {
         const int n = int(t);  // toward zero: the floor for every c above -4096
-        l.b0 = n & kMask;
+        l.b0 = n & kPerlinMask;
         l.r0 = t - float(n);
     } else {
         // Beyond the range of an int a float has no fraction: only the cell is left.
         double cell = std::fmod(double(t), double(PerlinNoise::kTableSize));
         if (cell < 0.0) cell += PerlinNoise::kTableSize;
-        l.b0 = int(cell) & kMask;
+        l.b0 = int(cell) & kPerlinMask;
     }
-    l.b1 = (l.b0 + 1) & kMask;
+    l.b1 = (l.b0 + 1) & kPerlinMask;
     l.r1 = l.r0 - 1.0f;
     return l;
 }
 
 // 6t^5 - 15t^4 + 10t^3, in double, stored as a float.
-float fade(float t) {
+float perlinFade(float t) {
     const double d = t;
     return float(d * d * d * (d * (d * 6.0 - 15.0) + 10.0));
 }
 
-float dot(const std::array<float, 2>& g, float x, float y) {
+float perlinDot(const std::array<float, 2>& g, float x, float y) {
     return g[0] * x + g[1] * y;
 }
 
-void normalise(std::array<float, 2>& v) {
+void normaliseGradient(std::array<float, 2>& v) {
     float sum = 0.0f;
     for (float c : v)
         sum += c * c;
@@ -88,7 +88,7 @@ void PerlinNoise::buildTables() {
         auto& g2 = gradients2_[size_t(i)];
         for (float& c : g2)
             c = component();
-        normalise(g2);
+        normaliseGradient(g2);
         for (int k = 0; k < 3; ++k)
             component();  // the 3-D gradient
     }
@@ -109,11 +109,11 @@ float PerlinNoise::noise2(float x, float y) const {
     const auto& g10 = gradients2_[size_t(permutation_[size_t(j + ly.b0)])];
     const auto& g01 = gradients2_[size_t(permutation_[size_t(i + ly.b1)])];
     const auto& g11 = gradients2_[size_t(permutation_[size_t(j + ly.b1)])];
-    const float sx = fade(lx.r0), sy = fade(ly.r0);
-    float u = dot(g00, lx.r0, ly.r0), v = dot(g10, lx.r1, ly.r0);
+    const float sx = perlinFade(lx.r0), sy = perlinFade(ly.r0);
+    float u = perlinDot(g00, lx.r0, ly.r0), v = perlinDot(g10, lx.r1, ly.r0);
     const float a = u + sx * (v - u);
-    u = dot(g01, lx.r0, ly.r1);
-    v = dot(g11, lx.r1, ly.r1);
+    u = perlinDot(g01, lx.r0, ly.r1);
+    v = perlinDot(g11, lx.r1, ly.r1);
     const float b = u + sx * (v - u);
     return a + sy * (b - a);
 }

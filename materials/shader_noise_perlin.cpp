@@ -10,7 +10,7 @@
 namespace {
 
 constexpr const char* kPerlinTypeNames[] = {"Cloud", "Marble", "Lava"};
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kMarblePi = 3.14159265358979323846;
 
 bool sameColour(const ColorF& a, const ColorF& b) {
     return rgbaNearlyEqual(a.data(), b.data());
@@ -88,8 +88,8 @@ void ShaderNoisePerlin::registerCommands() {
     using P = PerlinNoiseParams;
     using namespace noisefields;
     Shader::registerCommands();
-    registerNamed<&P::Type, &ShaderNoisePerlin::typeFromName, &ShaderNoisePerlin::typeName>(
-        this, "Type");
+    registerNamed<&P::Type, &ShaderNoisePerlin::typeFromName, &ShaderNoisePerlin::typeName>(this,
+                                                                                            "Type");
     registerColor<&P::color1, &P::color1Premultiplied>(this, "Color1");
     registerColor<&P::color2, &P::color2Premultiplied>(this, "Color2");
     registerParam<&P::Size>(this, "Size");
@@ -168,7 +168,7 @@ bool ShaderNoisePerlin::hasTransparency() const {
 void ShaderNoisePerlin::marbleStripes(float out[4], double ua, double w) const {
     // Stripe centres (whole m) take the second colour, fading to the first at Narrow / 2; the
     // noise bends the stripes, which run along v.
-    const double S = std::sin(2 * kPi * (ua + 2 * w - 1));
+    const double S = std::sin(2 * kMarblePi * (ua + 2 * w - 1));
     const double m = S * p_.Narrow * 0.25 + std::trunc(p_.NumStripes) * ua;
     const double i = std::trunc(m);
     const double f = m - i;
@@ -185,14 +185,15 @@ void ShaderNoisePerlin::marbleStripes(float out[4], double ua, double w) const {
     }
     const float* c1 = p_.color1Premultiplied.data();
     if (q > -100)
-        lerpColor(c1, out, p_.color2Premultiplied.data(), float(std::fabs(std::cos(q * kPi / 2))));
+        lerpColor(c1, out, p_.color2Premultiplied.data(),
+                  float(std::fabs(std::cos(q * kMarblePi / 2))));
     else
         for (int k = 0; k < 4; ++k)
             out[k] = c1[k];
 }
 
-void ShaderNoisePerlin::evaluate(float out[4], bool grayscale, double ua, double va, double,
-                                 double, double, bool, int, int) const {
+void ShaderNoisePerlin::evaluate(float out[4], bool grayscale, double ua, double va, double, double,
+                                 double, bool, int, int) const {
     float point[2];
     stretchNoisePoint(p_.Stretch, ua, va, point[0], point[1]);
     const float n = noise_.fractal2(point);

@@ -79,7 +79,7 @@ class ShaderNoisePerlin : public Shader {
 
     // The twenty presets of the noise editor, "Anxiety" first.
     static const std::vector<PerlinNoiseParams>& presets();
-    static const char* typeName(int type);  // "Cloud" for an unknown code
+    static const char* typeName(int type);      // "Cloud" for an unknown code
     static int typeFromName(const char* name);  // kCloud for an unknown name
 
   private:

@@ -24,8 +24,8 @@ const char* nameFromCode(const char* const (&names)[4], int code) {
 }
 
 WorleyNoiseParams worleyPreset(const char* name, int type, int method, ColorF c1, ColorF c2,
-                               double size, double gamma, double black, double white,
-                               int32_t rings, double exponent, uint32_t seed) {
+                               double size, double gamma, double black, double white, int32_t rings,
+                               double exponent, uint32_t seed) {
     WorleyNoiseParams p;
     p.name = name;
     p.Type = type;
@@ -56,10 +56,10 @@ const std::vector<WorleyNoiseParams>& ShaderNoiseWorley::presets() {
             worleyPreset("Tile", W::kHard, W::kEuclidean, black, {0.9f, 0.9f, 0.9f, 1}, 5, 1, 0,
                          0.08, 5, 5, 56),
             worleyPreset("Multi-Tile", W::kFlat, W::kEuclidean, black, white, 5, 0, 0, 1, 5, 5, 50),
-            worleyPreset("Trippy Circles", W::kRings, W::kEuclidean, blue, yellow, 4, 0, 0, 1, 20, 5,
-                         50),
-            worleyPreset("Trippy Squares", W::kRings, W::kChebyshev, blue, yellow, 4, 0, 0, 1, 20, 5,
-                         50),
+            worleyPreset("Trippy Circles", W::kRings, W::kEuclidean, blue, yellow, 4, 0, 0, 1, 20,
+                         5, 50),
+            worleyPreset("Trippy Squares", W::kRings, W::kChebyshev, blue, yellow, 4, 0, 0, 1, 20,
+                         5, 50),
             worleyPreset("Starry Night", W::kSoft, W::kMinkowski, {1, 1, 0.9f, 1}, black, 10, -0.75,
                          0.5, 1, 20, 2, 50),
         };
@@ -89,8 +89,8 @@ void ShaderNoiseWorley::registerCommands() {
     using P = WorleyNoiseParams;
     using namespace noisefields;
     Shader::registerCommands();
-    registerNamed<&P::Type, &ShaderNoiseWorley::typeFromName, &ShaderNoiseWorley::typeName>(
-        this, "Type");
+    registerNamed<&P::Type, &ShaderNoiseWorley::typeFromName, &ShaderNoiseWorley::typeName>(this,
+                                                                                            "Type");
     registerNamed<&P::Method, &ShaderNoiseWorley::methodFromName, &ShaderNoiseWorley::methodName>(
         this, "Method");
     registerColor<&P::color1, &P::color1Premultiplied>(this, "Color1");
@@ -168,8 +168,8 @@ bool ShaderNoiseWorley::hasTransparency() const {
     return p_.color1[3] < 1.0f || p_.color2[3] < 1.0f;
 }
 
-void ShaderNoiseWorley::evaluate(float out[4], bool grayscale, double ua, double va, double,
-                                 double, double, bool, int, int) const {
+void ShaderNoiseWorley::evaluate(float out[4], bool grayscale, double ua, double va, double, double,
+                                 double, bool, int, int) const {
     float x, y;
     stretchNoisePoint(p_.Stretch, ua, va, x, y);
     double point[3] = {x, y, 0.0};

@@ -169,8 +169,8 @@ float WorleyNoise::flatValue(const double point[3]) const {
     double sum = 0.0;
     for (int j = lo; j <= hi; ++j)
         for (int i = lo; i <= hi; ++i) {
-            const double at[3] = {point[0] + i * double(kFlatStep), point[1] + j * double(kFlatStep),
-                                  point[2]};
+            const double at[3] = {point[0] + i * double(kFlatStep),
+                                  point[1] + j * double(kFlatStep), point[2]};
             sum += search(at, 1);
         }
     return float(sum / (double(q) * double(q)));

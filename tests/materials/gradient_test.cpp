@@ -85,8 +85,8 @@ TEST(GradientRamp, ColoursAtPositionsMatchTheBlendRule) {
     for (const Case& c : cases) {
         const Gradient g = rgbGradient(*c.stops, c.smoothness);
         const auto got = ramp(g, c.t);
-        SCOPED_TRACE(testing::Message() << c.stops->size() << " stops, s " << c.smoothness
-                                        << ", t " << c.t);
+        SCOPED_TRACE(testing::Message()
+                     << c.stops->size() << " stops, s " << c.smoothness << ", t " << c.t);
         EXPECT_NEAR(got[0], c.r, 1.0 / 255);
         EXPECT_NEAR(got[1], c.g, 1.0 / 255);
         EXPECT_NEAR(got[2], c.b, 1.0 / 255);
@@ -243,9 +243,9 @@ TEST(GradientStops, AngleOfDirection) {
     struct Case {
         double x, y, degrees;
     };
-    const Case cases[] = {{0, -1, 0},   {1, 0, 90},    {0, 1, 180},     {-1, 0, 270},
-                          {1, -1, 45},  {-1, -1, 315}, {1, 1, 135},     {0, -1e-20, 0},
-                          {3, -4, 36.869897645844}};
+    const Case cases[] = {{0, -1, 0},   {1, 0, 90},     {0, 1, 180},
+                          {-1, 0, 270}, {1, -1, 45},    {-1, -1, 315},
+                          {1, 1, 135},  {0, -1e-20, 0}, {3, -4, 36.869897645844}};
     for (const Case& c : cases)
         // The degrees-per-radian constant is 57.2957786667, a little off 180 / pi.
         EXPECT_NEAR(angleOfDirection(c.x, c.y), c.degrees, 1e-5) << c.x << "," << c.y;

@@ -78,7 +78,8 @@ TEST(PerlinNoiseCore, DeterministicPerSeedAndZeroOnTheLattice) {
         const auto g = a.gradient2(i);
         EXPECT_NEAR(g[0] * g[0] + g[1] * g[1], 1.0f, 1e-5) << i;
     }
-    for (const float x : {-4095.0f, -17.0f, -1.0f, 0.0f, 1.0f, 2.0f, 511.0f, 1023.0f, 1024.0f, 9999.0f})
+    for (const float x :
+         {-4095.0f, -17.0f, -1.0f, 0.0f, 1.0f, 2.0f, 511.0f, 1023.0f, 1024.0f, 9999.0f})
         for (const float y : {-3.0f, 0.0f, 6.0f, 2047.0f})
             EXPECT_EQ(a.noise2(x, y), 0.0f) << x << "," << y;
 }
@@ -95,8 +96,8 @@ TEST(PerlinNoiseCore, ContinuousAndBounded) {
         const float x = -7.0f + h * float(i), y = 2.5f + 0.3f * std::sin(float(i) * 0.01f);
         const float v = n.noise2(x, y);
         largest = std::max(largest, std::fabs(v));
-        steepest = std::max({steepest, std::fabs(n.noise2(x + h, y) - v),
-                             std::fabs(n.noise2(x, y + h) - v)});
+        steepest = std::max(
+            {steepest, std::fabs(n.noise2(x + h, y) - v), std::fabs(n.noise2(x, y + h) - v)});
     }
     EXPECT_LE(largest, std::sqrt(0.5f) + 1e-5f);
     EXPECT_GT(largest, 0.2f);  // not flat
@@ -110,9 +111,9 @@ TEST(PerlinNoiseCore, FractalSumTypesOctavesAndBadParameters) {
         bool zero, nonNegative;
     };
     const Case cases[] = {
-        {1, 0, 1, true, false},    {1, -3, 1, true, false},  {0, 5, 1, true, false},
-        {4, 5, 1, true, false},    {2, 5, 1, false, true},   {3, 5, 1, false, true},
-        {1, 100, 1, false, false}, {2, 100, 3, false, true}, {1, 5, 1e30f, false, false},
+        {1, 0, 1, true, false},           {1, -3, 1, true, false},  {0, 5, 1, true, false},
+        {4, 5, 1, true, false},           {2, 5, 1, false, true},   {3, 5, 1, false, true},
+        {1, 100, 1, false, false},        {2, 100, 3, false, true}, {1, 5, 1e30f, false, false},
         {1, 1000000000, 2, false, false},
     };
     for (const Case& c : cases) {
@@ -146,17 +147,16 @@ TEST(PerlinNoiseCore, FractalSumTypesOctavesAndBadParameters) {
 }
 
 TEST(WorleyNoiseCore, SearchEqualsBruteForce) {
-    const double points[][3] = {{0.5, 0.5, 0.0},   {0.01, 0.99, 0.0}, {3.7, -2.2, 0.0},
-                                {-0.3, -7.9, 0.0}, {12.5, 4.25, 0.6}, {-5.95, 0.05, -0.5},
+    const double points[][3] = {{0.5, 0.5, 0.0},    {0.01, 0.99, 0.0},    {3.7, -2.2, 0.0},
+                                {-0.3, -7.9, 0.0},  {12.5, 4.25, 0.6},    {-5.95, 0.05, -0.5},
                                 {100.1, 99.9, 0.0}, {0.999, 0.001, 0.999}};
     for (int metric = WorleyNoise::kEuclidean; metric <= WorleyNoise::kMinkowski; ++metric)
         for (uint32_t seed : {1u, 50u, 72u}) {
             const WorleyNoise w(WorleyNoise::kSoft, metric, 1.0f, seed, 5.0f, 10.0f, 1);
             for (const auto& pt : points) {
                 const BruteForce b = bruteForce(w, pt);
-                SCOPED_TRACE(testing::Message() << "metric " << metric << " seed " << seed
-                                                << " at " << pt[0] << "," << pt[1] << ","
-                                                << pt[2]);
+                SCOPED_TRACE(testing::Message() << "metric " << metric << " seed " << seed << " at "
+                                                << pt[0] << "," << pt[1] << "," << pt[2]);
                 EXPECT_EQ(w.search(pt, 1), float(b.f1));
                 EXPECT_EQ(w.search(pt, 2), float(b.f2));
             }
@@ -212,7 +212,8 @@ TEST(WorleyNoiseCore, DeterministicSeededAndSafeOnBadInput) {
     const WorleyNoise moved(1, 1, 0.5f, 51, 5.0f, 5.0f, 1);
     int differing = 0;
     for (int i = 0; i < 100; ++i) {
-        double p[3] = {0.173 * i, -0.31 * i, 0.0}, q[3] = {p[0], p[1], 0.0}, r[3] = {p[0], p[1], 0.0};
+        double p[3] = {0.173 * i, -0.31 * i, 0.0}, q[3] = {p[0], p[1], 0.0},
+               r[3] = {p[0], p[1], 0.0};
         const float va = a.evaluate(p);
         EXPECT_EQ(va, b.evaluate(q));
         if (va != moved.evaluate(r)) ++differing;

@@ -50,9 +50,9 @@ TEST_F(ProceduralMaterialTest, LayersOfEveryProceduralShaderSaveBackUnchanged) {
     m->bumpChannel()->addLayer()->setColorShader(std::move(cells));
 
     const std::string text = blockText(*m);
-    for (const char* block : {"begin ShaderGradient", "begin GradientUnit", "begin Gradient",
-                              "begin ColorStop", "begin OpacityStop", "begin ShaderNoise",
-                              "begin ShaderNoiseWorley"})
+    for (const char* block :
+         {"begin ShaderGradient", "begin GradientUnit", "begin Gradient", "begin ColorStop",
+          "begin OpacityStop", "begin ShaderNoise", "begin ShaderNoiseWorley"})
         EXPECT_NE(text.find(block), std::string::npos) << block;
     auto* loaded = new MaterialX(&scene, "Loaded");
     const LoadResult r = readBlockInto(text, *loaded);

@@ -48,7 +48,7 @@ TEST_F(ShaderGradientTest, EachTypeLaysTheRampOverTheTile) {
     };
     const double sqrt2 = std::sqrt(2.0);
     const Case cases[] = {
-        {Gradient::kLinear, 0.3, 1.0, 0.0},     // t = 1 - v: v = 1 shows the start
+        {Gradient::kLinear, 0.3, 1.0, 0.0},  // t = 1 - v: v = 1 shows the start
         {Gradient::kLinear, 0.8, 0.25, 0.75},
         {Gradient::kLinear, 0.3, 0.0, 0.9999},  // t = 1 repeats to the end of the ramp
         {Gradient::kCircle, 0.5, 0.5, 0.0},     // the centre
@@ -58,7 +58,7 @@ TEST_F(ShaderGradientTest, EachTypeLaysTheRampOverTheTile) {
         {Gradient::kRadial, 1.0, 0.5, 0.75},  // point (-1, 0): 270 degrees
         {Gradient::kRadial, 0.5, 1.0, 0.5},   // point (0, 1): 180 degrees
         {Gradient::kMirrorWrap, 1.0, 0.5, 1.999 * 90 / 360},
-        {Gradient::kTriangle, 0.5, 0.25, 0.25},  // point (0, 0.5): 0.5 max(-1, 0.5, 0.5)
+        {Gradient::kTriangle, 0.5, 0.25, 0.25},   // point (0, 0.5): 0.5 max(-1, 0.5, 0.5)
         {Gradient::kTriangle, 0.5, 1.0, 0.9999},  // point (0, -1): 0.5 x 2, repeated
     };
     for (const Case& c : cases) {
@@ -129,9 +129,9 @@ TEST_F(ShaderGradientTest, KeywordBlockCopiesAndComparison) {
     EXPECT_EQ(shader.gradientUnit().gradient().colorStops().size(), 4u);  // the band preset
 
     ShaderGradient wrong;
-    EXPECT_GE(readBlockInto("begin ShaderGradient\nbegin Gradient\nend ShaderGradient\n", wrong)
-                  .failures,
-              1);
+    EXPECT_GE(
+        readBlockInto("begin ShaderGradient\nbegin Gradient\nend ShaderGradient\n", wrong).failures,
+        1);
 }
 
 TEST(GradientUnitBlock, UnknownNamesDefaultsAndAssignment) {

@@ -10,8 +10,8 @@
 
 #include "materials/material_channel_kinds.h"
 #include "materials/material_classes.h"
-#include "materials/shader_block.h"
 #include "materials/noise_shaping.h"
+#include "materials/shader_block.h"
 #include "materials/shader_noise_perlin.h"
 #include "materials/shader_noise_worley.h"
 #include "tests/support/keyword_blocks.h"
@@ -36,14 +36,14 @@ TEST_F(NoiseShaderTest, ValueShaping) {
         double black, white, smooth, gamma, t, expected;
     };
     const Case cases[] = {
-        {0.0, 1.0, 0.0, 0.0, 0.3, 0.3},            // nothing to do
-        {0.0, 1.0, 0.0, 0.0, 1.7, 1.0},            // clamped
-        {0.2, 0.6, 0.0, 0.0, 0.3, 0.25},           // stretched between the points
-        {0.6, 0.4, 0.0, 0.0, 0.45, 0.75},          // crossed points invert
-        {0.5, 0.5, 0.0, 0.0, 0.5001, 1.0},         // equal points: a hard switch
+        {0.0, 1.0, 0.0, 0.0, 0.3, 0.3},     // nothing to do
+        {0.0, 1.0, 0.0, 0.0, 1.7, 1.0},     // clamped
+        {0.2, 0.6, 0.0, 0.0, 0.3, 0.25},    // stretched between the points
+        {0.6, 0.4, 0.0, 0.0, 0.45, 0.75},   // crossed points invert
+        {0.5, 0.5, 0.0, 0.0, 0.5001, 1.0},  // equal points: a hard switch
         {0.5, 0.5, 0.0, 0.0, 0.4999, 0.0},
-        {0.0, 1.0, 0.5, 0.0, 0.25, 0.15625},       // full smooth-step
-        {0.0, 1.0, 0.25, 0.0, 0.25, 0.203125},     // half way to it
+        {0.0, 1.0, 0.5, 0.0, 0.25, 0.15625},                                  // full smooth-step
+        {0.0, 1.0, 0.25, 0.0, 0.25, 0.203125},                                // half way to it
         {0.0, 1.0, 1.0, 0.0, 0.25, 1.75 * (3 * 0.015625 - 2 * 0.001953125)},  // contrast curve
         {0.0, 1.0, 1.0, 0.0, 0.75, 1 - 1.75 * (3 * 0.015625 - 2 * 0.001953125)},
     };
@@ -115,8 +115,8 @@ TEST_F(NoiseShaderTest, MarbleStripesRunAlongV) {
     m.rebuild();
     // m = sin(2 pi u) / 8 + 4u; at u = 0.25 that is 1.125: a stripe's edge region.
     EXPECT_EQ(shade(m, 0.0, 0.1), shade(m, 0.0, 0.9));  // along v nothing changes
-    EXPECT_FLOAT_EQ(shade(m, 0.0, 0.5)[0], 1.0f);      // a stripe centre: the second colour
-    EXPECT_FLOAT_EQ(shade(m, 0.125, 0.5)[0], 0.0f);    // between stripes: the first colour
+    EXPECT_FLOAT_EQ(shade(m, 0.0, 0.5)[0], 1.0f);       // a stripe centre: the second colour
+    EXPECT_FLOAT_EQ(shade(m, 0.125, 0.5)[0], 0.0f);     // between stripes: the first colour
 }
 
 TEST_F(NoiseShaderTest, CellularLooksAndPresets) {
@@ -194,7 +194,8 @@ TEST_F(NoiseShaderTest, OlderFormsAndUnknownNames) {
     for (const Case c : {Case{"PointSmooth Smooth", 1.0}, Case{"PointSmooth Linear", 1.0},
                          Case{"PointSmooth .5", 1.0}, Case{"PointSmooth 0.5", 0.5}}) {
         ShaderNoisePerlin s;
-        const std::string text = std::string("begin ShaderNoise\n") + c.line + "\nend ShaderNoise\n";
+        const std::string text =
+            std::string("begin ShaderNoise\n") + c.line + "\nend ShaderNoise\n";
         EXPECT_EQ(readBlockInto(text, s).failures, 0);
         EXPECT_EQ(s.params().PointSmooth, c.pointSmooth) << c.line;
     }
@@ -245,8 +246,8 @@ TEST_F(NoiseShaderTest, BadParametersGiveFiniteColours) {
             for (const Shader* s : {static_cast<const Shader*>(&p), static_cast<const Shader*>(&w)})
                 for (const double u : {0.3, nan, 1e12})
                     for (const float c : shade(*s, u, 0.4))
-                        EXPECT_TRUE(std::isfinite(c)) << s->getTypeName() << " " << bad << " type "
-                                                      << type << " at " << u;
+                        EXPECT_TRUE(std::isfinite(c))
+                            << s->getTypeName() << " " << bad << " type " << type << " at " << u;
         }
     }
 }

@@ -73,23 +73,11 @@ const ProceduralCase kProceduralCases[] = {
     {"cellular", cellularShader},
 };
 
-// A square of side 20 in z = 0, mapped once by its texture coordinates.
-ObjectP* uvSquare(raytrace::Stage& stage) {
-    PackedObjDB mesh;
-    const int corners[4] = {mesh.addPackedVertex(-10, -10, 0, 0, 0, 0, 0, 1),
-                            mesh.addPackedVertex(10, -10, 0, 1, 0, 0, 0, 1),
-                            mesh.addPackedVertex(10, 10, 0, 1, 1, 0, 0, 1),
-                            mesh.addPackedVertex(-10, 10, 0, 0, 1, 0, 0, 1)};
-    mesh.addElement(4, corners, 0, 0, -1);
-    mesh.flags = PackedObjDB::kHasNormals | PackedObjDB::kHasTexCoords;
-    return new ObjectP(stage.scene.get(), "Square", mesh);
-}
-
 // The stage with the square in an unlit material whose colour is the shader's layer.
 void dressStage(raytrace::Stage& stage, std::unique_ptr<Shader> shader) {
     MaterialX* m = stage.flatMaterial("Procedural", {1, 1, 1, 1});
     m->colorChannel()->addLayer()->setColorShader(std::move(shader));
-    ObjectP* square = uvSquare(stage);
+    ObjectP* square = raytrace::texturedSquare(stage, "Square");
     raytrace::Stage::paint(*square, "Procedural");
     stage.camera({0, 0, 24}, {0, 0, 0});
 }
@@ -158,8 +146,8 @@ TEST_F(ProceduralShaderReferences, EachShaderBySoftwareAndOpenGL) {
         const auto soft = software(*stage.scene);
         const auto gl = opengl(*stage.scene);
         ASSERT_TRUE(soft && gl);
-        EXPECT_TRUE(rendertest::matchesReference(*soft, std::string("software_shader_") + c.name,
-                                                 3, kProceduralSize));
+        EXPECT_TRUE(rendertest::matchesReference(*soft, std::string("software_shader_") + c.name, 3,
+                                                 kProceduralSize));
         EXPECT_TRUE(rendertest::matchesReference(*gl, std::string("opengl_shader_") + c.name, 4,
                                                  kProceduralSize));
         EXPECT_LT(meanDifference(*soft, *gl), 12.0);
