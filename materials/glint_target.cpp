@@ -21,11 +21,11 @@ bool isEmptyRegion(const double region[4]) {
 }
 
 // The pixel bounds of a region clipped to the image; the whole image for null.
-struct PixelSpan {
+struct GlintPixelSpan {
     int x0, x1, y0, y1;
 };
-PixelSpan spanOf(const RasterImage& image, const double* region) {
-    PixelSpan s{0, image.getWidth() - 1, 0, image.getHeight() - 1};
+GlintPixelSpan glintSpanOf(const RasterImage& image, const double* region) {
+    GlintPixelSpan s{0, image.getWidth() - 1, 0, image.getHeight() - 1};
     if (!region) return s;
     s.x0 = std::max(s.x0, int(std::floor(region[0])));
     s.x1 = std::min(s.x1, int(std::ceil(region[1])));
@@ -139,7 +139,7 @@ void processTarget(RasterImage& mask, GlintTargetSettings s, double* maskRegion,
 void glow(RasterImage& image, double radius, double region[4], bool draft, RasterImage* prior,
           bool inner) {
     if (region && isEmptyRegion(region)) return;
-    const PixelSpan span = spanOf(image, region);
+    const GlintPixelSpan span = glintSpanOf(image, region);
     float p[4];
     for (int y = span.y0; y <= span.y1; ++y)
         for (int x = span.x0; x <= span.x1; ++x) {
@@ -218,7 +218,7 @@ void edgesOnly(RasterImage& image, double w, double region[4], int channel) {
     int c = 3;
     while (c > 0 && !(channel & (1 << c)))
         --c;
-    const PixelSpan span = spanOf(image, region);
+    const GlintPixelSpan span = glintSpanOf(image, region);
     float p[4];
     for (int y = span.y0; y <= span.y1; ++y)
         for (int x = span.x0; x <= span.x1; ++x) {
@@ -228,7 +228,7 @@ void edgesOnly(RasterImage& image, double w, double region[4], int channel) {
         }
     double whole[4] = {1, 0, 1, 0};
     image.boxBlur(float(w), region ? region : whole, (1 << c) | kBlurSingleBox);
-    const PixelSpan after = spanOf(image, region);
+    const GlintPixelSpan after = glintSpanOf(image, region);
     for (int y = after.y0; y <= after.y1; ++y)
         for (int x = after.x0; x <= after.x1; ++x) {
             image.getPixel(x, y, p);

@@ -33,8 +33,8 @@ Gradient rgbGradient(const std::vector<StopSpec>& stops, double smoothness) {
     return g;
 }
 
-std::array<float, 4> ramp(const Gradient& g, double t, int edgeMode = Gradient::kEdgeDirect,
-                          double offset = 0.0) {
+std::array<float, 4> gradientRampAt(const Gradient& g, double t,
+                                    int edgeMode = Gradient::kEdgeDirect, double offset = 0.0) {
     std::array<float, 4> out{};
     g.evaluateFloat(t, out.data(), offset, edgeMode);
     return out;
@@ -84,7 +84,7 @@ TEST(GradientRamp, ColoursAtPositionsMatchTheBlendRule) {
     };
     for (const Case& c : cases) {
         const Gradient g = rgbGradient(*c.stops, c.smoothness);
-        const auto got = ramp(g, c.t);
+        const auto got = gradientRampAt(g, c.t);
         SCOPED_TRACE(testing::Message()
                      << c.stops->size() << " stops, s " << c.smoothness << ", t " << c.t);
         EXPECT_NEAR(got[0], c.r, 1.0 / 255);
@@ -97,9 +97,9 @@ TEST(GradientRamp, ColoursAtPositionsMatchTheBlendRule) {
 TEST(GradientRamp, MidpointExtremesAndSegments) {
     Gradient g = rgbGradient({{0.0, 0, 0, 0, 0.0}, {1.0, 65534, 65534, 65534, 0.5}}, 0.0);
     // Midpoint 0: every point after the first stop is in the second half (middle to end).
-    EXPECT_NEAR(ramp(g, 0.01)[0], (32767 + 0.01 * 32767) / 65535, 1.0 / 65535);
+    EXPECT_NEAR(gradientRampAt(g, 0.01)[0], (32767 + 0.01 * 32767) / 65535, 1.0 / 65535);
     g.colorStops()[0].MidPoint = 0.25;
-    EXPECT_NEAR(ramp(g, 0.25)[0], 0.5, 1.0 / 65535);  // the average a quarter of the way
+    EXPECT_NEAR(gradientRampAt(g, 0.25)[0], 0.5, 1.0 / 65535);  // the average a quarter of the way
     vqColor out;
     int segment = 99;
     g.evaluate(out, g.colorStops(), -0.5, false, 0, Gradient::kEdgeDirect, &segment);
@@ -116,7 +116,7 @@ TEST(GradientRamp, MidpointExtremesAndSegments) {
 TEST(GradientRamp, EdgeModes) {
     Gradient g = rgbGradient({{0.0, 0, 0, 0, 0.5}, {1.0, 65535, 65535, 65535, 0.5}}, 0.0);
     g.addStop(g.opacityStops(), ColorStop(0.0, 65535, 65535, 65535));
-    const float at9999 = ramp(g, 0.9999)[0];
+    const float at9999 = gradientRampAt(g, 0.9999)[0];
     struct Case {
         int mode;
         double t, same;  // t gives the colour of `same` under the direct reading
@@ -129,48 +129,49 @@ TEST(GradientRamp, EdgeModes) {
         {Gradient::kEdgeClamp, 1.01, 1.0},    {Gradient::kEdgeClamp, -3.0, 0.0},
     };
     for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(ramp(g, c.t, c.mode)[0], ramp(g, c.same)[0])
+        EXPECT_FLOAT_EQ(gradientRampAt(g, c.t, c.mode)[0], gradientRampAt(g, c.same)[0])
             << "mode " << c.mode << " t " << c.t;
-    EXPECT_FLOAT_EQ(ramp(g, 1.0, Gradient::kEdgeRepeat)[0], at9999);
+    EXPECT_FLOAT_EQ(gradientRampAt(g, 1.0, Gradient::kEdgeRepeat)[0], at9999);
     // Clamp with an offset: outside the ramp, the colour at 1 - offset.
-    EXPECT_FLOAT_EQ(ramp(g, 1.01, Gradient::kEdgeClamp, 0.25)[0], ramp(g, 0.75)[0]);
+    EXPECT_FLOAT_EQ(gradientRampAt(g, 1.01, Gradient::kEdgeClamp, 0.25)[0],
+                    gradientRampAt(g, 0.75)[0]);
     // None: black and transparent outside.
-    EXPECT_EQ(ramp(g, 1.01, Gradient::kEdgeNone), (std::array<float, 4>{0, 0, 0, 0}));
-    EXPECT_FLOAT_EQ(ramp(g, 0.5, Gradient::kEdgeNone)[0], ramp(g, 0.5)[0]);
+    EXPECT_EQ(gradientRampAt(g, 1.01, Gradient::kEdgeNone), (std::array<float, 4>{0, 0, 0, 0}));
+    EXPECT_FLOAT_EQ(gradientRampAt(g, 0.5, Gradient::kEdgeNone)[0], gradientRampAt(g, 0.5)[0]);
 }
 
 TEST(GradientRamp, InterpolationTypes) {
     // Pure red to pure green: RGB passes through a dark olive, Special RGB keeps the middle as
     // bright as the stops, HSV walks the hue through yellow.
     Gradient g = rgbGradient({{0.0, 65535, 0, 0, 0.5}, {1.0, 0, 65535, 0, 0.5}}, 0.0);
-    const auto rgb = ramp(g, 0.5);
+    const auto rgb = gradientRampAt(g, 0.5);
     EXPECT_NEAR(rgb[0], 0.5, 1e-4);
     EXPECT_NEAR(rgb[1], 0.5, 1e-4);
     g.InterpType = Gradient::kSpecialRGB;
-    const auto special = ramp(g, 0.5);
+    const auto special = gradientRampAt(g, 0.5);
     EXPECT_NEAR(std::max(special[0], special[1]), 1.0, 1.0 / 255);
     EXPECT_NEAR(special[0], special[1], 1.0 / 255);
     g.InterpType = Gradient::kHSV;
-    const auto hsv = ramp(g, 0.5);  // hue 60 degrees: yellow
+    const auto hsv = gradientRampAt(g, 0.5);  // hue 60 degrees: yellow
     EXPECT_NEAR(hsv[0], 1.0, 1.0 / 255);
     EXPECT_NEAR(hsv[1], 1.0, 1.0 / 255);
     EXPECT_NEAR(hsv[2], 0.0, 1.0 / 255);
     g.InterpType = Gradient::kColorWheel;
-    EXPECT_EQ(ramp(g, 0.3), (g.InterpType = Gradient::kHSV, ramp(g, 0.3)));
+    EXPECT_EQ(gradientRampAt(g, 0.3), (g.InterpType = Gradient::kHSV, gradientRampAt(g, 0.3)));
     // The opacity list is blended in RGB whatever the type says.
     g.addStop(g.opacityStops(), ColorStop(0.0, 0, 0, 0));
     g.addStop(g.opacityStops(), ColorStop(1.0, 65535, 65535, 65535));
-    EXPECT_NEAR(ramp(g, 0.5)[3], 0.5, 1e-4);
+    EXPECT_NEAR(gradientRampAt(g, 0.5)[3], 0.5, 1e-4);
 }
 
 TEST(GradientRamp, BadStopListsGiveFiniteColours) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     Gradient none;
-    EXPECT_EQ(ramp(none, 0.3), (std::array<float, 4>{1, 1, 1, 1}));  // empty: white
+    EXPECT_EQ(gradientRampAt(none, 0.3), (std::array<float, 4>{1, 1, 1, 1}));  // empty: white
     Gradient one = rgbGradient({{0.4, 100 * 257, 50 * 257, 0, 0.5}}, 1.0);
     for (double t : {-5.0, 0.0, 0.4, 0.9, 7.0})
-        EXPECT_NEAR(ramp(one, t)[0], 100.0 / 255, 1e-6) << t;
+        EXPECT_NEAR(gradientRampAt(one, t)[0], 100.0 / 255, 1e-6) << t;
     // Stops read in a file order that is not sorted, outside 0..1, on one position.
     Gradient odd;
     for (const double p : {0.8, -0.5, 0.8, 1.7, 0.2})
@@ -179,10 +180,10 @@ TEST(GradientRamp, BadStopListsGiveFiniteColours) {
     odd.InterpSmoothness = 1e300;
     for (const int mode : {0, 1, 2, 3, 4})
         for (const double t : {nan, inf, -inf, 1e300, -1e300, 0.5, 1.5, -0.5}) {
-            const auto c = ramp(odd, t, mode, nan);
+            const auto c = gradientRampAt(odd, t, mode, nan);
             for (float v : c)
                 EXPECT_TRUE(std::isfinite(v)) << "mode " << mode << " t " << t;
-            const auto d = ramp(one, t, mode);
+            const auto d = gradientRampAt(one, t, mode);
             for (float v : d)
                 EXPECT_TRUE(std::isfinite(v)) << "mode " << mode << " t " << t;
         }
@@ -230,13 +231,13 @@ TEST(GradientStops, PresetsAndOpacityVariation) {
     EXPECT_EQ(g.opacityStops()[2].Position, 0.925);
     g.makeWhiteToBlack();
     EXPECT_FALSE(g.hasOpacityVariation());
-    EXPECT_NEAR(ramp(g, 0.5)[0], 0.5, 1e-4);
+    EXPECT_NEAR(gradientRampAt(g, 0.5)[0], 0.5, 1e-4);
     g.makeBlackWhiteBlack();
-    EXPECT_EQ(ramp(g, 0.5)[0], 1.0f);
+    EXPECT_EQ(gradientRampAt(g, 0.5)[0], 1.0f);
     g.InterpType = Gradient::kHSV;
     g.resetToWhite();
     EXPECT_EQ(g.InterpType, Gradient::kSpecialRGB);
-    EXPECT_EQ(ramp(g, 0.7), (std::array<float, 4>{1, 1, 1, 1}));
+    EXPECT_EQ(gradientRampAt(g, 0.7), (std::array<float, 4>{1, 1, 1, 1}));
 }
 
 TEST(GradientStops, AngleOfDirection) {

@@ -23,7 +23,7 @@ struct BruteForce {
     int32_t nearest[3] = {0, 0, 0};
 };
 
-BruteForce bruteForce(const WorleyNoise& w, const double point[3]) {
+BruteForce bruteForceCells(const WorleyNoise& w, const double point[3]) {
     BruteForce b;
     double p[3];
     int32_t c[3];
@@ -154,7 +154,7 @@ TEST(WorleyNoiseCore, SearchEqualsBruteForce) {
         for (uint32_t seed : {1u, 50u, 72u}) {
             const WorleyNoise w(WorleyNoise::kSoft, metric, 1.0f, seed, 5.0f, 10.0f, 1);
             for (const auto& pt : points) {
-                const BruteForce b = bruteForce(w, pt);
+                const BruteForce b = bruteForceCells(w, pt);
                 SCOPED_TRACE(testing::Message() << "metric " << metric << " seed " << seed << " at "
                                                 << pt[0] << "," << pt[1] << "," << pt[2]);
                 EXPECT_EQ(w.search(pt, 1), float(b.f1));
@@ -173,7 +173,7 @@ TEST(WorleyNoiseCore, LooksOverTheSearch) {
                          Case{WorleyNoise::kFlat, 1.0f}, Case{WorleyNoise::kRings, 0.2f}}) {
         const WorleyNoise w(c.type, WorleyNoise::kEuclidean, c.size, 9, 5.0f, 5.0f, 1);
         const double scaled[3] = {at[0] / c.size, at[1] / c.size, at[2] / c.size};
-        const BruteForce b = bruteForce(w, scaled);
+        const BruteForce b = bruteForceCells(w, scaled);
         double point[3] = {at[0], at[1], at[2]};
         const float v = w.evaluate(point);
         EXPECT_DOUBLE_EQ(point[0], scaled[0]);  // divided by the size in place

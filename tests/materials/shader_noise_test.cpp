@@ -18,7 +18,7 @@
 
 namespace {
 
-std::array<float, 4> shade(const Shader& s, double u, double v, bool grey = false) {
+std::array<float, 4> shadeNoise(const Shader& s, double u, double v, bool grey = false) {
     std::array<float, 4> out{};
     s.evaluate(out.data(), grey, u, v, u, v, 0, false, 0, 0);
     return out;
@@ -70,8 +70,8 @@ TEST_F(NoiseShaderTest, PerlinLooksStretchAndGreyReading) {
     for (const auto& [u, v] : {std::pair{0.1, 0.2}, {0.77, 0.31}, {2.5, -1.25}}) {
         float p[2] = {float(u), float(v)};
         const double t = (s.noise().fractal2(p) + 1.0) * 0.5;
-        EXPECT_NEAR(shade(s, u, v)[0], t, 1e-6);
-        EXPECT_EQ(shade(s, u, v)[3], 1.0f);
+        EXPECT_NEAR(shadeNoise(s, u, v)[0], t, 1e-6);
+        EXPECT_EQ(shadeNoise(s, u, v)[3], 1.0f);
     }
     // Stretch 0 and 1 give the same picture; -1 mirrors it left to right; 2 halves v.
     ShaderNoisePerlin zero, mirrored, tall;
@@ -80,26 +80,26 @@ TEST_F(NoiseShaderTest, PerlinLooksStretchAndGreyReading) {
     tall.params().Stretch = 2;
     for (ShaderNoisePerlin* n : {&zero, &mirrored, &tall})
         n->rebuild();
-    EXPECT_EQ(shade(zero, 0.3, 0.6), shade(s, 0.3, 0.6));
-    EXPECT_EQ(shade(mirrored, 0.3, 0.6), shade(s, -0.3, 0.6));
-    EXPECT_EQ(shade(tall, 0.3, 0.6), shade(s, 0.3, 0.3));
+    EXPECT_EQ(shadeNoise(zero, 0.3, 0.6), shadeNoise(s, 0.3, 0.6));
+    EXPECT_EQ(shadeNoise(mirrored, 0.3, 0.6), shadeNoise(s, -0.3, 0.6));
+    EXPECT_EQ(shadeNoise(tall, 0.3, 0.6), shadeNoise(s, 0.3, 0.3));
     // Fewer than one octave: the constant mix at t = 0.5.
     ShaderNoisePerlin flat;
     flat.params().Complexity = 0.9;
     flat.rebuild();
-    EXPECT_FLOAT_EQ(shade(flat, 0.42, 0.17)[1], 0.5f);
+    EXPECT_FLOAT_EQ(shadeNoise(flat, 0.42, 0.17)[1], 0.5f);
     // Lava sums absolute values: never below the middle.
     ShaderNoisePerlin lava;
     lava.params().Type = PerlinNoiseParams::kLava;
     lava.rebuild();
     for (int i = 0; i < 20; ++i)
-        EXPECT_GE(shade(lava, 0.05 * i, 0.3)[0], 0.5f - 1e-6f);
+        EXPECT_GE(shadeNoise(lava, 0.05 * i, 0.3)[0], 0.5f - 1e-6f);
     // Grey reading: equal channels and the alpha of the mix (a half-transparent first colour).
     ShaderNoisePerlin seeThrough;
     seeThrough.params().color1 = {1, 0, 0, 0.5f};
     seeThrough.rebuild();
     EXPECT_TRUE(seeThrough.hasTransparency());
-    const auto grey = shade(seeThrough, 0.3, 0.3, true);
+    const auto grey = shadeNoise(seeThrough, 0.3, 0.3, true);
     EXPECT_EQ(grey[0], grey[1]);
     EXPECT_EQ(grey[1], grey[2]);
     EXPECT_LT(grey[3], 1.0f);
@@ -114,9 +114,9 @@ TEST_F(NoiseShaderTest, MarbleStripesRunAlongV) {
     m.params().Narrow = 0.5;
     m.rebuild();
     // m = sin(2 pi u) / 8 + 4u; at u = 0.25 that is 1.125: a stripe's edge region.
-    EXPECT_EQ(shade(m, 0.0, 0.1), shade(m, 0.0, 0.9));  // along v nothing changes
-    EXPECT_FLOAT_EQ(shade(m, 0.0, 0.5)[0], 1.0f);       // a stripe centre: the second colour
-    EXPECT_FLOAT_EQ(shade(m, 0.125, 0.5)[0], 0.0f);     // between stripes: the first colour
+    EXPECT_EQ(shadeNoise(m, 0.0, 0.1), shadeNoise(m, 0.0, 0.9));  // along v nothing changes
+    EXPECT_FLOAT_EQ(shadeNoise(m, 0.0, 0.5)[0], 1.0f);    // a stripe centre: the second colour
+    EXPECT_FLOAT_EQ(shadeNoise(m, 0.125, 0.5)[0], 0.0f);  // between stripes: the first colour
 }
 
 TEST_F(NoiseShaderTest, CellularLooksAndPresets) {
@@ -125,7 +125,7 @@ TEST_F(NoiseShaderTest, CellularLooksAndPresets) {
     for (const auto& [u, v] : {std::pair{0.1, 0.2}, {0.77, 0.31}}) {
         double p[3] = {u, v, 0.0};
         const double t = std::min(1.0, double(s.cells().evaluate(p)));
-        EXPECT_NEAR(shade(s, u, v)[0], t, 1e-6);
+        EXPECT_NEAR(shadeNoise(s, u, v)[0], t, 1e-6);
     }
     const auto& presets = ShaderNoiseWorley::presets();
     ASSERT_EQ(presets.size(), 8u);
@@ -144,7 +144,7 @@ TEST_F(NoiseShaderTest, CellularLooksAndPresets) {
     for (int i = 0; i < 40; ++i) {
         double p[3] = {0.031 * i, 0.017 * i, 0.0};
         const float t = spots.cells().evaluate(p);
-        const auto c = shade(spots, 0.031 * i, 0.017 * i);
+        const auto c = shadeNoise(spots, 0.031 * i, 0.017 * i);
         EXPECT_NEAR(c[0], std::max(0.0, 1.0 - t / 0.3), 1e-5) << i;
         if (t >= 0.3f) ++beyondWhite;
     }
@@ -175,10 +175,10 @@ TEST_F(NoiseShaderTest, KeywordBlocksRoundTrip) {
         EXPECT_EQ(r.failures, 0) << r.errors;
         EXPECT_EQ(blockText(*loaded), text);
         EXPECT_TRUE(loaded->isEqual(*shader)) << text;
-        EXPECT_EQ(shade(*loaded, 0.3, 0.7), shade(*shader, 0.3, 0.7));
+        EXPECT_EQ(shadeNoise(*loaded, 0.3, 0.7), shadeNoise(*shader, 0.3, 0.7));
         auto copy = shader->clone();
         EXPECT_TRUE(copy->isEqual(*shader));
-        EXPECT_EQ(shade(*copy, 0.61, 0.2), shade(*shader, 0.61, 0.2));
+        EXPECT_EQ(shadeNoise(*copy, 0.61, 0.2), shadeNoise(*shader, 0.61, 0.2));
     }
     EXPECT_NE(blockText(worley).find("Method \"Chebyshev\""), std::string::npos);
     EXPECT_NE(blockText(worley).find("FlatQuality 3"), std::string::npos);
@@ -245,7 +245,7 @@ TEST_F(NoiseShaderTest, BadParametersGiveFiniteColours) {
             w.rebuild();
             for (const Shader* s : {static_cast<const Shader*>(&p), static_cast<const Shader*>(&w)})
                 for (const double u : {0.3, nan, 1e12})
-                    for (const float c : shade(*s, u, 0.4))
+                    for (const float c : shadeNoise(*s, u, 0.4))
                         EXPECT_TRUE(std::isfinite(c))
                             << s->getTypeName() << " " << bad << " type " << type << " at " << u;
         }
