@@ -41,8 +41,8 @@ void addEntry(PresetMenuEntries& out, std::string name, std::string path) {
 }  // namespace
 
 APath getAnimPresetPath(const char* kindFolder, const char* name) {
-    APath path;
-    getDocumentsFolder(&path, kProductName, kAnimPresetsFolderName, false);
+    // The presets are the user's data, not documents: they live in the program's XDG data folder.
+    APath path((platform::appDataFolder() + "/" + kAnimPresetsFolderName).c_str());
     if (kindFolder) path.append(kindFolder);
     if (name) path.append(name);
     return path;

@@ -1,5 +1,5 @@
 #pragma once
-// The folder tree of the segment-setting presets: one folder in the product's documents folder,
+// The folder tree of the animation presets: one folder in the program's per-user data folder,
 // one kind folder in it per kind of preset, the user's categories as sub-folders of a kind
 // folder, and the presets as files without extension. The Animation Controls panel lists them by
 // category and the track manager writes and reads them (orvik_track_manager_presets.cpp).
@@ -12,7 +12,7 @@
 
 #include "core/a_path.h"
 
-// The animation-presets folder in the product's documents folder.
+// The animation-presets folder in the program's per-user data folder (XDG data).
 inline constexpr const char* kAnimPresetsFolderName = "Animator Presets";
 // The kind folders.
 inline constexpr const char* kPosePresetsFolder = "Pose Presets";

@@ -7,6 +7,7 @@
 #include "core/keyword_fields.h"
 #include "materials/pixel_compositing.h"
 #include "materials/shader_color.h"
+#include "materials/shader_noise_perlin.h"
 #include "materials/surface_point.h"
 
 namespace {
@@ -145,7 +146,7 @@ ShaderBlock* MaterialChannel::getGridLayer() {
     return bottomLayerWith("ShaderGrid", false);
 }
 ShaderBlock* MaterialChannel::getNoiseLayer() {
-    return bottomLayerWith("ShaderNoisePerlin", false);
+    return bottomLayerWith(ShaderNoisePerlin::kClassName, false);
 }
 
 // ---------------------------------------------------------------------- copies and comparison

@@ -5,8 +5,11 @@
 #include "materials/image_map.h"
 #include "materials/material_x.h"
 #include "materials/shader_color.h"
+#include "materials/shader_gradient.h"
 #include "materials/shader_grid.h"
 #include "materials/shader_image.h"
+#include "materials/shader_noise_perlin.h"
+#include "materials/shader_noise_worley.h"
 #include "materials/shader_layer_map.h"
 
 namespace {
@@ -30,7 +33,10 @@ void registerMaterialClasses() {
         return new MaterialX(&scene, nullptr);
     });
     registerShader<ShaderColor>();
+    registerShader<ShaderGradient>();
     registerShader<ShaderGrid>();
     registerShader<ShaderImage>();
+    registerShader<ShaderNoisePerlin>();
+    registerShader<ShaderNoiseWorley>();
     registerShader<ShaderLayerMap>();
 }

@@ -1,4 +1,4 @@
-// Segment-setting presets on disk, in a private documents folder: the file each kind writes (its
+// Segment-setting presets on disk, in a private data folder: the file each kind writes (its
 // blocks in order, "end" lines between them, nothing after the last), a preset saved from one
 // track and applied to another giving that track the same settings and the same animation, the
 // kind and selection checks, damaged and missing files failing with nothing applied, the
@@ -95,10 +95,9 @@ class AnimationPresetsTest : public TrackSceneTest {
     std::unique_ptr<OrvikMultiTrackControl> timeline;
 };
 
-TEST_F(AnimationPresetsTest, PresetsLiveInKindFoldersOfTheDocumentsFolder) {
+TEST_F(AnimationPresetsTest, PresetsLiveInKindFoldersOfTheDataFolder) {
     EXPECT_STREQ(getAnimPresetPath(kPosePresetsFolder, "Bounce").c_str(),
-                 folders.path("home/Documents/Tolbrent/Dravolenter 6/Animator Presets/"
-                              "Pose Presets/Bounce")
+                 folders.path("home/.local/share/tolbrent/Animator Presets/Pose Presets/Bounce")
                      .c_str());
 }
 

@@ -175,4 +175,16 @@ class Stage {
     ScopedService<MaterialServices> materials_;
 };
 
+// A square of side 20 in z = 0 facing +z, mapped once by its texture coordinates.
+inline ObjectP* texturedSquare(Stage& stage, const char* name) {
+    PackedObjDB mesh;
+    const int corners[4] = {mesh.addPackedVertex(-10, -10, 0, 0, 0, 0, 0, 1),
+                            mesh.addPackedVertex(10, -10, 0, 1, 0, 0, 0, 1),
+                            mesh.addPackedVertex(10, 10, 0, 1, 1, 0, 0, 1),
+                            mesh.addPackedVertex(-10, 10, 0, 0, 1, 0, 0, 1)};
+    mesh.addElement(4, corners, 0, 0, -1);
+    mesh.flags = PackedObjDB::kHasNormals | PackedObjDB::kHasTexCoords;
+    return new ObjectP(stage.scene.get(), name, mesh);
+}
+
 }  // namespace raytrace

@@ -36,18 +36,6 @@ class ServicesWithPictures : public RenderMaterialServices {
     ImageCache* cache = nullptr;
 };
 
-// A square of side 20 in z = 0 mapped once by its texture coordinates.
-ObjectP* texturedSquare(Stage& stage, const char* name) {
-    PackedObjDB mesh;
-    const int corners[4] = {mesh.addPackedVertex(-10, -10, 0, 0, 0, 0, 0, 1),
-                            mesh.addPackedVertex(10, -10, 0, 1, 0, 0, 0, 1),
-                            mesh.addPackedVertex(10, 10, 0, 1, 1, 0, 0, 1),
-                            mesh.addPackedVertex(-10, 10, 0, 0, 1, 0, 0, 1)};
-    mesh.addElement(4, corners, 0, 0, -1);
-    mesh.flags = PackedObjDB::kHasNormals | PackedObjDB::kHasTexCoords;
-    return new ObjectP(stage.scene.get(), name, mesh);
-}
-
 }  // namespace
 
 TEST(SamplingPreparation, TheObjectsTakingPart) {
@@ -90,7 +78,7 @@ TEST(SamplingPreparation, ThePixelLoopsFindEveryPictureReadyAndMakeNothing) {
     image->setImagePath(path.c_str());
     ShaderImage* shader = image.get();
     wood->colorChannel()->addLayer()->setColorShader(std::move(image));
-    ObjectP* square = texturedSquare(stage, "Square");
+    ObjectP* square = raytrace::texturedSquare(stage, "Square");
     Stage::paint(*square, "Stripes");
     stage.camera({0, 0, 40}, {0, 0, 0});
     ASSERT_EQ(shader->getImageMap(), nullptr);

@@ -1,0 +1,138 @@
+#include "animation/track_presets.h"
+
+#include <cstdio>
+#include <string>
+
+#include "animation/anim_globals.h"
+#include "animation/anim_pose.h"
+#include "animation/anim_track.h"
+#include "animation/animation_presets.h"
+#include "animation/current_scene_animation.h"
+#include "animation/orvik_track_manager.h"
+#include "animation/timeline_controls.h"
+#include "animation/track_change_notices.h"
+#include "core/a_file.h"
+#include "core/a_file_io.h"
+#include "core/member_types.h"
+#include "core/scene.h"
+#include "core/timeline_playback.h"
+#include "core/user_messages.h"
+#include "objects/cameras/camera.h"
+#include "platform/folders.h"
+
+namespace {
+
+bool trackHasTweaks(const AnimTrack& track) {
+    for (int i = 0; i < track.getSegmentCount(); ++i)
+        if (const auto* pose = dynamic_cast<const AnimPose*>(track.getSegment(i)))
+            if (pose->hasTweaks()) return true;
+    return false;
+}
+
+bool anySegmentSelected(const OrvikTrackControl& row) {
+    for (int i = 0; i < row.getSegmentControlCount(); ++i)
+        if (row.getSegmentControlAt(i)->isSelected()) return true;
+    return false;
+}
+
+// A section's "end" line and the empty line after it, straight into the file.
+void writeSectionEnd(AFile& file, CommandEnabler& object) {
+    char end[300];
+    const int n = std::snprintf(end, sizeof end, "end %s\n\n", object.getClassName());
+    file.write(end, n);
+}
+
+// The camera section: the version and lens lines, then the camera's own lines.
+void writeCameraSection(AFile& file, Camera& camera) {
+    {
+        AFileIO io(&camera);
+        io.setPresetMode(true);
+        io.attachOutputFile(&file);
+        io.formatLine("animVersion \"%d.%d\"\n", kTrackPresetVersionMajor,
+                      kTrackPresetVersionMinor);
+        io.writeLine();
+        io.formatLine("lensType \"%s\"\n", camera.getLensType());
+        io.writeLine();
+        camera.writeCommands(io);
+        io.flush();
+    }
+    writeSectionEnd(file, camera);
+}
+
+void writeGlobalsSection(AFile& file, AnimGlobals& globals) {
+    {
+        AFileIO io(&globals);
+        io.setPresetMode(true);
+        io.attachOutputFile(&file);
+        globals.writeCommands(io);
+        io.flush();
+    }
+    writeSectionEnd(file, globals);
+}
+
+// The track section: its name, then each segment kept (all, or the selected ones) as a block.
+void writeTrackSection(AFile& file, const OrvikTrackControl& row, bool selectedOnly) {
+    AnimTrack& track = *row.getTrack();
+    {
+        AFileIO io(&track);
+        io.setPresetMode(true);
+        io.attachOutputFile(&file);
+        io.formatLine("name \"%s\"\n", track.getName());
+        io.writeLine();
+        for (int i = 0; i < row.getSegmentControlCount(); ++i) {
+            const OrvikTrackSegmentControl* control = row.getSegmentControlAt(i);
+            if (selectedOnly && !control->isSelected()) continue;
+            if (AnimTrackSegment* segment = control->getSegment()) writeBlock(segment, io);
+        }
+        io.flush();
+    }
+    writeSectionEnd(file, track);
+}
+
+// The one selected row, or null after the message.
+OrvikTrackControl* singleSelectedRow(const OrvikTrackManager& manager) {
+    OrvikTrackControl* row = manager.findFirstActiveRow();
+    if (!row || manager.getFirstActiveRowIndex(true) != manager.getLastActiveRowIndex(true)) {
+        showMessage(kTrackPresetSelectOneTrack);
+        return nullptr;
+    }
+    return row;
+}
+
+}  // namespace
+
+int saveTrackPreset(OrvikTrackManager& manager, const char* path) {
+    timelinePlayback().stop();
+    OrvikTrackControl* row = singleSelectedRow(manager);
+    if (!row || !row->getTrack()) return -1;
+    std::string question = kTrackPresetQuestion;
+    if (trackHasTweaks(*row->getTrack())) question += kTrackPresetTweaksWarning;
+    const int extent = Service<TrackPresetQuestions>::get().askTrackPresetExtent(question.c_str());
+    if (extent != TrackPresetQuestions::kWholeTrack &&
+        extent != TrackPresetQuestions::kSelectedSegments)
+        return -1;
+    const bool selectedOnly = extent == TrackPresetQuestions::kSelectedSegments;
+    if (selectedOnly && !anySegmentSelected(*row)) {
+        showMessage(kTrackPresetNoSelectedSegments);
+        return -1;
+    }
+    Scene* scene = row->getTrack()->getScene();
+    auto* camera = scene ? dynamic_cast<Camera*>(scene->getMember(kMemberTypeCamera, 0)) : nullptr;
+    AnimGlobals* globals = getSceneAnimGlobals();
+    AFile file(path ? path : "");
+    // A file that cannot be made is passed over without a word, as the menus expect.
+    if (!path || file.create() != 0) return 0;
+    if (camera) writeCameraSection(file, *camera);
+    if (globals) writeGlobalsSection(file, *globals);
+    writeTrackSection(file, *row, selectedOnly);
+    file.close();
+    announceAnimationChange(ChangeKind::animationPresets);
+    return 0;
+}
+
+int saveTrackPresetAs(OrvikTrackManager& manager, const char* name, const char* category) {
+    // The category's folder is made when missing, as the segment presets' kind folders are.
+    platform::makeFolders(getAnimPresetPath(category, nullptr).c_str());
+    const APath path = getAnimPresetPath(category, name);
+    return saveTrackPreset(manager, path.c_str());
+}
