@@ -8,6 +8,8 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <map>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -15,12 +17,18 @@
 #include "app/text/orvik_font_pane.h"
 #include "app/text/orvik_text_dialog.h"
 #include "app/text/orvik_text_edit.h"
+#include "app/shell/frame_manager.h"
+#include "app/views/orvik_scene_view.h"
+#include "app/views/scene_preview_panel.h"
 #include "core/dag_node.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
+#include "objects/base/object.h"
 #include "document/undo_snapshots.h"
+#include "platform/clock.h"
 #include "platform/ui/key.h"
+#include "platform/ui/platform_ui.h"
 #include "platform/ui/test_input.h"
 #include "tests/app/app_test_fixture.h"
 #include "tests/support/installed_test_fonts.h"
@@ -33,6 +41,7 @@
 #include "toolkit/controls/vq_scroll_bar.h"
 #include "toolkit/controls/vq_width_marker.h"
 #include "toolkit/dialogs/vq_alert.h"
+#include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_loops.h"
 
 namespace {
@@ -275,6 +284,122 @@ TEST_F(TextDialogAppTest, ASizeBelowSixtyIsWarnedOnceInAProgramRun) {
     EXPECT_EQ(warned.rfind("Warning: You have set the font size below 60.", 0), 0u) << warned;
     EXPECT_TRUE(Dialog::wasSmallSizeWarned());
     EXPECT_EQ(characterObjects(document()).size(), 5u);
+}
+
+// ------------------------------------------------------------------------ picking in the 3D Preview
+
+// The whole workspace running, so that the characters go through the 3D Preview's own views.
+class TextDialogWorkspaceTest : public TextDialogAppTest {
+  protected:
+    void SetUp() override {
+        TextDialogAppTest::SetUp();
+        windows = std::make_unique<apptest::FrameAndClient>();
+    }
+    void TearDown() override {
+        // The workspace window lives in the client: the application goes first.
+        app.reset();
+        windows.reset();
+        freePictureCache();
+        TextDialogAppTest::TearDown();
+    }
+    // Runs the workspace, each step on an idle turn of its own loop, and quits after the last.
+    // The views hear of a step's changes from a loop timer: the clock moves on after each step
+    // (by more than a double click's time, so that two clicks stay two clicks).
+    void runWorkspaceThrough(const std::vector<std::function<void()>>& steps) {
+        size_t done = 0;
+        std::function<void()> turn = [&] {
+            steps[done++]();
+            platform::testClock()->advance(1000);
+            if (done < steps.size() && !HasFatalFailure())
+                nextIdleStep = turn;
+            else
+                app->quit(false);
+        };
+        nextIdleStep = turn;
+        EXPECT_TRUE(app->runWorkspace());
+        EXPECT_FALSE(runaway);
+        EXPECT_EQ(done, steps.size());
+    }
+    OrvikSceneView& previewView() {
+        auto* panel = dynamic_cast<ScenePreviewPanel*>(app->frameManager()->getPanel(1));
+        EXPECT_NE(panel, nullptr);
+        return *panel->getView(0);
+    }
+    // What a sweep of the view's points picks: each character with a point it is picked at, and
+    // a point where nothing is.
+    struct Sweep {
+        std::map<std::string, vqPoint> characters;
+        vqPoint nothing{-1, -1};
+    };
+    static Sweep sweep(OrvikSceneView& view, int step) {
+        vqRect client;
+        view.getClientRect(client);
+        Sweep found;
+        for (int y = client.top(); y < client.bottom(); y += step) {
+            for (int x = client.left(); x < client.right(); x += step) {
+                Object* object = view.pickAt(x, y);
+                if (!object) found.nothing = {x, y};
+                if (object && isTextObject(object)) found.characters.emplace(object->getName(), vqPoint(x, y));
+            }
+        }
+        return found;
+    }
+    void clickIn(OrvikSceneView& view, vqPoint at) {
+        T::mouse(view.getNativeHandle(), T::MouseAction::LeftClick, {at.x, at.y});
+    }
+    std::vector<std::string> selectedNames() {
+        std::vector<std::string> names;
+        for (int i = 0; i < document().getSelectionCount(); ++i)
+            names.emplace_back(document().getSelected(i)->getName());
+        return names;
+    }
+
+    std::unique_ptr<apptest::FrameAndClient> windows;
+};
+
+// The view's pick list follows the characters OK makes and the undo and redo that take them away
+// and bring them back (the last undo leaves a scene without objects).
+TEST_F(TextDialogWorkspaceTest, ACharacterOfOkIsPickedByAClickAfterOkUndoAndRedo) {
+    Sweep found;
+    std::string character;
+    vqPoint at;
+    auto clickOnCharacter = [&] { clickIn(previewView(), at); };
+    auto characterAloneSelected = [&] {
+        EXPECT_EQ(selectedNames(), std::vector<std::string>{character});
+    };
+    runWorkspaceThrough({
+        [&] { openWindow([this](Dialog& dialog) { typeTitle(dialog, "TOLBRENT 2026"); }); },
+        [&] {
+            found = sweep(previewView(), 4);
+            // A thin character may fall between the sweep's points; most are hit.
+            ASSERT_GE(found.characters.size(), 10u);
+            ASSERT_GE(found.nothing.x, 0);
+            std::tie(character, at) = *found.characters.begin();
+            // OK selects the whole text, where a click on a character stays on the text.
+            clickIn(previewView(), found.nothing);
+        },
+        [&] {
+            EXPECT_TRUE(selectedNames().empty());
+            clickOnCharacter();
+        },
+        [&] {
+            characterAloneSelected();
+            app->onEditCommand(menu_ids::kUndo);
+        },
+        [&] {
+            ASSERT_TRUE(characterObjects(document()).empty());
+            clickOnCharacter();
+        },
+        [&] {
+            EXPECT_TRUE(selectedNames().empty()) << "nothing is left to pick";
+            app->onEditCommand(menu_ids::kRedo);
+        },
+        [&] {
+            document().clearSelection(true);
+            clickOnCharacter();
+        },
+        characterAloneSelected,
+    });
 }
 
 // ------------------------------------------------------------------------ the window's commands
