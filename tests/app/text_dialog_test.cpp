@@ -7,25 +7,25 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
-#include <memory>
 #include <map>
-#include <tuple>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/menu_command_ids.h"
+#include "app/shell/frame_manager.h"
 #include "app/text/orvik_font_pane.h"
 #include "app/text/orvik_text_dialog.h"
 #include "app/text/orvik_text_edit.h"
-#include "app/shell/frame_manager.h"
 #include "app/views/orvik_scene_view.h"
 #include "app/views/scene_preview_panel.h"
 #include "core/dag_node.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
-#include "objects/base/object.h"
 #include "document/undo_snapshots.h"
+#include "objects/base/object.h"
 #include "platform/clock.h"
 #include "platform/ui/key.h"
 #include "platform/ui/platform_ui.h"
@@ -286,7 +286,127 @@ TEST_F(TextDialogAppTest, ASizeBelowSixtyIsWarnedOnceInAProgramRun) {
     EXPECT_EQ(characterObjects(document()).size(), 5u);
 }
 
-// ------------------------------------------------------------------------ picking in the 3D Preview
+// The favourite's name is asked; the answers to the prompt and to the questions about a name in
+// use decide what the favourites become.
+TEST_F(TextDialogAppTest, AddFavouriteAsksTheNameAndKeepsNamesUnique) {
+    OrvikPrefs& prefs = sceneManager().preferences();
+    TextAttr existing;
+    existing.Name = "DejaVu Serif";
+    existing.Size = 36;
+    existing.DisplayName = "Existing";
+    const std::string proposal = std::string(kTestFont) + "-72";
+    const std::string favouriteQuestion =
+        "\rThis favorite already exists. Would you like to replace it with this favorite or would "
+        "you like to pick another name?";
+    const std::string fontQuestion =
+        "\rThis name already exists as a font name. Please choose another name.";
+
+    // The prompt's answer: a typed name (null: the default as it is), or Escape.
+    struct Prompt {
+        const char* typed;
+        bool escape;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Prompt> prompts;
+        int questionButton;           // the button pressed at the question about a name in use
+        const std::string* question;  // the question (null: none is asked)
+        std::string askedAgain;       // the default of the second prompt
+        // The favourites afterwards by name; the one whose look is the typing attributes'.
+        std::vector<std::string> favourites;
+        const char* takesTypingLook;
+    };
+    const Case cases[] = {
+        {"refused", {{nullptr, true}}, 0, nullptr, "", {"Existing"}, nullptr},
+        {"emptied", {{"", false}}, 0, nullptr, "", {"Existing"}, nullptr},
+        {"the proposal",
+         {{nullptr, false}},
+         0,
+         nullptr,
+         "",
+         {"Existing", proposal},
+         proposal.c_str()},
+        {"a favourite's name replaced",
+         {{"Existing", false}},
+         kAlertButton1,
+         &favouriteQuestion,
+         "",
+         {"Existing"},
+         "Existing"},
+        {"a favourite's name, another picked",
+         {{"Existing", false}, {"Fresh", false}},
+         kAlertButton2,
+         &favouriteQuestion,
+         "Existing",
+         {"Existing", "Fresh"},
+         "Fresh"},
+        {"a favourite's name, cancelled",
+         {{"Existing", false}},
+         kAlertButton3,
+         &favouriteQuestion,
+         "",
+         {"Existing"},
+         nullptr},
+        {"a font's name, then refused",
+         {{kTestFont, false}, {nullptr, true}},
+         kAlertButton1,
+         &fontQuestion,
+         proposal + " 1",
+         {"Existing"},
+         nullptr},
+        {"a font's name, cancelled",
+         {{kTestFont, false}},
+         kAlertButton2,
+         &fontQuestion,
+         "",
+         {"Existing"},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.clearTextFavourites();
+        prefs.addTextFavourite(existing);
+        std::vector<std::string> defaults;
+        std::string question;
+        for (size_t i = 0; i < c.prompts.size(); ++i) {
+            const Prompt prompt = c.prompts[i];
+            T::respond([&defaults, prompt](const T::ModalRequest& request) {
+                defaults.push_back(platform::dialogItemText(request.dialog, 1003));
+                if (prompt.typed) {
+                    T::key(platform::Key::Back);
+                    T::text(prompt.typed);
+                }
+                T::key(prompt.escape ? platform::Key::Escape : platform::Key::Return);
+            });
+            if (i == 0 && c.question) T::respond(clickAlertButton(c.questionButton, &question));
+        }
+        TextAttr typing;
+        openWindow([&](Dialog& dialog) {
+            ASSERT_GE(dialog.getFontPane()->findFont(kTestFont, false, true), 0);
+            typing = dialog.getCurrentAttr();
+            dialog.onCommand({Dialog::kAddFavourite, 0, 0});
+            dialog.onCommand({Dialog::kCancel, 0, 0});
+        });
+        ASSERT_EQ(defaults.size(), c.prompts.size());
+        EXPECT_EQ(defaults[0], proposal) << "the font and size, free of favourite and font names";
+        if (c.prompts.size() > 1) EXPECT_EQ(defaults[1], c.askedAgain);
+        EXPECT_EQ(question, c.question ? *c.question : "");
+        std::vector<std::string> names;
+        for (int i = 0; i < prefs.getTextFavouriteCount(); ++i)
+            names.emplace_back(prefs.getTextFavourite(i)->DisplayName.c_str());
+        EXPECT_EQ(names, c.favourites);
+        for (int i = 0; i < prefs.getTextFavouriteCount(); ++i) {
+            const TextAttr& favourite = *prefs.getTextFavourite(i);
+            const bool typingLook = c.takesTypingLook && names[size_t(i)] == c.takesTypingLook;
+            EXPECT_STREQ(favourite.Name.c_str(), typingLook ? typing.Name.c_str() : "DejaVu Serif")
+                << names[size_t(i)];
+            EXPECT_EQ(favourite.Size, typingLook ? typing.Size : 36.0) << names[size_t(i)];
+        }
+    }
+    prefs.clearTextFavourites();
+}
+
+// ------------------------------------------------------------------------ picking
 
 // The whole workspace running, so that the characters go through the 3D Preview's own views.
 class TextDialogWorkspaceTest : public TextDialogAppTest {
@@ -339,7 +459,8 @@ class TextDialogWorkspaceTest : public TextDialogAppTest {
             for (int x = client.left(); x < client.right(); x += step) {
                 Object* object = view.pickAt(x, y);
                 if (!object) found.nothing = {x, y};
-                if (object && isTextObject(object)) found.characters.emplace(object->getName(), vqPoint(x, y));
+                if (object && isTextObject(object))
+                    found.characters.emplace(object->getName(), vqPoint(x, y));
             }
         }
         return found;
