@@ -4,8 +4,9 @@
 // text-variable batch into the blocks before a batch render. Linking blocks to their text-block
 // nulls is in text_block_linking.cpp.
 //
-// The 3D text window belongs to the editors; it is reached through TextWindowServices::runTextWindow
-// (without it a window "opens" and is cancelled: nothing is applied).
+// The 3D text window belongs to the editors; it is reached through
+// TextWindowServices::runTextWindow (without it a window "opens" and is cancelled: nothing is
+// applied).
 
 #include <algorithm>
 #include <cstdio>
@@ -42,8 +43,6 @@ namespace {
 
 constexpr const char* kTextWindowTitle = "3D Text";
 constexpr int kMinTextWindowWidth = 970;
-// The window reports its outer height; the text manager keeps the height without the title bar.
-constexpr int kTextWindowTitleHeight = 32;
 
 // The text manager the scene manager's services answer, or null.
 OrvikTextManager* textManager() {
@@ -96,8 +95,8 @@ void renumberAfterRemoval(SceneX& scene, TextBlock& block, int removed) {
     if (!objects) return;
     for (SceneMember* member : *objects) {
         TextBlock* owner = nullptr;
-        ProfileT* face = isTextObject(member, &owner) && owner == &block ? textFace(member)
-                                                                          : nullptr;
+        ProfileT* face =
+            isTextObject(member, &owner) && owner == &block ? textFace(member) : nullptr;
         if (!face || face->getCharIndex() <= removed) continue;
         face->setCharIndex(face->getCharIndex() - 1);
         if (TextChar* moved = block.getChar(face->getCharIndex())) --moved->OrigIndex;
@@ -302,8 +301,8 @@ void OrvikObjectManager::applyTextVariables() {
         if (OrvikTrackManager* tracks = appTrackManager()) {
             tracks->syncAllTrackGroups();
             syncDocumentTimelineRows();
-            if (auto* null = DAGNode::fromMember(
-                    scene->findMember(kMemberTypeObject, nullName.c_str()))) {
+            if (auto* null =
+                    DAGNode::fromMember(scene->findMember(kMemberTypeObject, nullName.c_str()))) {
                 PtrArray<DAGNode*> nodes(0, 1);
                 nodes.append(null);
                 tracks->recordTweaks(false, true, false, &nodes, nullptr, false);
@@ -389,7 +388,7 @@ void OrvikObjectManager::createTextObject(TextBlock* block, const double* origin
     choices.keptEditorValues[1] = run.keptValues[1];
     if (OrvikTextManager* texts = textManager()) {
         texts->setTextDialogPos(run.rect[0], run.rect[1]);
-        texts->setTextDialogSize(run.rect[2], run.rect[3] - kTextWindowTitleHeight);
+        texts->setTextDialogSize(run.rect[2], run.rect[3] - TextWindowServices::kTitleBarHeight);
     }
 
     if (ended && run.applied) {

@@ -30,6 +30,7 @@
 #include "platform/ui/key.h"
 #include "platform/ui/platform_ui.h"
 #include "platform/ui/test_input.h"
+#include "platform/ui/window_geometry.h"
 #include "tests/app/app_test_fixture.h"
 #include "tests/support/installed_test_fonts.h"
 #include "text/font.h"
@@ -288,6 +289,18 @@ TEST_F(TextDialogAppTest, ASizeBelowSixtyIsWarnedOnceInAProgramRun) {
 
 // The favourite's name is asked; the answers to the prompt and to the questions about a name in
 // use decide what the favourites become.
+TEST_F(TextDialogAppTest, TheWindowComesBackAtTheSizeItClosedWith) {
+    std::vector<platform::Rect> shown;
+    for (int opening = 0; opening < 3; ++opening)
+        openWindow([&shown](Dialog& dialog) {
+            shown.push_back(platform::windowRect(dialog.getNativeHandle()));
+            dialog.onCommand({Dialog::kCancel, 0, 0});
+        });
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1], shown[0]);
+    EXPECT_EQ(shown[2], shown[0]);
+}
+
 TEST_F(TextDialogAppTest, AddFavouriteAsksTheNameAndKeepsNamesUnique) {
     OrvikPrefs& prefs = sceneManager().preferences();
     TextAttr existing;
