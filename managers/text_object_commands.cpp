@@ -4,9 +4,8 @@
 // text-variable batch into the blocks before a batch render. Linking blocks to their text-block
 // nulls is in text_block_linking.cpp.
 //
-// The 3D text window belongs to the editors; it is reached through
-// TextWindowServices::runTextWindow (without it a window "opens" and is cancelled: nothing is
-// applied).
+// The 3D text window belongs to the editors; it is reached through TextWindowServices::runTextWindow
+// (without it a window "opens" and is cancelled: nothing is applied).
 
 #include <algorithm>
 #include <cstdio>
@@ -95,8 +94,8 @@ void renumberAfterRemoval(SceneX& scene, TextBlock& block, int removed) {
     if (!objects) return;
     for (SceneMember* member : *objects) {
         TextBlock* owner = nullptr;
-        ProfileT* face =
-            isTextObject(member, &owner) && owner == &block ? textFace(member) : nullptr;
+        ProfileT* face = isTextObject(member, &owner) && owner == &block ? textFace(member)
+                                                                          : nullptr;
         if (!face || face->getCharIndex() <= removed) continue;
         face->setCharIndex(face->getCharIndex() - 1);
         if (TextChar* moved = block.getChar(face->getCharIndex())) --moved->OrigIndex;
@@ -301,8 +300,8 @@ void OrvikObjectManager::applyTextVariables() {
         if (OrvikTrackManager* tracks = appTrackManager()) {
             tracks->syncAllTrackGroups();
             syncDocumentTimelineRows();
-            if (auto* null =
-                    DAGNode::fromMember(scene->findMember(kMemberTypeObject, nullName.c_str()))) {
+            if (auto* null = DAGNode::fromMember(
+                    scene->findMember(kMemberTypeObject, nullName.c_str()))) {
                 PtrArray<DAGNode*> nodes(0, 1);
                 nodes.append(null);
                 tracks->recordTweaks(false, true, false, &nodes, nullptr, false);
