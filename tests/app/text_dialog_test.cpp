@@ -402,7 +402,9 @@ TEST_F(TextDialogAppTest, AddFavouriteAsksTheNameAndKeepsNamesUnique) {
         });
         ASSERT_EQ(defaults.size(), c.prompts.size());
         EXPECT_EQ(defaults[0], proposal) << "the font and size, free of favourite and font names";
-        if (c.prompts.size() > 1) EXPECT_EQ(defaults[1], c.askedAgain);
+        if (c.prompts.size() > 1) {
+            EXPECT_EQ(defaults[1], c.askedAgain);
+        }
         EXPECT_EQ(question, c.question ? *c.question : "");
         std::vector<std::string> names;
         for (int i = 0; i < prefs.getTextFavouriteCount(); ++i)
