@@ -131,8 +131,8 @@ class TextWindowDisplayTest : public testing::Test {
         return screen.grab(frame, titleview::kViewLeft, titleview::kViewTop, titleview::kViewWidth,
                            titleview::kViewHeight);
     }
-    // The view once it has drawn the scene (the window starts blank) and two looks a moment
-    // apart agree.
+    // The view once it has drawn the scene (the window starts in one colour) and two looks a
+    // moment apart agree.
     refpictures::Picture settledView() {
         refpictures::Picture last = view(), now;
         programtest::programWaitFor(
@@ -146,9 +146,13 @@ class TextWindowDisplayTest : public testing::Test {
             10000);
         return last;
     }
+    // One colour all over: the view has not drawn the scene yet.
     static bool isBlank(const refpictures::Picture& picture) {
-        return std::all_of(picture.rgba.begin(), picture.rgba.end(),
-                           [](uint8_t channel) { return channel == 255; });
+        const auto& rgba = picture.rgba;
+        for (size_t i = 4; i + 3 < rgba.size(); i += 4)
+            if (!std::equal(rgba.begin(), rgba.begin() + 4, rgba.begin() + std::ptrdiff_t(i)))
+                return false;
+        return true;
     }
     bool click(Window w, int x, int y) {
         return xdo({"mousemove", "--window", std::to_string(w), std::to_string(x),
