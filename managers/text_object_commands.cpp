@@ -42,8 +42,6 @@ namespace {
 
 constexpr const char* kTextWindowTitle = "3D Text";
 constexpr int kMinTextWindowWidth = 970;
-// The window reports its outer height; the text manager keeps the height without the title bar.
-constexpr int kTextWindowTitleHeight = 32;
 
 // The text manager the scene manager's services answer, or null.
 OrvikTextManager* textManager() {
@@ -389,7 +387,7 @@ void OrvikObjectManager::createTextObject(TextBlock* block, const double* origin
     choices.keptEditorValues[1] = run.keptValues[1];
     if (OrvikTextManager* texts = textManager()) {
         texts->setTextDialogPos(run.rect[0], run.rect[1]);
-        texts->setTextDialogSize(run.rect[2], run.rect[3] - kTextWindowTitleHeight);
+        texts->setTextDialogSize(run.rect[2], run.rect[3] - TextWindowServices::kTitleBarHeight);
     }
 
     if (ended && run.applied) {

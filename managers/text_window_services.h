@@ -23,6 +23,8 @@ class TextWindowServices {
 
     // ---- the window (text_object_commands.cpp)
     // What createTextObject hands the modal 3D text window and takes back from it.
+    // The title bar the closing rectangle's height counts; the remembered height leaves it out.
+    static constexpr int kTitleBarHeight = 32;
     struct TextWindowRun {
         // In: the window's rectangle (x, y, width, height), the block it opens on, the font its
         // new text starts with ("" for an existing block), the block's origin and the three
@@ -35,7 +37,8 @@ class TextWindowServices {
         int option = 0;
         bool ownTrack = false;
         // In and out: the centring and whitespace check boxes, the editor's kept text and its two
-        // values, and the rectangle the window had when it closed.
+        // values, and the rectangle the window had when it closed (its height counting a title
+        // bar of kTitleBarHeight above the content, which the window opens with).
         bool centreCheck = false;
         bool whitespaceCheck = false;
         std::unique_ptr<TextBlock> keptEditorText;

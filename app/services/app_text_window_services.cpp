@@ -51,7 +51,9 @@ void AppTextWindowServices::runTextWindow(TextWindowRun& run) {
         run.rect[0] = shown.left;
         run.rect[1] = shown.top;
         run.rect[2] = shown.width();
-        run.rect[3] = shown.height();
+        // The window's content is the size it was opened with; the height handed back counts
+        // the title bar as well, which the remembered size leaves out again.
+        run.rect[3] = shown.height() + TextWindowServices::kTitleBarHeight;
     }
     run.applied = dialog.isOkPressed();
     run.endBlock = dialog.getTextBlock();

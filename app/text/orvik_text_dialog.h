@@ -189,6 +189,7 @@ class OrvikTextDialog : public vqTabbedWindow {
     void presetChosen(int menuId, int value);
     void applyFieldValue(int fieldId, double value);
     void addFavourite();
+    void keepFavourite(const char* name, bool replace);
     void widthMarkerMoved(int value);
     void editorNotified(int value);
     void scrolled(int barId, int value, int kind);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "animation/orvik_track_manager.h"
+#include "app/dialogs/value_prompts.h"
 #include "app/text/orvik_font_pane.h"
 #include "app/text/orvik_text_dialog.h"
 #include "app/text/orvik_text_edit.h"
@@ -21,6 +22,7 @@
 #include "text/orvik_text_manager.h"
 #include "text/text_block.h"
 #include "text/text_layout.h"
+#include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_checkbox.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_scroll_bar.h"
@@ -287,25 +289,89 @@ void OrvikTextDialog::refillFavourites() {
                                  true);
 }
 
+namespace {
+
+constexpr const char* kFavouriteExists =
+    "\rThis favorite already exists. Would you like to replace it with this favorite or would you "
+    "like to pick another name?";
+constexpr const char* kFavouriteIsAFontName =
+    "\rThis name already exists as a font name. Please choose another name.";
+
+bool isFavouriteNameTaken(const OrvikPrefs& prefs, const std::string& name) {
+    return prefs.hasTextFavourite(name.c_str()) ||
+           findInstalledFontIndex(AString(name.c_str())) >= 0;
+}
+
+// "<base> <n>" for the next n after `counter` that names neither a favourite nor an installed
+// font; the counter keeps the n taken, so that a later proposal goes on from there.
+std::string nextNumberedFavouriteName(const OrvikPrefs& prefs, const std::string& base,
+                                      int& counter) {
+    std::string proposal;
+    do {
+        proposal = base + " " + std::to_string(++counter);
+    } while (isFavouriteNameTaken(prefs, proposal));
+    return proposal;
+}
+
+}  // namespace
+
+// A favourite is a named copy of the typing attributes. The user names it: the proposal is the
+// font and size, made free of favourite and font names; a name in use as a favourite may replace
+// it, one in use as a font name may not.
 void OrvikTextDialog::addFavourite() {
     if (!context_.prefs) return;
+    OrvikPrefs& prefs = *context_.prefs;
     char base[300];
     std::snprintf(base, sizeof base, "%s-%g", currentAttr_->Name.c_str(), currentAttr_->Size);
-    std::string proposal = base;
-    for (int n = 1; context_.prefs->hasTextFavourite(proposal.c_str()) ||
-                    findInstalledFontIndex(AString(proposal.c_str())) >= 0;
-         ++n)
-        proposal = std::string(base) + " " + std::to_string(n);
-    TextAttr favourite(*currentAttr_);
-    favourite.DisplayName = proposal.c_str();
-    favourite.Alignment = -1;
-    context_.prefs->addTextFavourite(favourite);
+    int counter = 0;
+    std::string proposal = isFavouriteNameTaken(prefs, base)
+                               ? nextNumberedFavouriteName(prefs, base, counter)
+                               : std::string(base);
+    char name[kPromptTextSize];
+    for (;;) {
+        if (!askForString(getWindowedHost(), "Favorite Name",
+                          "Give this favorite a name:", proposal.c_str(), name))
+            return;
+        if (prefs.hasTextFavourite(name)) {
+            const int answer =
+                vqAlert(this, kFavouriteExists, "Replace", "Pick Another", "Cancel", 0, "");
+            if (answer == 2) {
+                proposal = name;
+                continue;
+            }
+            if (answer == 1) keepFavourite(name, true);
+            break;
+        }
+        if (findInstalledFontIndex(AString(name)) >= 0) {
+            if (vqAlert(this, kFavouriteIsAFontName, "OK", "Cancel", nullptr, 0, "") != 1) break;
+            proposal = nextNumberedFavouriteName(prefs, base, counter);
+            continue;
+        }
+        keepFavourite(name, false);
+        break;
+    }
+    if (addFavoriteButton_) addFavoriteButton_->markForRedraw();
+    setKeyboardFocus(textEdit_);
+}
+
+// The typing attributes kept as the favourite of that name (replacing the one of that name), then
+// chosen in the pane, which applies it; the preferences are written at once.
+void OrvikTextDialog::keepFavourite(const char* name, bool replace) {
+    OrvikPrefs& prefs = *context_.prefs;
+    int index = 0;
+    if (replace) {
+        index = prefs.setTextFavourite(name, *currentAttr_);
+    } else {
+        TextAttr favourite(*currentAttr_);
+        favourite.DisplayName = name;
+        favourite.Alignment = -1;
+        prefs.addTextFavourite(favourite);
+        index = prefs.getTextFavouriteCount() - 1;
+    }
     refillFavourites();
-    const int count = context_.prefs->getTextFavouriteCount();
-    fontPane_->selectFavourite(count);
+    fontPane_->selectFavourite(index + 1);
     refreshFontDisplay();
     if (context_.sceneManager) savePrefs(*context_.sceneManager);
-    setKeyboardFocus(textEdit_);
 }
 
 // ------------------------------------------------------------------------ attributes

@@ -57,7 +57,7 @@ std::array<Vector3, 8> bandVolume(Camera& camera, const BandFractions& f) {
 }
 
 std::vector<SceneMember*> bandCandidates(const ViewToolState& state, Scene& scene) {
-    if (state.isPickFilterOn()) return state.getPickFilter();
+    if (state.isPickFilterOn()) return state.getPickFilter(scene);
     std::vector<SceneMember*> all;
     const int count = scene.getMemberCount(kMemberTypeObject);
     all.reserve(size_t(count));

@@ -7,6 +7,7 @@
 
 #include "animation/orvik_track_manager.h"
 #include "core/alert_beep.h"
+#include "core/member_types.h"
 #include "core/name_ref.h"
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
@@ -181,8 +182,18 @@ void ViewToolState::selectLight(int index) {
 }
 
 void ViewToolState::setPickFilter(const std::vector<SceneMember*>& members) {
-    pickFilter_ = members;
+    pickFilter_.clear();
+    for (const SceneMember* member : members)
+        if (member) pickFilter_.emplace_back(member->getName());
     pickFilterOn_ = true;
+}
+
+std::vector<SceneMember*> ViewToolState::getPickFilter(const Scene& scene) const {
+    std::vector<SceneMember*> members;
+    for (const AString& name : pickFilter_)
+        if (SceneMember* member = scene.findMember(kMemberTypeObject, name.c_str()))
+            members.push_back(member);
+    return members;
 }
 
 // The picker counts rows from the bottom: a window-ordered viewport (top above bottom on the
@@ -195,11 +206,10 @@ Object* ViewToolState::pickAt(double x, double y) {
     const int row = viewport_.top < viewport_.bottom ? viewport_.bottom - 1 - int(std::trunc(y))
                                                      : int(std::trunc(y)) - viewport_.bottom;
     NameRefArray filter;
-    if (pickFilterOn_) {
-        for (SceneMember* member : pickFilter_) {
-            if (Scene* scene = member ? member->getScene() : nullptr)
-                filter.appendName(scene->getNameTable(), member->getName());
-        }
+    Scene* scene = camera_->getScene();
+    if (pickFilterOn_ && scene) {
+        for (SceneMember* member : getPickFilter(*scene))
+            filter.appendName(scene->getNameTable(), member->getName());
     }
     return pickObjectAt(params, *camera_, viewport_.width(), viewport_.height(), column, row, false,
                         pickFilterOn_ ? &filter : nullptr);

@@ -27,6 +27,7 @@
 #include "app/views/light_direction_tool.h"
 #include "app/views/tool_modes.h"
 #include "app/views/viewer_helpers.h"
+#include "core/a_string.h"
 #include "core/vectors.h"
 
 class Camera;
@@ -34,6 +35,7 @@ class Object;
 class OrvikObjectManager;
 class OrvikSceneManager;
 class OrvikTrackManager;
+class Scene;
 class SceneMember;
 class ViewRenderParams;
 class ViewToolState;
@@ -130,7 +132,8 @@ class ViewToolState {
     double getMinDistance() const { return minDistance_; }
     double getMinOrthoWidth() const { return minOrthoWidth_; }
     bool isPickFilterOn() const { return pickFilterOn_; }
-    const std::vector<SceneMember*>& getPickFilter() const { return pickFilter_; }
+    // The members of the pick filter the scene still has, in the filter's order.
+    std::vector<SceneMember*> getPickFilter(const Scene& scene) const;
     OrvikSceneManager* getSceneManager() const { return scenes_; }
     OrvikTrackManager* getTrackManager() const { return tracks_; }
     OrvikObjectManager* getObjectManager() const { return objects_; }
@@ -175,7 +178,9 @@ class ViewToolState {
     std::array<Vector3, 3> cameraAxes_{};
     bool orbitLocked_ = false;
     std::vector<SceneMember*> workList_;
-    std::vector<SceneMember*> pickFilter_;
+    // By name: the filter is kept while the view has no rows to rebuild it from, and the members
+    // it was made of may go meanwhile (an undo, a text rebuilt), or come back as new members.
+    std::vector<AString> pickFilter_;
     bool pickFilterOn_ = false;
     bool objectsMoved_ = false;
     bool cameraMoved_ = false;

@@ -7,21 +7,30 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/menu_command_ids.h"
+#include "app/shell/frame_manager.h"
 #include "app/text/orvik_font_pane.h"
 #include "app/text/orvik_text_dialog.h"
 #include "app/text/orvik_text_edit.h"
+#include "app/views/orvik_scene_view.h"
+#include "app/views/scene_preview_panel.h"
 #include "core/dag_node.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
 #include "document/undo_snapshots.h"
+#include "objects/base/object.h"
+#include "platform/clock.h"
 #include "platform/ui/key.h"
+#include "platform/ui/platform_ui.h"
 #include "platform/ui/test_input.h"
+#include "platform/ui/window_geometry.h"
 #include "tests/app/app_test_fixture.h"
 #include "tests/support/installed_test_fonts.h"
 #include "text/font.h"
@@ -33,6 +42,7 @@
 #include "toolkit/controls/vq_scroll_bar.h"
 #include "toolkit/controls/vq_width_marker.h"
 #include "toolkit/dialogs/vq_alert.h"
+#include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_loops.h"
 
 namespace {
@@ -275,6 +285,257 @@ TEST_F(TextDialogAppTest, ASizeBelowSixtyIsWarnedOnceInAProgramRun) {
     EXPECT_EQ(warned.rfind("Warning: You have set the font size below 60.", 0), 0u) << warned;
     EXPECT_TRUE(Dialog::wasSmallSizeWarned());
     EXPECT_EQ(characterObjects(document()).size(), 5u);
+}
+
+// The favourite's name is asked; the answers to the prompt and to the questions about a name in
+// use decide what the favourites become.
+TEST_F(TextDialogAppTest, TheWindowComesBackAtTheSizeItClosedWith) {
+    std::vector<platform::Rect> shown;
+    for (int opening = 0; opening < 3; ++opening)
+        openWindow([&shown](Dialog& dialog) {
+            shown.push_back(platform::windowRect(dialog.getNativeHandle()));
+            dialog.onCommand({Dialog::kCancel, 0, 0});
+        });
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1], shown[0]);
+    EXPECT_EQ(shown[2], shown[0]);
+}
+
+TEST_F(TextDialogAppTest, AddFavouriteAsksTheNameAndKeepsNamesUnique) {
+    OrvikPrefs& prefs = sceneManager().preferences();
+    TextAttr existing;
+    existing.Name = "DejaVu Serif";
+    existing.Size = 36;
+    existing.DisplayName = "Existing";
+    const std::string proposal = std::string(kTestFont) + "-72";
+    const std::string favouriteQuestion =
+        "\rThis favorite already exists. Would you like to replace it with this favorite or would "
+        "you like to pick another name?";
+    const std::string fontQuestion =
+        "\rThis name already exists as a font name. Please choose another name.";
+
+    // The prompt's answer: a typed name (null: the default as it is), or Escape.
+    struct Prompt {
+        const char* typed;
+        bool escape;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Prompt> prompts;
+        int questionButton;           // the button pressed at the question about a name in use
+        const std::string* question;  // the question (null: none is asked)
+        std::string askedAgain;       // the default of the second prompt
+        // The favourites afterwards by name; the one whose look is the typing attributes'.
+        std::vector<std::string> favourites;
+        const char* takesTypingLook;
+    };
+    const Case cases[] = {
+        {"refused", {{nullptr, true}}, 0, nullptr, "", {"Existing"}, nullptr},
+        {"emptied", {{"", false}}, 0, nullptr, "", {"Existing"}, nullptr},
+        {"the proposal",
+         {{nullptr, false}},
+         0,
+         nullptr,
+         "",
+         {"Existing", proposal},
+         proposal.c_str()},
+        {"a favourite's name replaced",
+         {{"Existing", false}},
+         kAlertButton1,
+         &favouriteQuestion,
+         "",
+         {"Existing"},
+         "Existing"},
+        {"a favourite's name, another picked",
+         {{"Existing", false}, {"Fresh", false}},
+         kAlertButton2,
+         &favouriteQuestion,
+         "Existing",
+         {"Existing", "Fresh"},
+         "Fresh"},
+        {"a favourite's name, cancelled",
+         {{"Existing", false}},
+         kAlertButton3,
+         &favouriteQuestion,
+         "",
+         {"Existing"},
+         nullptr},
+        {"a font's name, then refused",
+         {{kTestFont, false}, {nullptr, true}},
+         kAlertButton1,
+         &fontQuestion,
+         proposal + " 1",
+         {"Existing"},
+         nullptr},
+        {"a font's name, cancelled",
+         {{kTestFont, false}},
+         kAlertButton2,
+         &fontQuestion,
+         "",
+         {"Existing"},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.clearTextFavourites();
+        prefs.addTextFavourite(existing);
+        std::vector<std::string> defaults;
+        std::string question;
+        for (size_t i = 0; i < c.prompts.size(); ++i) {
+            const Prompt prompt = c.prompts[i];
+            T::respond([&defaults, prompt](const T::ModalRequest& request) {
+                defaults.push_back(platform::dialogItemText(request.dialog, 1003));
+                if (prompt.typed) {
+                    T::key(platform::Key::Back);
+                    T::text(prompt.typed);
+                }
+                T::key(prompt.escape ? platform::Key::Escape : platform::Key::Return);
+            });
+            if (i == 0 && c.question) T::respond(clickAlertButton(c.questionButton, &question));
+        }
+        TextAttr typing;
+        openWindow([&](Dialog& dialog) {
+            ASSERT_GE(dialog.getFontPane()->findFont(kTestFont, false, true), 0);
+            typing = dialog.getCurrentAttr();
+            dialog.onCommand({Dialog::kAddFavourite, 0, 0});
+            dialog.onCommand({Dialog::kCancel, 0, 0});
+        });
+        ASSERT_EQ(defaults.size(), c.prompts.size());
+        EXPECT_EQ(defaults[0], proposal) << "the font and size, free of favourite and font names";
+        if (c.prompts.size() > 1) {
+            EXPECT_EQ(defaults[1], c.askedAgain);
+        }
+        EXPECT_EQ(question, c.question ? *c.question : "");
+        std::vector<std::string> names;
+        for (int i = 0; i < prefs.getTextFavouriteCount(); ++i)
+            names.emplace_back(prefs.getTextFavourite(i)->DisplayName.c_str());
+        EXPECT_EQ(names, c.favourites);
+        for (int i = 0; i < prefs.getTextFavouriteCount(); ++i) {
+            const TextAttr& favourite = *prefs.getTextFavourite(i);
+            const bool typingLook = c.takesTypingLook && names[size_t(i)] == c.takesTypingLook;
+            EXPECT_STREQ(favourite.Name.c_str(), typingLook ? typing.Name.c_str() : "DejaVu Serif")
+                << names[size_t(i)];
+            EXPECT_EQ(favourite.Size, typingLook ? typing.Size : 36.0) << names[size_t(i)];
+        }
+    }
+    prefs.clearTextFavourites();
+}
+
+// ------------------------------------------------------------------------ picking
+
+// The whole workspace running, so that the characters go through the 3D Preview's own views.
+class TextDialogWorkspaceTest : public TextDialogAppTest {
+  protected:
+    void SetUp() override {
+        TextDialogAppTest::SetUp();
+        windows = std::make_unique<apptest::FrameAndClient>();
+    }
+    void TearDown() override {
+        // The workspace window lives in the client: the application goes first.
+        app.reset();
+        windows.reset();
+        freePictureCache();
+        TextDialogAppTest::TearDown();
+    }
+    // Runs the workspace, each step on an idle turn of its own loop, and quits after the last.
+    // The views hear of a step's changes from a loop timer: the clock moves on after each step
+    // (by more than a double click's time, so that two clicks stay two clicks).
+    void runWorkspaceThrough(const std::vector<std::function<void()>>& steps) {
+        size_t done = 0;
+        std::function<void()> turn = [&] {
+            steps[done++]();
+            platform::testClock()->advance(1000);
+            if (done < steps.size() && !HasFatalFailure())
+                nextIdleStep = turn;
+            else
+                app->quit(false);
+        };
+        nextIdleStep = turn;
+        EXPECT_TRUE(app->runWorkspace());
+        EXPECT_FALSE(runaway);
+        EXPECT_EQ(done, steps.size());
+    }
+    OrvikSceneView& previewView() {
+        auto* panel = dynamic_cast<ScenePreviewPanel*>(app->frameManager()->getPanel(1));
+        EXPECT_NE(panel, nullptr);
+        return *panel->getView(0);
+    }
+    // What a sweep of the view's points picks: each character with a point it is picked at, and
+    // a point where nothing is.
+    struct Sweep {
+        std::map<std::string, vqPoint> characters;
+        vqPoint nothing{-1, -1};
+    };
+    static Sweep sweep(OrvikSceneView& view, int step) {
+        vqRect client;
+        view.getClientRect(client);
+        Sweep found;
+        for (int y = client.top(); y < client.bottom(); y += step) {
+            for (int x = client.left(); x < client.right(); x += step) {
+                Object* object = view.pickAt(x, y);
+                if (!object) found.nothing = {x, y};
+                if (object && isTextObject(object))
+                    found.characters.emplace(object->getName(), vqPoint(x, y));
+            }
+        }
+        return found;
+    }
+    void clickIn(OrvikSceneView& view, vqPoint at) {
+        T::mouse(view.getNativeHandle(), T::MouseAction::LeftClick, {at.x, at.y});
+    }
+    std::vector<std::string> selectedNames() {
+        std::vector<std::string> names;
+        for (int i = 0; i < document().getSelectionCount(); ++i)
+            names.emplace_back(document().getSelected(i)->getName());
+        return names;
+    }
+
+    std::unique_ptr<apptest::FrameAndClient> windows;
+};
+
+// The view's pick list follows the characters OK makes and the undo and redo that take them away
+// and bring them back (the last undo leaves a scene without objects).
+TEST_F(TextDialogWorkspaceTest, ACharacterOfOkIsPickedByAClickAfterOkUndoAndRedo) {
+    Sweep found;
+    std::string character;
+    vqPoint at;
+    auto clickOnCharacter = [&] { clickIn(previewView(), at); };
+    auto characterAloneSelected = [&] {
+        EXPECT_EQ(selectedNames(), std::vector<std::string>{character});
+    };
+    runWorkspaceThrough({
+        [&] { openWindow([this](Dialog& dialog) { typeTitle(dialog, "TOLBRENT 2026"); }); },
+        [&] {
+            found = sweep(previewView(), 4);
+            // A thin character may fall between the sweep's points; most are hit.
+            ASSERT_GE(found.characters.size(), 10u);
+            ASSERT_GE(found.nothing.x, 0);
+            std::tie(character, at) = *found.characters.begin();
+            // OK selects the whole text, where a click on a character stays on the text.
+            clickIn(previewView(), found.nothing);
+        },
+        [&] {
+            EXPECT_TRUE(selectedNames().empty());
+            clickOnCharacter();
+        },
+        [&] {
+            characterAloneSelected();
+            app->onEditCommand(menu_ids::kUndo);
+        },
+        [&] {
+            ASSERT_TRUE(characterObjects(document()).empty());
+            clickOnCharacter();
+        },
+        [&] {
+            EXPECT_TRUE(selectedNames().empty()) << "nothing is left to pick";
+            app->onEditCommand(menu_ids::kRedo);
+        },
+        [&] {
+            document().clearSelection(true);
+            clickOnCharacter();
+        },
+        characterAloneSelected,
+    });
 }
 
 // ------------------------------------------------------------------------ the window's commands
