@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "core/vq_rect.h"
-#include "geometry/edge_line.h"
 #include "profiles/handle_type.h"
 #include "profiles/input_profile2.h"
 #include "profiles/outline_editing.h"
@@ -173,13 +172,15 @@ CompositeCurve2* Profile::findCompositeContaining(const Vector2& point, double* 
     }
     const Vector2 rayEnd = {point[0] + kContainmentRayLength, point[1]};
     forEachContourSegment(*geometry, [&](int tag, const Vector2& a, const Vector2& b, bool) {
-        if (point[1] < std::min(a[1], b[1]) || point[1] > std::max(a[1], b[1])) return false;
-        Vector2 at;
-        if (!intersectSegments2D(point, rayEnd, a, b, at)) return false;
+        // Half-open in y: an edge counts when one end lies above the ray and the other does
+        // not, so that a vertex on the ray is counted once and an edge along it not at all.
+        if ((a[1] > point[1]) == (b[1] > point[1])) return false;
+        const double x = a[0] + (point[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1]);
+        if (x < point[0] || x > rayEnd[0]) return false;
         const int i = std::min(std::abs(tag) - 1, count - 1);
         if (i < 0) return false;
         ++crossings[i];
-        const double d = distance2D(point, at);
+        const double d = x - point[0];
         if (nearest[i] < 0.0 || d < nearest[i]) nearest[i] = d;
         return false;
     });

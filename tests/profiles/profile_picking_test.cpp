@@ -27,8 +27,8 @@ class ProfilePickingTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { registerProfileClasses(); }
 
-    Profile* makeProfile(const InputProfile2& outline) {
-        auto* p = new ProfileI(&scene, "P");
+    Profile* makeProfile(const InputProfile2& outline, const char* name = "P") {
+        auto* p = new ProfileI(&scene, name);
         p->getProfilePort()->setOutline(outline);
         return p;
     }
@@ -181,6 +181,37 @@ TEST_F(ProfilePickingTest, CompositesInRectAndContaining) {
     EXPECT_EQ(p->findCompositeContaining({10, 50}, &distance), outline->getComposite(0));
     EXPECT_EQ(p->findCompositeContaining({150, 50}, &distance), nullptr);
     EXPECT_EQ(distance, -1.0);
+}
+
+// A ray at the height of a horizontal edge or through a vertex still counts each crossing of the
+// outline once.
+TEST_F(ProfilePickingTest, ContainmentAtTheHeightOfEdgesAndVertices) {
+    Profile* squares =
+        makeProfile(outlineOf({polyline({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, true),
+                               polyline({{25, 25}, {75, 25}, {75, 75}, {25, 75}}, true)}),
+                    "Squares");
+    Profile* diamond = makeProfile(
+        outlineOf({polyline({{0, 50}, {50, 0}, {100, 50}, {50, 100}}, true)}), "Diamond");
+    struct Case {
+        const char* name;
+        Profile* profile;
+        Vector2 point;
+        int expected;  // the composite's index, -1 for none
+    } cases[] = {
+        {"right of the square, level with its top edge", squares, {150, 100}, -1},
+        {"left of the square, level with its top edge", squares, {-50, 100}, -1},
+        {"between the squares, level with the inner bottom edge", squares, {10, 25}, 0},
+        {"inside the inner square", squares, {50, 50}, 1},
+        {"inside the diamond, level with its side corners", diamond, {20, 50}, 0},
+        {"left of the diamond, level with its side corners", diamond, {-20, 50}, -1},
+        {"inside the diamond below its top corner", diamond, {50, 90}, 0},
+    };
+    for (const Case& c : cases) {
+        CompositeCurve2* expected =
+            c.expected < 0 ? nullptr : c.profile->getOutline()->getComposite(c.expected);
+        double distance = 0.0;
+        EXPECT_EQ(c.profile->findCompositeContaining(c.point, &distance), expected) << c.name;
+    }
 }
 
 TEST_F(ProfilePickingTest, EmptyOutlinesPickNothing) {
