@@ -30,14 +30,14 @@ const char* const kSoloNames[] = {"on", "off", "ghost"};
 
 // The name of a value from a list, or null for a value outside it.
 template <size_t N>
-const char* nameOf(const char* const (&names)[N], int value) {
+const char* nameOfValue(const char* const (&names)[N], int value) {
     return value >= 0 && value < int(N) ? names[value] : nullptr;
 }
 
 // Writes `keyword "<name>"` for a value that has a name; nothing otherwise.
 template <size_t N>
 int writeNamed(CommandIO& io, const char* keyword, const char* const (&names)[N], int value) {
-    const char* name = nameOf(names, value);
+    const char* name = nameOfValue(names, value);
     return name ? writeField(io, keyword, name) : 0;
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-bool isLineEnd(uint8_t c) {
+bool endsObjLine(uint8_t c) {
     return c == '\n' || c == '\r';
 }
 
@@ -47,7 +47,7 @@ bool ObjTextLines::readRawLine() {
             continue;
         }
         any = true;
-        const uint8_t* end = std::find_if(bytes, bytes + length, isLineEnd);
+        const uint8_t* end = std::find_if(bytes, bytes + length, endsObjLine);
         const size_t taken = size_t(end - bytes);
         if (!tooLong_ && line_.size() + taken <= kMaxLineBytes) {
             line_.append(reinterpret_cast<const char*>(bytes), taken);

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kStyleNames[] = {"GridPaper", "RadialCircles", "RadialSquares",
+constexpr const char* kGridStyleNames[] = {"GridPaper", "RadialCircles", "RadialSquares",
                                        "RadialTriangles"};
 constexpr double kDegreesPerRadian = 57.2957786667;
 constexpr double kSqrt3 = 1.732050807568877;
@@ -120,13 +120,13 @@ const std::vector<GridPreset>& ShaderGrid::presets() {
 }
 
 const char* ShaderGrid::styleName(int style) {
-    return style >= kGridPaper && style <= kRadialTriangles ? kStyleNames[style - 1]
-                                                            : kStyleNames[0];
+    return style >= kGridPaper && style <= kRadialTriangles ? kGridStyleNames[style - 1]
+                                                            : kGridStyleNames[0];
 }
 
 int ShaderGrid::styleFromName(const char* name) {
     for (int i = 0; i < 4; ++i)
-        if (name && std::strcmp(name, kStyleNames[i]) == 0) return i + 1;
+        if (name && std::strcmp(name, kGridStyleNames[i]) == 0) return i + 1;
     return kGridPaper;
 }
 

@@ -20,12 +20,12 @@ namespace {
 
 constexpr int kSoftwareRenderer = 1;
 constexpr int kRayTracer = 3;
-constexpr int kFullFrames = 4;
+constexpr int kWholeFrames = 4;
 constexpr int kOddFirstFieldRows = 6;
 // The progress of a finished frame: done of total with both this.
 constexpr int kFrameSteps = 1;
 
-bool wantsMotionBlur(const ViewRenderParams& p) {
+bool frameWantsMotionBlur(const ViewRenderParams& p) {
     return p.motionBlurPasses > 1 && p.motionBlurShutter > 0 && std::isfinite(p.motionBlurShutter);
 }
 
@@ -190,17 +190,17 @@ int OrvikSceneRenderer::renderAccumulated(RasterImage& image, SceneX& scene,
 
     double baseFrame = host.sceneCurrentFrame();
     if (params.timeHost != nullptr) baseFrame = params.timeHost->baseFrame();
-    if (!state.cancelled && wantsMotionBlur(params))
+    if (!state.cancelled && frameWantsMotionBlur(params))
         motionBlurPasses(image, scene, params, baseFrame, state);
 
     // The second interlaced field, half a frame later.
-    if (!state.cancelled && params.fieldMode != kFullFrames) {
+    if (!state.cancelled && params.fieldMode != kWholeFrames) {
         RasterImage firstField(image, int(RasterImage::kFloatRGBA));
         static const float kClear[4] = {0, 0, 0, 0};
         moveSceneTo(baseFrame + 0.5, params);
         image.fill(kClear);
         samplingPass(image, scene, params, state);
-        if (!state.cancelled && wantsMotionBlur(params))
+        if (!state.cancelled && frameWantsMotionBlur(params))
             motionBlurPasses(image, scene, params, baseFrame + 0.5, state);
         if (!state.cancelled) interleaveFirstField(image, firstField, params.fieldMode);
     }

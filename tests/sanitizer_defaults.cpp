@@ -18,6 +18,10 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:gdk_set_allowed_backends\n";
 }
 
+// AddressSanitizer's quarantine of freed blocks is a quarter of the default (64 MB): Mesa's
+// software driver allocates and frees blocks of megabytes for every frame it draws, and a
+// quarantine of 256 MB made each of them fresh pages to fault in and clear, which doubled the
+// time of the OpenGL tests. 64 MB still holds a test's freed blocks long after their use.
 extern "C" const char* __asan_default_options() {
-    return "intercept_tls_get_addr=0";
+    return "intercept_tls_get_addr=0:quarantine_size_mb=64";
 }

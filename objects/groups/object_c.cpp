@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kBeginTokenSize = 64;
+constexpr int kObjectBeginTokenSize = 64;
 
 // Marks a cluster as being walked by one kind of walk for the life of the guard; a walk that
 // reaches a cluster it marked already has gone round a ring of members. Each kind has its own
@@ -662,7 +662,7 @@ void ObjectC::registerMemberKeywords() {
 }
 
 int ObjectC::readBegin(CommandIO& io, ObjectC& cluster) {
-    char name[kBeginTokenSize];
+    char name[kObjectBeginTokenSize];
     if (io.readToken(name, sizeof name) < 0) return -1;
     return readIndexedStackBegin(io, name, cluster.frontStacks_, kPartCount,
                                  cluster.getClassName());

@@ -1,13 +1,10 @@
 #include "platform/movie/library_messages.h"
 
+#include "platform/movie/library_functions.h"
+
 #include <cstdarg>
 #include <cstring>
 #include <mutex>
-
-extern "C" {
-#include <libavutil/error.h>
-#include <libavutil/log.h>
-}
 
 namespace platform::movie {
 
@@ -19,7 +16,7 @@ void keepErrorMessages(void* object, int level, const char* format, va_list args
     if (level > AV_LOG_ERROR) return;
     char line[sizeof lastMessage];
     int printPrefix = 0;
-    if (av_log_format_line2(object, level, format, args, line, sizeof line, &printPrefix) < 0)
+    if (ffmpeg().av_log_format_line2(object, level, format, args, line, sizeof line, &printPrefix) < 0)
         return;
     size_t length = std::strlen(line);
     while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
@@ -32,14 +29,17 @@ void keepErrorMessages(void* object, int level, const char* format, va_list args
 
 void quietLibraryLogging() {
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_callback(keepErrorMessages); });
+    std::call_once(once, [] {
+        if (const LibraryFunctions* functions = libraryFunctions())
+            functions->av_log_set_callback(keepErrorMessages);
+    });
 }
 
 void clearLibraryMessage() { lastMessage[0] = '\0'; }
 
 std::string libraryErrorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = "";
-    av_strerror(code, text, sizeof text);
+    ffmpeg().av_strerror(code, text, sizeof text);
     std::string result = text;
     if (lastMessage[0] != '\0') result += std::string(" (") + lastMessage + ")";
     return result;

@@ -1,13 +1,9 @@
 #include "platform/movie/movie_availability.h"
 
 #include "platform/movie/compression_settings.h"
+#include "platform/movie/library_functions.h"
 
 #include <atomic>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
 
 namespace platform::movie {
 
@@ -17,7 +13,7 @@ namespace {
 std::atomic<int> forcedAvailability{-1};
 
 bool librariesCanWriteMovies() {
-    return av_guess_format("mov", nullptr, nullptr) != nullptr &&
+    return libraryFunctions() != nullptr && ffmpeg().av_guess_format("mov", nullptr, nullptr) != nullptr &&
            codecAvailable(fourCC('r', 'l', 'e', ' '));
 }
 
@@ -36,7 +32,8 @@ void setAvailableForTesting(std::optional<bool> forced) {
 
 bool codecAvailable(uint32_t code) {
     const MovieCodec* codec = findMovieCodec(code);
-    return codec != nullptr && avcodec_find_encoder_by_name(codec->encoder) != nullptr;
+    return codec != nullptr && libraryFunctions() != nullptr &&
+           ffmpeg().avcodec_find_encoder_by_name(codec->encoder) != nullptr;
 }
 
 }  // namespace platform::movie

@@ -1,14 +1,7 @@
 #include "platform/movie/movie_reader.h"
 
+#include "platform/movie/library_functions.h"
 #include "platform/movie/library_messages.h"
-
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/pixdesc.h>
-#include <libswscale/swscale.h>
-}
 
 namespace platform::movie {
 
@@ -34,11 +27,11 @@ struct MovieReader::Session {
     bool inputEnded = false;
 
     ~Session() {
-        sws_freeContext(scaler);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        ffmpeg().sws_freeContext(scaler);
+        ffmpeg().av_frame_free(&frame);
+        ffmpeg().av_packet_free(&packet);
+        ffmpeg().avcodec_free_context(&codec);
+        ffmpeg().avformat_close_input(&format);
     }
 };
 
@@ -59,24 +52,26 @@ int MovieReader::open(const std::string& path) {
     clearLibraryMessage();
     session_.reset();
     error_.clear();
+    if (libraryFunctions() == nullptr)
+        return fail("Movies cannot be read on this system: " + libraryLoadError());
     auto session = std::make_unique<Session>();
     Session& s = *session;
     s.path = path;
-    int result = avformat_open_input(&s.format, path.c_str(), nullptr, nullptr);
+    int result = ffmpeg().avformat_open_input(&s.format, path.c_str(), nullptr, nullptr);
     if (result < 0) return fail("Cannot open the movie " + path, result);
-    result = avformat_find_stream_info(s.format, nullptr);
+    result = ffmpeg().avformat_find_stream_info(s.format, nullptr);
     if (result < 0) return fail("Cannot read the movie " + path, result);
     const AVCodec* decoder = nullptr;
-    result = av_find_best_stream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    result = ffmpeg().av_find_best_stream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (result < 0) return fail("The movie " + path + " has no video that can be read", result);
     s.stream = s.format->streams[result];
-    s.codec = avcodec_alloc_context3(decoder);
-    s.packet = av_packet_alloc();
-    s.frame = av_frame_alloc();
+    s.codec = ffmpeg().avcodec_alloc_context3(decoder);
+    s.packet = ffmpeg().av_packet_alloc();
+    s.frame = ffmpeg().av_frame_alloc();
     if (s.codec == nullptr || s.packet == nullptr || s.frame == nullptr)
         return fail("Out of memory while opening the movie " + path);
-    result = avcodec_parameters_to_context(s.codec, s.stream->codecpar);
-    if (result >= 0) result = avcodec_open2(s.codec, decoder, nullptr);
+    result = ffmpeg().avcodec_parameters_to_context(s.codec, s.stream->codecpar);
+    if (result >= 0) result = ffmpeg().avcodec_open2(s.codec, decoder, nullptr);
     if (result < 0) return fail("Cannot decode the movie " + path, result);
     if (s.codec->width < 1 || s.codec->height < 1)
         return fail("The movie " + path + " does not give its frame size");
@@ -91,7 +86,7 @@ int MovieReader::height() const { return session_ ? session_->codec->height : 0;
 int MovieReader::frameCount() const {
     if (!session_) return 0;
     if (session_->stream->nb_frames > 0) return int(session_->stream->nb_frames);
-    return avformat_index_get_entries_count(session_->stream);
+    return ffmpeg().avformat_index_get_entries_count(session_->stream);
 }
 
 double MovieReader::framesPerSecond() const {
@@ -130,19 +125,19 @@ int MovieReader::readFrame(int index, std::vector<uint8_t>& rgba) {
 // where the decoder stands cannot reach it or would decode more than needed.
 int MovieReader::seekBefore(int index) {
     Session& s = *session_;
-    const int entries = avformat_index_get_entries_count(s.stream);
+    const int entries = ffmpeg().avformat_index_get_entries_count(s.stream);
     int key = -1;
     for (int i = std::min(index, entries - 1); i >= 0 && key < 0; --i) {
-        const AVIndexEntry* entry = avformat_index_get_entry(s.stream, i);
+        const AVIndexEntry* entry = ffmpeg().avformat_index_get_entry(s.stream, i);
         if (entry != nullptr && (entry->flags & AVINDEX_KEYFRAME)) key = i;
     }
     if (index >= s.nextIndex && (key < 0 || key <= s.nextIndex)) return 0;  // decoding on is best
     int64_t target = s.stream->start_time != AV_NOPTS_VALUE ? s.stream->start_time : 0;
-    if (key >= 0) target = avformat_index_get_entry(s.stream, key)->timestamp;
+    if (key >= 0) target = ffmpeg().avformat_index_get_entry(s.stream, key)->timestamp;
     else key = 0;
-    const int result = av_seek_frame(s.format, s.stream->index, target, AVSEEK_FLAG_BACKWARD);
+    const int result = ffmpeg().av_seek_frame(s.format, s.stream->index, target, AVSEEK_FLAG_BACKWARD);
     if (result < 0) return fail("Cannot find frame " + std::to_string(index) + " of " + s.path, result);
-    avcodec_flush_buffers(s.codec);
+    ffmpeg().avcodec_flush_buffers(s.codec);
     s.decodedIndex = -1;
     s.nextIndex = key;
     s.inputEnded = false;
@@ -152,7 +147,7 @@ int MovieReader::seekBefore(int index) {
 int MovieReader::decodeNext() {
     Session& s = *session_;
     for (;;) {
-        int result = avcodec_receive_frame(s.codec, s.frame);
+        int result = ffmpeg().avcodec_receive_frame(s.codec, s.frame);
         if (result == 0) {
             s.decodedIndex = s.nextIndex++;
             return 0;
@@ -161,17 +156,17 @@ int MovieReader::decodeNext() {
             return fail("The movie " + s.path + " ends before frame " + std::to_string(s.nextIndex));
         if (result != AVERROR(EAGAIN)) return fail("Cannot decode the movie " + s.path, result);
 
-        result = av_read_frame(s.format, s.packet);
+        result = ffmpeg().av_read_frame(s.format, s.packet);
         if (result == AVERROR_EOF) {
             // No more input: let the decoder hand out what it still holds.
             if (s.inputEnded) return fail("The movie " + s.path + " ends early");
             s.inputEnded = true;
-            avcodec_send_packet(s.codec, nullptr);
+            ffmpeg().avcodec_send_packet(s.codec, nullptr);
             continue;
         }
         if (result < 0) return fail("Cannot read the movie " + s.path, result);
-        if (s.packet->stream_index == s.stream->index) result = avcodec_send_packet(s.codec, s.packet);
-        av_packet_unref(s.packet);
+        if (s.packet->stream_index == s.stream->index) result = ffmpeg().avcodec_send_packet(s.codec, s.packet);
+        ffmpeg().av_packet_unref(s.packet);
         if (result < 0) return fail("Cannot decode the movie " + s.path, result);
     }
 }
@@ -182,23 +177,23 @@ int MovieReader::convert(std::vector<uint8_t>& rgba) {
     const int w = width();
     const int h = height();
     const auto source = AVPixelFormat(frame.format);
-    s.scaler = sws_getCachedContext(s.scaler, frame.width, frame.height, source, w, h,
+    s.scaler = ffmpeg().sws_getCachedContext(s.scaler, frame.width, frame.height, source, w, h,
                                     AV_PIX_FMT_RGBA, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_BITEXACT,
                                     nullptr, nullptr, nullptr);
     if (s.scaler == nullptr) return fail("Cannot convert the frames of " + s.path);
-    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(source);
+    const AVPixFmtDescriptor* descriptor = ffmpeg().av_pix_fmt_desc_get(source);
     if (descriptor != nullptr && !(descriptor->flags & AV_PIX_FMT_FLAG_RGB)) {
         // Undo the YCbCr matrix and range the movie was made with.
         const int space = frame.colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : int(frame.colorspace);
-        const int* coefficients = sws_getCoefficients(space);
+        const int* coefficients = ffmpeg().sws_getCoefficients(space);
         const int fullRange = frame.color_range == AVCOL_RANGE_JPEG ? 1 : 0;
-        sws_setColorspaceDetails(s.scaler, coefficients, fullRange, sws_getCoefficients(SWS_CS_DEFAULT),
+        ffmpeg().sws_setColorspaceDetails(s.scaler, coefficients, fullRange, ffmpeg().sws_getCoefficients(SWS_CS_DEFAULT),
                                  1, 0, 1 << 16, 1 << 16);
     }
     rgba.assign(size_t(w) * size_t(h) * 4, 0);
     uint8_t* const rows[4] = {rgba.data(), nullptr, nullptr, nullptr};
     const int strides[4] = {w * 4, 0, 0, 0};
-    sws_scale(s.scaler, frame.data, frame.linesize, 0, frame.height, rows, strides);
+    ffmpeg().sws_scale(s.scaler, frame.data, frame.linesize, 0, frame.height, rows, strides);
     return 0;
 }
 

@@ -1,19 +1,11 @@
 #include "platform/movie/movie_writer.h"
 
+#include "platform/movie/library_functions.h"
 #include "platform/movie/library_messages.h"
 #include "platform/movie/movie_availability.h"
 
 #include <algorithm>
 #include <cmath>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/dict.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
-}
 
 namespace platform::movie {
 
@@ -65,13 +57,13 @@ struct MovieWriter::Session {
     bool headerWritten = false;
 
     ~Session() {
-        av_packet_free(&packet);
-        av_frame_free(&frame);
-        sws_freeContext(scaler);
-        avcodec_free_context(&codec);
+        ffmpeg().av_packet_free(&packet);
+        ffmpeg().av_frame_free(&frame);
+        ffmpeg().sws_freeContext(scaler);
+        ffmpeg().avcodec_free_context(&codec);
         if (format != nullptr) {
-            if (format->pb != nullptr) avio_closep(&format->pb);
-            avformat_free_context(format);
+            if (format->pb != nullptr) ffmpeg().avio_closep(&format->pb);
+            ffmpeg().avformat_free_context(format);
         }
     }
 };
@@ -101,13 +93,16 @@ int MovieWriter::open(const std::string& path, int width, int height,
     }
     error_.clear();
     frameCount_ = 0;
-    if (!available()) return fail("Movies cannot be written on this system");
+    if (!available()) {
+        const std::string& why = libraryLoadError();
+        return fail("Movies cannot be written on this system" + (why.empty() ? "" : ": " + why));
+    }
     if (!settings.isValid()) return fail("The movie's compression settings are not valid");
     const MovieCodec* codecInfo = findMovieCodec(settings.codec);
-    const AVCodec* encoder = avcodec_find_encoder_by_name(codecInfo->encoder);
+    const AVCodec* encoder = ffmpeg().avcodec_find_encoder_by_name(codecInfo->encoder);
     if (encoder == nullptr)
         return fail(std::string("The ") + codecInfo->name + " compressor is not installed");
-    if (width < 1 || height < 1 || av_image_check_size(unsigned(width), unsigned(height), 0, nullptr) < 0)
+    if (width < 1 || height < 1 || ffmpeg().av_image_check_size(unsigned(width), unsigned(height), 0, nullptr) < 0)
         return fail("A movie cannot be " + std::to_string(width) + " x " + std::to_string(height) +
                     " pixels");
 
@@ -121,13 +116,13 @@ int MovieWriter::open(const std::string& path, int width, int height,
     s.path = path;
     s.width = width;
     s.height = height;
-    int result = avformat_alloc_output_context2(&s.format, nullptr, "mov", path.c_str());
+    int result = ffmpeg().avformat_alloc_output_context2(&s.format, nullptr, "mov", path.c_str());
     if (result < 0) return fail("Cannot start the movie " + path, result);
 
     s.timeScale = settings.timeScale();
     if (startEncoder(settings, *encoder, encoding) < 0 || startTrack(settings) < 0) return -1;
     // The file; the container's header follows with the first frame (see writeHeader()).
-    result = avio_open(&s.format->pb, path.c_str(), AVIO_FLAG_WRITE);
+    result = ffmpeg().avio_open(&s.format->pb, path.c_str(), AVIO_FLAG_WRITE);
     if (result < 0) return fail("Cannot create the movie " + path, result);
     return startConversion(encoding);
 }
@@ -136,9 +131,9 @@ int MovieWriter::open(const std::string& path, int width, int height,
 int MovieWriter::startEncoder(const CompressionSettings& settings, const AVCodec& encoder,
                               const Encoding& encoding) {
     Session& s = *session_;
-    s.codec = avcodec_alloc_context3(&encoder);
-    s.packet = av_packet_alloc();
-    s.frame = av_frame_alloc();
+    s.codec = ffmpeg().avcodec_alloc_context3(&encoder);
+    s.packet = ffmpeg().av_packet_alloc();
+    s.frame = ffmpeg().av_frame_alloc();
     if (s.codec == nullptr || s.packet == nullptr || s.frame == nullptr)
         return fail("Out of memory while starting the movie " + s.path);
     s.codec->width = s.width;
@@ -162,9 +157,9 @@ int MovieWriter::startEncoder(const CompressionSettings& settings, const AVCodec
         s.codec->global_quality = s.jpegQuality;
     }
     if (settings.codec == fourCC('a', 'p', 'c', 'n'))
-        av_opt_set(s.codec->priv_data, "profile", "standard", 0);
+        ffmpeg().av_opt_set(s.codec->priv_data, "profile", "standard", 0);
     if (s.format->oformat->flags & AVFMT_GLOBALHEADER) s.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    const int result = avcodec_open2(s.codec, &encoder, nullptr);
+    const int result = ffmpeg().avcodec_open2(s.codec, &encoder, nullptr);
     if (result < 0)
         return fail(std::string("Cannot start the ") + findMovieCodec(settings.codec)->name + " compressor",
                     result);
@@ -174,11 +169,11 @@ int MovieWriter::startEncoder(const CompressionSettings& settings, const AVCodec
 // The movie's one video track, described by the compressor.
 int MovieWriter::startTrack(const CompressionSettings& settings) {
     Session& s = *session_;
-    s.stream = avformat_new_stream(s.format, nullptr);
+    s.stream = ffmpeg().avformat_new_stream(s.format, nullptr);
     if (s.stream == nullptr) return fail("Out of memory while starting the movie " + s.path);
     s.stream->time_base = AVRational{1, s.timeScale};
     s.stream->avg_frame_rate = s.codec->framerate;
-    const int result = avcodec_parameters_from_context(s.stream->codecpar, s.codec);
+    const int result = ffmpeg().avcodec_parameters_from_context(s.stream->codecpar, s.codec);
     if (result < 0) return fail("Cannot start the movie " + s.path, result);
     s.stream->codecpar->codec_tag = libraryTag(settings.codec);
     return 0;
@@ -191,9 +186,9 @@ int MovieWriter::startConversion(const Encoding& encoding) {
     s.frame->width = s.width;
     s.frame->height = s.height;
     s.frame->color_range = s.codec->color_range;
-    const int result = av_frame_get_buffer(s.frame, 0);
+    const int result = ffmpeg().av_frame_get_buffer(s.frame, 0);
     if (result < 0) return fail("Cannot start the movie " + s.path, result);
-    s.scaler = sws_getContext(s.width, s.height, AV_PIX_FMT_RGBA, s.width, s.height, encoding.pixelFormat,
+    s.scaler = ffmpeg().sws_getContext(s.width, s.height, AV_PIX_FMT_RGBA, s.width, s.height, encoding.pixelFormat,
                               SWS_BICUBIC | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr, nullptr);
     if (s.scaler == nullptr) return fail("Cannot convert frames for the movie " + s.path);
     return 0;
@@ -207,10 +202,10 @@ int MovieWriter::writeHeader(bool empty) {
     Session& s = *session_;
     AVDictionary* options = nullptr;
     // Without this the container would double a small time scale until it passes 10000.
-    av_dict_set_int(&options, "video_track_timescale", s.timeScale, 0);
-    if (empty) av_dict_set(&options, "movflags", "empty_moov", 0);
-    const int result = avformat_write_header(s.format, &options);
-    av_dict_free(&options);
+    ffmpeg().av_dict_set_int(&options, "video_track_timescale", s.timeScale, 0);
+    if (empty) ffmpeg().av_dict_set(&options, "movflags", "empty_moov", 0);
+    const int result = ffmpeg().avformat_write_header(s.format, &options);
+    ffmpeg().av_dict_free(&options);
     if (result < 0) return fail("Cannot write the movie " + s.path, result);
     s.headerWritten = true;
     return 0;
@@ -230,14 +225,14 @@ int MovieWriter::addFrame(const uint8_t* rgba, size_t stride) {
     }
     if (!s.headerWritten && writeHeader(false) < 0) return -1;
     // The encoder may still hold the previous frame's buffer.
-    int result = av_frame_make_writable(s.frame);
+    int result = ffmpeg().av_frame_make_writable(s.frame);
     if (result < 0) return fail("Cannot add a frame to the movie " + s.path, result);
     const uint8_t* const sourceRows[4] = {rgba, nullptr, nullptr, nullptr};
     const int sourceStrides[4] = {int(stride), 0, 0, 0};
-    sws_scale(s.scaler, sourceRows, sourceStrides, 0, s.height, s.frame->data, s.frame->linesize);
+    ffmpeg().sws_scale(s.scaler, sourceRows, sourceStrides, 0, s.height, s.frame->data, s.frame->linesize);
     s.frame->pts = frameCount_;
     s.frame->quality = s.jpegQuality;
-    result = avcodec_send_frame(s.codec, s.frame);
+    result = ffmpeg().avcodec_send_frame(s.codec, s.frame);
     if (result < 0) return fail("Cannot compress a frame of the movie " + s.path, result);
     if (writePackets() < 0) return -1;
     ++frameCount_;
@@ -247,14 +242,14 @@ int MovieWriter::addFrame(const uint8_t* rgba, size_t stride) {
 int MovieWriter::writePackets() {
     Session& s = *session_;
     for (;;) {
-        int result = avcodec_receive_packet(s.codec, s.packet);
+        int result = ffmpeg().avcodec_receive_packet(s.codec, s.packet);
         // Drained: EAGAIN when the encoder wants the next frame, EOF once it has been flushed
         // (EAGAIN cannot come while flushing, but waiting for it then would never end).
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return 0;
         if (result < 0) return fail("Cannot compress a frame of the movie " + s.path, result);
-        av_packet_rescale_ts(s.packet, s.codec->time_base, s.stream->time_base);
+        ffmpeg().av_packet_rescale_ts(s.packet, s.codec->time_base, s.stream->time_base);
         s.packet->stream_index = s.stream->index;
-        result = av_interleaved_write_frame(s.format, s.packet);
+        result = ffmpeg().av_interleaved_write_frame(s.format, s.packet);
         if (result < 0) return fail("Cannot write the movie " + s.path, result);
     }
 }
@@ -267,15 +262,15 @@ int MovieWriter::finish() {
     }
     Session& s = *session_;
     if (!s.headerWritten && writeHeader(true) < 0) return -1;
-    int result = avcodec_send_frame(s.codec, nullptr);
+    int result = ffmpeg().avcodec_send_frame(s.codec, nullptr);
     if (result < 0) return fail("Cannot finish the movie " + s.path, result);
     if (writePackets() < 0) return -1;
-    result = av_write_trailer(s.format);
+    result = ffmpeg().av_write_trailer(s.format);
     if (result < 0) return fail("Cannot write the movie " + s.path, result);
     // Closing the file does not report a failed last write: ask before.
-    avio_flush(s.format->pb);
+    ffmpeg().avio_flush(s.format->pb);
     if (s.format->pb->error < 0) return fail("Cannot write the movie " + s.path, s.format->pb->error);
-    result = avio_closep(&s.format->pb);
+    result = ffmpeg().avio_closep(&s.format->pb);
     if (result < 0) return fail("Cannot close the movie " + s.path, result);
     close();
     return 0;

@@ -270,7 +270,7 @@ void mdiTitleChanged(Win* win) {
 bool mdiTakePointer(Msg& msg) {
     MdiState* s = mdiState();
     if (!s || s->clients.empty()) return false;
-    if (s->drag.kind != MdiFrameDrag::Kind::None) return mdiFrameTakesPointer(msg);
+    if (s->drag.kind != MdiFrameDrag::Kind::Idle) return mdiFrameTakesPointer(msg);
 
     Win* target = msg.win;
     bool press = msg.kind == MsgKind::LButtonDown || msg.kind == MsgKind::LButtonDblClk ||

@@ -185,7 +185,7 @@ void paintMdiFrame(Win* child, Canvas& c) {
 bool mdiFrameTakesPointer(Msg& msg) {
     MdiState* s = mdiState();
     if (!s) return false;
-    if (s->drag.kind != MdiFrameDrag::Kind::None && continueFrameDrag(*s, msg)) return true;
+    if (s->drag.kind != MdiFrameDrag::Kind::Idle && continueFrameDrag(*s, msg)) return true;
 
     Win* child = msg.win;
     if (!mdiClientOfChild(child)) return false;

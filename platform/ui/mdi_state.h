@@ -34,8 +34,8 @@ struct MdiClientRec {
 
 // A gesture on a document window's frame, from the press to the release.
 struct MdiFrameDrag {
-    enum class Kind { None, Move, Size, CloseBox };
-    Kind kind = Kind::None;
+    enum class Kind { Idle, Move, Size, CloseBox };
+    Kind kind = Kind::Idle;
     Win* child = nullptr;
     unsigned edges = 0;  // FrameEdge bits of a resize
     Point startScreen{};

@@ -2,7 +2,8 @@
 // font files (truncations, byte flips, corrupted offsets and lengths), with fixed seeds so that
 // every run reads the same files. A damaged file must give either a named error and empty
 // outlines, or glyph records that build into closed outlines; never a crash, a hang or a read
-// outside the buffer (the sanitizer build checks).
+// outside the buffer (the sanitizer build checks). The slow readers (Type 1's decryption, the
+// installed fonts' size) run a third of their rounds unless TOLBRENT_FONT_SWEEP=1 asks for all.
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,9 @@ void fuzz(const Bytes& seed, int kind, const CharCodeArray* codes, unsigned seed
     EXPECT_GT(failed, rounds / 20);
 }
 
+// The rounds of a slow reader's fuzzing in this run: all of them in a full sweep.
+int slowRounds(int all) { return fullFontSweep() ? all : all / 3; }
+
 CharCodeArray someCodes() {
     CharCodeArray codes;
     for (int c : {int('A'), int('g'), int('Q'), int('e'), 0xE9, 0xC5, int('&'), int('1'), 13, 32,
@@ -137,8 +141,8 @@ TEST(FontFuzz, Type1MadeUp) {
         {"A", "10 600 hsbw 0 0 rmoveto 100 0 rlineto 0 100 rlineto closepath endchar"},
         {"acute", "50 300 hsbw 0 500 rmoveto 20 0 rlineto 4 callsubr closepath endchar"},
         {"Aacute", "10 600 hsbw 50 30 40 65 194 seac"}};
-    fuzz(type1Font(spec, false), tolbrent::kFontFileType1, nullptr, 4, 800);
-    fuzz(type1Font(spec, true), tolbrent::kFontFileType1, nullptr, 5, 800);
+    fuzz(type1Font(spec, false), tolbrent::kFontFileType1, nullptr, 4, slowRounds(800));
+    fuzz(type1Font(spec, true), tolbrent::kFontFileType1, nullptr, 5, slowRounds(800));
 }
 
 TEST(FontFuzz, InstalledFonts) {
@@ -163,7 +167,7 @@ TEST(FontFuzz, InstalledFonts) {
         SCOPED_TRACE(smallest);
         Bytes file = testfonts::readFile(smallest);
         fuzz(file, seed.kind, seed.kind == tolbrent::kFontFileType1 ? nullptr : &codes, seed.seed,
-             300);
+             slowRounds(300));
         ++used;
     }
     if (used == 0) GTEST_SKIP() << "no installed fonts to start from";

@@ -1,7 +1,8 @@
 // The readers' glyphs against FreeType's unscaled, unhinted outlines of the same installed
 // fonts: same contours, same points, same advance widths; and the outlines built from them
 // against FreeType's outline decomposition scaled to ems. Fonts that are not installed are
-// skipped with a message.
+// skipped with a message. A run reads a sample of the installed fonts and glyphs (all the glyphs
+// of the first font, a spread of the others); TOLBRENT_FONT_SWEEP=1 reads every one of them.
 
 #include <gtest/gtest.h>
 
@@ -40,17 +41,19 @@ void readGlyphsByIndex(const std::vector<uint8_t>& bytes, int kind, const IntArr
     parser.parseData(bytes.data(), bytes.size());
 }
 
-// Glyph indices to compare: all of them in the first fonts of a list, a spread in the others,
-// which keeps the whole comparison to a few seconds.
+// Glyph indices to compare: all of them in the first fonts of a list, a spread in the others
+// (each font starting at another offset), which keeps the whole comparison to a few seconds.
 IntArray sampleGlyphs(int glyphCount, int fontIndex) {
     IntArray glyphs;
-    const int step = fontIndex < 2 ? 1 : 5 + fontIndex % 3;
+    const bool full = fonttest::fullFontSweep();
+    const int step = fontIndex < (full ? 2 : 1) ? 1 : (full ? 5 : 23) + fontIndex % 3;
     for (int g = fontIndex % step; g < glyphCount && g < 65000; g += step)
         glyphs.append(g);
     return glyphs;
 }
 
-void compareSfntFonts(const std::vector<std::string>& fonts, int kind, bool cubic) {
+void compareSfntFonts(const std::vector<std::string>& installed, int kind, bool cubic) {
+    const std::vector<std::string> fonts = fonttest::sampledFonts(installed, 10);
     int compared = 0;
     for (size_t f = 0; f < fonts.size(); ++f) {
         SCOPED_TRACE(fonts[f]);
@@ -119,7 +122,7 @@ TEST(FontReference, Type1GlyphsMatchFreeType) {
     auto fonts = fonttest::installedType1Fonts();
     if (fonts.empty()) GTEST_SKIP() << "no Type 1 fonts installed (fonts-urw-base35)";
     int compared = 0;
-    for (const std::string& path : fonts) {
+    for (const std::string& path : fonttest::sampledFonts(fonts, 6)) {
         SCOPED_TRACE(path);
         ReferenceFace reference(path);
         ASSERT_TRUE(reference.ok());
@@ -162,7 +165,7 @@ void compareTypedCharacters(const std::vector<std::string>& fonts, int kind) {
     for (auto [code, character] : typed)
         codes.append(uint16_t(code));
 
-    for (const std::string& path : fonts) {
+    for (const std::string& path : fonttest::sampledFonts(fonts, 4)) {
         SCOPED_TRACE(path);
         ReferenceFace reference(path);
         ASSERT_TRUE(reference.ok());
@@ -250,7 +253,8 @@ void compareSfntOutlines(const std::vector<std::string>& fonts, int kind, bool q
         ASSERT_TRUE(reference.ok());
         std::vector<uint8_t> bytes = testfonts::readFile(fonts[f]);
         IntArray glyphs;
-        for (int g = int(f) % 3; g < reference.glyphCount() && g < 65000; g += 3)
+        const int step = fonttest::fullFontSweep() ? 3 : 7;
+        for (int g = int(f) % step; g < reference.glyphCount() && g < 65000; g += step)
             glyphs.append(g);
         tolbrent::Font font;
         readGlyphsByIndex(bytes, kind, glyphs, font);

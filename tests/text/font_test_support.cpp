@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -146,6 +147,19 @@ std::vector<std::string> installedCffFonts() {
 std::vector<std::string> installedType1Fonts() {
     return filesIn({"/usr/share/fonts/type1/urw-base35", "/usr/share/fonts/X11/Type1"},
                    {".pfb", ".pfa", ".t1"});
+}
+
+bool fullFontSweep() {
+    const char* sweep = std::getenv("TOLBRENT_FONT_SWEEP");
+    return sweep != nullptr && std::string(sweep) == "1";
+}
+
+std::vector<std::string> sampledFonts(const std::vector<std::string>& fonts, size_t most) {
+    if (fullFontSweep() || fonts.size() <= most || most < 2) return fonts;
+    std::vector<std::string> sample;
+    for (size_t i = 0; i < most; ++i)
+        sample.push_back(fonts[i * (fonts.size() - 1) / (most - 1)]);
+    return sample;
 }
 
 tolbrent::CharCodeArray codes(std::initializer_list<int> list) {

@@ -22,6 +22,14 @@ std::vector<std::string> installedTrueTypeFonts();  // ".ttf" with "glyf" outlin
 std::vector<std::string> installedCffFonts();       // ".otf" with "CFF " outlines
 std::vector<std::string> installedType1Fonts();     // ".pfb", ".pfa" and ".t1"
 
+// The tests that read installed fonts read a sample of them, and of their glyphs, that still
+// reaches every family and kind of glyph and keeps the sanitizer run to seconds; with the
+// environment variable TOLBRENT_FONT_SWEEP=1 they read every font and every glyph (minutes).
+bool fullFontSweep();
+// All the fonts in a full sweep, else at most `most` of them spread over the sorted list, the
+// first and the last included.
+std::vector<std::string> sampledFonts(const std::vector<std::string>& fonts, size_t most);
+
 // The codes of Windows-1252 from `first` to 255 that stand for a character, with its Unicode
 // value, as the C library's converter gives them.
 std::vector<std::pair<int, uint32_t>> windows1252Characters(int first);

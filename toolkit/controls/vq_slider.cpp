@@ -21,8 +21,8 @@ constexpr int kFieldWidth = 30;
 constexpr int kFieldHeight = 16;
 constexpr int kMovedFieldWidth = 35;
 constexpr double kUnclampedFieldLimit = 400000000.0;
-constexpr int kKeyLeft = 1037;
-constexpr int kKeyRight = 1039;
+constexpr int kSliderKeyLeft = 1037;
+constexpr int kSliderKeyRight = 1039;
 
 // Digits after the point for a displayed value: the format's one precision digit.
 int precision(int decimals) {
@@ -631,11 +631,11 @@ bool vqSlider::onMouseUp(vqEvent& event) {
 // mapping, limits and pairing rules as a drag; the parent hears the new value.
 bool vqSlider::onKeyDown(vqEvent& event) {
     const int key = event.keyCode();
-    if (isDisabled() || (key != kKeyLeft && key != kKeyRight)) {
+    if (isDisabled() || (key != kSliderKeyLeft && key != kSliderKeyRight)) {
         return vqControl::onKeyDown(event);
     }
     bool first = !double_ || keyMovesFirst_;
-    int step = key == kKeyLeft ? -1 : 1;
+    int step = key == kSliderKeyLeft ? -1 : 1;
     int from = positionFromValue(first);
     int savedMode = dragMode_, savedOffset = grabOffset_;
     dragMode_ = first ? kDragFirst : kDragSecond;
