@@ -11,7 +11,7 @@
 // Opening the window: the window made on a new empty block (the controls, the font pane over the
 // installed fonts, the block loaded) and painted once. Aim: under 100 ms.
 //
-//   xvfb-run -a taskset -c 3 build/dev/bench/bench_text_dialog --benchmark_repetitions=5 \
+//   xvfb-run -a taskset -c 3 build/dev/bench/bench_text_dialog --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>

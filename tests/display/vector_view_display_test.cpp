@@ -39,10 +39,6 @@ Rgb colourAt(const refpictures::Picture& p, int x, int y) {
     return {p.rgba[at], p.rgba[at + 1], p.rgba[at + 2]};
 }
 
-bool inside(const refpictures::Picture& p, int x, int y) {
-    return x >= 0 && y >= 0 && x < p.width && y < p.height;
-}
-
 int countColour(const refpictures::Picture& p, Rgb colour) {
     int n = 0;
     for (int y = 0; y < p.height; ++y)

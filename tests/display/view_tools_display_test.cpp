@@ -246,9 +246,13 @@ TEST_F(ViewToolsDisplayTest, ShiftClickAddsACharacterAndShiftClickOnASelectedOne
     for (const Click& click : clicks) {
         key("v");
         usleep(kDoubleClickMicroseconds);
-        if (click.shift) ASSERT_TRUE(displaytest::xdo({"keydown", "shift"}));
+        if (click.shift) {
+            ASSERT_TRUE(displaytest::xdo({"keydown", "shift"}));
+        }
         ASSERT_TRUE(clickAt(click.at[0], click.at[1]));
-        if (click.shift) ASSERT_TRUE(displaytest::xdo({"keyup", "shift"}));
+        if (click.shift) {
+            ASSERT_TRUE(displaytest::xdo({"keyup", "shift"}));
+        }
         key("m");
         key("Right");
         const Placements after = readPlacements(save());
