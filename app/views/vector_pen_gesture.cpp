@@ -39,7 +39,9 @@ PointPick pickOfAnchor(CompositeCurve2& path, Curve2Point* anchor) {
 
 bool VectorPenGesture::press(Profile& profile, int subTool, const PointPick& pick,
                              const Pointer& at) {
+    std::function<void()> hook = std::move(beforeChange_);
     *this = VectorPenGesture();
+    beforeChange_ = std::move(hook);
     subTool_ = subTool;
     press_ = at.world;
     if (!profile.getOutline()) return false;
@@ -53,9 +55,11 @@ bool VectorPenGesture::press(Profile& profile, int subTool, const PointPick& pic
             taken = pressAdd(profile, pick, at);
             break;
         case toolids::kPenSubtract:
+            if (pick.anchor) aboutToChange();
             taken = changed_ = penSubtractAt(profile, pick);
             break;
         case toolids::kPenConvert:
+            if (pick.point) aboutToChange();
             taken = changed_ = penConvertAt(profile, pick, drag_, flags_);
             // A pull starts on the anchor, so that the handle meets the pointer.
             if (taken && flags_.pullsHandles) press_ = drag_.origins()[1];
@@ -81,6 +85,7 @@ bool VectorPenGesture::pressDrawing(Profile& profile, const PointPick& pick, con
         // Only an empty outline becomes an Auto Curve by itself: converting a drawn one changes
         // its shape, which the user decides elsewhere.
         if (outline.getCompositeCount() > 0) return false;
+        aboutToChange();
         profile.setAutoHandle(true);
     }
     const bool onLast = isPenLastAnchor(pick);
@@ -90,6 +95,7 @@ bool VectorPenGesture::pressDrawing(Profile& profile, const PointPick& pick, con
         click_.outcome = PenClickResult::kOnLastAnchor;
         click_.composite = outline.indexOfComposite(pick.composite);
     } else {
+        aboutToChange();
         click_ = penClick(profile, pick, at.world, at.keys.shift);
         if (!click_.changed()) return false;
         changed_ = true;
@@ -110,6 +116,7 @@ bool VectorPenGesture::pressDrawing(Profile& profile, const PointPick& pick, con
 bool VectorPenGesture::pressAdd(Profile& profile, const PointPick& pick, const Pointer& at) {
     if (pick.point) return grabPoint(profile, pick);
     if (!pick.composite) return false;
+    aboutToChange();
     Curve2Point* made = nullptr;
     if (!profile.splitCurveAtPick(at.world, at.pickMin, at.pickMax, &made) || !made) return false;
     changed_ = true;
@@ -127,6 +134,7 @@ bool VectorPenGesture::drag(Profile& profile, const Pointer& at) {
     if (pullPending_) {
         pullPending_ = false;
         InputProfile2 clicked = profile.snapshotOutline();
+        aboutToChange();
         if (beginHandlePull(profile, click_, drag_, flags_)) {
             press_ = drag_.origins()[1];
             restoreShortPull_ = true;
@@ -135,6 +143,7 @@ bool VectorPenGesture::drag(Profile& profile, const Pointer& at) {
         }
     }
     if (drag_.isEmpty()) return false;
+    aboutToChange();
     drag_.step(press_, at.world, at.keys, at.pixelSize, flags_);
     changed_ = true;
     profile.refresh();

@@ -16,8 +16,12 @@
 // corner, and the convert pen's handles fall back onto their anchors.
 //
 // The view picks, converts the pointer to outline units and keeps the undo step: the gesture
-// only changes the outline, refreshes the profile after each change and says whether it changed
-// anything.
+// only changes the outline, calls the view's hook just before each change (the view records its
+// one undo step of the gesture there), refreshes the profile after each change and says whether
+// it changed anything.
+
+#include <functional>
+#include <utility>
 
 #include "profiles/input_profile2.h"
 #include "profiles/outline_editing.h"
@@ -46,6 +50,9 @@ class VectorPenGesture {
     // Ends the gesture; true when the release changed the outline.
     bool release(Profile& profile, const Pointer& at);
 
+    // Called just before every change of the outline (it may be called more than once a gesture).
+    void setBeforeChange(std::function<void()> hook) { beforeChange_ = std::move(hook); }
+
     bool isActive() const { return active_; }
     // Whether anything the gesture did changed the outline.
     bool hasChanged() const { return changed_; }
@@ -55,7 +62,11 @@ class VectorPenGesture {
     bool pressAdd(Profile& profile, const PointPick& pick, const Pointer& at);
     // Selects the picked point (and its path alone) and makes the gesture drag it.
     bool grabPoint(Profile& profile, const PointPick& pick);
+    void aboutToChange() const {
+        if (beforeChange_) beforeChange_();
+    }
 
+    std::function<void()> beforeChange_;
     int subTool_ = 0;
     bool active_ = false;
     bool changed_ = false;

@@ -51,8 +51,13 @@ class VectorPenGestureTest : public ::testing::Test {
         return pick;
     }
     // A press, drag steps through the points given, and a release. Whether the press was taken.
+    // The outline as the first call of the change hook found it goes to firstSeen.
     bool gesture(Profile* p, int subTool, const Vector2& from, std::vector<Vector2> through = {}) {
         VectorPenGesture g;
+        hookCalls = 0;
+        g.setBeforeChange([this, p] {
+            if (hookCalls++ == 0) firstSeen = p->snapshotOutline();
+        });
         const bool taken = g.press(*p, subTool, pickAt(p, from), at(from));
         for (const Vector2& w : through)
             g.drag(*p, at(w));
@@ -72,6 +77,8 @@ class VectorPenGestureTest : public ::testing::Test {
     }
 
     SceneX scene;
+    int hookCalls = 0;
+    InputProfile2 firstSeen;
 };
 
 TEST_F(VectorPenGestureTest, FourClicksAndADragDrawAClosedPathWithOneSmoothAnchor) {
@@ -138,8 +145,12 @@ TEST_F(VectorPenGestureTest, AddSubtractAndConvertChangeOneAnchor) {
     };
     for (const Case& c : cases) {
         Profile* p = makeProfile({{{0, 0}, {100, 0}, {100, 100}}});
+        const InputProfile2 original = p->snapshotOutline();
         EXPECT_TRUE(gesture(p, c.subTool, c.press, c.drag)) << c.label;
         EXPECT_EQ(anchorsOf(p, 0), c.anchors) << c.label;
+        // The hook came before the first change: what it saw is the outline as it was.
+        EXPECT_GE(hookCalls, 1) << c.label;
+        EXPECT_TRUE(firstSeen.equals(original)) << c.label;
     }
     // Convert: the pulled anchor is smooth; a click on it makes it a corner again.
     Profile* p = makeProfile({{{0, 0}, {100, 0}, {100, 100}}});
@@ -160,9 +171,9 @@ TEST_F(VectorPenGestureTest, PressesThatDoNothing) {
         Vector2 press;
     };
     const Case cases[] = {
-        {"subtract in empty space", toolids::kPenSubtract, {50, 50}},
-        {"convert in empty space", toolids::kPenConvert, {50, 50}},
-        {"add in empty space", toolids::kPenAdd, {50, 50}},
+        {"subtract in empty space", toolids::kPenSubtract, {50, 80}},
+        {"convert in empty space", toolids::kPenConvert, {50, 80}},
+        {"add in empty space", toolids::kPenAdd, {50, 80}},
         {"auto curve pen on a drawn outline", toolids::kPenAuto, {200, 200}},
         {"a sub-tool that is no pen", toolids::kPointSelect, {200, 200}},
     };
@@ -170,10 +181,13 @@ TEST_F(VectorPenGestureTest, PressesThatDoNothing) {
         Profile* p = makeProfile({{{0, 0}, {100, 0}, {100, 100}}});
         const InputProfile2 before = p->snapshotOutline();
         VectorPenGesture g;
+        bool hooked = false;
+        g.setBeforeChange([&hooked] { hooked = true; });
         EXPECT_FALSE(g.press(*p, c.subTool, pickAt(p, c.press), at(c.press))) << c.label;
         EXPECT_FALSE(g.drag(*p, at({60, 60}))) << c.label;
         EXPECT_FALSE(g.release(*p, at({60, 60}))) << c.label;
         EXPECT_FALSE(g.hasChanged()) << c.label;
+        EXPECT_FALSE(hooked) << c.label;
         EXPECT_TRUE(*p->getOutline() == before) << c.label;
     }
     // The Auto Curve pen draws in an empty outline, which becomes an Auto Curve.
