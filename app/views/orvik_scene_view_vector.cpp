@@ -8,6 +8,7 @@
 #include "core/scene_x.h"
 #include "objects/extrusion/object_x.h"
 #include "platform/draw/canvas.h"
+#include "app/views/selection_frame_drawing.h"
 #include "platform/ui/cursor.h"
 #include "profiles/composite_curve2.h"
 #include "profiles/input_profile2.h"
@@ -22,14 +23,6 @@ constexpr int kKeyDelete = 1046, kKeyBackspace = 8;
 
 // The scale stays within these plane units per pixel, however far the user zooms.
 constexpr double kFinestUnits = 1e-6, kCoarsestUnits = 1e6;
-
-bool isNavigationTool(int tool) {
-    return tool == toolids::kTrack || tool == toolids::kHand;
-}
-
-bool isZoomTool(int tool) {
-    return tool == toolids::kZoom || tool == toolids::kZoomOut;
-}
 
 // Every selected flag of the outline, in order: what a click compares to tell whether it
 // changed the selection.
@@ -106,7 +99,7 @@ bool OrvikSceneViewVector::followSelection() {
 void OrvikSceneViewVector::setShown(const AString& name) {
     shownName_ = name;
     fitView();
-    invalidate();
+    rebuildEditState(true);
 }
 
 int OrvikSceneViewVector::viewWidth() const {
@@ -155,8 +148,12 @@ void OrvikSceneViewVector::panBy(double dx, double dy) {
 // ---------------------------------------------------------------------------- drawing
 
 void OrvikSceneViewVector::drawInto(platform::Canvas& canvas) const {
-    drawVectorPicture(canvas, platform::Rect{0, 0, viewWidth(), viewHeight()}, getMapping(),
+    const OrthoPixelMapping mapping = getMapping();
+    drawVectorPicture(canvas, platform::Rect{0, 0, viewWidth(), viewHeight()}, mapping,
                       getShownOutline(), look_);
+    drawSelectionFrame(canvas, mapping, frame_);
+    if (marqueeEnd_)
+        drawMarquee(canvas, {pressPoint_.x, pressPoint_.y}, {marqueeEnd_->x, marqueeEnd_->y});
 }
 
 bool OrvikSceneViewVector::draw(vqEvent&) {
@@ -186,6 +183,9 @@ void OrvikSceneViewVector::onChanges(const ChangeSet& changes) {
     if (changes.hasAny({ChangeKind::appearance, ChangeKind::memberAdded, ChangeKind::memberRemoved,
                         ChangeKind::selection, ChangeKind::sceneReplaced, ChangeKind::renamed,
                         ChangeKind::documentState})) {
+        // An undo may have given back an outline of another shape: the lists into it are taken
+        // again from its flags (not during a gesture, whose own changes these are).
+        if (!pressed_) rebuildEditState(false);
         invalidate();
         invalidateNative();
     }
@@ -199,6 +199,8 @@ void OrvikSceneViewVector::releaseSceneReferences() {
     pressed_ = false;
     if (isMouseCaptured()) releaseMouse();
     shownName_ = AString();
+    hit_ = VectorHit{};
+    rebuildEditState(true);
 }
 
 // ---------------------------------------------------------------------------- tools
@@ -311,46 +313,6 @@ void OrvikSceneViewVector::selectOutline(InputProfile2& outline) {
 }
 
 // ---------------------------------------------------------------------------- mouse and keys
-
-bool OrvikSceneViewVector::onMouseDown(vqEvent& event) {
-    pressed_ = true;
-    moved_ = false;
-    pressPoint_ = lastPoint_ = event.point;
-    setKeyboardFocus(this);
-    captureMouse();
-    return true;
-}
-
-bool OrvikSceneViewVector::onMouseMove(vqEvent& event) {
-    if (!pressed_) {
-        // The wheel zooms about the pointer.
-        lastPoint_ = event.point;
-        return true;
-    }
-    const int dx = event.point.x - pressPoint_.x, dy = event.point.y - pressPoint_.y;
-    constexpr int kDragThreshold = 3;
-    if (!moved_ && std::abs(dx) < kDragThreshold && std::abs(dy) < kDragThreshold) return true;
-    moved_ = true;
-    if (isNavigationTool(tool_))
-        panBy(event.point.x - lastPoint_.x, event.point.y - lastPoint_.y);
-    lastPoint_ = event.point;
-    return true;
-}
-
-bool OrvikSceneViewVector::onMouseUp(vqEvent& event) {
-    if (!pressed_) return true;
-    pressed_ = false;
-    if (isMouseCaptured()) releaseMouse();
-    if (moved_) return true;
-    if (isZoomTool(tool_))
-        navigateClick(event.point.x, event.point.y, event.altDown);
-    else if (tool_ == toolids::kSplit)
-        splitAt(event.point.x, event.point.y);
-    else if (tool_ == toolids::kArrow || isPointTool(tool_, subTool_) ||
-             isCurveTool(tool_, subTool_))
-        selectAt(event.point.x, event.point.y, event.shiftDown);
-    return true;
-}
 
 void OrvikSceneViewVector::navigateClick(double x, double y, bool alt) {
     const bool closer = (tool_ == toolids::kZoom) != alt;

@@ -22,17 +22,22 @@
 
 #include <functional>
 
+#include <optional>
+#include <vector>
+
 #include "app/views/orvik_scene_view_vector_drawing.h"
+#include "app/views/selection_frame.h"
 #include "app/views/tool_modes.h"
+#include "app/views/vector_hit.h"
 #include "core/a_string.h"
 #include "core/change_notices.h"
 #include "document/scene_manager.h"
 #include "geometry/ortho_pixel_mapping.h"
+#include "profiles/input_profile2.h"
 #include "profiles/outline_editing.h"
 #include "toolkit/controls/vq_control.h"
 
 class CompositeCurve2;
-class InputProfile2;
 class ObjectX;
 class Profile;
 class SceneX;
@@ -130,6 +135,51 @@ class OrvikSceneViewVector : public vqControl,
     // J: the two selected end anchors of open paths joined (one path closed, or two made one).
     bool joinSelectedEnds();
 
+    // ---------------------------------------------------------------- the hit record
+    // Fills the hit record for a view point: the point or path of the shown outline under it
+    // (anchors only for an Auto Curve outline or the Corner tool), else the path whose area holds
+    // it, and the part of the selection frame there. A press on empty space with a drawing tool
+    // hides the frame.
+    // (Named apart from the control's own hitTest, which tells whether a point is on the window.)
+    void hitTestVector(const vqPoint& point);
+    // Clears the record, all but the directly hit path.
+    void resetHit();
+    const VectorHit& getHit() const { return hit_; }
+    // Whether an unselected end anchor of an open path of the hit profile lies within the grab
+    // tolerance of the view point: that path, and whether the match is at its start.
+    bool findJoinTarget(const vqPoint& point, CompositeCurve2*& curve, bool& atStart);
+
+    // ---------------------------------------------------------------- the edit state
+    // Derives the selection frame and the copies the frame drags start from out of the selected
+    // flags: around the whole outline at object level, around the selected points (three or
+    // more, or two apart) at point level and around the selected paths at curve level. The pivot
+    // goes to the frame's centre when recentre is set or the selected points changed.
+    void rebuildEditState(bool recentre);
+    const SelectionFrame& getFrame() const { return frame_; }
+    const SelectionFrame& getFrameAtPress() const { return frameAtPress_; }
+    // The selected points, the one a press picked first (then its anchor, the opposite handle and
+    // the joined anchor), the rest in outline order.
+    const Curve2PointPtrArray& getSelectedPoints() const { return selPoints_; }
+
+    // ---------------------------------------------------------------- gestures
+    // The gesture's one undo step: the shown profile as it is, recorded the first time a gesture
+    // is about to change it; later calls in the same gesture do nothing.
+    void recordUndoOnce();
+    // The tools' mouse handlers. phase: 0 the press, 1 a drag step, 2 the release.
+    void arrowTool(vqEvent& event, int phase, int subTool, bool shift, bool ctrl, bool alt);
+    void penTool(vqEvent& event, int phase, int subTool, bool shift, bool ctrl, bool alt);
+    // A frame drag's matrix (frameDragMatrix) applied to the selection from the press state:
+    // the whole outline at object level, the selected points and shapes otherwise. The frame
+    // follows; the pivot moves with a move, stays with a rotation and is carried along by a scale
+    // unless it was the scale's fixed point (aboutPivot).
+    void applyFrameTransform(const Matrix4& drag, double turnDegrees, const Vector2& moveDelta,
+                             bool aboutPivot);
+    // The frame part the current gesture drags (0 none).
+    int getDragMode() const { return dragMode_; }
+    bool hasMoved() const { return moved_; }
+    // Outline units per view pixel.
+    double getPixelSize() const { return unitsPerPixel_; }
+
   private:
     SceneX* documentScene() const;
     void applyCursor() const;
@@ -143,6 +193,32 @@ class OrvikSceneViewVector : public vqControl,
     // goes into the document's history under the action and the change is announced.
     bool editShownProfile(const UndoAction& action, const std::function<bool(Profile&)>& edit);
     void navigateClick(double x, double y, bool alt);
+    // Gestures (orvik_scene_view_vector_mouse.cpp).
+    void beginGesture(const vqPoint& point);
+    void panWhileOutside(vqPoint& point);
+    void dispatchTool(vqEvent& event, int phase);
+    // The outline changed under a gesture: automatic handles, the extrusion and the document
+    // follow.
+    void noteOutlineChanged();
+    void announceOutlineChange(Profile& profile);
+    // The Arrow (orvik_scene_view_vector_arrow.cpp).
+    void arrowPress(bool shift, bool alt);
+    void arrowPointPress(bool shift, bool alt);
+    void arrowToggleAnchor();
+    void selectHitPoint(bool alt);
+    void arrowRelease(bool shift, bool alt);
+    void marqueeSelect(bool shift);
+    int selectionLevel() const;
+    void collectDragSet();
+    void dragSelectedPoints(const Vector2& delta);
+    // Frame drags (orvik_scene_view_vector_frame_drag.cpp).
+    void frameDragStep(bool shift, bool alt);
+    void applyToOutline(const Matrix4& applied, double turnDegrees);
+    void applyToSelectedPoints(const Matrix4& applied);
+    // The edit state (orvik_scene_view_vector_edit_state.cpp).
+    void frameWholeOutline(Profile& profile);
+    void frameSelectedPoints(Profile& profile, bool curveLevel);
+    Vector2 toOutline(const vqPoint& point) const;
 
     OrvikSceneManager& scenes_;
     AString shownName_;
@@ -152,11 +228,39 @@ class OrvikSceneViewVector : public vqControl,
     ToolShelfState* toolShelf_ = nullptr;
     int tool_ = toolids::kArrow;
     int subTool_ = toolids::kPointSelect;
-    bool pressed_ = false;
-    bool moved_ = false;
     // The shown outline is framed once the view has a size.
     bool fitPending_ = false;
-    vqPoint pressPoint_;
     vqPoint lastPoint_;
+
+    // The gesture: from the press to the release.
+    bool pressed_ = false;
+    bool moved_ = false;
+    bool firstMoveDone_ = false;
+    bool undoPending_ = true;
+    vqPoint pressPoint_, currentPoint_;
+    Vector2 pressWorld_{0.0, 0.0}, currentWorld_{0.0, 0.0};
+    // Pixels the view has been panned by a drag that left it.
+    vqPoint panOffset_;
+    int dragMode_ = frameparts::kNone;
+    // The rubber band's corners in view pixels, while one is stretched.
+    std::optional<vqPoint> marqueeEnd_;
+    VectorHit hit_;
+
+    // The selection and what drags start from.
+    SelectionFrame frame_;
+    SelectionFrame frameAtPress_;
+    Curve2PointPtrArray selPoints_;
+    // The points a point drag moves, with their positions at the press.
+    Curve2PointPtrArray dragSet_;
+    std::vector<Vector2> dragOrigins_;
+    // What a frame drag moves: the points (frame space) and shapes (outline space) of the point
+    // and curve levels, or the whole outline in frame space at object level.
+    Curve2PointPtrArray framePoints_;
+    std::vector<Vector2> framePointOrigins_;
+    PtrArray<CompositeCurve2*> frameShapes_;
+    std::vector<CompositeCurve2> savedShapes_;
+    std::optional<InputProfile2> savedOutline_;
+    // The selected points at the last rebuild, to notice that they moved.
+    std::vector<Vector2> selectionSnapshot_;
     ScopedChangeSubscription subscription_;
 };

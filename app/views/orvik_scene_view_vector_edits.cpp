@@ -52,10 +52,8 @@ bool OrvikSceneViewVector::editShownProfile(const UndoAction& action,
     profile->restoreOutline(before);
     recordUndoForMember(profile, true, action);
     profile->restoreOutline(after);
-    scenes_.changes().announce(ChangeKind::appearance, profile, scene);
-    if (ObjectX* object = getShownObject())
-        scenes_.changes().announce(ChangeKind::appearance, object, scene);
-    invalidate();
+    announceOutlineChange(*profile);
+    rebuildEditState(false);
     return true;
 }
 

@@ -9,10 +9,12 @@
 #include <sys/stat.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/views/orvik_scene_view_vector_drawing.h"
@@ -128,6 +130,71 @@ std::string faceOf(const std::string& project, const std::string& object) {
     return "";
 }
 
+// The anchors among the points of a profile's "p" lines: a handle's line is followed by its
+// "pType" line.
+std::vector<std::pair<double, double>> profileAnchors(const std::string& project,
+                                                      const std::string& profile) {
+    std::vector<std::pair<double, double>> anchors;
+    std::istringstream lines(project);
+    std::string line;
+    std::vector<std::string> blocks;
+    size_t profileDepth = 0;
+    bool pending = false;
+    std::pair<double, double> last;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string keyword, word;
+        words >> keyword;
+        if (pending && keyword != "pType") anchors.push_back(last);
+        pending = false;
+        if (keyword == "begin") {
+            words >> word;
+            blocks.push_back(word);
+        } else if (keyword == "end") {
+            if (profileDepth != 0 && blocks.size() == profileDepth) break;
+            if (!blocks.empty()) blocks.pop_back();
+        } else if (profileDepth == 0 && keyword == "name" && !blocks.empty() &&
+                   blocks.back().rfind("Profile", 0) == 0 &&
+                   line.find("\"" + profile + "\"") != std::string::npos) {
+            profileDepth = blocks.size();
+        } else if (profileDepth != 0 && keyword == "p") {
+            std::istringstream values(line.substr(line.find('p') + 1));
+            values >> last.first >> last.second;
+            pending = true;
+        }
+    }
+    return anchors;
+}
+
+struct Extent {
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+    template <typename X, typename Y>
+    void add(X x, Y y) {
+        minX = std::min(minX, double(x));
+        maxX = std::max(maxX, double(x));
+        minY = std::min(minY, double(y));
+        maxY = std::max(maxY, double(y));
+    }
+    double width() const { return maxX - minX; }
+    double height() const { return maxY - minY; }
+};
+
+// The centres of the selection frame's handle squares: white with a rim of the frame's grey.
+std::vector<Pixel> frameHandles(const refpictures::Picture& p) {
+    const Rgb fill{255, 255, 255}, rim{60, 60, 60};
+    std::vector<Pixel> out;
+    const int r = 3;
+    for (int y = r; y + r < p.height; ++y)
+        for (int x = r; x + r < p.width; ++x) {
+            bool square = colourAt(p, x, y) == fill;
+            for (int d = -r; square && d <= r; ++d)
+                square = colourAt(p, x + d, y - r) == rim && colourAt(p, x + d, y + r) == rim &&
+                         colourAt(p, x - r, y + d) == rim && colourAt(p, x + r, y + d) == rim;
+            if (square) out.push_back({x, y});
+        }
+    return out;
+}
+
 class VectorViewDisplayTest : public titleview::TitleViewDisplayTest {
   protected:
     void SetUp() override {
@@ -166,6 +233,33 @@ class VectorViewDisplayTest : public titleview::TitleViewDisplayTest {
         args.insert(args.end(), {"click", "1"});
         if (shift) args.insert(args.end(), {"keyup", "shift"});
         return displaytest::xdo(args);
+    }
+    // A press at from, the pointer taken to from + (dx, dy) in ten steps, and the release.
+    bool dragInDrawing(const Pixel& from, int dx, int dy) {
+        const auto at = [&](int step) {
+            return std::vector<std::string>{"mousemove", "--window", std::to_string(frame),
+                                            std::to_string(kVectorLeft + from.x + dx * step / 10),
+                                            std::to_string(kVectorTop + from.y + dy * step / 10)};
+        };
+        if (!displaytest::xdo(at(0)) || !displaytest::xdo({"mousedown", "1"})) return false;
+        for (int step = 1; step <= 10; ++step) {
+            usleep(20000);
+            if (!displaytest::xdo(at(step))) return false;
+        }
+        usleep(50000);
+        return displaytest::xdo({"mouseup", "1"});
+    }
+    // The R picked in the 3D Preview and the Object Drawing tab opened on its outline.
+    void openDrawing(std::vector<Pixel>& anchors) {
+        ASSERT_TRUE(showsTitle("title-view"));
+        const refpictures::Picture unselected = view();
+        ASSERT_TRUE(clickAt(titleview::kCharacterX, titleview::kCharacterY));
+        ASSERT_TRUE(changesFrom(unselected)) << "the click did not pick the character";
+        ASSERT_TRUE(clickAt(kDrawingTabX, kDrawingTabY));
+        ASSERT_TRUE(waitForDrawing([&](const refpictures::Picture& p) {
+            anchors = hollowAnchors(p, look);
+            return anchors.size() >= 4;
+        })) << "the Object Drawing frame shows no outline with its anchors";
     }
     bool waitForDrawing(const std::function<bool(const refpictures::Picture&)>& shows) {
         return programtest::programWaitFor([&] { return shows(drawing()); }, 5000);
@@ -244,6 +338,122 @@ TEST_F(VectorViewDisplayTest, AClickSelectsAPathShiftClickAddsAPointDeleteRemove
     for (const std::string& p : points) kept += kept < deleted.size() && deleted[kept] == p;
     EXPECT_EQ(kept, deleted.size()) << "the points left are not the outline's in order";
     // The program ends without asking about the edit.
+    closesCleanly = false;
+}
+
+TEST_F(VectorViewDisplayTest, DraggingAnAnchorMovesItAloneAndScalingTheFrameByItsCornerEachUndoInOneStep) {
+    std::vector<Pixel> anchors;
+    openDrawing(anchors);
+    if (HasFatalFailure()) return;
+    const std::string original = save();
+    const std::string face = faceOf(original, "Char4");
+    ASSERT_FALSE(face.empty());
+    const std::vector<std::string> points = profilePoints(original, face);
+    const std::vector<std::pair<double, double>> worldAnchors = profileAnchors(original, face);
+    ASSERT_GE(worldAnchors.size(), 4u);
+    // Outline units per pixel, from the spread of the anchors in the outline and on the screen.
+    Extent world, screen;
+    for (const auto& a : worldAnchors) world.add(a.first, a.second);
+    for (const Pixel& a : anchors) screen.add(a.x, a.y);
+    ASSERT_GT(screen.width(), 50);
+    const double unitsPerPixel = world.width() / screen.width();
+
+    // The leftmost anchor dragged 50 pixels to the right and one Ctrl+Z: the outline saved is
+    // the outline read, exactly. (The undo goes before any save: a save ends the undo step.)
+    Pixel anchor = anchors.front();
+    for (const Pixel& a : anchors)
+        if (a.x < anchor.x) anchor = a;
+    const auto anchorDrawnAt = [&](int x, int y) {
+        return [this, x, y](const refpictures::Picture& p) {
+            return colourAt(p, x, y) == look.selectedAnchor;
+        };
+    };
+    usleep(kDoubleClickMicroseconds);
+    ASSERT_TRUE(dragInDrawing(anchor, 50, 0));
+    ASSERT_TRUE(waitForDrawing(anchorDrawnAt(anchor.x + 50, anchor.y)))
+        << "the anchor is not drawn where it was dragged";
+    ASSERT_TRUE(displaytest::xdo({"key", "ctrl+z"}));
+    ASSERT_TRUE(waitForDrawing(anchorDrawnAt(anchor.x, anchor.y))) << "Ctrl+Z did not take the drag back";
+    EXPECT_EQ(profilePoints(save(), face), points);
+
+    // The same drag again, saved: that anchor (with the handles that follow it) moved by 50
+    // pixels' worth of outline along x, every other point stayed.
+    usleep(kDoubleClickMicroseconds);
+    ASSERT_TRUE(dragInDrawing(anchor, 50, 0));
+    ASSERT_TRUE(waitForDrawing(anchorDrawnAt(anchor.x + 50, anchor.y)));
+    const std::vector<std::string> dragged = profilePoints(save(), face);
+    ASSERT_EQ(dragged.size(), points.size());
+    const std::vector<std::pair<double, double>> movedAnchors =
+        profileAnchors(TestFolders::readFile(project), face);
+    ASSERT_EQ(movedAnchors.size(), worldAnchors.size());
+    int changedAnchors = 0;
+    for (size_t i = 0; i < worldAnchors.size(); ++i) {
+        const double dx = movedAnchors[i].first - worldAnchors[i].first;
+        const double dy = movedAnchors[i].second - worldAnchors[i].second;
+        if (dx == 0 && dy == 0) continue;
+        ++changedAnchors;
+        EXPECT_NEAR(dx / unitsPerPixel, 50.0, 0.5) << "anchor " << i;
+        EXPECT_EQ(dy, 0.0) << "anchor " << i;
+    }
+    // One anchor, or two where two curves meet at it.
+    EXPECT_GE(changedAnchors, 1);
+    EXPECT_LE(changedAnchors, 2);
+    int changedPoints = 0;
+    for (size_t i = 0; i < points.size(); ++i) changedPoints += dragged[i] != points[i];
+    EXPECT_LE(changedPoints, 4) << "more than the anchor and its handles moved";
+    anchor.x += 50;
+
+    // Object level: a click on the outline frames it; its top right handle dragged out by
+    // (40, -20) pixels scales the outline by the frame's own proportions, about the opposite
+    // corner.
+    ASSERT_TRUE(displaytest::xdo({"key", "o"}));
+    usleep(kDoubleClickMicroseconds);
+    ASSERT_TRUE(clickInDrawing(anchor, false));
+    std::vector<Pixel> handles;
+    ASSERT_TRUE(waitForDrawing([&](const refpictures::Picture& p) {
+        handles = frameHandles(p);
+        return handles.size() == 8;
+    })) << "no frame with eight handles around the outline";
+    Extent box;
+    for (const Pixel& h : handles) box.add(h.x, h.y);
+    const Pixel topRight{int(box.maxX), int(box.minY)};
+    const std::vector<std::pair<double, double>> beforeScale =
+        profileAnchors(TestFolders::readFile(project), face);
+    const auto grownBy = [&](int dx) {
+        return [&box, dx](const refpictures::Picture& p) {
+            const std::vector<Pixel> now = frameHandles(p);
+            Extent seen;
+            for (const Pixel& h : now) seen.add(h.x, h.y);
+            return now.size() == 8 && std::abs(seen.maxX - (box.maxX + dx)) <= 2;
+        };
+    };
+    // The first scaling is taken back by one Ctrl+Z, exactly.
+    usleep(kDoubleClickMicroseconds);
+    ASSERT_TRUE(dragInDrawing(topRight, 40, -20));
+    ASSERT_TRUE(waitForDrawing(grownBy(40))) << "the frame did not grow with the drag";
+    EXPECT_TRUE(refpictures::matchesReferenceFile(
+        drawing(), titleview::kSceneViewReferences + "/vector-view-scaled.png",
+        "vector-view-scaled", titleview::kSceneViewTolerance, titleview::kSceneViewScreenshots));
+    ASSERT_TRUE(displaytest::xdo({"key", "ctrl+z"}));
+    ASSERT_TRUE(waitForDrawing(grownBy(0))) << "Ctrl+Z did not take the scaling back";
+    EXPECT_EQ(profilePoints(save(), face), dragged);
+
+    // The second is saved: the outline grew by the frame's proportions about the opposite corner.
+    usleep(kDoubleClickMicroseconds);
+    ASSERT_TRUE(dragInDrawing(topRight, 40, -20));
+    ASSERT_TRUE(waitForDrawing(grownBy(40)));
+    const std::vector<std::string> scaled = profilePoints(save(), face);
+    const std::vector<std::pair<double, double>> scaledAnchors =
+        profileAnchors(TestFolders::readFile(project), face);
+    ASSERT_EQ(scaledAnchors.size(), beforeScale.size());
+    Extent a, b;
+    for (const auto& p : beforeScale) a.add(p.first, p.second);
+    for (const auto& p : scaledAnchors) b.add(p.first, p.second);
+    EXPECT_NE(scaled, dragged);
+    EXPECT_NEAR(b.width() / a.width(), (box.width() + 40) / box.width(), 0.02);
+    EXPECT_NEAR(b.height() / a.height(), (box.height() + 20) / box.height(), 0.02);
+    EXPECT_NEAR(b.minX, a.minX, unitsPerPixel * 2) << "the left side stays";
+    EXPECT_NEAR(b.minY, a.minY, unitsPerPixel * 2) << "the bottom stays";
     closesCleanly = false;
 }
 
