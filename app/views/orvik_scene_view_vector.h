@@ -29,6 +29,7 @@
 #include "app/views/selection_frame.h"
 #include "app/views/tool_modes.h"
 #include "app/views/vector_hit.h"
+#include "app/views/vector_pen_gesture.h"
 #include "core/a_string.h"
 #include "core/change_notices.h"
 #include "document/scene_manager.h"
@@ -211,6 +212,10 @@ class OrvikSceneViewVector : public vqControl,
     int selectionLevel() const;
     void collectDragSet();
     void dragSelectedPoints(const Vector2& delta);
+    // The Pen (orvik_scene_view_vector_pen.cpp).
+    void penPress(int subTool, const VectorPenGesture::Pointer& at);
+    // A new vector object to draw in, shown where the view is; false when none could be made.
+    bool startPenObject();
     // Frame drags (orvik_scene_view_vector_frame_drag.cpp).
     void frameDragStep(bool shift, bool alt);
     void applyToOutline(const Matrix4& applied, double turnDegrees);
@@ -262,5 +267,7 @@ class OrvikSceneViewVector : public vqControl,
     std::optional<InputProfile2> savedOutline_;
     // The selected points at the last rebuild, to notice that they moved.
     std::vector<Vector2> selectionSnapshot_;
+    // The Pen's gesture, from its press to its release.
+    VectorPenGesture pen_;
     ScopedChangeSubscription subscription_;
 };

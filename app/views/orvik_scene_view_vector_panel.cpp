@@ -36,6 +36,13 @@ constexpr ToolKey kToolKeys[] = {
     {'n', toolids::kPencil, -1},  {'c', toolids::kCorner, -1}, {'s', toolids::kShape, -1},
     {'x', toolids::kSplit, -1},   {'h', toolids::kTrack, -1},  {'z', toolids::kZoom, -1}};
 
+bool isPenSubTool(int subTool) {
+    for (int id : kPenSubTools) {
+        if (id == subTool) return true;
+    }
+    return false;
+}
+
 // P with the Pen already chosen: the next of its sub-tools (any other goes to the first).
 int nextPenSubTool(int current) {
     constexpr int count = sizeof(kPenSubTools) / sizeof(kPenSubTools[0]);
@@ -124,8 +131,11 @@ bool ObjectDrawingPanel::onKeyDown(vqEvent& event) {
     const int key = event.keyCode();
     if (!event.controlDown && !event.altDown) {
         ToolShelfState& state = shelf_->state();
-        if (key == 'p' && state.getTool() == toolids::kPen) {
-            selectTool(toolids::kPen, nextPenSubTool(state.getSubTool()));
+        if (key == 'p') {
+            const bool penShown = state.getTool() == toolids::kPen;
+            selectTool(toolids::kPen, penShown ? nextPenSubTool(state.getSubTool()) : -1);
+            // A pen never chosen before starts with the drawing pen.
+            if (!isPenSubTool(state.getSubTool())) selectTool(toolids::kPen, toolids::kPenSub);
             return true;
         }
         for (const ToolKey& entry : kToolKeys) {
