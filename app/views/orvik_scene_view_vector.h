@@ -211,7 +211,7 @@ class OrvikSceneViewVector : public vqControl,
     void marqueeSelect(bool shift);
     int selectionLevel() const;
     void collectDragSet();
-    void dragSelectedPoints(const Vector2& delta);
+    void dragSelectedPoints(const DragModifiers& keys);
     // The Pen (orvik_scene_view_vector_pen.cpp).
     void penPress(int subTool, const VectorPenGesture::Pointer& at);
     // A new vector object to draw in, shown where the view is; false when none could be made.
@@ -255,9 +255,8 @@ class OrvikSceneViewVector : public vqControl,
     SelectionFrame frame_;
     SelectionFrame frameAtPress_;
     Curve2PointPtrArray selPoints_;
-    // The points a point drag moves, with their positions at the press.
-    Curve2PointPtrArray dragSet_;
-    std::vector<Vector2> dragOrigins_;
+    // The points a point drag moves, in the order of the handle rules, with their press places.
+    PointDrag pointDrag_;
     // What a frame drag moves: the points (frame space) and shapes (outline space) of the point
     // and curve levels, or the whole outline in frame space at object level.
     Curve2PointPtrArray framePoints_;
