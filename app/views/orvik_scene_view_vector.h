@@ -135,6 +135,11 @@ class OrvikSceneViewVector : public vqControl,
     bool splitAt(double x, double y);
     // J: the two selected end anchors of open paths joined (one path closed, or two made one).
     bool joinSelectedEnds();
+    // Edit > Duplicate while the view has the keyboard focus: every selected path gets a copy in
+    // place, left unselected, so that a move that follows takes the originals away from their
+    // copies. One undo step; false when no path is selected.
+    bool handlesEditCommands() override { return true; }
+    bool duplicate() override;
 
     // ---------------------------------------------------------------- the hit record
     // Fills the hit record for a view point: the point or path of the shown outline under it

@@ -135,4 +135,23 @@ TEST_F(VectorViewPenTest, TheArrowTurnsASmoothPartnerAndASubtractRemovesTheAncho
     EXPECT_EQ(arch().getCurve(0)->getSegmentCount(), 1);
 }
 
+TEST_F(VectorViewPenTest, EditDuplicateCopiesTheSelectedPathsInPlaceInOneUndoStep) {
+    EXPECT_TRUE(view->handlesEditCommands());
+    EXPECT_FALSE(view->duplicate()) << "nothing selected";
+    view->setTool(toolids::kArrow, toolids::kCurveSelect);
+    click({250, 37.5});
+    ASSERT_TRUE(arch().selected);
+    const InputProfile2 before = outline();
+    const int undo = undoCount();
+    ASSERT_TRUE(view->duplicate());
+    EXPECT_EQ(undoCount(), undo + 1);
+    ASSERT_EQ(outline().getCompositeCount(), 3);
+    const CompositeCurve2& copy = *outline().getComposite(2);
+    EXPECT_TRUE(copy.equals(arch()));
+    EXPECT_FALSE(copy.selected);
+    EXPECT_TRUE(arch().selected);
+    ASSERT_TRUE(applyUndoSnapshot(*scene));
+    EXPECT_TRUE(outline() == before);
+}
+
 }  // namespace vector_view_pen_test
