@@ -11,10 +11,9 @@ vqWindowOptions drawingPanelOptions() {
     return options;
 }
 
-// The buttons, left to right; kGap stands for a 10-pixel space.
-constexpr int kGap = -1;
-constexpr int kShelfLayout[] = {toolids::kArrow, kGap, toolids::kTrack, toolids::kZoom};
-constexpr int kGapWidth = 10;
+// The buttons, left to right.
+constexpr int kDrawingShelfLayout[] = {toolids::kArrow, OrvikToolShelf::kGap, toolids::kTrack,
+                                       toolids::kZoom};
 // The drawing tools without buttons of their own yet: the shelf's state still knows them, so
 // that keys can choose them.
 constexpr int kKeyOnlyTools[] = {toolids::kPen, toolids::kPencil, toolids::kCorner,
@@ -52,18 +51,8 @@ int nextPenSubTool(int current) {
     return kPenSubTools[0];
 }
 
-vqRect shelfRect(const vqRect& client) {
-    return vqRect(client.left(), client.top(), client.right(),
-                  client.top() + OrvikToolShelf::kHeight);
-}
-
-void fillShelf(OrvikToolShelf& shelf) {
-    for (int id : kShelfLayout) {
-        if (id == kGap)
-            shelf.addGap(kGapWidth);
-        else
-            shelf.createToolModeButton(id);
-    }
+void fillDrawingShelf(OrvikToolShelf& shelf) {
+    shelf.createButtons(kDrawingShelfLayout);
     ToolShelfState& state = shelf.state();
     for (int tool : kKeyOnlyTools) state.addControl(tool);
     for (int subTool : kArrowSubTools) state.addSubToolControl(subTool, toolids::kArrow);
@@ -82,11 +71,11 @@ ObjectDrawingPanel::ObjectDrawingPanel(vqWindow* parent, const char* title,
     create();
     vqRect client;
     getClientRect(client);
-    shelf_ = std::make_unique<OrvikToolShelf>(shelfRect(client), this, kToolShelfId);
-    fillShelf(*shelf_);
-    client.setTop(client.top() + OrvikToolShelf::kHeight);
-    view_ = std::make_unique<OrvikSceneViewVector>(client, this, OrvikSceneViewVector::kViewId,
-                                                   scenes);
+    shelf_ =
+        std::make_unique<OrvikToolShelf>(OrvikToolShelf::rectAtTopOf(client), this, kToolShelfId);
+    fillDrawingShelf(*shelf_);
+    view_ = std::make_unique<OrvikSceneViewVector>(OrvikToolShelf::areaBelow(client), this,
+                                                   OrvikSceneViewVector::kViewId, scenes);
     view_->setToolShelf(&shelf_->state());
     selectTool(toolids::kArrow, toolids::kPointSelect);
 }
@@ -122,9 +111,8 @@ void ObjectDrawingPanel::setRect(const vqRect& rect) {
     if (!view_ || !shelf_) return;
     vqRect client;
     getClientRect(client);
-    shelf_->setRect(shelfRect(client));
-    client.setTop(client.top() + OrvikToolShelf::kHeight);
-    view_->setRect(client);
+    shelf_->setRect(OrvikToolShelf::rectAtTopOf(client));
+    view_->setRect(OrvikToolShelf::areaBelow(client));
 }
 
 bool ObjectDrawingPanel::onKeyDown(vqEvent& event) {

@@ -17,30 +17,19 @@ vqWindowOptions previewPanelOptions() {
     return options;
 }
 
-// The shelf's controls, left to right; kGap stands for a 10-pixel space.
-constexpr int kGap = -1;
-constexpr int kShelfLayout[] = {toolids::kCameraMode, toolids::kLightMode, toolids::kObjectMode,
-                                kGap,                 toolids::kTumble,    toolids::kRoll,
-                                toolids::kTrack,      toolids::kDolly,     toolids::kScale,
-                                kGap,                 toolids::kArrow,     toolids::kZoom,
-                                kGap,                 shelfcontrols::kMultiView};
-constexpr int kGapWidth = 10;
+// The shelf's controls, left to right.
+constexpr int kGap = OrvikToolShelf::kGap;
+constexpr int kPreviewShelfLayout[] = {
+    toolids::kCameraMode, toolids::kLightMode, toolids::kObjectMode, kGap,
+    toolids::kTumble,     toolids::kRoll,      toolids::kTrack,      toolids::kDolly,
+    toolids::kScale,      kGap,                toolids::kArrow,      toolids::kZoom,
+    kGap,                 shelfcontrols::kMultiView};
 
-void fillShelf(OrvikToolShelf& shelf) {
-    for (int id : kShelfLayout) {
-        if (id == kGap)
-            shelf.addGap(kGapWidth);
-        else
-            shelf.createToolModeButton(id);
-    }
+void fillPreviewShelf(OrvikToolShelf& shelf) {
+    shelf.createButtons(kPreviewShelfLayout);
     // One selection tool here, without the drawing view's sub-tools.
     if (vqWindow* arrow = shelf.findButton(toolids::kArrow))
         arrow->setToolTip("Selection Tool (V)", true);
-}
-
-vqRect shelfRect(const vqRect& client) {
-    return vqRect(client.left(), client.top(), client.right(),
-                  client.top() + OrvikToolShelf::kHeight);
 }
 
 // The panes, in the holder's order: the first is the one a single view shows.
@@ -56,11 +45,12 @@ ScenePreviewPanel::ScenePreviewPanel(vqWindow* parent, const char* title, OrvikS
     create();
     vqRect client;
     getClientRect(client);
-    shelf_ = std::make_unique<OrvikToolShelf>(shelfRect(client), this, kToolShelfId);
-    fillShelf(*shelf_);
-    client.setTop(client.top() + OrvikToolShelf::kHeight);
-    holder_ = std::make_unique<OrvikMultiSceneView>(client, this, kViewHolderId);
-    const vqRect paneRect(0, 0, client.width(), client.height());
+    shelf_ =
+        std::make_unique<OrvikToolShelf>(OrvikToolShelf::rectAtTopOf(client), this, kToolShelfId);
+    fillPreviewShelf(*shelf_);
+    const vqRect viewArea = OrvikToolShelf::areaBelow(client);
+    holder_ = std::make_unique<OrvikMultiSceneView>(viewArea, this, kViewHolderId);
+    const vqRect paneRect(0, 0, viewArea.width(), viewArea.height());
     for (int i = 0; i < kViewCount; ++i) {
         auto view = std::make_unique<OrvikSceneView>(paneRect, holder_.get(), kSceneViewId + i,
                                                      kPaneCameras[i], scenes, tracks);
@@ -132,9 +122,8 @@ void ScenePreviewPanel::setRect(const vqRect& rect) {
     if (!holder_ || !shelf_) return;
     vqRect client;
     getClientRect(client);
-    shelf_->setRect(shelfRect(client));
-    client.setTop(client.top() + OrvikToolShelf::kHeight);
-    holder_->setRect(client);
+    shelf_->setRect(OrvikToolShelf::rectAtTopOf(client));
+    holder_->setRect(OrvikToolShelf::areaBelow(client));
 }
 
 bool ScenePreviewPanel::onKeyDown(vqEvent& event) {

@@ -82,6 +82,25 @@ void OrvikToolShelf::addGap(int pixels) {
     if (!slots_.empty()) slots_.back().gapAfter += pixels;
 }
 
+void OrvikToolShelf::createButtons(std::span<const int> layout) {
+    for (int id : layout) {
+        if (id == kGap)
+            addGap(kGapWidth);
+        else
+            createToolModeButton(id);
+    }
+}
+
+vqRect OrvikToolShelf::rectAtTopOf(const vqRect& client) {
+    return vqRect(client.left(), client.top(), client.right(), client.top() + kHeight);
+}
+
+vqRect OrvikToolShelf::areaBelow(const vqRect& client) {
+    vqRect below = client;
+    below.setTop(client.top() + kHeight);
+    return below;
+}
+
 vqPictureButton* OrvikToolShelf::findButton(int id) const {
     for (const Button& entry : buttons_)
         if (entry.id == id) return entry.button;

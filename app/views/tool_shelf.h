@@ -10,6 +10,7 @@
 // tool; a double click on Zoom frames every attached view on what it shows, and one on Pick or
 // Arrow selects every object. UI thread only.
 
+#include <span>
 #include <vector>
 
 #include "app/views/tool_modes.h"
@@ -54,6 +55,13 @@ class OrvikToolShelf : public vqControl, private ToolShelfListener {
     bool createToolModeButton(int id);
     // Space after the control made last.
     void addGap(int pixels);
+    // The buttons of a panel's shelf, left to right; kGap in the list stands for a space of
+    // kGapWidth pixels.
+    static constexpr int kGap = -1, kGapWidth = 10;
+    void createButtons(std::span<const int> layout);
+    // A panel with its shelf along the top: the shelf's rectangle, and what is left below it.
+    static vqRect rectAtTopOf(const vqRect& client);
+    static vqRect areaBelow(const vqRect& client);
     // A view that follows the shelf (not owned; it leaves the shelf itself).
     void addView(OrvikSceneView* view);
     void removeView(OrvikSceneView* view);
