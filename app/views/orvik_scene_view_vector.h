@@ -29,6 +29,7 @@
 #include "app/views/selection_frame.h"
 #include "app/views/tool_modes.h"
 #include "app/views/vector_hit.h"
+#include "app/views/vector_pen_gesture.h"
 #include "core/a_string.h"
 #include "core/change_notices.h"
 #include "document/scene_manager.h"
@@ -134,6 +135,11 @@ class OrvikSceneViewVector : public vqControl,
     bool splitAt(double x, double y);
     // J: the two selected end anchors of open paths joined (one path closed, or two made one).
     bool joinSelectedEnds();
+    // Edit > Duplicate while the view has the keyboard focus: every selected path gets a copy in
+    // place, left unselected, so that a move that follows takes the originals away from their
+    // copies. One undo step; false when no path is selected.
+    bool handlesEditCommands() override { return true; }
+    bool duplicate() override;
 
     // ---------------------------------------------------------------- the hit record
     // Fills the hit record for a view point: the point or path of the shown outline under it
@@ -211,7 +217,11 @@ class OrvikSceneViewVector : public vqControl,
     void offerJoin(const vqPoint& at);
     int selectionLevel() const;
     void collectDragSet();
-    void dragSelectedPoints(const Vector2& delta);
+    void dragSelectedPoints(const DragModifiers& keys);
+    // The Pen (orvik_scene_view_vector_pen.cpp).
+    void penPress(int subTool, const VectorPenGesture::Pointer& at);
+    // A new vector object to draw in, shown where the view is; false when none could be made.
+    bool startPenObject();
     // Frame drags (orvik_scene_view_vector_frame_drag.cpp).
     void frameDragStep(bool shift, bool alt);
     void applyToOutline(const Matrix4& applied, double turnDegrees);
@@ -251,9 +261,8 @@ class OrvikSceneViewVector : public vqControl,
     SelectionFrame frame_;
     SelectionFrame frameAtPress_;
     Curve2PointPtrArray selPoints_;
-    // The points a point drag moves, with their positions at the press.
-    Curve2PointPtrArray dragSet_;
-    std::vector<Vector2> dragOrigins_;
+    // The points a point drag moves, in the order of the handle rules, with their press places.
+    PointDrag pointDrag_;
     // What a frame drag moves: the points (frame space) and shapes (outline space) of the point
     // and curve levels, or the whole outline in frame space at object level.
     Curve2PointPtrArray framePoints_;
@@ -266,5 +275,7 @@ class OrvikSceneViewVector : public vqControl,
     std::optional<InputProfile2> savedOutline_;
     // The selected points at the last rebuild, to notice that they moved.
     std::vector<Vector2> selectionSnapshot_;
+    // The Pen's gesture, from its press to its release.
+    VectorPenGesture pen_;
     ScopedChangeSubscription subscription_;
 };

@@ -44,8 +44,8 @@ void OrvikSceneViewVector::arrowTool(vqEvent&, int phase, int, bool shift, bool 
     } else if (phase == 1) {
         if (dragMode_ != frameparts::kNone)
             frameDragStep(shift, alt);
-        else if (hit_.point && dragSet_.count() > 0 && selectionLevel() == toolids::kPointSelect)
-            dragSelectedPoints({currentWorld_[0] - pressWorld_[0], currentWorld_[1] - pressWorld_[1]});
+        else if (hit_.point && !pointDrag_.isEmpty() && selectionLevel() == toolids::kPointSelect)
+            dragSelectedPoints({shift, ctrl, alt});
         else
             marqueeEnd_ = currentPoint_;
     } else if (phase == 2) {
@@ -187,29 +187,27 @@ void OrvikSceneViewVector::arrowToggleAnchor() {
     dragMode_ = frameparts::kInside;
 }
 
-// What a drag of the pressed point moves: a handle alone, else the selected points with the
-// handles that follow them (the whole move set).
+// What a drag of the pressed point moves: a handle with its anchor and the opposite handle (the
+// handle rules of PointDrag), else the pressed anchor with the selected points and the handles
+// that follow them (the whole move set).
 void OrvikSceneViewVector::collectDragSet() {
-    dragSet_.clear();
-    dragOrigins_.clear();
+    pointDrag_.clear();
     Profile* profile = getShownProfile();
     if (!profile || !hit_.point) return;
-    if (!hit_.point->isAnchor()) {
-        dragSet_.append(hit_.point);
-    } else {
-        Curve2PointPtrArray handles;
-        PtrArray<CompositeCurve2*> paths;
-        profile->collectMoveSet(dragSet_, handles, paths);
-        for (Curve2Point* handle : handles) dragSet_.append(handle);
-    }
-    for (const Curve2Point* point : dragSet_) dragOrigins_.push_back(point->position());
+    PointPick pick;
+    pick.point = hit_.point;
+    pick.anchor = hit_.anchor;
+    pick.coincidentAnchor = hit_.joinedAnchor;
+    pick.handleBefore = hit_.handleIn;
+    pick.handleAfter = hit_.handleOut;
+    pick.composite = hit_.curve;
+    pointDrag_.beginAt(*profile, pick);
 }
 
-void OrvikSceneViewVector::dragSelectedPoints(const Vector2& delta) {
+void OrvikSceneViewVector::dragSelectedPoints(const DragModifiers& keys) {
     recordUndoOnce();
     // Every step starts from the press, so a drag back to the press point gives the press back.
-    for (int i = 0; i < dragSet_.count(); ++i) dragSet_[i]->setPosition(dragOrigins_[i]);
-    moveOutlinePoints(dragSet_, delta[0], delta[1]);
+    pointDrag_.step(pressWorld_, currentWorld_, keys, unitsPerPixel_);
     noteOutlineChanged();
 }
 
@@ -218,9 +216,9 @@ void OrvikSceneViewVector::arrowRelease(bool shift, bool alt) {
     if (!outline) return;
     const bool changed = !undoPending_;
     if (moved_ && dragMode_ == frameparts::kNone && hit_.point && hit_.point->isAnchor() &&
-        dragSet_.count() > 0)
+        !pointDrag_.isEmpty())
         offerJoin(currentPoint_);
-    if (moved_ && dragMode_ == frameparts::kNone && !(hit_.point && dragSet_.count() > 0))
+    if (moved_ && dragMode_ == frameparts::kNone && !(hit_.point && !pointDrag_.isEmpty()))
         marqueeSelect(shift);
     else if (!moved_ && shift && hit_.curve && !hit_.point &&
              selectionLevel() == toolids::kPointSelect)

@@ -10,6 +10,7 @@
 #include "objects/extrusion/object_x.h"
 #include "profiles/composite_curve2.h"
 #include "profiles/input_profile2.h"
+#include "profiles/outline_arrange.h"
 #include "profiles/profile.h"
 
 namespace {
@@ -83,4 +84,15 @@ bool OrvikSceneViewVector::joinSelectedEnds() {
             outline ? selectedOpenEnds(*outline) : std::vector<const Curve2Point*>{};
         return ends.size() == 2 && profile.joinEndPoints(ends[0], ends[1]);
     });
+}
+
+bool OrvikSceneViewVector::duplicate() {
+    const bool copied = editShownProfile(undoactions::kDuplicate, [](Profile& profile) {
+        InputProfile2* outline = profile.getOutline();
+        if (!outline || duplicateSelectedComposites(*outline) == 0) return false;
+        profile.refresh();
+        return true;
+    });
+    if (copied) rebuildEditState(true);
+    return copied;
 }

@@ -45,8 +45,7 @@ void OrvikSceneViewVector::beginGesture(const vqPoint& point) {
     dragMode_ = frameparts::kNone;
     marqueeEnd_.reset();
     // What the last press dragged is no business of this one.
-    dragSet_.clear();
-    dragOrigins_.clear();
+    pointDrag_.clear();
 }
 
 bool OrvikSceneViewVector::onMouseDown(vqEvent& event) {

@@ -20,6 +20,9 @@ constexpr int kKeyOnlyTools[] = {toolids::kPen, toolids::kPencil, toolids::kCorn
                                  toolids::kShape, toolids::kSplit, toolids::kHand};
 constexpr int kArrowSubTools[] = {toolids::kObjectSelect, toolids::kCurveSelect,
                                   toolids::kPointSelect};
+// The Pen's sub-tools in the order P steps through them.
+constexpr int kPenSubTools[] = {toolids::kPenSub, toolids::kPenAuto, toolids::kPenAdd,
+                                toolids::kPenSubtract, toolids::kPenConvert};
 
 struct ToolKey {
     int key;
@@ -32,11 +35,28 @@ constexpr ToolKey kToolKeys[] = {
     {'n', toolids::kPencil, -1},  {'c', toolids::kCorner, -1}, {'s', toolids::kShape, -1},
     {'x', toolids::kSplit, -1},   {'h', toolids::kTrack, -1},  {'z', toolids::kZoom, -1}};
 
+bool isPenSubTool(int subTool) {
+    for (int id : kPenSubTools) {
+        if (id == subTool) return true;
+    }
+    return false;
+}
+
+// P with the Pen already chosen: the next of its sub-tools (any other goes to the first).
+int nextPenSubTool(int current) {
+    constexpr int count = sizeof(kPenSubTools) / sizeof(kPenSubTools[0]);
+    for (int i = 0; i < count; ++i) {
+        if (kPenSubTools[i] == current) return kPenSubTools[(i + 1) % count];
+    }
+    return kPenSubTools[0];
+}
+
 void fillDrawingShelf(OrvikToolShelf& shelf) {
     shelf.createButtons(kDrawingShelfLayout);
     ToolShelfState& state = shelf.state();
     for (int tool : kKeyOnlyTools) state.addControl(tool);
     for (int subTool : kArrowSubTools) state.addSubToolControl(subTool, toolids::kArrow);
+    for (int subTool : kPenSubTools) state.addSubToolControl(subTool, toolids::kPen);
     // The outline is edited in Object mode.
     state.addControl(toolids::kObjectMode);
     state.selectMode(toolids::kObjectMode);
@@ -98,6 +118,14 @@ void ObjectDrawingPanel::setRect(const vqRect& rect) {
 bool ObjectDrawingPanel::onKeyDown(vqEvent& event) {
     const int key = event.keyCode();
     if (!event.controlDown && !event.altDown) {
+        ToolShelfState& state = shelf_->state();
+        if (key == 'p') {
+            const bool penShown = state.getTool() == toolids::kPen;
+            selectTool(toolids::kPen, penShown ? nextPenSubTool(state.getSubTool()) : -1);
+            // A pen never chosen before starts with the drawing pen.
+            if (!isPenSubTool(state.getSubTool())) selectTool(toolids::kPen, toolids::kPenSub);
+            return true;
+        }
         for (const ToolKey& entry : kToolKeys) {
             if (key == entry.key || key == entry.key - 'a' + 'A') {
                 selectTool(entry.tool, entry.subTool);

@@ -1,8 +1,106 @@
-// The vector view's Pen tool. For now a click selects at point level, as the Arrow's point
-// selection does; drawing new points comes with the Pen's own rules.
+// The vector view's Pen tools. What each sub-tool does to the outline is VectorPenGesture's
+// (app/views/vector_pen_gesture.h); here the view feeds it the hit record and the pointer, keeps
+// the gesture's one undo step, starts a new object to draw in when nothing is selected to draw
+// into, and lets the extrusion and the document follow each change.
 
+#include "app/services/app_managers.h"
+#include "app/startup.h"
 #include "app/views/orvik_scene_view_vector.h"
+#include "core/alert_beep.h"
+#include "managers/orvik_object_manager.h"
+#include "profiles/composite_curve2.h"
+#include "profiles/input_profile2.h"
+#include "profiles/profile.h"
 
-void OrvikSceneViewVector::penTool(vqEvent& event, int phase, int, bool shift, bool, bool) {
-    if (phase == 2 && !moved_) selectAt(event.point.x, event.point.y, shift);
+namespace {
+
+// The hit record as the profile's pick: only a point or a line under the press counts (the area
+// inside a path is no place of the pen's).
+PointPick pickOfHit(const VectorHit& hit) {
+    PointPick pick;
+    if (!hit.curveDirect) return pick;
+    pick.composite = hit.curveDirect;
+    pick.point = hit.point;
+    pick.anchor = hit.anchor;
+    pick.coincidentAnchor = hit.joinedAnchor;
+    pick.handleBefore = hit.handleIn;
+    pick.handleAfter = hit.handleOut;
+    return pick;
+}
+
+// The Pen's sub-tools run from the drawing pen to the Auto Curve pen; any other is taken as the
+// drawing pen.
+int penSubTool(int subTool) {
+    return subTool >= toolids::kPenSub && subTool <= toolids::kPenAuto ? subTool
+                                                                       : toolids::kPenSub;
+}
+
+bool isDrawingPen(int subTool) {
+    return subTool == toolids::kPenSub || subTool == toolids::kPenAuto;
+}
+
+}  // namespace
+
+void OrvikSceneViewVector::penTool(vqEvent&, int phase, int subTool, bool shift, bool ctrl,
+                                   bool alt) {
+    applyCursor();
+    VectorPenGesture::Pointer at;
+    at.world = phase == 0 ? pressWorld_ : currentWorld_;
+    at.pickMin = hit_.pickMin;
+    at.pickMax = hit_.pickMax;
+    at.keys = {shift, ctrl, alt};
+    at.pixelSize = unitsPerPixel_;
+    if (phase == 0) {
+        penPress(penSubTool(subTool), at);
+        return;
+    }
+    Profile* profile = getShownProfile();
+    if (!profile || !pen_.isActive()) return;
+    const bool changed = phase == 1 ? pen_.drag(*profile, at) : pen_.release(*profile, at);
+    if (changed) noteOutlineChanged();
+    if (phase == 2) rebuildEditState(false);
+}
+
+void OrvikSceneViewVector::penPress(int subTool, const VectorPenGesture::Pointer& at) {
+    InputProfile2* outline = getShownOutline();
+    CompositeCurve2* drawn = outline ? outline->getFirstSelectedCurve() : nullptr;
+    if (drawn) drawn->updateConnections();
+    if (isDrawingPen(subTool) && outline && !drawn && hit_.curveDirect) {
+        // With no path selected, a press on one selects it: the next clicks go on with it.
+        outline->deselectAllPoints();
+        hit_.curveDirect->selected = 1;
+        rebuildEditState(true);
+        return;
+    }
+    const bool startsObject = isDrawingPen(subTool) &&
+                              (!drawn || (drawn->isClosed() && hit_.curveDirect != drawn));
+    if (startsObject && !startPenObject()) {
+        alertBeep();
+        return;
+    }
+    Profile* profile = getShownProfile();
+    if (!profile) {
+        alertBeep();
+        return;
+    }
+    pen_.setBeforeChange([this] { recordUndoOnce(); });
+    if (!pen_.press(*profile, subTool, pickOfHit(hit_), at)) alertBeep();
+    if (pen_.hasChanged()) noteOutlineChanged();
+    rebuildEditState(true);
+}
+
+bool OrvikSceneViewVector::startPenObject() {
+    AppManagers* managers = startedAppManagers();
+    OrvikObjectManager* objects = managers ? managers->objectManager : nullptr;
+    if (!objects) return false;
+    if (!objects->createExtrudedObjectOnSelectedTrack(false, false)) return false;
+    // The new object is drawn where the user clicks: the view keeps its place and scale.
+    const Vector2 centre = centre_;
+    const double units = unitsPerPixel_;
+    followSelection();
+    centre_ = centre;
+    unitsPerPixel_ = units;
+    resetHit();
+    hit_.curveDirect = nullptr;
+    return getShownProfile() != nullptr;
 }

@@ -26,6 +26,7 @@ inline constexpr int kTumble = 4, kRoll = 5, kTrack = 6, kHand = 7, kDolly = 8, 
 inline constexpr int kObjectSelect = 40, kCurveSelect = 41, kPointSelect = 42, kPenSub = 43,
                      kPenAdd = 44, kPenAuto = 47, kRoundCorner2 = 52, kTextBlockSub = 62,
                      kTextOutline = 63, kSplitSub = 64;
+inline constexpr int kPenSubtract = 45, kPenConvert = 46;
 inline constexpr int kFirstMode = 0, kLastMode = 3;
 inline constexpr int kFirstTool = 4, kLastTool = 19, kLastCameraTool = 12;
 inline constexpr int kFirstSubTool = 40, kLastSubTool = 64;

@@ -1,0 +1,224 @@
+// The Pen of the Object Drawing frame in the program on the X display, driven with xdotool: four
+// clicks, one of them dragged, and a click on the first anchor draw a closed path with one smooth
+// anchor, which the 3D Preview shows extruded; one Ctrl+Z takes back the closing click. The paths
+// are read back from the project the program saves (Ctrl+S).
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <unistd.h>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/display/title_view_fixture.h"
+
+namespace {
+
+// The Object Drawing tab of the top right frame, and its vector view a few pixels in from its
+// edges (frame window pixels).
+constexpr int kDrawingTabX = 945, kDrawingTabY = 90;
+constexpr int kVectorLeft = 684, kVectorTop = 140, kVectorWidth = 410, kVectorHeight = 314;
+using titleview::kDoubleClickMicroseconds;
+
+struct Pixel {
+    int x = -1, y = -1;
+};
+
+// The square drawn, in drawing pixels, left of the character's outline; the second corner is
+// dragged down to pull its handles.
+const Pixel kCorners[4] = {{25, 70}, {95, 70}, {95, 150}, {25, 150}};
+const Pixel kPullTo = {95, 110};
+
+// One path of a saved outline: whether it is closed, its distinct anchors (a joint and the
+// closing anchor counted once) and its handles.
+struct SavedPath {
+    bool closed = false;
+    std::set<std::string> anchors;
+    int handles = 0;
+};
+
+// Every free path of every outline in a saved project.
+std::vector<SavedPath> savedPaths(const std::string& project) {
+    std::vector<SavedPath> paths;
+    std::istringstream lines(project);
+    std::string line, pending;  // pending: the last "p" line, until its attributes are read
+    bool inPath = false;
+    const auto flush = [&](bool handle) {
+        if (pending.empty()) return;
+        if (handle) {
+            ++paths.back().handles;
+        } else {
+            paths.back().anchors.insert(pending);
+        }
+        pending.clear();
+    };
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string keyword, word;
+        words >> keyword >> word;
+        if (keyword == "begin" && word == "CompositeCurve2") {
+            paths.emplace_back();
+            inPath = true;
+        } else if (!inPath) {
+            continue;
+        } else if (keyword == "end" && word == "CompositeCurve2") {
+            flush(false);
+            inPath = false;
+        } else if (keyword == "closed" && paths.back().anchors.empty() && pending.empty() &&
+                   paths.back().handles == 0) {
+            paths.back().closed = word == "1";
+        } else if (keyword == "p") {
+            flush(false);
+            pending = line.substr(line.find('p'));
+        } else if (keyword == "pType") {
+            flush(true);
+        } else if (keyword != "pCorner" && keyword != "pTightness") {
+            flush(false);
+        }
+    }
+    return paths;
+}
+
+// The closed paths of four anchors with two handles or more (a smooth anchor among corners).
+int closedSmoothSquares(const std::string& project) {
+    int n = 0;
+    for (const SavedPath& p : savedPaths(project))
+        n += p.closed && p.anchors.size() == 4 && p.handles >= 2;
+    return n;
+}
+
+class VectorPenDisplayTest : public titleview::TitleViewDisplayTest {
+  protected:
+    void SetUp() override {
+        TitleViewDisplayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        project = folders.path("Title.vqa");
+    }
+    refpictures::Picture drawing() {
+        return screen.grab(frame, kVectorLeft, kVectorTop, kVectorWidth, kVectorHeight);
+    }
+    // Ctrl+S, then the saved project once the program has written it whole.
+    std::string save() {
+        ::unlink(project.c_str());
+        if (!displaytest::xdo({"key", "ctrl+s"})) return "";
+        long lastSize = -1;
+        int sameLooks = 0;
+        std::string text;
+        programtest::programWaitFor(
+            [&] {
+                struct stat st {};
+                if (::stat(project.c_str(), &st) != 0) return false;
+                sameLooks = st.st_size > 0 && st.st_size == lastSize ? sameLooks + 1 : 0;
+                lastSize = long(st.st_size);
+                if (sameLooks < 5) return false;
+                text = TestFolders::readFile(project);
+                return true;
+            },
+            10000);
+        return text;
+    }
+    std::vector<std::string> at(const Pixel& p) {
+        return {"mousemove", "--window", std::to_string(frame), std::to_string(kVectorLeft + p.x),
+                std::to_string(kVectorTop + p.y)};
+    }
+    bool clickInDrawing(const Pixel& p) {
+        usleep(kDoubleClickMicroseconds);
+        std::vector<std::string> args = at(p);
+        args.insert(args.end(), {"click", "1"});
+        return displaytest::xdo(args);
+    }
+    // A press at from, a drag in steps to to, and the release there.
+    bool dragInDrawing(const Pixel& from, const Pixel& to) {
+        usleep(kDoubleClickMicroseconds);
+        std::vector<std::string> args = at(from);
+        args.insert(args.end(), {"mousedown", "1"});
+        for (int i = 1; i <= 8; ++i) {
+            const std::vector<std::string> step =
+                at({from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8});
+            args.insert(args.end(), step.begin(), step.end());
+            args.insert(args.end(), {"sleep", "0.03"});
+        }
+        args.insert(args.end(), {"mouseup", "1"});
+        return displaytest::xdo(args);
+    }
+    bool settles() {
+        refpictures::Picture last = view();
+        int same = 0;
+        return programtest::programWaitFor(
+            [&] {
+                const refpictures::Picture now = view();
+                same = now.rgba == last.rgba ? same + 1 : 0;
+                last = now;
+                return same >= 3;
+            },
+            5000);
+    }
+
+    std::string project;
+};
+
+TEST_F(VectorPenDisplayTest, FourClicksAndADragDrawAClosedPathThatExtrudesAndCtrlZTakesBackTheClose) {
+    ASSERT_TRUE(showsTitle("title-view"));
+    // The R picked in the 3D Preview; the Object Drawing tab shows its outline.
+    const refpictures::Picture unselected = view();
+    ASSERT_TRUE(clickAt(titleview::kCharacterX, titleview::kCharacterY));
+    ASSERT_TRUE(changesFrom(unselected)) << "the click did not pick the character";
+    ASSERT_TRUE(clickAt(kDrawingTabX, kDrawingTabY));
+    ASSERT_TRUE(programtest::programWaitFor(
+        [&] {
+            const refpictures::Picture p = drawing();
+            for (size_t i = 0; i + 3 < p.rgba.size(); i += 4)
+                if (p.rgba[i] < 64 && p.rgba[i + 1] < 64 && p.rgba[i + 2] < 64) return true;
+            return false;
+        },
+        5000))
+        << "the Object Drawing frame shows no outline";
+    const std::string original = save();
+    const int squaresBefore = closedSmoothSquares(original);
+
+    // The Pen (P, the keys go to the view once a click has given it the focus) draws: a click, a
+    // click dragged, two clicks and a click on the first anchor.
+    ASSERT_TRUE(clickInDrawing({kVectorWidth - 20, kVectorHeight - 20}));
+    ASSERT_TRUE(displaytest::xdo({"key", "p"}));
+    ASSERT_TRUE(settles());
+    const refpictures::Picture before3d = view();
+    ASSERT_TRUE(clickInDrawing(kCorners[0]));
+    ASSERT_TRUE(dragInDrawing(kCorners[1], kPullTo));
+    ASSERT_TRUE(clickInDrawing(kCorners[2]));
+    ASSERT_TRUE(clickInDrawing(kCorners[3]));
+    ASSERT_TRUE(clickInDrawing(kCorners[0]));
+    ASSERT_TRUE(changesFrom(before3d)) << "the new path does not show in the 3D Preview";
+    ASSERT_TRUE(settles());
+    EXPECT_TRUE(refpictures::matchesReferenceFile(
+        drawing(), titleview::kSceneViewReferences + "/vector-pen-square.png", "vector-pen-square",
+        titleview::kSceneViewTolerance, titleview::kSceneViewScreenshots));
+
+    // One Ctrl+Z takes back the closing click: the path is open again. (The undo goes before any
+    // save: a save ends the edit's undo step. An open path's area is the same as the closed one's,
+    // so the 3D Preview does not tell them apart.)
+    const refpictures::Picture closedDrawing = drawing();
+    ASSERT_TRUE(displaytest::xdo({"key", "ctrl+z"}));
+    ASSERT_TRUE(programtest::programWaitFor([&] { return drawing().rgba != closedDrawing.rgba; },
+                                            5000))
+        << "Ctrl+Z changed nothing in the drawing";
+    const std::string undone = save();
+    EXPECT_EQ(closedSmoothSquares(undone), squaresBefore);
+    bool openSquare = false;
+    for (const SavedPath& p : savedPaths(undone))
+        openSquare = openSquare || (!p.closed && p.anchors.size() == 4 && p.handles >= 2);
+    EXPECT_TRUE(openSquare) << "the undo took back more than the close";
+
+    // Closed again, the saved project holds the square as a closed path.
+    const refpictures::Picture reopened = drawing();
+    ASSERT_TRUE(clickInDrawing(kCorners[0]));
+    EXPECT_TRUE(programtest::programWaitFor([&] { return drawing().rgba != reopened.rgba; }, 5000));
+    EXPECT_EQ(closedSmoothSquares(save()), squaresBefore + 1);
+    // The program ends without asking about the edit.
+    closesCleanly = false;
+}
+
+}  // namespace
