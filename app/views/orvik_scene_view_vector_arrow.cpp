@@ -285,7 +285,7 @@ void OrvikSceneViewVector::offerJoin(const vqPoint& at) {
     if (answer == (bezier ? 3 : 2)) return;
     Curve2Point* meeting = atStart ? target->getFirstAnchor() : target->getLastAnchor();
     recordUndoOnce();
-    moveOutlinePoints(dragSet_, meeting->x - end->x, meeting->y - end->y);
+    moveOutlinePoints(pointDrag_.points(), meeting->x - end->x, meeting->y - end->y);
     profile->joinEndPoints(end, meeting);
     profile->deselectAllPoints();
     noteOutlineChanged();
