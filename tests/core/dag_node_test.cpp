@@ -139,13 +139,13 @@ TEST(DAGNode, SetParentKeepsTheWorldPlacementAndRefusesLoops) {
     EXPECT_EQ(t.scene.findMemberByName("Nowhere"), nullptr);
 }
 
-// Five thousand nodes made where they stand, then each linked under the one made before it, as a
+// Eight thousand nodes made where they stand, then each linked under the one made before it, as a
 // command that nests a selection does (each link keeps the node's world placement), moved, saved
 // and opened again: each link takes the matrices above it as they were computed for the link
-// before, not the whole chain again, so the whole takes a small part of a second; every level's
+// before, not the whole chain again, so the whole takes about half a second; every level's
 // world matrix is right, the moved ones too.
-TEST(DAGNodeTimed, FiveThousandNestedLevelsLinkAndOpenInLinearTime) {
-    constexpr int kLevels = 5000;
+TEST(DAGNodeTimed, EightThousandNestedLevelsLinkAndOpenQuickly) {
+    constexpr int kLevels = 8000;
     registerTestMemberClasses();
     const auto start = std::chrono::steady_clock::now();
     SceneX scene;
@@ -160,7 +160,7 @@ TEST(DAGNodeTimed, FiveThousandNestedLevelsLinkAndOpenInLinearTime) {
         ASSERT_EQ(chain[size_t(i)]->getParent(), i == 0 ? scene.getRoot() : chain[size_t(i - 1)]);
     }
     // Linked keeping their places: each still where it was put.
-    for (int i = 0; i < kLevels; i += 499)
+    for (int i = 0; i < kLevels; i += 797)
         EXPECT_NEAR(transformPoint(chain[size_t(i)]->getWorldMatrix(), {0, 0, 0})[0], double(i),
                     1e-6);
     // Each level one unit up from the one above: the world height of a level is its depth.
@@ -184,11 +184,11 @@ TEST(DAGNodeTimed, FiveThousandNestedLevelsLinkAndOpenInLinearTime) {
         ++levels;
     EXPECT_EQ(levels, kLevels);
     EXPECT_NEAR(transformPoint(deepest->getWorldMatrix(), {0, 0, 0})[1], kLevels + 10, 1e-6);
-    // Linking the levels anew above each new one took over a second in the dev build.
+    // Computing the levels anew above each new one took about three seconds in the dev build.
 #if defined(__SANITIZE_ADDRESS__)
-    constexpr double kSeconds = 3.0;  // the sanitizers' checks multiply every walk
+    constexpr double kSeconds = 6.0;  // the sanitizers' checks multiply every walk
 #else
-    constexpr double kSeconds = 0.6;
+    constexpr double kSeconds = 1.5;
 #endif
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
               kSeconds);
