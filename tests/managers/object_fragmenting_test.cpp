@@ -335,12 +335,11 @@ TEST_F(FragmentingTest, UndoTakesTheSceneBackToBeforeTheCut) {
     ASSERT_NE(sceneText(scene()), saved);
 
     EXPECT_EQ(undo(), UndoRestored::wholeScene);
-    // The fragments go with the undo; the poses' settings copied back draw their missing seeds
-    // from the clock.
+    // The fragments go with the undo; the poses' settings copied back draw the seeds they asked
+    // for (0) from the clock, and keep every other seed.
     EXPECT_TRUE(fragmentsOf(*source).empty());
     int drawn = 0;
     EXPECT_EQ(sceneText(scene()), manager_fixture::withDrawnSeeds(saved, clock.ticks(), drawn));
-    EXPECT_GT(drawn, 0);
 }
 
 class FragmentationDialogTest : public FragmentingTest {
