@@ -406,8 +406,15 @@ void DAGNode::setParent(const NameRef& parent) {
         Matrix4 inverse = invertMatrix(target->getWorldMatrix(), &singular);
         local = singular == 0 ? multiplyMatrices(world, inverse) : transform_.getMatrix();
     }
+    const uint64_t computedAt = Transform::changeEpoch();
     if (!linkParent(target)) return;
     if (local != transform_.getMatrix()) transform_.setMatrix(local);
+    // Only this node's subtree can have moved: the new parent's matrix, computed just above,
+    // holds under the epoch the change moved to, and what is computed below it starts there.
+    // Without this a chain linked one level at a time would recompute the whole chain above each
+    // new level. (Parent links change on the editing thread alone, so nothing else moved the
+    // epoch in between.)
+    if (target->worldEpoch_ == computedAt) target->worldEpoch_ = Transform::changeEpoch();
 }
 
 void DAGNode::setParentByName(const char* name) {

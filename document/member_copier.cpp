@@ -243,22 +243,46 @@ bool writeTheSameLines(SceneMember& a, SceneMember& b) {
            std::memcmp(textA.data(), textB.data(), size_t(ioA.outputEnd())) == 0;
 }
 
+// A merge brings the styles before the objects that use them, while a lathe's or noodle's style is
+// never shared by a copy: the merged object uses the style merged under its style's name instead,
+// when that is the same style, so an object that kept its style keeps it through every merge.
+void useMergedStyle(SceneX& target, ObjectX& from, ObjectX& to) {
+    ObjectXStyle* own = to.getStyle();
+    ObjectXStyle* style = from.getStyle();
+    if (!own || !style || std::strcmp(own->getName(), style->getName()) == 0) return;
+    auto* merged = ObjectXStyle::fromMember(liveMemberNamed(target, style->getName()));
+    if (!merged || merged == own || !writeTheSameLines(*merged, *style)) return;
+    to.setStyle(merged->getName());
+    deleteSceneMember(own);
+}
+
 // A merge brings the profiles before the objects that show them, while an object copied into
 // another scene gets a face of its own: the merged object shows the profile merged under its
 // face's name instead, when that is the same profile, so a face whose name clashes with nothing
-// keeps it through every merge. A character's face stays its own.
-void showMergedFace(SceneX& target, SceneMember& source, SceneMember* copy) {
-    auto* from = dynamic_cast<ObjectX*>(&source);
-    auto* to = dynamic_cast<ObjectX*>(copy);
-    Profile* own = to ? to->getFace() : nullptr;
-    Profile* face = from ? from->getFace() : nullptr;
+// keeps it through every merge. A style of the copy's own that names the face follows it. A
+// character's face stays its own.
+void useMergedFace(SceneX& target, ObjectX& from, ObjectX& to) {
+    Profile* own = to.getFace();
+    Profile* face = from.getFace();
     if (!own || !face || ProfileT::fromMember(face) ||
         std::strcmp(own->getName(), face->getName()) == 0)
         return;
     auto* merged = dynamic_cast<Profile*>(liveMemberNamed(target, face->getName()));
     if (!merged || merged == own || !writeTheSameLines(*merged, *face)) return;
-    to->setFace(merged->getName());
+    to.setFace(merged->getName());
+    if (ObjectXStyle* style = to.getStyle()) {
+        if (style->getHoleProfile() == own) style->setHoleProfile(merged->getName());
+        if (style->getPerimProfile() == own) style->setPerimProfile(merged->getName());
+    }
     deleteSceneMember(own);
+}
+
+void showMergedMembers(SceneX& target, SceneMember& source, SceneMember* copy) {
+    auto* from = dynamic_cast<ObjectX*>(&source);
+    auto* to = dynamic_cast<ObjectX*>(copy);
+    if (!from || !to) return;
+    useMergedStyle(target, *from, *to);
+    useMergedFace(target, *from, *to);
 }
 
 }  // namespace
@@ -345,7 +369,7 @@ int mergeMember(SceneX& target, SceneX& source, SceneX* /*overrideScene*/,
         return previous;
     }
     if (!target.isNameHeld(member.getName())) {
-        showMergedFace(target, member, copyMember(target, member, plainMode));
+        showMergedMembers(target, member, copyMember(target, member, plainMode));
         return previous;
     }
     SceneMember* existing = target.findMemberByName(member.getName());
@@ -365,7 +389,7 @@ int mergeMember(SceneX& target, SceneX& source, SceneX* /*overrideScene*/,
             std::snprintf(name, sizeof name, "%s", member.getName());
             target.makeUniqueNameAcross(&source, name);
             member.setName(name);
-            showMergedFace(target, member, copyMember(target, member, plainMode));
+            showMergedMembers(target, member, copyMember(target, member, plainMode));
             break;
         }
         default:

@@ -175,6 +175,21 @@ void settleNewObjects(SceneX& document, int first, const NameRef& parent) {
         if (Object* object = objectNamed(name)) settleHardShading(*object);
 }
 
+// A member the file left without a name (its name line damaged) could be neither placed nor found
+// again once merged: it takes its class's name, made free in both scenes as a merge makes names.
+void nameNamelessMembers(SceneX& incoming, SceneX& document) {
+    for (int type = 0; type < kMemberTypeCount; ++type) {
+        for (int i = 0; i < incoming.getMemberCount(type); ++i) {
+            SceneMember* member = incoming.getMember(type, i);
+            if (member->getName()[0] != '\0') continue;
+            char name[Scene::kNameBufferSize];
+            std::snprintf(name, sizeof name, "%s", member->getClassName());
+            incoming.makeUniqueNameAcross(&document, name);
+            member->setName(name);
+        }
+    }
+}
+
 SceneX* importTargetDocument() {
     OrvikSceneManager* manager = sceneManagerServices().sceneManager();
     return manager ? manager->getDocumentScene() : nullptr;
@@ -221,6 +236,7 @@ int importObjectFileInto(SceneX& receiving, const char* path, const NameRef& par
     if (result != 0) return result;
 
     checkSceneImageFiles(&incoming, findMissingImage, nullptr, true, 0, false);
+    nameNamelessMembers(incoming, *document);
     const int before = document->getMemberCount(kMemberTypeObject);
     copyMembersToScene(*document, incoming, mergeChoiceRename, nullptr, false);
 

@@ -272,11 +272,23 @@ int readPixelAspect(CommandIO& io, Manager& manager) {
     return 0;
 }
 
+// The motion-blur values travel in these lines, not in the globals' own block: taking them leaves
+// the globals' modified mark (which writes that block) as it was, so a project read and saved
+// again writes the globals' block only where the first save did.
+template <typename Set>
+void keepingModifiedMark(AnimGlobals& globals, const Set& set) {
+    const bool modified = globals.isModified();
+    set();
+    globals.setModified(modified);
+}
+
 int readMotionBlurPasses(CommandIO& io, Manager& manager) {
     int32_t passes = 0;
     if (!readInt(io, passes)) return 0;
     documentToRead(manager);
-    if (AnimGlobals* globals = animGlobals(manager)) globals->setMotionBlurPasses(passes);
+    if (AnimGlobals* globals = animGlobals(manager)) {
+        keepingModifiedMark(*globals, [&] { globals->setMotionBlurPasses(passes); });
+    }
     params(manager).motionBlurPasses = passes;
     return 0;
 }
@@ -285,7 +297,9 @@ int readMotionBlurShutter(CommandIO& io, Manager& manager) {
     double degrees = 0;
     if (!readNumber(io, degrees)) return 0;
     documentToRead(manager);
-    if (AnimGlobals* globals = animGlobals(manager)) globals->setMotionBlurShutter(degrees);
+    if (AnimGlobals* globals = animGlobals(manager)) {
+        keepingModifiedMark(*globals, [&] { globals->setMotionBlurShutter(degrees); });
+    }
     params(manager).motionBlurShutter = degrees / 360.0;
     return 0;
 }

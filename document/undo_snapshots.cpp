@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <new>
+#include <set>
 #include <string>
 
 #include "animation/anim_track.h"
@@ -48,6 +50,33 @@ void announceHistoryChanged(const SceneX& scene) {
         announcer->announce(ChangeKind::documentState);
 }
 
+// A state of the listed members (up to the first null, each copied as a snapshot or a plain
+// copy; after it, names only), the copies made in the copying order.
+bool captureInOrder(UndoHistory& history, const std::vector<SceneMember*>& listed,
+                    const std::vector<SceneMember*>& copying, UndoStateKind kind, bool push,
+                    bool copyFlag, const UndoAction& action, const UndoMergeKey& merge) {
+    UndoEntry* entry = slotToFill(history, push, merge);
+    if (!entry) return false;
+    try {
+        SceneX& snapshot = newSnapshot(*entry, kind, copyFlag, action);
+        for (SceneMember* member : copying)
+            copyMember(snapshot, *member, copyFlag ? kCopySnapshot : kCopyCopy);
+        for (SceneMember* member : listed) {
+            if (member)
+                entry->getNames().appendName(snapshot.getNameTable(), member->getName());
+            else
+                entry->getNames().append(NameRef());
+        }
+    } catch (const std::bad_alloc&) {
+        // A state that cannot be recorded leaves no history to undo into; the failure goes on
+        // to the top of the run (core/errors.h).
+        history.clear();
+        throw;
+    }
+    if (push) commitPushed(history, merge);
+    return true;
+}
+
 // The action a state carries, for its reverse state.
 UndoAction actionOfState(const UndoEntry& state) {
     return {state.getActionName(), state.getActionChanges()};
@@ -65,10 +94,35 @@ std::vector<SceneMember*> wholeSceneList(const SceneX& document) {
     return list;
 }
 
+// The members to copy of a list, each node after the nodes above it and children in their order,
+// so that the snapshot holds every parent's children in the order the scene has them.
+std::vector<SceneMember*> parentsFirst(SceneX& document, const std::vector<SceneMember*>& list) {
+    std::vector<SceneMember*> copied;
+    for (SceneMember* member : list) {
+        if (!member) break;
+        copied.push_back(member);
+    }
+    std::set<SceneMember*> pending(copied.begin(), copied.end());
+    std::vector<SceneMember*> order;
+    // Depth first without recursion: chains of nodes may be thousands of levels deep.
+    std::vector<DAGNode*> stack{document.getRoot()};
+    while (!stack.empty()) {
+        DAGNode* node = stack.back();
+        stack.pop_back();
+        if (pending.erase(node)) order.push_back(node);
+        for (int i = node->countChildren(false) - 1; i >= 0; --i)
+            stack.push_back(node->getChild(i));
+    }
+    for (SceneMember* member : copied)
+        if (pending.count(member)) order.push_back(member);
+    return order;
+}
+
 bool recordWholeScene(SceneX& document, UndoStateKind kind, bool push, const UndoAction& action,
                       const UndoMergeKey& merge) {
-    return captureUndo(*document.getUndoHistory(), wholeSceneList(document), kind, push, false,
-                       action, merge);
+    const std::vector<SceneMember*> list = wholeSceneList(document);
+    return captureInOrder(*document.getUndoHistory(), list, parentsFirst(document, list), kind,
+                          push, false, action, merge);
 }
 
 // A rename state into the entry: old name, then new name.
@@ -115,9 +169,11 @@ void deleteTracks(SceneX& scene) {
         delete scene.getMember(kMemberTypeTrack, i);
 }
 
-// A recorded node and the name of the parent it had when the state was recorded.
+// A recorded node, its copy in the state and the name of the parent it had when the state was
+// recorded.
 struct RecordedParent {
     DAGNode* node;
+    const DAGNode* recorded;
     std::string parent;
 };
 
@@ -130,6 +186,37 @@ void restoreParents(SceneX& scene, const std::vector<RecordedParent>& parents) {
         if (entry.parent.empty()) continue;
         DAGNode* parent = DAGNode::fromMember(scene.findMemberByName(entry.parent.c_str()));
         if (parent && parent != entry.node->getParent()) entry.node->linkParent(parent);
+    }
+}
+
+// Under each parent the recorded children take their recorded order: a node that comes back is
+// linked after its siblings and goes back among them here. The state copied its nodes parents
+// first, each parent's children in their order, so the order of the copies among the snapshot's
+// objects is the order of every parent's children (a group, which a state does not hold, too).
+// The places the state's children hold are kept, so children it does not hold (cameras and
+// lights) stay where they are.
+void restoreChildOrder(const SceneX& snapshot, const std::vector<RecordedParent>& parents) {
+    std::map<const DAGNode*, int> copyRank;
+    for (int i = 0; i < snapshot.getMemberCount(kMemberTypeObject); ++i)
+        if (const DAGNode* node = DAGNode::fromMember(snapshot.getMember(kMemberTypeObject, i)))
+            copyRank[node] = i;
+    std::map<DAGNode*, std::vector<std::pair<int, DAGNode*>>> childrenByParent;
+    for (const RecordedParent& entry : parents) {
+        DAGNode* parent = entry.node->getParent();
+        const auto rank = copyRank.find(entry.recorded);
+        if (parent && rank != copyRank.end() && entry.parent == parent->getName())
+            childrenByParent[parent].emplace_back(rank->second, entry.node);
+    }
+    for (auto& [parent, children] : childrenByParent) {
+        std::sort(children.begin(), children.end());
+        std::vector<int> places;
+        for (const auto& child : children)
+            places.push_back(parent->indexOfChild(child.second));
+        // Each goes to the lowest place left: the later moves come from higher places.
+        std::sort(places.begin(), places.end());
+        for (size_t i = 0; i < children.size(); ++i)
+            if (parent->indexOfChild(children[i].second) != places[i])
+                children[i].second->linkParent(parent, places[i]);
     }
 }
 
@@ -177,10 +264,11 @@ UndoResult restoreWholeScene(SceneX& scene, UndoHistory& history, const RestoreD
         if (live) restored.push_back(live);
         DAGNode* node = live ? DAGNode::fromMember(live) : nullptr;
         if (const DAGNode* was = DAGNode::fromMember(recorded); node && was)
-            parents.push_back({node, was->getParentName()});
+            parents.push_back({node, was, was->getParentName()});
     }
     restoreParents(scene, parents);
     matchRecordedMembers(scene, restored);
+    restoreChildOrder(static_cast<const SceneX&>(*state.getSnapshot()), parents);
     for (int i = separator + 1; i < names.count(); ++i)
         if (SceneMember* live = scene.findMemberByName(names[i].getName()))
             scene.addToSelection(live, 1, false);
@@ -325,28 +413,12 @@ UndoResult restore(SceneX& scene, const RestoreDirection& way) {
 
 bool captureUndo(UndoHistory& history, const std::vector<SceneMember*>& members, UndoStateKind kind,
                  bool push, bool copyFlag, const UndoAction& action, const UndoMergeKey& merge) {
-    UndoEntry* entry = slotToFill(history, push, merge);
-    if (!entry) return false;
-    try {
-        SceneX& snapshot = newSnapshot(*entry, kind, copyFlag, action);
-        bool copying = true;
-        for (SceneMember* member : members) {
-            if (!member) {
-                copying = false;
-                entry->getNames().append(NameRef());
-                continue;
-            }
-            if (copying) copyMember(snapshot, *member, copyFlag ? kCopySnapshot : kCopyCopy);
-            entry->getNames().appendName(snapshot.getNameTable(), member->getName());
-        }
-    } catch (const std::bad_alloc&) {
-        // A state that cannot be recorded leaves no history to undo into; the failure goes on
-        // to the top of the run (core/errors.h).
-        history.clear();
-        throw;
+    std::vector<SceneMember*> copied;
+    for (SceneMember* member : members) {
+        if (!member) break;
+        copied.push_back(member);
     }
-    if (push) commitPushed(history, merge);
-    return true;
+    return captureInOrder(history, members, copied, kind, push, copyFlag, action, merge);
 }
 
 void recordUndo(const std::vector<SceneMember*>& members, bool copyFlag, const UndoAction& action,

@@ -105,8 +105,10 @@ void ObjectX::copyIntoScene(const ObjectX& S, int m) {
                 }
             } else {
                 // Lathe and noodle styles are never shared by copying. The duplicate's name is
-                // made unique by the duplicating mode.
-                auto* copy = new ObjectXStyle(&T, *Y, kCopyDuplicate);
+                // made unique by the duplicating mode. A profile that is both the face and one of
+                // the style's (a lathe's path) is carried once, as the face.
+                auto* copy = new ObjectXStyle(&T, *Y, kCopyDuplicate,
+                                              ObjectXStyle::CarriedProfile{S.getFace(), face_});
                 adoptUnboundCopy(*copy);
                 style_ = copy->getNameRef();
             }

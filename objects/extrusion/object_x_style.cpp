@@ -143,7 +143,15 @@ ObjectXStyle::ObjectXStyle(Scene* target, const ObjectXStyle& source, int copyMo
     : SceneMember(target, source, copyMode) {
     ports_ = std::make_unique<Ports>(this);
     registerOncePerClass(this, &ObjectXStyle::registerCommands);
-    copyIntoScene(source, copyMode);
+    copyIntoScene(source, copyMode, CarriedProfile{});
+}
+
+ObjectXStyle::ObjectXStyle(Scene* target, const ObjectXStyle& source, int copyMode,
+                           const CarriedProfile& carried)
+    : SceneMember(target, source, copyMode) {
+    ports_ = std::make_unique<Ports>(this);
+    registerOncePerClass(this, &ObjectXStyle::registerCommands);
+    copyIntoScene(source, copyMode, carried);
 }
 
 ObjectXStyle::~ObjectXStyle() {

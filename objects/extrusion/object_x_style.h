@@ -115,6 +115,16 @@ class ObjectXStyle : public SceneMember, public ObjectXStyleSettings {
     // use them, 2 duplicate, 5 keep the names unresolved; a library profile is never duplicated
     // when the target has one of its name).
     ObjectXStyle(Scene* target, const ObjectXStyle& source, int copyMode);
+    // The same, for the style of an object being copied whose face the copy has already carried:
+    // a profile reference of the source that names that face (a lathe's path, an outline that is
+    // also its own bevel) names the face's copy rather than a second duplicate of it, so that the
+    // copy keeps the object's profiles as one.
+    struct CarriedProfile {
+        const Profile* source = nullptr;
+        NameRef copy;
+    };
+    ObjectXStyle(Scene* target, const ObjectXStyle& source, int copyMode,
+                 const CarriedProfile& carried);
     ~ObjectXStyle() override;
 
     // Makes the style equal to the source (of any scene), carrying its references into this
@@ -292,7 +302,7 @@ class ObjectXStyle : public SceneMember, public ObjectXStyleSettings {
     void initDefaults(uint16_t parts);
     void copyFields(const ObjectXStyle& source);
     // The values of the source, its references carried into this style's scene under the mode.
-    void copyIntoScene(const ObjectXStyle& source, int copyMode);
+    void copyIntoScene(const ObjectXStyle& source, int copyMode, const CarriedProfile& carried);
     MaterialStack* stackOnDemand(int part, int side, bool working);
     ProfileGeometry* getFlattened(int role, double chordTolerance, double angleTolerance);
     // The phases of registerCommands, in the order the keywords are written.

@@ -22,10 +22,12 @@ NameRef referenceToCopy(Scene& target, Profile& source, int copyMode) {
 }
 
 // The reference in the target scene for a profile reference of a style of the source scene.
-NameRef carryProfileToScene(Scene& target, Scene* sourceScene, const NameRef& ref, int copyMode) {
+NameRef carryProfileToScene(Scene& target, Scene* sourceScene, const NameRef& ref, int copyMode,
+                            const ObjectXStyle::CarriedProfile& carried) {
     if (copyMode == kCopySnapshot) return ref;
     auto* profile = dynamic_cast<Profile*>(static_cast<SceneMember*>(ref.getValue()));
     if (!profile) return NameRef();
+    if (profile == carried.source && !carried.copy.isEmpty()) return carried.copy;
     SceneMember* holder = target.findMemberByName(profile->getName());
     if (copyMode == kCopyDuplicate || !holder) return referenceToCopy(target, *profile, copyMode);
     if (copyMode != kCopyUpdate) return NameRef(target.getNameTable(), profile->getName());
@@ -40,30 +42,31 @@ NameRef carryProfileToScene(Scene& target, Scene* sourceScene, const NameRef& re
 
 void ObjectXStyle::assignFromUpdating(const ObjectXStyle& source) {
     if (&source == this) return;
-    copyIntoScene(source, kCopyUpdate);
+    copyIntoScene(source, kCopyUpdate, CarriedProfile{});
     updatePortSettings();
 }
 
 void ObjectXStyle::assignFromLinking(const ObjectXStyle& source) {
     if (&source == this) return;
-    copyIntoScene(source, 1);
+    copyIntoScene(source, kCopyShare, CarriedProfile{});
     updatePortSettings();
 }
 
-void ObjectXStyle::copyIntoScene(const ObjectXStyle& source, int copyMode) {
+void ObjectXStyle::copyIntoScene(const ObjectXStyle& source, int copyMode,
+                                 const CarriedProfile& carried) {
     Scene* target = getScene();
     copyFields(source);
     perimProfile_.clear();
     holeProfile_.clear();
     if (target) {
         perimProfile_ = carryProfileToScene(*target, source.getScene(), source.perimProfile_,
-                                            copyMode);
+                                            copyMode, carried);
         // One profile named by both references is carried once (a duplicating mode would
         // otherwise make two copies of it).
         holeProfile_ = source.holeProfile_ == source.perimProfile_
                            ? perimProfile_
                            : carryProfileToScene(*target, source.getScene(),
-                                                 source.holeProfile_, copyMode);
+                                                 source.holeProfile_, copyMode, carried);
     }
     // The working stacks are what drawing uses of the saved ones: copying them separately would
     // duplicate each of their materials a second time in a duplicating mode.

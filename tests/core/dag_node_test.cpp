@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -136,6 +137,61 @@ TEST(DAGNode, SetParentKeepsTheWorldPlacementAndRefusesLoops) {
     EXPECT_FALSE(t.a->linkParent(t.b));
     EXPECT_FALSE(t.b->linkParent(t.b));
     EXPECT_EQ(t.scene.findMemberByName("Nowhere"), nullptr);
+}
+
+// Eight thousand nodes made where they stand, then each linked under the one made before it, as a
+// command that nests a selection does (each link keeps the node's world placement), moved, saved
+// and opened again: each link takes the matrices above it as they were computed for the link
+// before, not the whole chain again, so the whole takes about half a second; every level's
+// world matrix is right, the moved ones too.
+TEST(DAGNodeTimed, EightThousandNestedLevelsLinkAndOpenQuickly) {
+    constexpr int kLevels = 8000;
+    registerTestMemberClasses();
+    const auto start = std::chrono::steady_clock::now();
+    SceneX scene;
+    std::vector<TestNode*> chain;
+    for (int i = 0; i < kLevels; ++i) {
+        chain.push_back(new TestNode(&scene, ("Level " + std::to_string(i)).c_str()));
+        chain.back()->getTransform().setTranslate({double(i), 1, 0});
+    }
+    for (int i = 0; i < kLevels; ++i) {
+        chain[size_t(i)]->setParentByName(i == 0 ? "root"
+                                                 : ("Level " + std::to_string(i - 1)).c_str());
+        ASSERT_EQ(chain[size_t(i)]->getParent(), i == 0 ? scene.getRoot() : chain[size_t(i - 1)]);
+    }
+    // Linked keeping their places: each still where it was put.
+    for (int i = 0; i < kLevels; i += 797)
+        EXPECT_NEAR(transformPoint(chain[size_t(i)]->getWorldMatrix(), {0, 0, 0})[0], double(i),
+                    1e-6);
+    // Each level one unit up from the one above: the world height of a level is its depth.
+    for (TestNode* node : chain)
+        node->getTransform().setTranslate({0, 1, 0});
+    EXPECT_NEAR(transformPoint(chain.back()->getWorldMatrix(), {0, 0, 0})[1], kLevels, 1e-6);
+    chain[kLevels / 2]->getTransform().setTranslate({0, 11, 0});
+    EXPECT_NEAR(transformPoint(chain.back()->getWorldMatrix(), {0, 0, 0})[1], kLevels + 10,
+                1e-6);
+    EXPECT_NEAR(transformPoint(chain[kLevels / 2 - 1]->getWorldMatrix(), {0, 0, 0})[1],
+                kLevels / 2, 1e-6);
+
+    SceneX opened;
+    std::string error;
+    ASSERT_EQ(loadSceneText(writeSceneText(scene), opened, &error), 0) << error;
+    auto* deepest = DAGNode::fromMember(
+        opened.findMemberByName(("Level " + std::to_string(kLevels - 1)).c_str()));
+    ASSERT_NE(deepest, nullptr);
+    int levels = 0;
+    for (const DAGNode* at = deepest; at && !at->isRoot(); at = at->getParent())
+        ++levels;
+    EXPECT_EQ(levels, kLevels);
+    EXPECT_NEAR(transformPoint(deepest->getWorldMatrix(), {0, 0, 0})[1], kLevels + 10, 1e-6);
+    // Computing the levels anew above each new one took about three seconds in the dev build.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr double kSeconds = 6.0;  // the sanitizers' checks multiply every walk
+#else
+    constexpr double kSeconds = 1.5;
+#endif
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+              kSeconds);
 }
 
 TEST(DAGNode, DeletingANodeHandsItsChildrenToItsParent) {

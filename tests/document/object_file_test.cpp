@@ -315,6 +315,28 @@ end ObjectP
     EXPECT_NE(keywordText(*added[0]).find("material \"Red\""), std::string::npos);
 }
 
+// An object whose name line was damaged (a finding of the fuzzer: "colorname" for "name") comes
+// in under its class's name, free in the document, hangs under the parent and is found by that
+// name like every other new object.
+TEST_F(ObjectFileTest, AnObjectThatLostItsNameComesInUnderItsClassName) {
+    ObjectP::createCubeObject(&document(), "ObjectP", 1, 1, 1);  // the plain name is taken
+    auto* holder = ObjectP::createNullObject(&document(), "Holder", ObjectP::kNull3D);
+    TestFolders::writeFile(filePath("nameless.vqo"), R"(begin ObjectP
+ colorname "Logo Block"
+ primitiveType CUBE
+ primVal1 1
+end ObjectP
+)");
+    ObjectPointerList added;
+    ASSERT_EQ(importObjectFile(filePath("nameless.vqo").c_str(), holder->getNameRef(), added), 0);
+    ASSERT_EQ(added.count(), 1);
+    EXPECT_STRNE(added[0]->getName(), "");
+    EXPECT_STRNE(added[0]->getName(), "ObjectP");
+    EXPECT_EQ(std::string(added[0]->getName()).rfind("ObjectP", 0), 0u);
+    EXPECT_EQ(document().findMember(kMemberTypeObject, added[0]->getName()), added[0]);
+    EXPECT_EQ(added[0]->getParent(), holder);
+}
+
 // A second import renames every clashing member and keeps the references among the new ones;
 // the document's own default material serves both.
 TEST_F(ObjectFileTest, ImportingTwiceRenamesTheSecondSet) {

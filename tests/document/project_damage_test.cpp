@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "animation/anim_globals.h"
+#include "core/global_mem_block.h"
 #include "materials/material_channel.h"
 #include "materials/material_x.h"
 #include "objects/cameras/camera.h"
@@ -163,6 +165,33 @@ TEST_F(ProjectDamageTest, OneBadByteCostsOnlyTheRestOfItsBlock) {
         EXPECT_LE(piecesMissing(openedPieces, wholePieces), 1);
         EXPECT_GT(wholePieces.size(), 20u);
     }
+}
+
+// A project cut short by damage before its motion-blur lines and its scene reads with the
+// defaults, and what it saves is a fixed point: read and saved again it writes the same bytes.
+// (The motion-blur lines the first save wrote marked the animation globals as set when they were
+// read, so only the second save held the globals' block.)
+TEST_F(ProjectDamageTest, AProjectCutBeforeItsMotionBlurSavesTheSameEachTime) {
+    const std::string flying = TestFolders::readFile(testDataFolder() +
+                                                     "/projects/Flying Title.vqa");
+    const size_t blur = flying.find("MotionBlurPasses ");
+    ASSERT_NE(blur, std::string::npos);
+    // Read from memory, as the program reads a project it holds, into a manager that holds a
+    // document of its own; the project as it would be saved.
+    auto readAndSave = [](const std::string& bytes) {
+        OrvikSceneManager manager;
+        auto other = std::make_unique<SceneX>();
+        new CameraX(other.get(), kMainCameraName);
+        manager.setDocument(std::move(other), nullptr);
+        GlobalMemBlock block;
+        EXPECT_NE(block.alloc(bytes.size()), nullptr);
+        std::memcpy(block.data(), bytes.data(), bytes.size());
+        EXPECT_EQ(manager.readProjectFromMemory(block, 0, false, false, false), 0);
+        return projectText(manager);
+    };
+    const std::string once = readAndSave(flying.substr(0, blur) + "PixelAspect ureb 1");
+    ASSERT_NE(once.find("MotionBlurPasses 1\n"), std::string::npos);
+    EXPECT_EQ(readAndSave(once), once);
 }
 
 }  // namespace project_damage_test

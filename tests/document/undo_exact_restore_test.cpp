@@ -12,7 +12,12 @@
 #include "document/undo_snapshots.h"
 #include "materials/material_x.h"
 #include "objects/base/object.h"
+#include "objects/cameras/light.h"
+#include "objects/extrusion/object_x.h"
 #include "objects/extrusion/object_x_style.h"
+#include "objects/groups/group.h"
+#include "objects/primitives/object_p.h"
+#include "profiles/profile_i.h"
 #include "tests/document/text_objects.h"
 #include "tests/document/undo_copy_program.h"
 #include "tests/document/undo_scene_text.h"
@@ -137,6 +142,69 @@ TEST_F(UndoExactRestoreTest, WholeSceneStatesUndoAndRedoADeleteExactly) {
         });
         EXPECT_EQ(recorded, 1);
         EXPECT_EQ(rich.findMember(kMemberTypeObject, doomed.c_str()), nullptr);
+    }
+}
+
+// An extruded object whose outline is also its style's bevel (a vector style bevelled by the face,
+// a lathe turning the face as its path): moves recorded about the object alone undo and redo to
+// the saved scene, and no cycle adds a copy of the profile (" 696106.1" was one).
+TEST_F(UndoExactRestoreTest, MovesOfAnObjectWhoseFaceIsItsBevelAddNoProfile) {
+    for (const int kind : {int(ObjectXStyle::kVectorExtrusion), int(ObjectXStyle::kLathe)}) {
+        SCOPED_TRACE(kind);
+        SceneX shapes;
+        new ProfileI(&shapes, " 696106");
+        auto* style = new ObjectXStyle(&shapes, "Bevelled");
+        style->setExtrusionStyle(kind);
+        style->setPerimProfile(" 696106");
+        auto* object = new ObjectX(&shapes, "Outlined");
+        object->setFace(" 696106");
+        object->setStyle("Bevelled");
+        const int profiles = shapes.getMemberCount(kMemberTypeProfile);
+        int step = 0;
+        const int recorded = expectStepwiseUndoRedo(shapes, 3, [&] {
+            recordUndoForMember(object, false, undoactions::kMove);
+            object->getTransform().setTranslate({10.0 * ++step, 0, 0});
+            return std::string("move");
+        });
+        EXPECT_EQ(recorded, 3);
+        while (applyUndoSnapshot(shapes)) {
+        }
+        EXPECT_EQ(shapes.getMemberCount(kMemberTypeProfile), profiles);
+        EXPECT_EQ(shapes.findMemberByName(" 696106.1"), nullptr);
+    }
+}
+
+// A child deleted from a group (which a whole-scene state does not hold) or from an object comes
+// back in its place among its siblings, a light among them staying where it is, whichever way the
+// scene was recorded.
+TEST_F(UndoExactRestoreTest, ADeletedChildComesBackInItsPlaceAmongItsSiblings) {
+    struct Way {
+        const char* name;
+        void (*record)(SceneX&, bool, const UndoAction&, const UndoMergeKey&);
+    };
+    for (const Way& way : {Way{"scene", recordSceneUndo}, Way{"structure", recordStructureUndo}}) {
+        for (const bool underGroup : {true, false}) {
+            SCOPED_TRACE(std::string(way.name) + (underGroup ? " group" : " object"));
+            SceneX rack;
+            DAGNode* parent = underGroup
+                                  ? static_cast<DAGNode*>(new Group(&rack, "Rack"))
+                                  : ObjectP::createNullObject(&rack, "Rack", ObjectP::kNull3D);
+            std::vector<DAGNode*> children;
+            for (const char* name : {"Box A", "Box B", "Box C"})
+                children.push_back(ObjectP::createCubeObject(&rack, name, 1, 2, 3));
+            children.insert(children.begin() + 1, new LightX(&rack, "Lamp"));
+            for (DAGNode* child : children)
+                ASSERT_TRUE(child->linkParent(parent));
+            const int recorded = expectStepwiseUndoRedo(rack, 1, [&] {
+                way.record(rack, true, undoactions::kDelete, {});
+                delete children[2];
+                return std::string("delete Box B");
+            });
+            EXPECT_EQ(recorded, 1);
+            ASSERT_TRUE(applyUndoSnapshot(rack));
+            ASSERT_EQ(parent->countChildren(false), 4);
+            EXPECT_STREQ(parent->getChild(2)->getName(), "Box B");
+        }
     }
 }
 

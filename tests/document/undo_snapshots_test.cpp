@@ -49,9 +49,10 @@ std::vector<int> memberCounts(const SceneX& scene) {
     return counts;
 }
 
-// The seeds of the random run: three, and for a long run the seeds 1 to TOLBRENT_UNDO_SEEDS too.
+// The seeds of the random run: four (2 once undid a move into a new copy of a profile), and for a
+// long run the seeds 1 to TOLBRENT_UNDO_SEEDS too.
 std::vector<uint64_t> randomRunSeeds() {
-    std::vector<uint64_t> seeds{45, 54, 70};
+    std::vector<uint64_t> seeds{2, 45, 54, 70};
     if (const char* more = std::getenv("TOLBRENT_UNDO_SEEDS"))
         for (uint64_t seed = 1; seed <= std::strtoull(more, nullptr, 10); ++seed)
             seeds.push_back(seed);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <set>
@@ -151,6 +152,31 @@ inline void deleteMembersNotIn(SceneX& scene, const std::set<std::string>& kept)
 
 inline std::string sceneText(SceneX& scene) {
     return blockText(scene);
+}
+
+// The scene text as a restore leaves it: a pose's seed of 0 asks for a new seed, and copying the
+// pose's settings back gives it the tick count of the moment, so each "shuffleSeed 0",
+// "distributeSeed 0" and "randomizeSeed 0" line reads the clock's ticks. The number of seeds so
+// drawn goes to drawn.
+inline std::string withDrawnSeeds(const std::string& text, uint32_t ticks, int& drawn) {
+    std::string out;
+    drawn = 0;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t end = text.find('\n', from);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string line = text.substr(from, end - from);
+        const size_t word = line.find_first_not_of(' ');
+        for (const char* seed : {"shuffleSeed 0\n", "distributeSeed 0\n", "randomizeSeed 0\n"}) {
+            if (word == std::string::npos || line.compare(word, std::string::npos, seed) != 0)
+                continue;
+            line = line.substr(0, line.size() - 2) + std::to_string(int32_t(ticks)) + "\n";
+            ++drawn;
+        }
+        out += line;
+        from = end;
+    }
+    return out;
 }
 
 class ManagerTest : public ::testing::Test {

@@ -26,6 +26,7 @@
 #include "objects/extrusion/object_x_style.h"
 #include "objects/primitives/object_p.h"
 #include "objects/primitives/primitive_meshes.h"
+#include "platform/clock.h"
 #include "tests/managers/manager_fixture.h"
 #include "tests/support/keyword_blocks.h"
 #include "tests/support/user_messages_recorder.h"
@@ -56,26 +57,6 @@ std::vector<ObjectP*> newObjects(SceneX& scene, const std::set<std::string>& bef
     return made;
 }
 
-// The scene's text with its members' blocks in name order: undo brings a deleted object back at
-// the end of the objects, so a state restored after a deletion holds the same members in
-// another order.
-std::string membersInOrder(const std::string& text) {
-    std::vector<std::string> blocks;
-    std::string outside;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        const bool opens = line.rfind(" begin ", 0) == 0;
-        if (opens) blocks.emplace_back();
-        (blocks.empty() || (!opens && line.rfind("  ", 0) != 0 && line.rfind(" end ", 0) != 0)
-             ? outside
-             : blocks.back()) += line + "\n";
-    }
-    std::sort(blocks.begin(), blocks.end());
-    for (const std::string& block : blocks)
-        outside += block;
-    return outside;
-}
-
 class DuplicationTest : public manager_fixture::ManagerTest {
   protected:
     DuplicationTest() {
@@ -97,12 +78,14 @@ class DuplicationTest : public manager_fixture::ManagerTest {
         objectManager.updateSelection(false);
     }
 
-    // Restoring a state copies the poses' settings, which draws a seed wherever there was none
-    // yet: one restore before a state is saved for comparison gives it its seeds.
-    void settleSeeds() {
-        recordSceneUndo(scene(), true, undoactions::kDuplicate);
-        applyUndoSnapshot(scene());
+    // The scene saved before an edit as its undo gives it back: a pose's seed that asked for a
+    // new one (0) reads the test clock, every other seed stays as it was.
+    std::string restoredText(const std::string& saved) {
+        int drawn = 0;
+        return manager_fixture::withDrawnSeeds(saved, clock.ticks(), drawn);
     }
+
+    platform::TestClock clock{4321};
 
     int undoCount() {
         int undo = 0, redo = 0;
@@ -147,7 +130,6 @@ TEST_F(DuplicationTest, DuplicatingIsUndoneInOneStep) {
     ObjectP* source = makePlaced(kPrimitiveSphere);
     selectOnly(source);
     const std::set<std::string> before = objectNames(scene());
-    settleSeeds();
     // The selection is written with the scene: the state compared is the one after the click.
     const std::string saved = sceneText(scene());
 
@@ -155,10 +137,8 @@ TEST_F(DuplicationTest, DuplicatingIsUndoneInOneStep) {
     ASSERT_EQ(newObjects(scene(), before).size(), 1u);
 
     EXPECT_EQ(applyUndoSnapshot(scene()).what, UndoRestored::wholeScene);
-    // A whole-scene state keeps members added after it: the copies go by hand.
-    for (ObjectP* copy : newObjects(scene(), before))
-        delete copy;
-    EXPECT_EQ(sceneText(scene()), saved);
+    EXPECT_TRUE(newObjects(scene(), before).empty());
+    EXPECT_EQ(sceneText(scene()), restoredText(saved));
 }
 
 TEST_F(DuplicationTest, ANestedObjectsCopyJoinsTheSourcesTrack) {
@@ -388,7 +368,6 @@ TEST_F(DeletionTest, DeletingRemovesTheObjectsAndTheirTrackReferencesAndIsUndone
     ObjectP* stays = makePlaced(kPrimitiveSphere);
     const std::string goneName = gone->getName();
     selectOnly(gone);
-    settleSeeds();
     AnimTrack* staysTrack = trackManager.findTrackOfNode(stays);
     const std::string saved = sceneText(scene());
 
@@ -405,7 +384,7 @@ TEST_F(DeletionTest, DeletingRemovesTheObjectsAndTheirTrackReferencesAndIsUndone
     EXPECT_EQ(undoCount(), 1);
 
     EXPECT_EQ(applyUndoSnapshot(scene()).what, UndoRestored::wholeScene);
-    EXPECT_EQ(membersInOrder(sceneText(scene())), membersInOrder(saved));
+    EXPECT_EQ(sceneText(scene()), restoredText(saved));
 }
 
 // The user's answers to the track questions: the first button (Yes) or the second (No).

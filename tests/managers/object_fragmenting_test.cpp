@@ -25,6 +25,7 @@
 #include "managers/orvik_object_manager.h"
 #include "objects/primitives/object_p.h"
 #include "objects/primitives/primitive_meshes.h"
+#include "platform/clock.h"
 #include "platform/ui/key.h"
 #include "platform/ui/platform_ui.h"
 #include "platform/ui/test_input.h"
@@ -325,14 +326,8 @@ TEST_F(FragmentingTest, RebuildingWithNothingThatQualifiesDoesNothing) {
 
 TEST_F(FragmentingTest, UndoTakesTheSceneBackToBeforeTheCut) {
     ObjectP* source = makePlaced(kPrimitiveCube);
-    // Restoring a state copies the poses' settings, which draws a seed wherever there was none
-    // yet: one restore first, so that the saved state already has its seeds.
-    recordSceneUndo(scene(), true, undoactions::kFragment);
-    undo();
+    platform::TestClock clock(4321);
     const std::string saved = sceneText(scene());
-    std::set<std::string> savedNames;
-    for (int i = 0; i < scene().getMemberCount(kMemberTypeObject); ++i)
-        savedNames.insert(scene().getMember(kMemberTypeObject, i)->getName());
 
     FragmentationParams params = slicing(2, 2);
     ASSERT_TRUE(objectManager.fragmentObjects(listOf({source}), true, params, true));
@@ -340,11 +335,11 @@ TEST_F(FragmentingTest, UndoTakesTheSceneBackToBeforeTheCut) {
     ASSERT_NE(sceneText(scene()), saved);
 
     EXPECT_EQ(undo(), UndoRestored::wholeScene);
-    // A whole-scene state keeps members added after it: the fragments go by hand.
-    for (int i = scene().getMemberCount(kMemberTypeObject) - 1; i >= 0; --i)
-        if (!savedNames.count(scene().getMember(kMemberTypeObject, i)->getName()))
-            delete scene().getMember(kMemberTypeObject, i);
-    EXPECT_EQ(sceneText(scene()), saved);
+    // The fragments go with the undo; the poses' settings copied back draw the seeds they asked
+    // for (0) from the clock, and keep every other seed.
+    EXPECT_TRUE(fragmentsOf(*source).empty());
+    int drawn = 0;
+    EXPECT_EQ(sceneText(scene()), manager_fixture::withDrawnSeeds(saved, clock.ticks(), drawn));
 }
 
 class FragmentationDialogTest : public FragmentingTest {

@@ -164,6 +164,26 @@ TEST_F(ObjectStyleApplicationTest, UndoRestoresTheObjects) {
     EXPECT_EQ(sceneText(scene()), before);
 }
 
+// Undo and redo of an applied style, three times over: each redo gives back the scene as the
+// application left it and each undo the objects as they were, and no cycle adds a member (a copy
+// of the face, "...-faceProfile.1", or of the style's material, "Copper.2", came with each redo).
+TEST_F(ObjectStyleApplicationTest, UndoAndRedoCyclesAddNoMembers) {
+    ObjectX* a = vectorObject();
+    ObjectX* b = vectorObject();
+    selectAndUpdate({a, b});
+    ASSERT_TRUE(objectManager.applyObjectStyle(swatchStyle, false));
+    const std::string applied = sceneText(scene());
+    const std::set<std::string> names = memberNames(scene());
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        ASSERT_TRUE(applyUndoSnapshot(scene()));
+        EXPECT_EQ(memberNames(scene()), names);
+        ASSERT_TRUE(applyRedoSnapshot(scene()));
+        EXPECT_EQ(memberNames(scene()), names);
+        EXPECT_EQ(sceneText(scene()), applied);
+    }
+}
+
 // A selected fragment stands for its source object, which gets the style; the fragment is left
 // for the rebuild.
 TEST_F(ObjectStyleApplicationTest, FragmentPassesTheStyleToItsSource) {
