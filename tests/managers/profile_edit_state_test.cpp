@@ -95,7 +95,9 @@ class ProfileEditStateTest : public ::testing::Test {
         for (int i = 0; i < part.intervals.count(); ++i) {
             const MtlInterval& interval = part.intervals[i];
             EXPECT_GE(interval.end - interval.start, ProfilePropertyPart::kMinIntervalLength);
-            if (i > 0) EXPECT_EQ(interval.start, part.intervals[i - 1].end);
+            if (i > 0) {
+                EXPECT_EQ(interval.start, part.intervals[i - 1].end);
+            }
         }
     }
 
@@ -148,7 +150,9 @@ TEST_F(ProfileEditStateTest, SplitGesturesKeepThePartitionWhole) {
         }
         // The other side is left alone.
         ProfilePropertyPart* other = state.findMaterialInterval(!perimeter, 0);
-        if (other && other != part) EXPECT_EQ(other->intervals.count(), 1);
+        if (other && other != part) {
+            EXPECT_EQ(other->intervals.count(), 1);
+        }
     }
 }
 
