@@ -199,6 +199,17 @@ TEST_F(VectorGestureTest, AnAnchorDraggedTwiceTakesItsHandleAlongBothTimes) {
     EXPECT_EQ(undoCount(), 2);
 }
 
+TEST_F(VectorGestureTest, AHandleOfALoneSelectedAnchorIsDraggedNotTheFrame) {
+    view->setTool(toolids::kArrow, toolids::kPointSelect);
+    // The arch's end (300, 0) selected alone shows its handle (280, 50); no frame lies over it.
+    click(pixelOf(300, 0));
+    ASSERT_FALSE(view->getFrame().shown);
+    drag(pixelOf(280, 50), pixelOf(290, 70));
+    EXPECT_EQ(archPoint(2).position(), (Vector2{290, 70}));
+    EXPECT_EQ(archPoint(3).position(), (Vector2{300, 0})) << "the anchor stays";
+    EXPECT_EQ(undoCount(), 1);
+}
+
 TEST_F(VectorGestureTest, PressingTheFirstAnchorOfAnOpenPathTurnsThePathRound) {
     view->setTool(toolids::kArrow, toolids::kPointSelect);
     const InputProfile2 was = outline();
