@@ -14,19 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/display/drawing_view_fixture.h"
 #include "tests/display/title_view_fixture.h"
 
 namespace {
 
-// The Object Drawing tab of the top right frame, and its vector view a few pixels in from its
-// edges (frame window pixels).
-constexpr int kDrawingTabX = 945, kDrawingTabY = 90;
-constexpr int kVectorLeft = 684, kVectorTop = 140, kVectorWidth = 410, kVectorHeight = 314;
+using drawingview::kDrawingTabX;
+using drawingview::kDrawingTabY;
+using drawingview::kVectorHeight;
+using drawingview::kVectorLeft;
+using drawingview::kVectorTop;
+using drawingview::kVectorWidth;
+using drawingview::Pixel;
 using titleview::kDoubleClickMicroseconds;
-
-struct Pixel {
-    int x = -1, y = -1;
-};
 
 // The square drawn, in drawing pixels, left of the character's outline; the second corner is
 // dragged down to pull its handles.

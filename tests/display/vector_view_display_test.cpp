@@ -18,21 +18,21 @@
 #include <vector>
 
 #include "app/views/orvik_scene_view_vector_drawing.h"
+#include "tests/display/drawing_view_fixture.h"
 #include "tests/display/title_view_fixture.h"
 
 namespace {
 
-// The Object Drawing tab of the top right frame, and its vector view a few pixels in from its
-// edges (frame window pixels).
-constexpr int kDrawingTabX = 945, kDrawingTabY = 90;
-constexpr int kVectorLeft = 684, kVectorTop = 140, kVectorWidth = 410, kVectorHeight = 314;
+using drawingview::kDrawingTabX;
+using drawingview::kDrawingTabY;
+using drawingview::kVectorHeight;
+using drawingview::kVectorLeft;
+using drawingview::kVectorTop;
+using drawingview::kVectorWidth;
+using drawingview::Pixel;
 using titleview::kDoubleClickMicroseconds;
 
 using Rgb = platform::Rgb;
-
-struct Pixel {
-    int x = -1, y = -1;
-};
 
 Rgb colourAt(const refpictures::Picture& p, int x, int y) {
     const size_t at = 4 * (size_t(y) * size_t(p.width) + size_t(x));

@@ -1,0 +1,17 @@
+#pragma once
+// Where the Object Drawing frame's vector view lies in the program's window, for the display
+// tests that drive it.
+
+namespace drawingview {
+
+// The Object Drawing tab of the top right frame, and its vector view a few pixels in from its
+// edges (frame window pixels).
+inline constexpr int kDrawingTabX = 945, kDrawingTabY = 90;
+inline constexpr int kVectorLeft = 684, kVectorTop = 140, kVectorWidth = 410, kVectorHeight = 314;
+
+// A pixel of the vector view's picture; -1 for none.
+struct Pixel {
+    int x = -1, y = -1;
+};
+
+}  // namespace drawingview
