@@ -1,11 +1,11 @@
 // A material with each procedural shader (gradient, Perlin noise, cellular noise) rendered by the
-// software renderer and by the OpenGL renderer, compared with reference pictures (tests/data/
-// render_references/, refreshed by scripts/refresh_render_references and looked at before they
-// are committed): an unlit square that fills the picture, mapped once by its texture coordinates,
-// so that the picture is the shader's tile. The software renderer shades each sample; the OpenGL
-// renderer draws the layer baked into the channel texture, so its picture is the same tile seen
-// through the texture's filtering. The two must agree with each other too, within what the
-// filtering moves.
+// software renderer, the ray tracer and the OpenGL renderer, compared with reference pictures
+// (tests/data/render_references/, refreshed by scripts/refresh_render_references and looked at
+// before they are committed): an unlit square that fills the picture, mapped once by its texture
+// coordinates, so that the picture is the shader's tile. The software renderer and the ray tracer
+// shade each sample; the OpenGL renderer draws the layer baked into the channel texture, so its
+// picture is the same tile seen through the texture's filtering. The three must agree with each
+// other too, within what the filtering and the sample positions move.
 
 // The OpenGL fixture comes first: it asks the OpenGL headers for the entry-point prototypes.
 #include "tests/render/render_gl_materials.h"
@@ -116,8 +116,9 @@ class ProceduralShaderReferences : public RenderGLMaterials {
         RenderGLMaterials::TearDown();
     }
 
-    std::unique_ptr<RasterImage> software(SceneX& scene) {
-        const ViewRenderParams p = proceduralParams(0);
+    // The software renderer (method 1), or the ray tracer (method 3).
+    std::unique_ptr<RasterImage> sampled(SceneX& scene, int method) {
+        const ViewRenderParams p = proceduralParams(method);
         auto image = std::make_unique<RasterImage>(kProceduralSize, kProceduralSize,
                                                    int(RasterImage::kFloatRGBA));
         EXPECT_EQ(renderSamplingPass(image.get(), scene, p), 0);
@@ -138,18 +139,22 @@ class ProceduralShaderReferences : public RenderGLMaterials {
 
 }  // namespace
 
-TEST_F(ProceduralShaderReferences, EachShaderBySoftwareAndOpenGL) {
+TEST_F(ProceduralShaderReferences, EachShaderBySoftwareRayTracerAndOpenGL) {
     for (const ProceduralCase& c : kProceduralCases) {
         SCOPED_TRACE(c.name);
         raytrace::Stage stage;
         dressStage(stage, c.make());
-        const auto soft = software(*stage.scene);
+        const auto soft = sampled(*stage.scene, 1);
+        const auto traced = sampled(*stage.scene, 3);
         const auto gl = opengl(*stage.scene);
-        ASSERT_TRUE(soft && gl);
+        ASSERT_TRUE(soft && traced && gl);
         EXPECT_TRUE(rendertest::matchesReference(*soft, std::string("software_shader_") + c.name, 3,
                                                  kProceduralSize));
         EXPECT_TRUE(rendertest::matchesReference(*gl, std::string("opengl_shader_") + c.name, 4,
                                                  kProceduralSize));
         EXPECT_LT(meanDifference(*soft, *gl), 12.0);
+        // The ray tracer shades through the same material sampling; its samples sit where its rays
+        // meet the square, a little off the rasterizer's, which moves fine noise by a few levels.
+        EXPECT_LT(meanDifference(*soft, *traced), 6.0);
     }
 }
