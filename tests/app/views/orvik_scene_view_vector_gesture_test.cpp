@@ -353,6 +353,27 @@ TEST_F(VectorGestureTest, CornerHandleScalesTheWholeOutlineAboutTheOppositeCorne
     }
 }
 
+TEST_F(VectorGestureTest, AnUndoneScaleGivesBackTheFrameAndTheExtrusion) {
+    view->setTool(toolids::kArrow, toolids::kObjectSelect);
+    click(pixelOf(50, 0));
+    const double width = view->getFrame().width, height = view->getFrame().height;
+    const auto extruded = [this] {
+        std::vector<Vector2> points;
+        if (ProfileGeometry* flat = first->getFlattenedOutline(true, false))
+            for (int i = 0; i < flat->getPointCount(); ++i) points.push_back(*flat->getPoint(i));
+        return points;
+    };
+    const std::vector<Vector2> before = extruded();
+    const InputProfile2 was = outline();
+    const vqPoint corner = pixelOf(300, 100);
+    drag(corner, vqPoint(corner.x - 30, corner.y + 20));
+    ASSERT_NE(extruded(), before);
+    expectUndoGivesBack(was, "the scale");
+    EXPECT_EQ(extruded(), before) << "the extrusion follows the undo";
+    EXPECT_NEAR(view->getFrame().width, width, 1e-9);
+    EXPECT_NEAR(view->getFrame().height, height, 1e-9);
+}
+
 TEST_F(VectorGestureTest, TheRotateHandleTurnsTheOutlineAboutThePivotAndTheInsideMovesIt) {
     view->setTool(toolids::kArrow, toolids::kObjectSelect);
     click(pixelOf(50, 0));
