@@ -77,18 +77,23 @@ struct PreviewFixture : ::testing::Test {
         out[0] = out[1] = out[2] = out[3] = 0.0f;
         evaluateGradient(unit.gradient(), p, true, unit.OuterEdges, geo, out, false);
     }
-    void expectedPixel(int x, int y, bool draft, float out[4]) const {
-        if (draft) return expectedSample(x + 0.5, y + 0.5, out);
+    // The mean over an n x n grid spanning the pixel from corner to corner (n 2: its corners);
+    // every sample of this gradient shows, so colours average over all of them.
+    void expectedGridPixel(int x, int y, int n, float out[4]) const {
         double sum[4] = {0, 0, 0, 0};
         float s[4];
-        for (int j = 0; j < 2; ++j)
-            for (int i = 0; i < 2; ++i) {
-                expectedSample(x + i, y + j, s);
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                expectedSample(x + double(i) / (n - 1), y + double(j) / (n - 1), s);
                 for (int c = 0; c < 4; ++c)
                     sum[c] += s[c];
             }
         for (int c = 0; c < 4; ++c)
-            out[c] = float(sum[c] / 4.0);  // every sample of this gradient shows
+            out[c] = float(sum[c] / (n * n));
+    }
+    void expectedPixel(int x, int y, bool draft, float out[4]) const {
+        if (draft) return expectedSample(x + 0.5, y + 0.5, out);
+        expectedGridPixel(x, y, 2, out);
     }
 };
 
@@ -121,6 +126,39 @@ TEST_F(PreviewFixture, PixelsTakeTheGradientAtTheirSamplePoints) {
             }
         EXPECT_GT(highest - lowest, 0.2f);  // the ramp really varies over the picture
         expectPadsUntouched(destination);
+    }
+}
+
+TEST_F(PreviewFixture, CornersThatDifferMuchAreRefinedOnAFinerGrid) {
+    struct Case {
+        double size;
+        int oversampling;
+        int gridPoints;  // per side
+        int edges = GradientUnit::kRepeat;
+    };
+    const Case cases[] = {
+        {2.0, 0, 2},                         // no oversampling: the corners alone
+        {2.0, 1, 3},                         // half the ramp per pixel: refined by halves
+        {2.0, 4, 4},                         // refined by thirds
+        {40.0, 4, 2, GradientUnit::kClamp},  // corners close (clamped, no wrap): kept
+    };
+    unit.Rotation = 90.0;
+    unit.StartPosition = {0.28, 0.5};  // ramp wraps and kinks fall inside pixels
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "size " << c.size << " oversampling " << c.oversampling);
+        unit.Size = c.size;
+        unit.Oversampling = c.oversampling;
+        unit.OuterEdges = c.edges;
+        ASSERT_EQ(render(false), 0);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                float want[4];
+                expectedGridPixel(x, y, c.gridPoints, want);
+                for (int ch = 0; ch < 4; ++ch)
+                    ASSERT_NEAR(destination.at(x, y)[ch], want[ch], 1e-5)
+                        << "pixel " << x << "," << y;
+            }
     }
 }
 
