@@ -1,7 +1,7 @@
 // The gradient editor's preview: gradient colours at the pixels' sample points (one centre sample
 // in drafts, the mean of four corners otherwise), pictures stored from the last row up with pads,
-// the composite alone or onto the source, stop requests from the progress function, and sizes or
-// settings that are out of range.
+// the composite alone or onto the source, the target shown, stop requests from the progress
+// function, and sizes or settings that are out of range.
 
 #include <gtest/gtest.h>
 
@@ -188,6 +188,34 @@ TEST_F(PreviewFixture, CompositeAloneOrOverTheSource) {
                     ASSERT_NEAR(got[ch], want, 1e-5) << "pixel " << x << "," << y;
                 }
                 ASSERT_NEAR(got[3], 1.0f, 1e-6);
+            }
+    }
+}
+
+TEST_F(PreviewFixture, ShownTargetIsDrawnInTheTargetColour) {
+    // An alpha target: the left half of the source is opaque, the right half clear.
+    const float clear[4] = {0.9f, 0.8f, 0.7f, 0.0f};
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = kWidth / 2; x < kWidth; ++x)
+            std::copy(clear, clear + 4, source.at(x, y));
+    unit.TargetType = glint::kTargetAlpha;
+    unit.TargetShowTarget = true;
+    const float green[3] = {50.0f / 255.0f, 200.0f / 255.0f, 20.0f / 255.0f};
+    for (const bool onOriginal : {false, true}) {
+        SCOPED_TRACE(onOriginal);
+        unit.CompositeOnOriginal = onOriginal;
+        ASSERT_EQ(render(true), 0);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const bool inTarget = x < kWidth / 2;
+                const float* got = destination.at(x, y);
+                const float* src = source.at(x, y);
+                for (int ch = 0; ch < 3; ++ch) {
+                    // Over the picture, the clear half keeps the source's colour.
+                    const float want = onOriginal && !inTarget ? src[ch] : green[ch];
+                    ASSERT_NEAR(got[ch], want, 1e-6) << "pixel " << x << "," << y;
+                }
+                ASSERT_NEAR(got[3], inTarget ? 1.0f : 0.0f, 1e-6) << "pixel " << x << "," << y;
             }
     }
 }
