@@ -59,6 +59,17 @@ class OrvikGradientManager : public CommandEnabler {
     // otherwise its answer.
     bool reportProgress(int done, int total, int* code);
 
+    // The effect of the edited unit over a width x height source picture, written to the
+    // destination: the target mask, the gradient layer sampled over it (one centre sample per
+    // pixel in drafts, corners with refinement otherwise) and the composite (onto the source, or
+    // alone). Pictures are float RGBA rows stored from the last row up, each followed by its pad
+    // of pixels. Only x is scaled by sampleScale; keepDirection keeps the Linear and MirrorWrap
+    // ramps from being turned round. Progress is reported before the work and per row; a stop
+    // leaves the picture partly drawn and returns the stop's code. Otherwise 0, or the target
+    // builder's error. Without a unit, pictures or a size nothing is drawn.
+    int renderPreview(const float* source, int sourcePad, float* destination, int destinationPad,
+                      int width, int height, double sampleScale, bool draft, bool keepDirection);
+
     // The preset file of the name in the folder read into the record. 0; -1 when the file cannot
     // be opened or names no preset; otherwise the first failing command's code.
     int loadPreset(const char* folder, const char* name, OrvikPresetStyle* preset);
@@ -75,6 +86,9 @@ class OrvikGradientManager : public CommandEnabler {
     static int readVersion(CommandIO& io, OrvikGradientManager& manager);
     static int readBegin(CommandIO& io, OrvikGradientManager& manager);
     static int writeIndex(const char* folder, const std::vector<OrvikPresetStyle*>& presets);
+    struct PreviewPictures;
+    bool showPreviewTarget(const PreviewPictures& pictures, int* code);
+    bool compositePreview(const PreviewPictures& pictures, const double box[4], int* code);
 
     GradientUnit* gradientUnit_ = nullptr;
     ProgressFunction progress_;
