@@ -1,6 +1,7 @@
 #include "animation/track_presets.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "animation/anim_globals.h"
@@ -135,4 +136,22 @@ int saveTrackPresetAs(OrvikTrackManager& manager, const char* name, const char* 
     platform::makeFolders(getAnimPresetPath(category, nullptr).c_str());
     const APath path = getAnimPresetPath(category, name);
     return saveTrackPreset(manager, path.c_str());
+}
+
+int renameTrackPreset(OrvikTrackManager& manager, const char* category, const char* oldName,
+                      const char* newName, const char* folderPath) {
+    if (!oldName || !newName || std::strcmp(oldName, newName) == 0) return 0;
+    APath source, destination;
+    if (folderPath) {
+        source = APath(folderPath);
+        destination = source;
+        destination.setFileName(newName);
+    } else {
+        manager.deletePreset(category, newName, false, nullptr);
+        source = getAnimPresetPath(category, oldName);
+        destination = getAnimPresetPath(category, newName);
+    }
+    const int moved = source.moveTo(destination);
+    if (moved == 0) announceAnimationChange(ChangeKind::animationPresets);
+    return moved;
 }

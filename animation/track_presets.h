@@ -52,3 +52,9 @@ int saveTrackPreset(OrvikTrackManager& manager, const char* path);
 // The same at the preset path of the category and the name, the category's folder made first
 // when it is missing.
 int saveTrackPresetAs(OrvikTrackManager& manager, const char* name, const char* category);
+// The preset of the category renamed: 0 when the names are equal (byte for byte), else the
+// result of the move (0, or -1). Without a folder path the preset path of the old name moves to
+// that of the new name, whose preset is deleted first without asking; with one, that path moves
+// to the path with its last component replaced by the new name. The preset menus hear of it.
+int renameTrackPreset(OrvikTrackManager& manager, const char* category, const char* oldName,
+                      const char* newName, const char* folderPath);

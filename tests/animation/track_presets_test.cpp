@@ -20,6 +20,7 @@
 #include "animation/timeline_controls.h"
 #include "core/a_file_io.h"
 #include "objects/cameras/camera.h"
+#include "platform/folders.h"
 #include "tests/animation/track_fixture.h"
 #include "tests/support/keyword_blocks.h"
 #include "tests/support/test_folders.h"
@@ -180,6 +181,28 @@ TEST_F(TrackPresetsTest, RefusalsWriteNothing) {
     answers.answer = TrackPresetQuestions::kWholeTrack;
     EXPECT_EQ(saveTrackPreset(manager, "/nonexistent-folder/preset"), 0);
     EXPECT_EQ(messages.messages.size(), 2u);
+}
+
+TEST_F(TrackPresetsTest, RenamingMovesThePresetAndReplacesOneOfTheNewName) {
+    const auto write = [](const APath& path, const std::string& text) {
+        std::ofstream(path.c_str(), std::ios::binary) << text;
+    };
+    platform::makeFolders(getAnimPresetPath("Moves", nullptr).c_str());
+    write(getAnimPresetPath("Moves", "Old"), "old");
+    write(getAnimPresetPath("Moves", "New"), "in the way");
+    EXPECT_EQ(renameTrackPreset(manager, "Moves", "Old", "Old", nullptr), 0);
+    EXPECT_TRUE(getAnimPresetPath("Moves", "Old").exists()) << "equal names move nothing";
+
+    EXPECT_EQ(renameTrackPreset(manager, "Moves", "Old", "New", nullptr), 0);
+    EXPECT_FALSE(getAnimPresetPath("Moves", "Old").exists());
+    EXPECT_EQ(presetText(getAnimPresetPath("Moves", "New")), "old");
+
+    // With a folder path the file beside it takes the new name; a missing source fails.
+    const APath loose = getAnimPresetPath("Moves", "Loose");
+    write(loose, "loose");
+    EXPECT_EQ(renameTrackPreset(manager, "Other", "Ignored", "Tight", loose.c_str()), 0);
+    EXPECT_EQ(presetText(getAnimPresetPath("Moves", "Tight")), "loose");
+    EXPECT_EQ(renameTrackPreset(manager, "Moves", "Gone", "Elsewhere", nullptr), -1);
 }
 
 }  // namespace track_presets_test
