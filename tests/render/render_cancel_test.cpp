@@ -185,7 +185,7 @@ TEST_F(RenderCancelTimed, ACancelWhileTheFrameIsPreparedStopsTheSamplingRenderer
         EXPECT_EQ(image, nullptr) << "a cancelled frame gives no image";
         EXPECT_EQ(reports.complete.load(), 0);
         EXPECT_TRUE(isCancelRequested()) << "the cancel stands after the frame";
-        EXPECT_LE(returned - preparing.raised, std::chrono::milliseconds(100));
+        EXPECT_LE(returned - preparing.raised, kStopBound);
     }
 }
 
