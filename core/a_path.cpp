@@ -161,19 +161,27 @@ void APath::setFromText(const char* text) {
 }
 
 void APath::append(const char* component) {
+    appendComponent(component, true);
+}
+
+void APath::appendName(const char* name) {
+    appendComponent(name, false);
+}
+
+void APath::appendComponent(const char* component, bool backslashSeparates) {
     if (!component) return;
     int length = this->length();
     bool needSlash = length > 0 && text_[length - 1] != '/';
     // A path ending in '/' takes the component without its leading '/', so none is doubled.
     if (length > 0 && !needSlash) {
-        while (*component == '/' || *component == '\\')
+        while (*component == '/' || (backslashSeparates && *component == '\\'))
             ++component;
     }
     char work[kBufferSize + 1];
     int n = 0;
     if (needSlash && length < kMaxLength) work[n++] = '/';
     for (const char* c = component; *c && n < int(sizeof work) - 1; ++c) {
-        work[n++] = *c == '\\' ? '/' : *c;
+        work[n++] = backslashSeparates && *c == '\\' ? '/' : *c;
     }
     int room = kMaxLength - length;
     if (room <= 0) return;

@@ -54,6 +54,10 @@ class APath {
     // Adds the component, with a '/' between unless the path ends with one (an empty path takes
     // the component alone); backslashes in the component become '/'. Null changes nothing.
     void append(const char* component);
+    // Adds one file name as it is, with a '/' between as append does: a backslash in it is part
+    // of the name on this system (a swatch may be called "Gold\Leaf"), where append takes it for
+    // a separator of a path stored elsewhere. Null changes nothing.
+    void appendName(const char* name);
 
     // out = this path with the component appended.
     void copyAndAppend(APath* out, const char* component) const;
@@ -105,6 +109,7 @@ class APath {
     void assign(const char* text, int length);
     // Start of the last component.
     int fileNameStart() const;
+    void appendComponent(const char* component, bool backslashSeparates);
 
     char text_[kBufferSize];
 };

@@ -144,8 +144,9 @@ std::unique_ptr<APath> getFolderEntry(const APath& folder, int n, int /*flag*/) 
     }
     std::unique_ptr<APath> path;
     if (entry) {
-        path = std::make_unique<APath>();
-        folder.copyAndAppend(path.get(), entry->d_name);
+        // The entry's name is this system's own: a backslash in it is part of the name.
+        path = std::make_unique<APath>(folder);
+        path->appendName(entry->d_name);
     }
     closedir(dir);
     return path;

@@ -20,14 +20,23 @@ void copyName(char* out, const char* text) {
 
 void SceneMember::cleanName(char* name) {
     if (!name) return;
+    int firstReplaced = -1;
     for (int i = 0; name[i] != '\0'; ++i) {
         if (i == kMaxNameLength) {
             name[i] = '\0';
             break;
         }
         auto c = static_cast<unsigned char>(name[i]);
-        if (c < 32 || c == 127) name[i] = '_';
+        if (c < 32 || c == 127) {
+            name[i] = '_';
+            if (firstReplaced < 0) firstReplaced = i;
+        }
     }
+    // Names beginning "__" are the program's own, which a scene that writes all its members
+    // passes over; a control byte must not make a name one of them, or the member it names would
+    // be lost at the next save.
+    if (firstReplaced >= 0 && firstReplaced < 2 && name[0] == '_' && name[1] == '_')
+        name[firstReplaced] = '-';
 }
 
 SceneMember::SceneMember(Scene* scene, int memberType, const char* name)

@@ -165,7 +165,9 @@ class SceneMember : public CommandEnabler {
     // during the load gives the name up (Scene::isLoadCompanion).
     static int readName(CommandIO& io, SceneMember& member);
 
-    // In place: control characters (below 32, and 127) become '_'; cut to 255 bytes.
+    // In place: control characters (below 32, and 127) become '_', except that one of them among
+    // the first two bytes that would make the name begin with the program's own "__" becomes '-';
+    // cut to 255 bytes.
     static void cleanName(char* name);
 
   protected:

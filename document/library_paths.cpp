@@ -20,5 +20,5 @@ void makeLibraryPath(const char* folder, const char* subfolder, const char* file
         result.append(subfolder);
     }
     *out = result;
-    out->append(fileName);
+    out->appendName(fileName);
 }

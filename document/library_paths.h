@@ -7,6 +7,6 @@
 class APath;
 
 // The library folder, then the folder, then the subfolder when one is given (created when it is
-// missing and the folder exists), then the file name (nothing for null). The library folder
+// missing and the folder exists), then the file name as it is (nothing for null; a backslash in it is part of the name). The library folder
 // itself is created when missing; when it still does not exist, out is left as it was.
 void makeLibraryPath(const char* folder, const char* subfolder, const char* fileName, APath* out);

@@ -171,6 +171,13 @@ TEST(APath, AppendAddsOneSeparator) {
         EXPECT_EQ(text(path), c.expected)
             << c.path << " + " << (c.component ? c.component : "null");
     }
+    // A name appended as it is keeps its backslashes.
+    APath named("/a/");
+    named.appendName("/x\\y");
+    EXPECT_EQ(text(named), "/a/x\\y");
+    named.appendName(nullptr);
+    EXPECT_EQ(text(named), "/a/x\\y");
+
     APath base("/lib");
     APath out("stale");
     base.copyAndAppend(&out, "Swatches");

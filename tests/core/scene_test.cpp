@@ -507,6 +507,28 @@ TEST_F(SceneTest, SavableMarksDecideWhatIsWritten) {
     EXPECT_NE(text.find("name \"B\""), std::string::npos);
 }
 
+TEST_F(SceneTest, ControlBytesNeverMakeANameOneOfTheProgramsOwn) {
+    struct Case {
+        const char* given;
+        const char* cleaned;
+    };
+    const Case cases[] = {
+        {"\x01\x02\x03", "-__"}, {"\x01_Key", "-_Key"}, {"_\x1fKey", "_-Key"},
+        {"Key\x01\x02", "Key__"}, {"__grp", "__grp"},     {"\x7f", "_"},
+    };
+    for (const Case& c : cases) {
+        char name[SceneMember::kNameBufferSize];
+        std::snprintf(name, sizeof name, "%s", c.given);
+        SceneMember::cleanName(name);
+        EXPECT_STREQ(name, c.cleaned);
+    }
+    // A scene writing all its members keeps one named by control bytes alone.
+    SceneX scene;
+    new TestMaterial(&scene, "\x01\x02\x03");
+    scene.setWriteAllMembers(true);
+    EXPECT_NE(writeSceneText(scene).find("name \"-__\""), std::string::npos);
+}
+
 // ------------------------------------------------------------------------------ save and load
 
 void expectSameNodes(SceneX& a, SceneX& b) {

@@ -337,7 +337,7 @@ TEST_F(SwatchLibraryTest, EveryKindSavesAndReadsBackInIndexOrderWithItsThumbnail
 // had: the thumbnails keep their stored bytes while the pictures are unchanged, and names come
 // back exactly, quotes and letters beyond ASCII included.
 TEST_F(SwatchLibraryTest, SavingWhatWasLoadedGivesTheSameFiles) {
-    const char* const swatchNames[] = {"Plain", "Say \"Cheese\"", "Caf\u00e9 Noir"};
+    const char* const swatchNames[] = {"Plain", "Say \"Cheese\"", "Caf\u00e9 Noir", "Gold\\Leaf"};
     for (SwatchKind kind : kKinds) {
         const SwatchLibraryKind& info = swatchLibraryKind(kind);
         int variant = 0;
