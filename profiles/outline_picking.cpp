@@ -31,6 +31,19 @@ bool segmentMeetsPickRect(const Vector2& rectMin, const Vector2& rectMax, const 
     return pickGridRect(rectMin, rectMax).intersectsSegment(pickGridPoint(a), pickGridPoint(b));
 }
 
+int findDrawnCompositeInRect(const Shape2DB& geometry, int compositeCount, const Vector2& rectMin,
+                             const Vector2& rectMax) {
+    int index = -1;
+    forEachContourSegment(geometry, [&](int tag, const Vector2& a, const Vector2& b, bool undrawn) {
+        if (undrawn || !segmentMeetsPickRect(rectMin, rectMax, a, b)) return false;
+        const int composite = std::abs(tag) - 1;
+        if (composite >= compositeCount) return false;
+        index = composite;
+        return true;
+    });
+    return index;
+}
+
 OutlineRectHits findOutlineHits(const Shape2DB& geometry, InputProfile2& outline,
                                 bool allowParametric, const Vector2& rectMin,
                                 const Vector2& rectMax, bool single) {

@@ -42,6 +42,11 @@ int32_t toPickGrid(double v);
 bool segmentMeetsPickRect(const Vector2& rectMin, const Vector2& rectMax, const Vector2& a,
                           const Vector2& b);
 
+// The index of the first of the composites (0 to compositeCount - 1) whose drawn contour meets the
+// rectangle; -1 when none does. The chord closing an open contour is not drawn, so it never counts.
+int findDrawnCompositeInRect(const Shape2DB& geometry, int compositeCount, const Vector2& rectMin,
+                             const Vector2& rectMax);
+
 struct OutlineRectHits {
     IntArray indices;        // composite indices, in contour order
     double fraction = -1.0;  // along the first one found (see Profile::findCompositesInRect)

@@ -43,17 +43,8 @@ bool Profile::splitCurveAtPick(const Vector2& point, const Vector2& rectMin, con
     InputProfile2* outline = getOutline();
     const ProfileGeometry* geometry = getFlattenedProfile(kQualityPreview2D);
     if (!outline || !geometry) return false;
-    int index = -1;
-    // The chord closing an open contour is not drawn, so it is not cut.
-    forEachContourSegment(*geometry,
-                          [&](int tag, const Vector2& a, const Vector2& b, bool undrawn) {
-                              if (undrawn || !segmentMeetsPickRect(rectMin, rectMax, a, b))
-                                  return false;
-                              if (!outline->getComposite(std::abs(tag) - 1)) return false;
-                              index = std::abs(tag) - 1;
-                              return true;
-                          });
-    CompositeCurve2* composite = outline->getComposite(index);
+    CompositeCurve2* composite = outline->getComposite(
+        findDrawnCompositeInRect(*geometry, outline->getCompositeCount(), rectMin, rectMax));
     if (!composite) return false;
     outline->deselectAllPoints();
     composite->selected = 1;

@@ -109,7 +109,7 @@ void ProfileT::finishConstruction() {
 
 ProfileT& ProfileT::operator=(const ProfileT& other) {
     if (this == &other) return *this;
-    getProfilePort()->outline() = other.getProfilePort()->outline();
+    getProfilePort()->setOutline(other.getProfilePort()->outline());
     charIndex_ = other.charIndex_;
     return *this;
 }

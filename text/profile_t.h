@@ -45,8 +45,9 @@ class ProfileT : public Profile {
     // Releases the link; the block is not touched.
     ~ProfileT() override;
 
-    // Copies the other's outline and charIndex; no new stamp and the link stays. Callers follow
-    // it with refresh, which takes the stamp.
+    // Copies the other's outline and charIndex; the link stays. The outline takes a new stamp, as
+    // any replaced outline does: an undo writes a character's outline back this way, and the
+    // flattenings, the extrusion and the views' frames must see it as changed.
     ProfileT& operator=(const ProfileT& other);
 
     // The profile a member is, or null.

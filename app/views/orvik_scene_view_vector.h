@@ -207,6 +207,9 @@ class OrvikSceneViewVector : public vqControl,
     // follow.
     void noteOutlineChanged();
     void announceOutlineChange(Profile& profile);
+    // After a gesture's release: every selected extruded object's style has a properties record
+    // for each path of its perimeter, and a lathe builds its revolved geometry anew.
+    void completeSelectedExtrusions();
     // The Arrow (orvik_scene_view_vector_arrow.cpp).
     void arrowPress(bool shift, bool alt);
     void arrowPointPress(bool shift, bool alt);

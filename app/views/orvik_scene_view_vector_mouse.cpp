@@ -9,6 +9,7 @@
 #include "core/undo_actions.h"
 #include "document/undo_snapshots.h"
 #include "objects/extrusion/object_x.h"
+#include "objects/extrusion/object_x_style.h"
 #include "profiles/profile.h"
 
 namespace {
@@ -84,6 +85,7 @@ bool OrvikSceneViewVector::onMouseUp(vqEvent& event) {
     currentPoint_ = event.point;
     currentWorld_ = toOutline(event.point);
     dispatchTool(event, 2);
+    completeSelectedExtrusions();
     if (isMouseCaptured()) releaseMouse();
     undoPending_ = true;
     marqueeEnd_.reset();
@@ -144,6 +146,19 @@ void OrvikSceneViewVector::noteOutlineChanged() {
     if (!profile) return;
     profile->refresh();
     announceOutlineChange(*profile);
+}
+
+void OrvikSceneViewVector::completeSelectedExtrusions() {
+    SceneX* scene = documentScene();
+    if (!scene) return;
+    for (SceneMember* member : scene->getSelectionList()) {
+        auto* object = dynamic_cast<ObjectX*>(member);
+        ObjectXStyle* style = object ? object->getStyle() : nullptr;
+        if (!style) continue;
+        // The gesture may have given the perimeter a path of its own.
+        style->syncPerimProperties();
+        if (object->isLathe()) object->invalidateLatheGeometry();
+    }
 }
 
 void OrvikSceneViewVector::announceOutlineChange(Profile& profile) {

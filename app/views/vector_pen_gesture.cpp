@@ -8,7 +8,9 @@
 #include "geometry/vector_helpers.h"
 #include "profiles/composite_curve2.h"
 #include "profiles/input_profile2.h"
+#include "profiles/outline_picking.h"
 #include "profiles/profile.h"
+#include "profiles/profile_geometry.h"
 
 namespace {
 
@@ -116,6 +118,12 @@ bool VectorPenGesture::pressDrawing(Profile& profile, const PointPick& pick, con
 bool VectorPenGesture::pressAdd(Profile& profile, const PointPick& pick, const Pointer& at) {
     if (pick.point) return grabPoint(profile, pick);
     if (!pick.composite) return false;
+    // A press on nothing drawn (the chord that would close an open path) cuts nothing, and so
+    // records no undo step.
+    const ProfileGeometry* drawn = profile.getFlattenedProfile(kQualityPreview2D);
+    if (!drawn || findDrawnCompositeInRect(*drawn, profile.getOutline()->getCompositeCount(),
+                                           at.pickMin, at.pickMax) < 0)
+        return false;
     aboutToChange();
     Curve2Point* made = nullptr;
     if (!profile.splitCurveAtPick(at.world, at.pickMin, at.pickMax, &made) || !made) return false;

@@ -354,6 +354,12 @@ bool ObjectX::isLathe() const {
     return s && s->isLathe();
 }
 
+void ObjectX::invalidateLatheGeometry() {
+    if (!isLathe()) return;
+    for (int q : kQualities)
+        ports_->geometry.at(q).markDirty();
+}
+
 void ObjectX::setExtrusionKind(int32_t kind) {
     if (ObjectXStyle* s = getStyle()) s->setExtrusionStyle(kind);
     invalidateFaces();

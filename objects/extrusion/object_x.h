@@ -182,6 +182,9 @@ class ObjectX : public Object {
     bool isVectorExtrusion() const;
     bool isNoodle() const;
     bool isLathe() const;
+    // A lathe builds its revolved geometry anew at every quality at the next request; nothing for
+    // any other kind of object.
+    void invalidateLatheGeometry();
     // The style's kind; the faces become stale.
     void setExtrusionKind(int32_t kind);
     // Drawn in the 2D views: the face (the lathe path for a lathe).

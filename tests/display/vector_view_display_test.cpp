@@ -453,4 +453,46 @@ TEST_F(VectorViewDisplayTest, DraggingAnAnchorMovesItAloneAndScalingTheFrameByIt
     closesCleanly = false;
 }
 
+TEST_F(VectorViewDisplayTest, UndoAndRedoOfAFrameScaleShowTheFrameAndThe3DPreviewOfTheirStateAtOnce) {
+    std::vector<Pixel> anchors;
+    openDrawing(anchors);
+    if (HasFatalFailure()) return;
+    // Object level (the drawing takes the keys once clicked): a click on the outline frames it.
+    ASSERT_TRUE(clickInDrawing(anchors.front(), false));
+    ASSERT_TRUE(displaytest::xdo({"key", "o"}));
+    usleep(kDoubleClickMicroseconds);
+    ASSERT_TRUE(clickInDrawing(anchors.front(), false));
+    std::vector<Pixel> handles;
+    ASSERT_TRUE(waitForDrawing([&](const refpictures::Picture& p) {
+        handles = frameHandles(p);
+        return handles.size() == 8;
+    })) << "no frame with eight handles around the outline";
+    Extent box;
+    for (const Pixel& h : handles) box.add(h.x, h.y);
+    const refpictures::Picture drawnBefore = drawing(), previewBefore = view();
+
+    // The character widened by the frame's right side.
+    usleep(kDoubleClickMicroseconds);
+    ASSERT_TRUE(dragInDrawing({int(box.maxX), int((box.minY + box.maxY) / 2)}, 40, 0));
+    ASSERT_TRUE(changesFrom(previewBefore)) << "the 3D Preview does not show the wider character";
+    const auto drawingShows = [&](const refpictures::Picture& want) {
+        return waitForDrawing([&](const refpictures::Picture& p) {
+            return titleview::differingPixels(p, want) <= titleview::kSceneViewChangedPixels;
+        });
+    };
+    ASSERT_GT(titleview::differingPixels(drawing(), drawnBefore), titleview::kSceneViewChangedPixels)
+        << "the drag changed nothing in the drawing";
+    const refpictures::Picture drawnScaled = drawing(), previewScaled = view();
+
+    // Each step shows its whole state with no other input: the outline, the frame around it and
+    // the character in the 3D Preview.
+    ASSERT_TRUE(displaytest::xdo({"key", "ctrl+z"}));
+    EXPECT_TRUE(drawingShows(drawnBefore)) << "the drawing after Ctrl+Z is not the one before the drag";
+    EXPECT_TRUE(returnsTo(previewBefore)) << "the 3D Preview after Ctrl+Z still shows the drag";
+    ASSERT_TRUE(displaytest::xdo({"key", "ctrl+y"}));
+    EXPECT_TRUE(drawingShows(drawnScaled)) << "the drawing after Ctrl+Y is not the scaled one";
+    EXPECT_TRUE(returnsTo(previewScaled)) << "the 3D Preview after Ctrl+Y is not the scaled one";
+    closesCleanly = false;
+}
+
 }  // namespace

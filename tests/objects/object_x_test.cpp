@@ -394,6 +394,35 @@ TEST_F(ObjectXTest, EachChangeRecomputesWhatDependsOnIt) {
     }
 }
 
+TEST_F(ObjectXTest, InvalidatingLatheGeometryRebuildsOnlyALathesGeometry) {
+    const struct {
+        const char* label;
+        int extrusion;
+        int geometryBuilds;  // at each quality
+    } cases[] = {{"lathe", ObjectXStyle::kLathe, 1}, {"vector", ObjectXStyle::kVectorExtrusion, 0}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto* style = new ObjectXStyle(&scene, ("Turned" + std::to_string(n)).c_str());
+        style->setPerimProfile("Round");
+        style->setExtrusionStyle(c.extrusion);
+        ObjectX* o = make(("T" + std::to_string(n++)).c_str(), "Plate", style->getName());
+        computeAll(*o);
+        o->updatePortSettings();
+        computeAll(*o);
+        PortCounts base[3];
+        for (int i = 0; i < 3; ++i) base[i] = portCounts(*o, kQualities[i]);
+        o->invalidateLatheGeometry();
+        computeAll(*o);
+        for (int i = 0; i < 3; ++i) {
+            const PortCounts now = portCounts(*o, kQualities[i]);
+            const PortCounts added{now.face - base[i].face, now.caps - base[i].caps,
+                                   now.geometry - base[i].geometry};
+            EXPECT_EQ(added, (PortCounts{0, 0, c.geometryBuilds})) << kQualities[i];
+        }
+    }
+}
+
 TEST_F(ObjectXTest, WarpsForceTheTileGridAndItStays) {
     ObjectX* o = make("Warped");
     o->addWarpInstance(WarpInstance());

@@ -480,20 +480,17 @@ TEST_F(ProfileTTest, PortsRecomputeOnlyAfterTheOutlineChanges) {
     fetchAll();
     EXPECT_EQ(counts(), twice);
 
-    // Assignment copies the outline without a stamp; the refresh that follows takes one.
+    // Assignment (an undo writes a character back this way) copies the outline with a stamp of
+    // its own, so that every flattening follows at once; the link stays.
     auto* source = new ProfileT(&scene, "Source", block, 5);
     InputProfile2 moved = *profile->getOutline();
     moved.translate(10.0, 0.0);
     source->setOutline(moved);
     const uint64_t beforeAssign = profile->getStamp();
     *profile = *source;
-    EXPECT_EQ(profile->getStamp(), beforeAssign);
+    EXPECT_GT(profile->getStamp(), beforeAssign);
     EXPECT_EQ(profile->getCharIndex(), 5);
     EXPECT_EQ(profile->getTextBlock(), block);
-    fetchAll();
-    EXPECT_EQ(counts(), twice);
-    profile->refresh();
-    EXPECT_GT(profile->getStamp(), beforeAssign);
     fetchAll();
     EXPECT_EQ(counts(), thrice);
     double box[4];

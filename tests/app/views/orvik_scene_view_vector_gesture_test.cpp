@@ -7,7 +7,13 @@
 #include <cmath>
 #include <string>
 
+#include "core/bounds3d.h"
+#include "geometry/packed_obj_db.h"
+#include "objects/extrusion/object_x_style.h"
+#include "objects/extrusion_geometry/object_x_geometry_builders.h"
 #include "platform/ui/test_modal.h"
+#include "profiles/profile_i.h"
+#include "tests/document/text_objects.h"
 #include "toolkit/dialogs/vq_alert.h"
 
 #include "tests/app/views/vector_view_test_fixture.h"
@@ -353,25 +359,99 @@ TEST_F(VectorGestureTest, CornerHandleScalesTheWholeOutlineAboutTheOppositeCorne
     }
 }
 
-TEST_F(VectorGestureTest, AnUndoneScaleGivesBackTheFrameAndTheExtrusion) {
-    view->setTool(toolids::kArrow, toolids::kObjectSelect);
-    click(pixelOf(50, 0));
-    const double width = view->getFrame().width, height = view->getFrame().height;
-    const auto extruded = [this] {
-        std::vector<Vector2> points;
-        if (ProfileGeometry* flat = first->getFlattenedOutline(true, false))
-            for (int i = 0; i < flat->getPointCount(); ++i) points.push_back(*flat->getPoint(i));
-        return points;
+// What the views rebuild from after a scale of the frame: the outline, the frame around it, the
+// object's flattened face and the box of the mesh the 3D views draw.
+struct ScaledState {
+    InputProfile2 outline;
+    double frameWidth = 0.0, frameHeight = 0.0;
+    std::vector<Vector2> extruded;
+    Bounds3D box;
+};
+
+TEST_F(VectorGestureTest, TheUndoAndRedoCommandsGiveBackTheFrameAndTheExtrusionOfAScale) {
+    // A text character's face is a glyph profile, which keeps its outline apart from a drawn
+    // one's: both must come back whole through the program's own commands.
+    ObjectXGeometryBuilderSet meshing;
+    ScopedService<ObjectXGeometryBuilders> installed(meshing);
+    std::vector<ObjectX*> characters;
+    texttest::addTextObjects(*scene, "Hi", "Hi", ObjectXStyle::kDefaultStyleName, true,
+                             &characters);
+    ObjectX* character = characters.front();
+    fillTestOutline(*outlineOf(character));
+    character->getFace()->refresh();
+    first->setStyle(ObjectXStyle::kDefaultStyleName);
+    struct Case {
+        const char* what;
+        ObjectX* object;
     };
-    const std::vector<Vector2> before = extruded();
-    const InputProfile2 was = outline();
-    const vqPoint corner = pixelOf(300, 100);
-    drag(corner, vqPoint(corner.x - 30, corner.y + 20));
-    ASSERT_NE(extruded(), before);
-    expectUndoGivesBack(was, "the scale");
-    EXPECT_EQ(extruded(), before) << "the extrusion follows the undo";
-    EXPECT_NEAR(view->getFrame().width, width, 1e-9);
-    EXPECT_NEAR(view->getFrame().height, height, 1e-9);
+    const Case cases[] = {{"a drawn outline", first}, {"a text character", character}};
+    view->setTool(toolids::kArrow, toolids::kObjectSelect);
+    for (const Case& c : cases) {
+        select(c.object);
+        click(pixelOf(50, 0));
+        const auto state = [&] {
+            ScaledState s{*outlineOf(c.object), view->getFrame().width, view->getFrame().height,
+                          {}, {}};
+            if (ProfileGeometry* flat = c.object->getFlattenedOutline(true, false))
+                for (int i = 0; i < flat->getPointCount(); ++i) s.extruded.push_back(*flat->getPoint(i));
+            if (PackedObjDB* mesh = c.object->getDynamicGeometry(kQualityPreview, nullptr))
+                for (const PackedVertex& v : mesh->vertices) s.box.extend({v.x, v.y, v.z});
+            return s;
+        };
+        const auto expectState = [&](const ScaledState& want, const char* step) {
+            scenes->changes().deliver();
+            EXPECT_TRUE(*outlineOf(c.object) == want.outline) << c.what << step;
+            EXPECT_NEAR(view->getFrame().width, want.frameWidth, 1e-9) << c.what << step;
+            EXPECT_NEAR(view->getFrame().height, want.frameHeight, 1e-9) << c.what << step;
+            EXPECT_EQ(state().extruded, want.extruded) << c.what << step << ": the face";
+            EXPECT_TRUE(state().box == want.box) << c.what << step << ": the 3D box";
+        };
+        const ScaledState before = state();
+        const vqPoint corner = pixelOf(300, 100);
+        drag(corner, vqPoint(corner.x - 30, corner.y + 20));
+        const ScaledState scaled = state();
+        ASSERT_NE(scaled.extruded, before.extruded) << c.what;
+        ASSERT_FALSE(before.box.isEmpty()) << c.what;
+        ASSERT_FALSE(scaled.box == before.box) << c.what;
+        scenes->undo();
+        expectState(before, " after Undo");
+        scenes->redo();
+        expectState(scaled, " after Redo");
+    }
+}
+
+TEST_F(VectorGestureTest, AReleaseGivesTheLathesStyleARecordPerPathAndTheLatheFollowsTheDrag) {
+    // A lathe shows the path it revolves, its style's perimeter: the fixture's outline.
+    ObjectXGeometryBuilderSet meshing;
+    ScopedService<ObjectXGeometryBuilders> installed(meshing);
+    auto* path = new ProfileI(scene, "Turned Path");
+    fillTestOutline(*path->getOutline());
+    path->refresh();
+    auto* style = new ObjectXStyle(scene, "Turned");
+    style->setExtrusionStyle(ObjectXStyle::kLathe);
+    style->setPerimProfile("Turned Path");
+    auto* vase = new ObjectX(scene, "Vase");
+    vase->setFace("First Face");
+    vase->setStyle("Turned");
+    select(vase);
+    const int paths = path->getOutline()->getCompositeCount();
+    ASSERT_LT(style->getPerimProperties().getPartCount(), paths);
+    const auto meshPlaces = [&] {
+        std::vector<Vector3> places;
+        if (PackedObjDB* mesh = vase->getDynamicGeometry(kQualityPreview, nullptr))
+            for (const PackedVertex& v : mesh->vertices) places.push_back({v.x, v.y, v.z});
+        return places;
+    };
+    const std::vector<Vector3> before = meshPlaces();
+    ASSERT_FALSE(before.empty());
+
+    // A corner of the square taken in and down (inside the view: a drag that leaves it pans).
+    view->setTool(toolids::kArrow, toolids::kPointSelect);
+    drag(pixelOf(100, 100), pixelOf(120, 80));
+    ASSERT_EQ(path->getOutline()->getComposite(0)->getCurve(0)->getPointRecord(2)->position(),
+              (Vector2{120, 80}));
+    EXPECT_EQ(style->getPerimProperties().getPartCount(), paths);
+    EXPECT_NE(meshPlaces(), before) << "the lathe does not show its new path";
 }
 
 TEST_F(VectorGestureTest, TheRotateHandleTurnsTheOutlineAboutThePivotAndTheInsideMovesIt) {

@@ -98,6 +98,26 @@ TEST_F(VectorViewPenTest, PenGesturesOnThePathAreOneUndoStepEach) {
     EXPECT_EQ(out->position(), (Vector2{200, 130}));
 }
 
+TEST_F(VectorViewPenTest, TheAddPenRecordsAStepOnlyWhereItCutsADrawnPath) {
+    view->setTool(toolids::kPen, toolids::kPenAdd);
+    const struct {
+        const char* what;
+        Vector2 at;
+        bool recorded;
+    } clicks[] = {
+        // The open arch's ends are not joined on the screen: nothing lies there to cut.
+        {"the chord that would close the open arch", {250, 0}, false},
+        {"the drawn arch", {250, 37.5}, true},
+    };
+    for (const auto& c : clicks) {
+        const InputProfile2 before = outline();
+        const int undo = undoCount();
+        click(c.at);
+        EXPECT_EQ(undoCount(), undo + (c.recorded ? 1 : 0)) << c.what;
+        EXPECT_EQ(!outline().equals(before), c.recorded) << c.what;
+    }
+}
+
 TEST_F(VectorViewPenTest, TheArrowTurnsASmoothPartnerAndASubtractRemovesTheAnchor) {
     // The arch goes on past (300, 0), which becomes a smooth anchor between two handles.
     Curve2& curve = *arch().getCurve(0);
