@@ -1,0 +1,39 @@
+#pragma once
+// What the model readers share when they turn a file's mesh into scene content: names taken in
+// the scene, the new imported-mesh object and the finishing of its mesh.
+
+#include <string>
+
+#include "core/ptr_array.h"
+
+class DAGNode;
+class GeometryInterface;
+class Object;
+class ObjectP;
+class PackedObjDB;
+class Scene;
+
+// The name a new member takes: the name itself while the scene holds no member of it; otherwise
+// made unique by the scene, after a "." is appended to a name ending in a digit when
+// dotBeforeDigit is set (so "Box2" becomes "Box2.1", not "Box3").
+std::string takeSceneName(Scene& scene, const std::string& name, bool dotBeforeDigit);
+
+// A new imported-mesh object named name (already taken in the scene) with origName, parented
+// under the parent, with the file path and the format's file type code.
+ObjectP* newImportedObject(DAGNode& parent, const std::string& name, const std::string& origName,
+                           const char* path, int fileTypeCode);
+
+// Fills the object's render mesh with the source's elements of the part (copyPartFaces;
+// unifiedVertices copies through copyWithUnifiedVertices as well). False, with the mesh left
+// empty, when the copy has no face or no vertex. Otherwise the object keeps the normals when
+// some has a squared length above 0.001, else they are made with the default crease; the flag
+// word tells whether the source had texture coordinates and normals, and the mesh is stored as
+// the object's.
+bool fillImportedMesh(ObjectP& object, const GeometryInterface& source, int part,
+                      bool unifiedVertices);
+
+// Moves the object's pivot to the centre of its world box, leaving it where it is.
+void centreImportedPivot(ObjectP& object);
+
+// Removes the object from the list and deletes it (a reader's object that came out empty).
+void dropImportedObject(PtrArray<Object*>& created, ObjectP* object);

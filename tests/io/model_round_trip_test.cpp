@@ -1,0 +1,84 @@
+// Export and import again, per format and fixture scene: the objects come back one per section
+// with the world positions of every corner (within what the format keeps), the same surface
+// area, the faces the format keeps whole, and the colour of the materials it stores.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "io/c4d_export.h"
+#include "io/c4d_import.h"
+#include "io/dxf_colors.h"
+#include "io/dxf_export.h"
+#include "io/dxf_import.h"
+#include "io/model_export_frame.h"
+#include "tests/io/model_scenes_fixture.h"
+
+namespace model_round_trip_test {
+
+using namespace model_scenes_fixture;
+
+struct Format {
+    const char* extension;
+    int (*write)(const char* path, PtrArray<Object*> objects);
+    int (*read)(const char* path, DAGNode* parent, PtrArray<Object*>& created);
+    double tolerance;      // of a world position
+    bool quadsStayWhole;   // a quadrangle comes back as one face
+};
+
+int writeC4D(const char* path, PtrArray<Object*> objects) {
+    return exportC4DFile(path, std::move(objects), 40.0, kQualityRender);
+}
+int writeDXF(const char* path, PtrArray<Object*> objects) {
+    return exportDXFFile(path, std::move(objects), true, kQualityRender, "\r\n");
+}
+
+const Format kFormats[] = {
+    {".c4d", &writeC4D, &importC4DFile, 1e-4, true},
+    {".dxf", &writeDXF, &importDXFFile, 4e-5, true},
+};
+
+class ModelRoundTripTest : public ModelScenes {};
+
+TEST_F(ModelRoundTripTest, EveryFormatGivesBackEveryScene) {
+    for (const Format& format : kFormats) {
+        for (const FixtureScene& scene : kScenes) {
+            SCOPED_TRACE(std::string(format.extension) + " " + scene.name);
+            ExtrudedScene from, to;
+            PtrArray<Object*> objects = scene.make(from);
+            MeshSummary before;
+            int sections = 0;
+            ModelExportFrame frame(kQualityRender, 4);
+            frame.walk(objects, [&](ExportedMesh& m) {
+                sections += int(m.parts.sectionParts().size());
+                return 0;
+            });
+            ASSERT_GT(sections, 0);
+            for (Object* object : objects)
+                summarize(*object, before);
+            ASSERT_GT(before.faces, 0);
+
+            const std::string path = folders.path(std::string(scene.name) + format.extension);
+            ASSERT_EQ(format.write(path.c_str(), objects), 0);
+            PtrArray<Object*> created;
+            ASSERT_EQ(format.read(path.c_str(), to.scene.getRoot(), created), 0);
+            ASSERT_EQ(created.count(), sections);
+            MeshSummary after;
+            for (Object* object : created)
+                summarize(*object, after);
+
+            EXPECT_NEAR(after.area, before.area, 1e-4 * before.area);
+            EXPECT_TRUE(coveredBy(before.positions, after.positions, format.tolerance));
+            EXPECT_TRUE(coveredBy(after.positions, before.positions, format.tolerance));
+            if (format.quadsStayWhole && std::string(scene.name) != "extruded")
+                EXPECT_EQ(after.faces, before.faces);
+            if (std::string(scene.name) == "extruded") {
+                const std::array<float, 4> red{1, 0, 0, 1};
+                for (Object* object : created)
+                    EXPECT_EQ(partColour(*object), red) << object->getName();
+            }
+        }
+    }
+}
+
+}  // namespace model_round_trip_test
