@@ -11,6 +11,8 @@
 #include "io/dxf_colors.h"
 #include "io/dxf_export.h"
 #include "io/dxf_import.h"
+#include "io/fact_export.h"
+#include "io/fact_import.h"
 #include "io/model_export_frame.h"
 #include "tests/io/model_scenes_fixture.h"
 
@@ -33,7 +35,12 @@ int writeDXF(const char* path, PtrArray<Object*> objects) {
     return exportDXFFile(path, std::move(objects), true, kQualityRender, "\r\n");
 }
 
+int writeFact(const char* path, PtrArray<Object*> objects) {
+    return writeFactFile(path, std::move(objects), kQualityRender);
+}
+
 const Format kFormats[] = {
+    {".fac", &writeFact, &importFactFile, 1e-4, true},
     {".c4d", &writeC4D, &importC4DFile, 1e-4, true},
     {".dxf", &writeDXF, &importDXFFile, 4e-5, true},
 };
