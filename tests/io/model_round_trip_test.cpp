@@ -1,9 +1,15 @@
 // Export and import again, per format and fixture scene: the objects come back one per section
 // with the world positions of every corner (within what the format keeps), the same surface
-// area, the faces the format keeps whole, and the colour of the materials it stores.
+// area, the faces the format keeps whole, and the colour of the materials it stores. Writers that
+// cannot create or finish their file, or meet an object without polygons, fail and leave the
+// destination as it was.
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
 #include <string>
 
 #include "io/c4d_export.h"
@@ -15,6 +21,7 @@
 #include "io/fact_import.h"
 #include "io/model_export_frame.h"
 #include "tests/io/model_scenes_fixture.h"
+#include "core/diagnostics.h"
 
 namespace model_round_trip_test {
 
@@ -85,6 +92,57 @@ TEST_F(ModelRoundTripTest, EveryFormatGivesBackEveryScene) {
                     EXPECT_EQ(partColour(*object), red) << object->getName();
             }
         }
+    }
+}
+
+// The files in the folder other than the destinations (a temporary file left behind).
+int otherFiles(const std::string& folder) {
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        entries += entry.path().stem() == "kept" ? 0 : entry.is_regular_file() ? 1 : 0;
+    return entries;
+}
+
+TEST_F(ModelRoundTripTest, FailedWritesLeaveTheDestinationAsItWas) {
+    for (const Format& format : kFormats) {
+        SCOPED_TRACE(format.extension);
+        ExtrudedScene from;
+        const std::string missing = folders.path(std::string("no/such/out") + format.extension);
+        {
+            DiagnosticsRecorder said;
+            EXPECT_EQ(format.write(missing.c_str(), latheScene(from)), -1);
+            EXPECT_EQ(said.text(), "Cannot open '" + missing + "'.\n");
+        }
+        const std::string name = std::string("kept") + format.extension;
+        const std::string path = folders.path(name);
+        TestFolders::writeFile(path, "what was there");
+        // A file size limit stands for a full disk: writes past it fail.
+        rlimit before{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+        rlimit small = before;
+        small.rlim_cur = 4096;
+        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+        PtrArray<Object*> big;
+        big.append(new ObjectP(&from.scene, "Big", latheMesh(200, 40)));
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        DiagnosticsRecorder said;
+        const int result = format.write(path.c_str(), big);
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, handler);
+        EXPECT_EQ(result, -1);
+        EXPECT_NE(said.text().find("Cannot write '" + path + "'."), std::string::npos);
+        EXPECT_EQ(TestFolders::readFile(path), "what was there");
+        EXPECT_EQ(otherFiles(folders.root()), 0);
+
+        // An object whose faces are all lines has no section to write.
+        PackedObjDB lines = fanMesh(3);
+        for (PackedElement& e : lines.elements)
+            e.kind = kElementPolyline;
+        PtrArray<Object*> noPolygons;
+        noPolygons.append(new ObjectP(&from.scene, "Lines", lines));
+        EXPECT_EQ(format.write(path.c_str(), noPolygons), -1);
+        EXPECT_EQ(TestFolders::readFile(path), "what was there");
+        EXPECT_EQ(otherFiles(folders.root()), 0);
     }
 }
 
