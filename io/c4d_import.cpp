@@ -212,7 +212,7 @@ class C4DReader {
         addFaces(record);
         if (record.mesh.getFaceCount() == 0) return;
         const std::string origName = record.name.empty() ? kUnnamedObject : record.name;
-        const std::string name = takeSceneName(scene_, origName, false);
+        const std::string name = takeSceneName(scene_, origName);
         ObjectP* object = newImportedObject(parent_, name, origName, path_, ObjectP::kFileC4D);
         created_.append(object);
         Transform& transform = object->getTransform();
@@ -254,7 +254,7 @@ class C4DReader {
             }
             in_.seek(head.end);
         }
-        const std::string taken = takeSceneName(scene_, name.empty() ? kUnnamedMaterial : name, true);
+        const std::string taken = takeSceneName(scene_, name.empty() ? kUnnamedMaterial : name);
         auto* material = new MaterialX(&scene_, taken.c_str());
         material->setColor(rgba);
         material->setTransparency(transparency);

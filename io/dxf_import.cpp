@@ -56,7 +56,7 @@ class DXFReader {
     void makeObjects(const char* path, DAGNode& parent, PtrArray<Object*>& created) {
         for (size_t i = 0; i < layers_.count() && i < meshes_.size(); ++i) {
             const std::string& name = layers_.at(i);
-            ObjectP* object = newImportedObject(parent, takeSceneName(scene_, name, false), name,
+            ObjectP* object = newImportedObject(parent, takeSceneName(scene_, name), name,
                                                 path, ObjectP::kFileDxf);
             created.append(object);
             if (!materials_.at(i).empty())
@@ -156,7 +156,7 @@ class DXFReader {
             materials_.set(layer_, materials_.at(size_t(found)));
             return;
         }
-        const std::string taken = cutModelName(takeSceneName(scene_, name, true));
+        const std::string taken = cutModelName(takeSceneName(scene_, name));
         auto* material = new MaterialX(&scene_, taken.c_str());
         material->setColor(rgba);
         materials_.set(layer_, taken);

@@ -148,7 +148,7 @@ class FactReader {
         const std::string name(text, size_t(std::min(nameLength, int(kModelNameLength))));
         if (!name.empty() && std::strlen(name.c_str()) == name.size()) {
             const std::string taken =
-                name == group.object->getName() ? name : takeSceneName(scene_, name, true);
+                name == group.object->getName() ? name : takeSceneName(scene_, name);
             group.object->setName(taken.c_str());
             group.object->setOrigName(taken.c_str());
         }
@@ -175,7 +175,7 @@ class FactReader {
         FactGroupRecord& group = current();
         if (!group.object) return;
         const std::string name =
-            takeSceneName(scene_, std::string(group.object->getName()) + " Material", true);
+            takeSceneName(scene_, std::string(group.object->getName()) + " Material");
         auto* material = new MaterialX(&scene_, name.c_str());
         const uint8_t* colour = (flags & 7) ? colours[0] : colours[7];
         const float rgba[4] = {colour[1] / 255.0f, colour[2] / 255.0f, colour[3] / 255.0f,

@@ -1,7 +1,6 @@
 #include "io/imported_mesh_object.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "core/a_path.h"
 #include "core/matrix_ops.h"
@@ -28,17 +27,10 @@ bool hasUsableNormal(const PackedObjDB& mesh) {
 
 }  // namespace
 
-std::string takeSceneName(Scene& scene, const std::string& name, bool dotBeforeDigit) {
+std::string takeSceneName(Scene& scene, const std::string& name) {
     char buffer[Scene::kNameBufferSize];
     std::snprintf(buffer, sizeof buffer, "%s", name.c_str());
-    if (!scene.isNameHeld(buffer)) return buffer;
-    const size_t length = std::strlen(buffer);
-    if (dotBeforeDigit && length > 0 && length + 1 < sizeof buffer &&
-        buffer[length - 1] >= '0' && buffer[length - 1] <= '9') {
-        buffer[length] = '.';
-        buffer[length + 1] = '\0';
-    }
-    scene.makeUniqueName(buffer);
+    if (scene.isNameHeld(buffer)) scene.makeUniqueName(buffer);
     return buffer;
 }
 

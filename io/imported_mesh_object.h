@@ -14,9 +14,9 @@ class PackedObjDB;
 class Scene;
 
 // The name a new member takes: the name itself while the scene holds no member of it; otherwise
-// made unique by the scene, after a "." is appended to a name ending in a digit when
-// dotBeforeDigit is set (so "Box2" becomes "Box2.1", not "Box3").
-std::string takeSceneName(Scene& scene, const std::string& name, bool dotBeforeDigit);
+// made unique by the scene (which numbers a name ending in a digit after a ".": "Box2" becomes
+// "Box2.1", never "Box3").
+std::string takeSceneName(Scene& scene, const std::string& name);
 
 // A new imported-mesh object named name (already taken in the scene) with origName, parented
 // under the parent, with the file path and the format's file type code.
