@@ -20,6 +20,7 @@
 #include "io/fact_export.h"
 #include "io/fact_import.h"
 #include "io/model_export_frame.h"
+#include "io/model_file_formats.h"
 #include "tests/io/model_scenes_fixture.h"
 #include "core/diagnostics.h"
 
@@ -92,6 +93,27 @@ TEST_F(ModelRoundTripTest, EveryFormatGivesBackEveryScene) {
                     EXPECT_EQ(partColour(*object), red) << object->getName();
             }
         }
+    }
+}
+
+TEST_F(ModelRoundTripTest, TheFormatTableServesEachFormatByItsExtension) {
+    struct Case {
+        const char* name;
+        int fileTypeCode;
+    };
+    const Case cases[] = {{"scene.FAC", ObjectP::kFileFact},
+                          {"scene.c4d", ObjectP::kFileC4D},
+                          {"scene.Dxf", ObjectP::kFileDxf}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExtrudedScene from, to;
+        const std::string path = folders.path(c.name);
+        ASSERT_EQ(exportModelFile(path.c_str(), cubeScene(from), ModelExportOptions{}), 0);
+        PtrArray<Object*> created;
+        ASSERT_EQ(importModelFile(path.c_str(), to.scene.getRoot(), created), 0);
+        ASSERT_EQ(created.count(), 1);
+        EXPECT_EQ(static_cast<ObjectP*>(created[0])->getFileTypeCode(), c.fileTypeCode);
+        EXPECT_EQ(findModelFileFormat(c.name)->fileTypeCode, c.fileTypeCode);
     }
 }
 
