@@ -224,7 +224,7 @@ class C4DReader {
         transform.setMatrix(placement);
         if (record.material > 0 && record.material <= materials_.count())
             object->setPartMaterial(0, materials_.at(record.material - 1).c_str(), Object::kFront);
-        if (!fillImportedMesh(*object, record.mesh, 0, false)) dropImportedObject(created_, object);
+        if (!fillImportedMesh(*object, record.mesh, ImportedMeshCopy::kPartFaces)) dropImportedObject(created_, object);
     }
 
     // ------------------------------------------------------------------------- materials

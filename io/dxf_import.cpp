@@ -61,7 +61,7 @@ class DXFReader {
             created.append(object);
             if (!materials_.at(i).empty())
                 object->setPartMaterial(0, materials_.at(i).c_str(), Object::kFront);
-            if (!fillImportedMesh(*object, *meshes_[i], 0, true)) {
+            if (!fillImportedMesh(*object, *meshes_[i], ImportedMeshCopy::kUnifiedVertices)) {
                 dropImportedObject(created, object);
                 continue;
             }

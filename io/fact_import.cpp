@@ -259,7 +259,7 @@ class FactReader {
         if (dropped_ > 0)
             diagnostic("FACT Import: %d polygons name missing vertices, left out !\n", dropped_);
         for (size_t i = 0; i < objects_.size(); ++i)
-            fillImportedMesh(*objects_[i], *meshes_[i], 0, false);
+            fillImportedMesh(*objects_[i], *meshes_[i], ImportedMeshCopy::kPartFaces);
     }
 
     BigEndianInput& in_;

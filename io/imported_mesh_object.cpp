@@ -6,7 +6,6 @@
 #include "core/matrix_ops.h"
 #include "core/scene.h"
 #include "geometry/mesh_copy.h"
-#include "geometry/obj_db.h"
 #include "geometry/packed_obj_db.h"
 #include "objects/base/object.h"
 #include "objects/primitives/object_p.h"
@@ -46,17 +45,14 @@ ObjectP* newImportedObject(DAGNode& parent, const std::string& name, const std::
     return object;
 }
 
-bool fillImportedMesh(ObjectP& object, const GeometryInterface& source, int part,
-                      bool unifiedVertices) {
+bool fillImportedMesh(ObjectP& object, const GeometryInterface& source, ImportedMeshCopy how) {
     PackedObjDB* geometry = object.getDynamicGeometry(kQualityRender, nullptr);
     if (!geometry) return false;
     geometry->clear();
-    if (unifiedVertices) {
-        ObjDB partMesh;
-        copyPartFaces(source, partMesh, part);
-        copyWithUnifiedVertices(partMesh, *geometry);
+    if (how == ImportedMeshCopy::kUnifiedVertices) {
+        copyWithUnifiedVertices(source, *geometry);
     } else {
-        copyPartFaces(source, *geometry, part);
+        copyPartFaces(source, *geometry, 0);
     }
     if (geometry->getFaceCount() == 0 || geometry->getVertexCount() == 0) {
         geometry->clear();

@@ -23,14 +23,17 @@ std::string takeSceneName(Scene& scene, const std::string& name);
 ObjectP* newImportedObject(DAGNode& parent, const std::string& name, const std::string& origName,
                            const char* path, int fileTypeCode);
 
-// Fills the object's render mesh with the source's elements of the part (copyPartFaces;
-// unifiedVertices copies through copyWithUnifiedVertices as well). False, with the mesh left
-// empty, when the copy has no face or no vertex. Otherwise the object keeps the normals when
+// How a reader's mesh reaches the object's: its elements with the items they use
+// (copyPartFaces of part 0, where the readers put every face), or one vertex per distinct
+// corner (copyWithUnifiedVertices).
+enum class ImportedMeshCopy { kPartFaces, kUnifiedVertices };
+
+// Fills the object's render mesh from the reader's mesh. False, with the mesh left empty, when
+// the copy has no face or no vertex. Otherwise the object keeps the normals when
 // some has a squared length above 0.001, else they are made with the default crease; the flag
 // word tells whether the source had texture coordinates and normals, and the mesh is stored as
 // the object's.
-bool fillImportedMesh(ObjectP& object, const GeometryInterface& source, int part,
-                      bool unifiedVertices);
+bool fillImportedMesh(ObjectP& object, const GeometryInterface& source, ImportedMeshCopy how);
 
 // Moves the object's pivot to the centre of its world box, leaving it where it is.
 void centreImportedPivot(ObjectP& object);
