@@ -6,6 +6,12 @@
 #include <utility>
 
 #include "core/diagnostics.h"
+#include "io/c4d_export.h"
+#include "io/c4d_import.h"
+#include "io/dxf_export.h"
+#include "io/dxf_import.h"
+#include "io/fact_export.h"
+#include "io/fact_import.h"
 #include "io/obj_export.h"
 #include "io/obj_import.h"
 #include "objects/primitives/object_p.h"
@@ -16,9 +22,24 @@ int exportOBJ(const char* path, PtrArray<Object*> objects, const ModelExportOpti
     return exportOBJFile(path, std::move(objects), options.quality, options.bake, options.lineEnd);
 }
 
+int exportC4D(const char* path, PtrArray<Object*> objects, const ModelExportOptions& options) {
+    return exportC4DFile(path, std::move(objects), options.hardShadingAngle, options.quality);
+}
+
+int exportDXF(const char* path, PtrArray<Object*> objects, const ModelExportOptions& options) {
+    return exportDXFFile(path, std::move(objects), options.bake, options.quality, options.lineEnd);
+}
+
+int exportFact(const char* path, PtrArray<Object*> objects, const ModelExportOptions& options) {
+    return writeFactFile(path, std::move(objects), options.quality);
+}
+
 // One line per format the program reads or writes.
 const ModelFileFormat kFormats[] = {
     {"Maya/Wavefront Models (*.obj)", ".obj", ObjectP::kFileObj, &importOBJFile, &exportOBJ},
+    {"ElectricImage Models (*.fac)", ".fac", ObjectP::kFileFact, &importFactFile, &exportFact},
+    {"Cinema 4D Models (*.c4d)", ".c4d", ObjectP::kFileC4D, &importC4DFile, &exportC4D},
+    {"Autocad Models (*.dxf)", ".dxf", ObjectP::kFileDxf, &importDXFFile, &exportDXF},
 };
 
 const char* extensionOf(const char* path) {

@@ -319,7 +319,8 @@ TEST_F(ModelImportTest, ExtensionDecidesTheTypeWhateverItsCase) {
          "selected,\ror the file is of an unsupported version."},
         {"ship.3ds", -1, ObjectP::kFile3ds, "\rThis 3DS file was unable to be imported."},
         {"ship.lwo", -1, ObjectP::kFileLwo, "\rThis LWO file was unable to be imported."},
-        {"ship.fac", -1, ObjectP::kFileFact, "\rThis FACT file was unable to be imported."},
+        // Read as FACT, OBJ text holds no group.
+        {"ship.fac", -1, ObjectP::kFileFact, "\rNo valid objects were found in this file."},
         {"ship.txt", 204, -1,
          "\rUnable to open file with extension: .txt\r\rBe sure to select the correct file "
          "type\rin the import dialog.\r"},

@@ -1,0 +1,286 @@
+#include "io/fact_import.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/a_file.h"
+#include "core/busy_cursor.h"
+#include "core/diagnostics.h"
+#include "core/matrix_ops.h"
+#include "core/scene.h"
+#include "core/vector_ops.h"
+#include "geometry/obj_db.h"
+#include "io/big_endian_input.h"
+#include "io/fact_numbers.h"
+#include "io/imported_mesh_object.h"
+#include "io/model_name_table.h"
+#include "materials/material_x.h"
+#include "objects/base/object.h"
+#include "objects/primitives/object_p.h"
+
+namespace {
+
+constexpr int kChunksPerCursorStep = 1000;
+constexpr int kGroupInfoBytes = 858;
+constexpr int kGroupLinkBytes = 522;
+constexpr int kGroupPlacementBytes = 144;
+constexpr int kGroupAttributeBytes = 58;
+constexpr uint32_t kNoParentLimit = 0x7FFFFFFF;
+
+uint32_t tag(const char* text) {
+    return (uint32_t(uint8_t(text[0])) << 24) | (uint32_t(uint8_t(text[1])) << 16) |
+           (uint32_t(uint8_t(text[2])) << 8) | uint32_t(uint8_t(text[3]));
+}
+
+double finite(double value) {
+    return std::isfinite(value) ? value : 0.0;
+}
+
+double readExtended(BigEndianInput& in) {
+    uint8_t bytes[kFactExtendedBytes];
+    in.read(bytes, kFactExtendedBytes);
+    return finite(extendedToDouble(bytes));
+}
+
+Matrix4 readExtendedMatrix(BigEndianInput& in) {
+    Matrix4 m;
+    for (int i = 0; i < 16; ++i)
+        m[i] = readExtended(in);
+    return m;
+}
+
+// One group of the file while it is read: its object, the counts its "GINF" gave, the children
+// still to come, and its mesh as read.
+struct FactGroupRecord {
+    ObjectP* object = nullptr;
+    uint32_t childrenToCome = 0;
+    ObjDB* mesh = nullptr;
+};
+
+class FactReader {
+  public:
+    FactReader(BigEndianInput& in, const char* path, DAGNode& parent, PtrArray<Object*>& created)
+        : in_(in), path_(path), parent_(parent), scene_(*parent.getScene()), created_(created) {
+        // The records of geometry outside any group: no object receives it.
+        stack_.push_back({nullptr, kNoParentLimit, nullptr});
+    }
+
+    void read() {
+        BusyCursor cursor(true, false);
+        int chunks = 0;
+        while (in_.position() < in_.size() && !in_.ended()) {
+            if (++chunks % kChunksPerCursorStep == 0) cursor.advance();
+            const uint32_t id = in_.u32();
+            int64_t length = in_.u32();
+            if (in_.ended()) break;
+            uint32_t formType = 0;
+            if (id == tag("FORM")) {
+                formType = in_.u32();
+                if (in_.ended()) break;
+                length -= 4;
+            }
+            if (length > 0) dispatch(id, formType, length);
+        }
+        finish();
+    }
+
+  private:
+    FactGroupRecord& current() { return stack_.back(); }
+
+    void dispatch(uint32_t id, uint32_t formType, int64_t length) {
+        const int64_t end = in_.position() + length;
+        if (id == tag("FORM")) {
+            if (formType == tag("GRUP")) newGroup();
+            const bool entered = formType == tag("3DFL") || formType == tag("GHDR") ||
+                                 formType == tag("GRUP");
+            if (!entered) in_.seek(end);
+            return;
+        }
+        if (id == tag("GINF")) return readGroupInfo();
+        if (id == tag("GLNK")) return in_.skip(kGroupLinkBytes);
+        if (id == tag("GSTR")) return readGroupPlacement();
+        if (id == tag("GATR")) {
+            readGroupAttributes();
+            if (length > kGroupAttributeBytes) in_.seek(end);
+            return;
+        }
+        if (id == tag("CORD")) return readCoordinates(length, 12);
+        if (id == tag("DCOR")) return readCoordinates(length, 24);
+        if (id == tag("XCOR")) return in_.seek(end);
+        if (id == tag("NVRT")) return readVertexNormals(length);
+        if (id == tag("ELEM")) return readElements(end);
+        in_.seek(end);
+    }
+
+    void newGroup() {
+        char name[Scene::kNameBufferSize];
+        std::snprintf(name, sizeof name, "FACT group%d", groupCounter_++);
+        const std::string origName = name;
+        scene_.makeUniqueName(name);
+        ObjectP* object = newImportedObject(parent_, name, origName, path_, ObjectP::kFileFact);
+        created_.append(object);
+        meshes_.push_back(std::make_unique<ObjDB>());
+        objects_.push_back(object);
+        while (stack_.size() > 1 && stack_.back().childrenToCome == 0)
+            stack_.pop_back();
+        if (stack_.back().childrenToCome > 0) --stack_.back().childrenToCome;
+        stack_.push_back({object, 0, meshes_.back().get()});
+    }
+
+    void readGroupInfo() {
+        in_.skip(8);  // vertex and face counts: the file's own lists decide
+        in_.skip(4 + 24 + 4);
+        const int nameLength = in_.u8();
+        char text[32] = {};
+        in_.read(text, 31);
+        in_.skip(4 + 2);
+        const Matrix4 world = mirrorFactMatrix(readExtendedMatrix(in_));
+        in_.skip(3 * kFactMatrixBytes);
+        const uint32_t children = in_.u32();
+        in_.skip(8);
+        FactGroupRecord& group = current();
+        group.childrenToCome = children;
+        if (!group.object) return;
+        const std::string name(text, size_t(std::min(nameLength, int(kModelNameLength))));
+        if (!name.empty() && std::strlen(name.c_str()) == name.size()) {
+            const std::string taken =
+                name == group.object->getName() ? name : takeSceneName(scene_, name);
+            group.object->setName(taken.c_str());
+            group.object->setOrigName(taken.c_str());
+        }
+        Matrix4 placement;
+        placement.setAxesAndOrigin(world.getTranslation(), world.getAxis(0), world.getAxis(1),
+                                   world.getAxis(2));
+        const Matrix4 parentWorld = parent_.getWorldMatrix();
+        group.object->getTransform().setMatrix(
+            multiplyMatrices(placement, invertMatrix(parentWorld)));
+    }
+
+    void readGroupAttributes() {
+        const uint16_t flags = in_.u16();
+        // Eight colour fields and six floats (not used), in the record's order.
+        uint8_t colours[8][4];
+        const int order[14] = {0, 1, 2, -1, 3, -1, 4, 5, -1, -1, 6, 7, -1, -1};
+        for (int field : order) {
+            if (field >= 0) {
+                in_.read(colours[field], 4);
+            } else {
+                in_.skip(4);
+            }
+        }
+        FactGroupRecord& group = current();
+        if (!group.object) return;
+        const std::string name =
+            takeSceneName(scene_, std::string(group.object->getName()) + " Material");
+        auto* material = new MaterialX(&scene_, name.c_str());
+        const uint8_t* colour = (flags & 7) ? colours[0] : colours[7];
+        const float rgba[4] = {colour[1] / 255.0f, colour[2] / 255.0f, colour[3] / 255.0f,
+                               colour[0] / 255.0f};
+        material->setColor(rgba);
+        material->setTransparency(1.0 - colours[3][0] / 255.0);
+        group.object->setPartMaterial(0, name.c_str(), Object::kFront);
+    }
+
+    void readGroupPlacement() {
+        double numbers[12];
+        for (double& n : numbers)
+            n = readExtended(in_);
+        FactGroupRecord& group = current();
+        if (!group.object) return;
+        Transform& transform = group.object->getTransform();
+        const Matrix4 kept = transform.getMatrix();
+        transform.setOrigin({numbers[3], numbers[4], -numbers[5]});
+        transform.setRotate({numbers[6], numbers[7], -numbers[8]});
+        transform.setMatrix(kept);
+    }
+
+    void readCoordinates(int64_t length, int stride) {
+        ObjDB* mesh = current().mesh;
+        for (int64_t i = 0; i < length / stride && !in_.ended(); ++i) {
+            double v[3];
+            for (double& c : v)
+                c = finite(stride == 12 ? double(in_.f32()) : in_.f64());
+            if (mesh && !in_.ended()) mesh->addVertex({v[0], v[1], -v[2]});
+        }
+        in_.skip(length % stride);
+    }
+
+    void readVertexNormals(int64_t length) {
+        ObjDB* mesh = current().mesh;
+        for (int64_t i = 0; i < length / 12 && !in_.ended(); ++i) {
+            Vector3 n{finite(in_.f32()), finite(in_.f32()), -finite(in_.f32())};
+            const double squared = dotVector3(n, n);
+            if (squared > 0) n = normalizeVector3(n);
+            if (mesh && !in_.ended()) mesh->addNormal(n);
+        }
+        in_.skip(length % 12);
+    }
+
+    void readElements(int64_t end) {
+        ObjDB* mesh = current().mesh;
+        const uint32_t vertices = mesh ? uint32_t(mesh->getVertexCount()) : 0;
+        const bool withNormals = mesh && mesh->getNormalCount() == int(vertices);
+        const int width = vertices <= 255 ? 1 : vertices <= 65535 ? 2 : vertices <= 16777215 ? 3 : 4;
+        while (in_.position() + 2 <= end && !in_.ended()) {
+            in_.u8();
+            const uint8_t type = in_.u8();
+            if (type != 0) {
+                const uint32_t length = in_.u32();
+                in_.seek(std::min<int64_t>(in_.position() + length, end));
+                continue;
+            }
+            in_.skip(4);  // the polygon's colour
+            int corners[4], count = 0;
+            bool inside = true;
+            for (int c = 0; c < 4; ++c) {
+                uint32_t index = 0;
+                for (int b = 0; b < width; ++b)
+                    index = (index << 8) | in_.u8();
+                if (index == 0) continue;
+                inside = inside && index <= vertices;
+                corners[count++] = int(index - 1);
+            }
+            if (!mesh || in_.ended() || in_.position() > end) break;
+            if (!inside || count < 3) {
+                ++dropped_;
+                continue;
+            }
+            mesh->addFace(kElementFace, 0, count, corners, 0, nullptr, withNormals ? count : 0,
+                          corners, -1);
+        }
+        in_.seek(end);
+    }
+
+    void finish() {
+        if (dropped_ > 0)
+            diagnostic("FACT Import: %d polygons name missing vertices, left out !\n", dropped_);
+        for (size_t i = 0; i < objects_.size(); ++i)
+            fillImportedMesh(*objects_[i], *meshes_[i], ImportedMeshCopy::kPartFaces);
+    }
+
+    BigEndianInput& in_;
+    const char* path_;
+    DAGNode& parent_;
+    Scene& scene_;
+    PtrArray<Object*>& created_;
+    std::vector<FactGroupRecord> stack_;
+    std::vector<ObjectP*> objects_;               // one per group
+    std::vector<std::unique_ptr<ObjDB>> meshes_;  // the mesh of each
+    int groupCounter_ = 1;
+    int dropped_ = 0;
+};
+
+}  // namespace
+
+int importFactFile(const char* path, DAGNode* parent, PtrArray<Object*>& created) {
+    if (!parent || !parent->getScene()) return -1;
+    AFile file(path);
+    if (file.openRead() != 0) return -1;
+    BigEndianInput in(file);
+    FactReader(in, path, *parent, created).read();
+    return 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// What the model readers share when they turn a file's mesh into scene content: names taken in
+// the scene, the new imported-mesh object and the finishing of its mesh.
+
+#include <string>
+
+#include "core/ptr_array.h"
+
+class DAGNode;
+class GeometryInterface;
+class Object;
+class ObjectP;
+class PackedObjDB;
+class Scene;
+
+// The name a new member takes: the name itself while the scene holds no member of it; otherwise
+// made unique by the scene (which numbers a name ending in a digit after a ".": "Box2" becomes
+// "Box2.1", never "Box3").
+std::string takeSceneName(Scene& scene, const std::string& name);
+
+// A new imported-mesh object named name (already taken in the scene) with origName, parented
+// under the parent, with the file path and the format's file type code.
+ObjectP* newImportedObject(DAGNode& parent, const std::string& name, const std::string& origName,
+                           const char* path, int fileTypeCode);
+
+// How a reader's mesh reaches the object's: its elements with the items they use
+// (copyPartFaces of part 0, where the readers put every face), or one vertex per distinct
+// corner (copyWithUnifiedVertices).
+enum class ImportedMeshCopy { kPartFaces, kUnifiedVertices };
+
+// Fills the object's render mesh from the reader's mesh. False, with the mesh left empty, when
+// the copy has no face or no vertex. Otherwise the object keeps the normals when
+// some has a squared length above 0.001, else they are made with the default crease; the flag
+// word tells whether the source had texture coordinates and normals, and the mesh is stored as
+// the object's.
+bool fillImportedMesh(ObjectP& object, const GeometryInterface& source, ImportedMeshCopy how);
+
+// Moves the object's pivot to the centre of its world box, leaving it where it is.
+void centreImportedPivot(ObjectP& object);
+
+// Removes the object from the list and deletes it (a reader's object that came out empty).
+void dropImportedObject(PtrArray<Object*>& created, ObjectP* object);

@@ -1,0 +1,35 @@
+#pragma once
+// The name tables of the model readers and writers: names of at most 31 bytes (the formats' name
+// fields of 32), searched as the formats' fixed tables are, up to the first empty entry.
+
+#include <string>
+#include <vector>
+
+// The longest name the readers' name tables and name buffers keep.
+inline constexpr size_t kModelNameLength = 31;
+
+// The name cut to kModelNameLength bytes.
+std::string cutModelName(const std::string& name);
+
+// At most kCapacity entries.
+class ModelNameTable {
+  public:
+    static constexpr size_t kCapacity = 20000;
+
+    // The index of the first entry equal to the name (cut to the table's length), or -1.
+    int find(const std::string& name) const;
+    // The index of the first entry matching the name when an entry's text after its first "."
+    // is ignored: an entry without "." equals the name, one with "." is the name's beginning up
+    // to that point. -1 when none does.
+    int findIgnoringSuffix(const std::string& name) const;
+    // Appends the name (cut); its index, or -1 when the table is full.
+    int append(const std::string& name);
+    // Sets entry i (growing the table with empty entries); false beyond the capacity.
+    bool set(size_t i, const std::string& name);
+    const std::string& at(size_t i) const;
+    size_t count() const { return entries_.size(); }
+
+  private:
+    std::vector<std::string> entries_;
+};
+
