@@ -137,9 +137,16 @@ class OrvikSceneViewVector : public vqControl,
     bool joinSelectedEnds();
     // Edit > Duplicate while the view has the keyboard focus: every selected path gets a copy in
     // place, left unselected, so that a move that follows takes the originals away from their
-    // copies. One undo step; false when no path is selected.
+    // copies. One undo step; false when no path is selected. Right after an Alt drag of the
+    // frame (or a repeat) it copies again and moves the new copy by the same movement.
     bool handlesEditCommands() override { return true; }
     bool duplicate() override;
+    // The Alt drag's copy: every selected path gets an unselected copy in place (one undo step
+    // with the drag), and the frame goes on with the originals as it was grabbed.
+    void duplicateInPlace();
+    // Whether Duplicate repeats the last Alt drag's movement: set by that drag's release and by a
+    // repeat, cleared by the next press or a key.
+    bool isRepeatArmed() const { return repeatArmed_; }
 
     // ---------------------------------------------------------------- the hit record
     // Fills the hit record for a view point: the point or path of the shown outline under it
@@ -224,6 +231,14 @@ class OrvikSceneViewVector : public vqControl,
     bool startPenObject();
     // Frame drags (orvik_scene_view_vector_frame_drag.cpp).
     void frameDragStep(bool shift, bool alt);
+    // Duplicates (orvik_scene_view_vector_duplicate.cpp). The frame and the press frame put back
+    // after a rebuild, with the drag's saved copies taken again in the press frame's space.
+    void restartFrameAt(const SelectionFrame& frame, const SelectionFrame& atPress);
+    void noteAltDuplicateMovement();
+    bool repeatDuplicate();
+    // The Ctrl drag of Auto Curve anchors at point level: their tightness, from the press's.
+    bool tightensAutoCurve(bool ctrl, bool alt) const;
+    void dragTightness();
     void applyToOutline(const Matrix4& applied, double turnDegrees);
     void applyToSelectedPoints(const Matrix4& applied, double turnDegrees);
     // The edit state (orvik_scene_view_vector_edit_state.cpp).
@@ -273,6 +288,13 @@ class OrvikSceneViewVector : public vqControl,
     PtrArray<CompositeCurve2*> framePaths_;
     std::vector<double> savedPathTurns_;
     std::optional<InputProfile2> savedOutline_;
+    // The Alt drag's duplicate and the movement Duplicate repeats (outline space, row vectors).
+    bool altDuplicated_ = false;
+    bool repeatArmed_ = false;
+    bool repeatWasRotation_ = false;
+    Matrix4 repeatMatrix_;
+    // The tightness of the anchor under a Ctrl press on an Auto Curve outline.
+    double pressTightness_ = 0.0;
     // The selected points at the last rebuild, to notice that they moved.
     std::vector<Vector2> selectionSnapshot_;
     // The Pen's gesture, from its press to its release.

@@ -46,6 +46,7 @@ void OrvikSceneViewVector::beginGesture(const vqPoint& point) {
     marqueeEnd_.reset();
     // What the last press dragged is no business of this one.
     pointDrag_.clear();
+    altDuplicated_ = repeatArmed_ = false;
 }
 
 bool OrvikSceneViewVector::onMouseDown(vqEvent& event) {
