@@ -227,6 +227,8 @@ class OrvikSceneViewVector : public vqControl,
     void dragSelectedPoints(const DragModifiers& keys);
     // The Pen (orvik_scene_view_vector_pen.cpp).
     void penPress(int subTool, const VectorPenGesture::Pointer& at);
+    // True when the press was a question whether to convert the outline for the pen.
+    bool offerAutoCurveConversion(int subTool);
     // A new vector object to draw in, shown where the view is; false when none could be made.
     bool startPenObject();
     // Frame drags (orvik_scene_view_vector_frame_drag.cpp).
