@@ -23,6 +23,7 @@
 #include <functional>
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "app/views/orvik_scene_view_vector_drawing.h"
@@ -91,6 +92,11 @@ class OrvikSceneViewVector : public vqControl,
     bool followSelection();
     // Frames the shown outline (an empty view frames the origin).
     void fitView();
+    // Centres the view on the content and fits it with 30 percent of its size to spare: the
+    // extra points (may be null) and either the selected points or the shown outline as drawn
+    // (both sides of a lathe's). Nothing to frame leaves the view as it is; content of no extent
+    // is centred at the present zoom.
+    void fitViewToContent(bool selectedOnly, const Vector3Array* extraPoints);
     // The mapping of the view's pixels to the outline's plane.
     OrthoPixelMapping getMapping() const;
     // Zooms by factor (above 1: closer) keeping the plane point under (x, y) in place.
@@ -144,6 +150,11 @@ class OrvikSceneViewVector : public vqControl,
     // The Alt drag's copy: every selected path gets an unselected copy in place (one undo step
     // with the drag), and the frame goes on with the originals as it was grabbed.
     void duplicateInPlace();
+    // Carries text blocks with their first character when a frame drag moved (by to - from) or
+    // turned (by turnDegrees about origin) that character's whole outline: for each listed text
+    // object selected in the scene whose face is its block's character 0, wholly selected.
+    void moveTextBlocks(std::span<ObjectX* const> objects, const Vector2& from, const Vector2& to,
+                        const Vector3& origin, bool translate, double turnDegrees);
     // Whether Duplicate repeats the last Alt drag's movement: set by that drag's release and by a
     // repeat, cleared by the next press or a key.
     bool isRepeatArmed() const { return repeatArmed_; }
@@ -173,6 +184,9 @@ class OrvikSceneViewVector : public vqControl,
     // The selected points, the one a press picked first (then its anchor, the opposite handle and
     // the joined anchor), the rest in outline order.
     const Curve2PointPtrArray& getSelectedPoints() const { return selPoints_; }
+    // Appends a copy of every selected point of the shown outline (all its fields), in outline
+    // order: the rebuild compares them with the last rebuild's to see whether the selection moved.
+    void collectSelectedPointCopies(std::vector<Curve2Point>& points);
 
     // ---------------------------------------------------------------- gestures
     // The gesture's one undo step: the shown profile as it is, recorded the first time a gesture
@@ -295,10 +309,12 @@ class OrvikSceneViewVector : public vqControl,
     bool repeatArmed_ = false;
     bool repeatWasRotation_ = false;
     Matrix4 repeatMatrix_;
+    // The turn of the frame drag's last step (degrees; 0 unless turning).
+    double frameTurn_ = 0.0;
     // The tightness of the anchor under a Ctrl press on an Auto Curve outline.
     double pressTightness_ = 0.0;
     // The selected points at the last rebuild, to notice that they moved.
-    std::vector<Vector2> selectionSnapshot_;
+    std::vector<Curve2Point> selectionSnapshot_;
     // The Pen's gesture, from its press to its release.
     VectorPenGesture pen_;
     ScopedChangeSubscription subscription_;

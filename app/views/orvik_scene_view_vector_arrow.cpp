@@ -251,6 +251,13 @@ void OrvikSceneViewVector::arrowRelease(bool shift, bool alt) {
     if (!outline) return;
     const bool changed = !undoPending_;
     if (altDuplicated_) noteAltDuplicateMovement();
+    // A text's block goes where the frame took its first character.
+    const bool moves = dragMode_ == frameparts::kInside, turns = dragMode_ == frameparts::kRotate;
+    if (moved_ && changed && (moves || turns)) {
+        ObjectX* shown[] = {getShownObject()};
+        moveTextBlocks(shown, pressWorld_, currentWorld_, frameAtPress_.pivot, moves,
+                       turns ? frameTurn_ : 0.0);
+    }
     if (moved_ && dragMode_ == frameparts::kNone && hit_.point && hit_.point->isAnchor() &&
         !pointDrag_.isEmpty())
         offerJoin(currentPoint_);

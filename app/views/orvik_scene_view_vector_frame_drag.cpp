@@ -29,6 +29,7 @@ void OrvikSceneViewVector::frameDragStep(bool shift, bool alt) {
     double turn = 0.0;
     const Matrix4 drag =
         frameDragMatrix(dragMode_, frameAtPress_, pressWorld_, currentWorld_, shift, alt, &turn);
+    frameTurn_ = turn;
     applyFrameTransform(drag, turn, delta, alt);
 }
 

@@ -33,7 +33,8 @@ class VectorViewAltDuplicateTest : public OrvikSceneViewVectorTest {
     static std::vector<Vector2> placesOf(const CompositeCurve2& path) {
         std::vector<Vector2> out;
         for (const Curve2& curve : path.curves())
-            for (const Curve2Point& p : curve.points()) out.push_back(p.position());
+            for (const Curve2Point& p : curve.points())
+                out.push_back(p.position());
         return out;
     }
     // Every point of the path lies where the reference's does, moved by (dx, dy).
@@ -47,7 +48,8 @@ class VectorViewAltDuplicateTest : public OrvikSceneViewVectorTest {
         }
     }
     void undoAll(const InputProfile2& was) {
-        while (undoCount() > 0) ASSERT_TRUE(applyUndoSnapshot(*scene));
+        while (undoCount() > 0)
+            ASSERT_TRUE(applyUndoSnapshot(*scene));
         EXPECT_TRUE(outline() == was);
         scenes->changes().deliver();
     }
@@ -59,7 +61,8 @@ TEST_F(VectorViewAltDuplicateTest, AnAltMoveOfAPathLeavesACopyAndDuplicateRepeat
     ASSERT_TRUE(path(1).selected);
     const InputProfile2 was = outline();
     const std::vector<Vector2> arch = placesOf(path(1));
-    // Inside the arch's frame (off its pivot), with Alt: the arch moves by (10, -20) and its copy stays.
+    // Inside the arch's frame (off its pivot), with Alt: the arch moves by (10, -20) and its copy
+    // stays.
     drag({230, 15}, {240, -5}, {.alt = true});
     ASSERT_EQ(outline().getCompositeCount(), 3) << "one copy, made once in the drag";
     expectMoved(path(1), arch, 10, -20, "the dragged arch is the original");
@@ -183,11 +186,14 @@ TEST_F(VectorViewAltDuplicateTest, ACtrlDragOfAnAutoCurveAnchorSetsItsTightness)
     first->getOutlineProfile()->setAutoHandle(true);
     view->setTool(toolids::kArrow, toolids::kPointSelect);
     // Taken afresh each time: an undo gives back a new outline.
-    const auto middle = [this]() -> Curve2Point& { return *path(0).getCurve(0)->getPointRecord(3); };
+    const auto middle = [this]() -> Curve2Point& {
+        return *path(0).getCurve(0)->getPointRecord(3);
+    };
     const auto extruded = [this] {
         std::vector<Vector2> points;
         if (ProfileGeometry* flat = first->getFlattenedOutline(true, false))
-            for (int i = 0; i < flat->getPointCount(); ++i) points.push_back(*flat->getPoint(i));
+            for (int i = 0; i < flat->getPointCount(); ++i)
+                points.push_back(*flat->getPoint(i));
         return points;
     };
     const struct {
