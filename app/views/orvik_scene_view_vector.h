@@ -148,8 +148,9 @@ class OrvikSceneViewVector : public vqControl,
     bool handlesEditCommands() override { return true; }
     bool duplicate() override;
     // The Alt drag's copy: every selected path gets an unselected copy in place (one undo step
-    // with the drag), and the frame goes on with the originals as it was grabbed.
-    void duplicateInPlace();
+    // with the drag), and the frame goes on with the originals as it was grabbed. False when
+    // there was no frame or no selected path to copy (nothing changed then).
+    bool duplicateInPlace();
     // Carries text blocks with their first character when a frame drag moved (by to - from) or
     // turned (by turnDegrees about origin) that character's whole outline: for each listed text
     // object selected in the scene whose face is its block's character 0, wholly selected.

@@ -54,10 +54,7 @@ void OrvikSceneViewVector::arrowTool(vqEvent&, int phase, int, bool shift, bool 
         // An Alt drag of the frame's inside or rotate handle moves a copy of the selection away
         // from the selection itself, made once at the drag's first step.
         const bool copies = dragMode_ == frameparts::kInside || dragMode_ == frameparts::kRotate;
-        if (alt && copies && !moved_ && !altDuplicated_) {
-            duplicateInPlace();
-            altDuplicated_ = !undoPending_;
-        }
+        if (alt && copies && !moved_ && !altDuplicated_) altDuplicated_ = duplicateInPlace();
         if (dragMode_ == frameparts::kNone && tightensAutoCurve(ctrl, alt))
             dragTightness();
         else if (dragMode_ != frameparts::kNone)

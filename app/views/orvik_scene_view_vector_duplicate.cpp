@@ -11,15 +11,15 @@
 #include "profiles/outline_arrange.h"
 #include "profiles/profile.h"
 
-void OrvikSceneViewVector::duplicateInPlace() {
+bool OrvikSceneViewVector::duplicateInPlace() {
     Profile* profile = getShownProfile();
     InputProfile2* outline = profile ? profile->getOutline() : nullptr;
-    if (!outline || !frame_.shown) return;
+    if (!outline || !frame_.shown || !outline->getFirstSelectedCurve()) return false;
     recordUndoOnce();
     // The copies stay unselected where the selection is; the frame the user grabbed goes on with
     // the originals, its pivot where the user left it.
     const SelectionFrame kept = frame_, keptAtPress = frameAtPress_;
-    if (duplicateSelectedComposites(*outline) == 0) return;
+    duplicateSelectedComposites(*outline);
     profile->refresh();
     // Appending may have moved the paths: every pointer into the outline is taken again.
     rebuildEditState(true);
@@ -30,6 +30,7 @@ void OrvikSceneViewVector::duplicateInPlace() {
     announceOutlineChange(*profile);
     // The drag goes on moving without waiting for the threshold again.
     moved_ = firstMoveDone_ = true;
+    return true;
 }
 
 void OrvikSceneViewVector::restartFrameAt(const SelectionFrame& frame,
@@ -59,8 +60,7 @@ bool OrvikSceneViewVector::repeatDuplicate() {
     undoPending_ = true;
     dragMode_ = repeatWasRotation_ ? frameparts::kRotate : frameparts::kInside;
     rebuildEditState(false);
-    duplicateInPlace();
-    const bool copied = !undoPending_;
+    const bool copied = duplicateInPlace();
     if (copied) {
         // The movement is laid on in outline space itself, so the press frame is the identity.
         SelectionFrame plain = frame_;
