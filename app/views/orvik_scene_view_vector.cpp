@@ -328,6 +328,8 @@ bool OrvikSceneViewVector::onMouseWheel(float, float dy) {
 
 bool OrvikSceneViewVector::onKeyDown(vqEvent& event) {
     const int key = event.keyCode();
+    // A key ends Duplicate's step and repeat (the Ctrl of a menu shortcut does not).
+    if (!event.controlDown) repeatArmed_ = false;
     // Alt breaks the path where an inner anchor goes.
     if (!event.controlDown && event.altDown && (key == kKeyDelete || key == kKeyBackspace)) {
         deleteSelectedPoints(false);

@@ -23,6 +23,7 @@
 #include <functional>
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "app/views/orvik_scene_view_vector_drawing.h"
@@ -91,6 +92,11 @@ class OrvikSceneViewVector : public vqControl,
     bool followSelection();
     // Frames the shown outline (an empty view frames the origin).
     void fitView();
+    // Centres the view on the content and fits it with 30 percent of its size to spare: the
+    // extra points (may be null) and either the selected points or the shown outline as drawn
+    // (both sides of a lathe's). Nothing to frame leaves the view as it is; content of no extent
+    // is centred at the present zoom.
+    void fitViewToContent(bool selectedOnly, const Vector3Array* extraPoints);
     // The mapping of the view's pixels to the outline's plane.
     OrthoPixelMapping getMapping() const;
     // Zooms by factor (above 1: closer) keeping the plane point under (x, y) in place.
@@ -137,9 +143,22 @@ class OrvikSceneViewVector : public vqControl,
     bool joinSelectedEnds();
     // Edit > Duplicate while the view has the keyboard focus: every selected path gets a copy in
     // place, left unselected, so that a move that follows takes the originals away from their
-    // copies. One undo step; false when no path is selected.
+    // copies. One undo step; false when no path is selected. Right after an Alt drag of the
+    // frame (or a repeat) it copies again and moves the new copy by the same movement.
     bool handlesEditCommands() override { return true; }
     bool duplicate() override;
+    // The Alt drag's copy: every selected path gets an unselected copy in place (one undo step
+    // with the drag), and the frame goes on with the originals as it was grabbed. False when
+    // there was no frame or no selected path to copy (nothing changed then).
+    bool duplicateInPlace();
+    // Carries text blocks with their first character when a frame drag moved (by to - from) or
+    // turned (by turnDegrees about origin) that character's whole outline: for each listed text
+    // object selected in the scene whose face is its block's character 0, wholly selected.
+    void moveTextBlocks(std::span<ObjectX* const> objects, const Vector2& from, const Vector2& to,
+                        const Vector3& origin, bool translate, double turnDegrees);
+    // Whether Duplicate repeats the last Alt drag's movement: set by that drag's release and by a
+    // repeat, cleared by the next press or a key.
+    bool isRepeatArmed() const { return repeatArmed_; }
 
     // ---------------------------------------------------------------- the hit record
     // Fills the hit record for a view point: the point or path of the shown outline under it
@@ -166,6 +185,9 @@ class OrvikSceneViewVector : public vqControl,
     // The selected points, the one a press picked first (then its anchor, the opposite handle and
     // the joined anchor), the rest in outline order.
     const Curve2PointPtrArray& getSelectedPoints() const { return selPoints_; }
+    // Appends a copy of every selected point of the shown outline (all its fields), in outline
+    // order: the rebuild compares them with the last rebuild's to see whether the selection moved.
+    void collectSelectedPointCopies(std::vector<Curve2Point>& points);
 
     // ---------------------------------------------------------------- gestures
     // The gesture's one undo step: the shown profile as it is, recorded the first time a gesture
@@ -223,10 +245,20 @@ class OrvikSceneViewVector : public vqControl,
     void dragSelectedPoints(const DragModifiers& keys);
     // The Pen (orvik_scene_view_vector_pen.cpp).
     void penPress(int subTool, const VectorPenGesture::Pointer& at);
+    // True when the press was a question whether to convert the outline for the pen.
+    bool offerAutoCurveConversion(int subTool);
     // A new vector object to draw in, shown where the view is; false when none could be made.
     bool startPenObject();
     // Frame drags (orvik_scene_view_vector_frame_drag.cpp).
     void frameDragStep(bool shift, bool alt);
+    // Duplicates (orvik_scene_view_vector_duplicate.cpp). The frame and the press frame put back
+    // after a rebuild, with the drag's saved copies taken again in the press frame's space.
+    void restartFrameAt(const SelectionFrame& frame, const SelectionFrame& atPress);
+    void noteAltDuplicateMovement();
+    bool repeatDuplicate();
+    // The Ctrl drag of Auto Curve anchors at point level: their tightness, from the press's.
+    bool tightensAutoCurve(bool ctrl, bool alt) const;
+    void dragTightness();
     void applyToOutline(const Matrix4& applied, double turnDegrees);
     void applyToSelectedPoints(const Matrix4& applied, double turnDegrees);
     // The edit state (orvik_scene_view_vector_edit_state.cpp).
@@ -276,8 +308,17 @@ class OrvikSceneViewVector : public vqControl,
     PtrArray<CompositeCurve2*> framePaths_;
     std::vector<double> savedPathTurns_;
     std::optional<InputProfile2> savedOutline_;
+    // The Alt drag's duplicate and the movement Duplicate repeats (outline space, row vectors).
+    bool altDuplicated_ = false;
+    bool repeatArmed_ = false;
+    bool repeatWasRotation_ = false;
+    Matrix4 repeatMatrix_;
+    // The turn of the frame drag's last step (degrees; 0 unless turning).
+    double frameTurn_ = 0.0;
+    // The tightness of the anchor under a Ctrl press on an Auto Curve outline.
+    double pressTightness_ = 0.0;
     // The selected points at the last rebuild, to notice that they moved.
-    std::vector<Vector2> selectionSnapshot_;
+    std::vector<Curve2Point> selectionSnapshot_;
     // The Pen's gesture, from its press to its release.
     VectorPenGesture pen_;
     ScopedChangeSubscription subscription_;

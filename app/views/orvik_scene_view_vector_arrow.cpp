@@ -6,10 +6,16 @@
 
 #include "app/views/orvik_scene_view_vector.h"
 #include "profiles/composite_curve2.h"
+#include "profiles/outline_point_drag.h"
 #include "profiles/profile.h"
 #include "toolkit/dialogs/vq_alert.h"
 
 namespace {
+
+bool isAutoCurve(Profile* profile) {
+    const InputProfile2* outline = profile ? profile->getOutline() : nullptr;
+    return outline && outline->autoHandle != 0;
+}
 
 bool grabsPoint(const VectorHit& hit) {
     return hit.point && (hit.part == frameparts::kNone || hit.part == frameparts::kInside);
@@ -37,12 +43,21 @@ void OrvikSceneViewVector::arrowTool(vqEvent&, int phase, int, bool shift, bool 
     // Ctrl+Alt on a handle keeps a smooth pair smooth (the Alt-click alone breaks it).
     const bool breakHandles = alt && !ctrl;
     if (phase == 0) {
+        // A Ctrl drag of an Auto Curve anchor starts from the anchor's own tightness.
+        if (ctrl && hit_.anchor && isAutoCurve(hit_.profile))
+            pressTightness_ = hit_.anchor->pPointTightness;
         if (selectionLevel() == toolids::kPointSelect)
             arrowPointPress(shift, breakHandles);
         else
             arrowPress(shift, alt);
     } else if (phase == 1) {
-        if (dragMode_ != frameparts::kNone)
+        // An Alt drag of the frame's inside or rotate handle moves a copy of the selection away
+        // from the selection itself, made once at the drag's first step.
+        const bool copies = dragMode_ == frameparts::kInside || dragMode_ == frameparts::kRotate;
+        if (alt && copies && !moved_ && !altDuplicated_) altDuplicated_ = duplicateInPlace();
+        if (dragMode_ == frameparts::kNone && tightensAutoCurve(ctrl, alt))
+            dragTightness();
+        else if (dragMode_ != frameparts::kNone)
             frameDragStep(shift, alt);
         else if (hit_.point && !pointDrag_.isEmpty() && selectionLevel() == toolids::kPointSelect)
             dragSelectedPoints({shift, ctrl, alt});
@@ -211,10 +226,35 @@ void OrvikSceneViewVector::dragSelectedPoints(const DragModifiers& keys) {
     noteOutlineChanged();
 }
 
+bool OrvikSceneViewVector::tightensAutoCurve(bool ctrl, bool alt) const {
+    return ctrl && !alt && !selPoints_.isEmpty() && isAutoCurve(hit_.profile) &&
+           selectionLevel() == toolids::kPointSelect;
+}
+
+// No point moves: the selected anchors all take the tightness the drag gives (the automatic
+// handles follow them), measured from the press along the diagonal.
+void OrvikSceneViewVector::dragTightness() {
+    const double t = tightnessFromDrag(pressTightness_, currentPoint_.x - pressPoint_.x,
+                                       currentPoint_.y - pressPoint_.y);
+    const auto same = [t](const Curve2Point* point) { return point->pPointTightness == t; };
+    if (std::all_of(selPoints_.begin(), selPoints_.end(), same)) return;
+    recordUndoOnce();
+    for (Curve2Point* point : selPoints_) point->pPointTightness = t;
+    noteOutlineChanged();
+}
+
 void OrvikSceneViewVector::arrowRelease(bool shift, bool alt) {
     InputProfile2* outline = getShownOutline();
     if (!outline) return;
     const bool changed = !undoPending_;
+    if (altDuplicated_) noteAltDuplicateMovement();
+    // A text's block goes where the frame took its first character.
+    const bool moves = dragMode_ == frameparts::kInside, turns = dragMode_ == frameparts::kRotate;
+    if (moved_ && changed && (moves || turns)) {
+        ObjectX* shown[] = {getShownObject()};
+        moveTextBlocks(shown, pressWorld_, currentWorld_, frameAtPress_.pivot, moves,
+                       turns ? frameTurn_ : 0.0);
+    }
     if (moved_ && dragMode_ == frameparts::kNone && hit_.point && hit_.point->isAnchor() &&
         !pointDrag_.isEmpty())
         offerJoin(currentPoint_);
@@ -229,6 +269,7 @@ void OrvikSceneViewVector::arrowRelease(bool shift, bool alt) {
         return;
     // A drag starts the next one from the outline as it now is.
     rebuildEditState(false);
+    repeatArmed_ = altDuplicated_;
 }
 
 void OrvikSceneViewVector::marqueeSelect(bool shift) {

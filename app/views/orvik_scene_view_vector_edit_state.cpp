@@ -2,6 +2,7 @@
 // the selection from, derived from the outline's selected flags.
 
 #include <cmath>
+#include <type_traits>
 #include <unordered_set>
 #include <vector>
 
@@ -34,11 +35,21 @@ std::vector<Vector2> positionsOf(const Curve2PointPtrArray& points) {
     return out;
 }
 
-bool samePlaces(const std::vector<Vector2>& a, const std::vector<Vector2>& b) {
+// Whether two lists of points lie at the same places, point for point.
+template <typename A, typename B>
+bool samePlaces(const std::vector<A>& a, const std::vector<B>& b) {
+    const auto placeOf = [](const auto& p) -> Vector2 {
+        if constexpr (std::is_same_v<std::decay_t<decltype(p)>, Curve2Point>)
+            return p.position();
+        else
+            return p;
+    };
     if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::abs(a[i][0] - b[i][0]) >= kSamePlace || std::abs(a[i][1] - b[i][1]) >= kSamePlace)
+    for (size_t i = 0; i < a.size(); ++i) {
+        const Vector2 p = placeOf(a[i]), q = placeOf(b[i]);
+        if (std::abs(p[0] - q[0]) >= kSamePlace || std::abs(p[1] - q[1]) >= kSamePlace)
             return false;
+    }
     return true;
 }
 
@@ -79,9 +90,10 @@ void OrvikSceneViewVector::rebuildEditState(bool recentre) {
         if (remaining.erase(point) > 0) selPoints_.append(point);
     for (Curve2Point* point : flagged)
         if (remaining.erase(point) > 0) selPoints_.append(point);
-    std::vector<Vector2> places = positionsOf(selPoints_);
-    const bool changed = !samePlaces(places, selectionSnapshot_);
-    selectionSnapshot_ = std::move(places);
+    std::vector<Curve2Point> copies;
+    collectSelectedPointCopies(copies);
+    const bool changed = !samePlaces(copies, selectionSnapshot_);
+    selectionSnapshot_ = std::move(copies);
     const int level = selectionLevel();
     if (level == toolids::kObjectSelect)
         frameWholeOutline(*profile);
@@ -90,6 +102,14 @@ void OrvikSceneViewVector::rebuildEditState(bool recentre) {
     if (frame_.shown && hadFrame && !recentre && !changed) frame_.pivot = keptPivot;
     frameAtPress_ = frame_;
     invalidate();
+}
+
+void OrvikSceneViewVector::collectSelectedPointCopies(std::vector<Curve2Point>& points) {
+    InputProfile2* outline = getShownOutline();
+    if (!outline) return;
+    Curve2PointPtrArray flagged;
+    collectSelectedFlags(*outline, flagged);
+    for (const Curve2Point* point : flagged) points.push_back(*point);
 }
 
 void OrvikSceneViewVector::frameWholeOutline(Profile& profile) {
@@ -151,7 +171,8 @@ void OrvikSceneViewVector::frameSelectedPoints(Profile& profile, bool curveLevel
     const std::vector<Vector2> selectedPlaces = positionsOf(anchors);
     bool apart = false;
     for (const Vector2& p : selectedPlaces)
-        apart = apart || !samePlaces({p}, {selectedPlaces.front()});
+        apart = apart || !samePlaces(std::vector<Vector2>{p},
+                                     std::vector<Vector2>{selectedPlaces.front()});
     // At point level one point, or points all at one place, give nothing to scale or turn.
     const bool framed = curveLevel ? !places.empty()
                                    : (selectedPlaces.size() >= 3 || apart || !frameShapes_.isEmpty());

@@ -87,6 +87,7 @@ bool OrvikSceneViewVector::joinSelectedEnds() {
 }
 
 bool OrvikSceneViewVector::duplicate() {
+    if (repeatArmed_ && repeatDuplicate()) return true;
     const bool copied = editShownProfile(undoactions::kDuplicate, [](Profile& profile) {
         InputProfile2* outline = profile.getOutline();
         if (!outline || duplicateSelectedComposites(*outline) == 0) return false;

@@ -29,6 +29,7 @@ void OrvikSceneViewVector::frameDragStep(bool shift, bool alt) {
     double turn = 0.0;
     const Matrix4 drag =
         frameDragMatrix(dragMode_, frameAtPress_, pressWorld_, currentWorld_, shift, alt, &turn);
+    frameTurn_ = turn;
     applyFrameTransform(drag, turn, delta, alt);
 }
 
@@ -62,6 +63,8 @@ void OrvikSceneViewVector::applyToOutline(const Matrix4& applied, double turnDeg
     for (int i = 0; i < outline.getCompositeCount(); ++i) {
         CompositeCurve2& live = *outline.getComposite(i);
         const CompositeCurve2& from = *saved.getComposite(i);
+        // The unselected copies an Alt drag left behind stay where they were made.
+        if (!live.selected) continue;
         if (from.isParametric()) {
             live = from;
             live.transform(applied, true, false);

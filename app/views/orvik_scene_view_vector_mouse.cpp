@@ -47,6 +47,8 @@ void OrvikSceneViewVector::beginGesture(const vqPoint& point) {
     marqueeEnd_.reset();
     // What the last press dragged is no business of this one.
     pointDrag_.clear();
+    altDuplicated_ = repeatArmed_ = false;
+    frameTurn_ = 0.0;
 }
 
 bool OrvikSceneViewVector::onMouseDown(vqEvent& event) {

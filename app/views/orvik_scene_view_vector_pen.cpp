@@ -11,6 +11,7 @@
 #include "profiles/composite_curve2.h"
 #include "profiles/input_profile2.h"
 #include "profiles/profile.h"
+#include "toolkit/dialogs/vq_alert.h"
 
 namespace {
 
@@ -61,7 +62,41 @@ void OrvikSceneViewVector::penTool(vqEvent&, int phase, int subTool, bool shift,
     if (phase == 2) rebuildEditState(false);
 }
 
+// The drawing pen draws Bezier outlines and the Auto Curve pen Auto Curve ones: a press of the one
+// on the other's outline (on its selected free path, or beside it) offers to convert the outline,
+// and without the conversion the other pen is taken instead. Either way the press ends there.
+bool OrvikSceneViewVector::offerAutoCurveConversion(int subTool) {
+    // Away from every path, the outline the pen would draw on: the shown one with a path selected.
+    Profile* profile = hit_.profile;
+    if (!profile && getShownOutline() && getShownOutline()->getFirstSelectedCurve())
+        profile = getShownProfile();
+    InputProfile2* outline = profile ? profile->getOutline() : nullptr;
+    if (!outline || (hit_.curve && (!hit_.curve->selected || hit_.curve->isParametric())))
+        return false;
+    const bool automatic = outline->autoHandle != 0;
+    const bool toBezier = subTool == toolids::kPenSub && automatic;
+    if (!toBezier && !(subTool == toolids::kPenAuto && !automatic)) return false;
+    const char* question =
+        toBezier ? "\rWould you like to convert this Auto Curve into a Bezier Curve?\r\rYour path "
+                   "will not change shape."
+                 : "\rWould you like to convert this Bezier Curve into an Auto Curve?\r\rThis may "
+                   "change the shape of your path.";
+    // A refused alert (another one showing) counts as No.
+    if (vqAlert(this, question, "Yes", "No", nullptr, 0, "") == 1) {
+        recordUndoOnce();
+        profile->setAutoHandle(!toBezier);
+        noteOutlineChanged();
+    } else {
+        const int other = toBezier ? toolids::kPenAuto : toolids::kPenSub;
+        if (!toolShelf_ || !toolShelf_->selectTool(toolids::kPen, other, true))
+            setTool(toolids::kPen, other);
+    }
+    rebuildEditState(true);
+    return true;
+}
+
 void OrvikSceneViewVector::penPress(int subTool, const VectorPenGesture::Pointer& at) {
+    if (offerAutoCurveConversion(subTool)) return;
     InputProfile2* outline = getShownOutline();
     CompositeCurve2* drawn = outline ? outline->getFirstSelectedCurve() : nullptr;
     if (drawn) drawn->updateConnections();

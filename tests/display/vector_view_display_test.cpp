@@ -495,4 +495,79 @@ TEST_F(VectorViewDisplayTest, UndoAndRedoOfAFrameScaleShowTheFrameAndThe3DPrevie
     closesCleanly = false;
 }
 
+std::vector<std::string> slice(const std::vector<std::string>& lines, size_t from, size_t count) {
+    if (from + count > lines.size()) return {};
+    return {lines.begin() + long(from), lines.begin() + long(from + count)};
+}
+
+TEST_F(VectorViewDisplayTest, AnAltDragOfTheFrameLeavesACopyAndDuplicateRepeatsTheMove) {
+    std::vector<Pixel> anchors;
+    openDrawing(anchors);
+    if (HasFatalFailure()) return;
+    const std::string original = save();
+    const std::string face = faceOf(original, "Char4");
+    ASSERT_FALSE(face.empty());
+    const std::vector<std::string> points = profilePoints(original, face);
+    const size_t n = points.size();
+    ASSERT_GT(n, 0u);
+
+    // Object level (the key goes to the drawing once a click there gave it the focus): a click
+    // on the outline frames it.
+    usleep(kDoubleClickMicroseconds);
+    ASSERT_TRUE(clickInDrawing(anchors.front(), false));
+    ASSERT_TRUE(displaytest::xdo({"key", "o"}));
+    usleep(kDoubleClickMicroseconds);
+    ASSERT_TRUE(clickInDrawing(anchors.front(), false));
+    std::vector<Pixel> handles;
+    ASSERT_TRUE(waitForDrawing([&](const refpictures::Picture& p) {
+        handles = frameHandles(p);
+        return handles.size() == 8;
+    })) << "no frame with eight handles around the outline";
+    Extent box;
+    for (const Pixel& h : handles) box.add(h.x, h.y);
+    // Inside the frame, away from the pivot at its centre.
+    const Pixel inside{int(box.minX + box.width() / 4), int(box.minY + box.height() / 4)};
+    // The frame goes round the original and its copy: it reaches dx further to the right.
+    const auto reaches = [&](int dx) {
+        return [&box, dx](const refpictures::Picture& p) {
+            const std::vector<Pixel> now = frameHandles(p);
+            Extent seen;
+            for (const Pixel& h : now) seen.add(h.x, h.y);
+            return now.size() == 8 && std::abs(seen.maxX - (box.maxX + dx)) <= 2 &&
+                   std::abs(seen.minX - box.minX) <= 2;
+        };
+    };
+    const auto altDrag = [&] {
+        usleep(kDoubleClickMicroseconds);
+        if (!displaytest::xdo({"keydown", "alt"})) return false;
+        const bool dragged = dragInDrawing(inside, 40, 0);
+        return displaytest::xdo({"keyup", "alt"}) && dragged;
+    };
+
+    // The first Alt drag is taken back by one Ctrl+Z, exactly.
+    ASSERT_TRUE(altDrag());
+    ASSERT_TRUE(waitForDrawing(reaches(40))) << "the Alt drag left no copy behind";
+    ASSERT_TRUE(displaytest::xdo({"key", "ctrl+z"}));
+    ASSERT_TRUE(waitForDrawing(reaches(0))) << "Ctrl+Z did not take the Alt drag back";
+    EXPECT_EQ(profilePoints(save(), face), points);
+
+    // The second is saved: the outline moved, and a copy of it stayed where it was.
+    ASSERT_TRUE(altDrag());
+    ASSERT_TRUE(waitForDrawing(reaches(40)));
+    const std::vector<std::string> once = profilePoints(save(), face);
+    ASSERT_EQ(once.size(), 2 * n);
+    EXPECT_NE(slice(once, 0, n), points) << "the original moved";
+    EXPECT_EQ(slice(once, n, n), points) << "the copy stayed";
+
+    // Ctrl+D repeats the move: the moved outline leaves a copy where it is and moves on.
+    ASSERT_TRUE(displaytest::xdo({"key", "ctrl+d"}));
+    ASSERT_TRUE(waitForDrawing(reaches(80))) << "Duplicate did not repeat the move";
+    const std::vector<std::string> twice = profilePoints(save(), face);
+    ASSERT_EQ(twice.size(), 3 * n);
+    EXPECT_EQ(slice(twice, n, n), points);
+    EXPECT_EQ(slice(twice, 2 * n, n), slice(once, 0, n)) << "the new copy is where the move left";
+    EXPECT_NE(slice(twice, 0, n), slice(once, 0, n));
+    closesCleanly = false;
+}
+
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include "document/undo_snapshots.h"
 #include "geometry/vector_helpers.h"
+#include "platform/ui/test_modal.h"
+#include "profiles/profile.h"
+#include "toolkit/dialogs/vq_alert.h"
 #include "tests/app/views/vector_view_test_fixture.h"
 
 namespace vector_view_pen_test {
@@ -172,6 +175,69 @@ TEST_F(VectorViewPenTest, EditDuplicateCopiesTheSelectedPathsInPlaceInOneUndoSte
     EXPECT_TRUE(arch().selected);
     ASSERT_TRUE(applyUndoSnapshot(*scene));
     EXPECT_TRUE(outline() == before);
+}
+
+TEST_F(VectorViewPenTest, APenOnTheOtherKindOfOutlineAsksToConvertItOrTakesTheOtherPen) {
+    namespace T = platform::test;
+    const std::string toAuto =
+        "\rWould you like to convert this Bezier Curve into an Auto Curve?\r\rThis may change the "
+        "shape of your path.";
+    const std::string toBezier =
+        "\rWould you like to convert this Auto Curve into a Bezier Curve?\r\rYour path will not "
+        "change shape.";
+    const struct {
+        const char* what;
+        int pen;
+        bool automatic;     // the outline before
+        Vector2 at;         // the press
+        int answer;         // 1 Yes, 2 No
+        const std::string* question;
+        bool automaticAfter;
+        int penAfter;
+    } cases[] = {
+        {"the Auto Curve pen on the Bezier arch, Yes", toolids::kPenAuto, false, {250, 37.5}, 1,
+         &toAuto, true, toolids::kPenAuto},
+        {"the Auto Curve pen beside it, No", toolids::kPenAuto, false, {150, 120}, 2, &toAuto,
+         false, toolids::kPenSub},
+        {"the drawing pen on an Auto Curve arch, Yes", toolids::kPenSub, true, {250, 37.5}, 1,
+         &toBezier, false, toolids::kPenSub},
+        {"the drawing pen beside it, No", toolids::kPenSub, true, {150, 120}, 2, &toBezier,
+         true, toolids::kPenAuto},
+        {"the Auto Curve pen on an Auto Curve asks nothing", toolids::kPenAuto, true, {150, 120},
+         0, nullptr, true, toolids::kPenAuto},
+    };
+    for (const auto& c : cases) {
+        first->getOutlineProfile()->setAutoHandle(c.automatic);
+        outline().deselectAllPoints();
+        arch().selected = 1;
+        const InputProfile2 was = outline();
+        const int anchors = arch().getCurve(0)->getPointCount();
+        view->setTool(toolids::kPen, c.pen);
+        std::string asked, yes, no;
+        // A question nobody answers ends at once and fails the test.
+        if (c.question)
+            T::respond([&](const T::ModalRequest& r) {
+                asked = platform::dialogItemText(r.dialog, kAlertMessageItem);
+                yes = platform::dialogItemText(r.dialog, kAlertButton1);
+                no = platform::dialogItemText(r.dialog, kAlertButton2);
+                platform::endDialog(r.dialog, c.answer);
+            });
+        click(c.at);
+        EXPECT_EQ(view->getCurrentSubTool(), c.penAfter) << c.what;
+        if (!c.question) {
+            EXPECT_EQ(arch().getCurve(0)->getPointCount(), anchors + 3) << c.what << ": it draws";
+            while (undoCount() > 0) ASSERT_TRUE(applyUndoSnapshot(*scene));
+            continue;
+        }
+        EXPECT_EQ(asked, *c.question) << c.what;
+        EXPECT_EQ(yes + "/" + no, "Yes/No") << c.what;
+        EXPECT_EQ(outline().autoHandle != 0, c.automaticAfter) << c.what;
+        EXPECT_EQ(arch().getCurve(0)->getPointCount(), anchors) << c.what << ": nothing drawn";
+        EXPECT_EQ(undoCount(), c.answer == 1 ? 1 : 0) << c.what;
+        while (undoCount() > 0) ASSERT_TRUE(applyUndoSnapshot(*scene));
+        EXPECT_TRUE(outline() == was) << c.what;
+        scenes->changes().deliver();
+    }
 }
 
 }  // namespace vector_view_pen_test

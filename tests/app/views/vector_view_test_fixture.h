@@ -4,6 +4,7 @@
 
 #include "app/views/orvik_scene_view_vector.h"
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -52,6 +53,11 @@ inline void fillTestOutline(InputProfile2& outline) {
     outline.appendComposite(square);
     outline.appendComposite(arch);
 }
+
+// The modifier keys held with a mouse event.
+struct MouseKeys {
+    bool shift = false, ctrl = false, alt = false;
+};
 
 class OrvikSceneViewVectorTest : public tktest::ControlHostTest {
   protected:
@@ -111,6 +117,21 @@ class OrvikSceneViewVectorTest : public tktest::ControlHostTest {
     int flattenedContours() {
         ProfileGeometry* flattened = first->getFlattenedOutline(true, false);
         return flattened ? flattened->getContourCount() : -1;
+    }
+    // A mouse event through the view's handlers: phase 0 the press, 1 a move, 2 the release.
+    void sendMouse(int phase, vqPoint at, MouseKeys keys = {}) {
+        vqEvent event;
+        event.point = at;
+        event.shiftDown = keys.shift;
+        event.controlDown = keys.ctrl;
+        event.altDown = keys.alt;
+        if (phase == 0) view->onMouseDown(event);
+        if (phase == 1) view->onMouseMove(event);
+        if (phase == 2) view->onMouseUp(event);
+    }
+    // The plane point (x, y) of the framed fixture outline at its pixel (x + 20, 140 - y).
+    static vqPoint pixelOfPlane(double x, double y) {
+        return vqPoint(int(std::lround(x + 20)), int(std::lround(140 - y)));
     }
     Curve2Point& squarePoint(int i) { return *outline().getComposite(0)->getCurve(0)->getPointRecord(i); }
     Curve2Point& archPoint(int i) { return *outline().getComposite(1)->getCurve(0)->getPointRecord(i); }
