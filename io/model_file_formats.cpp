@@ -6,8 +6,12 @@
 #include <utility>
 
 #include "core/diagnostics.h"
+#include "io/lwo_export.h"
+#include "io/lwo_import.h"
 #include "io/obj_export.h"
 #include "io/obj_import.h"
+#include "io/three_ds_export.h"
+#include "io/three_ds_import.h"
 #include "objects/primitives/object_p.h"
 
 namespace {
@@ -16,9 +20,20 @@ int exportOBJ(const char* path, PtrArray<Object*> objects, const ModelExportOpti
     return exportOBJFile(path, std::move(objects), options.quality, options.bake, options.lineEnd);
 }
 
+int exportLwo(const char* path, PtrArray<Object*> objects, const ModelExportOptions& options) {
+    return writeLwoFile(path, std::move(objects), options.hardShadingAngle, options.bake,
+                        options.quality);
+}
+
+int export3DS(const char* path, PtrArray<Object*> objects, const ModelExportOptions& options) {
+    return export3DSFile(path, std::move(objects), options.quality, options.bake);
+}
+
 // One line per format the program reads or writes.
 const ModelFileFormat kFormats[] = {
     {"Maya/Wavefront Models (*.obj)", ".obj", ObjectP::kFileObj, &importOBJFile, &exportOBJ},
+    {"3D Studio Models (*.3ds)", ".3ds", ObjectP::kFile3ds, &import3DSFile, &export3DS},
+    {"Lightwave Models (*.lwo)", ".lwo", ObjectP::kFileLwo, &importLwoFile, &exportLwo},
 };
 
 const char* extensionOf(const char* path) {

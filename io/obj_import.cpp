@@ -15,6 +15,7 @@
 #include "core/scene.h"
 #include "core/vector_ops.h"
 #include "geometry/packed_obj_db.h"
+#include "io/import_mesh_records.h"
 #include "io/obj_text_lines.h"
 #include "objects/base/object.h"
 #include "objects/primitives/object_p.h"
@@ -341,20 +342,6 @@ void copyGroup(const PackedObjDB& source, const std::vector<int>& list, int grou
     }
 }
 
-// Moves the object's pivot to the centre of its box, leaving it where it is.
-void centrePivot(ObjectP& object) {
-    Bounds3D box;
-    object.getWorldBoundsAt(box, kQualityRender);
-    if (box.isEmpty()) return;
-    const Vector3 centre{(box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2,
-                         (box.minZ + box.maxZ) / 2};
-    const Vector3 local = transformPoint(invertMatrix(object.getWorldMatrix()), centre);
-    Transform& transform = object.getTransform();
-    const Matrix4 placement = transform.getMatrix();
-    transform.setOrigin(local);
-    transform.setMatrix(placement);
-}
-
 // The group's object, named after the group (made unique when the scene holds the name).
 ObjectP* makeGroupObject(const char* path, DAGNode& parent, const std::string& groupName,
                          bool carriesNormals) {
@@ -403,7 +390,7 @@ int importOBJFile(const char* path, DAGNode* parent, PtrArray<Object*>& created)
         // The settings take the mesh's own texture coordinates now, before a mapping can
         // write over them.
         object->updatePortSettings();
-        centrePivot(*object);
+        centreObjectPivot(*object);
         created.append(object);
     }
     diagnostic("OBJ import done.\n");
