@@ -89,6 +89,15 @@ PtrArray<Object*> importInto(ObjScene& s, const Bytes& bytes, size_t length = SI
     return created;
 }
 
+// The same read from memory, for the many damaged variants.
+PtrArray<Object*> importBytes(ObjScene& s, const Bytes& bytes, size_t length = SIZE_MAX) {
+    PtrArray<Object*> created;
+    BinaryInput in(bytes.data.data(), int64_t(std::min(length, bytes.data.size())),
+                   BinaryInput::ByteOrder::Little);
+    EXPECT_EQ(import3DSInput(in, "model", s.scene.getRoot(), created), 0);
+    return created;
+}
+
 std::string materialOf(Object* object) {
     SceneMember* m = object->getMaterialStack(0, Object::kFront)->getFirstMaterial();
     return m ? m->getName() : "";
@@ -163,7 +172,7 @@ TEST_F(ThreeDSReadTest, DamagedFilesReadWithoutHarm) {
     const Bytes good = twoMaterialFile(0x4D4D);
     for (size_t length = 0; length < good.data.size(); ++length) {
         SCOPED_TRACE(length);
-        for (Object* o : import(good, length)) {
+        for (Object* o : importBytes(s, good, length)) {
             PackedObjDB* mesh = o->getDynamicGeometry(1, nullptr);
             ASSERT_NE(mesh, nullptr);
             EXPECT_EQ(mesh->removeInvalidElements(), 0);
@@ -172,7 +181,7 @@ TEST_F(ThreeDSReadTest, DamagedFilesReadWithoutHarm) {
     for (size_t at = 0; at + 4 <= good.data.size(); ++at) {
         Bytes long_ = good;
         long_.patch(at, 0x7FFFFFF0u);
-        import(long_);
+        importBytes(s, long_);
     }
     Bytes bad(true);
     bad.chunk3DS(0x3D3D, [](Bytes& e) {
