@@ -37,6 +37,8 @@ constexpr const char* kRevertQuestion =
     "\rAre you sure you want to revert to the last saved scene?\r\rAny unsaved changes will be "
     "lost.";
 constexpr const char* kUnableToOpenRecent = "\rUnable to open:\r";
+constexpr const char* kExportFailedText =
+    "\rUnable to export this scene. Please check file/folder permissions and try again.";
 constexpr int kRevertAnswerYes = 1;
 // A recent project is first tried for reading with a buffer of this size.
 constexpr int kRecentProbeBufferSize = 512000;
@@ -309,10 +311,13 @@ void TolbrentApp::onObjectCommand(int id) {
         openTextWindow();
         return;
     }
-    // Importing images as objects, exporting the scene as a model and converting between vector
-    // and lathe objects come with the object manager's importers, exporters and conversion; the
-    // menu greys those commands until then (kImportImageObject, kImportFolderOfImages,
-    // kExport3DModel, kConvertExtrusion).
+    if (id == kExport3DModel) {
+        if (objectManager_ && objectManager_->exportObjects() != 0) vqMessage(kExportFailedText, nullptr);
+        return;
+    }
+    // Importing images as objects and converting between vector and lathe objects come with the
+    // object manager's importers and conversion; the menu greys those commands until then
+    // (kImportImageObject, kImportFolderOfImages, kConvertExtrusion).
     sendTabledPanelCommand(*this, kObjectPanelCommands, id);
 }
 

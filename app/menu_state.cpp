@@ -257,10 +257,10 @@ bool TolbrentApp::updateMenus(int, int) {
             }
         }
     }
-    // What enables the greyed commands: the render window class (picture save), the scene
-    // manager's collectFiles, the object manager's importImageObjects, exportObjects and
-    // convertExtrusionKind, the track manager's editSegmentLabel, the preferences dialog; none
-    // exists yet. The commands the panels carry out (Convert Text To Outlines among them) wait
+    in.targets.modelExport = objectManager_ != nullptr;
+    // What enables the other greyed commands: the render window class (picture save), the scene
+    // manager's collectFiles, the object manager's importImageObjects and convertExtrusionKind,
+    // the track manager's editSegmentLabel, the preferences dialog; none exists yet. The commands the panels carry out (Convert Text To Outlines among them) wait
     // for their panels.
     if (frameManager_) {
         for (int panelId = 0; panelId < OrvikFrameManager::kPanelIdCount; ++panelId) {

@@ -58,6 +58,21 @@ class DocumentDialogs {
         std::string path;
     };
     virtual bool chooseModelFileToImport(ModelImportChoice& /*choice*/) { return false; }
+    // The 3D model export dialog: the format preselected by typeCode (left alone), the scope
+    // (0 all, 1 selected, 2 visible objects), the quality (0 "Best"/"Final", 1 "Draft"/"Preview",
+    // worded with draftWording), "Bake Transforms" and the scale in and out, the prompt, and the
+    // chosen path, which carries the chosen format's extension.
+    struct ModelExportChoice {
+        const char* prompt = "";
+        int typeCode = 0;
+        int scope = 0;
+        int quality = 0;
+        bool bakeTransforms = true;
+        float scale = 1.0f;
+        bool draftWording = false;
+        std::string path;
+    };
+    virtual bool chooseModelFileToExport(ModelExportChoice& /*choice*/) { return false; }
 };
 
 inline DocumentDialogs& documentDialogs() {

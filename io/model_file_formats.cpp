@@ -12,8 +12,12 @@
 #include "io/dxf_import.h"
 #include "io/fact_export.h"
 #include "io/fact_import.h"
+#include "io/lwo_export.h"
+#include "io/lwo_import.h"
 #include "io/obj_export.h"
 #include "io/obj_import.h"
+#include "io/three_ds_export.h"
+#include "io/three_ds_import.h"
 #include "objects/primitives/object_p.h"
 
 namespace {
@@ -34,9 +38,20 @@ int exportFact(const char* path, PtrArray<Object*> objects, const ModelExportOpt
     return writeFactFile(path, std::move(objects), options.quality);
 }
 
+int exportLwo(const char* path, PtrArray<Object*> objects, const ModelExportOptions& options) {
+    return writeLwoFile(path, std::move(objects), options.hardShadingAngle, options.bake,
+                        options.quality);
+}
+
+int export3DS(const char* path, PtrArray<Object*> objects, const ModelExportOptions& options) {
+    return export3DSFile(path, std::move(objects), options.quality, options.bake);
+}
+
 // One line per format the program reads or writes.
 const ModelFileFormat kFormats[] = {
     {"Maya/Wavefront Models (*.obj)", ".obj", ObjectP::kFileObj, &importOBJFile, &exportOBJ},
+    {"3D Studio Models (*.3ds)", ".3ds", ObjectP::kFile3ds, &import3DSFile, &export3DS},
+    {"Lightwave Models (*.lwo)", ".lwo", ObjectP::kFileLwo, &importLwoFile, &exportLwo},
     {"ElectricImage Models (*.fac)", ".fac", ObjectP::kFileFact, &importFactFile, &exportFact},
     {"Cinema 4D Models (*.c4d)", ".c4d", ObjectP::kFileC4D, &importC4DFile, &exportC4D},
     {"Autocad Models (*.dxf)", ".dxf", ObjectP::kFileDxf, &importDXFFile, &exportDXF},

@@ -289,6 +289,28 @@ class OrvikObjectManager {
     // imported mesh object.
     int adoptImportedMesh(SceneX* source, ObjectP* object);
 
+    // ---- 3D object export (model_export.cpp)
+    // What the export dialog shows and keeps for the next export, for as long as the manager
+    // lives (never saved).
+    struct ExportOptions {
+        int typeCode = 0;            // preselects the dialog's filter; the last type written
+        int scope = 0;               // 0 all, 1 selected, 2 visible objects
+        int quality = 0;             // 0 "Best" ("Final"), 1 "Draft" ("Preview")
+        bool bakeTransforms = true;  // world-space positions
+        float scale = 1.0f;          // the dialog shows it in percent
+    };
+    ExportOptions& exportOptions() { return exportOptions_; }
+    // The result when no object was gathered.
+    static constexpr int kNothingToExport = 203;
+    // The Export 3D Model command: asks for the file and options, then exportObjectsTo. 0 when
+    // cancelled or written; -1 when the extension names no type with a writer; 203 when no
+    // object was gathered; else the writer's result.
+    int exportObjects();
+    // Writes the document's objects of the options' scope (the top-level nodes, on which the
+    // tracks hang, left out) to the path, in the type its extension names exactly, with the
+    // export scale applied (about the world origin) for the time of the write.
+    int exportObjectsTo(SceneX& document, const char* path);
+
     // ---- duplicating and deleting (object_duplication.cpp)
     // Deletes the selected objects with their tracks' references (askTracks: ask before tracks
     // left empty go; textAware: resolve the affected blocks' fonts first; recordUndo first).
@@ -422,6 +444,7 @@ class OrvikObjectManager {
     NameRefArray cursorList_{0, 10};
     TextWindowChoices textWindowChoices_;
     ImportOptions importOptions_;
+    ExportOptions exportOptions_;
     // Where the "Fragmentation Options" dialog was last left on the screen.
     int fragmentationDialogX_ = 0;
     int fragmentationDialogY_ = 0;

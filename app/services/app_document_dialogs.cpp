@@ -38,3 +38,13 @@ bool AppDocumentDialogs::chooseModelFileToImport(ModelImportChoice& choice) {
     choice.path = chosen.path;
     return true;
 }
+
+bool AppDocumentDialogs::chooseModelFileToExport(ModelExportChoice& choice) {
+    vqFileSpec chosen;
+    if (!chosen.chooseObjectFileToExport(choice.prompt, &choice.typeCode, &choice.scope,
+                                         &choice.quality, &choice.bakeTransforms, &choice.scale,
+                                         choice.draftWording))
+        return false;
+    choice.path = chosen.path;
+    return true;
+}

@@ -17,6 +17,7 @@ class AppDocumentDialogs : public DocumentDialogs {
     bool chooseFileOfKind(int fileKind, const char* prompt, std::string& path) override;
     bool chooseArtworkFile(ArtworkOpenChoice& choice) override;
     bool chooseModelFileToImport(ModelImportChoice& choice) override;
+    bool chooseModelFileToExport(ModelExportChoice& choice) override;
 
   private:
     const AppManagers& managers_;

@@ -282,9 +282,10 @@ TEST_F(MenuAppTest, TheFocusedWindowDecidesCloseAndTheWindowMenusCheckMark) {
     EXPECT_FALSE(menuItemEnabled(*file, menu_ids::kCollectFiles));
     EXPECT_FALSE(menuItemEnabled(*edit, menu_ids::kEditSegmentLabel));
     for (int id : {menu_ids::kImportImageObject, menu_ids::kImportFolderOfImages,
-                   menu_ids::kExport3DModel, menu_ids::kConvertExtrusion,
-                   menu_ids::kConvertTextToOutlines})
+                   menu_ids::kConvertExtrusion, menu_ids::kConvertTextToOutlines})
         EXPECT_FALSE(menuItemEnabled(*object, id)) << id;
+    // The model export is the object manager's.
+    EXPECT_EQ(menuItemEnabled(*object, menu_ids::kExport3DModel), app->objectManager() != nullptr);
     // With nothing selected the selection's commands are greyed, and nothing is on the
     // clipboard target to copy.
     for (int id : {menu_ids::kDelete, menu_ids::kDuplicate, menu_ids::kCut, menu_ids::kCopy})

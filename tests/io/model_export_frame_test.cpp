@@ -281,7 +281,11 @@ TEST(ModelFileFormatsTest, FormatsAreFoundByExtensionAndFeedTheDialogs) {
     // Every format listed is served; the import list leads with all of them together.
     const std::vector<ModelFileFilter> reading = modelFileFilters(false);
     ASSERT_EQ(reading.size(), modelFileFormats().size() + 1);
-    EXPECT_EQ(reading[0], (ModelFileFilter{"All formats", "*.obj;*.fac;*.c4d;*.dxf"}));
+    std::string all;
+    for (const ModelFileFormat& format : modelFileFormats())
+        all += (all.empty() ? "*" : ";*") + std::string(format.extension);
+    EXPECT_EQ(reading[0], (ModelFileFilter{"All formats", all}));
+    EXPECT_NE(all.find("*.obj"), std::string::npos);
     EXPECT_EQ(reading[1], (ModelFileFilter{"Maya/Wavefront Models (*.obj)", "*.obj"}));
     EXPECT_EQ(modelFileFilters(true).size(), modelFileFormats().size());
 }

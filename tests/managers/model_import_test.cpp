@@ -317,8 +317,9 @@ TEST_F(ModelImportTest, ExtensionDecidesTheTypeWhateverItsCase) {
         {"ship.Fbx", -1, ObjectP::kFileFbx,
          "\rThis Unknown file was unable to be imported.\rPerhaps the wrong format was "
          "selected,\ror the file is of an unsupported version."},
-        {"ship.3ds", -1, ObjectP::kFile3ds, "\rThis 3DS file was unable to be imported."},
-        {"ship.lwo", -1, ObjectP::kFileLwo, "\rThis LWO file was unable to be imported."},
+        // Read by their readers, the text gives them no object.
+        {"ship.3ds", -1, ObjectP::kFile3ds, "\rNo valid objects were found in this file."},
+        {"ship.lwo", -1, ObjectP::kFileLwo, "\rNo valid objects were found in this file."},
         // Read as FACT, OBJ text holds no group.
         {"ship.fac", -1, ObjectP::kFileFact, "\rNo valid objects were found in this file."},
         {"ship.txt", 204, -1,
@@ -386,7 +387,7 @@ TEST_F(ModelImportTest, DialogPreselectsTheLastTypeAndTheExtensionAloneDecides) 
     EXPECT_EQ(objectManager.importObjectFile(nullptr, nullptr, &type, false), -1);
     EXPECT_EQ(type, ObjectP::kFile3ds);
     ASSERT_EQ(shown.messages.size(), 1u);
-    EXPECT_EQ(shown.messages[0].rfind("\rThis 3DS file was unable", 0), 0u);
+    EXPECT_EQ(shown.messages[0].rfind("\rNo valid objects were found", 0), 0u);
 
     chooseUnder("", -1);
     EXPECT_EQ(objectManager.importObjectFile(nullptr, nullptr, nullptr, false), 209);

@@ -1,0 +1,31 @@
+#pragma once
+// Reading 3DS model files (binary chunks, little-endian: a 16-bit identifier, a 32-bit length
+// counting the whole chunk with its 6 header bytes, then the data and any child chunks).
+//
+// The reader enters the main (0x4D4D) and editor (0x3D3D) chunks, makes one material for each
+// material block (0xAFFF: name, diffuse colour, shininess, transparency) and keeps one mesh
+// record for each triangle mesh (0x4100) of a named object (0x4000): its points, faces, the
+// faces' material groups and texture coordinates. Every other chunk (keyframer, smoothing groups,
+// lights, cameras) is skipped by its length. Positions turn from the file's z-up frame into the
+// program's y-up one: (x, y, z) becomes (x, z, -y).
+//
+// The file is read through a fixed buffer; the chunk nesting is followed only so deep, a chunk
+// length that runs past its parent or the file is held to it, and a child too short to make
+// progress ends its parent's children. Counts are 16-bit, so no chunk makes the reader hold more
+// than the file's own size in records.
+
+#include "core/ptr_array.h"
+
+class BinaryInput;
+class DAGNode;
+class Object;
+struct ImportMeshRecord;
+
+// Reads the file into new objects under the parent: one for each pair of mesh and material that
+// has faces (see io/import_mesh_records.h), named after the object ("Object %d" when it has no
+// name), made unique in the scene. 0 whatever the file held, or -1 when it cannot be opened.
+int import3DSFile(const char* path, DAGNode* parent, PtrArray<Object*>& created);
+
+// The same from an open input (the path only names the objects' file).
+int import3DSInput(BinaryInput& input, const char* path, DAGNode* parent,
+                   PtrArray<Object*>& created);
