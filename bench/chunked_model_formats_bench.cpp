@@ -6,7 +6,7 @@
 // 1,002,528 triangles in all, with texture coordinates. Each benchmark reports the process's
 // peak resident memory after it ran (peak_RSS_MB; getrusage's maximum, so run one format per
 // process to read it per format):
-//   build/release/bench/bench_model_formats --benchmark_filter='LWO' --benchmark_repetitions=5
+//   build/dev/bench/bench_chunked_model_formats --benchmark_filter='LWO' --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true
 
 #include <sys/resource.h>
