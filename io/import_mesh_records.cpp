@@ -1,4 +1,5 @@
 #include "io/import_mesh_records.h"
+#include "io/imported_mesh_object.h"
 
 #include <cstdio>
 
@@ -54,7 +55,7 @@ ObjectP* newObject(const ImportMeshRecord& record, DAGNode& parent,
         name = generated;
     }
     if (settings.nameCounter) ++*settings.nameCounter;
-    auto* object = new ObjectP(&scene, uniqueMemberName(scene, name).c_str());
+    auto* object = new ObjectP(&scene, takeSceneName(scene, name).c_str());
     object->setOrigName(name.c_str());
     object->setParentByName(parent.getName());
     object->setFilename(APath(settings.path));
@@ -82,13 +83,6 @@ bool buildObjectMesh(ObjectP& object, const ImportMeshRecord& record, int part) 
 
 }  // namespace
 
-std::string uniqueMemberName(Scene& scene, const std::string& name) {
-    char buffer[Scene::kNameBufferSize];
-    std::snprintf(buffer, sizeof buffer, "%s", name.c_str());
-    if (scene.isNameHeld(buffer)) scene.makeUniqueName(buffer);
-    return buffer;
-}
-
 void makeImportedObjects(std::vector<ImportMeshRecord>& records,
                          const std::vector<std::string>& materialNames, DAGNode& parent,
                          const ImportedObjectSettings& settings, PtrArray<Object*>& created) {
@@ -110,21 +104,8 @@ void makeImportedObjects(std::vector<ImportMeshRecord>& records,
                 object->setPartMaterial(0, materialNames[size_t(m)].c_str(), Object::kFront);
             }
             object->updatePortSettings();
-            centreObjectPivot(*object);
+            centreImportedPivot(*object);
             created.append(object);
         }
     }
-}
-
-void centreObjectPivot(ObjectP& object) {
-    Bounds3D box;
-    object.getWorldBoundsAt(box, kQualityRender);
-    if (box.isEmpty()) return;
-    const Vector3 centre{(box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2,
-                         (box.minZ + box.maxZ) / 2};
-    const Vector3 local = transformPoint(invertMatrix(object.getWorldMatrix()), centre);
-    Transform& transform = object.getTransform();
-    const Matrix4 placement = transform.getMatrix();
-    transform.setOrigin(local);
-    transform.setMatrix(placement);
 }

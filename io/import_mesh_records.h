@@ -38,10 +38,6 @@ struct ImportedObjectSettings {
     int* nameCounter = nullptr;     // the "Object %d" counter, counting every object made
 };
 
-// The name as a scene member may take it: unchanged when free, else made unique by the scene's
-// rule. Cut to a member name's length.
-std::string uniqueMemberName(Scene& scene, const std::string& name);
-
 // Makes the objects of every record, under the parent and in its scene, appended to `created`:
 // for each record in order and each material index m (0 .. materialNames.size() - 1, just 0
 // when empty) that some valid face of the record names, one object whose part 0 takes the
@@ -49,6 +45,3 @@ std::string uniqueMemberName(Scene& scene, const std::string& name);
 void makeImportedObjects(std::vector<ImportMeshRecord>& records,
                          const std::vector<std::string>& materialNames, DAGNode& parent,
                          const ImportedObjectSettings& settings, PtrArray<Object*>& created);
-
-// Moves the object's pivot to the centre of its box, leaving it where it is.
-void centreObjectPivot(ObjectP& object);

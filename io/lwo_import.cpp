@@ -10,6 +10,7 @@
 #include "core/scene.h"
 #include "io/binary_input.h"
 #include "io/import_mesh_records.h"
+#include "io/imported_mesh_object.h"
 #include "materials/material_x.h"
 #include "objects/primitives/object_p.h"
 
@@ -128,7 +129,7 @@ class LwoReader {
         ImportMeshRecord& record = newLayer();
         record.pivot = pivot;
         record.fromLayer = true;
-        record.name = name.empty() ? name : uniqueMemberName(*parent_.getScene(), name);
+        record.name = name.empty() ? name : takeSceneName(*parent_.getScene(), name);
     }
 
     void readPoints(int64_t end) {
@@ -201,7 +202,7 @@ class LwoReader {
             in_.seek(subEnd + (length & 1));
         }
         Scene& scene = *parent_.getScene();
-        auto* material = new MaterialX(&scene, uniqueMemberName(scene, name).c_str());
+        auto* material = new MaterialX(&scene, takeSceneName(scene, name).c_str());
         const float rgba[4] = {float(values.colour[0] * values.diffuse),
                                float(values.colour[1] * values.diffuse),
                                float(values.colour[2] * values.diffuse), 1.0f};

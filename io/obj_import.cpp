@@ -15,7 +15,7 @@
 #include "core/scene.h"
 #include "core/vector_ops.h"
 #include "geometry/packed_obj_db.h"
-#include "io/import_mesh_records.h"
+#include "io/imported_mesh_object.h"
 #include "io/obj_text_lines.h"
 #include "objects/base/object.h"
 #include "objects/primitives/object_p.h"
@@ -390,7 +390,7 @@ int importOBJFile(const char* path, DAGNode* parent, PtrArray<Object*>& created)
         // The settings take the mesh's own texture coordinates now, before a mapping can
         // write over them.
         object->updatePortSettings();
-        centreObjectPivot(*object);
+        centreImportedPivot(*object);
         created.append(object);
     }
     diagnostic("OBJ import done.\n");

@@ -8,6 +8,7 @@
 #include "core/scene.h"
 #include "io/binary_input.h"
 #include "io/import_mesh_records.h"
+#include "io/imported_mesh_object.h"
 #include "materials/material_x.h"
 #include "objects/primitives/object_p.h"
 
@@ -160,7 +161,7 @@ class ThreeDSReader {
         readChildren(h, depth, [&](const ChunkHeader& child) {
             if (child.id != kTriangleMesh) return true;  // lights, cameras: skipped
             ImportMeshRecord& record = records.emplace_back();
-            record.name = name.empty() ? std::string() : uniqueMemberName(scene, name);
+            record.name = name.empty() ? std::string() : takeSceneName(scene, name);
             in_.seek(child.start + kChunkHeaderSize);
             readMeshChildren(child, record);
             return true;
@@ -250,7 +251,7 @@ class ThreeDSReader {
         if (materialNames.size() >= kMaxMaterials) return;
         materialNames.push_back(record.name);
         Scene& scene = *parent_.getScene();
-        auto* material = new MaterialX(&scene, uniqueMemberName(scene, record.name).c_str());
+        auto* material = new MaterialX(&scene, takeSceneName(scene, record.name).c_str());
         material->setColor(record.rgba);
         material->setTransparency(record.transparency);
         material->setSpecular(50.0, record.shininess);
