@@ -70,6 +70,11 @@ void ObjectRayData::getRayTriangles(RayTriangles& out) const {
     }
     // The fans the face test walks (Object::intersectRayFace): corner 0 with each later pair.
     const int faceCount = std::min(mesh->getFaceCount(), getRayFaceCount());
+    size_t triangles = 0;
+    for (int face = 0; face < faceCount; ++face)
+        triangles += mesh->elements[face].count >= 3 ? mesh->elements[face].count - 2 : 0;
+    out.corners.reserve(3 * triangles);
+    out.faces.reserve(triangles);
     for (int face = 0; face < faceCount; ++face) {
         const PackedElement& element = mesh->elements[face];
         const int first = int(element.first);

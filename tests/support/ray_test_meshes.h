@@ -71,6 +71,8 @@ class TriangleRayObject final : public RayTracedObject {
     // Embree scene over the triangles).
     void prepareRayData(RayEngine engine = RayEngine::kdTree) {
         dropRayData();
+        faces_.reserve(local_.size());
+        faceBounds_.reserve(local_.size());
         for (const Triangle& t : local_) {
             Vector3 a = transformPoint(world_, t.a);
             Vector3 b = transformPoint(world_, t.b);
@@ -149,6 +151,9 @@ class TriangleRayObject final : public RayTracedObject {
     // Each face is one triangle, its corners at floats.
     void getRayTriangles(RayTriangles& out) const override {
         out = RayTriangles();
+        out.vertices.reserve(9 * faces_.size());
+        out.corners.reserve(3 * faces_.size());
+        out.faces.reserve(faces_.size());
         for (size_t i = 0; i < faces_.size(); ++i) {
             const Face& f = faces_[i];
             for (const Vector3& p : {f.a, add(f.a, f.e1), add(f.a, f.e2)})
