@@ -120,10 +120,12 @@ bool takeHit(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneIndex& index
     ray.hitObject = object;
     ray.objectIndex = static_cast<uint32_t>(objectIndex);
     ray.hitElement = static_cast<uint32_t>(face);
-    if (ray.flags[TraceRay::kFlagFirstHitOnly]) return true;
+    // Embree's single-precision distance is then the answer.
+    if (ray.flags[TraceRay::kFlagFirstHitOnly] || ray.flags[TraceRay::kFlagDistanceOnly])
+        return true;
 
     TraceRay local;
-    local.flags = {1, ray.flags[1], ray.flags[2]};
+    local.flags = {1, ray.flags[1], ray.flags[2], ray.flags[3]};
     local.origin = ray.origin;
     local.direction = ray.direction;
     if (object->intersectRayFace(face, local, std::numeric_limits<double>::max())) {

@@ -177,7 +177,8 @@ bool ObjectRayData::intersectRayFace(int face, TraceRay& ray, double nearest) co
     ObjectRayHit hit;
     hit.origin = ray.origin;
     hit.direction = ray.direction;
-    hit.skipDetail = ray.flags[TraceRay::kFlagFirstHitOnly];
+    hit.skipDetail = ray.flags[TraceRay::kFlagFirstHitOnly] |
+                     ray.flags[TraceRay::kFlagDistanceOnly];
     if (!object_.intersectRayFace(face, hit, nearest) || !(hit.distance < nearest)) return false;
     ray.distance = hit.distance;
     ray.hitElement = uint32_t(face);

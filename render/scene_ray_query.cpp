@@ -83,7 +83,7 @@ bool traceObject(RayTracedScene& scene, TraceRay& ray, int index, double& neares
     if (!segmentIntersectsBox(o, reach, world)) return false;
 
     TraceRay local;
-    local.flags = {1, ray.flags[1], ray.flags[2]};
+    local.flags = {1, ray.flags[1], ray.flags[2], ray.flags[3]};
     local.origin = o;
     local.direction = d;
     const bool firstHitOnly = ray.flags[TraceRay::kFlagFirstHitOnly] != 0;
