@@ -4,8 +4,11 @@
 //
 // The kd-tree side is the renderers' full path: castSceneRay through the scene tree and the
 // object's face tree, with the face test of the ray-query fake (Moller-Trumbore in double
-// precision). Embree answers rtcIntersect1 on the same triangles in single precision. Built only
-// when Embree is installed (Debian's libembree-dev).
+// precision). Embree answers rtcIntersect1 on the same triangles in single precision. The
+// program's query built with the Embree engine ("Engine": the scene's index of instances, the
+// object's Embree scene, the face test describing the hit) is measured beside bare Embree, for
+// its rays and for the build of a frame's ray structure. Built only when Embree is installed
+// (Debian's libembree-dev).
 
 #include <benchmark/benchmark.h>
 #include <embree3/rtcore.h>
@@ -19,6 +22,7 @@
 #include "bench/embree_rays.h"
 #include "core/matrix_ops.h"
 #include "geometry/packed_obj_db.h"
+#include "render/ray_engine.h"
 #include "tests/support/ray_test_meshes.h"
 #include "tests/support/render_test_scene.h"
 
@@ -101,6 +105,18 @@ RayTestScene& kdScene() {
     return *scene;
 }
 
+// The same mesh through the program's query built with the Embree engine: the scene's Embree
+// index (an instance of the object's Embree scene), the object's face test describing each hit.
+RayTestScene& engineScene() {
+    static RayTestScene* scene = [] {
+        auto* s = new RayTestScene;
+        s->add(mesh());
+        s->rebuild(RayEngine::embree);
+        return s;
+    }();
+    return *scene;
+}
+
 // ------------------------------------------------------------------------------ Embree
 
 // Embree's devices: its default one, which builds on all cores, and one held to a single thread.
@@ -145,7 +161,7 @@ bool embreeNearest(RTCScene scene, const Ray& r, float& distance) {
     return embreerays::nearest(scene, r.origin, r.direction, distance);
 }
 
-bool kdNearest(RayTestScene& scene, const Ray& r, double& distance) {
+bool queryNearest(RayTestScene& scene, const Ray& r, double& distance) {
     TraceRay ray;
     ray.origin = r.origin;
     ray.direction = r.direction;
@@ -172,18 +188,19 @@ void BM_KdTreeBuild(benchmark::State& state) {
 BENCHMARK(BM_KdTreeBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The extruded 20-character title of the ray tracer's benchmark: every object's render triangles
-// in the world, as one mesh (empty when the title's font is not installed).
-const Triangles& titleMesh() {
-    static const Triangles triangles = [] {
-        Triangles out;
+// in the world, one mesh per object (none when the title's font is not installed).
+const std::vector<Triangles>& titleObjectMeshes() {
+    static const std::vector<Triangles> meshes = [] {
+        std::vector<Triangles> objects;
         rendertest::SceneOptions options;
         options.text = "TitleRenderBench2024";
         std::string why;
         std::unique_ptr<rendertest::RenderTestScene> title =
             rendertest::RenderTestScene::make(options, why);
-        if (!title) return out;
+        if (!title) return objects;
         SceneX& scene = *title->scene;
         for (int i = 0; i < scene.getMemberCount(kMemberTypeObject); ++i) {
+            Triangles out;
             Object* object = Object::fromMember(scene.getMember(kMemberTypeObject, i));
             const PackedObjDB* mesh = object->getDynamicGeometry(kQualityRender, nullptr);
             if (!mesh) continue;
@@ -198,8 +215,20 @@ const Triangles& titleMesh() {
                 for (int k = 0; k + 2 < static_cast<int>(e.count); ++k)
                     out.push_back({corner(first), corner(first + k + 1), corner(first + k + 2)});
             }
+            if (!out.empty()) objects.push_back(withFloatCorners(out));
         }
-        return withFloatCorners(out);
+        return objects;
+    }();
+    return meshes;
+}
+
+// The title's objects as one mesh.
+const Triangles& titleMesh() {
+    static const Triangles triangles = [] {
+        Triangles out;
+        for (const Triangles& object : titleObjectMeshes())
+            out.insert(out.end(), object.begin(), object.end());
+        return out;
     }();
     return triangles;
 }
@@ -224,18 +253,59 @@ void BM_KdTreeBuildTitle(benchmark::State& state) {
 }
 BENCHMARK(BM_KdTreeBuildTitle)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Argument 1: one thread, 0: all cores.
 void BM_EmbreeBuildTitle(benchmark::State& state) {
     if (titleMesh().empty()) {
         state.SkipWithError("the title's font is not installed");
         return;
     }
+    const bool single = state.range(0) == 1;
     for (auto _ : state) {
-        RTCScene scene = buildEmbreeScene(titleMesh(), true);
+        RTCScene scene = buildEmbreeScene(titleMesh(), single);
         rtcReleaseScene(scene);
     }
-    state.SetLabel("one thread");
+    state.SetLabel(single ? "one thread" : "all cores");
 }
-BENCHMARK(BM_EmbreeBuildTitle)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EmbreeBuildTitle)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A frame's ray structure of the title through the Embree engine, as a frame in which every
+// object moved builds it: each object's world triangles and face boxes, its Embree scene, and the
+// scene's index of instances over them (on the engine's device, which builds on all cores).
+void BM_EngineBuildTitle(benchmark::State& state) {
+    if (!kEmbreeRayEngineBuilt || titleMesh().empty()) {
+        state.SkipWithError("no Embree engine, or the title's font is not installed");
+        return;
+    }
+    RayTestScene scene;
+    for (const Triangles& object : titleObjectMeshes())
+        scene.add(object);
+    for (auto _ : state) {
+        for (auto& object : scene.objects)
+            object->dropRayData();
+        scene.rebuild(RayEngine::embree);
+        benchmark::DoNotOptimize(scene.getRayEmbreeIndex());
+    }
+    state.counters["objects"] = static_cast<double>(scene.objects.size());
+    state.counters["faces"] = static_cast<double>(titleMesh().size());
+}
+BENCHMARK(BM_EngineBuildTitle)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same for the 180,000-triangle mesh alone.
+void BM_EngineBuild(benchmark::State& state) {
+    if (!kEmbreeRayEngineBuilt) {
+        state.SkipWithError("the program is built without the Embree engine");
+        return;
+    }
+    RayTestScene scene;
+    scene.add(mesh());
+    for (auto _ : state) {
+        scene.objects[0]->dropRayData();
+        scene.rebuild(RayEngine::embree);
+        benchmark::DoNotOptimize(scene.getRayEmbreeIndex());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(mesh().size()));
+}
+BENCHMARK(BM_EngineBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Argument 1: one thread, 0: all cores (the kd-tree builds on one thread only).
 void BM_EmbreeBuild(benchmark::State& state) {
@@ -280,7 +350,7 @@ void BM_KdTreeNearest(benchmark::State& state) {
     RayTestScene& scene = kdScene();
     runRays(state, [&](const Ray& r) {
         double distance;
-        return kdNearest(scene, r, distance) ? 1 : 0;
+        return queryNearest(scene, r, distance) ? 1 : 0;
     });
 }
 BENCHMARK(BM_KdTreeNearest)
@@ -296,6 +366,23 @@ void BM_EmbreeNearest(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_EmbreeNearest)
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The program's query with the Embree engine, beside bare Embree above.
+void BM_EngineNearest(benchmark::State& state) {
+    if (!kEmbreeRayEngineBuilt) {
+        state.SkipWithError("the program is built without the Embree engine");
+        return;
+    }
+    RayTestScene& scene = engineScene();
+    runRays(state, [&](const Ray& r) {
+        double distance;
+        return queryNearest(scene, r, distance) ? 1 : 0;
+    });
+}
+BENCHMARK(BM_EngineNearest)
     ->ArgsProduct({{0, 1}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -340,7 +427,7 @@ void BM_AgreementWithEmbree(benchmark::State& state) {
         for (const Ray& r : rays) {
             double kd;
             float em;
-            bool a = kdNearest(scene, r, kd);
+            bool a = queryNearest(scene, r, kd);
             bool b = embreeNearest(embree, r, em);
             if (a != b || (a && std::fabs(kd - em) > 1e-4 * (1 + kd))) ++differ;
         }

@@ -4,8 +4,11 @@
 // (the pass's preparation included: the scene's tree, the lights, the materials' warm-up); the
 // rays per second count every ray the frame casts (camera, shadow and reflected rays, counted in
 // a separate run). Beside it the frame's primary rays alone (one per pixel centre) through the
-// kd-trees ("ours") and through Intel Embree on the same triangles ("reference"), with the ratio
-// of their times. Built only when Embree is installed (Debian's libembree-dev).
+// program's query ("ours") and through Intel Embree on the same triangles ("reference"), with the
+// ratio of their times; the same for random rays among the characters. "Ours" is the engine the build
+// chose (render/ray_engine.h): run a build configured with -DTOLBRENT_EMBREE=OFF beside one with
+// it on to set the frames of the two engines side by side. Built only when Embree is installed
+// (Debian's libembree-dev).
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
@@ -14,6 +17,7 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,7 @@
 #include "geometry/packed_obj_db.h"
 #include "materials/raster_image.h"
 #include "objects/base/object_ports.h"
+#include "render/ray_engine.h"
 #include "render/sampling_scene.h"
 #include "render/scene_ray_query.h"
 #include "render/software/ray_tracer.h"
@@ -68,10 +73,17 @@ ViewRenderParams frameParams(int antiAlias) {
     return params;
 }
 
-// One pass: the preparation, the frame, the pass's end.
+// One pass: the preparation, the frame, the pass's end. With an engine other than the build's,
+// the prepared scene's ray structure is built again with that engine before the frame (the
+// objects keep its face indices from pass to pass, as they keep the build's own).
 int renderPass(SceneX& scene, const ViewRenderParams& params, RasterImage& image,
-               RayTraceCounts* counts) {
+               RayTraceCounts* counts, RayEngine engine = kConfiguredRayEngine) {
     prepareSceneForSampling(scene, params, false);
+    SamplingScene* prepared = findSamplingScene(&scene);
+    if (engine != kConfiguredRayEngine && prepared && prepared->rays) {
+        const std::vector<int> indices = prepared->rays->objectIndices();
+        prepared->rays = std::make_unique<SceneRayTree>(scene, indices, engine);
+    }
     warmUpObjectMaterials(samplingObjectsAt(scene, collectSamplingObjects(scene, params)));
     SamplingJob job;
     job.image = &image;
@@ -129,7 +141,8 @@ long raysPerFrame(int antiAlias) {
 }
 
 // ------------------------------------------------------------------------------ frames
-// Argument 0: the anti-alias level; argument 1: the threads.
+// Argument 0: the anti-alias level; argument 1: the threads; argument 2: the engine (0 the
+// kd-trees, 1 the build's engine).
 
 void BM_RayTraceFrame(benchmark::State& state) {
     rendertest::RenderTestScene* title = titleScene();
@@ -140,19 +153,21 @@ void BM_RayTraceFrame(benchmark::State& state) {
     const int antiAlias = int(state.range(0));
     const int threads = int(state.range(1));
     const long rays = raysPerFrame(antiAlias);
+    const RayEngine engine = state.range(2) == 0 ? RayEngine::kdTree : kConfiguredRayEngine;
     const ViewRenderParams params = frameParams(antiAlias);
     RasterImage image(kWidth, kHeight, RasterImage::kFloatRGBA);
     const int saved = omp_get_max_threads();
     omp_set_num_threads(threads);
     for (auto _ : state)
-        benchmark::DoNotOptimize(renderPass(*title->scene, params, image, nullptr));
+        benchmark::DoNotOptimize(renderPass(*title->scene, params, image, nullptr, engine));
     omp_set_num_threads(saved);
     state.SetItemsProcessed(state.iterations() * rays);
     state.counters["rays_per_frame"] = double(rays);
     state.counters["threads"] = threads;
+    state.SetLabel(engine == RayEngine::kdTree ? "kd-trees" : "Embree");
 }
 BENCHMARK(BM_RayTraceFrame)
-    ->ArgsProduct({{1, 3}, {1, 2, 4, 8}})
+    ->ArgsProduct({{1, 3}, {1, 2, 4, 8}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -187,9 +202,38 @@ const std::vector<PrimaryRay>& primaryRays() {
     return rays;
 }
 
+// Rays from points among the characters in directions uniform over the sphere, as many as a
+// quarter of the frame's pixels.
+const std::vector<PrimaryRay>& randomRays() {
+    static const std::vector<PrimaryRay> rays = [] {
+        std::vector<PrimaryRay> out;
+        rendertest::RenderTestScene* title = titleScene();
+        if (!title) return out;
+        Bounds3D box;
+        for (Object* character : title->characters) {
+            Bounds3D own;
+            character->getWorldBounds(own, kQualityRender);
+            extendBox(box, own);
+        }
+        std::mt19937 random(2024);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        std::normal_distribution<double> gauss;
+        for (int i = 0; i < kWidth * kHeight / 4; ++i) {
+            const Vector3 origin = {box.minX + unit(random) * (box.maxX - box.minX),
+                                    box.minY + unit(random) * (box.maxY - box.minY),
+                                    box.minZ + unit(random) * (box.maxZ - box.minZ)};
+            out.push_back(
+                {origin, normalizeVector3({gauss(random), gauss(random), gauss(random)})});
+        }
+        return out;
+    }();
+    return rays;
+}
+
+// Ray set 0: the camera rays; 1: the random rays.
 template <class Trace>
 void runPrimaryRays(benchmark::State& state, int threads, Trace&& trace) {
-    const std::vector<PrimaryRay>& rays = primaryRays();
+    const std::vector<PrimaryRay>& rays = state.range(0) == 0 ? primaryRays() : randomRays();
     const int count = int(rays.size());
     long hits = 0;
     for (auto _ : state) {
@@ -214,7 +258,7 @@ SceneRayTree* preparedTree() {
     return tree;
 }
 
-void primaryRaysKdTree(benchmark::State& state, int threads) {
+void primaryRaysOurs(benchmark::State& state, int threads) {
     SceneRayTree* tree = preparedTree();
     if (!tree) {
         state.SkipWithError("the font is not installed");
@@ -283,17 +327,23 @@ void primaryRaysEmbree(benchmark::State& state, int threads) {
 }
 }  // namespace
 
-// The primary rays through the kd-trees ("ours") and through Embree ("reference"), on one thread
-// and on eight; the ratio lines after the table give Embree's time over ours.
+// The camera rays and the random rays through the program's query ("ours": the engine the build
+// chose) and through bare Embree ("reference"), on one thread and on eight; the ratio lines after
+// the table give Embree's time over ours.
 int main(int argc, char** argv) {
-    for (int threads : {1, 8}) {
-        const std::string name = "PrimaryRays_" + std::to_string(threads) + "_threads";
-        benchmark::RegisterBenchmark((name + "/ours").c_str(), primaryRaysKdTree, threads)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark((name + "/reference").c_str(), primaryRaysEmbree, threads)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+    for (int set : {0, 1}) {
+        for (int threads : {1, 8}) {
+            const std::string name = std::string(set == 0 ? "PrimaryRays_" : "RandomRays_") +
+                                     std::to_string(threads) + "_threads";
+            benchmark::RegisterBenchmark((name + "/ours").c_str(), primaryRaysOurs, threads)
+                ->Arg(set)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+            benchmark::RegisterBenchmark((name + "/reference").c_str(), primaryRaysEmbree, threads)
+                ->Arg(set)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
     }
     return benchratio::runWithRatios(argc, argv);
 }

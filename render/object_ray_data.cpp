@@ -1,5 +1,7 @@
 #include "render/object_ray_data.h"
 
+#include <algorithm>
+
 #include "core/matrix_ops.h"
 #include "core/vector_ops.h"
 #include "geometry/packed_obj_db.h"
@@ -7,6 +9,7 @@
 #include "objects/base/object.h"
 #include "objects/base/object_picking.h"
 #include "objects/base/object_ports.h"
+#include "render/embree_ray_query.h"
 #include "render/scene_ray_query.h"
 #include "render/trace_ray.h"
 
@@ -23,18 +26,70 @@ Vector3 getVector(const std::array<double, 16>& data, int at) {
 
 }  // namespace
 
-ObjectRayData::ObjectRayData(Object& object)
+ObjectRayData::ObjectRayData(Object& object, RayEngine engine)
     : object_(object), geometry_(object.getDynamicGeometry(kQualityRender, nullptr)) {
     // The object's box in the world is the union of its faces' boxes: tighter than its local box
     // carried through the world matrix, and exactly what the face tree covers.
     for (const Bounds3D& box : object_.getFaceBoxes())
         extendBox(worldBounds_, box);
-    faces_ = buildObjectKdTree(*this);
+    prepareEngine(engine);
     // The per-pass record is left to refreshForPass: this runs in the parallel build of many
     // objects' ray data, where the parent's ray data and a shared style may be in the making.
 }
 
 ObjectRayData::~ObjectRayData() = default;
+
+void ObjectRayData::prepareEngine(RayEngine engine) {
+    if (engine == RayEngine::kdTree && !faces_) faces_ = buildObjectKdTree(*this);
+#ifdef TOLBRENT_RAY_ENGINE_EMBREE
+    if (engine == RayEngine::embree && !embreeFaces_) embreeFaces_ = buildObjectEmbreeScene(*this);
+#endif
+}
+
+bool ObjectRayData::hasRayIndex(RayEngine engine) const {
+    return engine == RayEngine::kdTree ? faces_ != nullptr : getRayEmbreeScene() != nullptr;
+}
+
+const EmbreeFaceScene* ObjectRayData::getRayEmbreeScene() const {
+#ifdef TOLBRENT_RAY_ENGINE_EMBREE
+    return embreeFaces_.get();
+#else
+    return nullptr;
+#endif
+}
+
+void ObjectRayData::getRayTriangles(RayTriangles& out) const {
+    out = RayTriangles();
+    const PackedObjDB* mesh = geometry_;
+    if (!mesh) return;
+    const int vertexCount = mesh->worldVertices.count();
+    out.vertices.reserve(size_t(vertexCount) * 3);
+    for (int v = 0; v < vertexCount; ++v) {
+        const Vector3F& p = mesh->worldVertices[v];
+        out.vertices.insert(out.vertices.end(), {p[0], p[1], p[2]});
+    }
+    // The fans the face test walks (Object::intersectRayFace): corner 0 with each later pair.
+    const int faceCount = std::min(mesh->getFaceCount(), getRayFaceCount());
+    size_t triangles = 0;
+    for (int face = 0; face < faceCount; ++face)
+        triangles += mesh->elements[face].count >= 3 ? mesh->elements[face].count - 2 : 0;
+    out.corners.reserve(3 * triangles);
+    out.faces.reserve(triangles);
+    for (int face = 0; face < faceCount; ++face) {
+        const PackedElement& element = mesh->elements[face];
+        const int first = int(element.first);
+        const int count = int(element.count);
+        if (count < 3 || first + count > mesh->corners.count()) continue;
+        for (int k = 0; k + 2 < count; ++k) {
+            const int ids[3] = {mesh->corners[first], mesh->corners[first + k + 1],
+                                mesh->corners[first + k + 2]};
+            if (ids[0] < 0 || ids[1] < 0 || ids[2] < 0) continue;
+            for (int id : ids)
+                out.corners.push_back(uint32_t(id));
+            out.faces.push_back(face);
+        }
+    }
+}
 
 ObjectRayData* ObjectRayData::of(const Object* object) {
     return object ? dynamic_cast<ObjectRayData*>(object->getRayTree()) : nullptr;
@@ -73,6 +128,9 @@ void ObjectRayData::describeHit(const TraceRay& hit, TracedRay& out) {
 
 void ObjectRayData::clear() {
     faces_.reset();
+#ifdef TOLBRENT_RAY_ENGINE_EMBREE
+    embreeFaces_.reset();
+#endif
 }
 
 int ObjectRayData::getRayFaceCount() const {
@@ -119,7 +177,8 @@ bool ObjectRayData::intersectRayFace(int face, TraceRay& ray, double nearest) co
     ObjectRayHit hit;
     hit.origin = ray.origin;
     hit.direction = ray.direction;
-    hit.skipDetail = ray.flags[TraceRay::kFlagFirstHitOnly];
+    hit.skipDetail = ray.flags[TraceRay::kFlagFirstHitOnly] |
+                     ray.flags[TraceRay::kFlagDistanceOnly];
     if (!object_.intersectRayFace(face, hit, nearest) || !(hit.distance < nearest)) return false;
     ray.distance = hit.distance;
     ray.hitElement = uint32_t(face);

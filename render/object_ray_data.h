@@ -24,6 +24,7 @@
 #include "materials/shading_interfaces.h"
 #include "objects/base/object_services.h"
 #include "render/kd_tree.h"
+#include "render/ray_engine.h"
 #include "render/ray_traced_object.h"
 
 class Object;
@@ -31,9 +32,10 @@ class PackedObjDB;
 
 class ObjectRayData final : public ObjectRayTree, public RayTracedObject, public RayHitSurface {
   public:
-    // Over the face boxes the object has just prepared: the face tree is built here. Safe to make
-    // for many objects at once: it reads only the object's own ray data.
-    explicit ObjectRayData(Object& object);
+    // Over the face boxes the object has just prepared: the engine's face index (the face tree, or
+    // the Embree scene over the world triangles) is built here. Safe to make for many objects at
+    // once: it reads only the object's own ray data.
+    explicit ObjectRayData(Object& object, RayEngine engine = kConfiguredRayEngine);
     ~ObjectRayData() override;
 
     // The renderer's ray data of an object, or null when it has none (not prepared, dropped, or
@@ -41,6 +43,12 @@ class ObjectRayData final : public ObjectRayTree, public RayTracedObject, public
     static ObjectRayData* of(const Object* object);
 
     Object& object() const { return object_; }
+    // Builds the engine's face index when the data have none yet, so that the two engines can be
+    // set side by side on the same object (the agreement tests and the benchmarks); never while
+    // rays are cast. An engine the program was built without builds nothing.
+    void prepareEngine(RayEngine engine);
+    // Whether the data hold the engine's face index.
+    bool hasRayIndex(RayEngine engine) const;
     // Copies the object's fade, fragment parent, front material stacks and mapping matrices.
     void refreshForPass();
     // The front part index of a face of the ray geometry; 0 for a face outside it.
@@ -60,6 +68,9 @@ class ObjectRayData final : public ObjectRayTree, public RayTracedObject, public
     bool getRayFaceClippedBounds(int face, const KdBox& clip, KdBox& out) const override;
     bool intersectRayFace(int face, TraceRay& ray, double nearest) const override;
     const KdTree* getRayFaceTree() const override { return faces_.get(); }
+    // The fan triangles of every face of the ray geometry.
+    void getRayTriangles(RayTriangles& out) const override;
+    const EmbreeFaceScene* getRayEmbreeScene() const override;
     bool isRayFragment() const override { return fragment_; }
     const RayTracedObject* getRayFragmentParent() const override { return fragmentParent_; }
     double getRayFadeValue() const override { return fade_; }
@@ -76,6 +87,9 @@ class ObjectRayData final : public ObjectRayTree, public RayTracedObject, public
     const PackedObjDB* geometry_ = nullptr;
     Bounds3D worldBounds_;
     std::unique_ptr<KdTree> faces_;
+#ifdef TOLBRENT_RAY_ENGINE_EMBREE
+    std::unique_ptr<EmbreeFaceScene> embreeFaces_;
+#endif
 
     bool fragment_ = false;
     const ObjectRayData* fragmentParent_ = nullptr;

@@ -12,7 +12,10 @@
 #include "core/bounds3d.h"
 #include "render/kd_box.h"
 
+class EmbreeFaceScene;
+class EmbreeSceneIndex;
 class KdTree;
+struct RayTriangles;
 struct TraceRay;
 
 class RayTracedObject {
@@ -37,6 +40,12 @@ class RayTracedObject {
     // The face tree the object keeps (built with buildObjectKdTree), null when it has none: such
     // an object is never hit.
     virtual const KdTree* getRayFaceTree() const = 0;
+    // The ray data's world triangles (render/embree_ray_query.h), each naming the face whose face
+    // test meets it: what an engine that intersects triangles itself reads.
+    virtual void getRayTriangles(RayTriangles& out) const = 0;
+    // The Embree scene the object keeps over those triangles (built with buildObjectEmbreeScene),
+    // null when it has none: the Embree query never hits such an object.
+    virtual const EmbreeFaceScene* getRayEmbreeScene() const { return nullptr; }
     // A fragment of a chopped object, and the object it was chopped from (null when none).
     virtual bool isRayFragment() const = 0;
     virtual const RayTracedObject* getRayFragmentParent() const = 0;
@@ -53,6 +62,9 @@ class RayTracedScene {
     virtual RayTracedObject* getRayObject(int index) = 0;
     // The tree the scene keeps over its objects (built with buildSceneKdTree), null when none.
     virtual const KdTree* getRayTree() const = 0;
+    // The Embree index the scene keeps over its objects (built with buildSceneEmbreeIndex), null
+    // when none: the queries then walk the kd-tree.
+    virtual const EmbreeSceneIndex* getRayEmbreeIndex() const { return nullptr; }
 
   protected:
     ~RayTracedScene() = default;

@@ -14,6 +14,7 @@
 
 #include "core/ptr_array.h"
 #include "render/kd_tree.h"
+#include "render/ray_engine.h"
 #include "render/ray_traced_object.h"
 
 class ObjectRayData;
@@ -25,12 +26,15 @@ class SceneRayTree final : public RayTracedScene {
   public:
     // Over the listed objects (indices into the scene's object list) that have ray data built by
     // the renderer (ObjectRayData); the others are left out. Refreshes each object's per-pass
-    // record (ObjectRayData::refreshForPass).
-    SceneRayTree(Scene& scene, const std::vector<int>& objectIndices);
+    // record (ObjectRayData::refreshForPass). The engine's index is built over the objects, each
+    // given the engine's face index when its data lack it.
+    SceneRayTree(Scene& scene, const std::vector<int>& objectIndices,
+                 RayEngine engine = kConfiguredRayEngine);
     ~SceneRayTree();
 
     RayTracedObject* getRayObject(int index) override;
     const KdTree* getRayTree() const override { return tree_.get(); }
+    const EmbreeSceneIndex* getRayEmbreeIndex() const override;
 
     // The ray data of the object at an index of the scene's object list, or null.
     ObjectRayData* objectData(int index) const;
@@ -41,6 +45,9 @@ class SceneRayTree final : public RayTracedScene {
     std::vector<ObjectRayData*> byIndex_;
     std::vector<int> indices_;
     std::unique_ptr<KdTree> tree_;
+#ifdef TOLBRENT_RAY_ENGINE_EMBREE
+    std::unique_ptr<EmbreeSceneIndex> embree_;
+#endif
 };
 
 struct SamplingScene {

@@ -6,6 +6,11 @@
 #include <cmath>
 #include <limits>
 
+#include "render/ray_engine.h"
+#ifdef TOLBRENT_RAY_ENGINE_EMBREE
+#include "render/embree_ray_query.h"
+#endif
+
 namespace {
 
 std::atomic<int> maxRayDepth{2};
@@ -31,16 +36,6 @@ class StackLease {
   private:
     std::unique_ptr<QueryStacks> own_;
 };
-
-bool isIgnored(const TraceRay& ray, const RayTracedObject& object) {
-    if (ray.ignoreCount <= 0 || !ray.ignoreList || !(object.getRayFadeValue() < 1.0)) return false;
-    const RayTracedObject* parent = object.isRayFragment() ? object.getRayFragmentParent() : nullptr;
-    for (int i = 0; i < ray.ignoreCount; ++i) {
-        const RayTracedObject* listed = ray.ignoreList[i];
-        if (listed == &object || (parent && listed == parent)) return true;
-    }
-    return false;
-}
 
 // Grows a box by a hair relative to its coordinates' size, so that the slab test of a ray that
 // grazes it (through a vertex or an edge of the mesh on the box's faces) does not fail by rounding.
@@ -76,7 +71,7 @@ bool traceObject(RayTracedScene& scene, TraceRay& ray, int index, double& neares
     RayTracedObject* object = scene.getRayObject(index);
     if (!object) return false;
     const KdTree* faces = object->getRayFaceTree();
-    if (!faces || isIgnored(ray, *object)) return false;
+    if (!faces || isRayIgnored(ray, *object)) return false;
 
     Bounds3D world;
     object->getRayWorldBounds(world);
@@ -88,7 +83,7 @@ bool traceObject(RayTracedScene& scene, TraceRay& ray, int index, double& neares
     if (!segmentIntersectsBox(o, reach, world)) return false;
 
     TraceRay local;
-    local.flags = {1, ray.flags[1], ray.flags[2]};
+    local.flags = {1, ray.flags[1], ray.flags[2], ray.flags[3]};
     local.origin = o;
     local.direction = d;
     const bool firstHitOnly = ray.flags[TraceRay::kFlagFirstHitOnly] != 0;
@@ -132,6 +127,16 @@ bool traceObject(RayTracedScene& scene, TraceRay& ray, int index, double& neares
 
 }  // namespace
 
+bool isRayIgnored(const TraceRay& ray, const RayTracedObject& object) {
+    if (ray.ignoreCount <= 0 || !ray.ignoreList || !(object.getRayFadeValue() < 1.0)) return false;
+    const RayTracedObject* parent = object.isRayFragment() ? object.getRayFragmentParent() : nullptr;
+    for (int i = 0; i < ray.ignoreCount; ++i) {
+        const RayTracedObject* listed = ray.ignoreList[i];
+        if (listed == &object || (parent && listed == parent)) return true;
+    }
+    return false;
+}
+
 void setMaxRayDepth(int depth) {
     maxRayDepth.store(depth, std::memory_order_relaxed);
 }
@@ -164,6 +169,10 @@ std::unique_ptr<KdTree> buildObjectKdTree(RayTracedObject& object) {
 
 bool castSceneRay(TraceRay& ray, RayTracedScene& scene, double maxDistance) {
     if (ray.depth > getMaxRayDepth()) return false;
+#ifdef TOLBRENT_RAY_ENGINE_EMBREE
+    if (const EmbreeSceneIndex* index = scene.getRayEmbreeIndex())
+        return castEmbreeSceneRay(ray, scene, *index, maxDistance);
+#endif
     const KdTree* tree = scene.getRayTree();
     if (!tree) return false;
     StackLease lease;

@@ -2,7 +2,8 @@
 // Ray queries through a scene: the scene's tree over its objects' world boxes leads a ray to the
 // objects it may meet, nearest first; each object's tree over its faces leads it to the faces,
 // which the object tests itself (render/ray_traced_object.h). The nearest hit is kept in the
-// ray's record (render/trace_ray.h).
+// ray's record (render/trace_ray.h). A scene built with an Embree index instead answers through
+// Embree (render/embree_ray_query.h), under the same hit rules.
 //
 // Queries only read the trees and the objects' ray data, so the renderers' parallel loops cast
 // rays from many threads at once; each thread walks with its own stacks.
@@ -32,13 +33,18 @@ std::unique_ptr<KdTree> buildSceneKdTree(RayTracedScene& scene, const int* objec
 // face. The object keeps it.
 std::unique_ptr<KdTree> buildObjectKdTree(RayTracedObject& object);
 
-// Traces the ray through the scene: true when it hit something within maxDistance (no limit
+// Traces the ray through the scene, through its Embree index when it has one (render/ray_engine.h)
+// and its kd-tree otherwise: true when it hit something within maxDistance (no limit
 // when maxDistance is not above 0). The ray's hit object must start null; on a hit the ray holds
 // the distance, object, object index, face and hit data of the nearest hit (of any hit with
 // TraceRay::kFlagFirstHitOnly). False without looking when the ray is deeper than the maximum ray
 // depth or the scene has no tree. A ray without a direction, or with a value that is not finite,
 // finds nothing.
 bool castSceneRay(TraceRay& ray, RayTracedScene& scene, double maxDistance);
+
+// Whether the query passes the object: it, or the object it is a fragment of, is on the ray's
+// ignore list and it fades (fade value below 1).
+bool isRayIgnored(const TraceRay& ray, const RayTracedObject& object);
 
 // The scene tree's per-object callback (context: the scene, argument: the ray): traces the ray
 // through object index's face tree and, when the object's nearest hit is not farther than

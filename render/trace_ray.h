@@ -19,6 +19,9 @@ struct TraceRay {
     // Any hit answers the query: the walk ends at the first hit found within the limit, which
     // need not be the nearest. Shadow rays without transparent shadows set it.
     static constexpr int kFlagFirstHitOnly = 2;
+    // The nearest hit's distance, object and face answer the query: the hit data (the face
+    // test's description of the hit) may be left out. Ambient occlusion sets it.
+    static constexpr int kFlagDistanceOnly = 3;
 
     // Places in hitData, as the objects' face tests fill it: the world hit point, the normal,
     // the texture coordinate (u, v, 0), the unit gradients of u and v, and the interpolated
@@ -32,7 +35,7 @@ struct TraceRay {
 
     // Bounce depth; a ray deeper than the maximum ray depth finds nothing.
     int32_t depth = 0;
-    std::array<uint8_t, 3> flags = {0, 0, 0};
+    std::array<uint8_t, 4> flags = {0, 0, 0, 0};
     // World space; the direction's length sets the scale of the distances.
     Vector3 origin = {0, 0, 0};
     Vector3 direction = {0, 0, 0};

@@ -514,7 +514,7 @@ bool Object::intersectRayFace(int face, ObjectRayHit& hit, double limit) const {
         const Vector3F& p1 = mesh->worldVertices[i1];
         const Vector3F& p2 = mesh->worldVertices[i2];
         double t = 0.0;
-        if (!rayMeetsTriangle(frame, p0, p1, p2, t) || !(t >= 0.001)) continue;
+        if (!rayMeetsTriangle(frame, p0, p1, p2, t) || !(t >= kRayFaceMinDistance)) continue;
 
         if (limit >= 0.0 && limit < 1e6 && limit < double(t)) return false;
         hit.distance = t;

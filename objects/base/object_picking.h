@@ -55,6 +55,10 @@ class ConvexVolume {
     std::array<Plane, kPlaneCount> planes{};
 };
 
+// A face test takes no hit nearer the ray's origin than this (in units of the ray's direction), so
+// that a ray leaving a surface does not meet the surface it leaves.
+constexpr double kRayFaceMinDistance = 0.001;
+
 // One ray through an object's render geometry, in world space. The tracer fills origin,
 // direction and skipDetail; a face test that hits fills the rest. Normals and gradients are
 // interpolated from the corners and not renormalised except where said.

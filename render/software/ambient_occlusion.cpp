@@ -59,6 +59,7 @@ double occluderDistance(SceneRayTree& rays, const ObjectRayData* self, int exclu
     ray.origin = {point[0] + kRayOffset * r[0], point[1] + kRayOffset * r[1],
                   point[2] + kRayOffset * r[2]};
     ray.direction = r;
+    ray.flags[TraceRay::kFlagDistanceOnly] = 1;
     if (!castSceneRay(ray, rays, limit) || !(ray.distance < limit)) return limit;
     if (ray.hitObject == self && int(ray.hitElement) == excludedFace) return limit;
     return ray.distance;

@@ -81,7 +81,7 @@ TEST_F(Bindings, RealObjectsKeepTheRenderersRayDataAndTheSceneTreeLeadsRaysToThe
         ObjectRayData* data = ObjectRayData::of(object);
         ASSERT_NE(data, nullptr);
         EXPECT_EQ(rays->objectData(indexOf(object)), data);
-        EXPECT_NE(data->getRayFaceTree(), nullptr);
+        EXPECT_TRUE(data->hasRayIndex(kConfiguredRayEngine));
         EXPECT_EQ(data->getRayFaceCount(),
                   object->getDynamicGeometry(kQualityRender, nullptr)->getFaceCount());
 
@@ -361,6 +361,8 @@ TEST_F(Bindings, RealObjectsFaceTreesAnswerAsTestingEveryFace) {
         SCOPED_TRACE(object->getName());
         ObjectRayData* data = ObjectRayData::of(object);
         ASSERT_NE(data, nullptr);
+        // The face tree is the reference engine's, built beside the configured engine's index.
+        data->prepareEngine(RayEngine::kdTree);
         const KdTree* tree = data->getRayFaceTree();
         ASSERT_NE(tree, nullptr);
         const PackedObjDB* mesh = object->getDynamicGeometry(kQualityRender, nullptr);

@@ -18,7 +18,9 @@
 #include "core/matrix4.h"
 #include "core/matrix_ops.h"
 #include "core/vector_ops.h"
+#include "render/embree_ray_query.h"
 #include "render/kd_tree.h"
+#include "render/ray_engine.h"
 #include "render/scene_ray_query.h"
 
 namespace raytest {
@@ -60,11 +62,17 @@ class TriangleRayObject final : public RayTracedObject {
         faceBounds_.clear();
         worldBounds_ = Bounds3D();
         tree_.reset();
+#ifdef TOLBRENT_RAY_ENGINE_EMBREE
+        embree_.reset();
+#endif
     }
-    bool hasRayData() const { return tree_ != nullptr; }
-    // World-space faces and their boxes, then the face tree.
-    void prepareRayData() {
+    bool hasRayData() const { return tree_ != nullptr || getRayEmbreeScene() != nullptr; }
+    // World-space faces and their boxes, then the engine's face index (the face tree, or the
+    // Embree scene over the triangles).
+    void prepareRayData(RayEngine engine = RayEngine::kdTree) {
         dropRayData();
+        faces_.reserve(local_.size());
+        faceBounds_.reserve(local_.size());
         for (const Triangle& t : local_) {
             Vector3 a = transformPoint(world_, t.a);
             Vector3 b = transformPoint(world_, t.b);
@@ -77,6 +85,13 @@ class TriangleRayObject final : public RayTracedObject {
             faceBounds_.push_back(box);
             extendBox(worldBounds_, box);
         }
+#ifdef TOLBRENT_RAY_ENGINE_EMBREE
+        if (engine == RayEngine::embree) {
+            embree_ = buildObjectEmbreeScene(*this);
+            return;
+        }
+#endif
+        (void)engine;
         tree_ = buildObjectKdTree(*this);
     }
     const Triangles& triangles() const { return local_; }
@@ -133,6 +148,29 @@ class TriangleRayObject final : public RayTracedObject {
         return true;
     }
     const KdTree* getRayFaceTree() const override { return tree_.get(); }
+    // Each face is one triangle, its corners at floats.
+    void getRayTriangles(RayTriangles& out) const override {
+        out = RayTriangles();
+        out.vertices.reserve(9 * faces_.size());
+        out.corners.reserve(3 * faces_.size());
+        out.faces.reserve(faces_.size());
+        for (size_t i = 0; i < faces_.size(); ++i) {
+            const Face& f = faces_[i];
+            for (const Vector3& p : {f.a, add(f.a, f.e1), add(f.a, f.e2)})
+                for (int k = 0; k < 3; ++k)
+                    out.vertices.push_back(static_cast<float>(p[k]));
+            for (uint32_t c = 0; c < 3; ++c)
+                out.corners.push_back(static_cast<uint32_t>(3 * i) + c);
+            out.faces.push_back(static_cast<int>(i));
+        }
+    }
+    const EmbreeFaceScene* getRayEmbreeScene() const override {
+#ifdef TOLBRENT_RAY_ENGINE_EMBREE
+        return embree_.get();
+#else
+        return nullptr;
+#endif
+    }
     bool isRayFragment() const override { return parent_ != nullptr; }
     const RayTracedObject* getRayFragmentParent() const override { return parent_; }
     double getRayFadeValue() const override { return fade_; }
@@ -147,6 +185,9 @@ class TriangleRayObject final : public RayTracedObject {
     std::vector<Bounds3D> faceBounds_;
     Bounds3D worldBounds_;
     std::unique_ptr<KdTree> tree_;
+#ifdef TOLBRENT_RAY_ENGINE_EMBREE
+    std::unique_ptr<EmbreeFaceScene> embree_;
+#endif
     const RayTracedObject* parent_ = nullptr;
     double fade_ = 1.0;
 };
@@ -158,13 +199,22 @@ class RayTestScene final : public RayTracedScene {
         return *objects.back();
     }
     // Prepares the objects without ray data and builds the scene tree over all of them, as a
-    // ray-traced pass does.
-    void rebuild() {
+    // ray-traced pass does; with the Embree engine, the objects' Embree scenes and the scene's
+    // Embree index instead.
+    void rebuild(RayEngine engine = RayEngine::kdTree) {
         std::vector<int> indices;
         for (size_t i = 0; i < objects.size(); ++i) {
-            if (!objects[i]->hasRayData()) objects[i]->prepareRayData();
+            if (!objects[i]->hasRayData()) objects[i]->prepareRayData(engine);
             indices.push_back(static_cast<int>(i));
         }
+        tree_.reset();
+#ifdef TOLBRENT_RAY_ENGINE_EMBREE
+        embree_.reset();
+        if (engine == RayEngine::embree) {
+            embree_ = buildSceneEmbreeIndex(*this, indices.data(), static_cast<int>(indices.size()));
+            return;
+        }
+#endif
         tree_ = buildSceneKdTree(*this, indices.data(), static_cast<int>(indices.size()));
     }
     RayTracedObject* getRayObject(int index) override {
@@ -172,11 +222,21 @@ class RayTestScene final : public RayTracedScene {
                                                                        : nullptr;
     }
     const KdTree* getRayTree() const override { return tree_.get(); }
+    const EmbreeSceneIndex* getRayEmbreeIndex() const override {
+#ifdef TOLBRENT_RAY_ENGINE_EMBREE
+        return embree_.get();
+#else
+        return nullptr;
+#endif
+    }
 
     std::vector<std::unique_ptr<TriangleRayObject>> objects;
 
   private:
     std::unique_ptr<KdTree> tree_;
+#ifdef TOLBRENT_RAY_ENGINE_EMBREE
+    std::unique_ptr<EmbreeSceneIndex> embree_;
+#endif
 };
 
 // The query of castSceneRay answered by testing every face of every object with ray data, in

@@ -1,0 +1,280 @@
+#include "render/embree_ray_query.h"
+
+#include <embree3/rtcore.h>
+
+#include <cmath>
+#include <limits>
+#include <mutex>
+
+#include "core/errors.h"
+#include "objects/base/object_picking.h"
+#include "render/scene_ray_query.h"
+
+namespace {
+
+// The process's one Embree device, made by the first scene built (from whichever thread) and
+// released at exit; the scenes hold references of their own, so a scene that outlives it stays
+// valid.
+class SharedDevice {
+  public:
+    ~SharedDevice() {
+        if (device_) rtcReleaseDevice(device_);
+    }
+    // Null when Embree cannot make a device (an unsupported processor).
+    RTCDevice get() {
+        std::call_once(made_, [this] { device_ = rtcNewDevice(nullptr); });
+        return device_;
+    }
+
+  private:
+    std::once_flag made_;
+    RTCDevice device_ = nullptr;
+};
+
+SharedDevice sharedDevice;
+
+// Whether the device's last operation succeeded; running out of memory is the program's
+// allocation failure.
+bool succeeded(RTCDevice device) {
+    const RTCError error = rtcGetDeviceError(device);
+    if (error == RTC_ERROR_OUT_OF_MEMORY) throwAllocationFailure();
+    return error == RTC_ERROR_NONE;
+}
+
+// A query's context: Embree hands it to the filter below with every triangle a ray meets.
+struct QueryContext {
+    RTCIntersectContext embree;  // first, so that Embree's pointer is this record's
+    RayTracedScene* scene = nullptr;
+    const EmbreeSceneIndex* index = nullptr;
+    const TraceRay* ray = nullptr;
+    // Any-hit queries learn which triangle ended them here: Embree's occlusion answer says only
+    // that one did.
+    bool recordHit = false;
+    bool recorded = false;
+    float distance = 0;
+    unsigned instance = 0;
+    unsigned triangle = 0;
+};
+
+// Passes the triangles of objects the ray ignores, and records the hit of an any-hit query.
+void filterHit(const RTCFilterFunctionNArguments* args) {
+    auto* context = reinterpret_cast<QueryContext*>(args->context);
+    for (unsigned i = 0; i < args->N; ++i) {
+        if (args->valid[i] != -1) continue;
+        const unsigned instance = RTCHitN_instID(args->hit, args->N, i, 0);
+        if (context->ray->ignoreCount > 0) {
+            const RayTracedObject* object =
+                context->scene->getRayObject(context->index->objectOf(instance));
+            if (object && isRayIgnored(*context->ray, *object)) {
+                args->valid[i] = 0;
+                continue;
+            }
+        }
+        if (context->recordHit) {
+            context->recorded = true;
+            context->distance = RTCRayN_tfar(args->ray, args->N, i);
+            context->instance = instance;
+            context->triangle = RTCHitN_primID(args->hit, args->N, i);
+        }
+    }
+}
+
+bool usableRay(const TraceRay& ray) {
+    bool anyDirection = false;
+    for (int k = 0; k < 3; ++k) {
+        if (!std::isfinite(ray.origin[k]) || !std::isfinite(ray.direction[k])) return false;
+        anyDirection = anyDirection || ray.direction[k] != 0.0;
+    }
+    return anyDirection;
+}
+
+RTCRay embreeRay(const TraceRay& ray, double maxDistance) {
+    RTCRay out{};
+    out.org_x = float(ray.origin[0]);
+    out.org_y = float(ray.origin[1]);
+    out.org_z = float(ray.origin[2]);
+    out.dir_x = float(ray.direction[0]);
+    out.dir_y = float(ray.direction[1]);
+    out.dir_z = float(ray.direction[2]);
+    out.tnear = float(kRayFaceMinDistance);
+    const double reach = maxDistance > 0.0 ? std::min(maxDistance, kObjectReachFactor)
+                                           : kObjectReachFactor;
+    out.tfar = float(reach);
+    out.mask = 0xFFFFFFFFu;
+    out.flags = 0;
+    return out;
+}
+
+// Puts Embree's hit (an instance's triangle at a distance) in the ray: the object's own face test
+// describes it, as the kd-tree query's does; when that test does not take the ray (it passed over
+// the face's outline, where the two tests may round differently) the hit keeps Embree's distance
+// and the face's plane.
+bool takeHit(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneIndex& index,
+             unsigned instance, unsigned triangle, float distance, const float* planeNormal) {
+    const int objectIndex = index.objectOf(instance);
+    RayTracedObject* object = scene.getRayObject(objectIndex);
+    const EmbreeFaceScene* faces = object ? object->getRayEmbreeScene() : nullptr;
+    if (!faces) return false;
+    const int face = faces->faceOf(triangle);
+    ray.distance = distance;
+    ray.hitObject = object;
+    ray.objectIndex = static_cast<uint32_t>(objectIndex);
+    ray.hitElement = static_cast<uint32_t>(face);
+    // Embree's single-precision distance is then the answer.
+    if (ray.flags[TraceRay::kFlagFirstHitOnly] || ray.flags[TraceRay::kFlagDistanceOnly])
+        return true;
+
+    TraceRay local;
+    local.flags = {1, ray.flags[1], ray.flags[2], ray.flags[3]};
+    local.origin = ray.origin;
+    local.direction = ray.direction;
+    if (object->intersectRayFace(face, local, std::numeric_limits<double>::max())) {
+        ray.distance = local.distance;
+        ray.hitData = local.hitData;
+        return true;
+    }
+    ray.hitData = {};
+    const double length = std::sqrt(double(planeNormal[0]) * planeNormal[0] +
+                                    double(planeNormal[1]) * planeNormal[1] +
+                                    double(planeNormal[2]) * planeNormal[2]);
+    for (int k = 0; k < 3; ++k) {
+        ray.hitData[size_t(TraceRay::kHitPoint + k)] =
+            ray.origin[k] + double(distance) * ray.direction[k];
+        ray.hitData[size_t(TraceRay::kHitNormal + k)] =
+            length > 0.0 ? double(planeNormal[k]) / length : 0.0;
+    }
+    ray.hitData[TraceRay::kHitValue] = -1.0;
+    return true;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------ EmbreeFaceScene
+
+EmbreeFaceScene::EmbreeFaceScene(const RayTriangles& triangles) {
+    RTCDevice device = sharedDevice.get();
+    if (!device) return;
+    scene_ = rtcNewScene(device);
+    if (!succeeded(device) || !scene_) return;
+    // The filter that passes ignored objects runs on the triangles of these scenes. Robust: a ray
+    // through an edge or a vertex shared by triangles meets at least one of them, as the face
+    // test's rule has it (the faster test lets such rays slip through the crack).
+    rtcSetSceneFlags(scene_, RTC_SCENE_FLAG_CONTEXT_FILTER_FUNCTION | RTC_SCENE_FLAG_ROBUST);
+
+    const size_t vertexCount = triangles.vertices.size() / 3;
+    const size_t listed = std::min(triangles.corners.size() / 3, triangles.faces.size());
+    std::vector<uint32_t> corners;
+    corners.reserve(listed * 3);
+    faces_.reserve(listed);
+    for (size_t t = 0; t < listed; ++t) {
+        const uint32_t* c = &triangles.corners[3 * t];
+        if (c[0] >= vertexCount || c[1] >= vertexCount || c[2] >= vertexCount) continue;
+        corners.insert(corners.end(), c, c + 3);
+        faces_.push_back(triangles.faces[t]);
+    }
+    if (!faces_.empty()) {
+        RTCGeometry mesh = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
+        auto* vertices = static_cast<float*>(rtcSetNewGeometryBuffer(
+            mesh, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), vertexCount));
+        auto* indices = static_cast<uint32_t*>(rtcSetNewGeometryBuffer(
+            mesh, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(uint32_t),
+            faces_.size()));
+        if (!succeeded(device) || !vertices || !indices) {
+            rtcReleaseGeometry(mesh);
+            faces_.clear();
+        } else {
+            std::copy(triangles.vertices.begin(), triangles.vertices.begin() + 3 * vertexCount,
+                      vertices);
+            std::copy(corners.begin(), corners.end(), indices);
+            rtcCommitGeometry(mesh);
+            rtcAttachGeometryByID(scene_, mesh, 0);
+            rtcReleaseGeometry(mesh);
+        }
+    }
+    rtcCommitScene(scene_);
+    if (!succeeded(device)) faces_.clear();
+}
+
+EmbreeFaceScene::~EmbreeFaceScene() {
+    if (scene_) rtcReleaseScene(scene_);
+}
+
+std::unique_ptr<EmbreeFaceScene> buildObjectEmbreeScene(const RayTracedObject& object) {
+    RayTriangles triangles;
+    object.getRayTriangles(triangles);
+    auto scene = std::make_unique<EmbreeFaceScene>(triangles);
+    if (!scene->handle() || scene->triangleCount() == 0) return nullptr;
+    return scene;
+}
+
+// ------------------------------------------------------------------------------ EmbreeSceneIndex
+
+EmbreeSceneIndex::EmbreeSceneIndex(RayTracedScene& scene, const int* objectIndices, int count) {
+    RTCDevice device = sharedDevice.get();
+    if (!device) return;
+    scene_ = rtcNewScene(device);
+    if (!succeeded(device) || !scene_) return;
+    // The objects' triangles are already in the world: every instance is placed as it is.
+    static constexpr float kIdentity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    for (int i = 0; i < count; ++i) {
+        const RayTracedObject* object = scene.getRayObject(objectIndices[i]);
+        const EmbreeFaceScene* faces = object ? object->getRayEmbreeScene() : nullptr;
+        if (!faces || !faces->handle() || faces->triangleCount() == 0) continue;
+        RTCGeometry instance = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_INSTANCE);
+        rtcSetGeometryInstancedScene(instance, faces->handle());
+        rtcSetGeometryTransform(instance, 0, RTC_FORMAT_FLOAT3X4_COLUMN_MAJOR, kIdentity);
+        rtcCommitGeometry(instance);
+        rtcAttachGeometryByID(scene_, instance, unsigned(objectOfInstance_.size()));
+        rtcReleaseGeometry(instance);
+        if (!succeeded(device)) continue;
+        objectOfInstance_.push_back(objectIndices[i]);
+    }
+    rtcCommitScene(scene_);
+    if (!succeeded(device)) objectOfInstance_.clear();
+}
+
+EmbreeSceneIndex::~EmbreeSceneIndex() {
+    if (scene_) rtcReleaseScene(scene_);
+}
+
+std::unique_ptr<EmbreeSceneIndex> buildSceneEmbreeIndex(RayTracedScene& scene,
+                                                        const int* objectIndices, int count) {
+    if (!objectIndices || count <= 0) return nullptr;
+    auto index = std::make_unique<EmbreeSceneIndex>(scene, objectIndices, count);
+    if (!index->handle() || index->objectCount() == 0) return nullptr;
+    return index;
+}
+
+// ------------------------------------------------------------------------------ the query
+
+bool castEmbreeSceneRay(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneIndex& index,
+                        double maxDistance) {
+    if (!usableRay(ray)) return false;
+    QueryContext context;
+    rtcInitIntersectContext(&context.embree);
+    context.scene = &scene;
+    context.index = &index;
+    context.ray = &ray;
+    const bool anyHit = ray.flags[TraceRay::kFlagFirstHitOnly] != 0;
+    // The filter costs a call per triangle met: it is set only when it has something to do.
+    if (anyHit || ray.ignoreCount > 0) context.embree.filter = filterHit;
+
+    if (anyHit) {
+        context.recordHit = true;
+        RTCRay query = embreeRay(ray, maxDistance);
+        rtcOccluded1(index.handle(), &context.embree, &query);
+        if (!context.recorded || !(query.tfar < 0.0f)) return false;
+        const float noNormal[3] = {0, 0, 0};
+        return takeHit(ray, scene, index, context.instance, context.triangle, context.distance,
+                       noNormal);
+    }
+    RTCRayHit query;
+    query.ray = embreeRay(ray, maxDistance);
+    query.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+    query.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+    rtcIntersect1(index.handle(), &context.embree, &query);
+    if (query.hit.geomID == RTC_INVALID_GEOMETRY_ID) return false;
+    const float normal[3] = {query.hit.Ng_x, query.hit.Ng_y, query.hit.Ng_z};
+    return takeHit(ray, scene, index, query.hit.instID[0], query.hit.primID, query.ray.tfar,
+                   normal);
+}
