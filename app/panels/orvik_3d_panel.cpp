@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/ui_strings.h"
 #include "app/views/multi_scene_view.h"
 #include "app/views/orvik_scene_view.h"
 #include "app/views/split_layout.h"
@@ -57,29 +56,11 @@ constexpr MenuItem kSplitItems[] = {{"No Split", UIState::kOneView},
                                     {"Two Horizontal", UIState::kTwoHorizontal},
                                     {"Four Views", UIState::kFourViews}};
 
-// The guides menu's items: UI string, its text where the program has no string table, value.
-struct GuideItem {
-    int stringId;
-    const char* text;
-    int value;
-    bool UIState::*field;
-};
-constexpr GuideItem kGuideItems[] = {
-    {260, "Floor", 10003, &UIState::showFloor},
-    {261, "Alpha Checkers", 10004, &UIState::alphaCheckers},
-    {0, nullptr, 0, nullptr},  // the separator
-    {262, "Action Safe", 10005, &UIState::gridActionSafe},
-    {263, "Title Safe", 10006, &UIState::gridTitleSafe},
-    {264, "Lower Third", 10007, &UIState::gridLowerThird},
-    {265, "Upper Third", 10008, &UIState::gridUpperThird},
-    {266, "12 Field Grid", 10009, &UIState::grid12Field},
-    {267, "4:3 Inside 16:9", 10010, &UIState::grid4x3Inside16x9}};
-constexpr int kGuidesLabelString = 259;
-
-const char* uiText(int id, const char* fallback) {
-    const char* text = GetUIString(id);
-    return text && *text ? text : fallback;
-}
+// The guides menu's items (the texts of the program's strings 260 to 267; null: the separator).
+constexpr MenuItem kGuideItems[] = {
+    {"Floor", 10003},      {"Alpha Checkers", 10004}, {nullptr, 0},
+    {"Action Safe", 10005}, {"Title Safe", 10006},    {"Lower Third", 10007},
+    {"Upper Third", 10008}, {"12 Field Grid", 10009}, {"4:3 Inside 16:9", 10010}};
 
 // The separator's grey, each channel 0.237 of the full range.
 constexpr uint16_t kSeparatorGrey = uint16_t(0.237 * 65535);
@@ -109,6 +90,7 @@ Orvik3DPanel::Orvik3DPanel(vqWindow* parent, const char* name, OrvikSceneManager
     setDescription(kDescription);
     createShelf();
     createBottomRow();
+    showGuidesOfRenderSettings();
     createViews(scenes, tracks);
     holder_->setLayoutMode(UIState::kFourViews, false);
     holder_->setSplitX(0.5);
@@ -144,9 +126,9 @@ void Orvik3DPanel::createBottomRow() {
         true);
     guidesMenu_ = new vqMenu(row, this, kGuidesMenuId);
     guidesMenu_->setToggleItems(true);
-    guidesMenu_->setTitle(uiText(kGuidesLabelString, "Grids"), false, false);
-    for (const GuideItem& item : kGuideItems) {
-        if (item.text) guidesMenu_->addItem(uiText(item.stringId, item.text), item.value);
+    guidesMenu_->setTitle("Grids", false, false);
+    for (const MenuItem& item : kGuideItems) {
+        if (item.text) guidesMenu_->addItem(item.text, item.value);
         else guidesMenu_->addSeparator();
     }
     guidesMenu_->setToolTip("Enables various overlay grids", true);

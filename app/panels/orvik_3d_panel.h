@@ -142,6 +142,8 @@ class Orvik3DPanel : public vqPanelChild {
     // guides, path display) and paints again.
     void syncViews();
     void applyGuides(const Orvik3DPanelUIState& state);
+    // The guides menu checks what the scene renderer shows (before any record is applied).
+    void showGuidesOfRenderSettings();
     void applySelection(const Orvik3DPanelUIState& state);
 
     OrvikSceneManager& scenes_;

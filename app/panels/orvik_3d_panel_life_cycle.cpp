@@ -168,6 +168,14 @@ void Orvik3DPanel::captureGuides(Orvik3DPanelUIState& state) const {
         state.*mark.field = guidesMenu_->isItemChecked(mark.index);
 }
 
+void Orvik3DPanel::showGuidesOfRenderSettings() {
+    const ViewRenderParams& settings = scenes_.getRenderer().params;
+    for (const GuideMark& mark : kGuideMarks) {
+        const bool on = mark.setting ? settings.*mark.setting != 0 : settings.showGroundGrid != 0;
+        guidesMenu_->setItemChecked(mark.index, on);
+    }
+}
+
 void Orvik3DPanel::applyGuides(const Orvik3DPanelUIState& state) {
     for (const GuideMark& mark : kGuideMarks)
         guidesMenu_->setItemChecked(mark.index, state.*mark.field);
