@@ -48,6 +48,8 @@ std::span<const PanelId> PanelRefreshes::panelsShowing(ChangeKind kind) {
 }
 
 void PanelRefreshes::onChanges(const ChangeSet& changes) {
+    // A new document first: the panels bind to it before anything of it is refreshed.
+    if (changes.has(ChangeKind::sceneReplaced)) frames_.resetPanelsForNewScene();
     std::set<PanelId> due;
     for (const ChangeNotice& notice : changes)
         for (PanelId panel : panelsShowing(notice.kind))

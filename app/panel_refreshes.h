@@ -1,7 +1,8 @@
 #pragma once
 // The application's panels refreshed from the document's announcements: each delivery refreshes
 // once every panel that shows something a notice concerns, and the panel decides what to redraw.
-// This is what the managers used to ask panel by panel after their edits.
+// This is what the managers used to ask panel by panel after their edits. A new document (the
+// scene replaced) first has every panel take it.
 
 #include <span>
 

@@ -4,6 +4,7 @@
 
 #include "animation/orvik_track_manager.h"
 #include "app/panel_refreshes.h"
+#include "app/panels/orvik_3d_panel.h"
 #include "app/preference_switches.h"
 #include "app/panels/vq_panel.h"
 #include "app/services/app_managers.h"
@@ -11,7 +12,6 @@
 #include "app/startup.h"
 #include "app/ui_strings.h"
 #include "app/views/orvik_scene_view_vector_panel.h"
-#include "app/views/scene_preview_panel.h"
 #include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/diagnostics.h"
@@ -136,13 +136,13 @@ bool TolbrentApp::init() {
     return true;
 }
 
-// Until the 3D Preview panel has its split views, its frame hosts one scene view and its shelf.
+// The 3D Preview panel takes the place of the placeholder the frame manager made for its id.
 void TolbrentApp::adoptScenePreview() {
-    constexpr int kPreviewPanelId = 1;
+    constexpr int kPreviewPanelId = Orvik3DPanel::kPanelId;
     vqPanel* holder = frameManager_->getPanelHolder(kPreviewPanelId, true);
     if (!holder) return;
-    auto panel = std::make_unique<ScenePreviewPanel>(
-        holder, OrvikFrameManager::panelTitle(kPreviewPanelId), *sceneManager_, trackManager_.get());
+    auto panel = std::make_unique<Orvik3DPanel>(holder, "Orvik3DPanel", *sceneManager_,
+                                                trackManager_.get());
     panel->setManagers(cameraManager_.get(), objectManager_.get());
     panel->setSwatchDropManagers(
         {materialManager_.get(), objectStyleManager_.get(), lightingStyleManager_.get()});

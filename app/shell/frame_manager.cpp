@@ -161,6 +161,11 @@ void OrvikFrameManager::sceneAboutToBeReplaced(SceneX& /*outgoing*/) {
     releaseSceneReferences();
 }
 
+void OrvikFrameManager::resetPanelsForNewScene() {
+    for (auto& panel : panels_)
+        if (panel) panel->updatePanel(0);
+}
+
 // ---------------------------------------------------------------------------- the panel table
 
 int OrvikFrameManager::panelCount() {

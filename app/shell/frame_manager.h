@@ -74,6 +74,9 @@ class OrvikFrameManager : public SceneReplacementListener {
     // Told by the scene manager before its document scene goes, while the scene is alive: the
     // walk above.
     void sceneAboutToBeReplaced(SceneX& outgoing) override;
+    // After a project was loaded (or a new one made): every panel made takes the new document
+    // (vqPanelChild::updatePanel with 0).
+    void resetPanelsForNewScene();
 
     // ---------------------------------------------------------------- the panel table
     // How many panels the Panel menu offers.

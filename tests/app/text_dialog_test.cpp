@@ -19,7 +19,7 @@
 #include "app/text/orvik_text_dialog.h"
 #include "app/text/orvik_text_edit.h"
 #include "app/views/orvik_scene_view.h"
-#include "app/views/scene_preview_panel.h"
+#include "app/panels/orvik_3d_panel.h"
 #include "core/dag_node.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
@@ -456,8 +456,11 @@ class TextDialogWorkspaceTest : public TextDialogAppTest {
         EXPECT_EQ(done, steps.size());
     }
     OrvikSceneView& previewView() {
-        auto* panel = dynamic_cast<ScenePreviewPanel*>(app->frameManager()->getPanel(1));
+        auto* panel = dynamic_cast<Orvik3DPanel*>(app->frameManager()->getPanel(1));
         EXPECT_NE(panel, nullptr);
+        // The main camera alone, in the panel's whole view area.
+        if (panel->getViewLayout() != Orvik3DPanelUIState::kOneView)
+            panel->setViewLayout(Orvik3DPanelUIState::kOneView);
         return *panel->getView(0);
     }
     // What a sweep of the view's points picks: each character with a point it is picked at, and

@@ -1,5 +1,5 @@
-// The 3D Preview's split views in the program on the X display, driven with xdotool: the shelf's
-// Multi-View menu shows one, two or four views (each picture against its reference, and the
+// The 3D Preview's split views in the program on the X display, driven with xdotool: the panel's
+// split menu shows one, two or four views (each picture against its reference, and the
 // gaps between the views exactly where the layout puts them); the arrow keys step the selected
 // character by exactly one unit (ten with Shift) and one Ctrl+Z takes one step back. What moved
 // is read back from the project the program saves (Ctrl+S).
@@ -22,9 +22,6 @@ namespace {
 using titleview::kCharacterX;
 using titleview::kCharacterY;
 
-// The shelf's Multi-View menu, in frame window pixels; its items from the top: one view, two
-// stacked, two side by side, four.
-constexpr int kMultiViewMenuX = 350, kMultiViewMenuY = 114;
 using titleview::kDoubleClickMicroseconds;
 // The grey of the holder between its views.
 constexpr int kHolderGrey = 60;
@@ -77,15 +74,6 @@ std::vector<std::array<int, 2>> gaps(const refpictures::Picture& p, bool columns
 
 class MultiViewDisplayTest : public titleview::TitleViewDisplayTest {
   protected:
-    void chooseLayout(int item) {
-        ASSERT_TRUE(clickAt(kMultiViewMenuX, kMultiViewMenuY));
-        std::vector<std::string> keys{"sleep", "0.4", "key"};
-        for (int i = 0; i < item; ++i) keys.emplace_back("Down");
-        keys.emplace_back("Return");
-        ASSERT_TRUE(displaytest::xdo(keys));
-        // The pointer leaves the menu, so that its tooltip does not cover the views.
-        ASSERT_TRUE(displaytest::xdo({"mousemove", "1270", "1010"}));
-    }
     void key(const char* name) { ASSERT_TRUE(displaytest::xdo({"key", name})); }
     // Ctrl+S, then the saved project's placements once the program has written it whole.
     std::map<std::string, std::array<double, 3>> save() {

@@ -20,8 +20,8 @@ using titleview::kGroundY;
 using titleview::kSceneViewChangedPixels;
 
 // The tool shelf's Light mode button above the view (window coordinates), and the shelf's row.
-constexpr int kLightButtonX = 77, kLightButtonY = 117;
-constexpr int kShelfLeft = 40, kShelfTop = 106, kShelfWidth = 280, kShelfHeight = 22;
+constexpr int kLightButtonX = 82, kLightButtonY = 122;
+constexpr int kShelfLeft = 45, kShelfTop = 111, kShelfWidth = 280, kShelfHeight = 22;
 
 TEST_F(SceneViewDisplayTest, ShowsTheTitleThroughTheMainCamera) {
     EXPECT_TRUE(showsTitle("title-view"));

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "core/command_io.h"
@@ -27,11 +28,15 @@ constexpr refpictures::Tolerance kSceneViewTolerance{24, 60};
 // The same frame drawn twice is the same picture; a selection mark changes a few pixels.
 constexpr int kSceneViewChangedPixels = 3;
 
-// The scene view inside the frame window (in window coordinates), a few pixels in from its edges.
-constexpr int kViewLeft = 40, kViewTop = 136, kViewWidth = 630, kViewHeight = 454;
+// The 3D Preview's split menu in the frame window; its items from the top: one view, two stacked,
+// two side by side, four.
+constexpr int kSplitMenuX = 92, kSplitMenuY = 582;
+// The 3D Preview's one view inside the frame window (in window coordinates), a few pixels in from
+// its edges.
+constexpr int kViewLeft = 40, kViewTop = 143, kViewWidth = 630, kViewHeight = 424;
 // The stem of the title's R, and open ground in front of the title.
-constexpr int kCharacterX = 225, kCharacterY = 366;
-constexpr int kGroundX = 150, kGroundY = 556;
+constexpr int kCharacterX = 235, kCharacterY = 355;
+constexpr int kGroundX = 150, kGroundY = 543;
 
 // The title: twenty characters extruded from the test font, each its own object and face.
 // Two presses closer than this in time are a double click.
@@ -115,6 +120,10 @@ class TitleViewDisplayTest : public testing::Test {
         ASSERT_TRUE(program.start({project}, folders.path("view.stderr")));
         frame = screen.waitForWindow(program.pid, "Tolbrent");
         ASSERT_NE(frame, 0u) << program.errors();
+        // The panel opens with four views: once they have drawn, the title is looked at through
+        // the main camera alone.
+        ASSERT_TRUE(programtest::programWaitFor([&] { return hasDrawn(view()); }, 10000));
+        chooseLayout(1);
     }
     void TearDown() override {
         // A test that leaves the document edited ends the program without its save question.
@@ -124,6 +133,13 @@ class TitleViewDisplayTest : public testing::Test {
         EXPECT_FALSE(programtest::programHasSanitizerReport(program.errors())) << program.errors();
     }
 
+    // Whether the views have drawn something: their area is no longer one colour.
+    static bool hasDrawn(const refpictures::Picture& p) {
+        for (size_t at = 4; at + 3 < p.rgba.size(); at += 4)
+            for (size_t c = 0; c < 3; ++c)
+                if (p.rgba[at + c] != p.rgba[c]) return true;
+        return false;
+    }
     refpictures::Picture view() {
         return screen.grab(frame, kViewLeft, kViewTop, kViewWidth, kViewHeight);
     }
@@ -135,8 +151,8 @@ class TitleViewDisplayTest : public testing::Test {
         programtest::programWaitFor(
             [&] {
                 shown = view();
-                return haveReference &&
-                       differingPixels(shown, expected) <= kSceneViewTolerance.maxOffPixels;
+                const int off = haveReference ? differingPixels(shown, expected) : -1;
+                return off >= 0 && off <= kSceneViewTolerance.maxOffPixels;
             },
             10000);
         return refpictures::matchesReferenceFile(shown, path, reference, kSceneViewTolerance,
@@ -150,6 +166,16 @@ class TitleViewDisplayTest : public testing::Test {
     bool returnsTo(const refpictures::Picture& before) {
         return programtest::programWaitFor(
             [&] { return differingPixels(view(), before) <= kSceneViewChangedPixels; }, 5000);
+    }
+    // The split menu's item (1 one view to 4 four views) chosen with the keyboard.
+    void chooseLayout(int item) {
+        ASSERT_TRUE(clickAt(kSplitMenuX, kSplitMenuY));
+        std::vector<std::string> keys{"sleep", "0.4", "key"};
+        for (int i = 0; i < item; ++i) keys.emplace_back("Down");
+        keys.emplace_back("Return");
+        ASSERT_TRUE(displaytest::xdo(keys));
+        // The pointer leaves the menu, so that its tooltip does not cover the views.
+        ASSERT_TRUE(displaytest::xdo({"mousemove", "1270", "1010"}));
     }
     // A click at a point of the frame window.
     bool clickAt(int x, int y) const {

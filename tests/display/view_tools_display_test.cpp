@@ -198,13 +198,13 @@ TEST_F(ViewToolsDisplayTest, ARubberBandSelectsExactlyTheCharactersItReaches) {
         std::vector<std::string> selected;  // in the order of the project
     };
     const Band bands[] = {
-        {"open ground", {150, 520}, {300, 580}, {}},
+        {"open ground", {164, 498}, {303, 554}, {}},
         {"the whole title, drawn from its lower right",
-         {620, 400},
-         {80, 260},
+         {600, 387},
+         {99, 257},
          names("Logo Block", 0, 20)},
-        {"the first two letters", {80, 330}, {147, 400}, names(nullptr, 0, 2)},
-        {"the R alone", {218, 325}, {232, 372}, names(nullptr, 4, 1)},
+        {"the first two letters", {99, 322}, {168, 387}, names(nullptr, 0, 2)},
+        {"the R alone", {228, 317}, {241, 361}, names(nullptr, 4, 1)},
     };
     ASSERT_TRUE(clickAt(titleview::kGroundX, titleview::kGroundY));
     key("o");
@@ -230,7 +230,7 @@ TEST_F(ViewToolsDisplayTest, ShiftClickAddsACharacterAndShiftClickOnASelectedOne
     Placements before = readPlacements(save());
     // The point of the V, the R's stem; each step's selection is read back by a Move step and a
     // save.
-    const std::array<int, 2> v{129, 382}, r{kCharacterX, kCharacterY};
+    const std::array<int, 2> v{144, 370}, r{kCharacterX, kCharacterY};
     struct Click {
         std::array<int, 2> at;
         bool shift;

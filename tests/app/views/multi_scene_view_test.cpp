@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/app_services.h"
+#include "app/panels/orvik_3d_panel.h"
 #include "app/views/orvik_scene_view.h"
-#include "app/views/scene_preview_panel.h"
 #include "app/views/split_layout.h"
 #include "app/views/tool_shelf.h"
 #include "core/scene_x.h"
@@ -49,10 +49,10 @@ class MultiSceneViewTest : public tktest::ControlHostTest {
         scenes->setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", nullptr)),
                             nullptr);
         setSceneUndoDepth(scene(), 10);
-        // The panel lays itself out in its parent's client area: 400 wide, the views below the
-        // shelf 300 high.
-        panel = std::make_unique<ScenePreviewPanel>(parent, "3D Preview", *scenes, nullptr);
-        panel->setRect(vqRect(0, 0, 400, 300 + OrvikToolShelf::kHeight));
+        // The panel lays itself out in its parent's client area: 400 wide, the views between the
+        // shelf (41 pixels with its separator) and the bottom row (26) 300 high.
+        panel = std::make_unique<Orvik3DPanel>(parent, "3D Preview", *scenes, nullptr);
+        panel->setRect(vqRect(0, 0, 400, 41 + 300 + 26));
         panel->show();
         holder = panel->getViewHolder();
     }
@@ -106,7 +106,7 @@ class MultiSceneViewTest : public tktest::ControlHostTest {
     }
 
     std::unique_ptr<OrvikSceneManager> scenes;
-    std::unique_ptr<ScenePreviewPanel> panel;
+    std::unique_ptr<Orvik3DPanel> panel;
     OrvikMultiSceneView* holder = nullptr;
 
   private:
@@ -122,8 +122,8 @@ TEST_F(MultiSceneViewTest, TheLayoutsShowTheirPanesAndHideTheRest) {
         vqRect firstPane, lastShownPane;
         int shown;
     };
-    // The panel opens with the main camera's view alone.
-    EXPECT_EQ(holder->getLayoutMode(), kSingle);
+    // The panel opens with four views.
+    EXPECT_EQ(holder->getLayoutMode(), kFour);
     const Step steps[] = {
         {kFour, kFour, {0, 0, 197, 147}, {204, 154, 400, 300}, 4},
         {kStacked, kStacked, {0, 0, 400, 147}, {0, 154, 400, 300}, 2},
@@ -138,7 +138,7 @@ TEST_F(MultiSceneViewTest, TheLayoutsShowTheirPanesAndHideTheRest) {
         EXPECT_EQ(holder->getLayoutMode(), step.layout);
         EXPECT_EQ(rectOf(0), step.firstPane);
         EXPECT_EQ(rectOf(step.shown - 1), step.lastShownPane);
-        for (int i = 0; i < ScenePreviewPanel::kViewCount; ++i)
+        for (int i = 0; i < Orvik3DPanel::kViewCount; ++i)
             EXPECT_EQ(panel->getView(i)->isHidden(), i >= step.shown) << "pane " << i;
     }
     // The stacked panes are told they share the width.
@@ -160,10 +160,10 @@ TEST_F(MultiSceneViewTest, AClickMakesAViewActiveAndTheDigitsGoToIt) {
     EXPECT_EQ(holder->getActiveView(), panel->getView(0));
     click(2);
     EXPECT_EQ(holder->getActiveView(), panel->getView(2));
-    vqEvent eight = key('8');
-    EXPECT_TRUE(panel->onKeyDown(eight));
-    EXPECT_STREQ(panel->getView(2)->getCameraName().c_str(), "|CamTop");
-    EXPECT_STREQ(panel->getView(0)->getCameraName().c_str(), "dflt_cam");
+    vqEvent six = key('6');
+    EXPECT_TRUE(panel->onKeyDown(six));
+    EXPECT_STREQ(panel->getView(2)->getCameraName().c_str(), "|CamLeft");
+    EXPECT_STREQ(panel->getView(0)->getCameraName().c_str(), "|CamTop");
     // A layout that hides the active view hands the keys back to the first.
     holder->setLayoutMode(kStacked, true);
     EXPECT_EQ(holder->getActiveView(), panel->getView(0));
@@ -303,6 +303,9 @@ namespace multi_scene_view_test {
 
 TEST_F(MultiSceneViewTest, TheShelfsViewControlsReachTheHolderAndEveryView) {
     OrvikToolShelf& shelf = *panel->getToolShelf();
+    // The panel chooses its layout with its own split menu; a shelf given the multi-view menu
+    // drives the same holder.
+    ASSERT_TRUE(shelf.createToolModeButton(shelfcontrols::kMultiView));
     vqControl* multiView = shelf.findViewControl(shelfcontrols::kMultiView);
     ASSERT_NE(multiView, nullptr);
     struct Choice {
@@ -319,13 +322,13 @@ TEST_F(MultiSceneViewTest, TheShelfsViewControlsReachTheHolderAndEveryView) {
         EXPECT_EQ(holder->getLayoutMode(), choice.layout);
     }
     // Dragging along the objects' own axes: every view, and the document's settings.
-    ASSERT_TRUE(shelf.createToolModeButton(shelfcontrols::kObjectAxes));
+    ASSERT_NE(shelf.findViewControl(shelfcontrols::kObjectAxes), nullptr);
     EXPECT_FALSE(shelf.createToolModeButton(shelfcontrols::kObjectAxes));
     EXPECT_FALSE(shelf.createToolModeButton(23));
     vqControlChange checked;
     checked.value = true;
     shelf.onControlChange(*shelf.findViewControl(shelfcontrols::kObjectAxes), checked);
-    for (int i = 0; i < ScenePreviewPanel::kViewCount; ++i)
+    for (int i = 0; i < Orvik3DPanel::kViewCount; ++i)
         EXPECT_EQ(panel->getView(i)->getToolState().getLocalAxes(), 1) << "view " << i;
     EXPECT_TRUE(scenes->objectAxisMode);
 }
@@ -334,14 +337,14 @@ TEST_F(MultiSceneViewTest, ACameraViewMenuItemPosesEveryViewsCamera) {
     OrvikToolShelf& shelf = *panel->getToolShelf();
     auto eyeOf = [&](int view) { return panel->getView(view)->getCamera()->getEye(); };
     std::vector<Vector3> before;
-    for (int i = 0; i < ScenePreviewPanel::kViewCount; ++i) before.push_back(eyeOf(i));
+    for (int i = 0; i < Orvik3DPanel::kViewCount; ++i) before.push_back(eyeOf(i));
     // No item chosen: no camera moves.
     shelf.handleViewMenuCommand(-12345, true);
-    for (int i = 0; i < ScenePreviewPanel::kViewCount; ++i) EXPECT_EQ(eyeOf(i), before[size_t(i)]);
+    for (int i = 0; i < Orvik3DPanel::kViewCount; ++i) EXPECT_EQ(eyeOf(i), before[size_t(i)]);
     // "Back" turns every view's camera to the back pose, which faces the opposite way.
     shelf.handleViewMenuCommand(shelfcontrols::kFirstStandardView + 1, true);
     const Vector3 back = eyeOf(0);
-    for (int i = 1; i < ScenePreviewPanel::kViewCount; ++i) EXPECT_EQ(eyeOf(i), back);
+    for (int i = 1; i < Orvik3DPanel::kViewCount; ++i) EXPECT_EQ(eyeOf(i), back);
     shelf.handleViewMenuCommand(shelfcontrols::kFirstStandardView, true);
     const Vector3 front = eyeOf(2);
     EXPECT_NE(front, back);

@@ -1,0 +1,160 @@
+#pragma once
+// Orvik3DPanel: the 3D Preview panel (panel id 1), where the user places objects, lights and
+// cameras and looks at the scene through the OpenGL draft preview. Along the top a tool shelf with
+// the camera and object tools; below it a split view holder with four scene views, of which the
+// layout shows one, two or four; along the bottom the split menu (the layout), the guides menu
+// (floor and overlay grids) and the Render Test control.
+//
+// The panel keeps a camera name for every view of every layout (the camera slots): switching the
+// layout stores the cameras the old layout showed and points the new layout's views at theirs.
+// Views are pointed at cameras by the nine standard camera choices; a name that is none of them
+// shows the main camera.
+//
+// Life cycle, through vqPanelChild's operations: updatePanel is the reset for a new document
+// (the views are bound to the new document scene and the layout is kept), refreshPanel the
+// refresh by kind (0 full, 1 the lighter update panels ask of each other, 2 the path display
+// only), syncUIState the reset of a record after a load, saveUIState the capture into the record
+// and restoreUIState its application. The views let go of the scene themselves when the scene
+// manager says the document is about to be replaced.
+//
+// The Render Test control is shown but greyed: rendering a test frame comes with the panel's
+// commands (renderTestAvailable below is the one place that turns it on). UI thread only.
+
+#include <memory>
+#include <vector>
+
+#include "app/panels/orvik_3d_panel_ui_state.h"
+#include "app/panels/vq_panel_child.h"
+#include "app/views/swatch_drops.h"
+#include "app/views/tool_modes.h"
+
+class OrvikCameraManager;
+class OrvikMultiSceneView;
+class OrvikObjectManager;
+class OrvikSceneManager;
+class OrvikSceneView;
+class OrvikToolShelf;
+class OrvikTrackManager;
+class vqButton;
+class vqFill;
+class vqMenu;
+
+class Orvik3DPanel : public vqPanelChild {
+  public:
+    static constexpr int kPanelId = 1;
+    // The control ids of the panel's parts; the views follow kSceneViewId.
+    static constexpr int kToolShelfId = 1, kSplitMenuId = 3, kGuidesMenuId = 4, kRenderTestId = 6,
+                         kViewHolderId = 7, kSceneViewId = 8;
+    static constexpr int kViewCount = 4;
+    // The panel's header texts.
+    static constexpr const char* kTitle =
+        "This is where you get your 3D scene ready for rendering";
+    static const char* const kDescription;
+    // The guides menu's items by index (2 is a separator).
+    static constexpr int kFloorItem = 0, kAlphaCheckersItem = 1, kActionSafeItem = 3,
+                         kTitleSafeItem = 4, kLowerThirdItem = 5, kUpperThirdItem = 6,
+                         k12FieldItem = 7, k4x3Inside16x9Item = 8;
+    // Rendering a test frame is one of the panel's commands, which are not in the program yet.
+    static constexpr bool renderTestAvailable = false;
+
+    // A hidden child of parent, created at once, bound to the scene manager's document.
+    Orvik3DPanel(vqWindow* parent, const char* name, OrvikSceneManager& scenes,
+                 OrvikTrackManager* tracks);
+    ~Orvik3DPanel() override;
+
+    // The user views and the select-all of the shelf (not owned; null: none).
+    void setManagers(OrvikCameraManager* cameras, OrvikObjectManager* objects);
+    // Where swatches dropped on the views go.
+    void setSwatchDropManagers(const SwatchDropManagers& managers);
+
+    // ---------------------------------------------------------------- camera choices
+    // The choice 1 to 9 of a standard camera name; 1 (the main camera) for any other name.
+    static int cameraChoiceOfName(const char* name);
+    // "Main Camera", "User Camera 1" ... "Bottom Camera"; "" outside 1 to 9.
+    static const char* cameraChoiceLabel(int choice);
+
+    // ---------------------------------------------------------------- life cycle
+    void updatePanel(int) override;
+    void refreshPanel(int kind) override;
+    void syncUIState(vqUIState* state) override;
+    void saveUIState(vqUIState* state) override;
+    void restoreUIState(vqUIState* state) override;
+    // Binds the views to the document scene and lays the panel out (also at construction).
+    void attachToScene();
+    // The record's draw quality, background, floor and guides into the scene renderer's settings.
+    void applyStateToRenderSettings(const Orvik3DPanelUIState& state);
+
+    // ---------------------------------------------------------------- services
+    // The first of views 1 to 4 (hidden ones too) looking through "dflt_cam"; null when none is.
+    OrvikSceneView* findMainCameraView() const;
+    // The split menu's value, 1 to 4; setting it changes the layout as the menu does.
+    int getViewLayout() const;
+    void setViewLayout(int layout);
+    double getViewsHorizPercent() const;
+    double getViewsVertPercent() const;
+    void setViewsHorizPercent(double fraction);
+    void setViewsVertPercent(double fraction);
+    // The camera name of view n (1 to 4).
+    const AString& getViewCameraName(int n) const;
+    // Points view n at the choice of the name when the layout shows it, or with force when it is
+    // hidden; the camera slots stay as they are.
+    void setViewCamera(int n, const char* name, bool force);
+    // The clip distances of the main and user cameras; near <= 0 is 0.1, far <= 0 is 30000, and
+    // near never passes far.
+    void setCameraClipPlanes(double nearClip, double farClip);
+    // Every view renders again at its next paint.
+    void redrawViews();
+    // The Render Test menu's items: the label of each shown view's camera.
+    void rebuildRenderTestControl();
+    const Orvik3DPanelUIState::CameraSlots& cameraSlots() const { return slots_; }
+
+    // ---------------------------------------------------------------- window
+    // The shelf, the separator, the views and the bottom row, as the panel's size places them.
+    void setRect(const vqRect& rect) override;
+    bool onControlChange(vqControl& control, const vqControlChange& change) override;
+    // The digits, and the views' keys while none of them has the focus (for the active view).
+    bool onKeyDown(vqEvent& event) override;
+
+    // View index 0 to 3 (view 1 to 4).
+    OrvikSceneView* getView(int index) const;
+    OrvikMultiSceneView* getViewHolder() const { return holder_.get(); }
+    OrvikToolShelf* getToolShelf() const { return shelf_.get(); }
+    vqMenu* getSplitMenu() const { return splitMenu_; }
+    vqMenu* getGuidesMenu() const { return guidesMenu_; }
+    vqMenu* getRenderTestMenu() const { return renderTestMenu_; }
+    vqButton* getRenderTestButton() const { return renderTestButton_; }
+    ToolShelfState& getToolState();
+
+  private:
+    void createShelf();
+    void createBottomRow();
+    void createViews(OrvikSceneManager& scenes, OrvikTrackManager* tracks);
+    void placeParts();
+    OrvikSceneView& activeView() const;
+    // The layout chosen in the split menu: the shown cameras stored, the new layout's shown.
+    void changeLayout(int layout);
+    void storeShownCameras();
+    void showLayoutCameras(int layout);
+    void pointView(int n, const char* name);
+    void captureGuides(Orvik3DPanelUIState& state) const;
+    void applyGuidesToRenderSettings(const Orvik3DPanelUIState& state);
+    // Every view takes the display settings of the scene renderer (quality, background, floor,
+    // guides, path display) and paints again.
+    void syncViews();
+    void applyGuides(const Orvik3DPanelUIState& state);
+    // The guides menu checks what the scene renderer shows (before any record is applied).
+    void showGuidesOfRenderSettings();
+    void applySelection(const Orvik3DPanelUIState& state);
+
+    OrvikSceneManager& scenes_;
+    std::unique_ptr<OrvikToolShelf> shelf_;
+    std::unique_ptr<OrvikMultiSceneView> holder_;
+    std::vector<std::unique_ptr<OrvikSceneView>> views_;
+    // Child windows, deleted with the panel.
+    vqFill* separator_ = nullptr;
+    vqMenu* splitMenu_ = nullptr;
+    vqMenu* guidesMenu_ = nullptr;
+    vqButton* renderTestButton_ = nullptr;
+    vqMenu* renderTestMenu_ = nullptr;
+    Orvik3DPanelUIState::CameraSlots slots_ = Orvik3DPanelUIState::defaultCameras();
+};
