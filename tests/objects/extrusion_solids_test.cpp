@@ -395,15 +395,23 @@ TEST(ExtrudedSolid, BevelEndsMeetTheCaps) {
 // and back, and still close onto every wall.
 TEST(ExtrudedSolid, CapPiecesHaveNoZeroAreaTriangles) {
     const ProfileGeometry flat = profileOf({{{0, 0}, {0, 100}}});
-    const std::vector<ProfileGeometry> outlines = {
+    const std::vector<std::pair<ProfileGeometry, FaceFillRule>> outlines = {
         // A T: the bar's lower edge holds the stem's two corners.
-        contoursOf({{{0, 8}, {4, 8}, {4, 0}, {6, 0}, {6, 8}, {10, 8}, {10, 10}, {0, 10}}}),
+        {contoursOf({{{0, 8}, {4, 8}, {4, 0}, {6, 0}, {6, 8}, {10, 8}, {10, 10}, {0, 10}}}),
+         FaceFillRule::kNesting},
         // A cross: every arm's root lies on the other arms' edges.
-        contoursOf({{{4, 0}, {6, 0}, {6, 4}, {10, 4}, {10, 6}, {6, 6}, {6, 10}, {4, 10}, {4, 6},
-                    {0, 6}, {0, 4}, {4, 4}}}),
+        {contoursOf({{{4, 0}, {6, 0}, {6, 4}, {10, 4}, {10, 6}, {6, 6}, {6, 10}, {4, 10}, {4, 6},
+                     {0, 6}, {0, 4}, {4, 4}}}),
+         FaceFillRule::kNesting},
+        // A stroke crossing itself beside a bar: the cutter leaves a piece whose corners all lie
+        // on the bar's edge, which goes into the piece across it.
+        {contoursOf({{{4.464, 42.12}, {4.464, 46.152}, {3.924, 47.952}, {12.168, 49.032},
+                      {9.324, 48.42}, {12.168, 28.08}, {2.736, 29.088}, {3.888, 29.844},
+                      {4.464, 31.608}, {4.464, 40.464}, {0.792, 40.464}}}),
+         FaceFillRule::kNonZero},
     };
-    for (const ProfileGeometry& outline : outlines) {
-        const PolyShape2Array faces = faceArray(outline, FaceFillRule::kNesting);
+    for (const auto& [outline, rule] : outlines) {
+        const PolyShape2Array faces = faceArray(outline, rule);
         int firstWall = 0;
         const PackedObjDB mesh = solidOf(faces, flat, firstWall);
         const solidchecks::SolidReport r = solidchecks::checkSolid(mesh, firstWall);
