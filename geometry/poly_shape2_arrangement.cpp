@@ -539,10 +539,34 @@ void PolyShapeArrangement::keepPositiveRegion(const std::vector<std::pair<int, i
 bool PolyShape2::resolveNonZero() {
     // Points at one place are one point, so that loops touching there meet in the arrangement.
     constexpr double kSamePlace = 1e-9;
+    constexpr int kMaxRounds = 4;
     weldPoints(kSamePlace);
     PolyShapeArrangement arrangement(*this);
-    const bool crossed = arrangement.splitEdges(0.0, true);
-    if (!crossed && directionsFollowNesting()) return false;
+    // Edges that run along one another (a contour doubling back on itself, two contours sharing a
+    // stretch) cross a third edge at one place, but each crossing is computed on its own and
+    // lands a rounding error from the other: welded, the edges run through the same points and
+    // cancel; apart, they leave sliver faces whose winding breaks the region's tracing. A point
+    // that close to an edge splits it there, for the same reason.
+    bool crossed = false;
+    for (int round = 0; round < kMaxRounds && arrangement.splitEdges(kSamePlace, true); ++round) {
+        crossed = true;
+        weldPoints(kSamePlace);
+    }
+    // Loops that meet at a point (a contour given twice, a hole touching its outline, a loop
+    // touching itself) are no clean outline either: their nesting is not defined there.
+    auto loopsMeet = [this] {
+        ScratchLease<std::vector<char>> lease;
+        std::vector<char>& seen = *lease;
+        seen.assign(size_t(points_.count()), 0);
+        for (int r = 0; r < records_.count(); ++r) {
+            if (!hasEdge(r)) continue;
+            char& at = seen[size_t(records_[r].point)];
+            if (at) return true;
+            at = 1;
+        }
+        return false;
+    };
+    if (!crossed && !loopsMeet() && directionsFollowNesting()) return false;
     arrangement.keepPositiveRegion({}, false, true);
     removeZeroLengthEdges();
     dropUnusedPoints();
@@ -560,7 +584,9 @@ bool PolyShape2::directionsFollowNesting() {
     for (int i = 0; i < loops.count(); ++i) {
         collectLoop(loops[i], loop, kMaxLoopWalk);
         const double area = loopArea2(loop);
-        if (area == 0.0) continue;
+        // A loop enclosing nothing (a contour that runs out and back) fills nothing: only the
+        // resolution removes it.
+        if (area == 0.0) return false;
         const int d = ((area > 0.0) == (nesting[i] % 2 == 0)) ? 1 : -1;
         if (direction == 0) direction = d;
         if (d != direction) return false;

@@ -135,6 +135,8 @@ struct CapPieces {
     std::vector<int> points;
     std::vector<int> starts;  // per piece, and one past the last
     std::vector<int> tiles;   // per piece
+    // The pieces whose corners all lie on one line (they enclose nothing).
+    std::vector<int> slivers;
     CapPieces() : starts{0} {}
     int count() const { return int(tiles.size()); }
 };
@@ -201,6 +203,8 @@ void appendFannable(const PolyShape2& shape, const IntArray& piece, int tile, Ca
         for (int i = 0; i < n && start < 0; ++i)
             if (turns(i - 1) && turns(i + 1) && turns(i - 2) && turns(i)) start = i;
         if (n <= 3 || start >= 0) {
+            if (std::all_of(straight.begin(), straight.end(), [](char c) { return c != 0; }))
+                out.slivers.push_back(out.count());
             std::rotate(corners.begin(), corners.begin() + std::max(start, 0), corners.end());
             append(corners.data(), n);
             return;
@@ -210,6 +214,7 @@ void appendFannable(const PolyShape2& shape, const IntArray& piece, int tile, Ca
         for (int i = 0; i < n && ear < 0; ++i)
             if (!straight[i] && (straight[(i + n - 1) % n] || straight[(i + 1) % n])) ear = i;
         if (ear < 0) {
+            out.slivers.push_back(out.count());
             append(corners.data(), n);
             return;
         }
@@ -217,6 +222,81 @@ void appendFannable(const PolyShape2& shape, const IntArray& piece, int tile, Ca
         append(triangle, 3);
         corners.erase(corners.begin() + ear);
     }
+}
+
+// The sliver's edge from x to y whose two ends lie farthest apart along its line, where the rest of
+// the sliver runs from y back to x in one direction along the line; -1 when it doubles back.
+int longEdgeOfSliver(const PolyShape2& shape, const int* corners, int n) {
+    for (int k = 0; k < n; ++k) {
+        const Vector2& x = shape.getPoint(corners[k]);
+        const Vector2& y = shape.getPoint(corners[(k + 1) % n]);
+        const double dx = x[0] - y[0], dy = x[1] - y[1];
+        double along = 0.0;
+        bool monotone = true;
+        for (int i = 2; i <= n && monotone; ++i) {
+            const Vector2& p = shape.getPoint(corners[(k + i) % n]);
+            const double t = (p[0] - y[0]) * dx + (p[1] - y[1]) * dy;
+            monotone = t > along || (i == n && t >= along);
+            along = t;
+        }
+        if (monotone) return k;
+    }
+    return -1;
+}
+
+// Pieces whose corners all lie on one line would be drawn as triangles of no area. Each goes into
+// the piece across its long edge, which takes its other corners there (so the pieces that met
+// those corners still meet them) and is made ready for fans again. A sliver with no such
+// neighbour stays.
+void mergeSlivers(const PolyShape2& shape, CapPieces& pieces) {
+    std::vector<char> dropped(size_t(pieces.count()), 0);
+    std::vector<std::vector<int>> grown(size_t(pieces.count()));
+    auto cornersOf = [&](int i) -> std::vector<int> {
+        if (!grown[size_t(i)].empty()) return grown[size_t(i)];
+        return {pieces.points.begin() + pieces.starts[i], pieces.points.begin() + pieces.starts[i + 1]};
+    };
+    for (const int sliver : pieces.slivers) {
+        const std::vector<int> own = cornersOf(sliver);
+        const int n = int(own.size());
+        const int k = longEdgeOfSliver(shape, own.data(), n);
+        if (k < 0) continue;
+        const int x = own[size_t(k)], y = own[size_t((k + 1) % n)];
+        for (int q = 0; q < pieces.count(); ++q) {
+            if (q == sliver || dropped[size_t(q)]) continue;
+            std::vector<int> corners = cornersOf(q);
+            const int m = int(corners.size());
+            int at = -1;
+            for (int i = 0; i < m && at < 0; ++i)
+                if (corners[size_t(i)] == y && corners[size_t((i + 1) % m)] == x) at = i;
+            if (at < 0) continue;
+            std::vector<int> middle;
+            for (int i = 2; i < n; ++i)
+                middle.push_back(own[size_t((k + i) % n)]);
+            corners.insert(corners.begin() + at + 1, middle.begin(), middle.end());
+            grown[size_t(q)] = std::move(corners);
+            dropped[size_t(sliver)] = 1;
+            break;
+        }
+    }
+    CapPieces merged;
+    merged.points.reserve(pieces.points.size());
+    IntArray corners;
+    for (int i = 0; i < pieces.count(); ++i) {
+        if (dropped[size_t(i)]) continue;
+        const std::vector<int> own = cornersOf(i);
+        if (grown[size_t(i)].empty()) {
+            merged.points.insert(merged.points.end(), own.begin(), own.end());
+            merged.starts.push_back(int(merged.points.size()));
+            merged.tiles.push_back(pieces.tiles[size_t(i)]);
+            continue;
+        }
+        corners.setCount(0);
+        for (const int c : own)
+            corners.append(c);
+        appendFannable(shape, corners, pieces.tiles[size_t(i)], merged);
+    }
+    merged.slivers.clear();
+    pieces = std::move(merged);
 }
 
 // Cuts the shape into its cap pieces, until the cutter gives none or the records have grown past
@@ -251,6 +331,7 @@ CapPieces cutCapPieces(PolyShape2& shape, const TileGrid& grid, bool meshing, in
         }
         appendFannable(shape, piece, tile, pieces);
     }
+    if (!pieces.slivers.empty()) mergeSlivers(shape, pieces);
     return pieces;
 }
 

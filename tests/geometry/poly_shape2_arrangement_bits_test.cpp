@@ -14,6 +14,7 @@
 #include "geometry/poly_shape2.h"
 #include "geometry/poly_shape2_arrangement.h"
 #include "tests/support/bit_digest.h"
+#include "tests/support/nonzero_fill.h"
 #include "tests/support/poly_shape_checks.h"
 
 namespace {
@@ -65,7 +66,8 @@ uint64_t digestOf(const PolyShape2& shape, int result) {
 }  // namespace
 
 // The digests were taken of the arrangement as it stood before its region keeping was split
-// into steps.
+// into steps; the nonzero resolution's was taken again when loops meeting at a point or running
+// along one another came to be resolved (the sweep below checks what it keeps).
 TEST(PolyShape2ArrangementBits, RebuiltLoopsGiveTheRecordedBits) {
 #if !defined(__x86_64__)
     GTEST_SKIP() << "the digests were recorded on x86-64 (SSE, no fused multiply-add)";
@@ -83,7 +85,7 @@ TEST(PolyShape2ArrangementBits, RebuiltLoopsGiveTheRecordedBits) {
          },
          0x6813e04eb023a7bfull},
         {"resolveNonZero", [](PolyShape2& s, BitSweepRandom&) { return int(s.resolveNonZero()); },
-         0x4577201b41e61425ull},
+         0xa644c5553b148819ull},
         {"insertGridPoints",
          [](PolyShape2& s, BitSweepRandom& rnd) {
              return s.insertGridPoints(rnd.range(0.3, 2), rnd.range(0.3, 2), rnd.range(-1, 1),
@@ -103,6 +105,29 @@ TEST(PolyShape2ArrangementBits, RebuiltLoopsGiveTheRecordedBits) {
             all.add(&one, sizeof one);
         }
         EXPECT_EQ(all.value(), c.digest) << c.what << ": 0x" << std::hex << all.value();
+    }
+}
+
+// Over the same sweep (repeated loops, loops drawn both ways, edges on a coarse grid), the region
+// the nonzero resolution keeps is exactly what a scanline rasterizer fills by winding.
+TEST(PolyShape2ArrangementBits, NonZeroResolutionKeepsTheRasterizedFill) {
+    BitSweepRandom rnd(0xA55E0002u);
+    for (int i = 0; i < kShapes; ++i) {
+        PolyShape2 shape = randomShape(rnd);
+        std::vector<nonzerofill::Contour> contours;
+        IntArray loops, nesting, indices;
+        shape.getLoops(loops, nesting, false);
+        for (const int first : loops) {
+            indices.setCount(0);
+            shape.getLoopPointIndices(first, indices);
+            contours.emplace_back();
+            for (const int p : indices)
+                contours.back().push_back(shape.getPoint(p));
+        }
+        const double filled = nonzerofill::area(contours);
+        shape.resolveNonZero();
+        shape.orientLoops();
+        EXPECT_NEAR(shape.getArea(), filled, 1e-9 * (1.0 + filled)) << "shape " << i;
     }
 }
 

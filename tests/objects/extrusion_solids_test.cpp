@@ -22,6 +22,7 @@
 #include "tests/objects/extruded_fixtures.h"
 #include "text/profile_t.h"
 #include "tests/objects/glyph_solids.h"
+#include "tests/support/nonzero_fill.h"
 #include "tests/objects/side_wall_fixtures.h"
 #include "tests/objects/solid_checks.h"
 #include "tests/support/glyph_faces.h"
@@ -33,7 +34,7 @@ namespace {
 constexpr double kDepth = 10.0;
 
 // An outline of closed contours, each given in its own direction, as the face builder reads it.
-ProfileGeometry contoursOf(std::initializer_list<Loop> loops) {
+ProfileGeometry contoursOf(const std::vector<Loop>& loops) {
     ProfileGeometry g;
     for (const Loop& loop : loops) {
         std::vector<Vector2> normals(loop.size(), Vector2{0.0, 0.0});
@@ -147,6 +148,75 @@ TEST(FaceFill, GlyphFacesFollowTheNonzeroRule) {
         const PolyShape2 built = faceArray(c.outline, FaceFillRule::kNonZero)[0];
         EXPECT_GT(built.getArea(), c.nonzero);
         EXPECT_LT(built.getArea(), c.nonzero + 0.04 * 200.0);
+    }
+}
+
+// Outlines whose contours touch, double back or share a stretch, as fonts draw them: the face is
+// exactly what a scanline rasterizer fills by the nonzero rule (worked out independently of the
+// polygon set), before the face's outward offset and after it, and each standard style makes a
+// sound solid of it.
+TEST(FaceFill, TouchingAndDoubledBackContoursFillAsARasterizerDoes) {
+    const double third = 10.0 / 3.0;
+    struct Case {
+        const char* name;
+        std::vector<Loop> contours;
+    } cases[] = {
+        // A contour that runs out and back (zero area) across a square, and one across its
+        // corner: the two runs cross each edge a rounding error apart.
+        {"spike across a square",
+         {rectangle(0, 0, 10, 10), {{-2.745, 5.444}, {10.901, 2.293}, {-2.745, 5.444}}}},
+        {"spike across a corner",
+         {rectangle(0, 0, 10, 10), {{1.078, 10.621}, {-0.215, 9.652}, {1.078, 10.621}}}},
+        // The same from inside a triangle (a glyph's stray stroke).
+        {"spike out of a triangle",
+         {{{-22.86, 54.072}, {-30.24, 59.652}, {-13.5, 51.192}},
+          {{-32.904, 66.888}, {-16.452, 33.444}, {-32.904, 66.888}}}},
+        // The same beside it, touching nothing: it fills nothing.
+        {"spike alone", {rectangle(0, 0, 10, 10), {{20, 0}, {30, 7.7}, {20, 0}}}},
+        // A hole whose corner lies on the outline's slanted edge, within a rounding error of it.
+        {"hole touching the outline",
+         {{{0, 0}, {10, 3}, {10, 10}, {0, 10}}, {{third, 1.0}, {3, 6}, {6, 6}}}},
+        // Two contours drawn the same way sharing part of an edge: their union.
+        {"shared stretch", {rectangle(0, 0, 10, 10), rectangle(10, 2, 20, 8)}},
+        // One contour twice, the same way and the opposite way.
+        {"doubled contour", {rectangle(0, 0, 10, 10), rectangle(0, 0, 10, 10)}},
+        {"cancelled contour", {rectangle(0, 0, 10, 10), reversedLoop(rectangle(0, 0, 10, 10))}},
+        // A square with a zero-width cut to its middle, and one with a bar that doubles back
+        // along its own edge.
+        {"slit", {{{0, 0}, {5, 0}, {5, 5}, {5, 0}, {10, 0}, {10, 10}, {0, 10}}}},
+        {"collinear run back",
+         {{{0, 0}, {10, 0}, {10, 10}, {6, 10}, {8, 10}, {4, 10}, {0, 10}}}},
+        // A loop crossing itself, and one touching itself at a corner.
+        {"figure eight", {{{0, 0}, {10, 10}, {10, 0}, {0, 10}}}},
+        {"pinched loop", {{{0, 0}, {5, 5}, {10, 0}, {10, 10}, {5, 5}, {0, 10}}}},
+        // A curl: a contour winding twice around part of itself, then a hole in the doubled part.
+        {"curl", {{{0, 0}, {10, 0}, {10, 10}, {2, 10}, {2, 2}, {8, 2}, {8, 12}, {0, 12}},
+                  reversedLoop(rectangle(3, 9, 7, 11))}},
+    };
+    const std::vector<glyphsolids::Style> styles = glyphsolids::standardStyles();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProfileGeometry outline = contoursOf(c.contours);
+        const double filled = nonzerofill::area(c.contours);
+        EXPECT_NEAR(filledFace(outline, FaceFillRule::kNonZero).getArea(), filled, 1e-9 * 400);
+        // Grown by the face's offset: by about the offset times the contours' length (a little
+        // more at mitred sharp corners).
+        const PolyShape2Array faces = faceArray(outline, FaceFillRule::kNonZero);
+        EXPECT_GE(faces[0].getArea(), filled - 1e-9);
+        EXPECT_LE(faces[0].getArea(),
+                  filled + 1.1 * kMinimumFaceOffset * nonzerofill::outlineLength(c.contours));
+        if (faces[0].getLiveRecordCount() == 0) continue;
+        for (const glyphsolids::Style& style : styles) {
+            SCOPED_TRACE(style.name);
+            solidchecks::SolidReport r;
+            const glyphsolids::Failures f = glyphsolids::checkGlyphSolid(faces, style, &r);
+            EXPECT_FALSE(f.open) << r.openEdges << " open, " << r.nonManifoldEdges
+                                 << " non-manifold edges";
+            EXPECT_FALSE(f.misoriented) << r.misorientedEdges;
+            EXPECT_FALSE(f.intersecting) << r.intersectingPairs;
+            EXPECT_FALSE(f.degenerate) << r.degenerateTriangles;
+            EXPECT_FALSE(f.volume);
+        }
     }
 }
 
@@ -325,15 +395,23 @@ TEST(ExtrudedSolid, BevelEndsMeetTheCaps) {
 // and back, and still close onto every wall.
 TEST(ExtrudedSolid, CapPiecesHaveNoZeroAreaTriangles) {
     const ProfileGeometry flat = profileOf({{{0, 0}, {0, 100}}});
-    const std::vector<ProfileGeometry> outlines = {
+    const std::vector<std::pair<ProfileGeometry, FaceFillRule>> outlines = {
         // A T: the bar's lower edge holds the stem's two corners.
-        contoursOf({{{0, 8}, {4, 8}, {4, 0}, {6, 0}, {6, 8}, {10, 8}, {10, 10}, {0, 10}}}),
+        {contoursOf({{{0, 8}, {4, 8}, {4, 0}, {6, 0}, {6, 8}, {10, 8}, {10, 10}, {0, 10}}}),
+         FaceFillRule::kNesting},
         // A cross: every arm's root lies on the other arms' edges.
-        contoursOf({{{4, 0}, {6, 0}, {6, 4}, {10, 4}, {10, 6}, {6, 6}, {6, 10}, {4, 10}, {4, 6},
-                    {0, 6}, {0, 4}, {4, 4}}}),
+        {contoursOf({{{4, 0}, {6, 0}, {6, 4}, {10, 4}, {10, 6}, {6, 6}, {6, 10}, {4, 10}, {4, 6},
+                     {0, 6}, {0, 4}, {4, 4}}}),
+         FaceFillRule::kNesting},
+        // A stroke crossing itself beside a bar: the cutter leaves a piece whose corners all lie
+        // on the bar's edge, which goes into the piece across it.
+        {contoursOf({{{4.464, 42.12}, {4.464, 46.152}, {3.924, 47.952}, {12.168, 49.032},
+                      {9.324, 48.42}, {12.168, 28.08}, {2.736, 29.088}, {3.888, 29.844},
+                      {4.464, 31.608}, {4.464, 40.464}, {0.792, 40.464}}}),
+         FaceFillRule::kNonZero},
     };
-    for (const ProfileGeometry& outline : outlines) {
-        const PolyShape2Array faces = faceArray(outline, FaceFillRule::kNesting);
+    for (const auto& [outline, rule] : outlines) {
+        const PolyShape2Array faces = faceArray(outline, rule);
         int firstWall = 0;
         const PackedObjDB mesh = solidOf(faces, flat, firstWall);
         const solidchecks::SolidReport r = solidchecks::checkSolid(mesh, firstWall);
