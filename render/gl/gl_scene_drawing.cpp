@@ -39,7 +39,7 @@ namespace {
 
 constexpr GLushort kSecondProfileStipple = 0x0F0F;
 
-using Settings = Object::DisplayGeometrySettings;
+using DisplaySettings = Object::DisplayGeometrySettings;
 
 Object* objectOf(const NameRef& ref) {
     return Object::fromMember(ref.getValueAs<SceneMember>());
@@ -230,12 +230,12 @@ class SceneFrame {
     }
 
     // The display settings an object's geometry is asked for with.
-    Settings displaySettings(Object& object) {
-        Settings settings;
+    DisplaySettings displaySettings(Object& object) {
+        DisplaySettings settings;
         settings.lightDirection = {0, 0, 1};
-        if (usesLineStyles(object)) settings.flags |= Settings::kElementOutlines;
+        if (usesLineStyles(object)) settings.flags |= DisplaySettings::kElementOutlines;
         if (isSeeThrough(object, params_)) {
-            settings.flags |= Settings::kSortBackToFront;
+            settings.flags |= DisplaySettings::kSortBackToFront;
             Camera* own = findCameraByName(object.getScene(), params_.cameraName.c_str());
             if (own) settings.eyePoint = own->getTransform().getTranslate();
         }
@@ -243,7 +243,7 @@ class SceneFrame {
         for (int part = 0; stacks && part < stacks->count(); ++part) {
             const MaterialStack* stack = object.getWorkingMaterialStack(part, Object::kFront);
             if (!stack || !stack->usesMaterialStyle(MaterialX::kCartoon)) continue;
-            settings.flags |= Settings::kViewShading;
+            settings.flags |= DisplaySettings::kViewShading;
             if (scene_.getMemberCount(kMemberTypeLight) >= 2) cartoonLightDirection(settings);
             break;
         }
@@ -252,7 +252,7 @@ class SceneFrame {
     }
 
     // Cartoon shading lights from the scene's second light.
-    void cartoonLightDirection(Settings& settings) {
+    void cartoonLightDirection(DisplaySettings& settings) {
         auto* light = dynamic_cast<Light*>(scene_.getMember(kMemberTypeLight, 1));
         if (!light) return;
         Vector3 d = transformPoint(light->getWorldMatrix(), {0, 0, 1});
@@ -265,7 +265,7 @@ class SceneFrame {
         glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
         for (Object* object : list_) {
             if (cancelled()) return false;
-            const Settings settings = displaySettings(*object);
+            const DisplaySettings settings = displaySettings(*object);
             object->getDisplayGeometry(quality_, &settings);
             AttachedSimulation* simulation = object->getSpringSystem();
             if (simulation && object->hasUpdateFlag(Object::kUpdateDeformation))

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "materials/shader.h"
 #include "platform/gl/gl_context.h"
 #include "render/render_services.h"
 #include "render/gl/gl_setup.h"
@@ -27,13 +28,6 @@ GLuint genTextureName() {
 void deleteTextureName(GLuint& name) {
     if (name != 0) glDeleteTextures(1, &name);
     name = 0;
-}
-
-bool rgbaNearlyEqual(const float a[4], const float b[4]) {
-    for (int i = 0; i < 4; ++i) {
-        if (std::fabs(a[i] - b[i]) > 0.001f) return false;
-    }
-    return true;
 }
 
 // Uploads a float image with its mipmaps into the bound 2D texture.
