@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr size_t kFlushBytes = 1 << 20;
+constexpr size_t kBinaryFlushBytes = 1 << 20;
 
 // The value's bytes in the order asked.
 template <typename T>
@@ -25,14 +25,14 @@ void ordered(T value, BinaryInput::ByteOrder order, uint8_t* out) {
 BinaryOutput::BinaryOutput(const char* path, ByteOrder order)
     : path_(path ? path : ""), temp_(platform::TempFile::beside(path_, ".tolbrent-model-")),
       order_(order) {
-    buffer_.reserve(kFlushBytes + 64);
+    buffer_.reserve(kBinaryFlushBytes + 64);
 }
 
 BinaryOutput::~BinaryOutput() = default;
 
 void BinaryOutput::u8(uint8_t value) {
     buffer_.push_back(value);
-    if (buffer_.size() >= kFlushBytes) flush();
+    if (buffer_.size() >= kBinaryFlushBytes) flush();
 }
 
 void BinaryOutput::u16(uint16_t value) {
@@ -56,7 +56,7 @@ void BinaryOutput::f32(float value) {
 void BinaryOutput::bytes(const void* data, size_t n) {
     const auto* p = static_cast<const uint8_t*>(data);
     buffer_.insert(buffer_.end(), p, p + n);
-    if (buffer_.size() >= kFlushBytes) flush();
+    if (buffer_.size() >= kBinaryFlushBytes) flush();
 }
 
 void BinaryOutput::cString(const char* text) {

@@ -23,7 +23,7 @@ namespace {
 // Names longer than this are cut as written.
 constexpr size_t kLongestWrittenName = 99;
 constexpr uint32_t kVersion = 5190;
-constexpr int kMaxCorners = 4;
+constexpr int kC4DMaxCorners = 4;
 constexpr uint32_t kIndices32From = 65536;
 
 void chunkHead(ModelFileOut& out, uint32_t id, uint32_t size) {
@@ -318,7 +318,7 @@ int exportC4DFile(const char* path, PtrArray<Object*> objects, double hardShadin
     out.bigEndian32(kVersion);
     C4DWriter writer(out, hardShadingAngle);
     writer.writeMaterials(objects);
-    ModelExportFrame frame(quality, kMaxCorners);
+    ModelExportFrame frame(quality, kC4DMaxCorners);
     if (frame.walk(objects, [&](ExportedMesh& m) { return writer.writeMesh(m, frame); }) != 0)
         return -1;
     writer.writeEnd();

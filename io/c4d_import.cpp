@@ -23,7 +23,7 @@
 namespace {
 
 constexpr uint32_t kLowestVersion = 5000;
-constexpr int kChunksPerCursorStep = 20;
+constexpr int kC4DChunksPerCursorStep = 20;
 // The names of a chunk that gave none.
 constexpr const char* kUnnamedObject = "C4D Object";
 constexpr const char* kUnnamedMaterial = "C4D Material";
@@ -85,7 +85,7 @@ class C4DReader {
         int chunks = 0;
         for (ChunkHead head = readHead(in_, in_.size()); head.id != 0;
              head = readHead(in_, in_.size())) {
-            if (++chunks % kChunksPerCursorStep == 0) cursor.advance();
+            if (++chunks % kC4DChunksPerCursorStep == 0) cursor.advance();
             if (head.id == kC4DObject) readObject(head.end);
             if (head.id == kC4DMaterial) readMaterial(head.end);
             in_.seek(head.end);

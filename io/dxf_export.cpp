@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kMaxCorners = 4;
+constexpr int kDxfMaxCorners = 4;
 // The longest layer name written: a face's head line of 100 characters holds it with its line
 // end.
 constexpr size_t kLongestLayerName = 81;
@@ -102,7 +102,7 @@ int exportDXFFile(const char* path, PtrArray<Object*> objects, bool bake, int qu
         diagnostic("Cannot open '%s'.\n", path);
         return -1;
     }
-    ModelExportFrame frame(quality, kMaxCorners);
+    ModelExportFrame frame(quality, kDxfMaxCorners);
     DXFWriter writer(out, frame, bake, lineEnd ? lineEnd : "\r\n");
     writer.writeStart();
     if (frame.walk(objects, [&writer](ExportedMesh& m) { return writer.writeMesh(m); }) != 0)

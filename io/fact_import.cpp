@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kChunksPerCursorStep = 1000;
+constexpr int kFactChunksPerCursorStep = 1000;
 constexpr int kGroupInfoBytes = 858;
 constexpr int kGroupLinkBytes = 522;
 constexpr int kGroupPlacementBytes = 144;
@@ -73,7 +73,7 @@ class FactReader {
         BusyCursor cursor(true, false);
         int chunks = 0;
         while (in_.position() < in_.size() && !in_.ended()) {
-            if (++chunks % kChunksPerCursorStep == 0) cursor.advance();
+            if (++chunks % kFactChunksPerCursorStep == 0) cursor.advance();
             const uint32_t id = in_.u32();
             int64_t length = in_.u32();
             if (in_.ended()) break;

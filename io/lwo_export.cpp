@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr size_t kMaxTags = 20000;
+constexpr size_t kLwoWriteMaxTags = 20000;
 constexpr double kRadiansPerDegree = 0.01745329238474369;
 constexpr int kFourByteIndex = 0xFF00;
 constexpr const char* kDefaultMaterial = "defaultMtl";
@@ -70,7 +70,7 @@ class LwoWriter {
                 const std::string name = material->getName();
                 if (name == kDefaultMaterial && (counts.count(part) == 0 || defaultAdded)) continue;
                 defaultAdded = defaultAdded || name == kDefaultMaterial;
-                if (tags_.size() >= kMaxTags) continue;
+                if (tags_.size() >= kLwoWriteMaxTags) continue;
                 tags_.push_back(name);
                 writeLwoString(out_, name);
             }

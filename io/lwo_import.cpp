@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int kChunksPerCursorStep = 200;
-constexpr size_t kMaxTags = 20000;
+constexpr int kLwoChunksPerCursorStep = 200;
+constexpr size_t kLwoReadMaxTags = 20000;
 constexpr int kMaxStringBytes = 100;
 constexpr double kDegreesPerRadian = 57.2957763671875;
 // The corner count of a current-form polygon is in the low 10 bits; the high ones are flags.
@@ -45,7 +45,7 @@ class LwoReader {
 
     void read() {
         while (in_.remaining() >= 8) {
-            if (++chunks_ % kChunksPerCursorStep == 0) cursor_.advance();
+            if (++chunks_ % kLwoChunksPerCursorStep == 0) cursor_.advance();
             const Id id = readId();
             const int64_t length = in_.u32();
             const int64_t start = in_.tell();
@@ -115,7 +115,7 @@ class LwoReader {
     void readTags(int64_t end) {
         while (in_.tell() < end && !in_.failed()) {
             std::string name = readString(end);
-            if (tags.size() < kMaxTags) tags.push_back(std::move(name));
+            if (tags.size() < kLwoReadMaxTags) tags.push_back(std::move(name));
         }
     }
 

@@ -8,23 +8,23 @@
 
 namespace {
 
-constexpr size_t kFlushBytes = 1 << 20;
+constexpr size_t kModelFileFlushBytes = 1 << 20;
 
 }  // namespace
 
 ModelFileOut::ModelFileOut(const char* path, const char* prefix)
     : path_(path ? path : ""), temp_(platform::TempFile::beside(path_, prefix)) {
-    buffer_.reserve(kFlushBytes + 4096);
+    buffer_.reserve(kModelFileFlushBytes + 4096);
 }
 
 void ModelFileOut::bytes(std::span<const unsigned char> data) {
     buffer_.append(reinterpret_cast<const char*>(data.data()), data.size());
-    if (buffer_.size() >= kFlushBytes) flush();
+    if (buffer_.size() >= kModelFileFlushBytes) flush();
 }
 
 void ModelFileOut::text(std::string_view text) {
     buffer_.append(text);
-    if (buffer_.size() >= kFlushBytes) flush();
+    if (buffer_.size() >= kModelFileFlushBytes) flush();
 }
 
 void ModelFileOut::bigEndian16(uint16_t value) {
@@ -52,7 +52,7 @@ void ModelFileOut::bigEndianDouble(double value) {
 
 void ModelFileOut::zeros(int n) {
     if (n > 0) buffer_.append(size_t(n), '\0');
-    if (buffer_.size() >= kFlushBytes) flush();
+    if (buffer_.size() >= kModelFileFlushBytes) flush();
 }
 
 void ModelFileOut::patchBigEndian32(int64_t offset, uint32_t value) {

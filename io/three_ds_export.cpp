@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr size_t kMaxMaterials = 20000;
+constexpr size_t k3dsWriteMaxMaterials = 20000;
 constexpr size_t kShortNameLength = 10;
 
 // The name of the first layer of the part's front material stack, or "".
@@ -75,7 +75,7 @@ class ThreeDSWriter {
             if (!mesh || mesh->getFaceCount() == 0) continue;
             for (int part = 0; part < kExportPartCount; ++part) {
                 const std::string name = partMaterialName(*object, part);
-                if (name.empty() || names_.size() >= kMaxMaterials) continue;
+                if (name.empty() || names_.size() >= k3dsWriteMaxMaterials) continue;
                 if (std::find(names_.begin(), names_.end(), name) == names_.end())
                     names_.push_back(name);
             }

@@ -16,8 +16,8 @@ namespace {
 
 constexpr int kChunkHeaderSize = 6;
 constexpr int kMaxDepth = 32;
-constexpr int kChunksPerCursorStep = 50;
-constexpr size_t kMaxMaterials = 20000;
+constexpr int k3dsChunksPerCursorStep = 50;
+constexpr size_t k3dsReadMaxMaterials = 20000;
 constexpr size_t kMaxNameBytes = 100;
 constexpr double kTexCoordLimit = 1e10;
 
@@ -104,7 +104,7 @@ class ThreeDSReader {
     bool parseChunk(int64_t limit, int depth) {
         const ChunkHeader h = readHeader(limit);
         if (h.id == 0 && h.end == 0) return false;
-        if (++parsed_ % kChunksPerCursorStep == 0) cursor_.advance();
+        if (++parsed_ % k3dsChunksPerCursorStep == 0) cursor_.advance();
         if (depth < kMaxDepth) dispatch(h, depth);
         in_.seek(h.end);
         return h.end > h.start;
@@ -248,7 +248,7 @@ class ThreeDSReader {
             if (child.id == kTransparency) record.transparency = readPercent(child);
             return true;
         });
-        if (materialNames.size() >= kMaxMaterials) return;
+        if (materialNames.size() >= k3dsReadMaxMaterials) return;
         materialNames.push_back(record.name);
         Scene& scene = *parent_.getScene();
         auto* material = new MaterialX(&scene, takeSceneName(scene, record.name).c_str());

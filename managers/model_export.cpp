@@ -26,15 +26,15 @@
 namespace {
 
 constexpr int kNoWriter = -1;
-constexpr const char* kDialogPrompt = "Export 3D Objects to:";
+constexpr const char* kExportDialogPrompt = "Export 3D Objects to:";
 
 // The extensions in the order they are compared (exactly, letter case counting), with their
 // export types.
-struct ExtensionType {
+struct ExportExtensionType {
     const char* extension;
     int type;
 };
-constexpr ExtensionType kExtensionTypes[] = {
+constexpr ExportExtensionType kExportExtensionTypes[] = {
     {".vqo", ObjectP::kFileOwn}, {".obj", ObjectP::kFileObj}, {".fac", ObjectP::kFileFact},
     {".c4d", ObjectP::kFileC4D}, {".dxf", ObjectP::kFileDxf}, {".lwo", ObjectP::kFileLwo},
     {".3ds", ObjectP::kFile3ds}, {".fbx", ObjectP::kFileFbx},
@@ -45,7 +45,7 @@ int exportTypeOfPath(const char* path) {
     APath(path).getFileName(name, sizeof name);
     const char* dot = std::strrchr(name, '.');
     if (!dot) return -1;
-    for (const ExtensionType& entry : kExtensionTypes)
+    for (const ExportExtensionType& entry : kExportExtensionTypes)
         if (std::strcmp(dot, entry.extension) == 0) return entry.type;
     return -1;
 }
@@ -108,7 +108,7 @@ int OrvikObjectManager::exportObjects() {
     if (!document) return kNoWriter;
     ExportOptions& options = exportOptions_;
     DocumentDialogs::ModelExportChoice choice;
-    choice.prompt = kDialogPrompt;
+    choice.prompt = kExportDialogPrompt;
     choice.typeCode = options.typeCode;
     choice.scope = options.scope;
     choice.quality = options.quality;
