@@ -115,8 +115,8 @@ void Orvik3DPanel::createBottomRow() {
     const vqRect row(0, 0, kRowControlWidth, kRowControlHeight);
     vqFillOptions grey;
     grey.color = vqColor(kSeparatorGrey, kSeparatorGrey, kSeparatorGrey, vqColor::kRGB);
-    separator_ = new vqFill(vqRect(0, 0, 1, 1), this, grey);
-    splitMenu_ = new vqMenu(row, this, kSplitMenuId);
+    separator_ = std::make_unique<vqFill>(vqRect(0, 0, 1, 1), this, grey);
+    splitMenu_ = std::make_unique<vqMenu>(row, this, kSplitMenuId);
     for (const MenuItem& item : kSplitItems) splitMenu_->addItem(item.text, item.value);
     splitMenu_->selectItemById(UIState::kFourViews);
     splitMenu_->setToolTip("Splits the screen into multiple views", true);
@@ -124,7 +124,7 @@ void Orvik3DPanel::createBottomRow() {
         "Once the screen has been split, you can adjust the\rcamera and the view for each "
         "sub-screen.",
         true);
-    guidesMenu_ = new vqMenu(row, this, kGuidesMenuId);
+    guidesMenu_ = std::make_unique<vqMenu>(row, this, kGuidesMenuId);
     guidesMenu_->setToggleItems(true);
     guidesMenu_->setTitle("Grids", false, false);
     for (const MenuItem& item : kGuideItems) {
@@ -134,9 +134,9 @@ void Orvik3DPanel::createBottomRow() {
     guidesMenu_->setToolTip("Enables various overlay grids", true);
     vqButtonOptions button;
     button.label = "Render Test";
-    renderTestButton_ = new vqButton(row, this, kRenderTestId, button);
+    renderTestButton_ = std::make_unique<vqButton>(row, this, kRenderTestId, button);
     renderTestButton_->setToolTip("Renders the Main Camera at full quality", true);
-    renderTestMenu_ = new vqMenu(row, this, kRenderTestId);
+    renderTestMenu_ = std::make_unique<vqMenu>(row, this, kRenderTestId);
     renderTestMenu_->setTitle("Render Test", false, false);
     renderTestMenu_->setToolTip("Renders the Main Camera at full quality", true);
     if (!renderTestAvailable) {
@@ -343,11 +343,11 @@ void Orvik3DPanel::placeParts() {
         control->setRect(
             vqRect(left, rowTop, left + kRowControlWidth, rowTop + kRowControlHeight));
     };
-    place(splitMenu_, 5);
-    place(guidesMenu_, 110);
+    place(splitMenu_.get(), 5);
+    place(guidesMenu_.get(), 110);
     const int renderTestLeft = std::max(width - 105, kRenderTestLeftmost);
-    place(renderTestButton_, renderTestLeft);
-    place(renderTestMenu_, renderTestLeft);
+    place(renderTestButton_.get(), renderTestLeft);
+    place(renderTestMenu_.get(), renderTestLeft);
     syncViews();
 }
 
@@ -364,11 +364,11 @@ ToolShelfState& Orvik3DPanel::getToolState() {
 
 bool Orvik3DPanel::onControlChange(vqControl& control, const vqControlChange& change) {
     const vqMenuChoice* choice = change.get<vqMenuChoice>();
-    if (&control == splitMenu_ && choice) {
+    if (&control == splitMenu_.get() && choice) {
         changeLayout(choice->value);
         return true;
     }
-    if (&control == guidesMenu_ && choice) {
+    if (&control == guidesMenu_.get() && choice) {
         // The menu has turned the item's check mark over already.
         UIState guides;
         captureGuides(guides);

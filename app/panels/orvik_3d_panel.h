@@ -119,10 +119,10 @@ class Orvik3DPanel : public vqPanelChild {
     OrvikSceneView* getView(int index) const;
     OrvikMultiSceneView* getViewHolder() const { return holder_.get(); }
     OrvikToolShelf* getToolShelf() const { return shelf_.get(); }
-    vqMenu* getSplitMenu() const { return splitMenu_; }
-    vqMenu* getGuidesMenu() const { return guidesMenu_; }
-    vqMenu* getRenderTestMenu() const { return renderTestMenu_; }
-    vqButton* getRenderTestButton() const { return renderTestButton_; }
+    vqMenu* getSplitMenu() const { return splitMenu_.get(); }
+    vqMenu* getGuidesMenu() const { return guidesMenu_.get(); }
+    vqMenu* getRenderTestMenu() const { return renderTestMenu_.get(); }
+    vqButton* getRenderTestButton() const { return renderTestButton_.get(); }
     ToolShelfState& getToolState();
 
   private:
@@ -151,10 +151,9 @@ class Orvik3DPanel : public vqPanelChild {
     std::unique_ptr<OrvikMultiSceneView> holder_;
     std::vector<std::unique_ptr<OrvikSceneView>> views_;
     // Child windows, deleted with the panel.
-    vqFill* separator_ = nullptr;
-    vqMenu* splitMenu_ = nullptr;
-    vqMenu* guidesMenu_ = nullptr;
-    vqButton* renderTestButton_ = nullptr;
-    vqMenu* renderTestMenu_ = nullptr;
+    std::unique_ptr<vqFill> separator_;
+    std::unique_ptr<vqMenu> splitMenu_, guidesMenu_;
+    std::unique_ptr<vqButton> renderTestButton_;
+    std::unique_ptr<vqMenu> renderTestMenu_;
     Orvik3DPanelUIState::CameraSlots slots_ = Orvik3DPanelUIState::defaultCameras();
 };

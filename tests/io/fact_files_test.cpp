@@ -185,7 +185,8 @@ TEST_F(FactFilesTest, PolygonsSplitIntoQuadranglesAndTriangles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.corners);
         const std::string file = writtenMesh("Poly", polygonMesh(c.corners));
-        const Chunk& elements = *all(chunksOf(file), "ELEM")[0];
+        const std::vector<Chunk> chunks = chunksOf(file);
+        const Chunk& elements = *all(chunks, "ELEM")[0];
         ASSERT_EQ(elements.length, c.records.size() * 10);
         for (size_t r = 0; r < c.records.size(); ++r) {
             const size_t at = elements.data + 10 * r;
