@@ -121,8 +121,8 @@ class TitleViewDisplayTest : public testing::Test {
         frame = screen.waitForWindow(program.pid, "Tolbrent");
         ASSERT_NE(frame, 0u) << program.errors();
         // The panel opens with four views: once they have drawn, the title is looked at through
-        // the main camera alone.
-        ASSERT_TRUE(programtest::programWaitFor([&] { return hasDrawn(view()); }, 10000));
+        // the main camera alone. Four software-rendered views take long under the sanitizers.
+        ASSERT_TRUE(programtest::programWaitFor([&] { return hasDrawn(view()); }, 40000));
         chooseLayout(1);
     }
     void TearDown() override {
