@@ -154,7 +154,8 @@ class TitleViewDisplayTest : public testing::Test {
                 const int off = haveReference ? differingPixels(shown, expected) : -1;
                 return off >= 0 && off <= kSceneViewTolerance.maxOffPixels;
             },
-            10000);
+            // A layout change redraws in software under the sanitizers, beside other tests.
+            20000);
         return refpictures::matchesReferenceFile(shown, path, reference, kSceneViewTolerance,
                                                  kSceneViewScreenshots);
     }
@@ -168,14 +169,25 @@ class TitleViewDisplayTest : public testing::Test {
             [&] { return differingPixels(view(), before) <= kSceneViewChangedPixels; }, 5000);
     }
     // The split menu's item (1 one view to 4 four views) chosen with the keyboard.
+    // The keys go only once the menu is on the screen, and the choice counts once it has closed:
+    // a busy machine may take seconds for either.
     void chooseLayout(int item) {
+        const int popupsBefore = screen.shownPopups();
         ASSERT_TRUE(clickAt(kSplitMenuX, kSplitMenuY));
+        ASSERT_TRUE(programtest::programWaitFor(
+            [&] { return screen.shownPopups() > popupsBefore; }, 15000))
+            << "the split menu did not open (" << popupsBefore << " pop-ups before)";
+        // The menu takes keys a moment after it shows.
         std::vector<std::string> keys{"sleep", "0.4", "key"};
         for (int i = 0; i < item; ++i) keys.emplace_back("Down");
         keys.emplace_back("Return");
         ASSERT_TRUE(displaytest::xdo(keys));
-        // The pointer leaves the menu, so that its tooltip does not cover the views.
+        // The pointer leaves the menu, so that its tooltip does not cover the views. (The program
+        // reads the keys before this move.)
         ASSERT_TRUE(displaytest::xdo({"mousemove", "1270", "1010"}));
+        ASSERT_TRUE(programtest::programWaitFor(
+            [&] { return screen.shownPopups() <= popupsBefore; }, 15000))
+            << "the split menu did not close";
     }
     // A click at a point of the frame window.
     bool clickAt(int x, int y) const {
