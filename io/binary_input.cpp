@@ -1,6 +1,7 @@
 #include "io/binary_input.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "core/a_file.h"
@@ -63,8 +64,25 @@ uint32_t BinaryInput::u32() {
 }
 
 float BinaryInput::f32() {
-    const uint32_t bits = u32();
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
+    return std::bit_cast<float>(u32());
+}
+
+double BinaryInput::f64() {
+    const uint64_t first = u32();
+    const uint64_t second = u32();
+    return std::bit_cast<double>(order_ == ByteOrder::Big ? first << 32 | second
+                                                          : second << 32 | first);
+}
+
+std::string BinaryInput::string16(size_t maxKept) {
+    const uint16_t length = u16();
+    std::string text;
+    char chunk[256];
+    for (size_t left = length; left > 0 && !failed_;) {
+        const size_t n = std::min(left, sizeof chunk);
+        bytes(chunk, int(n));
+        if (text.size() < maxKept) text.append(chunk, std::min(n, maxKept - text.size()));
+        left -= n;
+    }
+    return text;
 }

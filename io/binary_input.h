@@ -1,12 +1,14 @@
 #pragma once
-// BinaryInput: fixed-size numbers read from a binary model file in either byte order, through the
-// buffered file reader (core/a_file_reader.h), so a file of any size is never held in memory.
-// Reads past the end give zeros and set a sticky failure mark; a chunk reader checks it (or the
-// position against the chunk's end) rather than every read. The same reader works over a memory
-// block for tests and fuzzing.
+// BinaryInput: fixed-size numbers read from a binary model file in either byte order (3DS is
+// little-endian; LWO, C4D and FACT are big-endian), through the buffered file reader
+// (core/a_file_reader.h), so a file of any size is never held in memory. Reads past the end give
+// zeros and set a sticky failure mark; a chunk reader checks it (or the position against the
+// chunk's end) rather than every read, so loops over counts the file states stop at its real end
+// however large those counts are. The same reader works over a memory block for tests and fuzzing.
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class AFile;
 class AFileReader;
@@ -41,6 +43,9 @@ class BinaryInput {
     uint32_t u32();
     int32_t i32() { return static_cast<int32_t>(u32()); }
     float f32();
+    double f64();
+    // A 16-bit length and that many bytes, at most maxKept of them kept.
+    std::string string16(size_t maxKept);
     // Copies n bytes; false (the rest zero-filled) when the input ends first.
     bool bytes(void* out, int n);
 

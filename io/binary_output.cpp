@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -22,9 +23,8 @@ void ordered(T value, BinaryInput::ByteOrder order, uint8_t* out) {
 
 }  // namespace
 
-BinaryOutput::BinaryOutput(const char* path, ByteOrder order)
-    : path_(path ? path : ""), temp_(platform::TempFile::beside(path_, ".tolbrent-model-")),
-      order_(order) {
+BinaryOutput::BinaryOutput(const char* path, ByteOrder order, const char* tempPrefix)
+    : path_(path ? path : ""), temp_(platform::TempFile::beside(path_, tempPrefix)), order_(order) {
     buffer_.reserve(kBinaryFlushBytes + 64);
 }
 
@@ -48,9 +48,18 @@ void BinaryOutput::u32(uint32_t value) {
 }
 
 void BinaryOutput::f32(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    u32(bits);
+    u32(std::bit_cast<uint32_t>(value));
+}
+
+void BinaryOutput::f64(double value) {
+    uint8_t b[8];
+    ordered(std::bit_cast<uint64_t>(value), order_, b);
+    bytes(b, 8);
+}
+
+void BinaryOutput::zeros(int n) {
+    if (n > 0) buffer_.resize(buffer_.size() + size_t(n), 0);
+    if (buffer_.size() >= kBinaryFlushBytes) flush();
 }
 
 void BinaryOutput::bytes(const void* data, size_t n) {

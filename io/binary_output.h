@@ -1,12 +1,14 @@
 #pragma once
-// BinaryOutput: a binary model file written in either byte order into a temporary file beside the
-// destination, which takes the destination's place only when everything was written (finish), so
-// a failed write (a full disk) never leaves a half-written file under the final name. Bytes pass
-// through a fixed buffer; a chunk length known only once the chunk is written is patched at its
-// offset, in the buffer or in the file.
+// BinaryOutput: a model file (binary in either byte order, or text) written into a temporary file
+// beside the destination, which takes the destination's place only when everything was written
+// (finish), so a failed write (a full disk) never leaves a half-written file under the final name.
+// Bytes pass through a fixed buffer; a chunk length known only once the chunk is written is
+// patched at its offset, in the buffer or in the file.
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "io/binary_input.h"
@@ -16,7 +18,9 @@ class BinaryOutput {
   public:
     using ByteOrder = BinaryInput::ByteOrder;
 
-    BinaryOutput(const char* path, ByteOrder order);
+    // tempPrefix starts the temporary file's name, so a scratch file left by a crash says what
+    // was being written.
+    BinaryOutput(const char* path, ByteOrder order, const char* tempPrefix = ".tolbrent-model-");
     ~BinaryOutput();
     BinaryOutput(const BinaryOutput&) = delete;
     BinaryOutput& operator=(const BinaryOutput&) = delete;
@@ -30,7 +34,13 @@ class BinaryOutput {
     void u16(uint16_t value);
     void u32(uint32_t value);
     void f32(float value);
+    void f64(double value);
     void bytes(const void* data, size_t n);
+    void bytes(std::span<const uint8_t> data) { bytes(data.data(), data.size()); }
+    // n zero bytes.
+    void zeros(int n);
+    // The text without a terminator.
+    void text(std::string_view text) { bytes(text.data(), text.size()); }
     // The text and its zero byte.
     void cString(const char* text);
 

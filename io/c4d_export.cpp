@@ -9,10 +9,10 @@
 #include "core/matrix_ops.h"
 #include "geometry/mesh_copy.h"
 #include "geometry/obj_db.h"
+#include "io/binary_output.h"
 #include "io/c4d_chunks.h"
 #include "io/c4d_preview_picture.h"
 #include "io/model_export_frame.h"
-#include "io/model_file_out.h"
 #include "io/model_name_table.h"
 #include "materials/material_stack.h"
 #include "materials/material_x.h"
@@ -26,70 +26,70 @@ constexpr uint32_t kVersion = 5190;
 constexpr int kC4DMaxCorners = 4;
 constexpr uint32_t kIndices32From = 65536;
 
-void chunkHead(ModelFileOut& out, uint32_t id, uint32_t size) {
-    out.bigEndian32(id & 0xFFFFFFu);
-    out.bigEndian32(size);
+void chunkHead(BinaryOutput& out, uint32_t id, uint32_t size) {
+    out.u32(id & 0xFFFFFFu);
+    out.u32(size);
 }
 
-void string16(ModelFileOut& out, const std::string& text) {
-    out.bigEndian16(uint16_t(text.size()));
+void string16(BinaryOutput& out, const std::string& text) {
+    out.u16(uint16_t(text.size()));
     out.text(text);
 }
 
-void floats(ModelFileOut& out, std::initializer_list<float> values) {
+void floats(BinaryOutput& out, std::initializer_list<float> values) {
     for (float v : values)
-        out.bigEndianFloat(v);
+        out.f32(v);
 }
 
-void words(ModelFileOut& out, std::initializer_list<int32_t> values) {
+void words(BinaryOutput& out, std::initializer_list<int32_t> values) {
     for (int32_t v : values)
-        out.bigEndian32(uint32_t(v));
+        out.u32(uint32_t(v));
 }
 
-void vector3(ModelFileOut& out, float x, float y, float z) {
+void vector3(BinaryOutput& out, float x, float y, float z) {
     floats(out, {x, y, z});
 }
 
 // The colour channel block both material colour chunks begin with.
-void colourBlock(ModelFileOut& out, float r, float g, float b) {
+void colourBlock(BinaryOutput& out, float r, float g, float b) {
     floats(out, {r, g, b, 1.0f});
-    out.bigEndian16(0);
-    out.bigEndianFloat(0.0f);
-    out.bigEndian32(2);
+    out.u16(0);
+    out.f32(0.0f);
+    out.u32(2);
     floats(out, {0.5f, 0.5f, 0.5f});
     words(out, {-1, 0, 0, 0, 0, 1, 0});
 }
 
 // ----------------------------------------------------------------------------- fixed chunks
 
-void writeCamera(ModelFileOut& out) {
+void writeCamera(BinaryOutput& out) {
     chunkHead(out, kC4DCamera, 132);
     floats(out, {600, 400, -600, 1, 1, 1, 0.7853982f, -0.4363323f, 0, 50});
     words(out, {0, 0, 3});
     floats(out, {1, 0, 0, 0});
     words(out, {5});
     for (int b : {0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1, 1})
-        out.byte(b);
+        out.u8(uint8_t(b));
     words(out, {25});
     floats(out, {0, 1});
     words(out, {0, 0, 0, 5});
     for (int i = 0; i < 5; ++i)
         for (int b : {1, 1, 1, 0})
-            out.byte(b);
+            out.u8(uint8_t(b));
 }
 
-void writeSettings(ModelFileOut& out) {
+void writeSettings(BinaryOutput& out) {
     chunkHead(out, kC4DSettings, 163);
     words(out, {3, 320, 240, 3, 1, 6, 2, 2, 2, 0, 6, 6, 0, 0, 25});
-    out.bigEndian16(0);
-    out.bigEndian16(0);
+    out.u16(0);
+    out.u16(0);
     words(out, {0, 3, 0, 0, 0, 0, 0});
-    out.byte(0);
-    out.byte(1);
+    out.u8(0);
+    out.u8(1);
     words(out, {4});
     floats(out, {1.0f});
     for (int b : {1, 1, 1, 1, 1, 0, 0, 0, 0})
-        out.byte(b);
+        out.u8(uint8_t(b));
     floats(out, {4, 3, 1, 1, 1, 0.15f, 0, 1, 0, 1});
     words(out, {0, 36, 3});
 }
@@ -111,10 +111,10 @@ struct C4DSectionMesh {
         for (int i = 0; i < mesh.getFaceCount(); ++i) {
             if (mesh.getFace(i, kind, facePart, v, t, n, extra) != 0 || kind != kElementFace)
                 continue;
-            if (v.count() == 4) quads.push_back({uint32_t(v[0]), uint32_t(v[1]), uint32_t(v[2]),
-                                                 uint32_t(v[3])});
-            if (v.count() == 3) triangles.push_back({uint32_t(v[0]), uint32_t(v[1]),
-                                                     uint32_t(v[2])});
+            if (v.count() == 4)
+                quads.push_back({uint32_t(v[0]), uint32_t(v[1]), uint32_t(v[2]), uint32_t(v[3])});
+            if (v.count() == 3)
+                triangles.push_back({uint32_t(v[0]), uint32_t(v[1]), uint32_t(v[2])});
         }
     }
     uint32_t vertexCount() const { return uint32_t(mesh.getVertexCount()); }
@@ -122,19 +122,19 @@ struct C4DSectionMesh {
 };
 
 template <size_t N>
-void writePolygons(ModelFileOut& out, const std::vector<std::array<uint32_t, N>>& polygons,
+void writePolygons(BinaryOutput& out, const std::vector<std::array<uint32_t, N>>& polygons,
                    uint32_t id16, uint32_t id32, bool wide) {
     if (polygons.empty()) return;
     const uint32_t width = wide ? 4 : 2;
     chunkHead(out, wide ? id32 : id16, uint32_t(polygons.size() * N * width + 8));
-    out.bigEndian32(uint32_t(polygons.size()));
-    out.bigEndian32(0);
+    out.u32(uint32_t(polygons.size()));
+    out.u32(0);
     for (const auto& polygon : polygons) {
         for (uint32_t index : polygon) {
             if (wide) {
-                out.bigEndian32(index);
+                out.u32(index);
             } else {
-                out.bigEndian16(uint16_t(index));
+                out.u16(uint16_t(index));
             }
         }
     }
@@ -146,7 +146,7 @@ uint32_t polygonChunkBytes(const std::vector<std::array<uint32_t, N>>& polygons,
 }
 
 // The seven placement vectors, brought into the file's frame.
-void writePlacement(ModelFileOut& out, const ExportSection& section) {
+void writePlacement(BinaryOutput& out, const ExportSection& section) {
     const Transform& transform = section.transform;
     const Vector3 origin = transform.getOrigin();
     const Vector3 position = transformPoint(section.world, origin);
@@ -162,23 +162,22 @@ void writePlacement(ModelFileOut& out, const ExportSection& section) {
     vector3(out, float(rotate[0]), float(rotate[1]), -float(rotate[2]));
 }
 
-void writePoints(ModelFileOut& out, const ObjDB& mesh, const Vector3& origin) {
+void writePoints(BinaryOutput& out, const ObjDB& mesh, const Vector3& origin) {
     const uint32_t count = uint32_t(mesh.getVertexCount());
     chunkHead(out, kC4DTexCoords, 8 * count + 10);
-    out.bigEndian32(count);
-    out.bigEndian32(0);
-    out.bigEndian16(0);
+    out.u32(count);
+    out.u32(0);
+    out.u16(0);
     for (uint32_t i = 0; i < count; ++i) {
         const Vector3 t = int(i) < mesh.getTexCoordCount() ? mesh.getTexCoord(int(i)) : Vector3{};
         floats(out, {float(t[0]), float(t[1])});
     }
     chunkHead(out, kC4DPoints, 12 * count + 8);
-    out.bigEndian32(count);
-    out.bigEndian32(0);
+    out.u32(count);
+    out.u32(0);
     for (uint32_t i = 0; i < count; ++i) {
         const Vector3 p = mesh.getVertex(int(i));
-        vector3(out, float(p[0] - origin[0]), float(p[1] - origin[1]),
-                -float(p[2] - origin[2]));
+        vector3(out, float(p[0] - origin[0]), float(p[1] - origin[1]), -float(p[2] - origin[2]));
     }
 }
 
@@ -190,7 +189,7 @@ float phongValue(double degrees) {
 
 class C4DWriter {
   public:
-    C4DWriter(ModelFileOut& out, double hardShadingAngle)
+    C4DWriter(BinaryOutput& out, double hardShadingAngle)
         : out_(out), hardShadingAngle_(hardShadingAngle) {
         materials_.append(Object::kDefaultMaterialName);
     }
@@ -228,7 +227,7 @@ class C4DWriter {
         writeCamera(out_);
         writeSettings(out_);
         out_.zeros(8);
-        out_.patchBigEndian32(4, uint32_t(total_ + 319));
+        out_.patchU32(4, uint32_t(total_ + 319));
     }
 
   private:
@@ -255,12 +254,12 @@ class C4DWriter {
         }
         chunkHead(out_, kC4DPhong, 12);
         words(out_, {0, 0});
-        out_.bigEndianFloat(phongValue(hardShadingAngle_));
+        out_.f32(phongValue(hardShadingAngle_));
         chunkHead(out_, kC4DTexture, 71);
         words(out_, {0, 0});
         floats(out_, {0, 0, 0, 100, 100, 100, 0, 0, 0, 0, 0, 1, 1});
         for (int b : {1, 0, 0})
-            out_.byte(b);
+            out_.u8(uint8_t(b));
         words(out_, {2, materialNumber(section)});
         out_.zeros(8);
         return int64_t(size) + 8;
@@ -272,7 +271,7 @@ class C4DWriter {
         return index > 0 ? index : 0;
     }
 
-    ModelFileOut& out_;
+    BinaryOutput& out_;
     const double hardShadingAngle_;
     ModelNameTable materials_;
     int64_t total_ = 0;
@@ -280,7 +279,7 @@ class C4DWriter {
 
 }  // namespace
 
-int64_t writeC4DMaterial(ModelFileOut& out, const MaterialX& material) {
+int64_t writeC4DMaterial(BinaryOutput& out, const MaterialX& material) {
     const std::string name = std::string(material.getName()).substr(0, kLongestWrittenName);
     const std::span<const unsigned char> picture = c4dPreviewPicture();
     const uint32_t l = uint32_t(name.size()), j = uint32_t(picture.size());
@@ -288,8 +287,8 @@ int64_t writeC4DMaterial(ModelFileOut& out, const MaterialX& material) {
     chunkHead(out, kC4DMaterialName, l + j + 19);
     string16(out, name);
     for (int b : {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1})
-        out.byte(b);
-    out.bigEndian32(j);
+        out.u8(uint8_t(b));
+    out.u32(j);
     out.bytes(picture);
     float rgba[4] = {0, 0, 0, 1};
     material.getColor(rgba);
@@ -300,31 +299,27 @@ int64_t writeC4DMaterial(ModelFileOut& out, const MaterialX& material) {
     chunkHead(out, kC4DMaterialSpecular, 78);
     colourBlock(out, 1.0f, 1.0f, 1.0f);
     floats(out, {float(1.0 - sharpness / 200.0), float(brightness)});
-    out.bigEndian32(0);
+    out.u32(0);
     out.zeros(8);
     return int64_t(l) + j + 195 + 8;
 }
 
 int exportC4DFile(const char* path, PtrArray<Object*> objects, double hardShadingAngle,
                   int quality) {
-    ModelFileOut out(path, ".tolbrent-c4d-");
+    BinaryOutput out(path, BinaryOutput::ByteOrder::Big, ".tolbrent-c4d-");
     if (!out.isOpen()) {
         diagnostic("Cannot open '%s'.\n", path);
         return -1;
     }
     out.text("MC50");
-    out.bigEndian32(0);
+    out.u32(0);
     out.text("DOK5");
-    out.bigEndian32(kVersion);
+    out.u32(kVersion);
     C4DWriter writer(out, hardShadingAngle);
     writer.writeMaterials(objects);
     ModelExportFrame frame(quality, kC4DMaxCorners);
     if (frame.walk(objects, [&](ExportedMesh& m) { return writer.writeMesh(m, frame); }) != 0)
         return -1;
     writer.writeEnd();
-    if (out.finish() != 0) {
-        diagnostic("Cannot write '%s'.\n", path);
-        return -1;
-    }
-    return 0;
+    return out.finish();
 }

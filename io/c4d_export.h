@@ -21,7 +21,7 @@
 #include "core/ptr_array.h"
 
 class MaterialX;
-class ModelFileOut;
+class BinaryOutput;
 class Object;
 
 // Writes the objects (the list is the writer's own) at the quality (1 Render, 0 Preview) with
@@ -32,4 +32,4 @@ int exportC4DFile(const char* path, PtrArray<Object*> objects, double hardShadin
                   int quality);
 
 // One material chunk; its byte count, head included.
-int64_t writeC4DMaterial(ModelFileOut& out, const MaterialX& material);
+int64_t writeC4DMaterial(BinaryOutput& out, const MaterialX& material);

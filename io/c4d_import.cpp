@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/a_file.h"
 #include "core/busy_cursor.h"
 #include "core/diagnostics.h"
 #include "core/matrix4.h"
 #include "core/scene.h"
 #include "geometry/obj_db.h"
-#include "io/big_endian_input.h"
+#include "io/binary_input.h"
 #include "io/c4d_chunks.h"
 #include "io/imported_mesh_object.h"
 #include "io/model_name_table.h"
@@ -35,23 +34,23 @@ struct ChunkHead {
 
 // The next chunk's head; identifier 0 (the end of a list) at the end of the file or of the
 // enclosing chunk.
-ChunkHead readHead(BigEndianInput& in, int64_t listEnd) {
-    if (in.position() + 8 > listEnd) return {};
+ChunkHead readHead(BinaryInput& in, int64_t listEnd) {
+    if (in.tell() + 8 > listEnd) return {};
     ChunkHead head;
     head.id = in.u32() & kC4DIdentifierMask;
     const uint32_t size = in.u32();
-    if (in.ended()) return {};
-    head.end = std::min<int64_t>(in.position() + int64_t(size), listEnd);
+    if (in.failed()) return {};
+    head.end = std::min<int64_t>(in.tell() + int64_t(size), listEnd);
     return head;
 }
 
 // A float as the mesh can keep it: not finite reads as 0.
-float finiteFloat(BigEndianInput& in) {
+float finiteFloat(BinaryInput& in) {
     const float value = in.f32();
     return std::isfinite(value) ? value : 0.0f;
 }
 
-Vector3 readVector(BigEndianInput& in) {
+Vector3 readVector(BinaryInput& in) {
     const float x = finiteFloat(in), y = finiteFloat(in), z = finiteFloat(in);
     return {x, y, z};
 }
@@ -77,7 +76,7 @@ struct C4DObjectRecord {
 
 class C4DReader {
   public:
-    C4DReader(BigEndianInput& in, const char* path, DAGNode& parent, PtrArray<Object*>& created)
+    C4DReader(BinaryInput& in, const char* path, DAGNode& parent, PtrArray<Object*>& created)
         : in_(in), path_(path), parent_(parent), scene_(*parent.getScene()), created_(created) {}
 
     void run() {
@@ -148,7 +147,7 @@ class C4DReader {
         record.scale = readVector(in_);
         record.rotate = flipped();
         record.name = in_.string16(kModelNameLength);
-        record.placed = !in_.ended();
+        record.placed = !in_.failed();
     }
 
     // Calls read once per item of a counted list (a count, an unused word, the items), as long
@@ -157,7 +156,7 @@ class C4DReader {
     void forEachCounted(int64_t end, int itemBytes, Read read, int gapBytes = 0) {
         const uint32_t count = in_.u32();
         in_.skip(4 + gapBytes);
-        for (uint32_t i = 0; i < count && in_.position() + itemBytes <= end; ++i)
+        for (uint32_t i = 0; i < count && in_.tell() + itemBytes <= end; ++i)
             read();
     }
 
@@ -205,7 +204,8 @@ class C4DReader {
             record.mesh.addFace(kElementFace, 0, face.count, indices, texInside ? face.count : 0,
                                 indices, 0, nullptr, -1);
         }
-        if (dropped > 0) diagnostic("C4D Import: %d faces name missing points, left out !\n", dropped);
+        if (dropped > 0)
+            diagnostic("C4D Import: %d faces name missing points, left out !\n", dropped);
     }
 
     void makeObject(C4DObjectRecord& record) {
@@ -224,7 +224,8 @@ class C4DReader {
         transform.setMatrix(placement);
         if (record.material > 0 && record.material <= materials_.count())
             object->setPartMaterial(0, materials_.at(record.material - 1).c_str(), Object::kFront);
-        if (!fillImportedMesh(*object, record.mesh, ImportedMeshCopy::kPartFaces)) dropImportedObject(created_, object);
+        if (!fillImportedMesh(*object, record.mesh, ImportedMeshCopy::kPartFaces))
+            dropImportedObject(created_, object);
     }
 
     // ------------------------------------------------------------------------- materials
@@ -262,7 +263,7 @@ class C4DReader {
         materials_.append(taken);
     }
 
-    BigEndianInput& in_;
+    BinaryInput& in_;
     const char* path_;
     DAGNode& parent_;
     Scene& scene_;
@@ -274,15 +275,14 @@ class C4DReader {
 
 int importC4DFile(const char* path, DAGNode* parent, PtrArray<Object*>& created) {
     if (!parent || !parent->getScene()) return -1;
-    AFile file(path);
-    if (file.openRead() != 0) return -1;
-    BigEndianInput in(file);
+    BinaryInput in(path, BinaryInput::ByteOrder::Big);
+    if (!in.isOpen()) return -1;
     char magic[4], type[4];
-    in.read(magic, 4);
+    in.bytes(magic, 4);
     in.skip(4);
-    in.read(type, 4);
+    in.bytes(type, 4);
     const uint32_t version = in.u32();
-    if (in.ended() || std::memcmp(magic, "MC50", 4) != 0 || std::memcmp(type, "DOK5", 4) != 0 ||
+    if (in.failed() || std::memcmp(magic, "MC50", 4) != 0 || std::memcmp(type, "DOK5", 4) != 0 ||
         version < kLowestVersion) {
         return -1;
     }

@@ -6,9 +6,9 @@
 #include "core/diagnostics.h"
 #include "core/matrix_ops.h"
 #include "geometry/geometry_interface.h"
+#include "io/binary_output.h"
 #include "io/dxf_colors.h"
 #include "io/model_export_frame.h"
-#include "io/model_file_out.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr size_t kLongestLayerName = 81;
 
 class DXFWriter {
   public:
-    DXFWriter(ModelFileOut& out, ModelExportFrame& frame, bool bake, const char* lineEnd)
+    DXFWriter(BinaryOutput& out, ModelExportFrame& frame, bool bake, const char* lineEnd)
         : out_(out), frame_(frame), bake_(bake), end_(lineEnd) {}
 
     void writeStart() {
@@ -82,7 +82,7 @@ class DXFWriter {
         }
     }
 
-    ModelFileOut& out_;
+    BinaryOutput& out_;
     ModelExportFrame& frame_;
     const bool bake_;
     const char* end_;
@@ -97,7 +97,7 @@ void sanitizeDXFLayerName(std::string& name) {
 
 int exportDXFFile(const char* path, PtrArray<Object*> objects, bool bake, int quality,
                   const char* lineEnd) {
-    ModelFileOut out(path, ".tolbrent-dxf-");
+    BinaryOutput out(path, BinaryOutput::ByteOrder::Big, ".tolbrent-dxf-");
     if (!out.isOpen()) {
         diagnostic("Cannot open '%s'.\n", path);
         return -1;
@@ -108,9 +108,5 @@ int exportDXFFile(const char* path, PtrArray<Object*> objects, bool bake, int qu
     if (frame.walk(objects, [&writer](ExportedMesh& m) { return writer.writeMesh(m); }) != 0)
         return -1;
     writer.writeEnd();
-    if (out.finish() != 0) {
-        diagnostic("Cannot write '%s'.\n", path);
-        return -1;
-    }
-    return 0;
+    return out.finish();
 }

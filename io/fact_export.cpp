@@ -10,9 +10,9 @@
 #include "core/matrix_ops.h"
 #include "core/transform.h"
 #include "geometry/geometry_interface.h"
+#include "io/binary_output.h"
 #include "io/fact_numbers.h"
 #include "io/model_export_frame.h"
-#include "io/model_file_out.h"
 #include "io/model_name_table.h"
 #include "materials/material_x.h"
 #include "objects/base/object.h"
@@ -37,44 +37,44 @@ uint8_t colourByte(double value) {
     return uint8_t(std::clamp(value, 0.0, 1.0) * kColourScale);
 }
 
-void extended(ModelFileOut& out, double value) {
+void extended(BinaryOutput& out, double value) {
     const FactExtended bytes = doubleToExtended(value);
     out.bytes(bytes);
 }
 
-void extendedVector(ModelFileOut& out, double x, double y, double z) {
+void extendedVector(BinaryOutput& out, double x, double y, double z) {
     extended(out, x);
     extended(out, y);
     extended(out, z);
 }
 
-void extendedMatrix(ModelFileOut& out, const Matrix4& m) {
+void extendedMatrix(BinaryOutput& out, const Matrix4& m) {
     for (int i = 0; i < 16; ++i)
         extended(out, m[i]);
 }
 
 // Begins a chunk: its identifier and a length field to patch; the field's offset.
-int64_t beginChunk(ModelFileOut& out, const char* id) {
+int64_t beginChunk(BinaryOutput& out, const char* id) {
     out.text(std::string_view(id, 4));
-    const int64_t field = out.position();
-    out.bigEndian32(0);
+    const int64_t field = out.tell();
+    out.u32(0);
     return field;
 }
 
-int64_t beginForm(ModelFileOut& out, const char* type) {
+int64_t beginForm(BinaryOutput& out, const char* type) {
     const int64_t field = beginChunk(out, "FORM");
     out.text(std::string_view(type, 4));
     return field;
 }
 
-void fixedChunk(ModelFileOut& out, const char* id, uint32_t length) {
+void fixedChunk(BinaryOutput& out, const char* id, uint32_t length) {
     out.text(std::string_view(id, 4));
-    out.bigEndian32(length);
+    out.u32(length);
 }
 
-void colourField(ModelFileOut& out, uint8_t a, uint8_t r, uint8_t g, uint8_t b) {
+void colourField(BinaryOutput& out, uint8_t a, uint8_t r, uint8_t g, uint8_t b) {
     for (uint8_t v : {a, r, g, b})
-        out.byte(v);
+        out.u8(uint8_t(v));
 }
 
 // The distinct corners of a section and, per face, its corners as indices into them.
@@ -103,9 +103,8 @@ struct FactGroupCorners {
         std::vector<int> order(corners.size());
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = int(i);
-        std::sort(order.begin(), order.end(), [&](int a, int b) {
-            return corners[size_t(a)].compare(corners[size_t(b)]) < 0;
-        });
+        std::sort(order.begin(), order.end(),
+                  [&](int a, int b) { return corners[size_t(a)].compare(corners[size_t(b)]) < 0; });
         std::vector<int> number(corners.size());
         for (size_t i = 0; i < order.size(); ++i) {
             const ComboVertex& key = corners[size_t(order[i])];
@@ -113,21 +112,22 @@ struct FactGroupCorners {
             number[size_t(order[i])] = int(distinct.size()) - 1;
         }
         for (size_t f = 0; f + 1 < starts.size(); ++f)
-            faces.emplace_back(number.begin() + long(starts[f]), number.begin() + long(starts[f + 1]));
+            faces.emplace_back(number.begin() + long(starts[f]),
+                               number.begin() + long(starts[f + 1]));
     }
 };
 
 class FactWriter {
   public:
-    FactWriter(ModelFileOut& out, ModelExportFrame& frame) : out_(out), frame_(frame) {}
+    FactWriter(BinaryOutput& out, ModelExportFrame& frame) : out_(out), frame_(frame) {}
 
     void writeStart() {
         fileLength_ = beginForm(out_, "3DFL");
         const int64_t header = beginForm(out_, "FHDR");
         fixedChunk(out_, "TVER", 8);
-        out_.bigEndian32(0);
+        out_.u32(0);
         for (int b : {0xB6, 0x63, 0xF2, 0x2F})
-            out_.byte(b);
+            out_.u8(uint8_t(b));
         patchChunkSize(out_, header);
     }
     void writeEnd() { patchChunkSize(out_, fileLength_); }
@@ -164,28 +164,28 @@ class FactWriter {
 
     void writeInfo(const FactGroupCorners& corners, const ExportSection& section) {
         fixedChunk(out_, "GINF", 858);
-        out_.bigEndian32(uint32_t(corners.distinct.size()));
-        out_.bigEndian32(uint32_t(corners.faces.size()));
-        out_.bigEndian32(0);
+        out_.u32(uint32_t(corners.distinct.size()));
+        out_.u32(uint32_t(corners.faces.size()));
+        out_.u32(0);
         const Bounds3D& b = corners.box;
         for (double v : {b.minX, b.minY, -b.maxZ, b.maxX, b.maxY, -b.minZ})
-            out_.bigEndianFloat(corners.faces.empty() ? 0.0f : float(v));
-        out_.bigEndian32(kGroupInfoFlags);
+            out_.f32(corners.faces.empty() ? 0.0f : float(v));
+        out_.u32(kGroupInfoFlags);
         const std::string name = cutModelName(section.name);
-        out_.byte(int(name.size()));
+        out_.u8(uint8_t(name.size()));
         out_.text(name);
         out_.zeros(int(kModelNameLength - name.size()));
-        out_.bigEndian32(0);
-        out_.bigEndian16(0);
+        out_.u32(0);
+        out_.u16(0);
         const Matrix4 world = mirrorFactMatrix(section.world);
         const Matrix4 local = mirrorFactMatrix(section.local);
         extendedMatrix(out_, world);
         extendedMatrix(out_, mirrorFactMatrix(transposeMatrix(invertMatrix(world))));
         extendedMatrix(out_, local);
         extendedMatrix(out_, mirrorFactMatrix(transposeMatrix(invertMatrix(local))));
-        out_.bigEndian32(uint32_t(section.following));
-        out_.bigEndian32(uint32_t(section.following));
-        out_.bigEndian32(0);
+        out_.u32(uint32_t(section.following));
+        out_.u32(uint32_t(section.following));
+        out_.u32(0);
     }
 
     void writeLink(const ExportSection& section) {
@@ -193,7 +193,7 @@ class FactWriter {
         const Vector3 pivot = section.transform.getOrigin();
         const Vector3 scale = section.transform.getScale();
         fixedChunk(out_, "GLNK", 522);
-        out_.bigEndian16(first ? 0 : 9);
+        out_.u16(first ? 0 : 9);
         for (int i = 0; i < 12; ++i)
             extended(out_, 0);
         extendedVector(out_, pivot[0], pivot[1], -pivot[2]);
@@ -205,7 +205,7 @@ class FactWriter {
         for (int i = 0; i < 6; ++i)
             extended(out_, 0);
         extendedMatrix(out_, makeIdentityMatrix());
-        out_.bigEndian32(kLinkWord);
+        out_.u32(kLinkWord);
         if (first) {
             extendedVector(out_, 1, 1, 1);
         } else {
@@ -244,21 +244,21 @@ class FactWriter {
         const uint8_t shine = colourByte(brightness);
         const uint8_t clear = colourByte(material.getTransparency(true));
         fixedChunk(out_, "GATR", 58);
-        out_.bigEndian16(10);
+        out_.u16(10);
         colourField(out_, 0xFF, colourByte(rgba[0]), colourByte(rgba[1]), colourByte(rgba[2]));
         colourField(out_, 0xFF, 0xFF, 0xFF, 0xFF);
         colourField(out_, 0xFF, shine, shine, shine);
-        out_.bigEndianFloat(float(sharpness));
+        out_.f32(float(sharpness));
         colourField(out_, 0xFF, clear, clear, clear);
-        out_.bigEndianFloat(0);
+        out_.f32(0);
         colourField(out_, 0xFF, shine, shine, shine);
         colourField(out_, 0, 0, 0, 0);
-        out_.bigEndianFloat(0);
-        out_.bigEndianFloat(0);
+        out_.f32(0);
+        out_.f32(0);
         colourField(out_, 0xFF, clear, clear, clear);
         colourField(out_, 0xFF, 0xFF, 0xFF, 0xFF);
-        out_.bigEndianFloat(1);
-        out_.bigEndianFloat(1);
+        out_.f32(1);
+        out_.f32(1);
     }
 
     // Positions, normals and texture coordinates, one of each per distinct corner.
@@ -269,9 +269,9 @@ class FactWriter {
             fixedChunk(out_, id, length);
             for (const ComboVertex& key : corners.distinct) {
                 const Vector3 v = key.*index >= 0 ? (mesh.*value)(key.*index) : Vector3{};
-                out_.bigEndianFloat(float(v[0]));
-                out_.bigEndianFloat(float(v[1]));
-                out_.bigEndianFloat(float(zSign * v[2]));
+                out_.f32(float(v[0]));
+                out_.f32(float(v[1]));
+                out_.f32(float(zSign * v[2]));
             }
         };
         list("CORD", &ComboVertex::vertex, &PackedObjDB::getVertex, -1.0);
@@ -304,27 +304,27 @@ class FactWriter {
     void writeRecord(std::array<int, 4> corners, int count, int width,
                      const std::array<uint8_t, 3>& rgb) {
         for (int b : {0x00, 0x00, 0xFF, int(rgb[0]), int(rgb[1]), int(rgb[2])})
-            out_.byte(b);
+            out_.u8(uint8_t(b));
         for (int c = 0; c < 4; ++c) {
             const uint32_t index = c < count ? uint32_t(corners[size_t(c)] + 1) : 0;
             for (int b = width - 1; b >= 0; --b)
-                out_.byte(int(index >> (8 * b)));
+                out_.u8(uint8_t(index >> (8 * b)));
         }
     }
 
-    ModelFileOut& out_;
+    BinaryOutput& out_;
     ModelExportFrame& frame_;
     int64_t fileLength_ = 0;
 };
 
 }  // namespace
 
-void patchChunkSize(ModelFileOut& out, int64_t offset) {
-    out.patchBigEndian32(offset, uint32_t(out.position() - offset - 4));
+void patchChunkSize(BinaryOutput& out, int64_t offset) {
+    out.patchU32(offset, uint32_t(out.tell() - offset - 4));
 }
 
 int writeFactFile(const char* path, PtrArray<Object*> objects, int quality) {
-    ModelFileOut out(path, ".tolbrent-fact-");
+    BinaryOutput out(path, BinaryOutput::ByteOrder::Big, ".tolbrent-fact-");
     if (!out.isOpen()) {
         diagnostic("Cannot open '%s'.\n", path);
         return -1;
@@ -335,9 +335,5 @@ int writeFactFile(const char* path, PtrArray<Object*> objects, int quality) {
     if (frame.walk(objects, [&writer](ExportedMesh& m) { return writer.writeMesh(m); }) != 0)
         return -1;
     writer.writeEnd();
-    if (out.finish() != 0) {
-        diagnostic("Cannot write '%s'.\n", path);
-        return -1;
-    }
-    return 0;
+    return out.finish();
 }

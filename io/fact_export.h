@@ -16,7 +16,7 @@
 
 #include "core/ptr_array.h"
 
-class ModelFileOut;
+class BinaryOutput;
 class Object;
 
 // Writes the objects (the list is the writer's own) at the quality (1 Render, 0 Preview). 0; -1
@@ -27,4 +27,4 @@ int writeFactFile(const char* path, PtrArray<Object*> objects, int quality);
 
 // Writes (end of file - offset - 4) as the big-endian length field at the offset: the length of
 // the chunk whose field it is, once its content is complete.
-void patchChunkSize(ModelFileOut& out, int64_t offset);
+void patchChunkSize(BinaryOutput& out, int64_t offset);

@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "core/a_file.h"
 #include "core/busy_cursor.h"
 #include "core/diagnostics.h"
 #include "core/matrix_ops.h"
 #include "core/scene.h"
 #include "core/vector_ops.h"
 #include "geometry/obj_db.h"
-#include "io/big_endian_input.h"
+#include "io/binary_input.h"
 #include "io/fact_numbers.h"
 #include "io/imported_mesh_object.h"
 #include "io/model_name_table.h"
@@ -40,13 +39,13 @@ double finite(double value) {
     return std::isfinite(value) ? value : 0.0;
 }
 
-double readExtended(BigEndianInput& in) {
+double readExtended(BinaryInput& in) {
     uint8_t bytes[kFactExtendedBytes];
-    in.read(bytes, kFactExtendedBytes);
+    in.bytes(bytes, kFactExtendedBytes);
     return finite(extendedToDouble(bytes));
 }
 
-Matrix4 readExtendedMatrix(BigEndianInput& in) {
+Matrix4 readExtendedMatrix(BinaryInput& in) {
     Matrix4 m;
     for (int i = 0; i < 16; ++i)
         m[i] = readExtended(in);
@@ -63,7 +62,7 @@ struct FactGroupRecord {
 
 class FactReader {
   public:
-    FactReader(BigEndianInput& in, const char* path, DAGNode& parent, PtrArray<Object*>& created)
+    FactReader(BinaryInput& in, const char* path, DAGNode& parent, PtrArray<Object*>& created)
         : in_(in), path_(path), parent_(parent), scene_(*parent.getScene()), created_(created) {
         // The records of geometry outside any group: no object receives it.
         stack_.push_back({nullptr, kNoParentLimit, nullptr});
@@ -72,15 +71,15 @@ class FactReader {
     void read() {
         BusyCursor cursor(true, false);
         int chunks = 0;
-        while (in_.position() < in_.size() && !in_.ended()) {
+        while (in_.tell() < in_.size() && !in_.failed()) {
             if (++chunks % kFactChunksPerCursorStep == 0) cursor.advance();
             const uint32_t id = in_.u32();
             int64_t length = in_.u32();
-            if (in_.ended()) break;
+            if (in_.failed()) break;
             uint32_t formType = 0;
             if (id == tag("FORM")) {
                 formType = in_.u32();
-                if (in_.ended()) break;
+                if (in_.failed()) break;
                 length -= 4;
             }
             if (length > 0) dispatch(id, formType, length);
@@ -92,11 +91,11 @@ class FactReader {
     FactGroupRecord& current() { return stack_.back(); }
 
     void dispatch(uint32_t id, uint32_t formType, int64_t length) {
-        const int64_t end = in_.position() + length;
+        const int64_t end = in_.tell() + length;
         if (id == tag("FORM")) {
             if (formType == tag("GRUP")) newGroup();
-            const bool entered = formType == tag("3DFL") || formType == tag("GHDR") ||
-                                 formType == tag("GRUP");
+            const bool entered =
+                formType == tag("3DFL") || formType == tag("GHDR") || formType == tag("GRUP");
             if (!entered) in_.seek(end);
             return;
         }
@@ -136,7 +135,7 @@ class FactReader {
         in_.skip(4 + 24 + 4);
         const int nameLength = in_.u8();
         char text[32] = {};
-        in_.read(text, 31);
+        in_.bytes(text, 31);
         in_.skip(4 + 2);
         const Matrix4 world = mirrorFactMatrix(readExtendedMatrix(in_));
         in_.skip(3 * kFactMatrixBytes);
@@ -167,7 +166,7 @@ class FactReader {
         const int order[14] = {0, 1, 2, -1, 3, -1, 4, 5, -1, -1, 6, 7, -1, -1};
         for (int field : order) {
             if (field >= 0) {
-                in_.read(colours[field], 4);
+                in_.bytes(colours[field], 4);
             } else {
                 in_.skip(4);
             }
@@ -200,22 +199,22 @@ class FactReader {
 
     void readCoordinates(int64_t length, int stride) {
         ObjDB* mesh = current().mesh;
-        for (int64_t i = 0; i < length / stride && !in_.ended(); ++i) {
+        for (int64_t i = 0; i < length / stride && !in_.failed(); ++i) {
             double v[3];
             for (double& c : v)
                 c = finite(stride == 12 ? double(in_.f32()) : in_.f64());
-            if (mesh && !in_.ended()) mesh->addVertex({v[0], v[1], -v[2]});
+            if (mesh && !in_.failed()) mesh->addVertex({v[0], v[1], -v[2]});
         }
         in_.skip(length % stride);
     }
 
     void readVertexNormals(int64_t length) {
         ObjDB* mesh = current().mesh;
-        for (int64_t i = 0; i < length / 12 && !in_.ended(); ++i) {
+        for (int64_t i = 0; i < length / 12 && !in_.failed(); ++i) {
             Vector3 n{finite(in_.f32()), finite(in_.f32()), -finite(in_.f32())};
             const double squared = dotVector3(n, n);
             if (squared > 0) n = normalizeVector3(n);
-            if (mesh && !in_.ended()) mesh->addNormal(n);
+            if (mesh && !in_.failed()) mesh->addNormal(n);
         }
         in_.skip(length % 12);
     }
@@ -224,13 +223,16 @@ class FactReader {
         ObjDB* mesh = current().mesh;
         const uint32_t vertices = mesh ? uint32_t(mesh->getVertexCount()) : 0;
         const bool withNormals = mesh && mesh->getNormalCount() == int(vertices);
-        const int width = vertices <= 255 ? 1 : vertices <= 65535 ? 2 : vertices <= 16777215 ? 3 : 4;
-        while (in_.position() + 2 <= end && !in_.ended()) {
+        const int width = vertices <= 255        ? 1
+                          : vertices <= 65535    ? 2
+                          : vertices <= 16777215 ? 3
+                                                 : 4;
+        while (in_.tell() + 2 <= end && !in_.failed()) {
             in_.u8();
             const uint8_t type = in_.u8();
             if (type != 0) {
                 const uint32_t length = in_.u32();
-                in_.seek(std::min<int64_t>(in_.position() + length, end));
+                in_.seek(std::min<int64_t>(in_.tell() + length, end));
                 continue;
             }
             in_.skip(4);  // the polygon's colour
@@ -244,7 +246,7 @@ class FactReader {
                 inside = inside && index <= vertices;
                 corners[count++] = int(index - 1);
             }
-            if (!mesh || in_.ended() || in_.position() > end) break;
+            if (!mesh || in_.failed() || in_.tell() > end) break;
             if (!inside || count < 3) {
                 ++dropped_;
                 continue;
@@ -262,7 +264,7 @@ class FactReader {
             fillImportedMesh(*objects_[i], *meshes_[i], ImportedMeshCopy::kPartFaces);
     }
 
-    BigEndianInput& in_;
+    BinaryInput& in_;
     const char* path_;
     DAGNode& parent_;
     Scene& scene_;
@@ -278,9 +280,8 @@ class FactReader {
 
 int importFactFile(const char* path, DAGNode* parent, PtrArray<Object*>& created) {
     if (!parent || !parent->getScene()) return -1;
-    AFile file(path);
-    if (file.openRead() != 0) return -1;
-    BigEndianInput in(file);
+    BinaryInput in(path, BinaryInput::ByteOrder::Big);
+    if (!in.isOpen()) return -1;
     FactReader(in, path, *parent, created).read();
     return 0;
 }
