@@ -7,13 +7,13 @@
 
 #include "core/diagnostics.h"
 #include "core/matrix_ops.h"
-#include "geometry/mesh_copy.h"
-#include "geometry/obj_db.h"
+#include "geometry/packed_obj_db.h"
 #include "io/binary_output.h"
 #include "io/c4d_chunks.h"
 #include "io/c4d_preview_picture.h"
 #include "io/model_export_frame.h"
 #include "io/model_name_table.h"
+#include "io/section_mesh.h"
 #include "materials/material_stack.h"
 #include "materials/material_x.h"
 #include "objects/base/object.h"
@@ -97,27 +97,22 @@ void writeSettings(BinaryOutput& out) {
 // ----------------------------------------------------------------------------- sections
 
 // One section's mesh: one vertex per distinct corner, its quadrangles and triangles.
+// A section's points and its quadrangles and triangles, numbered within the section.
 struct C4DSectionMesh {
-    ObjDB mesh;
+    SectionMesh mesh;
     std::vector<std::array<uint32_t, 4>> quads;
     std::vector<std::array<uint32_t, 3>> triangles;
 
-    C4DSectionMesh(const PackedObjDB& working, int part) {
-        ObjDB partMesh;
-        copyPartFaces(working, partMesh, part);
-        copyWithUnifiedVertices(partMesh, mesh);
-        IntArray v, t, n;
-        int kind = 0, facePart = 0, extra = 0;
-        for (int i = 0; i < mesh.getFaceCount(); ++i) {
-            if (mesh.getFace(i, kind, facePart, v, t, n, extra) != 0 || kind != kElementFace)
-                continue;
-            if (v.count() == 4)
-                quads.push_back({uint32_t(v[0]), uint32_t(v[1]), uint32_t(v[2]), uint32_t(v[3])});
-            if (v.count() == 3)
-                triangles.push_back({uint32_t(v[0]), uint32_t(v[1]), uint32_t(v[2])});
+    C4DSectionMesh(const PackedObjDB& working, int part) : mesh(working, part) {
+        const std::vector<uint32_t>& corners = mesh.corners();
+        for (const SectionMesh::Element& e : mesh.elements()) {
+            if (e.kind != kElementFace) continue;
+            const uint32_t* c = corners.data() + e.first;
+            if (e.count == 4) quads.push_back({c[0], c[1], c[2], c[3]});
+            if (e.count == 3) triangles.push_back({c[0], c[1], c[2]});
         }
     }
-    uint32_t vertexCount() const { return uint32_t(mesh.getVertexCount()); }
+    uint32_t vertexCount() const { return uint32_t(mesh.vertexCount()); }
     bool wideIndices() const { return vertexCount() >= kIndices32From; }
 };
 
@@ -162,21 +157,22 @@ void writePlacement(BinaryOutput& out, const ExportSection& section) {
     vector3(out, float(rotate[0]), float(rotate[1]), -float(rotate[2]));
 }
 
-void writePoints(BinaryOutput& out, const ObjDB& mesh, const Vector3& origin) {
-    const uint32_t count = uint32_t(mesh.getVertexCount());
+void writePoints(BinaryOutput& out, const SectionMesh& mesh, const Vector3& origin) {
+    const uint32_t count = uint32_t(mesh.vertexCount());
     chunkHead(out, kC4DTexCoords, 8 * count + 10);
     out.u32(count);
     out.u32(0);
     out.u16(0);
     for (uint32_t i = 0; i < count; ++i) {
-        const Vector3 t = int(i) < mesh.getTexCoordCount() ? mesh.getTexCoord(int(i)) : Vector3{};
-        floats(out, {float(t[0]), float(t[1])});
+        float u = 0, v = 0;
+        mesh.texCoord(int(i), u, v);
+        floats(out, {u, v});
     }
     chunkHead(out, kC4DPoints, 12 * count + 8);
     out.u32(count);
     out.u32(0);
     for (uint32_t i = 0; i < count; ++i) {
-        const Vector3 p = mesh.getVertex(int(i));
+        const Vector3 p = mesh.vertex(int(i));
         vector3(out, float(p[0] - origin[0]), float(p[1] - origin[1]), -float(p[2] - origin[2]));
     }
 }

@@ -10,10 +10,10 @@
 #include "core/matrix_ops.h"
 #include "core/member_types.h"
 #include "core/scene.h"
-#include "geometry/mesh_copy.h"
-#include "geometry/obj_db.h"
+#include "geometry/packed_obj_db.h"
 #include "io/binary_output.h"
 #include "io/model_export_frame.h"
+#include "io/section_mesh.h"
 #include "materials/material_stack.h"
 #include "materials/material_x.h"
 #include "objects/base/object.h"
@@ -94,9 +94,10 @@ class LwoWriter {
             IffChunk chunk(out_, "SURF");
             writeLwoString(out_, tag);
             out_.u16(0);  // no source surface
-            auto* material = scene ? dynamic_cast<MaterialX*>(
-                                         scene->findMember(kMemberTypeMaterial, tag.c_str()))
-                                   : nullptr;
+            auto* material =
+                scene
+                    ? dynamic_cast<MaterialX*>(scene->findMember(kMemberTypeMaterial, tag.c_str()))
+                    : nullptr;
             if (material) writeSurfaceValues(*material);
             out_.bytes("SMAN", 4);
             out_.u16(4);
@@ -136,9 +137,7 @@ class LwoWriter {
 
     void writeLayer(const ExportedMesh& exported, const ExportSection& section) {
         const Matrix4& world = section.world;
-        ObjDB partFaces, unified;
-        copyPartFaces(*exported.mesh, partFaces, section.part);
-        copyWithUnifiedVertices(partFaces, unified);
+        const SectionMesh mesh(*exported.mesh, section.part);
         const bool withTexCoords = exported.mesh->getTexCoordCount() > 0;
         {
             IffChunk layer(out_, "LAYR");
@@ -148,31 +147,31 @@ class LwoWriter {
             writeLwoString(out_, section.name);
             out_.u16(0xFFFF);
         }
-        writePointsAndBox(unified, world);
-        std::vector<int> faces;
-        for (int i = 0; i < unified.elements.count(); ++i)
-            if (unified.elements[i].kind == kElementFace) faces.push_back(i);
-        writePolygons(unified, faces);
+        writePointsAndBox(mesh, world);
+        const size_t faceCount = writePolygons(mesh);
         // Every object's part takes its material, so imported meshes keep theirs.
         SceneMember* material =
             section.part >= 0 ? partMaterial(*exported.object, section.part) : nullptr;
-        writePolygonTags(faces.size(), material);
+        writePolygonTags(faceCount, material);
         IffChunk map(out_, "VMAP");
         out_.bytes("TXUV", 4);
         out_.u16(2);
         writeLwoString(out_, section.name + ".UVs");
-        for (int i = 0; withTexCoords && i < unified.texCoords.count(); ++i) {
+        for (int i = 0; withTexCoords && i < mesh.vertexCount(); ++i) {
+            float u = 0, v = 0;
+            mesh.texCoord(i, u, v);
             writeLwoIndex(out_, i);
-            out_.f32(float(unified.texCoords[i][0]));
-            out_.f32(float(unified.texCoords[i][1]));
+            out_.f32(u);
+            out_.f32(v);
         }
     }
 
-    void writePointsAndBox(const ObjDB& mesh, const Matrix4& world) {
+    void writePointsAndBox(const SectionMesh& mesh, const Matrix4& world) {
         Vector3 low{1e20, 1e20, 1e20}, high{-1e20, -1e20, -1e20};
         {
             IffChunk points(out_, "PNTS");
-            for (const Vector3& v : mesh.vertices) {
+            for (int i = 0; i < mesh.vertexCount(); ++i) {
+                const Vector3 v = mesh.vertex(i);
                 const Vector3 p = bake_ ? transformPoint(world, v) : v;
                 for (size_t a = 0; a < 3; ++a) {
                     low[a] = std::min(low[a], p[a]);
@@ -186,15 +185,19 @@ class LwoWriter {
         writePoint(out_, {high[0], high[1], low[2]});
     }
 
-    void writePolygons(const ObjDB& mesh, const std::vector<int>& faces) {
+    // The section's faces, their corners in the reverse order; how many were written.
+    size_t writePolygons(const SectionMesh& mesh) {
         IffChunk polygons(out_, "POLS");
         out_.bytes("FACE", 4);
-        for (int i : faces) {
-            const ObjDB::Element& e = mesh.elements[i];
-            out_.u16(uint16_t(e.vertexCount));
-            for (int c = e.vertexCount - 1; c >= 0; --c)
-                writeLwoIndex(out_, mesh.cornerIndices[e.first + c]);
+        size_t written = 0;
+        for (const SectionMesh::Element& e : mesh.elements()) {
+            if (e.kind != kElementFace) continue;
+            out_.u16(uint16_t(e.count));
+            for (uint32_t c = e.count; c-- > 0;)
+                writeLwoIndex(out_, int(mesh.corners()[e.first + c]));
+            ++written;
         }
+        return written;
     }
 
     // Each written polygon's tag: its material's, 0 without a material.
