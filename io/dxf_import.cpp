@@ -11,7 +11,7 @@
 #include "core/a_file.h"
 #include "core/busy_cursor.h"
 #include "core/scene.h"
-#include "geometry/obj_db.h"
+#include "geometry/packed_obj_db.h"
 #include "io/dxf_colors.h"
 #include "io/imported_mesh_object.h"
 #include "io/model_name_table.h"
@@ -56,12 +56,12 @@ class DXFReader {
     void makeObjects(const char* path, DAGNode& parent, PtrArray<Object*>& created) {
         for (size_t i = 0; i < layers_.count() && i < meshes_.size(); ++i) {
             const std::string& name = layers_.at(i);
-            ObjectP* object = newImportedObject(parent, takeSceneName(scene_, name), name,
-                                                path, ObjectP::kFileDxf);
+            ObjectP* object = newImportedObject(parent, takeSceneName(scene_, name), name, path,
+                                                ObjectP::kFileDxf);
             created.append(object);
             if (!materials_.at(i).empty())
                 object->setPartMaterial(0, materials_.at(i).c_str(), Object::kFront);
-            if (!fillImportedMesh(*object, *meshes_[i], ImportedMeshCopy::kUnifiedVertices)) {
+            if (!fillImportedMesh(*object, std::move(*meshes_[i]))) {
                 dropImportedObject(created, object);
                 continue;
             }
@@ -162,15 +162,19 @@ class DXFReader {
         materials_.set(layer_, taken);
     }
 
+    // Every face has four vertices of its own, also when the file repeats the third corner as
+    // the fourth: corners are never shared, so they go straight into the packed mesh.
     void addFace() {
         pending_ = false;
         while (meshes_.size() <= layer_)
-            meshes_.push_back(std::make_unique<ObjDB>());
-        ObjDB& mesh = *meshes_[layer_];
+            meshes_.push_back(std::make_unique<PackedObjDB>());
+        PackedObjDB& mesh = *meshes_[layer_];
         int indices[4];
-        for (int c = 0; c < 4; ++c)
-            indices[c] = mesh.addVertex(corners_[c]);
-        mesh.addFace(kElementFace, 0, 4, indices, 0, nullptr, 0, nullptr, -1);
+        for (int c = 0; c < 4; ++c) {
+            const Vector3& p = corners_[c];
+            indices[c] = mesh.addPackedVertex(float(p[0]), float(p[1]), float(p[2]), 0, 0, 0, 0, 0);
+        }
+        mesh.addElement(4, indices, 0, 0, -1);
     }
 
     AFile& file_;
@@ -181,8 +185,8 @@ class DXFReader {
     Vector3 corners_[4] = {};
     size_t layer_ = 0;
     ModelNameTable layers_;
-    ModelNameTable materials_;                   // one entry per layer
-    std::vector<std::unique_ptr<ObjDB>> meshes_;  // the faces of each layer
+    ModelNameTable materials_;                          // one entry per layer
+    std::vector<std::unique_ptr<PackedObjDB>> meshes_;  // the faces of each layer
 };
 
 }  // namespace

@@ -45,6 +45,33 @@ ObjectP* newImportedObject(DAGNode& parent, const std::string& name, const std::
     return object;
 }
 
+namespace {
+
+// What every reader's mesh gets once it is in the object: normals kept or made, the flag word,
+// the build lists released and the mesh stored as the object's. False, with the mesh left empty,
+// when it has no face or no vertex.
+bool finishImportedMesh(ObjectP& object, PackedObjDB& geometry, int sourceFlags) {
+    if (geometry.getFaceCount() == 0 || geometry.getVertexCount() == 0) {
+        geometry.clear();
+        geometry.endBuild();
+        return false;
+    }
+    if (hasUsableNormal(geometry)) {
+        object.setHardShadingAngle(-1.0, false);
+    } else {
+        geometry.computeVertexNormals(getDefaultHardShadingAngle());
+    }
+    geometry.flags |= sourceFlags;
+    geometry.endBuild();
+    object.storeDynamicGeometry();
+    // The settings take the mesh's own texture coordinates now, before a mapping can write
+    // over them.
+    object.updatePortSettings();
+    return true;
+}
+
+}  // namespace
+
 bool fillImportedMesh(ObjectP& object, const GeometryInterface& source, ImportedMeshCopy how) {
     PackedObjDB* geometry = object.getDynamicGeometry(kQualityRender, nullptr);
     if (!geometry) return false;
@@ -54,24 +81,20 @@ bool fillImportedMesh(ObjectP& object, const GeometryInterface& source, Imported
     } else {
         copyPartFaces(source, *geometry, 0);
     }
-    if (geometry->getFaceCount() == 0 || geometry->getVertexCount() == 0) {
-        geometry->clear();
-        geometry->endBuild();
-        return false;
-    }
-    if (hasUsableNormal(*geometry)) {
-        object.setHardShadingAngle(-1.0, false);
-    } else {
-        geometry->computeVertexNormals(getDefaultHardShadingAngle());
-    }
-    if (source.getTexCoordCount() > 0) geometry->flags |= PackedObjDB::kHasTexCoords;
-    if (source.getNormalCount() > 0) geometry->flags |= PackedObjDB::kHasNormals;
-    geometry->endBuild();
-    object.storeDynamicGeometry();
-    // The settings take the mesh's own texture coordinates now, before a mapping can write
-    // over them.
-    object.updatePortSettings();
-    return true;
+    const int flags = (source.getTexCoordCount() > 0 ? PackedObjDB::kHasTexCoords : 0) |
+                      (source.getNormalCount() > 0 ? PackedObjDB::kHasNormals : 0);
+    return finishImportedMesh(object, *geometry, flags);
+}
+
+bool fillImportedMesh(ObjectP& object, PackedObjDB&& built) {
+    PackedObjDB* geometry = object.getDynamicGeometry(kQualityRender, nullptr);
+    if (!geometry) return false;
+    geometry->clear();
+    geometry->vertices = std::move(built.vertices);
+    geometry->corners = std::move(built.corners);
+    geometry->elements = std::move(built.elements);
+    geometry->bounds = built.bounds;
+    return finishImportedMesh(object, *geometry, built.flags);
 }
 
 void centreImportedPivot(ObjectP& object) {

@@ -34,6 +34,9 @@ enum class ImportedMeshCopy { kPartFaces, kUnifiedVertices };
 // word tells whether the source had texture coordinates and normals, and the mesh is stored as
 // the object's.
 bool fillImportedMesh(ObjectP& object, const GeometryInterface& source, ImportedMeshCopy how);
+// The same for a mesh the reader built packed already (its vertices, corners, elements, bounds
+// and flag word taken over, not copied).
+bool fillImportedMesh(ObjectP& object, PackedObjDB&& built);
 
 // Moves the object's pivot to the centre of its world box, leaving it where it is.
 void centreImportedPivot(ObjectP& object);
