@@ -9,84 +9,39 @@
 //   build/dev/bench/bench_chunked_model_formats --benchmark_filter='LWO' --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "core/scene_x.h"
+#include "bench/model_bench_scene.h"
 #include "io/model_file_formats.h"
-#include "materials/material_classes.h"
-#include "materials/material_x.h"
-#include "objects/base/object.h"
-#include "objects/primitives/object_p.h"
 
 namespace {
+
+using model_bench::peakResidentKilobytes;
 
 constexpr int kTiles = 16;
 constexpr int kGrid = 177;
 
-long peakResidentKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-PackedObjDB tileMesh(int tile) {
-    PackedObjDB mesh;
-    const int n = kGrid + 1;
-    const double x0 = (tile % 4) * kGrid * 0.5, z0 = (tile / 4) * kGrid * 0.5;
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i)
-            mesh.addPackedVertex(float(x0 + i * 0.5), float(0.25 * ((i * 7 + j * 3) % 11)),
-                                 float(z0 + j * 0.5), float(i) / kGrid, float(j) / kGrid, 0, 1, 0);
-    for (int j = 0; j < kGrid; ++j)
-        for (int i = 0; i < kGrid; ++i) {
-            const int a = j * n + i, b = a + 1, c = a + n + 1, d = a + n;
-            const int first[3] = {a, b, c}, second[3] = {a, c, d};
-            mesh.addElement(3, first, 0, 0, -1);
-            mesh.addElement(3, second, 0, 0, -1);
-        }
-    mesh.flags = PackedObjDB::kHasTexCoords | PackedObjDB::kHasNormals;
-    return mesh;
-}
-
-std::unique_ptr<SceneX> newScene() {
-    static const bool registered = [] {
-        registerMaterialClasses();
-        registerObjectPClass();
-        return true;
-    }();
-    (void)registered;
-    auto scene = std::make_unique<SceneX>();
-    new MaterialX(scene.get(), Object::kDefaultMaterialName);
-    return scene;
-}
-
 // The scene of tiles and a folder for the files, made on first use.
 struct BenchScene {
-    BenchScene() : scene(newScene()) {
+    BenchScene() : scene(model_bench::newScene()), folder("chunked-model") {
         for (int t = 0; t < kTiles; ++t) {
             const std::string name = "Tile" + std::to_string(t);
-            objects.append(new ObjectP(scene.get(), name.c_str(), tileMesh(t)));
+            const double x0 = (t % 4) * kGrid * 0.5, z0 = (t / 4) * kGrid * 0.5;
+            objects.append(
+                new ObjectP(scene.get(), name.c_str(), model_bench::gridMesh(kGrid, x0, z0)));
         }
-        char pattern[] = "/tmp/tolbrent-model-bench-XXXXXX";
-        folder = mkdtemp(pattern) ? pattern : "/tmp";
     }
-    ~BenchScene() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
+    std::string path(const char* extension) const {
+        return folder.path(std::string("scene") + extension);
     }
-    std::string path(const char* extension) const { return folder + "/scene" + extension; }
 
     std::unique_ptr<SceneX> scene;
     PtrArray<Object*> objects;
-    std::string folder;
+    model_bench::BenchFolder folder;
 };
 
 BenchScene& benchScene() {
@@ -108,9 +63,10 @@ void BM_Export(benchmark::State& state, const char* extension) {
 void BM_Import(benchmark::State& state, const char* extension) {
     BenchScene& s = benchScene();
     const std::string path = s.path(extension);
-    if (!std::filesystem::exists(path)) exportModelFile(path.c_str(), s.objects, ModelExportOptions{});
+    if (!std::filesystem::exists(path))
+        exportModelFile(path.c_str(), s.objects, ModelExportOptions{});
     for (auto _ : state) {
-        auto scene = newScene();
+        auto scene = model_bench::newScene();
         PtrArray<Object*> created;
         importModelFile(path.c_str(), scene->getRoot(), created);
         benchmark::DoNotOptimize(created.count());

@@ -11,14 +11,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
-#include "core/scene_x.h"
+#include "bench/model_bench_scene.h"
 #include "io/c4d_export.h"
 #include "io/c4d_import.h"
 #include "io/dxf_export.h"
@@ -27,33 +26,10 @@
 #include "io/fact_import.h"
 #include "io/obj_export.h"
 #include "io/obj_import.h"
-#include "materials/material_classes.h"
-#include "materials/material_x.h"
-#include "objects/base/object.h"
-#include "objects/primitives/object_p.h"
 
 namespace {
 
 constexpr int kGrid = 708;
-
-PackedObjDB gridMesh() {
-    PackedObjDB mesh;
-    const int n = kGrid + 1;
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i)
-            mesh.addPackedVertex(float(i * 0.5), float(0.25 * ((i * 7 + j * 3) % 11)),
-                                 float(j * 0.5), float(i) / kGrid, float(j) / kGrid,
-                                 float(0.1 * ((i % 5) - 2)), 1.0f, float(0.1 * ((j % 3) - 1)));
-    for (int j = 0; j < kGrid; ++j)
-        for (int i = 0; i < kGrid; ++i) {
-            const int a = j * n + i, b = a + 1, c = a + n + 1, d = a + n;
-            const int first[3] = {a, b, c}, second[3] = {a, c, d};
-            mesh.addElement(3, first, 0, 0, -1);
-            mesh.addElement(3, second, 0, 0, -1);
-        }
-    mesh.flags = PackedObjDB::kHasTexCoords | PackedObjDB::kHasNormals;
-    return mesh;
-}
 
 struct Format {
     const char* extension;
@@ -79,37 +55,21 @@ const Format kC4D{".c4d", &writeC4D, &importC4DFile};
 const Format kDXF{".dxf", &writeDXF, &importDXFFile};
 const Format kFact{".fac", &writeFact, &importFactFile};
 
-std::unique_ptr<SceneX> newScene() {
-    static const bool registered = [] {
-        registerMaterialClasses();
-        registerObjectPClass();
-        return true;
-    }();
-    (void)registered;
-    auto scene = std::make_unique<SceneX>();
-    new MaterialX(scene.get(), Object::kDefaultMaterialName);
-    return scene;
-}
-
 // The scene of the grid object and the folder of the files, made once, removed at exit.
 class BenchScene {
   public:
-    BenchScene() : scene_(newScene()) {
-        char pattern[] = "/tmp/tolbrent-model-bench-XXXXXX";
-        folder_ = mkdtemp(pattern) ? pattern : "/tmp";
-        objects_.append(new ObjectP(scene_.get(), "Grid", gridMesh()));
-    }
-    ~BenchScene() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
+    BenchScene() : scene_(model_bench::newScene()), folder_("model") {
+        objects_.append(new ObjectP(scene_.get(), "Grid", model_bench::gridMesh(kGrid)));
     }
     const PtrArray<Object*>& objects() const { return objects_; }
-    std::string path(const Format& format) const { return folder_ + "/grid" + format.extension; }
+    std::string path(const Format& format) const {
+        return folder_.path(std::string("grid") + format.extension);
+    }
 
   private:
     std::unique_ptr<SceneX> scene_;
     PtrArray<Object*> objects_;
-    std::string folder_;
+    model_bench::BenchFolder folder_;
 };
 
 BenchScene& bench() {
@@ -153,7 +113,7 @@ void BM_Import(benchmark::State& state, const Format& format) {
     if (!std::filesystem::exists(path)) format.write(path.c_str(), bench().objects());
     for (auto _ : state) {
         state.PauseTiming();
-        auto scene = newScene();
+        auto scene = model_bench::newScene();
         state.ResumeTiming();
         const long baseline = resetPeak();
         PtrArray<Object*> created;

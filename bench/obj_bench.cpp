@@ -9,9 +9,6 @@
 // reader into a target that only counts, reporting the process's peak resident memory before
 // and its growth during the read (run it alone: the other benchmarks raise the peak first).
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <benchmark/benchmark.h>
 #ifdef TOLBRENT_BENCH_ASSIMP
 #include <assimp/scene.h>
@@ -26,14 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "core/scene_x.h"
+#include "bench/model_bench_scene.h"
 #include "geometry/obj_db.h"
 #include "io/obj_export.h"
 #include "io/obj_import.h"
-#include "materials/material_classes.h"
-#include "materials/material_x.h"
-#include "objects/base/object.h"
-#include "objects/primitives/object_p.h"
 #include "tests/io/obj_files_fixture.h"
 
 namespace {
@@ -43,18 +36,9 @@ constexpr int kGrid = 708;
 // The generated file, made on first use and removed at exit.
 class BenchFiles {
   public:
-    BenchFiles() {
-        char pattern[] = "/tmp/tolbrent-obj-bench-XXXXXX";
-        folder_ = mkdtemp(pattern) ? pattern : "/tmp";
-        grid_ = folder_ + "/grid.obj";
-        writeGrid(grid_);
-    }
-    ~BenchFiles() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    BenchFiles() : folder_("obj"), grid_(folder_.path("grid.obj")) { writeGrid(grid_); }
     const std::string& grid() const { return grid_; }
-    std::string path(const char* name) const { return folder_ + "/" + name; }
+    std::string path(const char* name) const { return folder_.path(name); }
 
   private:
     static void writeGrid(const std::string& path) {
@@ -63,7 +47,7 @@ class BenchFiles {
         const int n = kGrid + 1;
         for (int j = 0; j < n; ++j)
             for (int i = 0; i < n; ++i) {
-                const double x = i * 0.5, z = j * 0.5, y = 0.25 * ((i * 7 + j * 3) % 11);
+                const double x = i * 0.5, z = j * 0.5, y = model_bench::gridHeight(i, j);
                 out.write(line, std::snprintf(line, sizeof line, "v %.4f %.4f %.4f\n", x, y, z));
             }
         for (int j = 0; j < n; ++j)
@@ -87,25 +71,13 @@ class BenchFiles {
         }
     }
 
-    std::string folder_;
+    model_bench::BenchFolder folder_;
     std::string grid_;
 };
 
 BenchFiles& files() {
     static BenchFiles made;
     return made;
-}
-
-std::unique_ptr<SceneX> importScene() {
-    static const bool registered = [] {
-        registerMaterialClasses();
-        registerObjectPClass();
-        return true;
-    }();
-    (void)registered;
-    auto scene = std::make_unique<SceneX>();
-    new MaterialX(scene.get(), Object::kDefaultMaterialName);
-    return scene;
 }
 
 void BM_ReadOBJMesh(benchmark::State& state) {
@@ -122,7 +94,7 @@ BENCHMARK(BM_ReadOBJMesh)->Unit(benchmark::kMillisecond);
 void BM_ImportOBJFile(benchmark::State& state) {
     const std::string& path = files().grid();
     for (auto _ : state) {
-        auto scene = importScene();
+        auto scene = model_bench::newScene();
         PtrArray<Object*> created;
         importOBJFile(path.c_str(), scene->getRoot(), created);
         benchmark::DoNotOptimize(created.count());
@@ -134,7 +106,7 @@ void BM_ImportOBJFile(benchmark::State& state) {
 BENCHMARK(BM_ImportOBJFile)->Unit(benchmark::kMillisecond);
 
 void BM_ExportOBJFile(benchmark::State& state) {
-    auto scene = importScene();
+    auto scene = model_bench::newScene();
     PtrArray<Object*> created;
     importOBJFile(files().grid().c_str(), scene->getRoot(), created);
     const std::string out = files().path("export.obj");
@@ -155,11 +127,7 @@ void BM_AssimpReadFile(benchmark::State& state) {
 BENCHMARK(BM_AssimpReadFile)->Unit(benchmark::kMillisecond);
 #endif
 
-long peakResidentKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
+using model_bench::peakResidentKilobytes;
 
 void BM_StreamOneGigabyte(benchmark::State& state) {
     const std::string huge = files().path("huge.obj");
