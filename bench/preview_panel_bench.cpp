@@ -5,6 +5,9 @@
 //
 //  - panelOpen: the panel made (shelf, menus, holder and four views with their contexts), laid
 //    out at 640 x 560 and every view painted once at its real size, then deleted.
+//  - fourViewContexts: what the opening spends on OpenGL alone: four windows of the views' size
+//    made with their rendering contexts and surfaces, then deleted (the rest of panelOpen is the
+//    panel's own work and the first paint of each view).
 //  - fourViewsOurSide: a redraw of the four views with 1 x 1 clients, so that the driver
 //    rasterizes next to nothing: our side of a redraw of the panel (the holder, the parameter copy
 //    and set-up, the scene traversal, the draw lists, uniforms and calls). fourViewsFrame: the
@@ -19,89 +22,25 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
-#include "app/app_services.h"
 #include "app/panels/orvik_3d_panel.h"
 #include "app/views/multi_scene_view.h"
 #include "app/views/orvik_scene_view.h"
+#include "bench/title_scene_bench.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
-#include "document/scene_manager.h"
-#include "materials/material_services.h"
-#include "objects/cameras/camera.h"
-#include "platform/gl/gl_context.h"
-#include "platform/ui/platform_ui.h"
-#include "render/gl/gl_setup.h"
-#include "tests/document/document_test_classes.h"
-#include "tests/support/render_test_scene.h"
+#include "toolkit/controls/vq_gl_window.h"
 
 namespace {
 
 constexpr int kPanelWidth = 640, kPanelHeight = 560;
 
-class PanelBenchMaterialServices : public MaterialServices {
-  public:
-    ImageCache* imageCache() override { return cache; }
-    ImageCache* cache = nullptr;
-};
-
-struct PreviewPanelBench {
-    std::string whyNot;
-    std::unique_ptr<rendertest::RenderTestScene> title;
-    PanelBenchMaterialServices services;
-    std::optional<ScopedService<MaterialServices>> installedMaterials;
-    AppShellServices shell;
-    std::optional<ScopedService<vqShellServices>> installedShell;
-    std::unique_ptr<vqWindow> top;
-    std::unique_ptr<OrvikSceneManager> scenes;
-    bool openGLStarted = false;
-
-    PreviewPanelBench() {
-        platform::Options options;
-        options.testClock = true;
-        platform::init(options);
-        registerDocumentTestClasses();
-        rendertest::SceneOptions titleOptions;
-        titleOptions.text = "ViewRedrawTitle20Chr";
-        titleOptions.shadows = true;
-        titleOptions.ambientFirst = true;
-        title = rendertest::RenderTestScene::make(titleOptions, whyNot);
-        if (!title) return;
-        initOpenGL();
-        openGLStarted = true;
-        createSharedContexts();
-        if (!openGLSetup().sharedContext2) {
-            whyNot = "no OpenGL: " + openGLSetup().failure;
-            return;
-        }
-        installedShell.emplace(shell);
-        scenes = std::make_unique<OrvikSceneManager>();
-        services.cache = &scenes->getImageCache();
-        installedMaterials.emplace(services);
-        // Every view of the panel looks through the title's camera: the main camera, which the
-        // views whose standard camera the document lacks fall back to.
-        title->camera->setName(OrvikSceneView::kMainCameraName);
-        scenes->setDocument(std::move(title->scene), nullptr);
-        vqWindowOptions topOptions;
-        topOptions.topLevel = true;
-        top = std::make_unique<vqWindow>(vqRect(0, 0, 800, 600), nullptr, "Bench", topOptions);
-        top->create();
-    }
-
-    ~PreviewPanelBench() {
-        top.reset();
-        installedMaterials.reset();
-        scenes.reset();
-        if (openGLStarted) {
-            platform::gl::makeCurrent(nullptr, nullptr);
-            shutdownOpenGL();
-        }
-        installedShell.reset();
-        title.reset();
-        platform::shutdown();
-    }
+// Every view of the panel looks through the title's camera: the main camera, which the views
+// whose standard camera the document lacks fall back to.
+struct PreviewPanelBench : benchfixture::TitleSceneBench {
+    PreviewPanelBench() : TitleSceneBench(OrvikSceneView::kMainCameraName) {}
 
     std::unique_ptr<Orvik3DPanel> openPanel() {
         auto panel = std::make_unique<Orvik3DPanel>(top.get(), "Orvik3DPanel", *scenes, nullptr);
@@ -136,6 +75,28 @@ void panelOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(panelOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void fourViewContexts(benchmark::State& state) {
+    PreviewPanelBench& bench = panelBench();
+    if (!bench.whyNot.empty()) {
+        state.SkipWithError(bench.whyNot.c_str());
+        return;
+    }
+    constexpr int kFirstId = 100;
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<vqGLWindow>> windows;
+        for (int i = 0; i < Orvik3DPanel::kViewCount; ++i) {
+            windows.push_back(std::make_unique<vqGLWindow>(
+                vqRect(0, 0, kPanelWidth / 2, kPanelHeight / 2), bench.top.get(), kFirstId + i,
+                vqGLWindowOptions{.createContext = true}));
+            if (!windows.back()->hasContext()) {
+                state.SkipWithError("a view's context could not be made");
+                return;
+            }
+        }
+    }
+}
+BENCHMARK(fourViewContexts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void drawFourViews(benchmark::State& state, bool onePixel) {
     PreviewPanelBench& bench = panelBench();

@@ -31,101 +31,35 @@
 #include <GL/glext.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/app_services.h"
 #include "app/views/multi_scene_view.h"
 #include "app/views/orvik_scene_view.h"
 #include "app/views/split_layout.h"
 #include "app/views/view_tool_state.h"
+#include "bench/title_scene_bench.h"
 #include "core/scene_x.h"
-#include "document/scene_manager.h"
-#include "materials/material_services.h"
 #include "materials/material_x.h"
-#include "objects/cameras/camera.h"
 #include "objects/primitives/object_p.h"
 #include "objects/primitives/primitive_meshes.h"
-#include "platform/gl/gl_context.h"
-#include "platform/ui/platform_ui.h"
 #include "render/gl/gl_scene_drawing.h"
-#include "render/gl/gl_setup.h"
 #include "render/view_render_params.h"
-#include "tests/document/document_test_classes.h"
 #include "tests/render/gl_frame_target.h"
-#include "tests/support/render_test_scene.h"
 
 namespace {
 
 constexpr int kViewWidth = 638, kViewHeight = 495;
 
-class ViewBenchMaterialServices : public MaterialServices {
-  public:
-    ImageCache* imageCache() override { return cache; }
-    ImageCache* cache = nullptr;
-};
-
-// Twenty characters, all drawn: extruded and bevelled from the test font, one object each.
-constexpr const char* kTitleText = "ViewRedrawTitle20Chr";
-
-struct SceneViewBench {
-    std::string whyNot;
-    // The title's classes, builders and services; its scene moves into the scene manager.
-    std::unique_ptr<rendertest::RenderTestScene> title;
-    ViewBenchMaterialServices services;
-    std::optional<ScopedService<MaterialServices>> installedMaterials;
-    AppShellServices shell;
-    std::optional<ScopedService<vqShellServices>> installedShell;
-    std::unique_ptr<vqWindow> top;
-    std::unique_ptr<OrvikSceneManager> scenes;
+// The title's scene with one view of the preview's size looking through the title's camera.
+struct SceneViewBench : benchfixture::TitleSceneBench {
     std::unique_ptr<OrvikSceneView> view;
-    bool openGLStarted = false;
 
     SceneViewBench() {
-        platform::Options options;
-        options.testClock = true;
-        platform::init(options);
-        registerDocumentTestClasses();
-        rendertest::SceneOptions titleOptions;
-        titleOptions.text = kTitleText;
-        titleOptions.shadows = true;
-        titleOptions.ambientFirst = true;
-        title = rendertest::RenderTestScene::make(titleOptions, whyNot);
-        if (!title) return;
-        initOpenGL();
-        openGLStarted = true;
-        createSharedContexts();
-        if (!openGLSetup().sharedContext2) {
-            whyNot = "no OpenGL: " + openGLSetup().failure;
-            return;
-        }
-        installedShell.emplace(shell);
-        scenes = std::make_unique<OrvikSceneManager>();
-        services.cache = &scenes->getImageCache();
-        installedMaterials.emplace(services);
-        scenes->setDocument(std::move(title->scene), nullptr);
-        vqWindowOptions topOptions;
-        topOptions.topLevel = true;
-        top = std::make_unique<vqWindow>(vqRect(0, 0, 800, 600), nullptr, "Bench", topOptions);
-        top->create();
+        if (!whyNot.empty()) return;
         view = std::make_unique<OrvikSceneView>(vqRect(0, 0, kViewWidth, kViewHeight), top.get(), 8,
                                                 title->camera->getName(), *scenes, nullptr);
         if (!view->getContext().renderingContext) whyNot = "no context for the view";
-    }
-
-    ~SceneViewBench() {
-        view.reset();
-        top.reset();
-        installedMaterials.reset();
-        scenes.reset();
-        if (openGLStarted) {
-            platform::gl::makeCurrent(nullptr, nullptr);
-            shutdownOpenGL();
-        }
-        installedShell.reset();
-        title.reset();
-        platform::shutdown();
     }
 
     // Draws at the size; the first draw builds the geometry, programs and textures.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/a_path.h"
 #include "core/user_messages.h"
 #include "platform/temp_file.h"
 #include "platform/write_all.h"
@@ -97,16 +98,19 @@ std::string renderLogText(const char* outputName, uint32_t elapsedMs, const Rend
 }
 
 std::string renderLogPath(const char* outputName) {
-    std::string path = outputName;
-    const size_t nameStart = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
-    const size_t dot = path.rfind('.');
-    // An extension of 1 to 4 characters: the dot among the last five characters of the name.
-    if (dot != std::string::npos && dot >= nameStart && path.size() - dot >= 2 &&
-        path.size() - dot <= 5) {
-        path.resize(dot + 1);
-        return path + "log";
-    }
-    return path + ".log";
+    APath path(outputName);
+    path.setExtension("log");  // leaves names of four characters or fewer as they are
+    std::string log = path.c_str();
+    // A short name, or an output already named "x.log", would make the log replace the output.
+    if (log == outputName) log += ".log";
+    return log;
+}
+
+std::string toPascalString(const char* text) {
+    const size_t length = std::min<size_t>(std::strlen(text), 255);
+    std::string counted(1, char(uint8_t(length)));
+    counted.append(text, length);
+    return counted;
 }
 
 int writeRenderLog(const char* outputName, uint32_t elapsedMs, const RenderedFrames& done) {

@@ -40,9 +40,15 @@ struct RenderedFrames {
 
 // The log's whole text ("\n" line ends).
 std::string renderLogText(const char* outputName, uint32_t elapsedMs, const RenderedFrames& done);
-// The log's path: the output name with its extension (1 to 4 characters after a dot among the
-// last five characters) replaced by "log", or ".log" appended when it has none.
+// The log's path: the output name with its extension (what follows a dot among the last five
+// characters of a name longer than four) replaced by "log", or ".log" appended when it has none,
+// when the name is four characters or fewer, or when the output is itself named "*.log".
 std::string renderLogPath(const char* outputName);
+// The length-prefixed copy of a text that movie file calls take: one count byte, then the
+// characters, no terminator. A count byte cannot hold more: longer texts keep their first 255
+// characters, so the count always matches what follows it.
+std::string toPascalString(const char* text);
+
 // Writes the log beside the output, replacing an older one in one step. 0; -1 after showing
 // "Error writing render log:\r<output name>".
 int writeRenderLog(const char* outputName, uint32_t elapsedMs, const RenderedFrames& done);

@@ -41,9 +41,13 @@ class ImageSequenceOutput : public RenderOutput {
         return writeImageFile(*flat, lastPath_.c_str(), false, 100);
     }
 
+    // The sequence's name: the last frame written with "####" for its number. Before any frame
+    // the name its frames would have had, so a render of no frames still leaves its log.
     std::string logName() const override {
-        if (lastPath_.empty()) return {};
-        APath name(lastPath_.c_str());
+        const std::string last = lastPath_.empty()
+                                     ? sequenceFramePath(outputPath_.c_str(), batch_, 0, kind_)
+                                     : lastPath_;
+        APath name(last.c_str());
         name.overwriteBeforeExtension("####");
         return name.c_str();
     }

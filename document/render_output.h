@@ -27,7 +27,7 @@ class RenderOutput {
     // with the message shown.
     virtual int finish() = 0;
     // The output as the render log names it: the movie, or the sequence as "name_####.ext"
-    // after its last written frame ("" before any).
+    // (the name its frames have, or would have had when none was written).
     virtual std::string logName() const = 0;
 };
 

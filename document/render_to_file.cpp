@@ -243,10 +243,8 @@ int ItemRender::renderBatch(int batch) {
     const int finished = output->finish();
     if (finished != 0) return finished;
     const uint32_t elapsed = platform::tickCount() - start;
-    if (app_.preferences().saveRenderLogs) {
-        const std::string name = output->logName();
-        if (!name.empty()) writeRenderLog(name.c_str(), elapsed, done_);
-    }
+    if (app_.preferences().saveRenderLogs)
+        writeRenderLog(output->logName().c_str(), elapsed, done_);
     return 0;
 }
 

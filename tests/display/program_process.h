@@ -30,10 +30,27 @@ using namespace std::chrono_literals;
 
 inline constexpr int kProgramTimeoutMs = 30000;
 
+// The sanitizer build runs the program several times slower, and runs the display tests side by
+// side on every core: what a test waits for gets that much longer before it counts as not coming.
+// (A wait ends as soon as its condition holds, so a passing test takes no longer.)
+#if defined(__SANITIZE_ADDRESS__)
+#define TOLBRENT_PROGRAM_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOLBRENT_PROGRAM_SANITIZED 1
+#endif
+#endif
+#ifdef TOLBRENT_PROGRAM_SANITIZED
+inline constexpr int kProgramSlowness = 3;
+#else
+inline constexpr int kProgramSlowness = 1;
+#endif
+
 // Waits for the condition, polling; false when the time ran out.
 inline bool programWaitFor(const std::function<bool()>& condition,
                            int timeoutMs = kProgramTimeoutMs) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::milliseconds(int64_t(timeoutMs) * kProgramSlowness);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(20ms);

@@ -8,6 +8,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -270,8 +271,12 @@ TEST_F(RenderToFileTest, FailuresReturnTheirCodesAndWriteNothing) {
 }
 
 TEST_F(RenderToFileTest, TheLogNamesTheSequenceAndEveryFrame) {
-    app.preferences().saveRenderLogs = true;  // a preference the project carries too
     const std::string project = saveBallProject(framesTo(2));
+    app.preferences().saveRenderLogs = false;
+    EXPECT_EQ(manager->renderItemToFile(item(project, kFileKindTarga, "quiet"), nullptr), 0);
+    EXPECT_FALSE(TestFolders::exists(folders.path("quiet_####.log"))) << "logs are a preference";
+
+    app.preferences().saveRenderLogs = true;  // a preference the project carries too
     EXPECT_EQ(manager->renderItemToFile(item(project, kFileKindTarga, "log"), nullptr), 0);
     const std::string log = textOf(folders.path("log_####.log"));
     std::istringstream lines(log);
@@ -296,7 +301,15 @@ TEST_F(RenderToFileTest, AnEmptyFrameRangeRendersNothingAndLogsTwoLines) {
     ASSERT_EQ(manager->saveProjectToPath(project.c_str(), false), 0);
     app.preferences().saveRenderLogs = true;
     EXPECT_EQ(manager->renderItemToFile(item(project, kFileKindPng, "none"), nullptr), 0);
-    EXPECT_TRUE(filesStartingWith("none").empty());  // no frame, so no log name either
+    // No frame, yet the log of the sequence its frames would have made.
+    EXPECT_EQ(filesStartingWith("none"), std::vector<std::string>{"none_####.log"});
+    const std::string log = textOf(folders.path("none_####.log"));
+    EXPECT_EQ(log.rfind("*** Output File: " + folders.path("none_####.png") +
+                            "\n\n** Total Render Time: ",
+                        0),
+              0u)
+        << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4) << log;
     EXPECT_EQ(app.windowsOpened, 0);
 }
 
@@ -397,7 +410,10 @@ TEST(RenderToFileNames, WindowTitles) {
 TEST(RenderLog, DurationTexts) {
     const std::pair<uint32_t, const char*> cases[] = {
         {0, ""},
+        {1, "0.001 seconds"},
         {7, "0.007 seconds"},
+        {999, "0.999 seconds"},
+        {1000, "1.000 seconds"},
         {5999, "5.999 seconds"},
         {6000, "6 seconds"},
         {59999, "59 seconds"},
@@ -406,48 +422,88 @@ TEST(RenderLog, DurationTexts) {
         {3599999, "59 minutes, 59 seconds (3599 seconds)"},
         {3600000, "1 hours, 0 minutes, 0 seconds (3600 seconds)"},
         {3723500, "1 hours, 2 minutes, 3 seconds (3723 seconds)"},
+        {360000000, "100 hours, 0 minutes, 0 seconds (360000 seconds)"},
         {4294967295u, "1193 hours, 2 minutes, 47 seconds (4294967 seconds)"},
     };
     for (const auto& [ms, text] : cases)
         EXPECT_EQ(formatDuration(ms), text) << ms;
 }
 
-TEST(RenderLog, StatisticsTakeTheFirstExtremesAndAWrappingSum) {
-    const RenderStatistics s =
-        computeRenderStatistics({10.9, 11, 12, 13, 14}, {300, 100, 500, 100, 500});
-    EXPECT_EQ(s.fastestFrame, 11);
-    EXPECT_EQ(s.fastestTime, 100u);
-    EXPECT_EQ(s.slowestFrame, 12);
-    EXPECT_EQ(s.slowestTime, 500u);
-    EXPECT_EQ(s.averageTime, 300u);
-    // The sum is kept in 32 bits, as the stored statistics always were.
-    EXPECT_EQ(computeRenderStatistics({1, 2}, {4294967295u, 3}).averageTime, 1u);
-    const RenderStatistics none = computeRenderStatistics({}, {});
-    EXPECT_EQ(none.averageTime, 0u);
+TEST(RenderLog, StatisticsTakeTheFirstExtremesAndATruncatedWrappingAverage) {
+    struct Case {
+        const char* name;
+        std::vector<double> frames;
+        std::vector<uint32_t> times;
+        RenderStatistics expected;  // fastest time and frame, slowest time and frame, average
+    };
+    const Case cases[] = {
+        {"one frame", {7.9}, {250}, {250, 7, 250, 7, 250}},
+        {"equal frames keep the earliest", {3, 4, 5}, {40, 40, 40}, {40, 3, 40, 3, 40}},
+        {"an outlier", {1, 2, 3, 4}, {100, 100, 900, 100}, {100, 1, 900, 3, 300}},
+        {"a truncated average", {0, 1, 2}, {100, 100, 101}, {100, 0, 101, 2, 100}},
+        {"ties after a change", {10.9, 11, 12, 13, 14}, {300, 100, 500, 100, 500},
+         {100, 11, 500, 12, 300}},
+        {"negative frames truncate toward zero", {-2.5, -1.5}, {5, 6}, {5, -2, 6, -1, 5}},
+        // The sum is kept in 32 bits, as the stored statistics always were.
+        {"a wrapping sum", {1, 2}, {4294967295u, 3}, {3, 2, 4294967295u, 1, 1}},
+        {"no frames", {}, {}, {0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const RenderStatistics s = computeRenderStatistics(c.frames, c.times);
+        EXPECT_EQ(s.fastestTime, c.expected.fastestTime) << c.name;
+        EXPECT_EQ(s.fastestFrame, c.expected.fastestFrame) << c.name;
+        EXPECT_EQ(s.slowestTime, c.expected.slowestTime) << c.name;
+        EXPECT_EQ(s.slowestFrame, c.expected.slowestFrame) << c.name;
+        EXPECT_EQ(s.averageTime, c.expected.averageTime) << c.name;
+    }
 }
 
-TEST(RenderLog, LogPathsAndText) {
+TEST(RenderLog, LogPathsNeverTakeTheOutputsOwnName) {
     const std::pair<const char*, const char*> paths[] = {
-        {"/o/shot_####.png", "/o/shot_####.log"}, {"/o/shot.mov", "/o/shot.log"},
-        {"/o/shot.tiff", "/o/shot.log"},          {"/o/shot", "/o/shot.log"},
-        {"/o.d/shot", "/o.d/shot.log"},           {"/o/a.toolong", "/o/a.toolong.log"},
+        {"/o/shot_####.png", "/o/shot_####.log"},
+        {"/o/shot.mov", "/o/shot.log"},
+        {"/o/shot.tiff", "/o/shot.log"},
+        {"/o/shot.", "/o/shot.log"},
+        {"/o/a.b.c", "/o/a.b.log"},
+        {"/o/shot", "/o/shot.log"},
+        {"/o.d/shot", "/o.d/shot.log"},
+        {"/o/a.toolong", "/o/a.toolong.log"},
+        {"/o/a.mo", "/o/a.mo.log"},  // four characters: no extension to replace
+        {"a.mo", "a.mo.log"},
+        {"/o/take.log", "/o/take.log.log"},
     };
     for (const auto& [output, log] : paths)
         EXPECT_EQ(renderLogPath(output), log) << output;
+}
 
+TEST(RenderLog, TheLogTextLineByLine) {
     RenderedFrames done;
-    done.add(0, 1500);
+    done.add(12, 1500);
     done.add(1.5, 0);
-    EXPECT_EQ(renderLogText("/o/a.mov", 61000, done),
-              "*** Output File: /o/a.mov\n\n"
+    done.add(1234567, 6000);
+    done.add(13, 1500);
+    const std::string longName = "/o/" + std::string(256, 'n') + ".mov";
+    EXPECT_EQ(renderLogText(longName.c_str(), 61000, done),
+              "*** Output File: " + longName + "\n\n"
               "** Total Render Time: 1 minutes, 1 seconds (61 seconds)\n\n"
               "* Fastest Frame: 1 \n\n"
-              "* Slowest Frame: 0 1.500 seconds\n\n"
-              "* Per Frame Average: 0.750 seconds\n\n"
-              "Frame 0 - 1.500 seconds\n"
-              "Frame 1.5 - \n");
+              "* Slowest Frame: 1234567 6 seconds\n\n"
+              "* Per Frame Average: 2.250 seconds\n\n"
+              "Frame 12 - 1.500 seconds\n"
+              "Frame 1.5 - \n"
+              "Frame 1.23457e+06 - 6 seconds\n"
+              "Frame 13 - 1.500 seconds\n");
     EXPECT_EQ(renderLogText("/o/a.mov", 0, RenderedFrames{}),
               "*** Output File: /o/a.mov\n\n** Total Render Time: \n\n");
+}
+
+TEST(RenderLog, PascalStringsCountTheirCharacters) {
+    EXPECT_EQ(toPascalString("Movie 1"), std::string("\x07Movie 1"));
+    EXPECT_EQ(toPascalString(""), std::string(1, '\0'));
+    const std::string longest(255, 'a');
+    EXPECT_EQ(toPascalString(longest.c_str()), "\xff" + longest);
+    // A count byte cannot say 300: the copy stops where the count can follow it.
+    EXPECT_EQ(toPascalString(std::string(300, 'b').c_str()), "\xff" + std::string(255, 'b'));
 }
 
 }  // namespace render_to_file_test
