@@ -3,6 +3,21 @@
 #include <algorithm>
 #include <functional>
 
+namespace {
+
+// Takes every scene replacement out of the notices waiting.
+void dropReplacements(std::vector<ChangeNotice>& pending,
+                      std::unordered_set<ChangeNotice, ChangeNoticeHash>& pendingSet) {
+    const auto isReplacement = [](const ChangeNotice& n) {
+        return n.kind == ChangeKind::sceneReplaced;
+    };
+    for (const ChangeNotice& n : pending)
+        if (isReplacement(n)) pendingSet.erase(n);
+    pending.erase(std::remove_if(pending.begin(), pending.end(), isReplacement), pending.end());
+}
+
+}  // namespace
+
 size_t ChangeNoticeHash::operator()(const ChangeNotice& n) const {
     const size_t a = std::hash<const void*>()(n.member);
     const size_t b = std::hash<const void*>()(n.scene);
@@ -25,8 +40,12 @@ bool ChangeSet::hasAny(std::initializer_list<ChangeKind> kinds) const {
 }
 
 void ChangeAnnouncer::announce(const ChangeNotice& notice) {
-    if (!pendingSet_.insert(notice).second) return;
     const bool first = pending_.empty();
+    // A scene replacement takes the place of every replacement waiting: only the latest names
+    // a living scene (a load may swap scenes in and out several times, and bring one back), and
+    // a scene coming back must not be taken for an equal notice left behind one deleted since.
+    if (notice.kind == ChangeKind::sceneReplaced) dropReplacements(pending_, pendingSet_);
+    if (!pendingSet_.insert(notice).second) return;
     pending_.push_back(notice);
     if (first && request_ && !delivering_) request_->requestDelivery(*this);
 }

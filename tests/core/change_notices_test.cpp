@@ -59,6 +59,40 @@ TEST(ChangeAnnouncer, CoalescesEqualNoticesInAnnouncementOrder) {
     EXPECT_EQ(listener.deliveries.size(), 2u);
 }
 
+// A load swaps scenes in and out, and may bring one back before it settles: the last
+// replacement delivered must name the scene that stays, never one deleted on the way.
+TEST(ChangeAnnouncer, OnlyTheLatestSceneReplacementWaits) {
+    const Scene* first = reinterpret_cast<const Scene*>(uintptr_t(0x2000));
+    const Scene* second = reinterpret_cast<const Scene*>(uintptr_t(0x3000));
+    struct Case {
+        const char* what;
+        std::vector<const Scene*> replacements;
+    };
+    const Case cases[] = {
+        {"a scene, then none, then the first back", {first, nullptr, second, nullptr, second, first,
+                                                      nullptr, second}},
+        {"the same scene twice", {first, first}},
+        {"back to the first after another", {first, second, first}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChangeAnnouncer announcer;
+        RecordingListener listener;
+        announcer.subscribe(listener);
+        announcer.announce(ChangeKind::transform, fakeMember(1));
+        for (const Scene* scene : c.replacements)
+            announcer.announce(ChangeKind::sceneReplaced, nullptr, scene);
+        announcer.announce(ChangeKind::transform, fakeMember(2));
+        announcer.deliver();
+        ASSERT_EQ(listener.deliveries.size(), 1u);
+        const std::vector<ChangeNotice> expected = {
+            {ChangeKind::transform, fakeMember(1), nullptr},
+            {ChangeKind::sceneReplaced, nullptr, c.replacements.back()},
+            {ChangeKind::transform, fakeMember(2), nullptr}};
+        EXPECT_EQ(listener.deliveries[0], expected);
+    }
+}
+
 TEST(ChangeAnnouncer, EachListenerOnceInSubscriptionOrder) {
     ChangeAnnouncer announcer;
     std::vector<int> calls;

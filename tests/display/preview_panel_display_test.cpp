@@ -1,7 +1,8 @@
-// The 3D Preview panel in the program on the X display across a new document and a close of the
-// panel, driven with xdotool: the layout the user chose stays through File > New (the views then
-// show the new document through its own cameras), and through closing and reopening the panel
-// from the Panel menu (the same cameras again). Each picture is checked against its reference.
+// The 3D Preview panel in the program on the X display across a change of document and a close of
+// the panel, driven with xdotool: the layout the user chose stays through File > New (the views
+// then show the new document through its own cameras) and File > Open (the opened project's
+// cameras), and through closing and reopening the panel from the Panel menu. Each picture is
+// checked against its reference.
 
 #include <gtest/gtest.h>
 
@@ -50,13 +51,33 @@ class PreviewPanelDisplayTest : public titleview::TitleViewDisplayTest {
             [&] { return screen.shownPopups() <= popupsBefore; }, 15000))
             << "the Panel menu did not close";
     }
+
+    // File > Open with the path typed into the file dialog's location field.
+    void openThroughTheDialog(const std::string& path) {
+        ASSERT_TRUE(keys({"ctrl+o"}));
+        ASSERT_TRUE(programtest::programWaitFor(
+            [&] { return screen.windowsOf(program.pid).size() > 1; }, 15000))
+            << "no file dialog came";
+        ASSERT_TRUE(displaytest::xdo({"sleep", "0.4", "key", "ctrl+l"}));
+        ASSERT_TRUE(displaytest::xdo({"sleep", "0.2", "type", "--delay", "20", path}));
+        // The field's completion may take the first Return for itself.
+        const auto closed = [&] { return screen.windowsOf(program.pid).size() == 1; };
+        for (int press = 0; press < 3 && !closed(); ++press) {
+            ASSERT_TRUE(displaytest::xdo({"sleep", "0.4", "key", "Return"}));
+            programtest::programWaitFor(closed, 5000);
+        }
+        ASSERT_TRUE(closed()) << "the file dialog did not close";
+    }
 };
 
-TEST_F(PreviewPanelDisplayTest, FileNewKeepsTheLayoutAndShowsTheNewDocumentsCameras) {
+TEST_F(PreviewPanelDisplayTest, NewAndOpenKeepTheLayoutAndShowTheDocumentsCameras) {
     const refpictures::Picture titleShown = view();
     ASSERT_TRUE(keys({"ctrl+n"}));
     ASSERT_TRUE(changesFrom(titleShown)) << "File > New left the title in the views";
     EXPECT_TRUE(showsTitle("two-views-new-scene"));
+
+    openThroughTheDialog(folders.path("Title.vqa"));
+    EXPECT_TRUE(showsTitle("two-views-stacked"));
 }
 
 TEST_F(PreviewPanelDisplayTest, ThePanelReopensFromThePanelMenuWithItsLayoutAndCameras) {
