@@ -20,13 +20,11 @@ struct FolderEntry {
 // The folder's offered entries, sorted by name, in two lists: sub-folders and files.
 void listFolder(const APath& folder, std::vector<FolderEntry>& folders,
                 std::vector<FolderEntry>& files) {
-    for (int n = 1;; ++n) {
-        std::unique_ptr<APath> entry = getFolderEntry(folder, n);
-        if (!entry) break;
-        char name[APath::kBufferSize];
-        entry->getFileName(name, sizeof name);
-        if (!isOffered(name)) continue;
-        FolderEntry item{name, entry->c_str()};
+    for (const std::string& name : listFolderEntryNames(folder)) {
+        if (!isOffered(name.c_str())) continue;
+        APath entry(folder);
+        entry.appendName(name.c_str());
+        FolderEntry item{name, entry.c_str()};
         (platform::isFolder(item.path) ? folders : files).push_back(std::move(item));
     }
     std::sort(folders.begin(), folders.end());

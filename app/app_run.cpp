@@ -87,6 +87,7 @@ bool TolbrentApp::runWorkspace() {
     if (SceneX* document = documentScene()) makeLaterLightsDirectional(*document);
 
     frameManager_->createFrameWindow(false, false);
+    adoptOutputPanel();
     adoptScenePreview();
     adoptObjectDrawing();
     if (SceneX* document = documentScene())

@@ -27,6 +27,9 @@ constexpr PanelId kSwatchPanels[] = {
     PanelId::materialDocks,       PanelId::lightSwatches,    PanelId::lightEditor,
     PanelId::lightingStyleSwatches, PanelId::preview3D};
 
+// The panels that show the render settings and the scene's animation settings.
+constexpr PanelId kRenderSettingPanels[] = {PanelId::output};
+
 }  // namespace
 
 std::span<const PanelId> PanelRefreshes::panelsShowing(ChangeKind kind) {
@@ -42,6 +45,10 @@ std::span<const PanelId> PanelRefreshes::panelsShowing(ChangeKind kind) {
             return kAppearancePanels;
         case ChangeKind::swatches:
             return kSwatchPanels;
+        case ChangeKind::renderSettings:
+        case ChangeKind::animationSettings:
+        case ChangeKind::preferences:
+            return kRenderSettingPanels;
         default:
             return {};
     }

@@ -5,6 +5,7 @@
 #include "animation/orvik_track_manager.h"
 #include "app/panel_refreshes.h"
 #include "app/panels/orvik_3d_panel.h"
+#include "app/panels/orvik_output_panel.h"
 #include "app/preference_switches.h"
 #include "app/panels/vq_panel.h"
 #include "app/services/app_managers.h"
@@ -147,6 +148,14 @@ void TolbrentApp::adoptScenePreview() {
     panel->setSwatchDropManagers(
         {materialManager_.get(), objectStyleManager_.get(), lightingStyleManager_.get()});
     frameManager_->adoptPanel(kPreviewPanelId, std::move(panel));
+}
+
+void TolbrentApp::adoptOutputPanel() {
+    constexpr int kOutputPanelId = OrvikOutputPanel::kPanelId;
+    vqPanel* holder = frameManager_->getPanelHolder(kOutputPanelId, true);
+    if (!holder) return;
+    frameManager_->adoptPanel(kOutputPanelId,
+                              std::make_unique<OrvikOutputPanel>(holder, *sceneManager_));
 }
 
 // Until the Object Drawing panel is built, its frame hosts one vector drawing view and its shelf.

@@ -222,6 +222,8 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     void publishManagers();
     // The 3D Preview's frame shows the document through a scene view.
     void adoptScenePreview();
+    // The Output panel in place of the placeholder the frame manager made for its id.
+    void adoptOutputPanel();
     // The Object Drawing frame shows the selected outline through a vector drawing view.
     void adoptObjectDrawing();
     // Deletes one owned object, when set, and tells the trace.

@@ -1,7 +1,9 @@
 // Line reading: AFile::readLine, which every text reader calls once per line, against
-// std::getline on a std::ifstream, over the same generated file of about 40 MB.
+// std::getline on a std::ifstream, over the same generated file of about 40 MB. Folder listing:
+// a folder of 2,000 files visited entry by entry (getFolderEntry) and from one listing.
 
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +12,8 @@
 #include <string>
 
 #include "core/a_file.h"
+#include "core/a_path.h"
+#include "core/folders.h"
 #include "platform/temp_file.h"
 
 namespace {
@@ -94,5 +98,70 @@ void BM_IfstreamGetline(benchmark::State& state) {
     state.counters["lines"] = double(lines);
 }
 BENCHMARK(BM_IfstreamGetline)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// ---------------------------------------------------------------------------- folder listing
+
+namespace {
+
+// A folder of 2,000 empty swatch-like files, made once for all runs and removed at exit.
+class ManyFilesFolder {
+  public:
+    static constexpr int kFiles = 2000;
+    ManyFilesFolder() {
+        char pattern[] = "/tmp/tolbrent-bench-folder-XXXXXX";
+        if (!mkdtemp(pattern)) {
+            std::perror("ManyFilesFolder");
+            return;
+        }
+        path_ = pattern;
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string file = path_ + "/Swatch " + std::to_string(i) + ".vqm";
+            if (FILE* f = std::fopen(file.c_str(), "w")) std::fclose(f);
+        }
+    }
+    ~ManyFilesFolder() {
+        for (const std::string& name : listFolderEntryNames(APath(path_.c_str())))
+            if (name != "." && name != "..") unlink((path_ + "/" + name).c_str());
+        rmdir(path_.c_str());
+    }
+    APath path() const { return APath(path_.c_str()); }
+
+  private:
+    std::string path_;
+};
+
+const ManyFilesFolder& manyFilesFolder() {
+    static const ManyFilesFolder folder;
+    return folder;
+}
+
+// Every entry asked for by its number: each call reads the folder from its start.
+void BM_FolderEntriesOneByOne(benchmark::State& state) {
+    const APath folder = manyFilesFolder().path();
+    for (auto _ : state) {
+        int count = 0;
+        for (int n = 1; getFolderEntry(folder, n); ++n)
+            ++count;
+        benchmark::DoNotOptimize(count);
+    }
+}
+BENCHMARK(BM_FolderEntriesOneByOne)->Unit(benchmark::kMillisecond);
+
+// The same entries from one listing, each made a path as the callers do.
+void BM_FolderEntriesListedOnce(benchmark::State& state) {
+    const APath folder = manyFilesFolder().path();
+    for (auto _ : state) {
+        int count = 0;
+        for (const std::string& name : listFolderEntryNames(folder)) {
+            APath entry(folder);
+            entry.appendName(name.c_str());
+            ++count;
+        }
+        benchmark::DoNotOptimize(count);
+    }
+}
+BENCHMARK(BM_FolderEntriesListedOnce)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -152,6 +152,16 @@ std::unique_ptr<APath> getFolderEntry(const APath& folder, int n, int /*flag*/) 
     return path;
 }
 
+std::vector<std::string> listFolderEntryNames(const APath& folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = readdir(dir))
+        names.emplace_back(entry->d_name);
+    closedir(dir);
+    return names;
+}
+
 bool copyFile(const APath& source, const APath& destination) {
     if (source.isEmpty() || destination.isEmpty()) return false;
     if (source == destination) return true;

@@ -6,6 +6,8 @@
 // The folders themselves come from platform/folders.h (XDG rules, redirected by the environment).
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/a_path.h"
 #include "core/a_string.h"
@@ -42,6 +44,10 @@ AString makeVersionedFolderName(const char* productName, const char* word);
 // the folder, "." and ".." included. Null past the end, for n < 1, or when the folder cannot be
 // listed. The flag is not used.
 std::unique_ptr<APath> getFolderEntry(const APath& folder, int n, int flag = 0);
+// The names of the folder's entries in the order getFolderEntry gives them (n = 1, 2, ...), from
+// one reading of the folder: a caller that visits every entry lists the folder once rather than
+// reading it from its start for each entry. Empty when the folder cannot be listed.
+std::vector<std::string> listFolderEntryNames(const APath& folder);
 
 // Copies a file's contents to the destination, replacing it. The copy is written to a temporary
 // file beside the destination and renamed over it at the end, so a failed copy leaves no partial

@@ -6,6 +6,10 @@
 //  - growing for count + 1 (or for setCount (n)) beyond the capacity doubles the growth step when
 //    the array already had storage, and the capacity becomes the next multiple of the step above
 //    the new count: ((n / step) + 1) * step;
+//  - the doubled step never exceeds four times the capacity it grows from (nor 10 for the
+//    smallest blocks). Appends alone never reach that bound; it holds back a step that a copy (whose
+//    block is cut to its count) or a moved-from array carried over from a much larger array, which
+//    would otherwise double on every copy-then-grow and make each new block exponentially larger;
 //  - setCapacity (n) reallocates to exactly n when n is at least the count and differs from the
 //    capacity, and sets the step to 10 below 40 elements and n / 4 from 40 on.
 // Every slot of the block, up to the capacity, holds a live element: a fresh block's slots are
@@ -18,6 +22,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -133,7 +138,7 @@ public:
             // Each append that finds the block full grows it for one more than it holds.
             int capacity = capacity_, step = step_;
             while (capacity < needed) {
-                if (capacity > 0) step *= 2;
+                if (capacity > 0) step = doubledStep(step, capacity);
                 capacity = ((capacity + 1) / step + 1) * step;
             }
             step_ = step;
@@ -281,8 +286,15 @@ protected:
     // Grows the block so that it holds `needed` elements, by the growth rule.
     void growFor(int needed) {
         if (needed <= capacity_) return;
-        if (capacity_ > 0) step_ *= 2;
+        if (capacity_ > 0) step_ = doubledStep(step_, capacity_);
         reallocate((needed / step_ + 1) * step_);
+    }
+
+    // The step after a growth from a block of the capacity: doubled, within four times the
+    // capacity (and at least the default step), without overflowing.
+    static int doubledStep(int step, int capacity) {
+        const long long bound = std::max<long long>(kDefaultStep, 4LL * capacity);
+        return int(std::min<long long>(2LL * step, std::min<long long>(bound, INT_MAX / 2)));
     }
 
     // Moves the elements into a block of exactly n slots; the slots beyond the count are made

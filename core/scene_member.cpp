@@ -231,8 +231,12 @@ int SceneMember::readName(CommandIO& io, SceneMember& member) {
     int n = io.readToken(name, sizeof name);
     if (n < 0) return n;
     cleanName(name);
+    // An empty name (or one a NUL byte cut short) would leave the member unnamed, so that
+    // nothing could link to it, while what linked to it by its name so far (a text block's
+    // companion) would lose it: the member keeps the name it has.
+    if (name[0] == '\0') return 0;
     Scene* scene = member.scene_;
-    if (scene && name[0] != '\0') {
+    if (scene) {
         SceneMember* holder = scene->findMemberByName(name);
         // A permanent member (the root, the animation globals) never gives its name up.
         if (holder && holder != &member &&
@@ -240,6 +244,9 @@ int SceneMember::readName(CommandIO& io, SceneMember& member) {
             char unique[kNameBufferSize];
             std::memcpy(unique, name, sizeof unique);
             scene->makeUniqueName(unique);
+            // Internal names ("|CamTop") are never numbered on their own; taken as they are, the
+            // two members would share one name, and renaming one would rename both.
+            if (std::strcmp(unique, name) == 0) scene->makeUnreferencedName(unique);
             recordCommandError(
                 "Scene error: duplicate member name <<%s>> for class <<%s>> at byte %lld; read "
                 "as <<%s>>.",

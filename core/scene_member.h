@@ -161,8 +161,10 @@ class SceneMember : public CommandEnabler {
     // into a scene that already holds the name takes it over, as a rename onto a held name does.
     // When the holder was itself read during the same load (two members of one name in one file,
     // a damaged or hand-edited file), or is a permanent member (the root), the member takes the
-    // name made unique instead and the clash is recorded as the stream's error. A companion made
-    // during the load gives the name up (Scene::isLoadCompanion).
+    // name made unique instead (an internal name too, which is numbered as an unreferenced name
+    // is) and the clash is recorded as the stream's error. A companion made during the load gives
+    // the name up (Scene::isLoadCompanion). An empty name changes nothing: the member keeps the
+    // name it has.
     static int readName(CommandIO& io, SceneMember& member);
 
     // In place: control characters (below 32, and 127) become '_', except that one of them among

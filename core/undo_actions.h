@@ -72,4 +72,7 @@ inline constexpr UndoAction kCameraView{"Camera View",
 inline constexpr UndoAction kLens{"Lens", {ChangeKind::appearance}};
 inline constexpr UndoAction kResetCamera{"Reset Camera", {ChangeKind::appearance}};
 
+// ---- the scene's animation settings (the Output panel's motion blur)
+inline constexpr UndoAction kMotionBlur{"Motion Blur", {ChangeKind::animationSettings}};
+
 }  // namespace undoactions

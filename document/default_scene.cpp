@@ -1,5 +1,7 @@
 #include "document/default_scene.h"
 
+#include <cstdio>
+
 #include "core/scene_x.h"
 #include "core/transform.h"
 #include "document/built_in_scene.h"
@@ -58,6 +60,21 @@ void addDefaultBevel(SceneX& scene, ObjectXStyle& style, const BuiltInScene& bui
     style.setHoleProfile(profile->getName());
 }
 
+// True when the scene has a member of the type under the name. A member of another kind that
+// holds the name (a damaged or hand-edited file named a material "|CamTop") gives it up first: a
+// reserved member made under the name would otherwise take the name's entry over while the other
+// kept the same name, and the project would be written with two members of one name.
+bool holdsReservedName(SceneX& scene, int type, const char* name) {
+    SceneMember* holder = scene.findMemberByName(name);
+    if (!holder) return false;
+    if (holder->getMemberType() == type) return true;
+    char other[SceneMember::kNameBufferSize];
+    std::snprintf(other, sizeof other, "%s", name);
+    scene.makeUnreferencedName(other);
+    holder->setName(other);
+    return false;
+}
+
 }  // namespace
 
 std::span<const ReservedCamera> reservedViewCameras() {
@@ -91,14 +108,14 @@ void prepareReservedScenes(SceneX*& documentScene, SceneX*& lightBinScene) {
     if (!documentScene) documentScene = new SceneX(kNewSceneName);
     if (!lightBinScene) lightBinScene = new SceneX(kLightBinSceneName);
     SceneX& scene = *documentScene;
-    if (!scene.findMember(kMemberTypeMaterial, kDefaultMaterialName))
+    if (!holdsReservedName(scene, kMemberTypeMaterial, kDefaultMaterialName))
         new MaterialX(&scene, kDefaultMaterialName);
-    if (!findObjectXStyle(scene, kDefaultStyleName))
+    if (!holdsReservedName(scene, kMemberTypeObjectXStyle, kDefaultStyleName))
         new ObjectXStyle(&scene, kDefaultStyleName, ObjectXStyle::kAllParts);
     if (SceneMember* map = scene.findMember(kMemberTypeImageMap, kDefaultBackgroundMapName))
         map->setPermanent(true);
     for (const ReservedCamera& reserved : kReservedCameras) {
-        if (scene.findMember(kMemberTypeCamera, reserved.name)) continue;
+        if (holdsReservedName(scene, kMemberTypeCamera, reserved.name)) continue;
         auto* camera = new CameraX(&scene, reserved.name);
         applyCameraLensPreset(camera, reserved.lensPreset);
         placeCameraAtStandardView(camera, reserved.view, true, 0, 0, false);

@@ -240,10 +240,10 @@ bool OrvikPrefs::loadCustomEdges() {
     APath folder;
     getProgramDataPath(&folder, kCustomEdgesFolderName);
     if (folder.isEmpty()) return true;
-    for (int n = 1;; ++n) {
-        std::unique_ptr<APath> entry = getFolderEntry(folder, n);
-        if (!entry) break;
-        importCustomEdgeFile(entry->c_str());
+    for (const std::string& name : listFolderEntryNames(folder)) {
+        APath entry(folder);
+        entry.appendName(name.c_str());
+        importCustomEdgeFile(entry.c_str());
     }
     return true;
 }

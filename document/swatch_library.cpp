@@ -473,11 +473,9 @@ int readSwatchIndex(const char* folder, const char* subfolder, const char* index
     makeLibraryPath(folder, subfolder, nullptr, &library);
     if (library.isEmpty()) return 0;
     const size_t extensionLength = std::strlen(extension);
-    for (int n = 1;; ++n) {
-        const std::unique_ptr<APath> entry = getFolderEntry(library, n);
-        if (!entry) break;
+    for (const std::string& entryName : listFolderEntryNames(library)) {
         char name[swatch_files::kMaxEntryName + 1];
-        entry->getFileName(name, sizeof name);
+        std::snprintf(name, sizeof name, "%s", entryName.c_str());
         const size_t length = std::strlen(name);
         if (name[0] == '.' || std::strcmp(name, indexName) == 0) continue;
         if (length <= extensionLength || std::strcmp(name + length - extensionLength, extension))

@@ -30,6 +30,7 @@ class TextBlock;
 
 // The panels the managers refresh, by the ids the frame manager keeps them under.
 enum class PanelId : int {
+    output = 0,
     preview3D = 1,
     animationTimeline = 2,
     animationControls = 3,

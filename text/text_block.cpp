@@ -491,6 +491,13 @@ void TextBlock::finishLoad() {
     if (EditorTextBlock.isEmpty() && ObjectTextBlock.isEmpty()) createEditorTextBlock(nullptr);
 }
 
+bool TextBlock::hasContentToWrite() const {
+    const TextBlock* object = findObjectBlock();
+    const auto* scene = dynamic_cast<const SceneX*>(getScene());
+    if (!object || !scene || !scene->getWriteAllMembers()) return true;
+    return std::strncmp(object->getName(), "__", 2) != 0;
+}
+
 void TextBlock::repairRunIndices() {
     bool damaged = false;
     for (const TextChar* character : chars)

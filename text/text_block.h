@@ -107,6 +107,10 @@ class TextBlock : public SceneMember {
     // not hold is dropped, and a block left with neither link is given a new editor companion,
     // as the block's next load would give it.
     void finishLoad() override;
+    // An editor block goes where its object block goes: a scene writing all its members passes
+    // over the program's own ("__" names), and an editor written without its object block would
+    // read back as an object block of its own, with a new editor.
+    bool hasContentToWrite() const override;
 
     // ---------------------------------------------------------------- copying
     // Takes the source's official name (made unique in the scene when the scene's name table

@@ -12,6 +12,10 @@ namespace {
 constexpr int kBisections = 8;
 // Ring edges shorter than this (and not collapsed) would not survive welding.
 constexpr double kShortestRingEdge = 1e-4;
+// A wall quad's side shorter than this has no direction to turn by; a corner turning back by a
+// sine under this is straight within rounding.
+constexpr double kStripSide = 1e-7;
+constexpr double kStripSine = 1e-6;
 
 struct RingEdge {
     Vector2 a, b;
@@ -177,6 +181,36 @@ bool spoilsAnEdge(const Vector2Array& loop, const Vector2Array& ring) {
     return false;
 }
 
+// Whether the flat of wall between the loop and its ring, offset by the distance, folds over
+// itself. Each quad (a loop edge, the ring edge offset from it) must turn at every corner the way
+// the offset goes, or not at all (a side of no length, a run the fold repair collapsed onto one
+// point): the quads of simple rings that all turn one way cover the band between the rings once,
+// so none lies over another. A quad turned over, or twisted into a bowtie, is where a notch
+// tighter than the reach makes the wall cross itself although both rings are simple; the fast
+// mitre cuts the steps and slopes between the loop and the ring from this band, so they fold
+// where it does.
+bool stripFolds(const Vector2Array& loop, const Vector2Array& ring, double distance) {
+    const int n = loop.count();
+    if (ring.count() != n || distance == 0.0) return false;
+    // Walking a quad loop, ring, back: clockwise when the ring lies to the right (distance > 0).
+    const double against = distance > 0.0 ? 1.0 : -1.0;
+    auto turnsBack = [against](const Vector2& p, const Vector2& q, const Vector2& r) {
+        const double ux = q[0] - p[0], uy = q[1] - p[1];
+        const double vx = r[0] - q[0], vy = r[1] - q[1];
+        const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+        if (!(lu > kStripSide && lv > kStripSide)) return false;
+        return against * (ux * vy - uy * vx) > kStripSine * lu * lv;
+    };
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        const Vector2 &a0 = loop[i], &a1 = loop[j], &b1 = ring[j], &b0 = ring[i];
+        if (turnsBack(a0, a1, b1) || turnsBack(a1, b1, b0) || turnsBack(b1, b0, a0) ||
+            turnsBack(b0, a0, a1))
+            return true;
+    }
+    return false;
+}
+
 // What the trials of one reach share, filled anew by each: the rings offset, the ring of every
 // loop (its offset or the loop itself) and which ring lies inside which.
 struct ReachTrial {
@@ -209,7 +243,9 @@ bool keepsClear(const std::vector<ReachLoop>& loops, const ContourOffsetter& off
         ringOf[i] = loops[i].points;
         if (d != 0.0) {
             offset(*loops[i].points, d, made[i]);
-            if (spoilsAnEdge(*loops[i].points, made[i])) return false;
+            if (spoilsAnEdge(*loops[i].points, made[i]) ||
+                stripFolds(*loops[i].points, made[i], d))
+                return false;
             ringOf[i] = &made[i];
         }
         rings.addRing(*ringOf[i]);

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
-#include "core/diagnostics.h"
 #include "geometry/edge_line.h"
 #include "objects/extrusion_geometry/contour_folds.h"
 
@@ -296,8 +294,9 @@ void repairFolds(const std::vector<Vector2>& points, const LoopEdges& edges, dou
         if (mode == 2) {
             int apart = std::abs(runEnd - stopEdge) % n;
             apart = std::min(apart, n - apart);
+            // A run left folded is no fault of the input: the bevel's reach limit sees the fold
+            // and shortens the bevel, so nothing is said about it.
             collapse = apart < kFanReach;
-            if (!collapse) diagnostic("no fan %d %d (diff %d/%d)\n", runEnd, stopEdge, apart, n);
         }
         if (collapse) {
             for (int r = 0; r < runLength; ++r)

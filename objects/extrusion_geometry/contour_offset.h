@@ -11,8 +11,8 @@
 //
 // Fold repair modes: 1 collapses every folded run onto the farthest position that does not fold;
 // 2 does so only when the run ends near the edge that stops it (within 5 points around the loop)
-// and otherwise leaves the run and prints "no fan %d %d (diff %d/%d)\n"; any other mode repairs
-// nothing. Points that fold are never moved for distances that are not positive.
+// and otherwise leaves the run as it is (the bevel's reach limit sees the fold); any other mode
+// repairs nothing. Points that fold are never moved for distances that are not positive.
 //
 // Bad input stays harmless: a point with a coordinate that is not finite is replaced by the
 // nearest finite point before it (after it for the first ones; the origin when there is none), a

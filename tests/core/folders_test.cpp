@@ -105,6 +105,13 @@ TEST(Folders, FolderEntriesInSystemOrderWithDotEntries) {
     EXPECT_NE(std::find(entries.begin(), entries.end(), folders.path("lib/..")), entries.end());
     EXPECT_EQ(getFolderEntry(lib, 0), nullptr);
     EXPECT_EQ(getFolderEntry(APath(folders.path("missing").c_str()), 1), nullptr);
+
+    // One listing gives the same entries in the same order.
+    std::vector<std::string> listed;
+    for (const std::string& name : listFolderEntryNames(lib))
+        listed.push_back(folders.path("lib/") + name);
+    EXPECT_EQ(listed, expected);
+    EXPECT_TRUE(listFolderEntryNames(APath(folders.path("missing").c_str())).empty());
 }
 
 class CopyFileTest : public ::testing::Test {

@@ -150,6 +150,25 @@ TEST(PtrArray, AppendAllGrowsAsAppendsDo) {
     }
 }
 
+// A small copy of a large array keeps its step; growing the copy, copying it again and so on
+// (a scratch shape swapped with the shapes it works on) must not double the step every round and
+// make each block twice the last.
+TEST(PtrArray, CopyThenGrowRoundsKeepTheBlockNearTheCount) {
+    PtrArray<int> large;
+    for (int i = 0; i < 5000; ++i)
+        large.append(i);
+    PtrArray<int> round(large);
+    round.setCount(3);
+    for (int r = 0; r < 24; ++r) {
+        PtrArray<int> copy(round);
+        ASSERT_EQ(copy.capacity(), 3);
+        copy.append(r);
+        copy.setCount(3);
+        round = std::move(copy);
+        ASSERT_LE(round.capacity(), 4 * 3 + 10) << "round " << r;
+    }
+}
+
 // Slots made by growth hold default elements (not just zero bytes), elements keep their values
 // across growth, and an element of the array itself can be appended while the block moves.
 TEST(PtrArray, GrowthKeepsElementsAndMakesDefaults) {

@@ -649,6 +649,22 @@ TEST_F(SceneTest, BadInputLoadsWhatItCanAndKeepsTheFirstError) {
          "duplicate member name <<A>>",
          {"A", "A.1", "A.2"},
          {"A", "A.1"}},
+        // An internal name is never numbered on its own; two members must not share it, or
+        // renaming the second renames the first.
+        {"internal name twice",
+         "begin SceneX\n begin TestNode\n  name \"|Cam\"\n end TestNode\n"
+         " begin TestNode\n  name \"|Cam\"\n  name \"B\"\n end TestNode\nend SceneX\n",
+         "duplicate member name <<|Cam>>",
+         {"|Cam", "B"},
+         {}},
+        // An empty name leaves the name given before: an unnamed member is one nothing can link
+        // to.
+        {"empty name",
+         "begin SceneX\n begin TestNode\n  name \"A\"\n  name \"\"\n end TestNode\n"
+         " begin TestNode\n  name \"B\"\n  name \"\"\n  parent \"A\"\n end TestNode\nend SceneX\n",
+         "",
+         {"A", "B"},
+         {}},
         {"cycle of parents",
          "begin SceneX\n begin TestNode\n  name \"A\"\n  parent \"B\"\n end TestNode\n"
          " begin TestNode\n  name \"B\"\n  parent \"C\"\n end TestNode\n"

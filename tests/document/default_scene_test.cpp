@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,32 @@ TEST_F(DefaultSceneTest, PreparingKeepsWhatTheDocumentHolds) {
     EXPECT_EQ(document->getMemberCount(kMemberTypeCamera), counts[0]);
     EXPECT_EQ(document->getMemberCount(kMemberTypeMaterial), counts[1]);
     EXPECT_EQ(document->getMemberCount(kMemberTypeObjectXStyle), counts[2]);
+}
+
+// A member of another kind that a damaged file gave a reserved name gives the name up to the
+// reserved member, so that no two members of the document are written under one name.
+TEST_F(DefaultSceneTest, PreparingTakesAReservedNameFromAMemberOfAnotherKind) {
+    auto* document = new SceneX("Read");
+    std::unique_ptr<SceneX> own(document);
+    auto* material = new MaterialX(document, "|CamRight");
+    auto* camera = new CameraX(document, "defaultMtl");
+    SceneX* lightBin = nullptr;
+    SceneX* given = document;
+    prepareReservedScenes(given, lightBin);
+    std::unique_ptr<SceneX> ownBin(lightBin);
+    EXPECT_STREQ(material->getName(), "|CamRight.1");
+    EXPECT_STREQ(camera->getName(), "defaultMtl.1");
+    EXPECT_TRUE(material->ownsName());
+    EXPECT_TRUE(camera->ownsName());
+    SceneMember* reservedCamera = document->findMember(kMemberTypeCamera, "|CamRight");
+    ASSERT_NE(reservedCamera, nullptr);
+    EXPECT_NE(reservedCamera, camera);
+    EXPECT_NE(document->findMember(kMemberTypeMaterial, "defaultMtl"), nullptr);
+    // Every name is held by one member only.
+    std::set<std::string> seen;
+    for (int type = 0; type < kMemberTypeCount; ++type)
+        for (const std::string& name : names(*document, type))
+            EXPECT_TRUE(seen.insert(name).second) << name;
 }
 
 // Only a material and a style under the reserved names are marked; a member of another kind

@@ -225,15 +225,14 @@ TEST(ContourOffset, FanRepairOnlyNearTheStoppingEdge) {
     for (int i = 0; i < mode1.count(); ++i)
         EXPECT_EQ(mode1[i], mode2[i]);
 
-    // ... and leaves it, with a message, when the run ends far from it around the loop: the
+    // ... and leaves it, silently, when the run ends far from it around the loop: the
     // points of the keyhole's left neck wall fold against its right wall, the search from the
     // chamber's corner below them is stopped at once by the chamber's top edge (edge 4), and their
     // run ends at the top of the left wall, 9 points further on.
     const Loop far = keyholeBlock(4);
     DiagnosticsRecorder saidFar;
     const Vector2Array kept = offset(far, 1.5, 2);
-    const std::string message = saidFar.text();
-    EXPECT_EQ(message, "no fan 13 4 (diff 9/21)\n");
+    EXPECT_EQ(saidFar.text(), "");
     const Vector2Array unrepaired = offset(far, 1.5, 0);
     const Vector2Array collapsed = offset(far, 1.5, 1);
     ASSERT_EQ(kept.count(), int(far.size()));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -334,6 +335,45 @@ TEST(WallReach, CollidingBevelsAreLimitedAndStayManifold) {
             EXPECT_NEAR(grown, 1.0, 1e-5);
         }
         EXPECT_GT(flux(mesh, 2), faces[0].getArea() * kDepth * (outward ? 1.0 : 0.0));
+    }
+}
+
+// A square with a V-shaped notch cut into its top edge: tighter than every bevel's reach, so the
+// flat of wall under a step, between the face's edge and the first step, folds in the notch unless
+// the reach is limited. Each solid is built within a bound: these notches once took minutes.
+TEST(WallReach, NotchesTighterThanTheReachKeepEveryStyleSound) {
+    struct Case {
+        double side, opening, depth;
+    } cases[] = {{10, 0.02, 1}, {10, 0.02, 3}, {5, 0.02, 3},  {10, 0.05, 5}, {10, 0.1, 2},
+                 {10, 0.1, 3},  {10, 0.2, 1},  {10, 0.2, 3},  {10, 0.2, 5},  {2, 0.07, 1.75},
+                 {20, 0.15, 4.5}};
+    const std::vector<glyphsolids::Style> styles = glyphsolids::standardStyles();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "side " << c.side << ", opening " << c.opening
+                                        << ", depth " << c.depth);
+        const double mid = c.side / 2;
+        const Loop notched = {{0, 0},
+                              {c.side, 0},
+                              {c.side, c.side},
+                              {mid + c.opening / 2, c.side},
+                              {mid, c.side - c.depth},
+                              {mid - c.opening / 2, c.side},
+                              {0, c.side}};
+        const auto start = std::chrono::steady_clock::now();
+        const PolyShape2Array faces = faceArray(contoursOf({notched}), FaceFillRule::kNonZero);
+        for (const glyphsolids::Style& style : styles) {
+            SCOPED_TRACE(style.name);
+            solidchecks::SolidReport r;
+            const glyphsolids::Failures f = glyphsolids::checkGlyphSolid(faces, style, &r);
+            EXPECT_FALSE(f.open) << r.openEdges << " open, " << r.nonManifoldEdges
+                                 << " non-manifold edges";
+            EXPECT_FALSE(f.misoriented) << r.misorientedEdges;
+            EXPECT_FALSE(f.intersecting) << r.intersectingPairs;
+            EXPECT_FALSE(f.degenerate) << r.degenerateTriangles;
+            EXPECT_FALSE(f.volume);
+        }
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                  5.0);
     }
 }
 

@@ -436,6 +436,51 @@ TEST_F(TextBlockTest, ObjectBlockSavedWithoutItsEditorGetsOneHoldingItsText) {
     EXPECT_EQ(textBlockCount(back), 2);
 }
 
+// A scene that writes all its members (a swatch's, a lighting style's) is read, written, read
+// and written again: the two writes are the same, whatever name the file gave a block.
+TEST_F(TextBlockTest, BlocksNamedAsNoLinkCanNameWriteWhatReadsBackTheSame) {
+    struct Case {
+        const char* label;
+        const char* name;
+        int blocksWritten;
+    } cases[] = {
+        // Nothing links to an unnamed block: it keeps the name it was made with.
+        {"empty", "", 2},
+        // The program's own name: the block is passed over, and its editor with it.
+        {"program's own", "__Own", 0},
+        {"plain", "Plain", 2},
+    };
+    auto writeAll = [](SceneX& scene) {
+        scene.setWriteAllMembers(true);
+        return sceneText(scene);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string file = std::string("begin SceneX\n begin TextBlock\n  name \"") + c.name +
+                                 "\"\n end TextBlock\nend SceneX\n";
+        SceneX read;
+        ASSERT_EQ(loadSceneText(file, read, nullptr), 0);
+        const std::string first = writeAll(read);
+        SceneX again;
+        ASSERT_EQ(loadSceneText(first, again, nullptr), 0);
+        EXPECT_EQ(writeAll(again), first);
+        size_t blocks = 0;
+        for (size_t at = first.find("begin TextBlock"); at != std::string::npos;
+             at = first.find("begin TextBlock", at + 1))
+            ++blocks;
+        EXPECT_EQ(blocks, size_t(c.blocksWritten)) << first;
+        // Every block written links to its partner, which links back.
+        for (int i = 0; i < textBlockCount(again); ++i) {
+            TextBlock* block = getTextBlock(&again, i);
+            TextBlock* partner = block->findEditorBlock() ? block->findEditorBlock()
+                                                          : block->findObjectBlock();
+            ASSERT_NE(partner, nullptr) << block->getName();
+            EXPECT_TRUE(partner->findEditorBlock() == block || partner->findObjectBlock() == block)
+                << block->getName();
+        }
+    }
+}
+
 TEST_F(TextBlockTest, FontCatalogueIsBuiltBeforeTheWidthIsRead) {
     struct CountingServices : TextServices {
         void ensureFontCatalogue() override { ++builds; }

@@ -1,0 +1,206 @@
+// The Output panel's controls written back into the model: each change goes into the scene
+// renderer, the scene's animation globals or the scene manager, a refused value changes nothing,
+// and the panel then shows the model again. Motion-blur edits are undoable (they live in the
+// scene); the renderer's settings are not members of the scene and have no undo states.
+
+#include <algorithm>
+#include <string>
+
+#include "animation/anim_globals.h"
+#include "app/panels/orvik_output_panel.h"
+#include "app/panels/output_settings.h"
+#include "core/alert_beep.h"
+#include "core/file_kind.h"
+#include "core/scene_x.h"
+#include "core/undo_actions.h"
+#include "core/user_messages.h"
+#include "document/document_dialogs.h"
+#include "document/scene_manager.h"
+#include "document/undo_snapshots.h"
+#include "render/scene_renderer.h"
+#include "toolkit/controls/vq_cap_ed.h"
+#include "toolkit/controls/vq_checkbox.h"
+#include "toolkit/controls/vq_edit_field.h"
+#include "toolkit/controls/vq_menu.h"
+#include "toolkit/controls/vq_slider.h"
+
+namespace {
+
+using namespace outputsettings;
+
+int chosenValue(const vqControlChange& change) {
+    const vqMenuChoice* choice = change.get<vqMenuChoice>();
+    return choice ? choice->value : kBeforeChange;
+}
+
+}  // namespace
+
+bool OrvikOutputPanel::onControlChange(vqControl& control, const vqControlChange& change) {
+    ViewRenderParams& params = renderer().params;
+    switch (change.id) {
+        case kWidthId:
+        case kHeightId:
+            return takeSize(change.id == kWidthId, change);
+        case kPresetId:
+            applyResolutionPreset(chosenValue(change));
+            break;
+        case kAlphaId:
+            params.flattenOnBackground = alphaBox_->isChecked() ? 0 : 1;
+            break;
+        case kPixelAspectId:
+            if (chosenValue(change) < 0) return true;
+            renderer().setPixelAspectPreset(chosenValue(change));
+            break;
+        case kAntiAliasId:
+            if (chosenValue(change) < 0) return true;
+            renderer().setAntiAliasPreset(chosenValue(change));
+            break;
+        case kRendererId:
+            if (chosenValue(change) < 0) return true;
+            params.renderMethod = chosenValue(change);
+            break;
+        case kRenderRangeId:
+            takeRenderRange();
+            break;
+        case kTextFileId:
+            if (change.holds<vqClick>()) chooseTextFile();
+            return true;
+        case kBatchId:
+            if (change.holds<std::string>()) takeBatchNumber();
+            return true;
+        case kMotionBlurId:
+            if (change.holds<vqMenuChoice>()) takeMotionBlurChoice(chosenValue(change));
+            return true;
+        case kShutterId:
+            if (const double* degrees = change.get<double>()) takeShutter(*degrees, change);
+            return true;
+        default:
+            return vqPanelChild::onControlChange(control, change);
+    }
+    refreshFromDocument();
+    announceRenderSettings();
+    return true;
+}
+
+bool OrvikOutputPanel::takeSize(bool width, const vqControlChange& change) {
+    vqEditField& field = width ? *widthField_ : *heightField_;
+    if (change.holds<vqTabOut>()) {
+        (width ? heightField_ : widthField_)->setFocus(1);
+        return true;
+    }
+    const std::string* text = change.get<std::string>();
+    if (!text) return true;
+    const std::optional<double> typed = parseTypedNumber(text->c_str());
+    if (!typed || *typed < kMinRenderSize || *typed > kMaxRenderSize) {
+        userMessages().showMessage(renderSizeMessage(width).c_str(), this);
+        showSize();
+        field.setFocus(1);
+        return false;
+    }
+    OrvikSceneRenderer& settings = renderer();
+    const double pixels =
+        convertRenderSize(*typed, settings.resolutionPreset, kUnitPixels, settings.renderDPI);
+    ViewRenderParams& params = settings.params;
+    if (width) params.outputWidth = params.frameWidth = pixels;
+    else params.outputHeight = params.frameHeight = pixels;
+    refreshFromDocument();
+    announceRenderSettings();
+    return true;
+}
+
+void OrvikOutputPanel::takeRenderRange() {
+    int fields = 0;
+    const int range = rangeMenu_->getSelectedValue(&fields);
+    ViewRenderParams& params = renderer().params;
+    if (range > 0) params.renderWhat = range;
+    if (fields > 0) params.fieldMode = fields;
+}
+
+void OrvikOutputPanel::chooseTextFile() {
+    std::string prompt = "Choose a Tab-Delimited Text File: ";
+    if (!scenes_.textVariableFile.isEmpty())
+        prompt += textFileButtonLabel(scenes_.textVariableFile.c_str());
+    std::string path;
+    const APath before = scenes_.textVariableFile;
+    if (documentDialogs().chooseFileOfKind(kFileKindText, prompt.c_str(), path))
+        scenes_.textVariableFile = path.c_str();
+    if (scenes_.readTextVariableFile() != 0) {
+        const std::string unreadable = scenes_.textVariableFile.c_str();
+        userMessages().showMessage(
+            ("\rThe text substitution file could not be read:\r" + unreadable).c_str(), this);
+        // The file that was in use stays in use.
+        scenes_.textVariableFile = before;
+        scenes_.readTextVariableFile();
+    }
+    // A newly read file starts again at its first batch.
+    scenes_.textVariableBatchNumber = 1;
+    sceneManagerServices().applyTextVariables();
+    updateTextSubstitutionControls();
+    layOut();
+}
+
+void OrvikOutputPanel::takeBatchNumber() {
+    const int typed = int(batchField_->getValue());
+    if (typed >= 1 && typed <= scenes_.getTextVariableBatchCount()) {
+        scenes_.textVariableBatchNumber = typed;
+        sceneManagerServices().applyTextVariables();
+    } else {
+        alertBeep();
+    }
+    updateTextSubstitutionControls();
+}
+
+void OrvikOutputPanel::takeMotionBlurChoice(int chosen) {
+    AnimGlobals* globals = animGlobals();
+    if (!globals) return;
+    int passes = chosen;
+    if (chosen == kCustomMotionBlur) {
+        passes = globals->getMotionBlurPasses();
+        if (!askMotionBlurPasses(passes)) {
+            showMotionBlur();
+            return;
+        }
+        if (passes < 1 || passes > kMaxCustomPasses) {
+            alertBeep();
+            showMotionBlur();
+            return;
+        }
+    }
+    if (passes != globals->getMotionBlurPasses()) {
+        recordMotionBlurUndo();
+        globals->setMotionBlurPasses(passes);
+    }
+    showMotionBlur();
+    announceAnimationSettings();
+}
+
+void OrvikOutputPanel::takeShutter(double degrees, const vqControlChange& change) {
+    AnimGlobals* globals = animGlobals();
+    if (!globals) return;
+    // One undo state for a drag: taken at its press.
+    if (change.phase == vqChangePhase::begins || change.phase == vqChangePhase::single)
+        recordMotionBlurUndo();
+    globals->setMotionBlurShutter(std::clamp(degrees, 0.0, 360.0));
+    renderer().params.motionBlurShutter = globals->getMotionBlurShutter() / 360.0;
+    if (change.phase == vqChangePhase::single || change.phase == vqChangePhase::ends)
+        announceAnimationSettings();
+}
+
+void OrvikOutputPanel::recordMotionBlurUndo() {
+    AnimGlobals* globals = animGlobals();
+    if (!globals) return;
+    // A copy-back writes the globals only when they carry the modified mark; the edit that
+    // follows sets it anyway, so the state recorded here must carry it too, or undoing the first
+    // edit of a new document would give nothing back.
+    globals->setModified(true);
+    recordUndoForMember(globals, false, undoactions::kMotionBlur);
+}
+
+void OrvikOutputPanel::announceRenderSettings() {
+    if (SceneX* scene = scenes_.getDocumentScene()) scene->announce(ChangeKind::renderSettings);
+}
+
+void OrvikOutputPanel::announceAnimationSettings() {
+    if (SceneX* scene = scenes_.getDocumentScene())
+        scene->announce(ChangeKind::animationSettings);
+}
