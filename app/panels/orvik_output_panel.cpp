@@ -26,12 +26,12 @@ vqWindowOptions outputPanelOptions() {
     return options;
 }
 
-struct MenuItem {
+struct OutputMenuItem {
     const char* text;  // null: a separator
     int value;
 };
 
-constexpr MenuItem kPixelAspectItems[] = {{"Square Pixels (1.0)", 1},
+constexpr OutputMenuItem kPixelAspectItems[] = {{"Square Pixels (1.0)", 1},
                                           {nullptr, 0},
                                           {"D1/DV NTSC (0.91)", 2},
                                           {"D1/DV NTSC Widescreen (1.21)", 3},
@@ -40,23 +40,23 @@ constexpr MenuItem kPixelAspectItems[] = {{"Square Pixels (1.0)", 1},
                                           {"HDV 1080/DVCPRO HD 720 (1.33)", 6},
                                           {"DVCPRO HD 1080 (1.5)", 7},
                                           {"Anamorphic 2:1 (2.0)", 8}};
-constexpr MenuItem kAntiAliasItems[] = {
+constexpr OutputMenuItem kAntiAliasItems[] = {
     {"No AntiAliasing", 1}, {"2x2", 2},       {"2x2 +0.6", 3},  {"2x2 +1.0", 4},
     {"2x2 +1.5", 5},        {"3x3", 6},       {"3x3 +0.6", 7},  {"3x3 +1.0", 8},
     {"3x3 +1.5", 9},        {"4x4", 10},      {"4x4 +0.6", 11}, {"4x4 +1.0", 12},
     {"4x4 +1.5", 13},       {"5x5", 14},      {"5x5 +0.6", 15}, {"5x5 +1.0", 16},
     {"5x5 +1.5", 17}};
-constexpr MenuItem kRendererItems[] = {
+constexpr OutputMenuItem kRendererItems[] = {
     {"Orvikalunde Renderer", 1}, {"OpenGL Renderer", 2}, {"Ray Tracer", 3}};
 // Two selection groups: the range, then (after the separator) the field rendering.
-constexpr MenuItem kRangeItems[] = {{"Work Area", 1},
+constexpr OutputMenuItem kRangeItems[] = {{"Work Area", 1},
                                     {"Project", 2},
                                     {nullptr, 0},
                                     {"Full Frame Rendering", 4},
                                     {"Field Render-Upper Fields First", 5},
                                     {"Field Render-Lower Fields First", 6}};
 constexpr int kRangeGroupBoundary = 2;
-constexpr MenuItem kMotionBlurItems[] = {
+constexpr OutputMenuItem kMotionBlurItems[] = {
     {"Off", 1},
     {"Motion Blur - 4 Passes", 4},
     {"Motion Blur - 6 Passes", 6},
@@ -68,15 +68,15 @@ constexpr MenuItem kMotionBlurItems[] = {
 // The preset menu's rules fall before these values.
 constexpr int kPresetGroupStarts[] = {3, 11, 16};
 
-void addItems(vqMenu& menu, std::span<const MenuItem> items) {
-    for (const MenuItem& item : items) {
+void addItems(vqMenu& menu, std::span<const OutputMenuItem> items) {
+    for (const OutputMenuItem& item : items) {
         if (item.text) menu.addItem(item.text, item.value);
         else menu.addSeparator();
     }
 }
 
 // The separators' grey, 8-bit 120 in every channel.
-constexpr uint16_t kSeparatorGrey = 0x7878;
+constexpr uint16_t kOutputSeparatorGrey = 0x7878;
 
 constexpr const char* kTextSubstitutionTip = "Changes 3D text models during batch rendering";
 constexpr const char* kTextSubstitutionHelp =
@@ -217,7 +217,7 @@ void OrvikOutputPanel::createRenderControls() {
 
 void OrvikOutputPanel::createTextSubstitutionControls() {
     vqFillOptions grey;
-    grey.color = vqColor(kSeparatorGrey, kSeparatorGrey, kSeparatorGrey, vqColor::kRGB);
+    grey.color = vqColor(kOutputSeparatorGrey, kOutputSeparatorGrey, kOutputSeparatorGrey, vqColor::kRGB);
     upperSeparator_ = std::make_unique<vqFill>(vqRect(0, 0, 1, 1), this, grey);
     vqCaptionOptions text;
     text.text = "Text Substitution File:";
@@ -245,7 +245,7 @@ void OrvikOutputPanel::createTextSubstitutionControls() {
 
 void OrvikOutputPanel::createMotionBlurControls() {
     vqFillOptions grey;
-    grey.color = vqColor(kSeparatorGrey, kSeparatorGrey, kSeparatorGrey, vqColor::kRGB);
+    grey.color = vqColor(kOutputSeparatorGrey, kOutputSeparatorGrey, kOutputSeparatorGrey, vqColor::kRGB);
     lowerSeparator_ = std::make_unique<vqFill>(vqRect(0, 0, 1, 1), this, grey);
     motionBlurMenu_ = std::make_unique<vqMenu>(vqRect(0, 0, 140, 17), this, kMotionBlurId);
     motionBlurMenu_->setTitle("Motion Blur Off", true, true);

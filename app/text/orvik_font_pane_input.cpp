@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "app/text/orvik_font_pane.h"
+#include "app/text/text_key_codes.h"
 #include "document/preferences.h"
 #include "text/text_attr.h"
 #include "platform/clock.h"
@@ -15,19 +16,7 @@ namespace {
 constexpr uint32_t kTypeAheadMs = 1000;
 constexpr size_t kMaxSearch = 19;
 constexpr int kMinWidth = 142;
-constexpr int kBackspace = 8;
-constexpr int kTab = 9;
-constexpr int kEnterKey = 13;
-constexpr int kTabKey = 1009;
-constexpr int kPageUp = 1033;
-constexpr int kPageDown = 1034;
-constexpr int kEnd = 1035;
-constexpr int kHome = 1036;
-constexpr int kLeft = 1037;
-constexpr int kUp = 1038;
-constexpr int kRight = 1039;
-constexpr int kDown = 1040;
-constexpr int kDelete = 1046;
+using namespace textkeys;
 
 bool isSearchKey(int key, bool ctrl) {
     if (key >= 'a' && key <= 'z') return !ctrl;
@@ -196,7 +185,7 @@ bool OrvikFontPane::onKeyDown(vqEvent& event) {
         typeAhead(key);
         return true;
     }
-    if (key == kEnterKey || key == kTab || key == kTabKey) {
+    if (key == kEnter || key == kTab || key == kTabKey) {
         if (ctrl) {
             notifyChange(kCtrlEnter);
         } else {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/text/orvik_text_edit.h"
+#include "app/text/text_key_codes.h"
 #include "platform/fonts/screen_font.h"
 #include "platform/ui/clipboard.h"
 #include "platform/utf8.h"
@@ -13,21 +14,7 @@
 
 namespace {
 
-// Key codes as the toolkit delivers them.
-constexpr int kBackspace = 8;
-constexpr int kLineFeedKey = 10;
-constexpr int kEnter = 13;
-constexpr int kEscapeKey = 27;
-constexpr int kTabKey = 1009;
-constexpr int kPageUp = 1033;
-constexpr int kPageDown = 1034;
-constexpr int kEnd = 1035;
-constexpr int kHome = 1036;
-constexpr int kLeft = 1037;
-constexpr int kUp = 1038;
-constexpr int kRight = 1039;
-constexpr int kDown = 1040;
-constexpr int kDelete = 1046;
+using namespace textkeys;
 
 bool isLetterKey(int key, char lower) {
     return key == lower || key == lower - 'a' + 'A';

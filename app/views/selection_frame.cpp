@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.2957786667;
+constexpr double kFrameDegreesPerRadian = 57.2957786667;
 
 struct Box {
     double minX = std::numeric_limits<double>::infinity();
@@ -161,7 +161,7 @@ double frameRotationDegrees(const Vector2& pivot, const Vector2& from, const Vec
     const double ax = from[0] - pivot[0], ay = from[1] - pivot[1];
     const double bx = to[0] - pivot[0], by = to[1] - pivot[1];
     if ((ax == 0.0 && ay == 0.0) || (bx == 0.0 && by == 0.0)) return 0.0;
-    double angle = (std::atan2(by, bx) - std::atan2(ay, ax)) * kDegreesPerRadian;
+    double angle = (std::atan2(by, bx) - std::atan2(ay, ax)) * kFrameDegreesPerRadian;
     if (snap) angle = 45.0 * std::trunc((angle + 22.5) / 45.0);
     return angle;
 }

@@ -39,7 +39,7 @@ constexpr double kOrbitStepDegrees[2] = {5.0, 15.0};
 constexpr double kOrbitStepRadians[2] = {0.0872664638888889, 0.26179939166666666};
 constexpr double kScaleStep[2] = {0.01, 0.1};
 constexpr double kMoveStep[2] = {1.0, 10.0};
-constexpr double kDegreesPerRadian = 180.0 / 3.1415927;
+constexpr double kToolDegreesPerRadian = 180.0 / 3.1415927;
 
 bool isOrbitMode(int mode) {
     return mode == viewtool::kTumbleMode || mode == viewtool::kRollMode;
@@ -375,8 +375,8 @@ void ViewToolState::moveStep(double x, double y, bool ctrl, bool moveOrigin, boo
     } else if (target_ == viewtool::kTargetLight) {
         if (inUnits) {
             // A keyboard step turns the light by its angle: the tool's pixels per degree.
-            x = pressPoint_[0] + x * kDegreesPerRadian * (viewport_.right - viewport_.left) / 360.0;
-            y = pressPoint_[1] + y * kDegreesPerRadian * (viewport_.top - viewport_.bottom) / 180.0;
+            x = pressPoint_[0] + x * kToolDegreesPerRadian * (viewport_.right - viewport_.left) / 360.0;
+            y = pressPoint_[1] + y * kToolDegreesPerRadian * (viewport_.top - viewport_.bottom) / 180.0;
         }
         lightTool_->drag(x, y);
     } else {
