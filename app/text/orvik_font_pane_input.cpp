@@ -185,7 +185,7 @@ bool OrvikFontPane::onKeyDown(vqEvent& event) {
         typeAhead(key);
         return true;
     }
-    if (key == kEnter || key == kTab || key == kTabKey) {
+    if (key == textkeys::kEnter || key == kTab || key == kTabKey) {
         if (ctrl) {
             notifyChange(kCtrlEnter);
         } else {
