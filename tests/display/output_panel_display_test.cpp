@@ -20,6 +20,7 @@
 #include "platform/ui/window_geometry.h"
 #include "render/scene_renderer.h"
 #include "tests/display/display_fixture.h"
+#include "toolkit/graphics/vq_picture.h"
 #include "tests/document/document_test_classes.h"
 #include "tests/support/reference_pictures.h"
 #include "tests/support/test_folders.h"
@@ -56,6 +57,7 @@ class OutputPanelDisplayTest : public DisplayTest {
     }
     void TearDown() override {
         panel.reset();
+        freePictureCache();  // the size fields' spin buttons, freed by the program at exit
         scenes.reset();
         installedShell_.reset();
         DisplayTest::TearDown();
