@@ -168,17 +168,27 @@ class TitleViewDisplayTest : public testing::Test {
         return programtest::programWaitFor(
             [&] { return differingPixels(view(), before) <= kSceneViewChangedPixels; }, 5000);
     }
-    // The split menu's item (1 one view to 4 four views) chosen with the keyboard.
+    // The split menu's item (1 one view to 4 four views) chosen with the keyboard, until the
+    // views show another layout: on a busy machine a menu may drop keys that come just after it
+    // shows. (Only a layout other than the one shown may be chosen.)
+    void chooseLayout(int item) {
+        const refpictures::Picture before = view();
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            chooseSplitMenuItem(item);
+            if (HasFatalFailure() || changesFrom(before)) return;
+        }
+        ADD_FAILURE() << "the views kept their layout after three choices of item " << item;
+    }
     // The keys go only once the menu is on the screen, and the choice counts once it has closed:
     // a busy machine may take seconds for either.
-    void chooseLayout(int item) {
+    void chooseSplitMenuItem(int item) {
         const int popupsBefore = screen.shownPopups();
         ASSERT_TRUE(clickAt(kSplitMenuX, kSplitMenuY));
         ASSERT_TRUE(programtest::programWaitFor(
             [&] { return screen.shownPopups() > popupsBefore; }, 15000))
             << "the split menu did not open (" << popupsBefore << " pop-ups before)";
         // The menu takes keys a moment after it shows.
-        std::vector<std::string> keys{"sleep", "0.4", "key"};
+        std::vector<std::string> keys{"sleep", "0.4", "key", "--delay", "100"};
         for (int i = 0; i < item; ++i) keys.emplace_back("Down");
         keys.emplace_back("Return");
         ASSERT_TRUE(displaytest::xdo(keys));
