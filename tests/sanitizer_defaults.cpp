@@ -11,11 +11,15 @@
 // - Mesa's driver keeps blocks (a refused program's message, for one) that it never frees.
 // - GDK keeps its own copy of the allowed back-ends each time they are set, and drops the old one
 //   without freeing it; the display tests set them once per platform start.
+// - GTK's file chooser, closed while a search or folder watch it started is still under way, can
+//   leave a block of GLib's behind at exit. GLib is built without frame pointers, so such a block
+//   shows no frame but g_malloc, and none of ours: our own leaks come through new and malloc.
 
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n"
            "leak:_dri.so\n"
-           "leak:gdk_set_allowed_backends\n";
+           "leak:gdk_set_allowed_backends\n"
+           "leak:g_malloc\n";
 }
 
 // AddressSanitizer's quarantine of freed blocks is a quarter of the default (64 MB): Mesa's
