@@ -31,6 +31,7 @@ constexpr int kSceneViewChangedPixels = 3;
 // The 3D Preview's split menu in the frame window; its items from the top: one view, two stacked,
 // two side by side, four.
 constexpr int kSplitMenuX = 92, kSplitMenuY = 582;
+constexpr int kSplitItemX = 110, kFirstSplitItemY = 605, kSplitItemHeight = 25;
 // The 3D Preview's one view inside the frame window (in window coordinates), a few pixels in from
 // its edges.
 constexpr int kViewLeft = 40, kViewTop = 143, kViewWidth = 630, kViewHeight = 424;
@@ -168,9 +169,8 @@ class TitleViewDisplayTest : public testing::Test {
         return programtest::programWaitFor(
             [&] { return differingPixels(view(), before) <= kSceneViewChangedPixels; }, 5000);
     }
-    // The split menu's item (1 one view to 4 four views) chosen with the keyboard, until the
-    // views show another layout: on a busy machine a menu may drop keys that come just after it
-    // shows. (Only a layout other than the one shown may be chosen.)
+    // The split menu's item (1 one view to 4 four views) chosen, until the views show another
+    // layout. (Only a layout other than the one shown may be chosen.)
     void chooseLayout(int item) {
         const refpictures::Picture before = view();
         for (int attempt = 0; attempt < 3; ++attempt) {
@@ -179,21 +179,22 @@ class TitleViewDisplayTest : public testing::Test {
         }
         ADD_FAILURE() << "the views kept their layout after three choices of item " << item;
     }
-    // The keys go only once the menu is on the screen, and the choice counts once it has closed:
-    // a busy machine may take seconds for either.
+    // The item is clicked only once the menu is on the screen, and the choice counts once it has
+    // closed: a busy machine may take seconds for either.
     void chooseSplitMenuItem(int item) {
         const int popupsBefore = screen.shownPopups();
         ASSERT_TRUE(clickAt(kSplitMenuX, kSplitMenuY));
         ASSERT_TRUE(programtest::programWaitFor(
             [&] { return screen.shownPopups() > popupsBefore; }, 15000))
             << "the split menu did not open (" << popupsBefore << " pop-ups before)";
-        // The menu takes keys a moment after it shows.
-        std::vector<std::string> keys{"sleep", "0.4", "key", "--delay", "100"};
-        for (int i = 0; i < item; ++i) keys.emplace_back("Down");
-        keys.emplace_back("Return");
-        ASSERT_TRUE(displaytest::xdo(keys));
-        // The pointer leaves the menu, so that its tooltip does not cover the views. (The program
-        // reads the keys before this move.)
+        // The item is clicked, as a user picks it: the menu drops below its button, one row per
+        // item whatever the layout shown.
+        ASSERT_TRUE(displaytest::xdo({"sleep", "0.3", "mousemove", "--window",
+                                      std::to_string(frame), std::to_string(kSplitItemX),
+                                      std::to_string(kFirstSplitItemY +
+                                                     (item - 1) * kSplitItemHeight),
+                                      "sleep", "0.2", "click", "1"}));
+        // The pointer leaves the menu, so that its tooltip does not cover the views.
         ASSERT_TRUE(displaytest::xdo({"mousemove", "1270", "1010"}));
         ASSERT_TRUE(programtest::programWaitFor(
             [&] { return screen.shownPopups() <= popupsBefore; }, 15000))
