@@ -256,7 +256,7 @@ TEST_F(TextWindowDisplayTest, OkMakesTheCharactersTheViewShowsOneUndoTakesThemAn
         10000);
     EXPECT_TRUE(refpictures::matchesReferenceFile(shown, reference, "text-window-title",
                                                   titleview::kSceneViewTolerance,
-                                                  titleview::kSceneViewScreenshots));
+                                                  titleview::sceneViewScreenshots()));
 
     // One Ctrl+Z takes every character away: the view shows the scene as before. (A save empties
     // the history, so the saved project is looked at only after the undo.)

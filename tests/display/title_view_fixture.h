@@ -23,7 +23,18 @@
 namespace titleview {
 
 inline const std::string kSceneViewReferences = testDataFolder() + "/reference/views";
-inline const std::string kSceneViewScreenshots = screenshotFolder() + "/views";
+// Where a test leaves the pictures it compared: a folder of the running test's own, so that
+// tests running side by side never overwrite each other's pictures.
+inline std::string sceneViewScreenshots() {
+    std::string folder = screenshotFolder() + "/views";
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    if (!test) return folder;
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    // Parameterised tests carry '/' in their names.
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return folder + "/" + name;
+}
 constexpr refpictures::Tolerance kSceneViewTolerance{24, 60};
 // The same frame drawn twice is the same picture; a selection mark changes a few pixels.
 constexpr int kSceneViewChangedPixels = 3;
@@ -158,7 +169,7 @@ class TitleViewDisplayTest : public testing::Test {
             // A layout change redraws in software under the sanitizers, beside other tests.
             20000);
         return refpictures::matchesReferenceFile(shown, path, reference, kSceneViewTolerance,
-                                                 kSceneViewScreenshots);
+                                                 sceneViewScreenshots());
     }
     // Waits until the view shows something else than `before` (true), or the time runs out.
     bool changesFrom(const refpictures::Picture& before) {

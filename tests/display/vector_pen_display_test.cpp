@@ -195,7 +195,7 @@ TEST_F(VectorPenDisplayTest, FourClicksAndADragDrawAClosedPathThatExtrudesAndCtr
     ASSERT_TRUE(settles());
     EXPECT_TRUE(refpictures::matchesReferenceFile(
         drawing(), titleview::kSceneViewReferences + "/vector-pen-square.png", "vector-pen-square",
-        titleview::kSceneViewTolerance, titleview::kSceneViewScreenshots));
+        titleview::kSceneViewTolerance, titleview::sceneViewScreenshots()));
 
     // One Ctrl+Z takes back the closing click: the path is open again. (The undo goes before any
     // save: a save ends the edit's undo step. An open path's area is the same as the closed one's,

@@ -303,8 +303,7 @@ TEST_F(VectorViewDisplayTest, AClickSelectsAPathShiftClickAddsAPointDeleteRemove
     })) << "Shift-click did not add the anchor";
     EXPECT_TRUE(refpictures::matchesReferenceFile(
         drawing(), titleview::kSceneViewReferences + "/vector-view-selected.png",
-        "vector-view-selected", titleview::kSceneViewTolerance,
-        titleview::kSceneViewScreenshots));
+        "vector-view-selected", titleview::kSceneViewTolerance, titleview::sceneViewScreenshots()));
     // Selection is no edit: the outline saved is the outline read.
     EXPECT_EQ(profilePoints(save(), face), points);
 
@@ -429,7 +428,7 @@ TEST_F(VectorViewDisplayTest, DraggingAnAnchorMovesItAloneAndScalingTheFrameByIt
     ASSERT_TRUE(waitForDrawing(grownBy(40))) << "the frame did not grow with the drag";
     EXPECT_TRUE(refpictures::matchesReferenceFile(
         drawing(), titleview::kSceneViewReferences + "/vector-view-scaled.png",
-        "vector-view-scaled", titleview::kSceneViewTolerance, titleview::kSceneViewScreenshots));
+        "vector-view-scaled", titleview::kSceneViewTolerance, titleview::sceneViewScreenshots()));
     ASSERT_TRUE(displaytest::xdo({"key", "ctrl+z"}));
     ASSERT_TRUE(waitForDrawing(grownBy(0))) << "Ctrl+Z did not take the scaling back";
     EXPECT_EQ(profilePoints(save(), face), dragged);
