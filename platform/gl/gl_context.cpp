@@ -48,25 +48,44 @@ std::unique_ptr<Context> Context::create(const Config& config, Context* share) {
     EGLConfig eglConfig =
         state.configlessContexts ? EGL_NO_CONFIG_KHR : static_cast<EGLConfig>(config.handle());
     EGLContext handle = eglCreateContext(
-        state.display, eglConfig, share ? static_cast<EGLContext>(share->handle_) : EGL_NO_CONTEXT,
+        state.display, eglConfig, share ? static_cast<EGLContext>(share->handle()) : EGL_NO_CONTEXT,
         attributes);
     if (handle == EGL_NO_CONTEXT) {
         failEgl("eglCreateContext");
         return nullptr;
     }
     std::unique_ptr<Context> context(new Context);
-    context->handle_ = handle;
+    context->rendering_ = std::make_shared<Rendering>();
+    context->rendering_->handle = handle;
     context->config_ = config;
     state.contexts.insert(context.get());
     return context;
 }
 
+std::unique_ptr<Context> Context::createHandle(Context& context) {
+    if (!isLive(&context)) {
+        fail("the context to draw through no longer exists");
+        return nullptr;
+    }
+    std::unique_ptr<Context> handle(new Context);
+    handle->rendering_ = context.rendering_;
+    handle->config_ = context.config_;
+    displayState().contexts.insert(handle.get());
+    return handle;
+}
+
+Context::Rendering::~Rendering() {
+    DisplayState& state = displayState();
+    if (state.open && handle != nullptr)
+        eglDestroyContext(state.display, static_cast<EGLContext>(handle));
+}
+
 Context::~Context() {
     DisplayState& state = displayState();
+    // What is current is always a live handle: another handle on the same rendering context
+    // makes itself current anew.
     if (currentBinding().context == this) releaseCurrentBinding();
-    if (state.open && handle_ != nullptr) {
-        eglDestroyContext(state.display, static_cast<EGLContext>(handle_));
-    }
+    rendering_.reset();
     for (const Drawable* drawable : state.drawables) {
         auto* d = const_cast<Drawable*>(drawable);
         if (d->lastContext_ == this) d->lastContext_ = nullptr;
@@ -111,14 +130,14 @@ bool makeCurrent(Drawable* drawable, Context* context) {
     binding.context = context;
     binding.drawable = drawable;
     if (drawable != nullptr) drawable->lastContext_ = context;
-    if (!context->colourClampingSet_) {
+    if (!context->rendering_->colourClampingSet) {
         // Float drawables keep values above 1 in what is drawn and what is read back. A context
         // made without a configuration takes every drawable for fixed-point, so the choice
         // "clamp only fixed-point buffers" would clamp float pbuffers too; fixed-point buffers
         // clamp by their storage anyway. Vertex colours stay clamped as usual.
         glClampColor(GL_CLAMP_FRAGMENT_COLOR, GL_FALSE);
         glClampColor(GL_CLAMP_READ_COLOR, GL_FALSE);
-        context->colourClampingSet_ = true;
+        context->rendering_->colourClampingSet = true;
     }
     return true;
 }

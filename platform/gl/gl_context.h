@@ -20,20 +20,35 @@ class Context {
     // Null (see lastError) without a display, for an invalid configuration or a dead partner.
     static std::unique_ptr<Context> create(const Config& config, Context* share = nullptr);
 
+    // A second handle on the rendering context of `context`, not a new context: the two draw
+    // with one set of state and objects, and with the programs the driver compiled for that
+    // context. Drivers compile and keep their programs per context, even in one share group, so
+    // windows drawn one after another through one context pay for compiling once. Whoever
+    // draws through a handle sets the state it needs: another handle's drawing left it. The
+    // rendering context lives until its last handle goes. Null for a dead context.
+    static std::unique_ptr<Context> createHandle(Context& context);
+
     // A current context is released first (nothing is current afterwards).
     ~Context();
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 
     const Config& config() const { return config_; }
-    void* handle() const { return handle_; }  // layer-internal
+    void* handle() const { return rendering_ ? rendering_->handle : nullptr; }  // layer-internal
+    // True when the two are handles on one rendering context.
+    bool sameRenderingContext(const Context& other) const { return rendering_ == other.rendering_; }
 
   private:
+    // The driver's context, shared by its handles.
+    struct Rendering {
+        void* handle = nullptr;
+        bool colourClampingSet = false;
+        ~Rendering();
+    };
     Context() = default;
     friend bool makeCurrent(Drawable*, Context*);
-    void* handle_ = nullptr;
+    std::shared_ptr<Rendering> rendering_;
     Config config_;
-    bool colourClampingSet_ = false;
 };
 
 // Makes the context current on the drawable (null: on no drawable). makeCurrent(x, nullptr)

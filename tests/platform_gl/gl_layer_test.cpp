@@ -234,6 +234,62 @@ TEST_F(GLLayer, SharedContextsSeeEachOthersTexturesAndDisplayLists) {
     glDeleteTextures(1, &texture);
 }
 
+// The colour a window shows everywhere once the context current on it has cleared it, as bytes
+// of its swapped frame (blue, green, red, opaque).
+std::array<int, 4> clearedWindowColour(gl::Drawable& window, const std::array<float, 3>& rgb) {
+    glViewport(0, 0, window.width(), window.height());
+    glClearColor(rgb[0], rgb[1], rgb[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (!window.swap() || window.image().bytes.size() < 4) return {-1, -1, -1, -1};
+    const uint8_t* p = window.image().bytes.data();
+    return {p[0], p[1], p[2], p[3]};
+}
+
+TEST_F(GLLayer, HandlesOnOneContextShareItsStateAndKeepItAliveUntilTheLastGoes) {
+    auto context = gl::Context::create(config8);
+    ASSERT_TRUE(context) << gl::lastError();
+    auto handle = gl::Context::createHandle(*context);
+    auto sharing = gl::Context::create(config8, context.get());
+    auto first = gl::Drawable::createWindow(2, 2);
+    auto second = gl::Drawable::createWindow(2, 2);
+    ASSERT_TRUE(handle && sharing) << gl::lastError();
+    ASSERT_TRUE(first->setConfig(config8) && second->setConfig(config8));
+    EXPECT_TRUE(handle->sameRenderingContext(*context));
+    EXPECT_FALSE(sharing->sameRenderingContext(*context));
+    EXPECT_EQ(gl::liveContextCount(), 3);
+
+    // State set through one handle is the other's (one context), not a sharing context's.
+    ASSERT_TRUE(gl::makeCurrent(first.get(), context.get()));
+    glLineWidth(3.0f);
+    GLfloat width = 0;
+    ASSERT_TRUE(gl::makeCurrent(second.get(), handle.get()));
+    EXPECT_EQ(gl::currentContext(), handle.get());
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_EQ(width, 3.0f);
+    ASSERT_TRUE(gl::makeCurrent(second.get(), sharing.get()));
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_EQ(width, 1.0f);
+
+    // The first handle gone, the second still draws into its window.
+    ASSERT_TRUE(gl::makeCurrent(first.get(), context.get()));
+    context.reset();
+    EXPECT_EQ(gl::currentContext(), nullptr) << "a handle that goes while current is released";
+    ASSERT_TRUE(gl::makeCurrent(second.get(), handle.get())) << gl::lastError();
+    EXPECT_EQ(clearedWindowColour(*second, {0.0f, 0.0f, 1.0f}),
+              (std::array<int, 4>{255, 0, 0, 255}));
+    // The frame is read through the handle that drew it, even when nothing is current.
+    ASSERT_TRUE(gl::makeCurrent(first.get(), handle.get()));
+    EXPECT_EQ(clearedWindowColour(*first, {1.0f, 0.0f, 0.0f}),
+              (std::array<int, 4>{0, 0, 255, 255}));
+    gl::makeCurrent(nullptr, nullptr);
+    ASSERT_TRUE(first->swap()) << gl::lastError();
+    EXPECT_EQ(first->image().bytes[2], 255);
+
+    handle.reset();
+    sharing.reset();
+    EXPECT_EQ(gl::liveContextCount(), 0);
+}
+
 TEST_F(GLLayer, PbufferBindsAsTextureByCopyForAnotherContext) {
     const gl::Config half = gl::chooseConfig(halfFloatRequest());
     auto owner = gl::Context::create(half);
