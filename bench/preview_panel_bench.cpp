@@ -5,6 +5,12 @@
 //
 //  - panelOpen: the panel made (shelf, menus, holder and four views with their contexts), laid
 //    out at 640 x 560 and every view painted once at its real size, then deleted.
+//  - panelOpenFirst: the same, the windows' rendering context made anew first, as at the first
+//    opening in a run of the program: the driver compiles the views' programs, once for the four
+//    views (panelOpen finds them compiled, as every later opening does).
+//  - panelOpenOwnContexts: the reference for both: the same opening with a rendering context of
+//    its own for each view, in the one share group, as the views had before they drew through
+//    one context; each context compiles the views' programs again.
 //  - fourViewContexts: what the opening spends on OpenGL alone: four windows of the views' size
 //    made with their rendering contexts and surfaces, then deleted (the rest of panelOpen is the
 //    panel's own work and the first paint of each view).
@@ -31,6 +37,7 @@
 #include "bench/title_scene_bench.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
+#include "render/gl/gl_setup.h"
 #include "toolkit/controls/vq_gl_window.h"
 
 namespace {
@@ -75,6 +82,53 @@ void panelOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(panelOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void panelOpenFirst(benchmark::State& state) {
+    PreviewPanelBench& bench = panelBench();
+    if (!bench.whyNot.empty()) {
+        state.SkipWithError(bench.whyNot.c_str());
+        return;
+    }
+    paintViews(*bench.openPanel());
+    for (auto _ : state) {
+        state.PauseTiming();
+        // No window is open: the set-up's handle is the context's last, which goes with it.
+        openGLSetup().windowContext.reset();
+        state.ResumeTiming();
+        auto panel = bench.openPanel();
+        paintViews(*panel);
+    }
+}
+BENCHMARK(panelOpenFirst)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Gives each window a context of its own in the program's share group.
+class OwnContextPerWindowShell : public AppShellServices {
+  public:
+    std::unique_ptr<platform::gl::Context> createGLWindowContext(vqWindow* window,
+                                                                 platform::gl::Drawable* surface,
+                                                                 platform::gl::Drawable*& dc,
+                                                                 std::string& whyNot) override {
+        // The program's factory sets the window's drawable up; its handle is not kept.
+        if (!AppShellServices::createGLWindowContext(window, surface, dc, whyNot)) return nullptr;
+        return platform::gl::Context::create(surface->config(), openGLSetup().sharedContext1.get());
+    }
+};
+
+void panelOpenOwnContexts(benchmark::State& state) {
+    PreviewPanelBench& bench = panelBench();
+    if (!bench.whyNot.empty()) {
+        state.SkipWithError(bench.whyNot.c_str());
+        return;
+    }
+    OwnContextPerWindowShell shell;
+    ScopedService<vqShellServices> installed(shell);
+    paintViews(*bench.openPanel());
+    for (auto _ : state) {
+        auto panel = bench.openPanel();
+        paintViews(*panel);
+    }
+}
+BENCHMARK(panelOpenOwnContexts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void fourViewContexts(benchmark::State& state) {
     PreviewPanelBench& bench = panelBench();

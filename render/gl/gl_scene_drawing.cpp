@@ -76,6 +76,9 @@ class SceneFrame {
     int draw() {
         glPushAttrib(GL_ALL_ATTRIB_BITS);
         const int result = drawSteps();
+        // A cancelled frame stops with the surface program bound, which no attribute restores;
+        // the next frame drawn through the context, maybe another window's, starts without it.
+        releaseSurfaceProgram();
         glPopAttrib();
         return result;
     }

@@ -157,6 +157,10 @@ std::unique_ptr<gl::Context> createWindowContext(gl::Drawable* window, gl::Drawa
     setWindowPixelFormat(window);
     if (window == nullptr || !window->hasSurface()) return nullptr;
     dc = window;
+    if (!setup.windowContext && setup.sharedContext1)
+        setup.windowContext = gl::Context::create(window->config(), setup.sharedContext1.get());
+    if (setup.windowContext && setup.windowContext->config() == window->config())
+        return gl::Context::createHandle(*setup.windowContext);
     return gl::Context::create(window->config(), setup.sharedContext1.get());
 }
 
@@ -175,6 +179,7 @@ void shutdownOpenGL() {
     if (setup.sharedContext1) gl::makeCurrent(setup.sharedDC1, setup.sharedContext1.get());
     deleteSurfaceProgram();
     releaseSharedTextures();
+    setup.windowContext.reset();
     setup.sharedContext1.reset();
     setup.sharedDC1 = nullptr;
     setup.sharedContext2.reset();

@@ -4,8 +4,11 @@
 // pbuffers, the framebuffer-object probe, the contexts of the toolkit's OpenGL windows and the
 // shutdown.
 //
-// Share group: shared context #1 is the root; context #2 and every window context share with
+// Share group: shared context #1 is the root; context #2 and the windows' context share with
 // it, and every off-screen buffer context shares with context #2 (or the context given for it).
+// The toolkit's OpenGL windows all draw through handles on one windows' context: drivers compile
+// programs per context, not per share group, so a context per window would compile every shader
+// and fixed-function program again for each window.
 // Everything runs on the UI thread. An operation that switches contexts puts the one that was
 // current back before it returns, unless it says otherwise.
 
@@ -25,6 +28,9 @@ struct OpenGLSetup {
     platform::gl::Drawable* sharedDC1 = nullptr;
     std::unique_ptr<platform::gl::Context> sharedContext2;
     platform::gl::Drawable* sharedDC2 = nullptr;
+    // The rendering context every OpenGL window draws through (each by a handle of its own);
+    // made with the first window's context.
+    std::unique_ptr<platform::gl::Context> windowContext;
 
     bool initialised = false;
     bool framebufferObjects = false;  // set by the multipass renderer's set-up from the probe
@@ -55,16 +61,19 @@ void initOpenGL();
 void createSharedContexts();
 
 // The context of a toolkit OpenGL window: sets OpenGL up when needed, gives the window's
-// drawable the window pixel configuration and creates a context for it that shares with
-// context #1. `dc` becomes the window's drawable; null results when no context can be made.
+// drawable the window pixel configuration and answers a handle on the windows' context (made
+// when missing, sharing with context #1). A window whose drawable took another configuration
+// before gets a context of its own in the share group. `dc` becomes the window's drawable; null
+// results when no context can be made.
 std::unique_ptr<platform::gl::Context> createWindowContext(platform::gl::Drawable* window,
                                                            platform::gl::Drawable*& dc);
 
 // Makes shared context #1 (selector non-zero) or #2 current on its drawable.
 bool makeSharedContextCurrent(int selector);
 
-// Deletes the surface program and its shaders, the shared textures, both shared contexts and
-// the query window, and clears the initialised flag, so that a later initOpenGL starts afresh.
+// Deletes the surface program and its shaders, the shared textures, both shared contexts, the
+// set-up's handle on the windows' context (the windows still open keep theirs) and the query
+// window, and clears the initialised flag, so that a later initOpenGL starts afresh.
 // The OpenGL display itself closes when nothing else of it is alive. A second call does nothing.
 void shutdownOpenGL();
 
