@@ -17,7 +17,8 @@
 //  - fourViewsOurSide: a redraw of the four views with 1 x 1 clients, so that the driver
 //    rasterizes next to nothing: our side of a redraw of the panel (the holder, the parameter copy
 //    and set-up, the scene traversal, the draw lists, uniforms and calls). fourViewsFrame: the
-//    same at the views' real cells.
+//    same at the views' real cells; fourViewsFrameOwnContexts, its reference with a context per
+//    view.
 //  - newDocumentToRepaint: File > New as the panel sees it: an empty document replaces the
 //    title's (the views let go of the old scene first), the panel takes the new document, lays
 //    itself out and every view paints at its real size.
@@ -175,6 +176,14 @@ void fourViewsFrame(benchmark::State& state) {
     drawFourViews(state, false);
 }
 BENCHMARK(fourViewsFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reference of fourViewsFrame: each view drawing through a context of its own.
+void fourViewsFrameOwnContexts(benchmark::State& state) {
+    OwnContextPerWindowShell shell;
+    ScopedService<vqShellServices> installed(shell);
+    drawFourViews(state, false);
+}
+BENCHMARK(fourViewsFrameOwnContexts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void newDocumentToRepaint(benchmark::State& state) {
     PreviewPanelBench& bench = panelBench();
