@@ -377,6 +377,39 @@ TEST(WallReach, NotchesTighterThanTheReachKeepEveryStyleSound) {
     }
 }
 
+// Shapes cut down from glyphs whose walls once met under one of the standard styles, although
+// every ring was simple and no quad of the bands turned over: each must give a sound solid in
+// every style.
+TEST(WallReach, ShapesOfFormerlyMeetingWallsKeepEveryStyleSound) {
+    struct Case {
+        const char* name;
+        std::vector<Loop> contours;
+    } cases[] = {
+        // A thin hole with slightly bent sides: inset by the deep chamfer, the fold repair pulls
+        // it onto three spots that enclose a sliver running the other way round, and the walls of
+        // its two long sides cross in the sliver.
+        {"sliver hole closing up",
+         {rectangle(10, 10, 40, 35),
+          {{28.74, 20.39}, {24.58, 21.62}, {20.39, 22.54}, {25.83, 23.80}, {31.16, 25.54}}}},
+    };
+    const std::vector<glyphsolids::Style> styles = glyphsolids::standardStyles();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PolyShape2Array faces = faceArray(contoursOf(c.contours), FaceFillRule::kNonZero);
+        for (const glyphsolids::Style& style : styles) {
+            SCOPED_TRACE(style.name);
+            solidchecks::SolidReport r;
+            const glyphsolids::Failures f = glyphsolids::checkGlyphSolid(faces, style, &r);
+            EXPECT_FALSE(f.open) << r.openEdges << " open, " << r.nonManifoldEdges
+                                 << " non-manifold edges";
+            EXPECT_FALSE(f.misoriented) << r.misorientedEdges;
+            EXPECT_FALSE(f.intersecting) << r.intersectingPairs;
+            EXPECT_FALSE(f.degenerate) << r.degenerateTriangles;
+            EXPECT_FALSE(f.volume);
+        }
+    }
+}
+
 // The factor itself: 1 where nothing collides, the largest clear fraction otherwise, 0 for loops
 // that touch.
 TEST(WallReach, FactorIsTheLargestClearFraction) {
