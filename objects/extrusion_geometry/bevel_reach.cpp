@@ -202,7 +202,12 @@ bool stripFolds(const Vector2Array& loop, const Vector2Array& ring, double dista
         const double vx = r[0] - q[0], vy = r[1] - q[1];
         const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
         if (!(lu > kStripSide && lv > kStripSide)) return false;
-        return against * (ux * vy - uy * vx) > kStripSine * lu * lv;
+        const double turn = against * (ux * vy - uy * vx);
+        // Sides in line but running back along each other turn back as well: the quad has
+        // folded flat there (a ring point pulled into line with the loop edge behind it), and
+        // the rings between, blended from it, cut it into triangles of opposite rounding.
+        return turn > kStripSine * lu * lv ||
+               (ux * vx + uy * vy < 0.0 && std::fabs(turn) <= kStripSine * lu * lv);
     };
     for (int i = 0; i < n; ++i) {
         const int j = (i + 1) % n;

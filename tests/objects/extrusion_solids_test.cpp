@@ -391,6 +391,17 @@ TEST(WallReach, ShapesOfFormerlyMeetingWallsKeepEveryStyleSound) {
         {"sliver hole closing up",
          {rectangle(10, 10, 40, 35),
           {{28.74, 20.39}, {24.58, 21.62}, {20.39, 22.54}, {25.83, 23.80}, {31.16, 25.54}}}},
+        // An arrow's barb meeting a wave in a narrow V: the fold repair pulls the wave's points
+        // in the V onto one spot in line with the wave's edge behind them, so that the band's
+        // quad for that edge folds flat and the step's first ring, blended from it, cuts it into
+        // triangles of opposite rounding that touch their neighbours.
+        {"barb meeting a wave",
+         {{{31.0078125, 21.9375}, {32.73046875, 22.5}, {33.2578125, 22.60546875},
+           {27.6328125, 28.23046875}, {30.796875, 31.39453125}, {41.02734375, 21.1640625},
+           {41.02734375, 18.28125}, {30.796875, 8.05078125}, {27.6328125, 11.21484375},
+           {33.2578125, 16.83984375}, {33.046875, 16.83984375}, {32.4140625, 16.69921875},
+           {31.8515625, 16.171875}, {30.1640625, 14.4140625}, {28.125, 13.81640625},
+           {26.0859375, 14.4140625}}}},
     };
     const std::vector<glyphsolids::Style> styles = glyphsolids::standardStyles();
     for (const Case& c : cases) {
