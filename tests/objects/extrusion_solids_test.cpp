@@ -377,10 +377,10 @@ TEST(WallReach, NotchesTighterThanTheReachKeepEveryStyleSound) {
     }
 }
 
-// Shapes cut down from glyphs whose walls once met under one of the standard styles, although
-// every ring was simple and no quad of the bands turned over: each must give a sound solid in
-// every style.
-TEST(WallReach, ShapesOfFormerlyMeetingWallsKeepEveryStyleSound) {
+// Shapes cut down from glyphs that once gave an unsound solid under one of the standard styles
+// (walls meeting although every ring was simple and no quad of the bands turned over, edges too
+// short to weld): each must give a sound solid in every style.
+TEST(ExtrudedSolid, ShapesCutFromFailedGlyphsAreSoundInEveryStyle) {
     struct Case {
         const char* name;
         std::vector<Loop> contours;
@@ -402,6 +402,12 @@ TEST(WallReach, ShapesOfFormerlyMeetingWallsKeepEveryStyleSound) {
            {33.2578125, 16.83984375}, {33.046875, 16.83984375}, {32.4140625, 16.69921875},
            {31.8515625, 16.171875}, {30.1640625, 14.4140625}, {28.125, 13.81640625},
            {26.0859375, 14.4140625}}}},
+        // Two triangular holes meeting at a corner: the face's offset leaves an edge 0.003 long
+        // where they meet, the rounded bevel closes both holes up onto points, and the rings on
+        // the way shrink that edge under the weld length.
+        {"holes meeting at a corner",
+         {rectangle(0, -5, 60, 55), {{30.24, 13.32}, {14.904, 2.304}, {30.24, 22.68}},
+          {{20.952, 19.296}, {6.264, 29.808}, {30.24, 22.68}}}},
     };
     const std::vector<glyphsolids::Style> styles = glyphsolids::standardStyles();
     for (const Case& c : cases) {
@@ -416,6 +422,7 @@ TEST(WallReach, ShapesOfFormerlyMeetingWallsKeepEveryStyleSound) {
             EXPECT_FALSE(f.misoriented) << r.misorientedEdges;
             EXPECT_FALSE(f.intersecting) << r.intersectingPairs;
             EXPECT_FALSE(f.degenerate) << r.degenerateTriangles;
+            EXPECT_FALSE(f.shortEdges) << r.shortEdges;
             EXPECT_FALSE(f.volume);
         }
     }
