@@ -7,7 +7,9 @@
 // bounds) and fill (the face
 // is not the outline's nonzero fill as a scanline rasterizer gives it, grown by the face's small
 // outward offset). With TOLBRENT_SWEEP_LIST set, each failing glyph is printed to stderr with
-// its code; TOLBRENT_SWEEP_CODES (first-last, hexadecimal) narrows the codes swept.
+// its code; TOLBRENT_SWEEP_CODES (first-last, hexadecimal) narrows the codes swept. With
+// TOLBRENT_SWEEP_OUTLINES set as well, each failing glyph's flattened contours follow its line, at
+// full precision, as brace lists a test can take over to cut the fault down to its shape.
 
 #include <benchmark/benchmark.h>
 
@@ -93,6 +95,16 @@ std::vector<nonzerofill::Contour> contoursOf(const InputProfile2& glyph, double 
     return contours;
 }
 
+// The contours as brace lists of points, one contour a line, at full precision.
+void printContours(const std::vector<nonzerofill::Contour>& contours) {
+    for (const nonzerofill::Contour& contour : contours) {
+        std::fprintf(stderr, "  {");
+        for (size_t i = 0; i < contour.size(); ++i)
+            std::fprintf(stderr, "%s{%.17g, %.17g}", i ? ", " : "", contour[i][0], contour[i][1]);
+        std::fprintf(stderr, "},\n");
+    }
+}
+
 enum Class {
     kGlyphs,
     kOpen,
@@ -133,6 +145,7 @@ void extrudedGlyphs(benchmark::State& state, const FontEntry& entry) {
         type1 ? std::vector<nonzerofill::Contour>()
               : contoursOf(*missing.getGlyphOutline(0xFFFF), tolerance);
     const bool list = std::getenv("TOLBRENT_SWEEP_LIST") != nullptr;
+    const bool outlines = list && std::getenv("TOLBRENT_SWEEP_OUTLINES") != nullptr;
     int counts[kClasses] = {};
     for (auto _ : state) {
         for (int slot = 0; slot < font.outlines.count(); ++slot) {
@@ -164,7 +177,7 @@ void extrudedGlyphs(benchmark::State& state, const FontEntry& entry) {
                 counts[c] += failed[c];
                 any |= c > 0 && failed[c];
             }
-            if (list && any)
+            if (list && any) {
                 std::fprintf(stderr,
                              "%s U+%04X %s q%d: open %d nonmanifold %d misoriented %d "
                              "intersecting %d zeroarea %d short %d volume %d face %.6g fill %.6g\n",
@@ -173,6 +186,8 @@ void extrudedGlyphs(benchmark::State& state, const FontEntry& entry) {
                              report.intersectingPairs, report.degenerateTriangles, report.shortEdges,
                              int(f.volume),
                              area, filled);
+                if (outlines) printContours(contours);
+            }
         }
     }
     for (int c = 0; c < kClasses; ++c)

@@ -16,6 +16,9 @@ constexpr double kShortestRingEdge = 1e-4;
 // sine under this is straight within rounding.
 constexpr double kStripSide = 1e-7;
 constexpr double kStripSine = 1e-6;
+// A ring turned the other way round than its loop counts when it encloses more than this fraction
+// of the loop's area; below it the ring is a line or a point within rounding.
+constexpr double kInsideOutArea = 1e-9;
 
 struct RingEdge {
     Vector2 a, b;
@@ -199,7 +202,12 @@ bool stripFolds(const Vector2Array& loop, const Vector2Array& ring, double dista
         const double vx = r[0] - q[0], vy = r[1] - q[1];
         const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
         if (!(lu > kStripSide && lv > kStripSide)) return false;
-        return against * (ux * vy - uy * vx) > kStripSine * lu * lv;
+        const double turn = against * (ux * vy - uy * vx);
+        // Sides in line but running back along each other turn back as well: the quad has
+        // folded flat there (a ring point pulled into line with the loop edge behind it), and
+        // the rings between, blended from it, cut it into triangles of opposite rounding.
+        return turn > kStripSine * lu * lv ||
+               (ux * vx + uy * vy < 0.0 && std::fabs(turn) <= kStripSine * lu * lv);
     };
     for (int i = 0; i < n; ++i) {
         const int j = (i + 1) % n;
@@ -209,6 +217,27 @@ bool stripFolds(const Vector2Array& loop, const Vector2Array& ring, double dista
             return true;
     }
     return false;
+}
+
+// Twice the loop's signed area (counter-clockwise positive), measured from its first point so
+// that the products stay small for loops far from the origin.
+double signedArea2(const Vector2Array& loop) {
+    double area = 0.0;
+    for (int i = 1; i + 1 < loop.count(); ++i)
+        area += cross(loop[0], loop[i], loop[i + 1]);
+    return area;
+}
+
+// Whether the ring runs the other way round than its loop: a hole (or, inset, a stroke) offset
+// past the point where it closes up, which the fold repair pulls onto a few spots that still
+// enclose a sliver. Each edge can keep its direction and each quad of the band stay convex, yet
+// the band between a loop and a ring of the opposite turn covers the sliver twice, so the walls
+// on either side of it pass through each other. A ring collapsed onto a point or a line encloses
+// nothing and passes.
+bool turnsInsideOut(const Vector2Array& loop, const Vector2Array& ring) {
+    const double loopArea = signedArea2(loop);
+    const double ringArea = signedArea2(ring);
+    return loopArea * ringArea < 0.0 && std::fabs(ringArea) > kInsideOutArea * std::fabs(loopArea);
 }
 
 // What the trials of one reach share, filled anew by each: the rings offset, the ring of every
@@ -244,7 +273,8 @@ bool keepsClear(const std::vector<ReachLoop>& loops, const ContourOffsetter& off
         if (d != 0.0) {
             offset(*loops[i].points, d, made[i]);
             if (spoilsAnEdge(*loops[i].points, made[i]) ||
-                stripFolds(*loops[i].points, made[i], d))
+                stripFolds(*loops[i].points, made[i], d) ||
+                turnsInsideOut(*loops[i].points, made[i]))
                 return false;
             ringOf[i] = &made[i];
         }

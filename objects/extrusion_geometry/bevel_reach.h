@@ -8,7 +8,8 @@
 // extremes of the profile (the farthest out and the farthest in) are simple and keep clear of
 // one another, and for which the wall between each loop and its ring does not fold over itself
 // (in a notch tighter than the reach both rings can be simple while the band between them turns
-// over; the fast mitre cuts every step and slope of the profile from that band). Where nothing collides the
+// over; the fast mitre cuts every step and slope of the profile from that band), nor runs the
+// other way round than its loop (a hole closed up past a point). Where nothing collides the
 // factor is 1 and the bevel is built as it stands.
 
 #include <vector>
@@ -28,7 +29,8 @@ constexpr double kRingClearance = 1e-3;
 
 // The factor in [0, 1] the loops' offsets are scaled by so that no two rings at either extreme
 // cross or come within kRingClearance of each other (nor a ring of itself away from its
-// neighbouring edges), no quad of the band between a loop and its ring turns over, and no ring
+// neighbouring edges), no quad of the band between a loop and its ring turns over, no ring
+// encloses area turning the other way round than its loop, and no ring
 // edge runs against the loop edge it was offset from (an inset
 // past half a stroke's width turns the stroke inside out without any crossing) or shrinks under
 // 1e-4 without collapsing onto a point. 1 when nothing

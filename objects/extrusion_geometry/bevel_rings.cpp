@@ -15,6 +15,9 @@ constexpr double kShortDirection = 0.001;
 // A last ring this near (squared) the first, reached smoothly, closes onto it.
 constexpr double kSeamSquared = 0.001;
 constexpr double kSmoothSeam = 0.75;
+// Blended ring edges shorter than this (that the far ring collapses) are collapsed at once: a
+// weld at the mesh's tolerance would collapse them anyway, leaving its faces without an edge.
+constexpr double kShortestBlendedEdge = 1e-4;
 
 Vector3 position(const PackedVertex& v) {
     return {v.x, v.y, v.z};
@@ -65,6 +68,15 @@ void offsetRing(const PreparedLoop& loop, double distance, double largest,
             out[k] = {points[k][0] * (1.0 - t) + far[k][0] * t,
                       points[k][1] * (1.0 - t) + far[k][1] * t};
         }
+    }
+    if (t == 0.0) return;
+    // An edge the far ring collapses onto a point shrinks through every length on the way there
+    // (a hole closing up under the bevel): once shorter than a weld keeps, its end takes its
+    // start's place, as it does at the far ring.
+    for (int k = 0; k + 1 < out.count(); ++k) {
+        if (far[k][0] != far[k + 1][0] || far[k][1] != far[k + 1][1]) continue;
+        const double dx = out[k + 1][0] - out[k][0], dy = out[k + 1][1] - out[k][1];
+        if (dx * dx + dy * dy < kShortestBlendedEdge * kShortestBlendedEdge) out[k + 1] = out[k];
     }
 }
 

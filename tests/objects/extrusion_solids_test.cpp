@@ -377,6 +377,57 @@ TEST(WallReach, NotchesTighterThanTheReachKeepEveryStyleSound) {
     }
 }
 
+// Shapes cut down from glyphs that once gave an unsound solid under one of the standard styles
+// (walls meeting although every ring was simple and no quad of the bands turned over, edges too
+// short to weld): each must give a sound solid in every style.
+TEST(ExtrudedSolid, ShapesCutFromFailedGlyphsAreSoundInEveryStyle) {
+    struct Case {
+        const char* name;
+        std::vector<Loop> contours;
+    } cases[] = {
+        // A thin hole with slightly bent sides: inset by the deep chamfer, the fold repair pulls
+        // it onto three spots that enclose a sliver running the other way round, and the walls of
+        // its two long sides cross in the sliver.
+        {"sliver hole closing up",
+         {rectangle(10, 10, 40, 35),
+          {{28.74, 20.39}, {24.58, 21.62}, {20.39, 22.54}, {25.83, 23.80}, {31.16, 25.54}}}},
+        // An arrow's barb meeting a wave in a narrow V: the fold repair pulls the wave's points
+        // in the V onto one spot in line with the wave's edge behind them, so that the band's
+        // quad for that edge folds flat and the step's first ring, blended from it, cuts it into
+        // triangles of opposite rounding that touch their neighbours.
+        {"barb meeting a wave",
+         {{{31.0078125, 21.9375}, {32.73046875, 22.5}, {33.2578125, 22.60546875},
+           {27.6328125, 28.23046875}, {30.796875, 31.39453125}, {41.02734375, 21.1640625},
+           {41.02734375, 18.28125}, {30.796875, 8.05078125}, {27.6328125, 11.21484375},
+           {33.2578125, 16.83984375}, {33.046875, 16.83984375}, {32.4140625, 16.69921875},
+           {31.8515625, 16.171875}, {30.1640625, 14.4140625}, {28.125, 13.81640625},
+           {26.0859375, 14.4140625}}}},
+        // Two triangular holes meeting at a corner: the face's offset leaves an edge 0.003 long
+        // where they meet, the rounded bevel closes both holes up onto points, and the rings on
+        // the way shrink that edge under the weld length.
+        {"holes meeting at a corner",
+         {rectangle(0, -5, 60, 55), {{30.24, 13.32}, {14.904, 2.304}, {30.24, 22.68}},
+          {{20.952, 19.296}, {6.264, 29.808}, {30.24, 22.68}}}},
+    };
+    const std::vector<glyphsolids::Style> styles = glyphsolids::standardStyles();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PolyShape2Array faces = faceArray(contoursOf(c.contours), FaceFillRule::kNonZero);
+        for (const glyphsolids::Style& style : styles) {
+            SCOPED_TRACE(style.name);
+            solidchecks::SolidReport r;
+            const glyphsolids::Failures f = glyphsolids::checkGlyphSolid(faces, style, &r);
+            EXPECT_FALSE(f.open) << r.openEdges << " open, " << r.nonManifoldEdges
+                                 << " non-manifold edges";
+            EXPECT_FALSE(f.misoriented) << r.misorientedEdges;
+            EXPECT_FALSE(f.intersecting) << r.intersectingPairs;
+            EXPECT_FALSE(f.degenerate) << r.degenerateTriangles;
+            EXPECT_FALSE(f.shortEdges) << r.shortEdges;
+            EXPECT_FALSE(f.volume);
+        }
+    }
+}
+
 // The factor itself: 1 where nothing collides, the largest clear fraction otherwise, 0 for loops
 // that touch.
 TEST(WallReach, FactorIsTheLargestClearFraction) {
