@@ -7,6 +7,7 @@
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "core/matrix_ops.h"
+#include "core/node_depths.h"
 #include "core/scene.h"
 
 // ------------------------------------------------------------------------------ construction
@@ -53,7 +54,9 @@ DAGNode::~DAGNode() {
             child->parentName_.clear();
         }
     }
+    if (hasChildren()) noteNodeLinkChange();
     clearChildren();
+    forgetNodeDepth(this);
 }
 
 // ------------------------------------------------------------------------------- children
@@ -252,6 +255,7 @@ int DAGNode::readParent(CommandIO& io, DAGNode& node) {
         node.parent_ = parent;
         parent->appendChild(&node);
         Transform::noteChange();
+        noteNodeLinkChange();
     }
     return 0;
 }
@@ -341,7 +345,9 @@ int DAGNode::indexOfChild(const DAGNode* child) const {
 }
 
 bool DAGNode::isDescendantOf(const DAGNode* node) const {
-    if (!node) return false;
+    // A node without children is nobody's ancestor: a new level nested under a long chain asks
+    // this of itself, and needs no walk up the chain.
+    if (!node || !node->hasChildren()) return false;
     for (const DAGNode* at = parent_; at; at = at->parent_) {
         if (at == node) return true;
     }
@@ -349,10 +355,21 @@ bool DAGNode::isDescendantOf(const DAGNode* node) const {
 }
 
 int DAGNode::depth() const {
-    int n = 0;
-    for (const DAGNode* at = parent_; at; at = at->parent_)
-        ++n;
-    return n;
+    // Up to the first node whose kept depth holds (none: past the top of the hierarchy).
+    std::vector<const DAGNode*> walked;
+    int known = -1;
+    const DAGNode* at = this;
+    for (; at; at = at->parent_) {
+        known = keptNodeDepth(at);
+        if (known >= 0) break;
+        walked.push_back(at);
+    }
+    const int result = at ? known + int(walked.size()) : int(walked.size()) - 1;
+    // Each node walked through keeps its own.
+    int level = result;
+    for (const DAGNode* node : walked)
+        keepNodeDepth(node, level--);
+    return result;
 }
 
 int DAGNode::subtreeHeight() const {
@@ -373,24 +390,33 @@ void DAGNode::unlinkFromParent() {
     parent_->removeChild(this);
     parent_ = nullptr;
     Transform::noteChange();
+    noteNodeLinkChange();
 }
 
 bool DAGNode::linkParent(DAGNode* parent, int childIndex) {
+    int parentDepth = -1;
     if (parent) {
         if (parent == this || parent->isDescendantOf(this) || parent->getScene() != getScene()) {
             return false;
         }
-        if (parent != parent_ && parent->depth() + 1 + subtreeHeight() > kMaxDepth) return false;
+        parentDepth = parent->depth();
+        if (parent != parent_ && parentDepth + 1 + subtreeHeight() > kMaxDepth) return false;
     }
     unlinkFromParent();
     parent_ = parent;
     Transform::noteChange();
+    noteNodeLinkChange();
     if (!parent) {
         parentName_.clear();
         return true;
     }
     parentName_ = parent->getNameRef();
     parent->insertChild(this, childIndex);
+    // Only this node's subtree moved: the parent, which is not in it, keeps the depth just found,
+    // and the node takes the one below it, so that the next level nested under this one starts
+    // its walk here.
+    keepNodeDepth(parent, parentDepth);
+    keepNodeDepth(this, parentDepth + 1);
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "document/member_copier.h"
 #include "document/missing_pictures.h"
 #include "document/scene_manager_services.h"
+#include "document/swatch_file_names.h"
 #include "document/swatch_library_services.h"
 #include "document/swatch_style.h"
 #include "materials/material_x.h"
@@ -46,13 +47,17 @@ constexpr int kMaxEntryName = 255;
 // The saves' scratch files start with '.', so that the folder scan never takes them for swatches.
 constexpr const char* kScratchPrefix = ".tolbrent-swatch-";
 
-// Whether the text names one file inside its folder: swatch names come from project files and
-// index files, and a '/' or ".." would reach outside the library, a line break would split the
-// index line.
+// Whether the text names one file inside its folder: index lines come from a file anyone may
+// edit, and a '/' or ".." would reach outside the library, a line break would split the line.
 bool namesFileInFolder(const char* name) {
     if (!name || !*name || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
         return false;
     return std::strpbrk(name, "/\r\n") == nullptr;
+}
+
+// The file name, less the kind's extension, of a swatch of the name (swatch_file_names.h).
+std::string fileStemOf(const SwatchLibraryKind& kind, const char* name) {
+    return swatchFileStem(name, std::strlen(kind.extension));
 }
 
 // The path of a file in the kind's folder; empty when the library folder does not exist.
@@ -62,10 +67,15 @@ APath libraryFilePath(const SwatchLibraryKind& kind, const char* fileName) {
     return path;
 }
 
+// The file of a stem the index or the folder gave; empty when the stem names no file in it.
+APath stemFilePath(const SwatchLibraryKind& kind, const std::string& stem) {
+    if (!namesFileInFolder(stem.c_str())) return APath();
+    return libraryFilePath(kind, (stem + kind.extension).c_str());
+}
+
+// The file a swatch of the name is kept in.
 APath swatchFilePath(const SwatchLibraryKind& kind, const char* name) {
-    if (!namesFileInFolder(name)) return APath();
-    const std::string fileName = std::string(name) + kind.extension;
-    return libraryFilePath(kind, fileName.c_str());
+    return stemFilePath(kind, fileStemOf(kind, name));
 }
 
 int errnoOr(int fallback) {
@@ -405,17 +415,26 @@ void reportUnloadable(const SwatchLibraryKind& kind, const char* name) {
     showMessage(text);
 }
 
-// Reads the swatch file of the name and matches it against the list. 1 when an existing swatch
-// counted as the file's, else 0.
-int loadSwatchFile(SwatchKind kind, SwatchLibraryList& list, SceneX& owner, const char* name,
+// The name a loaded swatch takes: the one its file holds when the file is the one that name is
+// kept in (a name no file name can hold comes back whole), else the file's own name, so that a
+// file renamed by hand, or one written before stand-ins, names its swatch as it always did.
+std::string loadedSwatchName(const SwatchLibraryKind& kind, const std::string& stem,
+                             const char* stored) {
+    if (stored && *stored && fileStemOf(kind, stored) == stem) return stored;
+    return stem;
+}
+
+// Reads the swatch file of the stem (an index line or a folder entry) and matches it against the
+// list. 1 when an existing swatch counted as the file's, else 0.
+int loadSwatchFile(SwatchKind kind, SwatchLibraryList& list, SceneX& owner, const char* stem,
                    bool matchExisting) {
     const SwatchLibraryKind& info = swatchLibraryKind(kind);
-    const APath path = swatchFilePath(info, name);
+    const APath path = stemFilePath(info, stem);
     if (path.isEmpty()) return 0;
     AFile file(path);
     if (file.openRead() != 0) return 0;
 
-    SceneX scratch(name);
+    SceneX scratch(stem);
     // Declared after the scene: the reader holds a handle into its name table.
     std::unique_ptr<OrvikStyle> reader = makeReader(kind, scratch);
     const int memberType = memberTypeOf(kind);
@@ -427,13 +446,14 @@ int loadSwatchFile(SwatchKind kind, SwatchLibraryList& list, SceneX& owner, cons
     const bool present = memberType >= 0
                              ? member != nullptr
                              : static_cast<OrvikLightingStyle&>(*reader).getStyleScene() != nullptr;
-    if (!present) reportUnloadable(info, name);
+    if (!present) reportUnloadable(info, stem);
     if (!read || !present) return 0;
+    const std::string name = loadedSwatchName(info, stem, member ? member->getName() : nullptr);
     if (member) {
-        member->setName(name);
+        if (name != member->getName()) member->setName(name.c_str());
         reader->setMemberRef(NameRef(scratch.getNameTable(), member->getName()), nullptr);
     }
-    const LoadedSwatch loaded{kind, list, owner, *reader, name, matchExisting};
+    const LoadedSwatch loaded{kind, list, owner, *reader, name.c_str(), matchExisting};
     switch (kind) {
         case SwatchKind::material:
             return matchMaterial(loaded);
@@ -504,13 +524,13 @@ int saveSwatchLibrary(SwatchKind kind, OrvikStyle* only, bool indexOnly) {
     for (int i = 0; i < list->count(); ++i) {
         OrvikStyle* swatch = list->at(i);
         if (!swatch || !swatch_files::isPlaced(*swatch)) continue;
-        const char* name = swatch_files::listedName(kind, *swatch);
-        if (!swatch_files::namesFileInFolder(name)) continue;
-        if (!indexOnly && (!only || swatch == only)) {
-            const APath path = swatch_files::swatchFilePath(info, swatch->getName());
-            if (!path.isEmpty()) failure.note(path, swatch_files::writeSwatchFile(*swatch, path));
-        }
-        index += name;
+        const std::string stem =
+            swatch_files::fileStemOf(info, swatch_files::listedName(kind, *swatch));
+        const APath path = swatch_files::stemFilePath(info, stem);
+        if (path.isEmpty()) continue;
+        if (!indexOnly && (!only || swatch == only))
+            failure.note(path, swatch_files::writeSwatchFile(*swatch, path));
+        index += stem;
         index += '\n';
     }
     // After a swatch file failed, the index that was there is kept: it matches the files.
@@ -614,6 +634,9 @@ int deleteSwatchFile(SwatchKind kind, const OrvikStyle& swatch) {
 int renameSwatchFile(SwatchKind kind, const char* oldName, const char* newName) {
     const SwatchLibraryKind& info = swatchLibraryKind(kind);
     const APath from = swatch_files::swatchFilePath(info, oldName);
+    // A file moved keeps the name it holds, so only a name that is its own file name can be
+    // given this way; a swatch of any other name is saved under its stand-in.
+    if (!isPlainSwatchFileName(newName, std::strlen(info.extension))) return -1;
     const APath to = swatch_files::swatchFilePath(info, newName);
     if (from.isEmpty() || to.isEmpty()) return -1;
     return from.moveTo(to);

@@ -12,8 +12,10 @@
 //
 // Files are written beside themselves and renamed into place, so a save that fails (a full disk,
 // a folder that cannot be written) leaves the library as it was and tells the user once. A swatch
-// whose name cannot name a file in its folder (a '/', "." or "..", a line break) is neither
-// written nor listed, and an index line of that form is never opened. UI thread only.
+// whose name cannot name a file in its folder (a '/', "." or "..", a line break, too long) is
+// kept under a stand-in file name and takes its name back from the file
+// (document/swatch_file_names.h); the index lists file names. An index line that cannot name a
+// file in the folder is never opened. UI thread only.
 
 #include <vector>
 
@@ -50,10 +52,11 @@ const SwatchLibraryKind& swatchLibraryKind(SwatchKind kind);
 
 inline constexpr const char* kSwatchLibraryFolder = "Tolbrent Swatches";
 
-// The names of a library in library order: the index's lines first, as they stand (duplicates
-// kept, empty lines skipped, a line over 255 bytes continued as the next), then the names of the
-// folder's files of the extension that the index lacks, in the order the folder lists them
-// (names beginning with '.' and the index itself passed over; the extension compared exactly).
+// The file names (less their extension) of a library in library order: the index's lines first,
+// as they stand (duplicates kept, empty lines skipped, a line over 255 bytes continued as the
+// next), then the names of the folder's files of the extension that the index lacks, in the
+// order the folder lists them (names beginning with '.' and the index itself passed over; the
+// extension compared exactly).
 // The folder is the library folder's folder and subfolder (null: none). A missing index or folder
 // gives no names. 0.
 int readSwatchIndex(const char* folder, const char* subfolder, const char* indexName,
@@ -86,8 +89,9 @@ int loadAllSwatchLibraries(OrvikSceneManager& manager, bool clearFirst);
 // added:"). Nothing while Shift is held. 0.
 int mergeProjectSwatches(OrvikSceneManager& manager);
 
-// The swatch file of the name in the kind's folder: deleted (nothing when it does not exist),
-// renamed (0 or -1), or whether it opens for reading.
+// The swatch file of the name in the kind's folder (its stand-in's for a name no file name can
+// hold): deleted (nothing when it does not exist), renamed (0 or -1; -1 too for a new name that
+// would need a stand-in), or whether it opens for reading.
 int deleteSwatchFile(SwatchKind kind, const OrvikStyle& swatch);
 int renameSwatchFile(SwatchKind kind, const char* oldName, const char* newName);
 bool swatchFileExists(SwatchKind kind, const char* name);

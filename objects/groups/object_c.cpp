@@ -168,8 +168,10 @@ ObjectC::~ObjectC() {
     for (const NameRef& ref : doomedMembers()) {
         Object* member = memberObject(ref);
         if (!member || member == this) continue;
-        // While the scene goes, its links are gone and every member is deleted in turn.
-        if (root && !tearingDown) member->setParentByName(root->getName());
+        // While the scene goes, its links are gone and every member is deleted in turn. A plain
+        // link: the member goes at once, so its world placement need not be kept, and keeping it
+        // would compute the matrices of the whole chain above each member of a nested chain.
+        if (root && !tearingDown) member->linkParent(root);
         deleteSceneMember(member);
     }
     members_.clear();

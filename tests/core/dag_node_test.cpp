@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,80 @@ TEST(DAGNodeTimed, EightThousandNestedLevelsLinkAndOpenQuickly) {
 #endif
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
               kSeconds);
+}
+
+// A chain as deep as a hierarchy may be, its links then changed in each of the ways links change:
+// nesting one more level under its bottom must be refused exactly when the bottom lies at the
+// limit. The depths a link asks are kept between links, so each way must leave none stale.
+TEST(DAGNode, TheDepthLimitHoldsAfterEveryKindOfLinkChange) {
+    constexpr int kLevels = DAGNode::kMaxDepth;
+    registerTestMemberClasses();
+    struct Chain {
+        SceneX scene;
+        std::vector<TestNode*> levels;  // levels[0] under the root, each next under the one before
+        Chain() {
+            for (int i = 0; i < kLevels; ++i) {
+                levels.push_back(new TestNode(&scene, ("L" + std::to_string(i)).c_str()));
+                EXPECT_TRUE(levels.back()->linkParent(i == 0 ? scene.getRoot() : levels[i - 1]));
+            }
+        }
+        TestNode* bottom() const { return levels.back(); }
+        // Whether one more level nests under the bottom; the level goes again.
+        bool nestsUnderBottom() {
+            auto* extra = new TestNode(&scene, "Extra");
+            const bool nested = extra->linkParent(bottom());
+            delete extra;
+            return nested;
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Chain&)> change;
+        bool nests;
+    };
+    const Case cases[] = {
+        {"nothing", [](Chain&) {}, false},
+        {"a level above the bottom deleted", [](Chain& c) { delete c.levels[kLevels / 2]; }, true},
+        {"the lower half moved up under the root",
+         [](Chain& c) { EXPECT_TRUE(c.levels[kLevels / 2]->linkParent(c.scene.getRoot())); }, true},
+        {"moved up, then back where it was",
+         [](Chain& c) {
+             EXPECT_TRUE(c.levels[kLevels / 2]->linkParent(c.scene.getRoot()));
+             EXPECT_TRUE(c.nestsUnderBottom());  // the depths asked, and kept, while moved up
+             EXPECT_TRUE(c.levels[kLevels / 2]->linkParent(c.levels[kLevels / 2 - 1]));
+         },
+         false},
+        {"the whole chain refused under one more level",
+         [](Chain& c) {
+             auto* top = new TestNode(&c.scene, "Top");
+             ASSERT_TRUE(top->linkParent(c.scene.getRoot()));
+             EXPECT_FALSE(c.levels[0]->linkParent(top));
+         },
+         false},
+        {"the top unlinked, the chain one level shorter for it",
+         [](Chain& c) { EXPECT_TRUE(c.levels[0]->linkParent(nullptr)); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Chain chain;
+        // Every level's depth asked and kept before the change.
+        ASSERT_FALSE(chain.nestsUnderBottom());
+        c.change(chain);
+        EXPECT_EQ(chain.nestsUnderBottom(), c.nests);
+    }
+
+    // Read from a file, which links its nodes as they come and the rest at the end.
+    Chain written;
+    SceneX opened;
+    std::string error;
+    ASSERT_EQ(loadSceneText(writeSceneText(written.scene), opened, &error), 0) << error;
+    auto* bottom = DAGNode::fromMember(opened.findMemberByName(written.bottom()->getName()));
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_FALSE((new TestNode(&opened, "Extra"))->linkParent(bottom));
+    auto* above =
+        DAGNode::fromMember(opened.findMemberByName(written.levels[kLevels - 2]->getName()));
+    ASSERT_NE(above, nullptr);
+    EXPECT_TRUE((new TestNode(&opened, "Beside"))->linkParent(above));
 }
 
 TEST(DAGNode, DeletingANodeHandsItsChildrenToItsParent) {

@@ -22,6 +22,7 @@
 #include "core/services.h"
 #include "document/default_lights.h"
 #include "document/member_copier.h"
+#include "document/swatch_file_names.h"
 #include "document/swatch_library_services.h"
 #include "document/swatch_style.h"
 #include "materials/image_map.h"
@@ -400,7 +401,7 @@ TEST_F(SwatchLibraryTest, OnlyPlacedSwatchesAreWrittenAndTheIndexIsAlwaysWhole) 
     EXPECT_EQ(indexOf(SwatchKind::material), "Ruby\nGold\n");
     EXPECT_FALSE(TestFolders::exists(fileOf(SwatchKind::material, "Gold")));
 
-    // A name that would reach outside the folder is neither written nor listed.
+    // A name that would reach outside the folder is written inside it, under a name of its own.
     static_cast<void>(gold);
     for (const char* name : {"../Escaped", "..", "Sub/Name"}) {
         auto* material = new MaterialX(&document(), name);
@@ -409,14 +410,102 @@ TEST_F(SwatchLibraryTest, OnlyPlacedSwatchesAreWrittenAndTheIndexIsAlwaysWhole) 
         services_.addSwatch(SwatchKind::material, swatch, -2, -2);
     }
     ASSERT_EQ(saveSwatchLibrary(SwatchKind::material, nullptr, false), 0);
-    EXPECT_EQ(indexOf(SwatchKind::material), "Ruby\nGold\n");
     EXPECT_FALSE(TestFolders::exists(folderOf(SwatchKind::material) + "/../Escaped.vqm"));
     std::vector<std::string> files;
     for (auto& entry : std::filesystem::directory_iterator(folderOf(SwatchKind::material)))
         files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"Gold.vqm", "Ruby.vqm", "_Material Swatches.idx"}))
+    ASSERT_EQ(files.size(), 6u) << "five swatches and the index";
+    EXPECT_EQ(std::count_if(
+                  files.begin(), files.end(),
+                  [](const std::string& file) { return file.rfind(".tolbrent-swatch-", 0) == 0; }),
+              0)
         << "no scratch file is left behind";
+    EXPECT_TRUE(std::binary_search(files.begin(), files.end(), "Gold.vqm"));
+    EXPECT_TRUE(std::binary_search(files.begin(), files.end(), "Ruby.vqm"));
+}
+
+// Names no file name can hold whole, saved and loaded again: each swatch is kept in a file of its
+// own inside its folder, comes back under its whole name with its settings, and a second save
+// writes the same files. Plain names keep their own file names, so folders written before load
+// as they did.
+TEST_F(SwatchLibraryTest, NamesNoFileNameCanHoldComeBackWholeAndOverwriteNothing) {
+    // The longest names a member holds, alike up to their last byte, so that what is left of
+    // them beside the extension reads the same.
+    const std::string longName(SceneMember::kMaxNameLength, 'L');
+    const std::string otherLongName = longName.substr(1) + "M";
+    // Two-byte letters beyond ASCII, to be cut between characters, never within one.
+    std::string accented = "x";
+    while (accented.size() + 2 <= size_t(SceneMember::kMaxNameLength))
+        accented += "\u00e9";
+    struct Case {
+        const char* what;
+        std::string name;
+        bool keepsItsFileName;
+    };
+    const Case cases[] = {
+        {"plain", "Gold", true},
+        {"a separator", "Sub/Name", false},
+        {"what the separator's stand-in begins with", "Sub_Name", true},
+        {"reaching up", "../Escaped", false},
+        {"the folder above", "..", false},
+        {"a leading dot", ".Hidden", true},
+        {"a backslash", "Gold\\Leaf", true},
+        {"too long for a file name", longName, false},
+        {"as long, another last byte", otherLongName, false},
+        {"letters beyond ASCII, too long", accented, false},
+        {"letters beyond ASCII", "Caf\u00e9 Noir", true},
+    };
+    for (SwatchKind kind : {SwatchKind::material, SwatchKind::objectStyle, SwatchKind::light}) {
+        const SwatchLibraryKind& info = swatchLibraryKind(kind);
+        SCOPED_TRACE(info.kindText);
+        freshDocument();
+        std::vector<Case> table(std::begin(cases), std::end(cases));
+        // A plain name of the very form another name's stand-in takes.
+        table.push_back({"a stand-in's own form",
+                         swatchFileStem("Sub/Name", std::strlen(info.extension)), false});
+        std::map<std::string, SceneMember*> originals;
+        int variant = 0;
+        for (const Case& c : table) {
+            SceneMember* original = nullptr;
+            addSwatchOf(kind, c.name.c_str(), variant++ % 2, &original)
+                .setThumbnail(rampPicture(info.thumbnailWidth, info.thumbnailHeight));
+            ASSERT_STREQ(list(kind).swatches.back()->getName(), c.name.c_str()) << c.what;
+            originals[c.name] = original;
+        }
+        const std::vector<std::string> saved = names(kind);
+        ASSERT_EQ(saveSwatchLibrary(kind, nullptr, false), 0);
+
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folderOf(kind)))
+            files[entry.path().filename().string()] = TestFolders::readFile(entry.path().string());
+        EXPECT_EQ(files.size(), table.size() + 1) << "a file for each swatch, and the index";
+        for (const auto& entry : std::filesystem::directory_iterator(folderOf(kind) + "/.."))
+            EXPECT_TRUE(entry.is_directory()) << entry.path() << " was written outside";
+        // Whether the file of the swatch's own name is the swatch's.
+        for (const Case& c : table) {
+            const auto own = files.find(c.name + info.extension);
+            EXPECT_EQ(own != files.end() &&
+                          own->second.find("name \"" + c.name + "\"\n") != std::string::npos,
+                      c.keepsItsFileName)
+                << c.what;
+        }
+
+        {
+            freshDocument();
+            ASSERT_EQ(loadSwatchLibrary(manager_, kind, nullptr, true, false), 0);
+            EXPECT_EQ(names(kind), saved);
+            for (const Case& c : table) {
+                SceneMember* member = memberOf(kind, c.name.c_str());
+                ASSERT_NE(member, nullptr) << c.what;
+                EXPECT_TRUE(sameSettings(*member, *originals[c.name])) << c.what;
+            }
+            ASSERT_EQ(saveSwatchLibrary(kind, nullptr, false), 0);
+            for (const auto& [file, bytes] : files)
+                EXPECT_EQ(TestFolders::readFile(folderOf(kind) + "/" + file), bytes) << file;
+        }
+        EXPECT_TRUE(messages_.messages.empty()) << messages_.messages.front();
+    }
 }
 
 // ----------------------------------------------------------------------------- the index
@@ -745,6 +834,17 @@ TEST_F(SwatchLibraryTest, SwatchFilesAreDeletedRenamedAndFoundByName) {
     EXPECT_EQ(deleteSwatchFile(SwatchKind::material, gold), 0);
     EXPECT_FALSE(swatchFileExists(SwatchKind::material, "Gold"));
     EXPECT_EQ(deleteSwatchFile(SwatchKind::material, gold), 0) << "nothing to delete";
+
+    // A swatch kept under a stand-in is found and deleted by its own name, and no file can be
+    // renamed to a name its file name could not hold.
+    OrvikStyle& separated = addMaterialSwatch(originalMaterial("Sub/Name", 0.2f));
+    ASSERT_STREQ(separated.getName(), "Sub/Name");
+    ASSERT_EQ(saveSwatchLibrary(SwatchKind::material, nullptr, false), 0);
+    EXPECT_TRUE(swatchFileExists(SwatchKind::material, "Sub/Name"));
+    EXPECT_FALSE(swatchFileExists(SwatchKind::material, "Sub_Name"));
+    EXPECT_EQ(renameSwatchFile(SwatchKind::material, "Gold", "Sub/Gold"), -1);
+    EXPECT_EQ(deleteSwatchFile(SwatchKind::material, separated), 0);
+    EXPECT_FALSE(swatchFileExists(SwatchKind::material, "Sub/Name"));
 }
 
 }  // namespace swatch_library_test

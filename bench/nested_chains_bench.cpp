@@ -1,0 +1,181 @@
+// Nested chains: nodes linked one level under the next, as a command that nests a selection
+// does, and clusters each the only member of the one before, read from keyword text, bounded and
+// deleted. Each level must cost the same whatever its depth, so the figures grow linearly with
+// the number of levels. A chain stops at the deepest hierarchy a scene takes (DAGNode::kMaxDepth):
+// past it the levels form further chains of that length.
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "core/dag_node.h"
+#include "core/scene_x.h"
+#include "document/project_file.h"
+#include "document/scene_manager.h"
+#include "materials/material_x.h"
+#include "objects/cameras/camera.h"
+#include "objects/groups/object_c.h"
+#include "tests/core/scene_test_members.h"
+
+namespace {
+
+int chainLengthFor(int levels) {
+    return std::min(levels, DAGNode::kMaxDepth);
+}
+
+std::string levelName(const char* prefix, int index) {
+    return prefix + std::to_string(index);
+}
+
+// Nodes made where they stand (untimed), then each linked under the one made before it in its
+// chain, keeping its world placement.
+void BM_NestLevelByLevel(benchmark::State& state) {
+    registerTestMemberClasses();
+    const int levels = int(state.range(0));
+    const int chainLength = chainLengthFor(levels);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* scene = new SceneX;
+        std::vector<TestNode*> nodes;
+        nodes.reserve(size_t(levels));
+        for (int i = 0; i < levels; ++i) {
+            nodes.push_back(new TestNode(scene, levelName("N", i).c_str()));
+            nodes.back()->getTransform().setTranslate({double(i), 1, 0});
+        }
+        state.ResumeTiming();
+        for (int i = 0; i < levels; ++i)
+            nodes[size_t(i)]->setParentByName(i % chainLength == 0 ? "root"
+                                                                   : levelName("N", i - 1).c_str());
+        if (nodes.back()->getParent() == scene->getRoot() && chainLength > 1)
+            state.SkipWithError("the chain was not linked");
+        state.PauseTiming();
+        delete scene;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * levels);
+}
+
+// The text of chains of clusters: "C<i>" names "C<i+1>" as its only member, the last of each
+// chain none, and each member lies under its cluster's node, as the program writes them.
+std::string nestedClustersText(int levels, int chainLength) {
+    std::string text = "begin SceneX\n";
+    for (int i = 0; i < levels; ++i) {
+        text += "begin ObjectC\nname \"" + levelName("C", i) + "\"\n";
+        if (i % chainLength != 0) text += "parent \"" + levelName("C", i - 1) + "\"\n";
+        if ((i + 1) % chainLength != 0 && i + 1 < levels)
+            text += "object \"" + levelName("C", i + 1) + "\"\n";
+        text += "end ObjectC\n";
+    }
+    text += "end SceneX\n";
+    return text;
+}
+
+// Clusters nested in chains read from a file, each chain's top bounded (every level's box
+// brought up to date), then each top deleted, which destroys its chain, deepest level first.
+void BM_NestedClusters(benchmark::State& state) {
+    static StartedProgram program;
+    const int levels = int(state.range(0));
+    const int chainLength = chainLengthFor(levels);
+    const std::string text = nestedClustersText(levels, chainLength);
+    for (auto _ : state) {
+        auto* scene = new SceneX;
+        new MaterialX(scene, "defaultMtl");
+        std::string error;
+        if (loadSceneText(text, *scene, &error) != 0 || !error.empty()) {
+            state.SkipWithError(("the scene did not load: " + error).c_str());
+            delete scene;
+            break;
+        }
+        // The last chain first: its members stand last in the scene's arrays, where taking a
+        // member out needs no search (a search from the end is how the scene finds a member).
+        for (int top = (levels - 1) / chainLength * chainLength; top >= 0; top -= chainLength) {
+            ObjectC* cluster = ObjectC::fromMember(
+                scene->findMember(kMemberTypeObject, levelName("C", top).c_str()));
+            if (!cluster) {
+                state.SkipWithError("a chain's top is missing");
+                break;
+            }
+            Bounds3D box;
+            cluster->computeBounds(box, 0);
+            benchmark::DoNotOptimize(box);
+            deleteSceneMember(cluster);
+        }
+        if (scene->getMemberCount(kMemberTypeObject) != 0)
+            state.SkipWithError("clusters outlived their chain's top");
+        state.PauseTiming();
+        delete scene;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * levels);
+}
+
+// A private folder for the benchmark's project, removed at the end.
+class NestedChainsFolder {
+  public:
+    NestedChainsFolder() {
+        std::string pattern =
+            std::filesystem::temp_directory_path().string() + "/nested-chains-bench-XXXXXX";
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~NestedChainsFolder() {
+        std::error_code error;
+        if (!path_.empty()) std::filesystem::remove_all(path_, error);
+    }
+    std::string file(const char* name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
+// A project holding the chains of clusters, opened through the scene manager as File > Open does
+// (what it prepares of each object included).
+void BM_OpenProjectOfNestedClusters(benchmark::State& state) {
+    static StartedProgram program;
+    const int levels = int(state.range(0));
+    NestedChainsFolder folder;
+    const std::string path = folder.file("nested.vqa");
+    {
+        auto scene = std::make_unique<SceneX>("Nested");
+        new CameraX(scene.get(), kMainCameraName);
+        new MaterialX(scene.get(), "defaultMtl");
+        std::string error;
+        if (loadSceneText(nestedClustersText(levels, chainLengthFor(levels)), *scene, &error) !=
+                0 ||
+            !error.empty()) {
+            state.SkipWithError(("the scene did not load: " + error).c_str());
+            return;
+        }
+        OrvikSceneManager writer;
+        writer.setDocument(std::move(scene), nullptr);
+        if (writer.saveProjectToPath(path.c_str(), true) != 0) {
+            state.SkipWithError("the project could not be saved");
+            return;
+        }
+    }
+    OrvikSceneManager manager;
+    for (auto _ : state) {
+        if (manager.openProject(path.c_str(), ProjectOpenOptions{}) != 0) {
+            state.SkipWithError("the project did not open");
+            break;
+        }
+        benchmark::DoNotOptimize(manager.getDocumentScene());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * levels);
+}
+
+}  // namespace
+
+BENCHMARK(BM_OpenProjectOfNestedClusters)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestLevelByLevel)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestedClusters)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
