@@ -7,7 +7,6 @@
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "core/matrix_ops.h"
-#include "core/node_depths.h"
 #include "core/scene.h"
 
 // ------------------------------------------------------------------------------ construction
@@ -54,9 +53,8 @@ DAGNode::~DAGNode() {
             child->parentName_.clear();
         }
     }
-    if (hasChildren()) noteNodeLinkChange();
+    if (hasChildren()) noteLinkChange();
     clearChildren();
-    forgetNodeDepth(this);
 }
 
 // ------------------------------------------------------------------------------- children
@@ -255,7 +253,7 @@ int DAGNode::readParent(CommandIO& io, DAGNode& node) {
         node.parent_ = parent;
         parent->appendChild(&node);
         Transform::noteChange();
-        noteNodeLinkChange();
+        noteLinkChange();
     }
     return 0;
 }
@@ -355,20 +353,17 @@ bool DAGNode::isDescendantOf(const DAGNode* node) const {
 }
 
 int DAGNode::depth() const {
-    // Up to the first node whose kept depth holds (none: past the top of the hierarchy).
-    std::vector<const DAGNode*> walked;
-    int known = -1;
+    // Up to the first node whose kept depth holds (none: past the top of the hierarchy), then
+    // each node walked through keeps its own.
+    const uint64_t epoch = linkEpoch_.load(std::memory_order_relaxed);
+    int walked = 0;
     const DAGNode* at = this;
-    for (; at; at = at->parent_) {
-        known = keptNodeDepth(at);
-        if (known >= 0) break;
-        walked.push_back(at);
-    }
-    const int result = at ? known + int(walked.size()) : int(walked.size()) - 1;
-    // Each node walked through keeps its own.
+    for (; at && at->keptDepthEpoch_ != epoch; at = at->parent_)
+        ++walked;
+    const int result = at ? at->keptDepth_ + walked : walked - 1;
     int level = result;
-    for (const DAGNode* node : walked)
-        keepNodeDepth(node, level--);
+    for (const DAGNode* node = this; node != at; node = node->parent_)
+        node->keepDepth(level--);
     return result;
 }
 
@@ -390,7 +385,7 @@ void DAGNode::unlinkFromParent() {
     parent_->removeChild(this);
     parent_ = nullptr;
     Transform::noteChange();
-    noteNodeLinkChange();
+    noteLinkChange();
 }
 
 bool DAGNode::linkParent(DAGNode* parent, int childIndex) {
@@ -405,7 +400,7 @@ bool DAGNode::linkParent(DAGNode* parent, int childIndex) {
     unlinkFromParent();
     parent_ = parent;
     Transform::noteChange();
-    noteNodeLinkChange();
+    noteLinkChange();
     if (!parent) {
         parentName_.clear();
         return true;
@@ -415,8 +410,8 @@ bool DAGNode::linkParent(DAGNode* parent, int childIndex) {
     // Only this node's subtree moved: the parent, which is not in it, keeps the depth just found,
     // and the node takes the one below it, so that the next level nested under this one starts
     // its walk here.
-    keepNodeDepth(parent, parentDepth);
-    keepNodeDepth(this, parentDepth + 1);
+    parent->keepDepth(parentDepth);
+    keepDepth(parentDepth + 1);
     return true;
 }
 

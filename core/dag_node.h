@@ -203,6 +203,12 @@ class DAGNode : public SceneMember {
     void copyFrom(const DAGNode& source);
     // Takes the node out of its parent's children.
     void unlinkFromParent();
+    // Every change of a parent link, anywhere: every kept depth is stale from here.
+    static void noteLinkChange() { linkEpoch_.fetch_add(1, std::memory_order_relaxed); }
+    void keepDepth(int depth) const {
+        keptDepth_ = depth;
+        keptDepthEpoch_ = linkEpoch_.load(std::memory_order_relaxed);
+    }
 
     // The children in order. Taking a child out leaves a hole where it stood, and the next
     // reader of the list closes every hole at once: a node whose children leave one after
@@ -233,6 +239,13 @@ class DAGNode : public SceneMember {
     mutable int childSlot_ = -1;  // where the node stands in its parent's children_
     TransformArray passTransforms_;
     int loadChildIndex_ = -1;  // the "childIndex" read, until the scene links its nodes
+    // The depth found last, kept while no parent link changes anywhere (keptDepthEpoch_ equal
+    // to linkEpoch_): every new link checks the depth limit, and a chain nested one level at a
+    // time would otherwise walk the whole chain above each new level. Links change, and
+    // depths are asked, on the editing thread only.
+    mutable int keptDepth_ = -1;
+    mutable uint64_t keptDepthEpoch_ = 0;
+    static inline std::atomic<uint64_t> linkEpoch_{1};
 };
 
 // The scene's top node: member type 10, named "root", class "Root"; never written.

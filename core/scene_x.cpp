@@ -9,7 +9,6 @@
 
 #include "core/command_io.h"
 #include "core/dag_node.h"
-#include "core/node_depths.h"
 #include "core/scene_member.h"
 #include "core/undo_history.h"
 
@@ -123,7 +122,6 @@ SceneX::~SceneX() {
             }
         }
     }
-    noteNodeLinkChange();
     // Members leave their arrays as they are deleted, and a member may delete others with it
     // (companions), so each round takes whatever is last now; the root goes last.
     for (int pass = 0; pass < 2; ++pass) {
@@ -278,7 +276,7 @@ int SceneX::relinkNodes() {
         node->parentName_ = target->getNameRef();
         target->appendChild(node);
         Transform::noteChange();
-        noteNodeLinkChange();
+        DAGNode::noteLinkChange();
     }
 
     // No hierarchy deeper than the limit: the world matrix is computed through every level.
@@ -311,7 +309,7 @@ int SceneX::relinkNodes() {
             node->parentName_ = rootNode_->getNameRef();
             rootNode_->appendChild(node);
             Transform::noteChange();
-            noteNodeLinkChange();
+            DAGNode::noteLinkChange();
             ++placed;
         }
     }
