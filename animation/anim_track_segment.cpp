@@ -16,6 +16,7 @@
 #include "core/keyword_fields.h"
 #include "core/dag_node.h"
 #include "core/matrix_ops.h"
+#include "core/parallel_chunks.h"
 #include "core/scene.h"
 #include "core/user_messages.h"
 #include "objects/base/object.h"
@@ -274,10 +275,11 @@ bool AnimTrackSegment::recordMotionPaths(int frame, const PtrArray<uint8_t>& rec
                                          const PtrArray<uint8_t>& clearFlags, bool keepPaths) {
     const int count = elementCaches_.count();
     if (frame == frameStart_ && !keepPaths) {
-#pragma omp parallel for schedule(dynamic, 10)
-        for (int i = 0; i < count; ++i) {
-            if (flagSet(clearFlags, i)) elementCaches_[i]->clearMotionPath();
-        }
+        forEachChunk(count, ChunkPlan{10, 0, 0}, [&](int64_t first, int64_t last) {
+            for (int i = int(first); i < last; ++i) {
+                if (flagSet(clearFlags, i)) elementCaches_[i]->clearMotionPath();
+            }
+        });
     }
     const bool longRun = int64_t(duration_) * count > kLongRun;
     std::unique_ptr<BusyCursor> busy;

@@ -18,6 +18,7 @@
 #include "animation/track_change_notices.h"
 #include "core/dag_node.h"
 #include "core/matrix_ops.h"
+#include "core/parallel_chunks.h"
 #include "core/scene_x.h"
 #include "objects/base/object.h"
 #include "objects/cameras/camera.h"
@@ -442,8 +443,9 @@ void OrvikTrackManager::snapshotSceneTransforms(void* /*ignored*/) {
 
     snapshot_.setCount(objects + 1);
     // Each entry is written by its own iteration and the scene is only read.
-#pragma omp parallel for schedule(static) if (objects >= 256)
-    for (int i = 0; i <= objects; ++i)
-        snapshot_[i] = transformAt(i);
+    forEachChunk(objects + 1, ChunkPlan{64, 255, 0}, [&](int64_t first, int64_t last) {
+        for (int i = int(first); i < last; ++i)
+            snapshot_[i] = transformAt(i);
+    });
     snapshotFrame_ = getSceneCurrentFrame();
 }

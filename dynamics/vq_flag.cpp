@@ -411,16 +411,20 @@ void vqFlag::updateDerivedData() {
     const int C = columns, R = rows;
     if (workingParticles.count() < C * R) return;
     vqParticle* particles = workingParticles.data();
-#pragma omp parallel for schedule(static) if (C * R >= parallelParticles)
-    for (int v = 0; v < R; ++v) {
-        for (int u = 0; u < C; ++u) {
-            const Vector3& left = particles[v * C + std::max(u - 1, 0)].position;
-            const Vector3& right = particles[v * C + std::min(u + 1, C - 1)].position;
-            const Vector3& up = particles[std::max(v - 1, 0) * C + u].position;
-            const Vector3& down = particles[std::min(v + 1, R - 1) * C + u].position;
-            particles[v * C + u].normal = unitCross(left, right, up, down);
+    // Whole rows at a time, about as many particles as the particle loops' chunks hold.
+    const ChunkPlan rowPlan{std::max<int64_t>(1, kParticlesPerChunk / std::max(C, 1)),
+                            C * R >= parallelParticles ? 0 : R, 0};
+    forEachChunk(R, rowPlan, [&](int64_t first, int64_t last) {
+        for (int v = int(first); v < last; ++v) {
+            for (int u = 0; u < C; ++u) {
+                const Vector3& left = particles[v * C + std::max(u - 1, 0)].position;
+                const Vector3& right = particles[v * C + std::min(u + 1, C - 1)].position;
+                const Vector3& up = particles[std::max(v - 1, 0) * C + u].position;
+                const Vector3& down = particles[std::min(v + 1, R - 1) * C + u].position;
+                particles[v * C + u].normal = unitCross(left, right, up, down);
+            }
         }
-    }
+    });
 }
 
 bool vqFlag::canCollide(int i, int j) {
@@ -455,15 +459,16 @@ void vqFlag::blendWith(const vqParticleArray& from, double w) {
     const int n = std::min(from.count(), workingParticles.count());
     vqParticle* particles = workingParticles.data();
     const vqParticle* copy = from.data();
-#pragma omp parallel for schedule(static) if (n >= parallelParticles)
-    for (int i = 0; i < n; ++i) {
-        vqParticle& p = particles[i];
-        for (int k = 0; k < 3; ++k) {
-            p.position[k] = (1.0 - w) * copy[i].position[k] + w * p.position[k];
-            p.start[k] = (1.0 - w) * copy[i].start[k] + w * p.start[k];
-            p.previous[k] = (1.0 - w) * copy[i].previous[k] + w * p.previous[k];
+    forEachChunk(n, particlePlan(), [&](int64_t first, int64_t last) {
+        for (int i = int(first); i < last; ++i) {
+            vqParticle& p = particles[i];
+            for (int k = 0; k < 3; ++k) {
+                p.position[k] = (1.0 - w) * copy[i].position[k] + w * p.position[k];
+                p.start[k] = (1.0 - w) * copy[i].start[k] + w * p.start[k];
+                p.previous[k] = (1.0 - w) * copy[i].previous[k] + w * p.previous[k];
+            }
         }
-    }
+    });
     noteChange();
 }
 

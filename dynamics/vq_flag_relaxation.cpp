@@ -5,7 +5,15 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/parallel_chunks.h"
+
 namespace {
+
+// Rows and columns a thread takes at a time in the u and v runs, and rows a thread checks at a
+// time in the layout's sweep.
+constexpr int64_t kFlagRowsPerChunk = 4;
+constexpr int64_t kFlagColumnsPerChunk = 16;
+constexpr int64_t kFlagLayoutRowsPerChunk = 8;
 
 // Where each run of the flag's springs starts in the array, and which spring joins what.
 struct FlagSpringLayout {
@@ -82,11 +90,14 @@ bool flagLayoutMatches(const vqSpringArray& springs, int columns, int rows,
     const FlagSpringLayout L(columns, rows);
     if (springs.count() != L.end) return false;
     const vqSpring* list = springs.data();
-    bool matches = true;
-#pragma omp parallel for schedule(static) reduction(&& : matches)
-    for (int v = 0; v < rows; ++v)
-        matches = matches && flagRowMatches(list, L, v, limits);
-    return matches;
+    std::atomic<bool> matches{true};
+    forEachChunk(rows, ChunkPlan{kFlagLayoutRowsPerChunk, 0, 0}, [&](int64_t first, int64_t last) {
+        for (int v = int(first); v < last && matches.load(std::memory_order_relaxed); ++v) {
+            if (!flagRowMatches(list, L, v, limits))
+                matches.store(false, std::memory_order_relaxed);
+        }
+    });
+    return matches.load();
 }
 
 // Waits until the counter reaches need and returns the value seen, so the caller can skip the
@@ -102,11 +113,6 @@ int32_t flagWaitFor(const std::atomic<int32_t>& counter, int32_t need) {
         seen = counter.load(std::memory_order_acquire);
     }
     return seen;
-}
-
-// The part [first, last) of count items that thread t of T takes.
-int flagBandStart(int count, int t, int T) {
-    return int(int64_t(count) * t / T);
 }
 
 }  // namespace
@@ -202,62 +208,64 @@ void vqFlagRelaxation::relaxOnTeam(vqParticleArray& particles, int columns, int 
     };
     BandProgress* progress = progress_.get();
 
-#pragma omp parallel
-    {
-        const int T = omp_get_num_threads(), t = omp_get_thread_num();
-        const int rowFirst = flagBandStart(R, t, T), rowLast = flagBandStart(R, t + 1, T);
-        const int columnFirst = flagBandStart(C, t, T), columnLast = flagBandStart(C, t + 1, T);
-        for (int pass = 0; pass < passes; ++pass) {
-            for (int v = rowFirst; v < rowLast; ++v) {
+    // Each run is one loop of chunks that free threads take: a thread that loses its core to
+    // another program takes fewer chunks instead of holding back a share of its own.
+    const ChunkPlan rowPlan{kFlagRowsPerChunk, 0, 0};
+    const ChunkPlan columnPlan{kFlagColumnsPerChunk, 0, 0};
+    const ChunkPlan bandPlan{1, 0, 0};
+    for (int pass = 0; pass < passes; ++pass) {
+        forEachChunk(R, rowPlan, [&](int64_t rowFirst, int64_t rowLast) {
+            for (int v = int(rowFirst); v < rowLast; ++v) {
                 for (int u = 1; u < C; ++u)
                     satisfy(L.stretchUAt(u, v), L.particle(u - 1, v), L.particle(u, v));
             }
-            for (int v = rowFirst; v < rowLast; ++v) {
+            for (int v = int(rowFirst); v < rowLast; ++v) {
                 for (int u = 2; u < C; ++u)
                     satisfy(L.bendUAt(u, v), L.particle(u - 2, v), L.particle(u, v));
             }
-#pragma omp barrier
+        });
+        forEachChunk(C, columnPlan, [&](int64_t columnFirst, int64_t columnLast) {
             for (int v = 1; v < R; ++v) {
-                for (int u = columnFirst; u < columnLast; ++u)
+                for (int u = int(columnFirst); u < columnLast; ++u)
                     satisfy(L.stretchVAt(u, v), L.particle(u, v - 1), L.particle(u, v));
             }
             for (int v = 2; v < R; ++v) {
-                for (int u = columnFirst; u < columnLast; ++u)
+                for (int u = int(columnFirst); u < columnLast; ++u)
                     satisfy(L.bendVAt(u, v), L.particle(u, v - 2), L.particle(u, v));
             }
-#pragma omp barrier
-            const int32_t passBase = pass * progressStride;
-            for (int band = t; band < bands; band += T) {
-                const int first = 1 + band * bandRows, last = std::min(R, first + bandRows);
-                const int aboveRows = band > 0 ? bandRows : 0;
-                std::atomic<int32_t>* above = band > 0 ? &progress[band - 1].done : nullptr;
-                int32_t aboveSeen = 0;
-                for (int chunk = 0; chunk < chunksPerBand; ++chunk) {
-                    // Cell u of a band row i belongs to chunk (u + i - 1) / kChunkCells.
-                    const int x0 = 1 + chunk * kChunkCells, x1 = x0 + kChunkCells;
-                    if (above) {
-                        // The band's first row needs the cells of the row above up to one
-                        // beyond its own last cell of the chunk.
-                        const int lastCell = std::min(x1, C - 1);
-                        const int32_t need =
-                            passBase + (lastCell + aboveRows - 1 - 1) / kChunkCells + 1;
-                        if (aboveSeen < need) aboveSeen = flagWaitFor(*above, need);
-                    }
-                    for (int v = first; v < last; ++v) {
-                        const int i = v - first;
-                        const int u0 = std::max(1, x0 - i), u1 = std::min(C, x1 - i);
-                        for (int u = u0; u < u1; ++u) {
-                            const int64_t cell = L.shearAt(u, v);
-                            satisfy(cell, L.particle(u - 1, v - 1), L.particle(u, v));
-                            satisfy(cell + 1, L.particle(u, v - 1), L.particle(u - 1, v));
-                        }
-                    }
-                    std::atomic<int32_t>& mine = progress[band].done;
-                    mine.store(passBase + chunk + 1, std::memory_order_release);
-                    mine.notify_all();
+        });
+        // The bands are handed out in order, and a thread finishes its band before it takes
+        // another: the band a band waits on is always held by a thread that is running it.
+        const int32_t passBase = pass * progressStride;
+        forEachChunk(bands, bandPlan, [&](int64_t band, int64_t) {
+            const int first = 1 + int(band) * bandRows, last = std::min(R, first + bandRows);
+            const int aboveRows = band > 0 ? bandRows : 0;
+            std::atomic<int32_t>* above = band > 0 ? &progress[band - 1].done : nullptr;
+            int32_t aboveSeen = 0;
+            for (int chunk = 0; chunk < chunksPerBand; ++chunk) {
+                // Cell u of a band row i belongs to chunk (u + i - 1) / kChunkCells.
+                const int x0 = 1 + chunk * kChunkCells, x1 = x0 + kChunkCells;
+                if (above) {
+                    // The band's first row needs the cells of the row above up to one beyond
+                    // its own last cell of the chunk.
+                    const int lastCell = std::min(x1, C - 1);
+                    const int32_t need =
+                        passBase + (lastCell + aboveRows - 1 - 1) / kChunkCells + 1;
+                    if (aboveSeen < need) aboveSeen = flagWaitFor(*above, need);
                 }
+                for (int v = first; v < last; ++v) {
+                    const int i = v - first;
+                    const int u0 = std::max(1, x0 - i), u1 = std::min(C, x1 - i);
+                    for (int u = u0; u < u1; ++u) {
+                        const int64_t cell = L.shearAt(u, v);
+                        satisfy(cell, L.particle(u - 1, v - 1), L.particle(u, v));
+                        satisfy(cell + 1, L.particle(u, v - 1), L.particle(u - 1, v));
+                    }
+                }
+                std::atomic<int32_t>& mine = progress[band].done;
+                mine.store(passBase + chunk + 1, std::memory_order_release);
+                mine.notify_all();
             }
-#pragma omp barrier
-        }
+        });
     }
 }

@@ -7,21 +7,22 @@
 // relative order gives the same positions. The flag lays its springs out in five runs (stretch
 // along u row by row, bend along u, stretch along v, bend along v, then the two shear springs of
 // each cell, cells row by row), and within that layout:
-//  - the u springs of different rows share no particle: each thread takes a band of rows and
-//    does both u runs of a row together;
-//  - the v springs of different columns share no particle: each thread takes a band of columns
-//    and walks it row by row, so it streams contiguous memory;
+//  - the u springs of different rows share no particle: threads take a few rows at a time and
+//    do both u runs of a row together;
+//  - the v springs of different columns share no particle: threads take a few columns at a time
+//    and walk them row by row, so they stream contiguous memory;
 //  - a cell's shear springs share particles with its left and right neighbours and with the
-//    three cells above and below it. The cell rows go in bands of a few rows, the bands round
-//    the threads in turn. A band walks its cells in slanted chunks (a row's chunk starts one cell
-//    left of the one above it), so its first row moves along early, and a band starts a chunk
-//    once the band above has finished the cells above and to the right of it (each band
-//    publishes how many chunks it has done). The bands run as a staircase, a chunk or two apart.
-// A barrier separates the runs and the passes. The layout is checked on every call that uses
-// the team (layoutMatches), so springs edited after the build fall back to the plain loop. The
-// same sweep copies what each spring's relaxation reads (vqSpringLimits, 40 of its 88 bytes) in
-// the springs' order, and the passes read that copy: the grid tells which particles a spring
-// joins, and the passes are bound by memory, not arithmetic.
+//    three cells above and below it. The cell rows go in bands of a few rows, handed out in
+//    order to whichever thread is free. A band walks its cells in slanted chunks (a row's chunk
+//    starts one cell left of the one above it), so its first row moves along early, and a band
+//    starts a chunk once the band above has finished the cells above and to the right of it (each
+//    band publishes how many chunks it has done). The bands run as a staircase, a chunk or two
+//    apart.
+// Each run is one loop of chunks (forEachChunk), whose end separates it from the next. The layout
+// is checked on every call that uses the team (layoutMatches), so springs edited after the build
+// fall back to the plain loop. The same sweep copies what each spring's relaxation reads
+// (vqSpringLimits, 40 of its 88 bytes) in the springs' order, and the passes read that copy: the
+// grid tells which particles a spring joins, and the passes are bound by memory, not arithmetic.
 //
 // The hand-overs cost little on idle cores, but a thread that loses its core to another program
 // holds up the whole team. So the passes go to the team only while it is faster: both ways are

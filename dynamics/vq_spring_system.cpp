@@ -1,6 +1,7 @@
 #include "dynamics/vq_spring_system.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -268,12 +269,13 @@ void vqSpringSystem::placePinned(const Matrix4& matrix, const Vector3& offset, b
     vqParticle* particles = workingParticles.data();
     const vqParticle* initial = initialParticles.data();
     const bool honourPins = !ignorePins;
-#pragma omp parallel for schedule(static) if (n >= parallelParticles)
-    for (int i = 0; i < n; ++i) {
-        vqParticle& p = particles[i];
-        if (force || (p.pinned && honourPins))
-            p.position = transformPoint(matrix, addVectors3(initial[i].position, offset));
-    }
+    forEachChunk(n, particlePlan(), [&](int64_t first, int64_t last) {
+        for (int i = int(first); i < last; ++i) {
+            vqParticle& p = particles[i];
+            if (force || (p.pinned && honourPins))
+                p.position = transformPoint(matrix, addVectors3(initial[i].position, offset));
+        }
+    });
     noteChange();
 }
 
@@ -286,16 +288,17 @@ void vqSpringSystem::forceAndIntegrate(int frame) {
     const bool honourPins = !ignorePins;
     // One pass: a particle's forces feed only its own step, and the particles are too many to
     // walk twice while they are still in the cache.
-#pragma omp parallel for schedule(static) if (n >= parallelParticles)
-    for (int i = 0; i < n; ++i) {
-        vqParticle& p = particles[i];
-        applyParticleForce(p, frame);
-        if (honourPins && p.pinned) continue;
-        for (int k = 0; k < 3; ++k) {
-            p.position[k] = p.position[k] + (p.position[k] - p.previous[k]) * carry +
-                            p.velocityTerm[k] * dt + p.accelerationTerm[k] * dt2;
+    forEachChunk(n, particlePlan(), [&](int64_t first, int64_t last) {
+        for (int i = int(first); i < last; ++i) {
+            vqParticle& p = particles[i];
+            applyParticleForce(p, frame);
+            if (honourPins && p.pinned) continue;
+            for (int k = 0; k < 3; ++k) {
+                p.position[k] = p.position[k] + (p.position[k] - p.previous[k]) * carry +
+                                p.velocityTerm[k] * dt + p.accelerationTerm[k] * dt2;
+            }
         }
-    }
+    });
 }
 
 void vqSpringSystem::relax() {
@@ -319,21 +322,24 @@ void vqSpringSystem::resolveAllCollisions() {
         // Without self collision and colliders a particle's resolution reads and moves only that
         // particle, so the particles go to the thread team in one pass.
         vqParticle* particles = workingParticles.data();
-        bool changed = false;
-#pragma omp parallel for schedule(static) reduction(|| : changed) if (n >= parallelParticles)
-        for (int i = 0; i < n; ++i) {
-            vqParticle& p = particles[i];
-            p.collisionSum = {0.0, 0.0, 0.0};
-            p.collisionCount = 0;
-            Vector3 resolved;
-            const Vector3 start = p.start, current = p.position;
-            resolveCollisions(resolved, i, start, current, changed);
-            if (p.collisionCount > 0) {
-                for (int k = 0; k < 3; ++k)
-                    p.position[k] += p.collisionSum[k] / p.collisionCount;
+        std::atomic<bool> changed{false};
+        forEachChunk(n, particlePlan(), [&](int64_t first, int64_t last) {
+            bool changedHere = false;
+            for (int i = int(first); i < last; ++i) {
+                vqParticle& p = particles[i];
+                p.collisionSum = {0.0, 0.0, 0.0};
+                p.collisionCount = 0;
+                Vector3 resolved;
+                const Vector3 start = p.start, current = p.position;
+                resolveCollisions(resolved, i, start, current, changedHere);
+                if (p.collisionCount > 0) {
+                    for (int k = 0; k < 3; ++k)
+                        p.position[k] += p.collisionSum[k] / p.collisionCount;
+                }
             }
-        }
-        if (changed) updateDerivedData();
+            if (changedHere) changed.store(true, std::memory_order_relaxed);
+        });
+        if (changed.load()) updateDerivedData();
         return;
     }
     for (vqParticle& p : workingParticles) {
@@ -391,22 +397,23 @@ void vqSpringSystem::resolveAllCollisions() {
 void vqSpringSystem::guardDivergenceAndAdvance(int frame) {
     const int n = workingParticles.count();
     vqParticle* particles = workingParticles.data();
-    bool repaired = false;
+    std::atomic<bool> repaired{false};
     // The frame's start becomes the previous position in the same pass: the repair is the only
     // other thing that touches it.
-#pragma omp parallel for schedule(static) reduction(|| : repaired) if (n >= parallelParticles)
-    for (int i = 0; i < n; ++i) {
-        vqParticle& p = particles[i];
-        if (!finitePoint(p.position)) {
-            p.position = finitePoint(p.start) ? p.start : p.previous;
-            if (!finitePoint(p.position)) p.position = {0.0, 0.0, 0.0};
-            p.start = p.position;
-            p.velocityTerm = p.accelerationTerm = {0.0, 0.0, 0.0};
-            repaired = true;
+    forEachChunk(n, particlePlan(), [&](int64_t first, int64_t last) {
+        for (int i = int(first); i < last; ++i) {
+            vqParticle& p = particles[i];
+            if (!finitePoint(p.position)) {
+                p.position = finitePoint(p.start) ? p.start : p.previous;
+                if (!finitePoint(p.position)) p.position = {0.0, 0.0, 0.0};
+                p.start = p.position;
+                p.velocityTerm = p.accelerationTerm = {0.0, 0.0, 0.0};
+                repaired.store(true, std::memory_order_relaxed);
+            }
+            p.previous = p.start;
         }
-        p.previous = p.start;
-    }
-    if (!repaired) return;
+    });
+    if (!repaired.load()) return;
     updateDerivedData();
     // One note for the first frame that diverged: a run that keeps diverging would repeat it.
     static constexpr const char* kDiverged = "The simulation diverged at frame";
@@ -424,13 +431,14 @@ void vqSpringSystem::stepFrame(int frame) {
     beforeStep(frame);
     const int n = workingParticles.count();
     vqParticle* particles = workingParticles.data();
-#pragma omp parallel for schedule(static) if (n >= parallelParticles)
-    for (int i = 0; i < n; ++i) {
-        vqParticle& p = particles[i];
-        p.collided = 0;
-        p.touched = 0;
-        p.start = p.position;
-    }
+    forEachChunk(n, particlePlan(), [&](int64_t first, int64_t last) {
+        for (int i = int(first); i < last; ++i) {
+            vqParticle& p = particles[i];
+            p.collided = 0;
+            p.touched = 0;
+            p.start = p.position;
+        }
+    });
     applyFrameForces(frame, 1);
     // The boxes read the starts and normals, which the forces and the integration leave alone.
     if (!preRolling && collisionMode == kCollideTriangles) {

@@ -35,6 +35,7 @@
 #include "core/bounds3d.h"
 #include "core/command_enabler.h"
 #include "core/matrix4.h"
+#include "core/parallel_chunks.h"
 #include "core/ptr_array.h"
 #include "core/vectors.h"
 #include "geometry/packed_obj_db.h"
@@ -369,6 +370,13 @@ class vqSpringSystem : public CommandEnabler {
     int32_t parallelParticles = kParallelParticles;
 
   protected:
+    // The chunks of a loop over n particles: none below parallelParticles (the loop stays on the
+    // calling thread), and chunks of a size that makes taking one cost little beside its work.
+    ChunkPlan particlePlan() const {
+        return ChunkPlan{kParticlesPerChunk, int64_t(parallelParticles) - 1, 0};
+    }
+    static constexpr int64_t kParticlesPerChunk = 1024;
+
     // Every field to its default.
     void setDefaults();
     // Records a note once.

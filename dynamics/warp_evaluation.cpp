@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/matrix_ops.h"
+#include "core/parallel_chunks.h"
 #include "core/transform.h"
 #include "dynamics/warp_styles.h"
 #include "geometry/packed_obj_db.h"
@@ -60,9 +61,10 @@ constexpr int kParallelReset = 16384;
 void resetElementMatrices(Matrix4Array& elements, int count) {
     elements.setCount(count);
     Matrix4* data = elements.data();
-#pragma omp parallel for schedule(static) if (count >= kParallelReset)
-    for (int i = 0; i < count; ++i)
-        data[i] = makeIdentityMatrix();
+    forEachChunk(count, ChunkPlan{4096, kParallelReset - 1, 0}, [&](int64_t first, int64_t last) {
+        for (int64_t i = first; i < last; ++i)
+            data[i] = makeIdentityMatrix();
+    });
 }
 
 void dispatchStyle(const WarpPass& pass) {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/parallel_chunks.h"
 #include "core/vector_ops.h"
 #include "geometry/packed_obj_db.h"
 #include "geometry/polygon_triangulator.h"
@@ -394,22 +395,23 @@ bool PackedObjDB::rebuildAfterCut(PackedObjDB& out, int flag) const {
     const int vertexCount = vertices.count();
     std::vector<uint8_t> dropFace(elementCount, 0);
     if (flag & 1) {
-#pragma omp parallel for schedule(dynamic, 256)
-        for (int f = 0; f < elementCount; ++f) {
-            const PackedElement& e = elements[f];
-            if (e.kind != kElementFace) continue;
-            const int* c = corners.data() + e.first;
-            int distinct = 0;
-            for (int k = 0; k < e.count; ++k) {
-                bool seen = false;
-                for (int m = 0; m < k && !seen; ++m)
-                    seen = c[m] == c[k];
-                if (!seen) ++distinct;
+        forEachChunk(elementCount, ChunkPlan{256, 0, 0}, [&](int64_t first, int64_t last) {
+            for (int f = int(first); f < last; ++f) {
+                const PackedElement& e = elements[f];
+                if (e.kind != kElementFace) continue;
+                const int* c = corners.data() + e.first;
+                int distinct = 0;
+                for (int k = 0; k < e.count; ++k) {
+                    bool seen = false;
+                    for (int m = 0; m < k && !seen; ++m)
+                        seen = c[m] == c[k];
+                    if (!seen) ++distinct;
+                }
+                const Vector3 normal = getFaceNormal(f);
+                dropFace[f] =
+                    distinct < 3 || (normal[0] == 0.0 && normal[1] == 0.0 && normal[2] == 0.0);
             }
-            const Vector3 normal = getFaceNormal(f);
-            dropFace[f] =
-                distinct < 3 || (normal[0] == 0.0 && normal[1] == 0.0 && normal[2] == 0.0);
-        }
+        });
     }
     std::vector<int> remap(vertexCount, -1);
     bool dropsSomething = false;

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "core/errors.h"
+#include "core/parallel_chunks.h"
 #include "materials/pixel_buffer.h"
 #include "materials/raster_image.h"
 
@@ -273,17 +275,20 @@ void convertDecodedBitmap(const DecodedBitmap& b, const uint8_t* pixels,
                                kLargeBlock &&
                            reinterpret_cast<uintptr_t>(block) % 16 == 0;
     const auto rowConverter = streaming ? convertRow<true> : convertRow<false>;
-    bool transparent = false;
+    std::atomic<bool> transparent{false};
     // Rows are independent; large pictures are converted on every core.
-#pragma omp parallel for schedule(dynamic, 16) reduction(|| : transparent) if (int64_t(width) * height > (1 << 16))
-    for (int y = 0; y < height; ++y) {
-        const bool seen = rowConverter(form, b, pixels + size_t(y) * b.pitch, palette, fields,
-                                       block + size_t(y) * size_t(width) * 4);
-        transparent = transparent || seen;
-    }
+    const bool large = int64_t(width) * height > (1 << 16);
+    forEachChunk(height, ChunkPlan{16, large ? 0 : height, 0}, [&](int64_t first, int64_t last) {
+        bool seen = false;
+        for (int y = int(first); y < last; ++y) {
+            seen |= rowConverter(form, b, pixels + size_t(y) * b.pitch, palette, fields,
+                                 block + size_t(y) * size_t(width) * 4);
+        }
+        if (seen) transparent.store(true, std::memory_order_relaxed);
+    });
     const bool alpha = (b.bitsPerPixel == 32 && !ignoreAlpha) ||
                        (b.bitsPerPixel <= 8 && b.paletteHasAlpha) ||
                        (b.bitsPerPixel == 16 && b.alphaMask != 0);
     image.setHasAlpha(alpha);
-    image.setHasTransparency(transparent);
+    image.setHasTransparency(transparent.load());
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/parallel_chunks.h"
 #include "materials/material_stack.h"
 #include "materials/pixel_compositing.h"
 #include "materials/raster_image.h"
@@ -202,8 +203,8 @@ std::unique_ptr<RasterImage> bakeMaterialLayer(const MaterialStackItem& layer, i
     }
     const bool keepPremultiplied = channel == 4 || channel == 9;
     std::atomic<bool> transparent{false};
-#pragma omp parallel for schedule(dynamic, 1)
-    for (int y = 0; y < height; ++y) {
+    forEachChunk(height, ChunkPlan{1, 0, 0}, [&](int64_t row, int64_t) {
+        const int y = int(row);
         MappingPoint point;
         float color[4];
         for (int x = 0; x < width; ++x) {
@@ -216,7 +217,7 @@ std::unique_ptr<RasterImage> bakeMaterialLayer(const MaterialStackItem& layer, i
             if (color[3] < 1.0f) transparent.store(true, std::memory_order_relaxed);
             image->setPixel(x, y, color);
         }
-    }
+    });
     if (transparent.load() && !image->hasTransparency()) image->setHasTransparency(true);
     return image;
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/matrix_ops.h"
+#include "core/parallel_chunks.h"
 #include "core/transform.h"
 #include "core/vector_ops.h"
 #include "geometry/packed_obj_db.h"
@@ -472,21 +473,22 @@ ObjectRayTree* Object::prepareForRayTracing() {
     faceBoxes_.setCount(faceCount);
     const PackedObjDB& geometry = *mesh;
     BoxArray& boxes = faceBoxes_;
-#pragma omp parallel for schedule(dynamic, 10)
-    for (int f = 0; f < faceCount; ++f) {
-        Bounds3D box;
-        const PackedElement& e = geometry.elements[f];
-        const int last = int(e.first) + int(e.count);
-        if (last <= geometry.corners.count()) {
-            for (int c = int(e.first); c < last; ++c) {
-                const int v = geometry.corners[c];
-                if (v < 0 || v >= geometry.worldVertices.count()) continue;
-                const Vector3F& p = geometry.worldVertices[v];
-                box.extend({p[0], p[1], p[2]});
+    forEachChunk(faceCount, ChunkPlan{256, 0, 0}, [&](int64_t first, int64_t last) {
+        for (int f = int(first); f < last; ++f) {
+            Bounds3D box;
+            const PackedElement& e = geometry.elements[f];
+            const int last = int(e.first) + int(e.count);
+            if (last <= geometry.corners.count()) {
+                for (int c = int(e.first); c < last; ++c) {
+                    const int v = geometry.corners[c];
+                    if (v < 0 || v >= geometry.worldVertices.count()) continue;
+                    const Vector3F& p = geometry.worldVertices[v];
+                    box.extend({p[0], p[1], p[2]});
+                }
             }
+            boxes[f] = paddedFaceBox(box);
         }
-        boxes[f] = paddedFaceBox(box);
-    }
+    });
     setRayTree(objectServices().buildRayTree(*this));
     return getRayTree();
 }

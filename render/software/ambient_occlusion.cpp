@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/matrix_ops.h"
+#include "core/parallel_chunks.h"
 #include "core/vector_ops.h"
 #include "geometry/packed_obj_db.h"
 #include "materials/ray_directions.h"
@@ -117,22 +118,23 @@ void computeVertexOcclusion(bool compute, Object* object, int rayCount, double d
     const Matrix4 world = object->getWorldMatrix();
     const Matrix4 normals = transposeMatrix(invertMatrix(world));
     std::vector<double> values(size_t(count), 1.0);
-#pragma omp parallel for schedule(dynamic, 10)
-    for (int i = 0; i < count; ++i) {
-        Vector3 p, n;
-        if (prepared) {
-            const Vector3F& wp = mesh->worldVertices[i];
-            const Vector3F& wn = mesh->worldNormals[i];
-            p = {wp[0], wp[1], wp[2]};
-            n = {wn[0], wn[1], wn[2]};
-        } else {
-            const PackedVertex& v = mesh->vertices[i];
-            p = transformPoint(world, {v.x, v.y, v.z});
-            n = transformVector(normals, {v.nx, v.ny, v.nz});
+    forEachChunk(count, ChunkPlan{10, 0, 0}, [&](int64_t first, int64_t last) {
+        for (int i = int(first); i < last; ++i) {
+            Vector3 p, n;
+            if (prepared) {
+                const Vector3F& wp = mesh->worldVertices[i];
+                const Vector3F& wn = mesh->worldNormals[i];
+                p = {wp[0], wp[1], wp[2]};
+                n = {wn[0], wn[1], wn[2]};
+            } else {
+                const PackedVertex& v = mesh->vertices[i];
+                p = transformPoint(world, {v.x, v.y, v.z});
+                n = transformVector(normals, {v.nx, v.ny, v.nz});
+            }
+            values[size_t(i)] = sampleOcclusion(rayCount, distance, object, normalizeVector3(n), p,
+                                                -1, nullptr, false);
         }
-        values[size_t(i)] =
-            sampleOcclusion(rayCount, distance, object, normalizeVector3(n), p, -1, nullptr, false);
-    }
+    });
     mesh->vertexValues.setCount(count);
     for (int i = 0; i < count; ++i)
         mesh->vertexValues[i] = values[size_t(i)];

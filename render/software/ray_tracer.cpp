@@ -14,6 +14,7 @@
 #include "core/diagnostics.h"
 #include "core/errors.h"
 #include "core/matrix_ops.h"
+#include "core/parallel_chunks.h"
 #include "core/progress.h"
 #include "core/scene_x.h"
 #include "core/vector_ops.h"
@@ -310,26 +311,27 @@ void putPixel(std::vector<float>& row, int x, const ColorF& c, bool& partlyTrans
 void traceGrid(const FrameTracer& tracer, FrameRows& rows, bool corners, int w1, int h1,
                std::vector<ColorF>& cornerColours, std::vector<int>& hitIds) {
     const int width = tracer.width(), height = tracer.height();
-#pragma omp parallel for schedule(dynamic, kRowsPerChunk)
-    for (int y = 0; y < h1; ++y) {
-        rows.row(y, h1, [&] {
-            bool partlyTransparent = false;
-            for (int x = 0; x < w1; ++x) {
-                const double u = corners ? double(x) / (w1 - 1) : (x + 0.5) / width;
-                const double v = corners ? double(y) / (h1 - 1) : (y + 0.5) / height;
-                const size_t at = size_t(y) * size_t(w1) + size_t(x);
-                const ColorF c = tracer.trace(u, v, hitIds[at]);
-                if (corners) {
-                    cornerColours[at] = c;
-                } else if (hitIds[at] >= 0) {
-                    rows.writePixel(x, height - 1 - y, c);
-                    partlyTransparent = partlyTransparent || c[3] < 1.0f;
+    forEachChunk(h1, ChunkPlan{kRowsPerChunk, 0, 0}, [&](int64_t first, int64_t last) {
+        for (int y = int(first); y < last; ++y) {
+            rows.row(y, h1, [&] {
+                bool partlyTransparent = false;
+                for (int x = 0; x < w1; ++x) {
+                    const double u = corners ? double(x) / (w1 - 1) : (x + 0.5) / width;
+                    const double v = corners ? double(y) / (h1 - 1) : (y + 0.5) / height;
+                    const size_t at = size_t(y) * size_t(w1) + size_t(x);
+                    const ColorF c = tracer.trace(u, v, hitIds[at]);
+                    if (corners) {
+                        cornerColours[at] = c;
+                    } else if (hitIds[at] >= 0) {
+                        rows.writePixel(x, height - 1 - y, c);
+                        partlyTransparent = partlyTransparent || c[3] < 1.0f;
+                    }
                 }
-            }
-            rows.markAlpha(partlyTransparent);
-            rows.count(w1, 0);
-        });
-    }
+                rows.markAlpha(partlyTransparent);
+                rows.count(w1, 0);
+            });
+        }
+    });
 }
 
 // Pass 2: each pixel from its four corners, supersampled where they disagree.
@@ -341,33 +343,34 @@ void resolvePixels(const FrameTracer& tracer, FrameRows& rows, int level,
     const long tracedTaps = std::count_if(taps.begin(), taps.end(), [](const SupersampleTap& t) {
         return !((t.x == 0.0 || t.x == 1.0) && (t.y == 0.0 || t.y == 1.0));
     });
-#pragma omp parallel for schedule(dynamic, kRowsPerChunk)
-    for (int y = 0; y < height; ++y) {
-        rows.row(y, height, [&] {
-            std::vector<float> out(size_t(width) * 4, 0.0f);
-            bool partlyTransparent = false;
-            long supersampled = 0;
-            for (int x = 0; x < width; ++x) {
-                const size_t at[4] = {size_t(y) * w1 + x, size_t(y) * w1 + x + 1,
-                                      size_t(y + 1) * w1 + x, size_t(y + 1) * w1 + x + 1};
-                const ColorF c[4] = {cornerColours[at[0]], cornerColours[at[1]],
-                                     cornerColours[at[2]], cornerColours[at[3]]};
-                const int ids[4] = {hitIds[at[0]], hitIds[at[1]], hitIds[at[2]], hitIds[at[3]]};
-                ColorF pixel = kClear;
-                if (isEdgePixel(ids, c)) {
-                    pixel = tracer.supersample(x, y, taps, c);
-                    ++supersampled;
-                } else {
-                    for (const ColorF& corner : c)
-                        for (int k = 0; k < 4; ++k)
-                            pixel[size_t(k)] += 0.25f * corner[size_t(k)];
+    forEachChunk(height, ChunkPlan{kRowsPerChunk, 0, 0}, [&](int64_t first, int64_t last) {
+        for (int y = int(first); y < last; ++y) {
+            rows.row(y, height, [&] {
+                std::vector<float> out(size_t(width) * 4, 0.0f);
+                bool partlyTransparent = false;
+                long supersampled = 0;
+                for (int x = 0; x < width; ++x) {
+                    const size_t at[4] = {size_t(y) * w1 + x, size_t(y) * w1 + x + 1,
+                                          size_t(y + 1) * w1 + x, size_t(y + 1) * w1 + x + 1};
+                    const ColorF c[4] = {cornerColours[at[0]], cornerColours[at[1]],
+                                         cornerColours[at[2]], cornerColours[at[3]]};
+                    const int ids[4] = {hitIds[at[0]], hitIds[at[1]], hitIds[at[2]], hitIds[at[3]]};
+                    ColorF pixel = kClear;
+                    if (isEdgePixel(ids, c)) {
+                        pixel = tracer.supersample(x, y, taps, c);
+                        ++supersampled;
+                    } else {
+                        for (const ColorF& corner : c)
+                            for (int k = 0; k < 4; ++k)
+                                pixel[size_t(k)] += 0.25f * corner[size_t(k)];
+                    }
+                    putPixel(out, x, pixel, partlyTransparent);
                 }
-                putPixel(out, x, pixel, partlyTransparent);
-            }
-            rows.writeRow(height - 1 - y, out, partlyTransparent);
-            rows.count(supersampled * tracedTaps, supersampled);
-        });
-    }
+                rows.writeRow(height - 1 - y, out, partlyTransparent);
+                rows.count(supersampled * tracedTaps, supersampled);
+            });
+        }
+    });
 }
 
 }  // namespace

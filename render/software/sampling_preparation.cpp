@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "core/output_port.h"
+#include "core/parallel_chunks.h"
 #include "core/progress.h"
 #include "core/scene_x.h"
 #include "materials/material_channel.h"
@@ -71,12 +72,11 @@ void buildObjectRayData(const std::vector<Object*>& objects) {
     PortFreeze frozen;
     std::atomic<int> cancelState{0};
     const int count = int(missing.size());
-#pragma omp parallel for schedule(static, 1)
-    for (int i = 0; i < count; ++i) {
-        if (cancelState.load(std::memory_order_relaxed) != 0) continue;
+    forEachChunk(count, ChunkPlan{1, 0, 0}, [&](int64_t i, int64_t) {
+        if (cancelState.load(std::memory_order_relaxed) != 0) return;
         missing[size_t(i)]->prepareForRayTracing();
         if (reportProgress(0, 0)) cancelState.store(-1, std::memory_order_relaxed);
-    }
+    });
 }
 
 // The distinct materials the objects' stacks name, with every stack item's name resolved now
