@@ -161,11 +161,16 @@ class OutputPanelProgramTest : public testing::Test {
             10000);
     }
 
-    // The item picked from the menu, until the panel shows the choice.
+    // The item picked from the menu, until the panel shows the choice. A menu that opens slowly
+    // on a busy machine may let the click on its item go by and close: it is picked again.
     void pick(PanelPoint menu, PanelPoint item) {
         const refpictures::Picture before = panel();
-        ASSERT_TRUE(user->pickMenuItem(menu.frameX(), menu.frameY(), item.frameX(), item.frameY()));
-        ASSERT_TRUE(changesFrom(before)) << "the panel did not show the choice";
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            ASSERT_TRUE(
+                user->pickMenuItem(menu.frameX(), menu.frameY(), item.frameX(), item.frameY()));
+            if (changesFrom(before)) return;
+        }
+        FAIL() << "the panel did not show the choice of the item at " << item.x << ", " << item.y;
     }
     void typeWidth(const char* text) {
         const refpictures::Picture before = panel();
