@@ -151,6 +151,7 @@ ANIM_GLOBALS_SETTER(setMotionBlurShutter, double, settings_.motionBlurShutter)
 AnimGlobals& AnimGlobals::assign(const AnimGlobals& other) {
     settings_ = other.settings_;
     modified_ = other.modified_;
+    copiedIn_ = true;
     return *this;
 }
 

@@ -70,8 +70,13 @@ class AnimGlobals : public SceneMember {
         modified_ = on;
         return 0;
     }
+    // Whether the globals hold settings that a copy of the scene's members must carry: changed or
+    // read (the modified mark), or copied from other globals. Copies need their own mark because
+    // the modified mark travels with the settings: an undo state records settings that were never
+    // changed as they are, mark and all, and copying that state back must still restore them.
+    bool holdsSettings() const { return modified_ || copiedIn_; }
 
-    // Copies every setting and the modified mark.
+    // Copies every setting and the modified mark; the globals then hold settings.
     AnimGlobals& assign(const AnimGlobals& other);
 
     // Timecode text to a frame number; "" gives 0. Digits without a ':' are read in pairs from
@@ -110,6 +115,7 @@ class AnimGlobals : public SceneMember {
 
     FrameSettings settings_;
     bool modified_ = false;
+    bool copiedIn_ = false;
 };
 
 // The scene's globals (null when the scene has none).

@@ -11,15 +11,11 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <optional>
 
-#include "app/app_services.h"
 #include "app/panels/orvik_output_panel.h"
+#include "bench/title_scene_bench.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
-#include "document/scene_manager.h"
-#include "platform/ui/platform_ui.h"
-#include "tests/document/document_test_classes.h"
 #include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_cap_ed.h"
 #include "toolkit/controls/vq_caption.h"
@@ -30,32 +26,11 @@
 
 namespace {
 
-struct OutputPanelBench {
-    AppShellServices shell;
-    std::optional<ScopedService<vqShellServices>> installedShell;
-    std::unique_ptr<vqWindow> top;
-    std::unique_ptr<OrvikSceneManager> scenes;
-
+// A new document as File > New makes it: the panel draws no scene, so it needs no OpenGL.
+struct OutputPanelBench : benchfixture::SceneManagerBench {
     OutputPanelBench() {
-        platform::Options options;
-        options.testClock = true;
-        platform::init(options);
-        registerDocumentTestClasses();
-        installedShell.emplace(shell);
-        scenes = std::make_unique<OrvikSceneManager>();
-        scenes->setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", nullptr)),
-                            nullptr);
-        vqWindowOptions topOptions;
-        topOptions.topLevel = true;
-        top = std::make_unique<vqWindow>(vqRect(0, 0, 400, 300), nullptr, "Bench", topOptions);
-        top->create();
-    }
-
-    ~OutputPanelBench() {
-        top.reset();
-        scenes.reset();
-        installedShell.reset();
-        platform::shutdown();
+        startSceneManager();
+        showDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", nullptr)), 400, 300);
     }
 
     std::unique_ptr<OrvikOutputPanel> openPanel() {

@@ -1,18 +1,23 @@
 #pragma once
-// The set-up shared by the benchmarks of the 3D Preview's views and panel: the headless window
-// layer with the program's OpenGL window contexts, a scene manager whose document holds a
-// twenty-character title extruded and bevelled from the test font (one object per character), a
-// sphere, a floor, an ambient, a directional and a point light and a perspective camera, and a
-// top-level window of 800 x 600 for the views to live in.
+// The set-ups shared by the panel and view benchmarks.
 //
-// Made once per benchmark program (a function-local static of the program's own) and torn down at
-// its exit in the order the layers need: windows, the document, OpenGL, the window layer.
+// SceneManagerBench: the headless window layer, the program's classes, the shell's services, a
+// scene manager holding a document and a top-level window for the panels and views to live in.
+//
+// TitleSceneBench builds on it for the 3D Preview's views and panel: the program's OpenGL window
+// contexts, and a document holding a twenty-character title extruded and bevelled from the test
+// font (one object per character), a sphere, a floor, an ambient, a directional and a point light
+// and a perspective camera, in a window of 800 x 600.
+//
+// Each is made once per benchmark program (a function-local static of the program's own) and torn
+// down at its exit in the order the layers need: windows, the document, OpenGL, the window layer.
 
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/app_services.h"
+#include "core/scene_x.h"
 #include "document/scene_manager.h"
 #include "materials/material_services.h"
 #include "objects/cameras/camera.h"
@@ -24,6 +29,49 @@
 
 namespace benchfixture {
 
+struct SceneManagerBench {
+    // Why the benchmarks cannot run here; empty when they can.
+    std::string whyNot;
+    AppShellServices shell;
+    std::optional<ScopedService<vqShellServices>> installedShell;
+    std::unique_ptr<vqWindow> top;
+    std::unique_ptr<OrvikSceneManager> scenes;
+
+    SceneManagerBench() {
+        platform::Options options;
+        options.testClock = true;
+        platform::init(options);
+        registerDocumentTestClasses();
+    }
+    ~SceneManagerBench() {
+        closeDocument();
+        installedShell.reset();
+        platform::shutdown();
+    }
+    SceneManagerBench(const SceneManagerBench&) = delete;
+    SceneManagerBench& operator=(const SceneManagerBench&) = delete;
+
+    // The shell's services and an empty scene manager; services the document needs while it is
+    // handed over are installed between this and showDocument.
+    void startSceneManager() {
+        installedShell.emplace(shell);
+        scenes = std::make_unique<OrvikSceneManager>();
+    }
+    // The document handed to the scene manager, and the top-level window of that size made.
+    void showDocument(std::unique_ptr<SceneX> document, int width, int height) {
+        scenes->setDocument(std::move(document), nullptr);
+        vqWindowOptions topOptions;
+        topOptions.topLevel = true;
+        top = std::make_unique<vqWindow>(vqRect(0, 0, width, height), nullptr, "Bench", topOptions);
+        top->create();
+    }
+    // The window, then the document: the windows' panels and views may still look at it.
+    void closeDocument() {
+        top.reset();
+        scenes.reset();
+    }
+};
+
 class TitleBenchMaterialServices : public MaterialServices {
   public:
     ImageCache* imageCache() override { return cache; }
@@ -33,26 +81,16 @@ class TitleBenchMaterialServices : public MaterialServices {
 // Twenty characters, all drawn.
 constexpr const char* kTitleText = "ViewRedrawTitle20Chr";
 
-struct TitleSceneBench {
-    // Why the benchmarks cannot run here; empty when they can.
-    std::string whyNot;
+struct TitleSceneBench : SceneManagerBench {
     // The title's classes, builders and services; its scene moves into the scene manager.
     std::unique_ptr<rendertest::RenderTestScene> title;
     TitleBenchMaterialServices services;
     std::optional<ScopedService<MaterialServices>> installedMaterials;
-    AppShellServices shell;
-    std::optional<ScopedService<vqShellServices>> installedShell;
-    std::unique_ptr<vqWindow> top;
-    std::unique_ptr<OrvikSceneManager> scenes;
     bool openGLStarted = false;
 
     // cameraName, when given, renames the title's camera before the document is handed over
     // (the panel's views fall back to the main camera by that name).
     explicit TitleSceneBench(const char* cameraName = nullptr) {
-        platform::Options options;
-        options.testClock = true;
-        platform::init(options);
-        registerDocumentTestClasses();
         rendertest::SceneOptions titleOptions;
         titleOptions.text = kTitleText;
         titleOptions.shadows = true;
@@ -66,16 +104,11 @@ struct TitleSceneBench {
             whyNot = "no OpenGL: " + openGLSetup().failure;
             return;
         }
-        installedShell.emplace(shell);
-        scenes = std::make_unique<OrvikSceneManager>();
+        startSceneManager();
         services.cache = &scenes->getImageCache();
         installedMaterials.emplace(services);
         if (cameraName) title->camera->setName(cameraName);
-        scenes->setDocument(std::move(title->scene), nullptr);
-        vqWindowOptions topOptions;
-        topOptions.topLevel = true;
-        top = std::make_unique<vqWindow>(vqRect(0, 0, 800, 600), nullptr, "Bench", topOptions);
-        top->create();
+        showDocument(std::move(title->scene), 800, 600);
     }
 
     ~TitleSceneBench() {
@@ -86,13 +119,7 @@ struct TitleSceneBench {
             platform::gl::makeCurrent(nullptr, nullptr);
             shutdownOpenGL();
         }
-        installedShell.reset();
-        title.reset();
-        platform::shutdown();
     }
-
-    TitleSceneBench(const TitleSceneBench&) = delete;
-    TitleSceneBench& operator=(const TitleSceneBench&) = delete;
 };
 
 }  // namespace benchfixture

@@ -444,9 +444,10 @@ constexpr int kMergeOrder[] = {kMemberTypeTextBlock, kMemberTypeCamera,       kM
 
 int copyMembersToScene(SceneX& target, SceneX& source, const MergeConflictCallback& callback,
                        SceneX* overrideScene, bool snapshot) {
-    // The animation globals overwrite the target's in place, and only when they were set.
+    // The animation globals overwrite the target's in place, and only when the source's hold
+    // settings (set, read or recorded): a file without them leaves the target's as they are.
     if (auto* globals = dynamic_cast<AnimGlobals*>(source.getAnimGlobals());
-        globals && globals->isModified())
+        globals && globals->holdsSettings())
         mergeMember(target, source, overrideScene, callback, mergedVersion(*globals, overrideScene),
                     kMergeForAll | kMergeReplaceOld, snapshot);
 

@@ -70,10 +70,10 @@ int mergeMember(SceneX& target, SceneX& source, SceneX* overrideScene,
                 const MergeConflictCallback& callback, SceneMember& member, int previous,
                 bool snapshot);
 // Merges every copyable member of the source into the target: the animation globals (when they
-// were loaded or set), then text blocks, cameras, lights, image files, image maps, materials,
-// profiles, extrusion styles and objects, then tracks (which replace all of the target's). A live
-// member of the override scene stands in for the source's member of its name. Returns the last
-// choice, 0 when no clash was met.
+// were loaded, set or copied in, as an undo state's are), then text blocks, cameras, lights, image
+// files, image maps, materials, profiles, extrusion styles and objects, then tracks (which replace
+// all of the target's). A live member of the override scene stands in for the source's member of
+// its name. Returns the last choice, 0 when no clash was met.
 int copyMembersToScene(SceneX& target, SceneX& source, const MergeConflictCallback& callback,
                        SceneX* overrideScene, bool snapshot);
 // The conflict callback that always overwrites the target's member.

@@ -187,13 +187,8 @@ void OrvikOutputPanel::takeShutter(double degrees, const vqControlChange& change
 }
 
 void OrvikOutputPanel::recordMotionBlurUndo() {
-    AnimGlobals* globals = animGlobals();
-    if (!globals) return;
-    // A copy-back writes the globals only when they carry the modified mark; the edit that
-    // follows sets it anyway, so the state recorded here must carry it too, or undoing the first
-    // edit of a new document would give nothing back.
-    globals->setModified(true);
-    recordUndoForMember(globals, false, undoactions::kMotionBlur);
+    if (AnimGlobals* globals = animGlobals())
+        recordUndoForMember(globals, false, undoactions::kMotionBlur);
 }
 
 void OrvikOutputPanel::announceRenderSettings() {

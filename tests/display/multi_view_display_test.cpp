@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <unistd.h>
 #include <cmath>
 #include <map>
@@ -77,24 +75,9 @@ class MultiViewDisplayTest : public titleview::TitleViewDisplayTest {
     void key(const char* name) { ASSERT_TRUE(displaytest::xdo({"key", name})); }
     // Ctrl+S, then the saved project's placements once the program has written it whole.
     std::map<std::string, std::array<double, 3>> save() {
-        const std::string project = folders.path("Title.vqa");
-        ::unlink(project.c_str());
-        if (!displaytest::xdo({"key", "ctrl+s"})) return {};
-        long lastSize = -1;
-        int sameLooks = 0;
-        std::string text;
-        programtest::programWaitFor(
-            [&] {
-                struct stat st {};
-                if (::stat(project.c_str(), &st) != 0) return false;
-                sameLooks = st.st_size > 0 && st.st_size == lastSize ? sameLooks + 1 : 0;
-                lastSize = long(st.st_size);
-                if (sameLooks < 5) return false;
-                text = TestFolders::readFile(project);
-                return true;
-            },
-            10000);
-        return readPlacements(text);
+        return readPlacements(programtest::removedThenWritten(folders.path("Title.vqa"), [] {
+            return displaytest::xdo({"key", "ctrl+s"});
+        }));
     }
 };
 

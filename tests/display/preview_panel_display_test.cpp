@@ -29,12 +29,6 @@ class PreviewPanelDisplayTest : public titleview::TitleViewDisplayTest {
         ASSERT_TRUE(showsTitle("two-views-stacked"));
     }
 
-    // Keys to the frame window, as the user types them with it in front.
-    bool keys(std::vector<std::string> words) {
-        words.insert(words.begin(), {"windowfocus", "--sync", std::to_string(frame), "key"});
-        return displaytest::xdo(words);
-    }
-
     // The Panel menu's item, chosen with the keyboard once the menu shows. The menu is opened
     // with a click: opened from the keyboard it may come with its first item already selected.
     void choosePanelItem(int item) {
@@ -51,32 +45,15 @@ class PreviewPanelDisplayTest : public titleview::TitleViewDisplayTest {
             [&] { return screen.shownPopups() <= popupsBefore; }, 15000))
             << "the Panel menu did not close";
     }
-
-    // File > Open with the path typed into the file dialog's location field.
-    void openThroughTheDialog(const std::string& path) {
-        ASSERT_TRUE(keys({"ctrl+o"}));
-        ASSERT_TRUE(programtest::programWaitFor(
-            [&] { return screen.windowsOf(program.pid).size() > 1; }, 15000))
-            << "no file dialog came";
-        ASSERT_TRUE(displaytest::xdo({"sleep", "0.4", "key", "ctrl+l"}));
-        ASSERT_TRUE(displaytest::xdo({"sleep", "0.2", "type", "--delay", "20", path}));
-        // The field's completion may take the first Return for itself.
-        const auto closed = [&] { return screen.windowsOf(program.pid).size() == 1; };
-        for (int press = 0; press < 3 && !closed(); ++press) {
-            ASSERT_TRUE(displaytest::xdo({"sleep", "0.4", "key", "Return"}));
-            programtest::programWaitFor(closed, 5000);
-        }
-        ASSERT_TRUE(closed()) << "the file dialog did not close";
-    }
 };
 
 TEST_F(PreviewPanelDisplayTest, NewAndOpenKeepTheLayoutAndShowTheDocumentsCameras) {
     const refpictures::Picture titleShown = view();
-    ASSERT_TRUE(keys({"ctrl+n"}));
+    ASSERT_TRUE(gestures().keys({"ctrl+n"}));
     ASSERT_TRUE(changesFrom(titleShown)) << "File > New left the title in the views";
     EXPECT_TRUE(showsTitle("two-views-new-scene"));
 
-    openThroughTheDialog(folders.path("Title.vqa"));
+    ASSERT_TRUE(gestures().openThroughTheDialog(folders.path("Title.vqa")));
     EXPECT_TRUE(showsTitle("two-views-stacked"));
 }
 

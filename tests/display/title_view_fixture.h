@@ -14,6 +14,7 @@
 #include "core/global_mem_block.h"
 #include "core/mem_cmd_io.h"
 #include "tests/display/display_fixture.h"
+#include "tests/display/program_gestures.h"
 #include "tests/display/program_process.h"
 #include "tests/support/reference_pictures.h"
 #include "tests/support/render_test_scene.h"
@@ -190,32 +191,16 @@ class TitleViewDisplayTest : public testing::Test {
         }
         ADD_FAILURE() << "the views kept their layout after three choices of item " << item;
     }
-    // The item is clicked only once the menu is on the screen, and the choice counts once it has
-    // closed: a busy machine may take seconds for either.
+    // The item is clicked once the menu is on the screen, as a user picks it: the menu drops
+    // below its button, one row per item whatever the layout shown.
     void chooseSplitMenuItem(int item) {
-        const int popupsBefore = screen.shownPopups();
-        ASSERT_TRUE(clickAt(kSplitMenuX, kSplitMenuY));
-        ASSERT_TRUE(programtest::programWaitFor(
-            [&] { return screen.shownPopups() > popupsBefore; }, 15000))
-            << "the split menu did not open (" << popupsBefore << " pop-ups before)";
-        // The item is clicked, as a user picks it: the menu drops below its button, one row per
-        // item whatever the layout shown.
-        ASSERT_TRUE(displaytest::xdo({"sleep", "0.3", "mousemove", "--window",
-                                      std::to_string(frame), std::to_string(kSplitItemX),
-                                      std::to_string(kFirstSplitItemY +
-                                                     (item - 1) * kSplitItemHeight),
-                                      "sleep", "0.2", "click", "1"}));
-        // The pointer leaves the menu, so that its tooltip does not cover the views.
-        ASSERT_TRUE(displaytest::xdo({"mousemove", "1270", "1010"}));
-        ASSERT_TRUE(programtest::programWaitFor(
-            [&] { return screen.shownPopups() <= popupsBefore; }, 15000))
-            << "the split menu did not close";
+        ASSERT_TRUE(gestures().pickMenuItem(kSplitMenuX, kSplitMenuY, kSplitItemX,
+                                            kFirstSplitItemY + (item - 1) * kSplitItemHeight))
+            << "split menu item " << item;
     }
+    programtest::ProgramGestures gestures() { return {screen, program, frame}; }
     // A click at a point of the frame window.
-    bool clickAt(int x, int y) const {
-        return displaytest::xdo({"mousemove", "--window", std::to_string(frame), std::to_string(x),
-                                 std::to_string(y), "click", "1"});
-    }
+    bool clickAt(int x, int y) { return gestures().clickAt(x, y); }
 
     TestFolders folders;
     programtest::ProgramScreen screen;

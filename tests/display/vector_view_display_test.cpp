@@ -203,23 +203,9 @@ class VectorViewDisplayTest : public titleview::TitleViewDisplayTest {
     }
     // Ctrl+S, then the saved project once the program has written it whole.
     std::string save() {
-        ::unlink(project.c_str());
-        if (!displaytest::xdo({"key", "ctrl+s"})) return "";
-        long lastSize = -1;
-        int sameLooks = 0;
-        std::string text;
-        programtest::programWaitFor(
-            [&] {
-                struct stat st {};
-                if (::stat(project.c_str(), &st) != 0) return false;
-                sameLooks = st.st_size > 0 && st.st_size == lastSize ? sameLooks + 1 : 0;
-                lastSize = long(st.st_size);
-                if (sameLooks < 5) return false;
-                text = TestFolders::readFile(project);
-                return true;
-            },
-            10000);
-        return text;
+        return programtest::removedThenWritten(project, [] {
+            return displaytest::xdo({"key", "ctrl+s"});
+        });
     }
     bool clickInDrawing(const Pixel& p, bool shift) {
         std::vector<std::string> args{"mousemove", "--window", std::to_string(frame),

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <unistd.h>
 #include <cmath>
 #include <map>
@@ -70,24 +68,9 @@ class ViewToolsDisplayTest : public titleview::TitleViewDisplayTest {
     }
     // Ctrl+S, then the saved project once the program has written it whole.
     std::string save() {
-        ::unlink(project.c_str());
-        if (!displaytest::xdo({"key", "ctrl+s"})) return "";
-        // Written whole: the same size over five looks 20 ms apart.
-        long lastSize = -1;
-        int sameLooks = 0;
-        std::string text;
-        programtest::programWaitFor(
-            [&] {
-                struct stat st {};
-                if (::stat(project.c_str(), &st) != 0) return false;
-                sameLooks = st.st_size > 0 && st.st_size == lastSize ? sameLooks + 1 : 0;
-                lastSize = long(st.st_size);
-                if (sameLooks < 5) return false;
-                text = TestFolders::readFile(project);
-                return true;
-            },
-            10000);
-        return text;
+        return programtest::removedThenWritten(project, [] {
+            return displaytest::xdo({"key", "ctrl+s"});
+        });
     }
     void key(const char* name) { ASSERT_TRUE(displaytest::xdo({"key", name})); }
     // A drag with the left button through the points (frame window pixels).

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "animation/anim_globals.h"
 #include "animation/anim_track.h"
 #include "core/global_mem_block.h"
 #include "core/mem_cmd_io.h"
@@ -309,6 +310,33 @@ TEST_F(MemberCopyTest, TracksOfTheSourceReplaceAllOfTheTargets) {
     new AnimTrack(&source, "Shared Track", AnimTrack::kObjectTrack);
     copyMembersToScene(target, source, nullptr, nullptr, false);
     EXPECT_EQ(namesOfType(target, kMemberTypeTrack), std::vector<std::string>{"Shared Track"});
+}
+
+// A merge brings the animation settings only from a source whose settings are its own (set, read
+// or copied in): a file that never held them leaves the target's as they are.
+TEST_F(MemberCopyTest, AMergeBringsTheAnimationSettingsOnlyWhenTheSourceHoldsThem) {
+    const struct {
+        const char* name;
+        void (*prepare)(AnimGlobals& globals);
+        int passesAfter;
+    } cases[] = {
+        {"never set", [](AnimGlobals&) {}, 8},
+        {"set", [](AnimGlobals& g) { g.setMotionBlurPasses(2); }, 2},
+        {"copied in unchanged",
+         [](AnimGlobals& g) {
+             SceneX other;
+             g.assign(*getAnimGlobals(&other));
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneX from, into;
+        c.prepare(*getAnimGlobals(&from));
+        getAnimGlobals(&into)->setMotionBlurPasses(8);
+        copyMembersToScene(into, from, nullptr, nullptr, false);
+        EXPECT_EQ(getAnimGlobals(&into)->getMotionBlurPasses(), c.passesAfter);
+    }
 }
 
 TEST_F(MemberCopyTest, AnOverrideSceneStandsInForTheSourcesMembers) {

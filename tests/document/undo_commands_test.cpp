@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "animation/anim_globals.h"
 #include "animation/anim_track.h"
 #include "core/busy_cursor.h"
 #include "core/scene_x.h"
@@ -91,6 +92,72 @@ TEST_F(UndoCommandsTest, UndoAndRedoStepTheDocumentUnderTheBusyCursor) {
     manager.redo();
     EXPECT_EQ(light->getIntensity(), 5);
     EXPECT_EQ(platform::beepCount(), beeps);
+}
+
+// The animation settings of a document that never changed them hold their defaults and no
+// modified mark: undoing the first change to any of them gives the defaults back (and the mark as
+// it was, so a save writes no block for them), and redo gives the change again, whichever way the
+// state was recorded.
+TEST_F(UndoCommandsTest, UndoOfTheFirstChangeToTheAnimationSettingsGivesThemBack) {
+    struct Case {
+        const char* name;
+        std::function<void(AnimGlobals&)> change;
+        std::function<double(const AnimGlobals&)> read;
+    };
+    const Case cases[] = {
+        {"motion blur passes", [](AnimGlobals& g) { g.setMotionBlurPasses(16); },
+         [](const AnimGlobals& g) { return double(g.getMotionBlurPasses()); }},
+        {"shutter", [](AnimGlobals& g) { g.setMotionBlurShutter(45); },
+         [](const AnimGlobals& g) { return g.getMotionBlurShutter(); }},
+        {"frame end", [](AnimGlobals& g) { g.setFrameEnd(90); },
+         [](const AnimGlobals& g) { return double(g.getFrameEnd()); }},
+        {"frame rate", [](AnimGlobals& g) { g.setFramesPerSecond(25); },
+         [](const AnimGlobals& g) { return double(g.getFramesPerSecond()); }},
+        {"frame display", [](AnimGlobals& g) { g.setDisplayAsFrames(true); },
+         [](const AnimGlobals& g) { return double(g.getDisplayAsFrames()); }},
+    };
+    for (const Case& c : cases) {
+        for (bool copyFlag : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (copyFlag ? ", snapshot copy" : ", plain copy"));
+            manager.setDocument(std::make_unique<SceneX>(), nullptr);
+            auto* globals = getAnimGlobals(manager.getDocumentScene());
+            ASSERT_NE(globals, nullptr);
+            ASSERT_FALSE(globals->isModified());
+            const double before = c.read(*globals);
+            recordUndoForMember(globals, copyFlag, undoactions::kMotionBlur);
+            c.change(*globals);
+            const double changed = c.read(*globals);
+            ASSERT_NE(changed, before);
+
+            manager.undo();
+            EXPECT_EQ(c.read(*globals), before);
+            EXPECT_FALSE(globals->isModified());
+            manager.redo();
+            EXPECT_EQ(c.read(*globals), changed);
+            EXPECT_TRUE(globals->isModified());
+            manager.undo();
+            EXPECT_EQ(c.read(*globals), before);
+        }
+    }
+}
+
+// A state about other members holds no animation settings: stepping it leaves a change made to
+// them since as it is.
+TEST_F(UndoCommandsTest, AStateOfOtherMembersLeavesTheAnimationSettings) {
+    manager.setDocument(std::make_unique<SceneX>(), nullptr);
+    SceneX& document = *manager.getDocumentScene();
+    auto* light = new LightX(&document, "Key");
+    light->setIntensity(1);
+    recordUndoForMember(light, false, undoactions::kApplyLight);
+    light->setIntensity(5);
+    auto* globals = getAnimGlobals(&document);
+    globals->setMotionBlurPasses(8);
+    manager.undo();
+    EXPECT_EQ(light->getIntensity(), 1);
+    EXPECT_EQ(globals->getMotionBlurPasses(), 8);
+    manager.redo();
+    EXPECT_EQ(light->getIntensity(), 5);
+    EXPECT_EQ(globals->getMotionBlurPasses(), 8);
 }
 
 // The text objects are laid out again, once per step, after the states about members they are

@@ -1,0 +1,148 @@
+#pragma once
+// A user's gestures on the program's frame window, for the display tests that drive the started
+// program: clicks at points of the window, keys typed with it in front, an item picked from a
+// pop-up menu with the mouse, and a project saved or opened through the file dialog with its path
+// typed. Each waits for what the program shows in answer, as a user waits: a busy machine (or a
+// sanitizer build) may take seconds to open a menu or a dialog.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/display/display_fixture.h"
+#include "tests/display/program_process.h"
+#include "tests/support/test_folders.h"
+
+namespace programtest {
+
+class ProgramGestures {
+  public:
+    ProgramGestures(ProgramScreen& screen, const ProgramProcess& program, Window frame)
+        : screen_(screen), program_(program), frame_(frame) {}
+
+    // A click at a point of the frame window.
+    bool clickAt(int x, int y) const {
+        return displaytest::xdo({"mousemove", "--window", std::to_string(frame_), std::to_string(x),
+                                 std::to_string(y), "click", "1"});
+    }
+
+    // Keys to the frame window, as the user types them with it in front.
+    bool keys(std::vector<std::string> names) const {
+        names.insert(names.begin(), {"windowfocus", "--sync", std::to_string(frame_), "key"});
+        return displaytest::xdo(names);
+    }
+
+    // The pop-up menu of the button at (buttonX, buttonY) opened with a click, and its item at
+    // (itemX, itemY) clicked once the menu is on the screen; the choice counts once the menu has
+    // closed. (Points in the frame window's coordinates.)
+    ::testing::AssertionResult pickMenuItem(int buttonX, int buttonY, int itemX, int itemY) const {
+        const int popupsBefore = screen_.shownPopups();
+        if (!clickAt(buttonX, buttonY)) return ::testing::AssertionFailure() << "xdotool failed";
+        if (!programWaitFor([&] { return screen_.shownPopups() > popupsBefore; }, 15000))
+            return ::testing::AssertionFailure()
+                   << "the menu did not open (" << popupsBefore << " pop-ups before)";
+        // A menu may take the press that opened it for a drag: the item is clicked a moment
+        // after it shows, as a user's hand gets there.
+        if (!displaytest::xdo({"sleep", "0.3", "mousemove", "--window", std::to_string(frame_),
+                               std::to_string(itemX), std::to_string(itemY), "sleep", "0.2",
+                               "click", "1"}))
+            return ::testing::AssertionFailure() << "xdotool failed";
+        // The pointer leaves the menu, so that its tooltip covers nothing looked at next.
+        if (!displaytest::xdo({"mousemove", "1270", "1010"}))
+            return ::testing::AssertionFailure() << "xdotool failed";
+        if (!programWaitFor([&] { return screen_.shownPopups() <= popupsBefore; }, 15000))
+            return ::testing::AssertionFailure() << "the menu did not close";
+        return ::testing::AssertionSuccess();
+    }
+
+    // The file dialog the keys bring (File > Open, Save As) answered with the path typed, until
+    // the dialog is gone. Open dialogs take the path in their location field (Ctrl+L); save
+    // dialogs have their name field focused.
+    ::testing::AssertionResult answerFileDialog(const std::vector<std::string>& keysThatAsk,
+                                                const std::string& path, bool locationField) const {
+        if (!keysThatAsk.empty() && !keys(keysThatAsk))
+            return ::testing::AssertionFailure() << "xdotool failed";
+        const auto dialogShown = [&] { return screen_.windowsOf(program_.pid).size() > 1; };
+        if (!programWaitFor(dialogShown, 15000))
+            return ::testing::AssertionFailure() << "no file dialog came";
+        if (locationField && !displaytest::xdo({"sleep", "0.4", "key", "ctrl+l"}))
+            return ::testing::AssertionFailure() << "xdotool failed";
+        if (!displaytest::xdo({"sleep", "0.2", "type", "--delay", "20", path}))
+            return ::testing::AssertionFailure() << "xdotool failed";
+        // The field's completion may take the first Return for itself.
+        const auto closed = [&] { return !dialogShown(); };
+        for (int press = 0; press < 3 && !closed(); ++press) {
+            if (!displaytest::xdo({"sleep", "0.4", "key", "Return"}))
+                return ::testing::AssertionFailure() << "xdotool failed";
+            programWaitFor(closed, 5000);
+        }
+        if (!closed()) return ::testing::AssertionFailure() << "the file dialog did not close";
+        return ::testing::AssertionSuccess();
+    }
+
+    // The question the keys bring (a window of the program's beside the frame) answered with a
+    // click at the point of it, until it is gone.
+    ::testing::AssertionResult answerQuestion(const std::vector<std::string>& keysThatAsk, int x,
+                                              int y) const {
+        if (!keys(keysThatAsk)) return ::testing::AssertionFailure() << "xdotool failed";
+        Window question = 0;
+        programWaitFor(
+            [&] {
+                for (const auto& [w, title] : screen_.windowsOf(program_.pid))
+                    if (w != frame_) question = w;
+                return question != 0;
+            },
+            15000);
+        if (question == 0) return ::testing::AssertionFailure() << "no question came";
+        if (!displaytest::xdo({"sleep", "0.4", "mousemove", "--window", std::to_string(question),
+                               std::to_string(x), std::to_string(y), "click", "1"}))
+            return ::testing::AssertionFailure() << "xdotool failed";
+        const auto gone = [&] {
+            for (const auto& [w, title] : screen_.windowsOf(program_.pid))
+                if (w == question) return false;
+            return true;
+        };
+        if (!programWaitFor(gone, 15000))
+            return ::testing::AssertionFailure() << "the question stayed";
+        return ::testing::AssertionSuccess();
+    }
+
+    // File > Open with the path typed into the file dialog's location field.
+    ::testing::AssertionResult openThroughTheDialog(const std::string& path) const {
+        return answerFileDialog({"ctrl+o"}, path, true);
+    }
+
+  private:
+    ProgramScreen& screen_;
+    const ProgramProcess& program_;
+    Window frame_;
+};
+
+// The text of the file once the program has written it whole (its size the same over several
+// looks); "" when it did not come. The file is removed first, so that an older one cannot count.
+inline std::string removedThenWritten(const std::string& path, const std::function<bool()>& write) {
+    ::unlink(path.c_str());
+    if (!write()) return "";
+    long lastSize = -1;
+    int sameLooks = 0;
+    std::string text;
+    programWaitFor(
+        [&] {
+            struct stat st {};
+            if (::stat(path.c_str(), &st) != 0) return false;
+            sameLooks = st.st_size > 0 && st.st_size == lastSize ? sameLooks + 1 : 0;
+            lastSize = long(st.st_size);
+            if (sameLooks < 5) return false;
+            text = TestFolders::readFile(path);
+            return true;
+        },
+        10000);
+    return text;
+}
+
+}  // namespace programtest
