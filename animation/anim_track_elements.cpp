@@ -12,6 +12,7 @@
 #include "animation/anim_track_segment.h"
 #include "animation/anim_transition.h"
 #include "core/dag_node.h"
+#include "core/pointer_numbering.h"
 #include "core/scene.h"
 #include "geometry/vector_helpers.h"
 #include "objects/base/object.h"
@@ -60,9 +61,13 @@ PtrArray<DAGNode*>& AnimTrack::collectElements(PtrArray<DAGNode*>& out, double t
     } else if (AnimTrackSegment* first = getSegment(0)) {
         range.append(first);
     }
+    // Each node once, in order of first appearance; the set keeps the listing linear in the
+    // number of elements.
+    PointerNumbering listed;
     for (const AnimTrackSegment* segment : range) {
         for (const AnimElementCache* cache : segment->getElementCaches()) {
-            if (DAGNode* node = cache->getObject()) out.appendUnique(node);
+            DAGNode* node = cache->getObject();
+            if (node && listed.insert(node)) out.append(node);
         }
     }
     return out;

@@ -13,6 +13,7 @@
 #include "animation/current_scene_animation.h"
 #include "animation/timeline_controls.h"
 #include "core/dag_node.h"
+#include "core/pointer_numbering.h"
 #include "core/scene_x.h"
 #include "objects/base/object.h"
 #include "objects/cameras/camera.h"
@@ -270,6 +271,35 @@ int OrvikTrackManager::findTrackIndexOfNode(const DAGNode* node) const {
     if (!track) return -1;
     PtrArray<AnimTrack*> tracks;
     return collectSceneTracks(tracks).indexOf(const_cast<AnimTrack*>(track));
+}
+
+std::vector<int> OrvikTrackManager::findTrackIndicesOfNodes(const PtrArray<DAGNode*>& nodes) const {
+    // Each track's node and elements take the track's index unless an earlier track holds them:
+    // the first track that contains a node is the one a search in track order finds.
+    PtrArray<AnimTrack*> tracks;
+    collectSceneTracks(tracks);
+    PointerNumbering held(nodes.count());
+    std::vector<int> trackOfHeld;
+    auto hold = [&](const DAGNode* node, int track) {
+        bool fresh = false;
+        held.number(node, &fresh);
+        if (fresh) trackOfHeld.push_back(track);
+    };
+    PtrArray<DAGNode*> elements;
+    for (int t = 0; t < tracks.count(); ++t) {
+        if (const DAGNode* trackNode = tracks[t]->getTrackNode()) hold(trackNode, t);
+        for (const DAGNode* element : tracks[t]->collectElements(elements, -1.0))
+            if (element) hold(element, t);
+    }
+    std::vector<int> indices;
+    indices.reserve(size_t(nodes.count()));
+    for (DAGNode* node : nodes) {
+        const DAGNode* root = node ? findSimulationRoot(node) : nullptr;
+        const int at =
+            root && root->getMemberType() == kMemberTypeObject ? held.find(root) : -1;
+        indices.push_back(at >= 0 ? trackOfHeld[size_t(at)] : -1);
+    }
+    return indices;
 }
 
 AnimElementCache* OrvikTrackManager::findElementCacheAtCurrentFrame(const DAGNode* node) const {

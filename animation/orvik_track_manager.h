@@ -22,6 +22,8 @@
 // orvik_track_manager_selection.cpp (row and segment selection), orvik_track_manager_elements.cpp
 // (element order and edits across poses), orvik_track_manager_tweaks.cpp (recording hand edits).
 
+#include <vector>
+
 #include "core/ptr_array.h"
 #include "core/transform.h"
 
@@ -90,6 +92,10 @@ class OrvikTrackManager {
     // null and -1 when none.
     AnimTrack* findTrackOfNode(const DAGNode* node, int* outElement = nullptr) const;
     int findTrackIndexOfNode(const DAGNode* node) const;
+    // findTrackIndexOfNode of each node, in order, for many nodes at once: every track's
+    // elements are listed once, not once per node (a text's characters asked one by one would
+    // cost the square of its length).
+    std::vector<int> findTrackIndicesOfNodes(const PtrArray<DAGNode*>& nodes) const;
     // The node's cache in the pose in force at the current frame; null.
     AnimElementCache* findElementCacheAtCurrentFrame(const DAGNode* node) const;
     // The solo state (0 soloed, 1 not, 2 ghosted) and lock state (0 locked, 1 not) of the node's

@@ -408,7 +408,10 @@ CacheList& AnimTrackSegment::getTopLevelCaches(CacheList& out) {
 
 void AnimTrackSegment::clearElementWarps() {
     for (AnimElementCache* cache : elementCaches_) {
-        if (Object* object = animlookup::asObject(cache->getObject())) {
+        // An object without warps has nothing to take off: refreshing its ports would only
+        // link them again by name, for every element of a long text on every evaluation.
+        Object* object = animlookup::asObject(cache->getObject());
+        if (object && object->getWarpInstances().count() > 0) {
             object->clearWarpInstances();
             object->updateAfterWarps();
         }

@@ -1,10 +1,13 @@
-// Typing into a 3D text: one character appended to a 200-character bevelled text object, from
-// the key to the new character's extruded mesh: the block edit, the layout (a plain line layout
-// standing in for the text window's), OrvikObjectManager::buildTextObjects with the text window's
-// arguments (the poses spread, so every character is measured again), and the new character's
-// preview mesh built. Each keystroke is taken back, untimed, so that every one types into 200
-// characters. A second benchmark builds a 10,000-character text at once (the objects only: no
-// transforms reset, so nothing is extruded), the size the text window must survive.
+// Typing into a 3D text: one character appended to a bevelled text object of 20, 200 and 1,000
+// characters (a title, a paragraph, a page), from the key to the new character's extruded mesh:
+// the block edit, the layout (a plain line layout standing in for the text window's),
+// OrvikObjectManager::buildTextObjects with the text window's arguments (the poses spread, so
+// every character is measured again), and the new character's preview mesh built. Each keystroke
+// is taken back, untimed, so that every one types into the same length. Beyond the work that is
+// proportional to the text (every character laid out and placed again), a keystroke must cost
+// the same at every length. A second benchmark builds a 10,000-character text at once (the
+// objects only: no transforms reset, so nothing is extruded), the size the text window must
+// survive.
 //
 // The document is the default one with the medium bevel on its style, in a scene manager with a
 // track manager, as the application has them. The font is DejaVu Sans (fonts-dejavu-core).
@@ -192,5 +195,5 @@ void BM_BuildTenThousandCharacters(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TypeOneCharacterAtTheEnd)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeOneCharacterAtTheEnd)->Arg(20)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildTenThousandCharacters)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -65,7 +65,12 @@ bool OutputPort::isUpToDate() {
         OutputPort* source = input->getSourcePort();
         bool stale = false;
         if (!source) {
-            stale = true;
+            // An input left without a source on purpose (no port name) that had none at the last
+            // computation changed nothing. One that names a port whose member or port is missing
+            // stays due: its owner may link again when it computes (the member may be made
+            // later).
+            stale = input->sourcePort_[0] != '\0' || input->lastSource_ != nullptr;
+            input->lastSource_ = nullptr;
         } else if (source != input->lastSource_) {
             // The member behind the name was replaced: its port is another one.
             input->lastSource_ = source;
@@ -149,6 +154,8 @@ int PortInput::connect(const NameRef& member, const char* portName) {
     if (!port) {
         diagnostic("bad link\n");
         disconnect();
+        // The name asked for is kept: the input awaits that link (see isUpToDate).
+        copyPortName(sourcePort_, portName);
         return -1;
     }
     char key[OutputPort::kNameSize];

@@ -228,12 +228,21 @@ class TextObjectBuild {
             if (c->NewFlag == 0 && c->OrigIndex >= 0 && c->OrigIndex < int(claimed.size()))
                 claimed[size_t(c->OrigIndex)] = true;
         }
+        // The tracks of all the objects in one pass over the tracks' element lists.
+        std::vector<int> trackOfExisting(size_t(existing_.count()), -1);
+        if (tracks_) {
+            PtrArray<DAGNode*> nodes(0, 10);
+            for (ObjectX* object : existing_)
+                nodes.append(object);
+            trackOfExisting = tracks_->findTrackIndicesOfNodes(nodes);
+        }
         int cursor = 0;
         for (int i = 0; i < previous_.getCharCount(); ++i) {
             const bool blank = previous_.getChar(i)->isWhitespace();
             CharacterRow row;
             if (cursor < existing_.count() && !(countsDiffer_ && blank)) {
-                fillRow(row, existing_[cursor++]);
+                fillRow(row, existing_[cursor], trackOfExisting[size_t(cursor)]);
+                ++cursor;
                 row.changed = options_.rebuildAll || row.startIndex < 0 ||
                               row.startIndex >= int(claimed.size()) ||
                               !claimed[size_t(row.startIndex)] ||
@@ -254,10 +263,10 @@ class TextObjectBuild {
             if (rows_[r].object) rowOfStart_[rows_[r].startIndex] = int(r);
     }
 
-    void fillRow(CharacterRow& row, ObjectX* object) {
+    void fillRow(CharacterRow& row, ObjectX* object, int trackIndex) {
         row.object = object;
         row.parent = object->getParent();
-        row.trackIndex = tracks_ ? tracks_->findTrackIndexOfNode(object) : -1;
+        row.trackIndex = trackIndex;
         row.sceneIndex = scene_.indexOfMember(object, kMemberTypeObject);
         auto* face = ProfileT::fromMember(object->getFace());
         row.charIndex = row.startIndex = face ? face->getCharIndex() : -1;

@@ -7,6 +7,7 @@
 #include "animation/anim_element_cache.h"
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
+#include "animation/element_cache_index.h"
 #include "core/matrix_ops.h"
 #include "core/transform.h"
 #include "objects/base/object.h"
@@ -86,8 +87,11 @@ void rebaseTextPoses(const AnimTrack& track, const std::vector<TextPoseRecord>& 
     for (int s = 0; s < track.getSegmentCount() && pose < records.size(); ++s) {
         const AnimTrackSegment* segment = track.getSegment(s);
         if (!segment || segment->isTransition()) continue;
+        // Indexed once per pose: every character looked up in the list by a search of it would
+        // make a keystroke in a long text cost the square of its length.
+        const ElementCacheIndex caches(segment->getElementCaches());
         for (Object* object : objects)
-            if (AnimElementCache* cache = segment->findCacheOfObject(object))
+            if (AnimElementCache* cache = caches.find(object))
                 rebaseRecord(*cache, records[pose], spread);
         ++pose;
     }

@@ -24,14 +24,14 @@ bool ObjectXStyle::FlattenedProfilePort::compute(const Settings* settings) {
         static_cast<ObjectXStyle*>(getOwner())->connectPorts();
         if (input_.getSourcePort()) outline = input_.fetchAs<InputProfile2>();
     }
-    if (!outline) {
-        result_.clear();
-        return false;
-    }
+    result_.clear();
+    // No outline is an answer, not a failure: kept until a profile appears under the linked
+    // name or the link changes, so that what reads it is not rebuilt on every request.
+    hasOutline_ = outline != nullptr;
+    if (!outline) return true;
     // Flattening applies the point modification and the mirroring to the outline it runs on.
     InputProfile2 work = *outline;
     if (s.orientUpward) work.orientCompositesUpward();
-    result_.clear();
     if (work.flattenWithTolerance(s.applyPointModification != 0, s.applyMirror != 0,
                                   s.chordTolerance, s.angleTolerance, result_) != 0)
         return false;

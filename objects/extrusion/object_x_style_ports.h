@@ -40,9 +40,10 @@ class ObjectXStyle::FlattenedProfilePort : public OutputPort {
         : OutputPort(name, owner), input_(kInputName, this) {}
 
     // Flattens the outline fetched through the input on a copy. Without a source the owner's
-    // ports are linked again (the profile may have appeared since) and the computation fails.
+    // ports are linked again (the profile may have appeared since); when there is still none the
+    // result is null until the link or its source changes.
     bool compute(const Settings* settings) override;
-    void* getResult() override { return &result_; }
+    void* getResult() override { return hasOutline_ ? &result_ : nullptr; }
     void clearResult() override {}
     PortInput& input() { return input_; }
     const ProfileGeometry& result() const { return result_; }
@@ -55,6 +56,7 @@ class ObjectXStyle::FlattenedProfilePort : public OutputPort {
 
   private:
     ProfileGeometry result_;
+    bool hasOutline_ = false;
     PortInput input_;
     int computeCount_ = 0;
 };

@@ -150,6 +150,69 @@ TEST(OutputPort, FailedComputationsAreRetried) {
     EXPECT_EQ(ch.computed(), (Counts{1, 1, 1}));
 }
 
+// A port that adds what its one input gives and counts an input without a source as 0: a
+// missing source is an answer for it, not a failure.
+class OptionalInputPort : public OutputPort {
+  public:
+    explicit OptionalInputPort(SceneMember* owner)
+        : OutputPort("Optional", owner), input("in", this) {}
+    bool compute(const Settings*) override {
+        ++computations;
+        const long* part = input.getSourcePort() ? input.fetchAs<long>() : nullptr;
+        result = 100 + (part ? *part : 0);
+        return true;
+    }
+    void* getResult() override { return &result; }
+    void clearResult() override {}
+
+    PortInput input;
+    long result = 0;
+    int computations = 0;
+};
+
+TEST(OutputPort, AnInputWithoutASourceIsComputedOnceUntilItsLinkChanges) {
+    SceneX scene;
+    PortMember owner(&scene, "Owner");
+    OptionalInputPort port(&owner);
+    auto ask = [&port] { return *static_cast<long*>(port.getOutput()); };
+
+    // Left without a source on purpose: asked again, nothing is computed.
+    EXPECT_EQ(ask(), 100);
+    EXPECT_EQ(ask(), 100);
+    EXPECT_EQ(port.computations, 1);
+
+    // Linked to a member: its value comes through. A link whose member or port is missing
+    // (deleted, or not made yet) keeps the port due, so that its owner may link again at each
+    // computation; a member made under the name later is found through the kept handle.
+    auto* source = new PortMember(&scene, "Source");
+    NumberSettings four(4);
+    source->render.setSettings(&four);
+    EXPECT_EQ(port.input.connect(source->getNameRef(), "RenderOut"), 0);
+    EXPECT_EQ(ask(), 104);
+    EXPECT_EQ(port.computations, 2);
+    delete source;
+    EXPECT_EQ(ask(), 100);
+    EXPECT_EQ(ask(), 100);
+    EXPECT_EQ(port.computations, 4);
+    auto* again = new PortMember(&scene, "Source");
+    NumberSettings six(6);
+    again->render.setSettings(&six);
+    EXPECT_EQ(ask(), 106);
+    EXPECT_EQ(ask(), 106);
+    EXPECT_EQ(port.computations, 5);
+    DiagnosticsRecorder said;
+    NameRef later(scene.getNameTable(), "Later");
+    EXPECT_EQ(port.input.connect(later, "RenderOut"), -1);
+    EXPECT_EQ(ask(), 100);
+    EXPECT_EQ(ask(), 100);
+    EXPECT_EQ(port.computations, 7);
+    // Disconnected on purpose it settles again.
+    port.input.disconnect();
+    EXPECT_EQ(ask(), 100);
+    EXPECT_EQ(ask(), 100);
+    EXPECT_EQ(port.computations, 8);
+}
+
 TEST(OutputPort, CyclesOfLinksEnd) {
     SceneX scene;
     auto* x = new PortMember(&scene, "X");

@@ -322,6 +322,30 @@ TEST_F(ObjectXTest, ChangingTheBevelProfileRecomputesOnlyTheGeometryPorts) {
         EXPECT_EQ(portCounts(*o, q), (PortCounts{1, 1, 3})) << q;
 }
 
+TEST_F(ObjectXTest, AStyleWithoutAHoleBevelBuildsTheMeshOnceUntilItGetsOne) {
+    auto* style = new ObjectXStyle(&scene, "NoHole");
+    style->setTrackProfile(false);
+    style->setPerimProfile("Round");
+    ASSERT_EQ(style->getHoleProfile(), nullptr);
+    ObjectX* o = make("H", "Plate", "NoHole");
+    computeAll(*o);
+    o->updatePortSettings();  // answers the new object's rebuild request, as below
+    computeAll(*o);
+    // Every request after that is answered from the built mesh: a missing hole bevel is no
+    // reason to build again (a long text asked for its boxes would rebuild every character).
+    const PortCounts settled[3] = {portCounts(*o, kQualityPreview2D),
+                                   portCounts(*o, kQualityPreview),
+                                   portCounts(*o, kQualityRender)};
+    computeAll(*o);
+    computeAll(*o);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(portCounts(*o, kQualities[i]), settled[i]) << kQualities[i];
+    // A hole bevel given later reaches the mesh.
+    style->setHoleProfile("Chisel");
+    computeAll(*o);
+    EXPECT_EQ(portCounts(*o, kQualityPreview).geometry, settled[1].geometry + 1);
+}
+
 TEST_F(ObjectXTest, EachChangeRecomputesWhatDependsOnIt) {
     struct Case {
         const char* label;
