@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/display/program_chooser.h"
 #include "tests/display/title_view_fixture.h"
 
 namespace {
@@ -56,7 +55,18 @@ class PreviewPanelDisplayTest : public titleview::TitleViewDisplayTest {
     // File > Open with the path typed into the file dialog's location field.
     void openThroughTheDialog(const std::string& path) {
         ASSERT_TRUE(keys({"ctrl+o"}));
-        ASSERT_TRUE(programtest::typePathIntoChooser(screen, program.pid, "ctrl+l", path));
+        ASSERT_TRUE(programtest::programWaitFor(
+            [&] { return screen.windowsOf(program.pid).size() > 1; }, 15000))
+            << "no file dialog came";
+        ASSERT_TRUE(displaytest::xdo({"sleep", "0.4", "key", "ctrl+l"}));
+        ASSERT_TRUE(displaytest::xdo({"sleep", "0.2", "type", "--delay", "20", path}));
+        // The field's completion may take the first Return for itself.
+        const auto closed = [&] { return screen.windowsOf(program.pid).size() == 1; };
+        for (int press = 0; press < 3 && !closed(); ++press) {
+            ASSERT_TRUE(displaytest::xdo({"sleep", "0.4", "key", "Return"}));
+            programtest::programWaitFor(closed, 5000);
+        }
+        ASSERT_TRUE(closed()) << "the file dialog did not close";
     }
 };
 
