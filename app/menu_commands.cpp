@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "animation/orvik_track_manager.h"
 #include "app/dialogs/selection_transform_dialog.h"
 #include "app/menu_command_ids.h"
 #include "app/menu_dispatch.h"
@@ -77,7 +78,6 @@ constexpr MenuPanelCommand kObjectPanelCommands[] = {
     {menu_ids::kCreateSphereKey, menu_panel_ids::kObjectControls, kCreateObjectCommand, 4},
     {menu_ids::kCreate3DNull, menu_panel_ids::kObjectControls, kCreateObjectCommand, 20},
     {menu_ids::kImportIllustratorFile, menu_panel_ids::kObjectControls, kCreateObjectCommand, 1},
-    {menu_ids::kImport3DModel, menu_panel_ids::kObjectControls, kCreateObjectCommand, 15},
     {menu_ids::kConvertTextToOutlines, menu_panel_ids::kObjectControls, 18, 0},
 };
 
@@ -309,6 +309,14 @@ void TolbrentApp::onObjectCommand(int id) {
     }
     if (id == kCreate3DText) {
         openTextWindow();
+        return;
+    }
+    if (id == kImport3DModel) {
+        // What the Object Controls panel's create command does for it, and what Ctrl+I in the
+        // workspace window does: the import needs nothing of the panel, so the menu does not wait
+        // for one.
+        if (objectManager_) objectManager_->importObjectFile(nullptr, nullptr, nullptr, false);
+        if (trackManager_) trackManager_->recomputeTracks(nullptr);
         return;
     }
     if (id == kExport3DModel) {

@@ -113,7 +113,8 @@ std::vector<MenuItemState> computeMenuItemStates(const MenuStateInputs& in) {
         {MenuSlot::File, kClose, !in.activeIsWorkspace},
         {MenuSlot::File, kSaveScene, true},
         {MenuSlot::File, kSaveSceneAs, true},
-        {MenuSlot::Object, kExport3DModel, has.modelExport},
+        {MenuSlot::Object, kImport3DModel, has.modelFiles},
+        {MenuSlot::Object, kExport3DModel, has.modelFiles},
         {MenuSlot::Edit, kUndo, in.undoCount > 0},
         {MenuSlot::Edit, kRedo, in.redoCount > 0},
         // Greyed until the program has what they call.
@@ -257,7 +258,7 @@ bool TolbrentApp::updateMenus(int, int) {
             }
         }
     }
-    in.targets.modelExport = objectManager_ != nullptr;
+    in.targets.modelFiles = objectManager_ != nullptr;
     // What enables the other greyed commands: the render window class (picture save), the scene
     // manager's collectFiles, the object manager's importImageObjects and convertExtrusionKind,
     // the track manager's editSegmentLabel, the preferences dialog; none exists yet. The commands the panels carry out (Convert Text To Outlines among them) wait

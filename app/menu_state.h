@@ -43,7 +43,7 @@ struct MenuStateInputs {
         bool pictureSave = false;        // the render window's picture save
         bool collectFiles = false;       // the scene manager's file collection
         bool imageImport = false;        // the object manager's image importers
-        bool modelExport = false;        // the object manager's model export
+        bool modelFiles = false;         // the object manager's model import and export
         bool extrusionConversion = false;  // the object manager's vector-lathe conversion
         bool segmentLabel = false;       // the track manager's segment label editor
         bool preferencesDialog = false;  // the preferences dialog

@@ -29,6 +29,14 @@ GtkWindow* parentWindow(GtkBackend& gtk, Win* owner) {
     return w ? GTK_WINDOW(w) : nullptr;
 }
 
+// Escape and the window's close button reach a dialog as a delete event. GTK's dialog answers it
+// with its cancel response, then destroys itself unless told otherwise, and with it the widgets
+// the chooser still reads and disconnects when it goes. The chooser is this layer's to destroy:
+// the response is answer enough, and the window is only hidden.
+void keepOnDelete(GtkWidget* dialog) {
+    g_signal_connect(dialog, "delete-event", G_CALLBACK(&gtk_widget_hide_on_delete), nullptr);
+}
+
 void wakeLoop() {
     EventLoop::post(nullptr, Msg{.kind = MsgKind::Null});
 }
@@ -116,6 +124,7 @@ class FileChooserDialog : public ShownChooser {
         addExtraItems();
         addPreview();
         g_signal_connect(dialog_, "response", G_CALLBACK(&FileChooserDialog::onResponse), this);
+        keepOnDelete(dialog_);
         g_signal_connect(dialog_, "notify::filter", G_CALLBACK(&FileChooserDialog::onFilterChanged),
                          this);
         gtk_widget_show(dialog_);
@@ -383,6 +392,7 @@ class ColorChooserDialog : public ShownChooser {
             gtk_window_move(GTK_WINDOW(dialog_), request.position->x, request.position->y);
         }
         g_signal_connect(dialog_, "response", G_CALLBACK(&ColorChooserDialog::onResponse), this);
+        keepOnDelete(dialog_);
         gtk_widget_show(dialog_);
         gtk_window_present(GTK_WINDOW(dialog_));
     }

@@ -473,6 +473,17 @@ void reportUnanswered(const std::string& what) {
     if (ModalShared* m = shared()) report(*m, what);
 }
 
+bool offerToResponder(const test::ModalRequest& request, const std::string& what) {
+    if (!respondersRequired()) return true;
+    test::Responder responder;
+    if (!takeResponder(responder)) {
+        reportUnanswered(what + " was shown with no responder to answer it");
+        return false;
+    }
+    responder(request);
+    return true;
+}
+
 }  // namespace detail
 
 }  // namespace platform

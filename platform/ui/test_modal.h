@@ -4,7 +4,8 @@
 // (keys and clicks through test_input.h, xdotool on a display) or directly (endDialog). A dialog
 // that finds no responder where nobody else can answer it (the headless backend, or a display test
 // that asked for responders) ends at once with -1 and reports itself, so that the test fails
-// instead of blocking.
+// instead of blocking. The toolkit's message box takes part only while responders are required:
+// otherwise a test answers it where its loop waits (test_input.h's whenIdle), as it always did.
 
 #include <functional>
 #include <optional>
@@ -37,11 +38,13 @@ struct ChooserAnswer {
     std::vector<ChooserItem>* items = nullptr;
 };
 
-enum class ModalKind { Dialog, FileChooser, FolderChooser, ColorChooser };
+enum class ModalKind { Dialog, FileChooser, FolderChooser, ColorChooser, MessageBox };
 
 struct ModalRequest {
-    int dialogId = 0;        // the dialog's template id (0 for the choosers)
-    Win* dialog = nullptr;   // shown, its handler's onInit done (null for the choosers)
+    int dialogId = 0;        // the dialog's template id (0 for the choosers and message boxes)
+    // The dialog, shown, its handler's onInit done; the message box's window; null for the
+    // choosers.
+    Win* dialog = nullptr;
     ModalKind kind = ModalKind::Dialog;
     const FileRequest* file = nullptr;    // file and folder choosers
     const ColorRequest* color = nullptr;  // the colour chooser
@@ -60,7 +63,8 @@ Responder answerColor(Rgb color);
 void respond(Responder responder);
 int pendingResponders();
 void clearResponders();
-// On a display, dialogs without a responder report themselves instead of waiting for a user.
+// On a display, dialogs and message boxes without a responder report themselves instead of
+// waiting for a user.
 void requireResponders(bool required);
 // Called with a description of each dialog nobody answered (null: a message on stderr).
 void onUnanswered(std::function<void(const std::string&)> report);
@@ -73,4 +77,10 @@ namespace platform::detail {
 bool takeResponder(test::Responder& out);
 bool respondersRequired();
 void reportUnanswered(const std::string& what);
+
+// A modal window of a layer above (the toolkit's message box), shown and about to wait for its
+// answer, while responders are required: the next responder answers it (true). With none queued
+// it is reported as `what` and false tells the caller to end it unanswered rather than wait.
+// Without the requirement it is left to whoever answers it otherwise (true, no responder taken).
+bool offerToResponder(const test::ModalRequest& request, const std::string& what);
 }  // namespace platform::detail

@@ -400,6 +400,7 @@ int MenuAppTest::runEveryEnabledCommand(const std::vector<menutest::RecordingPan
         {menu_ids::kOpenScene, 0, true, {}},
         {menu_ids::kSaveScene, 0, true, {}},
         {menu_ids::kSaveSceneAs, 0, true, {}},
+        {menu_ids::kImport3DModel, 0, true, {}},
         {menu_ids::kExport3DModel, 0, true, {}},
         {menu_ids::kRevertToSaved, kAlertButton2, false, {}},
         {menu_ids::kAbout, 0, false, {}},

@@ -68,6 +68,7 @@ TEST(MenuStateRulesTest, EachRuleFollowsItsInput) {
         {"save always", [](MenuStateInputs& in) { in.activeIsWorkspace = true; }, kSaveScene, true},
         {"save as always", [](MenuStateInputs&) {}, kSaveSceneAs, true},
         {"export always", [](MenuStateInputs&) {}, kExport3DModel, true},
+        {"import always", [](MenuStateInputs&) {}, kImport3DModel, true},
         {"nothing to undo", [](MenuStateInputs& in) { in.redoCount = 2; }, kUndo, false},
         {"one undo", [](MenuStateInputs& in) { in.undoCount = 1; }, kUndo, true},
         {"nothing to redo", [](MenuStateInputs& in) { in.undoCount = 2; }, kRedo, false},
@@ -122,8 +123,8 @@ TEST(MenuStateRulesTest, CommandsWithoutTheirTargetStayGreyedWhateverElseHolds) 
     in.panelsMade = ~0u & ~(1u << menu_panel_ids::kObjectControls);
     const std::vector<MenuItemState> states = computeMenuItemStates(in);
     for (int id : {kSavePicture, kCollectFiles, kImportImageObject, kImportFolderOfImages,
-                   kExport3DModel, kConvertExtrusion, kConvertTextToOutlines, kEditSegmentLabel,
-                   kPreferences})
+                   kImport3DModel, kExport3DModel, kConvertExtrusion, kConvertTextToOutlines,
+                   kEditSegmentLabel, kPreferences})
         EXPECT_EQ(ruledState(states, id), false) << id;
 }
 
@@ -138,7 +139,6 @@ TEST(MenuStateRulesTest, ACommandAPanelCarriesOutWaitsForItsPanel) {
                           {kSelectAll, menu_panel_ids::kObjectControls},
                           {kMoveToNewTrack, menu_panel_ids::kAnimationTimeline},
                           {kResetTweaks, menu_panel_ids::kAnimationControls},
-                          {kImport3DModel, menu_panel_ids::kObjectControls},
                           {kFirstPrimitive + 3, menu_panel_ids::kObjectControls},
                           {kFirstPanelItem, 0},
                           {kFirstPanelItem + 4, 15}};
@@ -159,7 +159,7 @@ TEST(MenuStateRulesTest, ACommandAPanelCarriesOutWaitsForItsPanel) {
     in.panelsMade = ~0u;
     EXPECT_EQ(ruledState(computeMenuItemStates(in), kDelete), false) << "nothing selected";
     // The 3D text window is the application's own.
-    for (int id : {kNewScene, kUndo, kCut, kExport3DModel, kAbout, kCreate3DText})
+    for (int id : {kNewScene, kUndo, kCut, kImport3DModel, kExport3DModel, kAbout, kCreate3DText})
         EXPECT_EQ(panelOfMenuCommand(id), -1) << id;
 }
 
@@ -284,8 +284,9 @@ TEST_F(MenuAppTest, TheFocusedWindowDecidesCloseAndTheWindowMenusCheckMark) {
     for (int id : {menu_ids::kImportImageObject, menu_ids::kImportFolderOfImages,
                    menu_ids::kConvertExtrusion, menu_ids::kConvertTextToOutlines})
         EXPECT_FALSE(menuItemEnabled(*object, id)) << id;
-    // The model export is the object manager's.
-    EXPECT_EQ(menuItemEnabled(*object, menu_ids::kExport3DModel), app->objectManager() != nullptr);
+    // The model import and export are the object manager's.
+    for (int id : {menu_ids::kImport3DModel, menu_ids::kExport3DModel})
+        EXPECT_EQ(menuItemEnabled(*object, id), app->objectManager() != nullptr) << id;
     // With nothing selected the selection's commands are greyed, and nothing is on the
     // clipboard target to copy.
     for (int id : {menu_ids::kDelete, menu_ids::kDuplicate, menu_ids::kCut, menu_ids::kCopy})

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <gtk/gtk.h>
+
 #include "core/file_kind.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/test_modal.h"
@@ -153,6 +155,47 @@ TEST_F(ChooserDisplayTest, EscapeCancelsAndEmptiesPathAndName) {
     EXPECT_FALSE(guarded);
     EXPECT_STREQ(chosen.path, "");
     EXPECT_STREQ(chosen.name, "");
+}
+
+// Counts what GLib and GTK report as warnings and failed checks while it lives.
+class GtkWarningCount {
+  public:
+    GtkWarningCount() {
+        for (const char* domain : kDomains)
+            handlers_.push_back(g_log_set_handler(
+                domain, GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING), &count, this));
+    }
+    ~GtkWarningCount() {
+        for (size_t i = 0; i < handlers_.size(); ++i)
+            g_log_remove_handler(kDomains[i], handlers_[i]);
+    }
+    std::vector<std::string> messages;
+
+  private:
+    static constexpr const char* kDomains[] = {"GLib-GObject", "GLib", "Gtk"};
+    static void count(const gchar* domain, GLogLevelFlags, const gchar* message, gpointer self) {
+        static_cast<GtkWarningCount*>(self)->messages.push_back(std::string(domain) + ": " +
+                                                                 message);
+    }
+    std::vector<guint> handlers_;
+};
+
+// Escape reaches GTK's dialog as a delete event, after which GTK would destroy the dialog and
+// the option widgets the chooser still reads and lets go of when it closes.
+TEST_F(ChooserDisplayTest, EscapeCancelsAChooserWithOptionsAndLeavesItsWidgetsAlone) {
+    GtkWarningCount warnings;
+    answerWithKeys("Save As", {"key", "Escape"});
+    vqFileSpec chosen;
+    int type = 3, scope = 1, quality = 0;
+    bool bake = true;
+    float scale = 1.0f;
+    EXPECT_FALSE(chosen.chooseObjectFileToExport("Export 3D Objects to:", &type, &scope, &quality,
+                                                 &bake, &scale, true));
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(guarded);
+    EXPECT_STREQ(chosen.path, "");
+    settle();
+    EXPECT_TRUE(warnings.messages.empty()) << warnings.messages.front();
 }
 
 }  // namespace

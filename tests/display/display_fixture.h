@@ -3,18 +3,23 @@
 // test skips when there is no display (scripts/test runs each on a virtual X server of its own).
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ui/backend_gtk.h"
 #include "platform/ui/platform_ui.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/test_input.h"
+#include "platform/ui/test_modal.h"
 #include "resources/product_resources.h"
 #include "tests/toolkit/toolkit_fixture.h"
 
@@ -25,7 +30,10 @@ namespace displaytest {
 using tktest::Log;
 using tktest::RecWindow;
 
-// Runs xdotool with these arguments (no shell); true when it ran and succeeded.
+// The longest an xdotool command may take; its own sleeps and typing take a few seconds at most.
+inline constexpr int kXdoTimeoutMs = 60000;
+
+// Runs xdotool with these arguments (no shell); true when it ran and succeeded in time.
 inline bool xdo(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     std::string program = "xdotool";
@@ -47,8 +55,22 @@ inline bool xdo(const std::vector<std::string>& args) {
     if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), envp.data()) != 0) {
         return false;
     }
+    // Told to wait (--sync, search), xdotool waits for ever for what may never come, such as the
+    // focus on a window that a dialog of the program keeps disabled: past the bound it is stopped
+    // and counts as failed, so that the test fails instead of hanging.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kXdoTimeoutMs);
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return false;
+    for (;;) {
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid) break;
+        if (ended < 0 && errno != EINTR) return false;
+        if (std::chrono::steady_clock::now() > end) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -69,6 +91,8 @@ class DisplayTest : public testing::Test {
         // The services' defaults, with the toolkit's own message box as the program has it.
         previousShell_ = Service<vqShellServices>::install(nullptr);
         previousMessages_ = Service<UserMessages>::install(&toolkitBox_);
+        // A test that requires responders fails on a dialog or message box nobody answered.
+        platform::test::onUnanswered([](const std::string& what) { ADD_FAILURE() << what; });
         // The pointer starts where no test puts a window, so that no window gets the focus by
         // being under it.
         ASSERT_TRUE(xdo({"mousemove", "1270", "1010"})) << "xdotool is needed (scripts/setup)";

@@ -146,6 +146,58 @@ TEST_F(MessageTest, ASecondMessageWhileOneIsShowingAndSuppressedMessagesAreDropp
     vqSetAlertShowing(false);
 }
 
+// A test that requires responders answers the box through one, and one it did not expect ends at
+// once with a report, where before it waited for a user (on a display, for ever).
+TEST_F(MessageTest, WhileRespondersAreRequiredTheBoxIsAnsweredByOneOrReportedAndEnded) {
+    namespace T = platform::test;
+    std::vector<std::string> reports;
+    T::onUnanswered([&](const std::string& what) { reports.push_back(what); });
+    T::requireResponders(true);
+    bool asked = false;
+    T::respond([&](const T::ModalRequest& r) {
+        asked = true;
+        EXPECT_EQ(r.kind, T::ModalKind::MessageBox);
+        auto* box = dynamic_cast<vqMessageBox*>(vqGetMessageBox());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(r.dialog, box->getNativeHandle());
+        EXPECT_TRUE(platform::isVisible(r.dialog));
+        EXPECT_EQ(box->message(), "answered");
+        platform::test::key(platform::Key::Return);
+    });
+    vqMessage("answered", nullptr);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(T::pendingResponders(), 0);
+    EXPECT_TRUE(reports.empty());
+
+    // Should the box wait after all, this answers it, so that the test fails instead of hanging.
+    int idleAnswers = 0;
+    platform::test::whenIdle([&] {
+        if (!vqGetMessageBox()) return false;
+        ++idleAnswers;
+        platform::test::key(platform::Key::Return);
+        return true;
+    });
+    const int created = vqWindow::createdWindowCount();
+    vqMessage("\rNobody expected this.", nullptr);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("Nobody expected this."), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find("no responder"), std::string::npos) << reports[0];
+    // The box was made and went with its call; the next message shows again.
+    EXPECT_EQ(vqWindow::createdWindowCount(), created + 1);
+    EXPECT_EQ(vqGetMessageBox(), nullptr);
+    EXPECT_FALSE(vqIsAlertShowing());
+    EXPECT_EQ(idleAnswers, 0);
+
+    // Without the requirement a queued responder is left for the dialog it was queued for.
+    T::requireResponders(false);
+    T::respond([](const T::ModalRequest&) { ADD_FAILURE() << "a dialog's responder was taken"; });
+    showAndAnswer("as before", nullptr,
+                  [](vqMessageBox*) { platform::test::key(platform::Key::Return); });
+    EXPECT_EQ(T::pendingResponders(), 1);
+    T::clearResponders();
+    T::onUnanswered(nullptr);
+}
+
 TEST_F(MessageTest, EmptyAndVeryLongTextsStayOnTheScreen) {
     for (std::string text : {std::string(), std::string(100000, 'W'),
                              std::string(2000, '\r') + "end"}) {

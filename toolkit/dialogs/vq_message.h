@@ -10,6 +10,11 @@
 //
 // The box shares two flags with the three-button alert: while alerts are suppressed, or while a
 // box or alert is showing, a further message is dropped (not queued).
+//
+// In a test that requires responders (platform/ui/test_modal.h), the next responder answers the
+// box, shown, before its loop runs: with a key, or on a display as a user does (clicks queued
+// before the loop are dropped as not meant for the box). With none queued the box is reported and
+// ends at once, unanswered.
 
 class vqWindow;
 

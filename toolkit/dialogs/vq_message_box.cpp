@@ -6,6 +6,7 @@
 
 #include "platform/draw/canvas.h"
 #include "platform/ui/platform_ui.h"
+#include "platform/ui/test_modal.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/utf8.h"
@@ -194,7 +195,15 @@ void vqMessage(const char* text, vqWindow* owner) {
     if (box.getNativeHandle()) {
         shownBox = &box;
         box.show();
-        vqRunModalLoop(&box);
+        // A test that requires its modal windows answered answers this one too; one that did not
+        // expect it ends it unanswered, and fails, rather than waiting for a user who never comes.
+        platform::test::ModalRequest request;
+        request.dialog = box.getNativeHandle();
+        request.kind = platform::test::ModalKind::MessageBox;
+        if (platform::detail::offerToResponder(request,
+                                               "the message box (\"" + box.message() + "\")")) {
+            vqRunModalLoop(&box);
+        }
         shownBox = nullptr;
     }
     alertShowing = false;
