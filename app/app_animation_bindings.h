@@ -1,6 +1,6 @@
 #pragma once
 // The application's track manager as the other layers reach it: the scene it works on (the
-// document's, set when a document opens) and the one way the renderers and drivers move that
+// document's, whichever it is at the time) and the one way the renderers and drivers move that
 // scene to a time before they draw it. The object services' side of the manager (a flag
 // cluster's motion recorded frame by frame, the simulation switch), the materials' scene time and
 // the views' solo, shown and current-frame questions are bound in app_animation_bindings.cpp.
@@ -11,8 +11,9 @@ class SceneX;
 // The application's track manager; null before the application has made it.
 OrvikTrackManager* applicationTrackManager();
 
-// The scene whose animation the manager moves and edits (null: none), which the application's
-// timeline model shows. Nothing when the program is not started.
+// The scene whose animation the manager moves and edits in place of the document's (null: the
+// document's again), which the application's timeline model shows. Nothing when the program is
+// not started.
 void setAnimationScene(SceneX* scene);
 
 // The current scene moved to the time (a frame number, fractions for motion blur; -1 the current

@@ -1,12 +1,18 @@
 #include "app/services/app_animation_services.h"
 
 #include "core/scene_x.h"
+#include "document/scene_manager.h"
 #include "document/undo_snapshots.h"
 #include "managers/orvik_object_manager.h"
 #include "objects/cameras/camera.h"
 #include "objects/extrusion/object_x.h"
 #include "objects/extrusion/object_x_style.h"
 #include "text/text_block.h"
+
+SceneX* AppAnimationServices::currentScene() {
+    if (scene_) return scene_;
+    return managers_.sceneManager ? managers_.sceneManager->getDocumentScene() : nullptr;
+}
 
 bool AppAnimationServices::setTextBlockAnimateBy(Scene* scene, const char* name, int unit) {
     TextBlock* block = findTextBlockByText(scene, name);
