@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/display/display_fixture.h"
+#include "tests/display/program_chooser.h"
 #include "tests/display/program_process.h"
 #include "tests/support/test_folders.h"
 
@@ -61,28 +62,13 @@ class ProgramGestures {
     }
 
     // The file dialog the keys bring (File > Open, Save As) answered with the path typed, until
-    // the dialog is gone. Open dialogs take the path in their location field (Ctrl+L); save
-    // dialogs have their name field focused.
+    // the dialog is gone: open dialogs take it in their location field (Ctrl+L), save dialogs in
+    // their name field (Alt+N).
     ::testing::AssertionResult answerFileDialog(const std::vector<std::string>& keysThatAsk,
                                                 const std::string& path, bool locationField) const {
         if (!keysThatAsk.empty() && !keys(keysThatAsk))
             return ::testing::AssertionFailure() << "xdotool failed";
-        const auto dialogShown = [&] { return screen_.windowsOf(program_.pid).size() > 1; };
-        if (!programWaitFor(dialogShown, 15000))
-            return ::testing::AssertionFailure() << "no file dialog came";
-        if (locationField && !displaytest::xdo({"sleep", "0.4", "key", "ctrl+l"}))
-            return ::testing::AssertionFailure() << "xdotool failed";
-        if (!displaytest::xdo({"sleep", "0.2", "type", "--delay", "20", path}))
-            return ::testing::AssertionFailure() << "xdotool failed";
-        // The field's completion may take the first Return for itself.
-        const auto closed = [&] { return !dialogShown(); };
-        for (int press = 0; press < 3 && !closed(); ++press) {
-            if (!displaytest::xdo({"sleep", "0.4", "key", "Return"}))
-                return ::testing::AssertionFailure() << "xdotool failed";
-            programWaitFor(closed, 5000);
-        }
-        if (!closed()) return ::testing::AssertionFailure() << "the file dialog did not close";
-        return ::testing::AssertionSuccess();
+        return typePathIntoChooser(screen_, program_.pid, locationField ? "ctrl+l" : "alt+n", path);
     }
 
     // The question the keys bring (a window of the program's beside the frame) answered with a

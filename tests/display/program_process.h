@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/reference_pictures.h"
@@ -191,6 +192,14 @@ class ProgramScreen {
             return found != 0;
         });
         return found;
+    }
+
+    // The window's width and height; 0 by 0 when it is gone.
+    std::pair<int, int> sizeOf(Window w) {
+        PassedOverXErrors passedOver(display_);
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display_, w, &attributes)) return {0, 0};
+        return {attributes.width, attributes.height};
     }
 
     // How many pop-up windows (menus) are shown on the screen.

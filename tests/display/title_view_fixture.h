@@ -117,6 +117,14 @@ inline int differingPixels(const refpictures::Picture& a, const refpictures::Pic
     return refpictures::countDifferences(a, b, kSceneViewTolerance.perChannel).off;
 }
 
+// Whether the views have drawn something: their area is no longer one colour.
+inline bool hasDrawn(const refpictures::Picture& p) {
+    for (size_t at = 4; at + 3 < p.rgba.size(); at += 4)
+        for (size_t c = 0; c < 3; ++c)
+            if (p.rgba[at + c] != p.rgba[c]) return true;
+    return false;
+}
+
 class TitleViewDisplayTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -146,13 +154,7 @@ class TitleViewDisplayTest : public testing::Test {
         EXPECT_FALSE(programtest::programHasSanitizerReport(program.errors())) << program.errors();
     }
 
-    // Whether the views have drawn something: their area is no longer one colour.
-    static bool hasDrawn(const refpictures::Picture& p) {
-        for (size_t at = 4; at + 3 < p.rgba.size(); at += 4)
-            for (size_t c = 0; c < 3; ++c)
-                if (p.rgba[at + c] != p.rgba[c]) return true;
-        return false;
-    }
+    static bool hasDrawn(const refpictures::Picture& p) { return titleview::hasDrawn(p); }
     refpictures::Picture view() {
         return screen.grab(frame, kViewLeft, kViewTop, kViewWidth, kViewHeight);
     }
