@@ -93,13 +93,16 @@ TEST_F(AppRunTest, StartupChoicesMakeTheirDocument) {
         EXPECT_STREQ(app->currentFile.path,
                      recent ? saved.c_str() : c.document ? "" : fileBefore.c_str());
         if (!c.document) continue;
-        EXPECT_EQ(objectCount(), objectsBefore + (c.sphere ? 1 : 0));
+        // A sphere comes with the null object of the track it is put on.
+        EXPECT_EQ(objectCount(), objectsBefore + (c.sphere ? 2 : 0));
         if (c.sphere) {
             SceneX* document = app->documentScene();
-            const int last = document->getMemberCount(kMemberTypeObject) - 1;
-            ObjectP* made = ObjectP::fromMember(document->getMember(kMemberTypeObject, last));
-            ASSERT_NE(made, nullptr);
-            EXPECT_EQ(made->getPrimitiveType(), kPrimitiveSphere);
+            int spheres = 0;
+            for (int i = 0; i < document->getMemberCount(kMemberTypeObject); ++i) {
+                const ObjectP* made = ObjectP::fromMember(document->getMember(kMemberTypeObject, i));
+                if (made && made->getPrimitiveType() == kPrimitiveSphere) ++spheres;
+            }
+            EXPECT_EQ(spheres, 1);
             // The camera stands at standard view 5: choosing it again moves nothing.
             const CameraView after = mainCameraView();
             app->cameraManager()->setStandardView(1, false);
