@@ -18,12 +18,16 @@
 #include "platform/gl/gl_display.h"
 #include "platform/gl/gl_drawable.h"
 #include "render/gl/gl_setup.h"
+#include "tests/support/gl_driver_pin.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/controls/vq_gl_window.h"
 
 namespace {
 
 namespace gl = platform::gl;
+
+[[maybe_unused]] auto* const kWindowContextsDriverPin =
+    ::testing::AddGlobalTestEnvironment(new test_support::GLDriverPin);
 
 class AppGLWindowContexts : public tktest::ControlHostTest {
   protected:
