@@ -314,13 +314,6 @@ bool GtkMenus::openBar(Win* win, int index) {
         // GTK's own access-key handling of a bar entry: it opens the entry's menu with the
         // keyboard in the menu.
         opened = gtk_widget_mnemonic_activate(GTK_WIDGET(at->data), FALSE);
-        // GTK selects the first item of a menu opened so. The menu then opened with its first
-        // item selected whenever it was shown as it stood, but with none when the layer's
-        // InitMenu rebuilt it, so the arrow keys started from a different item from one opening
-        // to the next. It opens with none, as a click opens it: the first Down selects the
-        // first item.
-        GtkWidget* menu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(at->data));
-        if (opened && menu) gtk_menu_shell_deselect(GTK_MENU_SHELL(menu));
     }
     g_list_free(children);
     return opened;

@@ -292,26 +292,6 @@ TEST_F(MenuDisplayTest, AccessLettersInAnOpenMenuOfTheBarChooseItsItems) {
     EXPECT_TRUE(has(l, "frame:onCommand(2002,")) << l.size();
 }
 
-// A menu of the bar opened from the keyboard starts with no item selected, at its first opening
-// and at every one after, closed or chosen from: the first Down selects its first item.
-TEST_F(MenuDisplayTest, AMenuOpenedFromTheKeyboardStartsWithNoItemSelectedEveryTime) {
-    RecWindow* frame = nullptr;
-    frameWithTheMenuBar(frame);
-    take();
-    user({"key", "alt+e"});
-    ASSERT_FALSE(gtk->menus().itemScreenRect(2001).isEmpty());
-    user({"key", "Escape", "Escape"});
-    ASSERT_TRUE(gtk->menus().itemScreenRect(2001).isEmpty());
-    for (int opening = 2; opening <= 3; ++opening) {
-        user({"key", "alt+e"});
-        ASSERT_FALSE(gtk->menus().itemScreenRect(2001).isEmpty()) << "opening " << opening;
-        user({"key", "Down", "Return"});
-        const Log l = take();
-        EXPECT_TRUE(has(l, "frame:onCommand(2001,")) << "opening " << opening << ": the first "
-                                                     << "Down did not select Undo";
-    }
-}
-
 TEST_F(MenuDisplayTest, ShortcutsOfTheFrameTableReachTheFrame) {
     RecWindow* frame = window("frame", {100, 100, 600, 400});
     frame->logMoves = false;
