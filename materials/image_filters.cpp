@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <new>
 #include <optional>
 #include <type_traits>
+#include <omp.h>
 #include <vector>
 
-#include "core/parallel_chunks.h"
 #include "materials/pixel_compositing.h"
 #include "materials/raster_image.h"
 
@@ -584,44 +585,44 @@ void widenBoxRegion(double* region, int n, int width, int height, int& x0, int& 
     regionRange(region, 1, height, &y0, &y1);
 }
 
-// Rows of the picture as floats: a float image in memory is read and written in place; bytes in
-// memory are converted through the caller's buffer (so that threads on different rows never
-// share one); a paged image goes through its rows one call at a time (it is blurred on one
-// thread).
-class PictureRows {
+// The rows of one range of columns, as floats at their x in a row of the whole width: a float
+// image in memory is read and written in place; bytes in memory are converted a range at a time
+// (so that threads with ranges of the same row never write each other's pixels); a paged image
+// goes through whole rows (it is blurred on one thread).
+class ColumnRows {
   public:
-    explicit PictureRows(RasterImage& image)
+    ColumnRows(RasterImage& image, int width)
         : image_(image),
-          width_(image.getWidth()),
+          width_(width),
           floats_(image.pixelFormat() == RasterImage::kFloatRGBA
                       ? static_cast<float*>(image.getPixelData())
                       : nullptr),
           bytes_(image.pixelFormat() == RasterImage::kByteRGBA
                      ? static_cast<uint8_t*>(image.getPixelData())
-                     : nullptr) {}
+                     : nullptr),
+          row_(floats_ ? 0 : size_t(width) * 4) {}
 
-    // Row y; buffer holds the floats when the picture does not.
-    float* read(int y, std::vector<float>& buffer) {
+    // Pixels from ... to - 1 of row y.
+    float* read(int y, int from, int to) {
         if (floats_) return floats_ + size_t(y) * size_t(width_) * 4;
-        buffer.resize(size_t(width_) * 4);
         if (bytes_) {
             const uint8_t* source = bytes_ + size_t(y) * size_t(width_) * 4;
-            for (int x = 0; x < width_; ++x)
-                bytesToFloat(source + 4 * size_t(x), &buffer[4 * size_t(x)]);
+            for (int x = from; x < to; ++x)
+                bytesToFloat(source + 4 * size_t(x), &row_[4 * size_t(x)]);
         } else {
-            image_.readRow(y, buffer.data());
+            image_.readRow(y, row_.data());
         }
-        return buffer.data();
+        return row_.data();
     }
-    // Writes back pixels from ... to of row y, as read and changed.
-    void write(int y, const float* row, int from, int to) {
+    // Writes back pixels from ... to - 1 of row y, as read and changed.
+    void write(int y, int from, int to) {
         if (floats_) return;
         if (bytes_) {
             uint8_t* target = bytes_ + size_t(y) * size_t(width_) * 4;
-            for (int x = from; x <= to; ++x)
-                floatToBytes(row + 4 * size_t(x), target + 4 * size_t(x));
+            for (int x = from; x < to; ++x)
+                floatToBytes(&row_[4 * size_t(x)], target + 4 * size_t(x));
         } else {
-            image_.writeRow(y, row);
+            image_.writeRow(y, row_.data());
         }
     }
 
@@ -630,26 +631,54 @@ class PictureRows {
     int width_;
     float* floats_;
     uint8_t* bytes_;
+    std::vector<float> row_;
 };
 
-// The row buffer a thread converts byte pixels into, kept from one row to the next.
-std::vector<float>& blurRowBuffer() {
-    thread_local std::vector<float> buffer;
-    return buffer;
+// Below this many columns a range is not worth a thread of its own.
+constexpr int kMinRangeColumns = 128;
+
+// Waits until another thread's progress reaches the target. The threads of a blur move in step,
+// so a wait is short and spins, for up to a few steps' time: a thread woken from sleep starts
+// late, and the threads waiting on it in turn would wait longer. A wait that lasts longer (on a
+// machine busier than its cores, the thread waited for may be off its core) sleeps until the
+// progress moves, leaving the core to the thread it waits for.
+void awaitProgress(const std::atomic<int>& progress, int target) {
+    constexpr auto kSpinTime = std::chrono::microseconds(250);
+    const auto start = std::chrono::steady_clock::now();
+    for (int spins = 1;; ++spins) {
+        if (progress.load(std::memory_order_acquire) >= target) return;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+        if (spins % 64 == 0 && std::chrono::steady_clock::now() - start > kSpinTime) break;
+    }
+    for (int seen = progress.load(std::memory_order_acquire); seen < target;
+         seen = progress.load(std::memory_order_acquire))
+        progress.wait(seen, std::memory_order_acquire);
 }
 
-// One box blur, made and blurred a block of rows at a time. The summed-area table's row s is the
-// row's own running sums plus row s - 1, so it is made in two halves that each share out among
-// threads: the runs along each row (rows apart), then the sums down the columns (columns apart).
-// Every cell is summed exactly as one thread sums it, so the pixels are the same whatever the
-// number of threads.
+// Moves a thread's progress on, waking any thread asleep on it.
+void announceProgress(std::atomic<int>& progress, int value) {
+    progress.store(value, std::memory_order_release);
+    progress.notify_all();
+}
+
+// One box blur, its columns shared out in ranges among the threads. The table is made and the
+// picture blurred a block of rows at a time in a single pass: at step k a thread makes block k of
+// the table in its range, carrying each row's run in from the range on its left, and blurs the
+// output rows whose boxes end in block k - 1. The table rows live in a ring the threads share,
+// each writing only its range, so that a range of the ring stays in its thread's cache. Every
+// cell is summed exactly as on one thread, so the pixels are the same whatever the number of
+// threads.
 //
-// Stage k does three things at once, as one loop of items that any free thread takes: the runs
-// of block k, the column sums of block k - 1 (whose runs stage k - 1 made), and the output rows
-// whose boxes end before block k - 1 (whose sums stage k - 1 finished). None of the three reads
-// what another writes, so the threads meet once a stage, and a thread that is slow (a busy
-// program shares its core) takes fewer items instead of holding the others up. The table rows
-// live in a ring that holds the rows a stage touches.
+// A thread waits for the range on its left to have made the rows it continues; for the ranges its
+// boxes read to have made the rows they end at; and, before it overwrites a row of the ring, for
+// those ranges to have blurred every output row that reads it. The blur lags a block behind the
+// making so that the rows its boxes read in the neighbouring ranges were made a step before:
+// were it to blur block k right after making it, every range would wait for the range on its
+// right to make block k, and the making would go from range to range one at a time. The ring
+// holds more rows than the boxes span, so each wait is on a step already taken or on a range
+// further left: no thread waits in a circle.
 class BoxBlurPass {
   public:
     struct Boxes {
@@ -660,10 +689,9 @@ class BoxBlurPass {
     };
 
     // pass: which of the band storages the pass takes (passes running together take their own).
-    BoxBlurPass(RasterImage& image, int channels, const Boxes& boxes, const BoxKernel& kernel,
-                int x0, int x1, int y0, int y1, int pass)
-        : pixels_(image),
-          width_(image.getWidth()),
+    BoxBlurPass(const RasterImage& image, int channels, const Boxes& boxes, const BoxKernel& kernel,
+                int x0, int x1, int y0, int y1, int ranges, int pass)
+        : width_(image.getWidth()),
           height_(image.getHeight()),
           channels_(channels),
           boxes_(boxes),
@@ -673,119 +701,130 @@ class BoxBlurPass {
           y0_(y0),
           y1_(y1),
           lastRow_(std::min(height_ - 1, y1 + boxes.reach)),
-          blocks_(lastRow_ / kBlockRows + 1),
-          stages_(std::max(blocks_ + 1, (y1 + boxes.reach + kBlockRows) / kBlockRows + 2)),
-          columnChunks_((width_ + kColumnChunk - 1) / kColumnChunk),
+          ranges_(ranges),
+          steps_((y1 + boxes.reach + 1 + kBlockRows - 1) / kBlockRows + 1),
           band_(ringRows(boxes), width_, pass),
-          finite_(size_t(lastRow_ + 1)) {}
-
-    int stages() const { return stages_; }
-
-    // The items of stage k: runs of rows, chunks of columns, output rows.
-    int items(int k) const {
-        return int(runRows(k).size()) + (sumRows(k).empty() ? 0 : columnChunks_) +
-               int(blurRows(k).size());
-    }
-
-    // Item i of stage k; true when an alpha it wrote is below 1.
-    bool item(int k, int i) {
-        const Rows runs = runRows(k);
-        if (i < runs.size()) return makeRuns(runs.first + i);
-        i -= runs.size();
-        const Rows sums = sumRows(k);
-        if (!sums.empty()) {
-            if (i < columnChunks_) return sumColumns(sums, i);
-            i -= columnChunks_;
+          progress_(size_t(ranges)),
+          runs_(size_t(ranges) * size_t(lastRow_ + 1)),
+          finite_(size_t(ranges) * size_t(lastRow_ + 1)) {
+        for (Progress& p : progress_) {
+            p.made.store(-1, std::memory_order_relaxed);
+            p.blurred.store(y0 - 1, std::memory_order_relaxed);
         }
-        return blurOutputRow(blurRows(k).first + i);
+        rangeOfThread_.reserve(size_t(ranges));
+        for (int t = 0; t < ranges; ++t)
+            rangeOfThread_.push_back(rangeAround(t));
     }
 
-    // The rows of the picture that hold their final pixels once stages 0 ... k are done: all up
-    // to the one returned (INT_MAX: every row).
+    int steps() const { return steps_; }
+
+    // Step k of range t (0 <= k < steps()); true when an alpha it wrote is below 1.
+    bool step(int t, int k, ColumnRows& rows) {
+        const Range& range = rangeOfThread_[size_t(t)];
+        const int first = k * kBlockRows;
+        if (first <= lastRow_)
+            makeRows(t, range, first, std::min(first + kBlockRows - 1, lastRow_), rows);
+        const int yFrom = std::max(y0_, blurredAfter(k - 1) + 1);
+        const int yTo = blurredAfter(k);
+        if (yFrom > yTo) return false;
+        for (int u = range.first; u <= range.last; ++u)
+            awaitProgress(progress_[size_t(u)].made, std::min(height_ - 1, yTo + boxes_.reach));
+        bool transparent = false;
+        for (int y = yFrom; y <= yTo && range.outFrom <= range.outTo; ++y) {
+            // The farthest cell the row's boxes read is finite when the cell ending its range's
+            // row is (sums carry a value that is not finite onwards).
+            const int bottom = std::min(height_ - 1, y + boxes_.reach);
+            const bool oneBox = boxes_.wholeRadius && finite_[cell(range.farthest, bottom)];
+            float* row = rows.read(y, range.outFrom, range.outTo + 1);
+            transparent |= blurRow(y, row, range.outFrom, range.outTo, oneBox);
+            rows.write(y, range.outFrom, range.outTo + 1);
+        }
+        announceProgress(progress_[size_t(t)].blurred, yTo == y1_ ? INT_MAX : yTo);
+        return transparent;
+    }
+
+    // The rows of the picture that hold their final pixels once every range took steps 0 ... k:
+    // all up to the one returned (INT_MAX: every row). The same for every range.
     int finalAfter(int k) const {
-        const int blurred = blurRows(k).last;
+        const int blurred = blurredAfter(k);
         return blurred >= y1_ ? INT_MAX : std::max(blurred, y0_ - 1);
     }
-    // The last row of the picture that stage k reads.
+    // The last row of the picture that step k reads.
     int lastReadAt(int k) const { return std::min(height_ - 1, k * kBlockRows + kBlockRows - 1); }
 
   private:
     // Rows are made and blurred a block at a time, so that threads meet once a block.
-    static constexpr int kBlockRows = 16;
-    // The column sums go to threads in chunks of this many columns.
-    static constexpr int kColumnChunk = 256;
+    static constexpr int kBlockRows = 8;
 
-    // Rows first ... last (none when last < first).
-    struct Rows {
-        int first, last;
-        int size() const { return std::max(0, last - first + 1); }
-        bool empty() const { return last < first; }
-    };
-
-    // The rows a stage touches: from the top of the oldest output row's box to the last row of
-    // the block whose runs it makes.
+    // The rows the boxes span, the block being made, the block being blurred and a block of
+    // leeway: making block k waits only for the neighbours' blurs of step k - 2.
     static int ringRows(const Boxes& boxes) {
         return boxes.reach + boxes.offset + 2 + 3 * kBlockRows;
     }
 
-    Rows block(int b) const {
-        if (b < 0 || b >= blocks_) return {0, -1};
-        return {b * kBlockRows, std::min(b * kBlockRows + kBlockRows - 1, lastRow_)};
-    }
-    Rows runRows(int k) const { return block(k); }
-    Rows sumRows(int k) const { return block(k - 1); }
-    // The output rows whose boxes end in the blocks before block k - 1.
-    Rows blurRows(int k) const {
-        auto lastBlurred = [&](int stage) {
-            return std::min(y1_, (stage - 1) * kBlockRows - 1 - boxes_.reach);
-        };
-        return {std::max(y0_, lastBlurred(k - 1) + 1), lastBlurred(k)};
+    // The last output row blurred once steps 0 ... k are taken: the rows whose boxes end in the
+    // blocks before block k.
+    int blurredAfter(int k) const { return std::min(y1_, k * kBlockRows - 1 - boxes_.reach); }
+
+    struct alignas(64) Progress {
+        std::atomic<int> made;     // the last table row made in the range
+        std::atomic<int> blurred;  // output rows up to this one are blurred in the range
+    };
+
+    // A range's columns, the columns of the output it blurs, the ranges whose cells its boxes
+    // read (and which read its cells), and the range holding the farthest cell it reads.
+    struct Range {
+        int from, to;
+        int outFrom, outTo;
+        int first, last;
+        int farthest;
+    };
+
+    Range rangeAround(int t) const {
+        Range r;
+        r.from = columnOf(t);
+        r.to = columnOf(t + 1);
+        r.outFrom = std::max(r.from, x0_);
+        r.outTo = std::min(r.to - 1, x1_);
+        const int margin = std::max(boxes_.reach, boxes_.offset);
+        r.first = rangeOf(std::max(0, r.from - margin));
+        r.last = rangeOf(std::min(width_ - 1, r.to - 1 + margin));
+        r.farthest = rangeOf(std::min(width_ - 1, r.outTo + boxes_.reach));
+        return r;
     }
 
-    // The running sums along table row s, before the row above is added.
-    bool makeRuns(int s) {
-        RowRun run;
-        rowRuns(pixels_.read(s, blurRowBuffer()), 0, width_, channels_, zeroRow(), zeroCounts(),
-                band_.sums(s), band_.counts(s), run);
-        return false;
+    int columnOf(int t) const { return int(int64_t(width_) * t / ranges_); }
+    int rangeOf(int x) const {
+        int t = int(int64_t(x) * ranges_ / width_);
+        while (columnOf(t + 1) <= x)
+            ++t;
+        while (columnOf(t) > x)
+            --t;
+        return t;
     }
-    const double* zeroRow() { return band_.sums(-1); }
-    const int32_t* zeroCounts() { return band_.counts(-1); }
+    size_t cell(int t, int row) const { return size_t(t) * size_t(lastRow_ + 1) + size_t(row); }
 
-    // Chunk c of the columns of rows: each cell plus the one above it, row after row.
-    bool sumColumns(const Rows& rows, int c) {
-        const int from = c * kColumnChunk, to = std::min(width_, from + kColumnChunk);
-        for (int s = rows.first; s <= rows.last; ++s) {
-            double* sums = band_.sums(s);
-            const double* above = band_.sums(s - 1);
-            int32_t* counts = band_.counts(s);
-            const int32_t* aboveCounts = band_.counts(s - 1);
-            for (size_t v = 4 * size_t(from); v < 4 * size_t(to); ++v)
-                sums[v] = sums[v] + above[v];
-            for (int x = from; x < to; ++x)
-                counts[x] += aboveCounts[x];
-            if (to == width_) {
-                // The farthest cell a row's boxes read is finite when the cell ending the row is
-                // (sums carry a value that is not finite onwards).
-                const double* end = sums + 4 * (size_t(width_) - 1);
-                finite_[size_t(s)] = std::isfinite(end[0]) && std::isfinite(end[1]) &&
-                                     std::isfinite(end[2]) && std::isfinite(end[3]);
-            }
+    // Table rows first ... last in range t.
+    void makeRows(int t, const Range& range, int first, int last, ColumnRows& rows) {
+        // The rows take the ring slots of the rows a ring before them: every output row reading
+        // those must be blurred.
+        const int stillRead = last - band_.rows() + boxes_.offset;
+        if (stillRead >= y0_) {
+            for (int u = range.first; u <= range.last; ++u)
+                awaitProgress(progress_[size_t(u)].blurred, stillRead);
         }
-        return false;
-    }
-
-    bool blurOutputRow(int y) {
-        if (x0_ > x1_) return false;
-        const int bottom = std::min(height_ - 1, y + boxes_.reach);
-        const bool oneBox = boxes_.wholeRadius && finite_[size_t(bottom)];
-        float* row = pixels_.read(y, blurRowBuffer());
-        const BoxRows nearRows = boxRows(y, boxes_.nearReach, boxes_.farOffset);
-        const BoxRows farRows =
-            boxes_.single ? nearRows : boxRows(y, boxes_.nearReach + 1, boxes_.farOffset + 1);
-        const bool transparent = kernel_.blurRow(nearRows, farRows, row, x0_, x1_, oneBox);
-        pixels_.write(y, row, x0_, x1_);
-        return transparent;
+        if (t > 0) awaitProgress(progress_[size_t(t - 1)].made, last);
+        for (int s = first; s <= last; ++s) {
+            RowRun run;
+            if (t > 0) run = runs_[cell(t - 1, s)];
+            rowRuns(rows.read(s, range.from, range.to), range.from, range.to, channels_,
+                    band_.sums(s - 1), band_.counts(s - 1), band_.sums(s), band_.counts(s), run);
+            runs_[cell(t, s)] = run;
+            const double* end = band_.sums(s) + 4 * (size_t(range.to) - 1);
+            finite_[cell(t, s)] = std::isfinite(end[0]) && std::isfinite(end[1]) &&
+                                  std::isfinite(end[2]) && std::isfinite(end[3]);
+        }
+        announceProgress(progress_[size_t(t)].made, last);
     }
 
     BoxRows boxRows(int y, int boxReach, int boxOffset) {
@@ -795,60 +834,60 @@ class BoxBlurPass {
                        int64_t(by1 - by0)};
     }
 
-    PictureRows pixels_;
+    bool blurRow(int y, float* row, int from, int to, bool oneBox) {
+        const BoxRows nearRows = boxRows(y, boxes_.nearReach, boxes_.farOffset);
+        const BoxRows farRows =
+            boxes_.single ? nearRows : boxRows(y, boxes_.nearReach + 1, boxes_.farOffset + 1);
+        return kernel_.blurRow(nearRows, farRows, row, from, to, oneBox);
+    }
+
     int width_, height_;
     int channels_;
     Boxes boxes_;
     const BoxKernel& kernel_;
     int x0_, x1_, y0_, y1_;
     int lastRow_;
-    int blocks_;
-    int stages_;
-    int columnChunks_;
+    int ranges_;
+    int steps_;
     SummedBand band_;
-    std::vector<uint8_t> finite_;  // whether the cell ending the table's row is finite
+    std::vector<Range> rangeOfThread_;
+    std::vector<Progress> progress_;
+    std::vector<RowRun> runs_;     // each range's run at its last column, per table row
+    std::vector<uint8_t> finite_;  // whether the cell ending the range's row is finite
 };
 
-// The passes of a smooth blur, run together: a pass takes a stage as soon as the pass before it
-// has given the rows that stage reads their final pixels, so that a block of rows goes through
-// every pass while it is in the caches, and the picture is read and written once instead of once
-// a pass. Each round is one loop over the items of every pass that may take its next stage; a
-// pass waits only on stages the pass before it finished in earlier rounds. Each pass reads and
-// writes exactly what it would on its own.
-bool runPasses(const std::vector<std::unique_ptr<BoxBlurPass>>& passes, const ChunkPlan& plan) {
-    const size_t count = passes.size();
-    std::vector<int> done(count, 0);  // stages finished by each pass
-    std::vector<int> offsets(count + 1);
-    std::atomic<bool> transparent{false};
-    for (;;) {
-        // Which passes take a stage this round, and where their items start.
-        std::vector<size_t> going;
-        for (size_t p = 0; p < count; ++p) {
-            const BoxBlurPass& pass = *passes[p];
-            if (done[p] >= pass.stages()) continue;
-            if (p > 0 && passes[p - 1]->finalAfter(done[p - 1] - 1) < pass.lastReadAt(done[p]))
-                continue;
-            going.push_back(p);
+// The passes of a smooth blur, taken together by each range: a pass takes a step as soon as the
+// pass before it has given the rows that step reads their final pixels, so that a block of rows
+// goes through every pass while it is in the thread's cache, and the picture is read and written
+// once instead of once a pass. Each pass reads and writes exactly what it would on its own. The
+// order of steps is the same in every range, and a pass waits on other ranges only within
+// itself, so the waits stay those of a single pass.
+bool runPasses(const std::vector<std::unique_ptr<BoxBlurPass>>& passes, RasterImage& image, int t) {
+    std::vector<std::unique_ptr<ColumnRows>> rows;
+    for (size_t p = 0; p < passes.size(); ++p)
+        rows.push_back(std::make_unique<ColumnRows>(image, image.getWidth()));
+    std::vector<int> taken(passes.size(), 0);
+    auto unfinished = [&] {
+        for (size_t p = 0; p < passes.size(); ++p) {
+            if (taken[p] < passes[p]->steps()) return true;
         }
-        if (going.empty()) break;
-        offsets[0] = 0;
-        for (size_t g = 0; g < going.size(); ++g)
-            offsets[g + 1] = offsets[g] + passes[going[g]]->items(done[going[g]]);
-        forEachChunk(offsets[going.size()], plan, [&](int64_t begin, int64_t end) {
-            bool any = false;
-            for (int64_t i = begin; i < end; ++i) {
-                size_t g = 0;
-                while (i >= offsets[g + 1])
-                    ++g;
-                const size_t p = going[g];
-                any |= passes[p]->item(done[p], int(i - offsets[g]));
+        return false;
+    };
+    bool transparent = false;
+    while (unfinished()) {
+        for (size_t p = 0; p < passes.size(); ++p) {
+            BoxBlurPass& pass = *passes[p];
+            // The first pass takes one step a round; the others catch up as far as they may.
+            for (bool first = true; taken[p] < pass.steps(); first = false) {
+                if (p == 0
+                        ? !first
+                        : passes[p - 1]->finalAfter(taken[p - 1] - 1) < pass.lastReadAt(taken[p]))
+                    break;
+                transparent |= pass.step(t, taken[p]++, *rows[p]);
             }
-            if (any) transparent.store(true, std::memory_order_relaxed);
-        });
-        for (size_t p : going)
-            ++done[p];
+        }
     }
-    return transparent.load();
+    return transparent;
 }
 
 // One box blur's boxes, its kernel and the pixels it changes.
@@ -892,21 +931,44 @@ std::optional<BoxBlurPlan> planBoxBlur(int width, int height, float radius, doub
         y1};
 }
 
-// Runs the planned blurs one after another on the picture, their items shared out among the
-// threads; true when an alpha written is below 1.
+// Runs the planned blurs one after another on the picture, as one pass of steps shared out among
+// the threads; true when an alpha written is below 1.
 bool runBoxBlurs(RasterImage& image, const std::vector<BoxBlurPlan>& plans, int channels) {
     if (plans.empty()) return false;
-    std::vector<std::unique_ptr<BoxBlurPass>> passes;
-    for (size_t p = 0; p < plans.size(); ++p) {
-        const BoxBlurPlan& plan = plans[p];
-        passes.push_back(std::make_unique<BoxBlurPass>(image, channels, plan.boxes, plan.kernel,
-                                                       plan.x0, plan.x1, plan.y0, plan.y1, int(p)));
-    }
-    // In-memory pictures of some size are shared out among the threads; a paged one is blurred
-    // on one thread (its rows go through the image one call at a time).
+    const int width = image.getWidth();
+    auto passesFor = [&](int ranges) {
+        std::vector<std::unique_ptr<BoxBlurPass>> passes;
+        for (size_t p = 0; p < plans.size(); ++p) {
+            const BoxBlurPlan& plan = plans[p];
+            passes.push_back(std::make_unique<BoxBlurPass>(image, channels, plan.boxes, plan.kernel,
+                                                           plan.x0, plan.x1, plan.y0, plan.y1,
+                                                           ranges, int(p)));
+        }
+        return passes;
+    };
+    // In-memory pictures of some size are shared out among the threads by ranges of columns;
+    // a paged one is blurred on one thread.
     const bool threaded =
-        image.getPixelData() != nullptr && int64_t(image.getWidth()) * image.getHeight() >= 65536;
-    return runPasses(passes, ChunkPlan{1, 0, threaded ? 0 : 1});
+        image.getPixelData() != nullptr && int64_t(width) * image.getHeight() >= 65536;
+    const int ranges =
+        threaded ? std::clamp(width / kMinRangeColumns, 1, std::max(1, omp_get_max_threads())) : 1;
+    if (ranges > 1) {
+        // The waits need every range on a thread of its own: when the team comes out smaller (a
+        // nested or limited one), no range starts and the blur runs on this thread alone.
+        const auto passes = passesFor(ranges);
+        bool ran = false;
+        bool anyTransparent = false;
+#pragma omp parallel num_threads(ranges) reduction(|| : anyTransparent)
+        {
+            if (omp_get_num_threads() == ranges) {
+                if (runPasses(passes, image, omp_get_thread_num())) anyTransparent = true;
+#pragma omp master
+                ran = true;
+            }
+        }
+        if (ran) return anyTransparent;
+    }
+    return runPasses(passesFor(1), image, 0);
 }
 
 }  // namespace

@@ -293,9 +293,9 @@ Pixel boxBlurOf(const SummedAreaTable& t, float r, int channels, const Pixel& so
     return out;
 }
 
-// The box blur works on a ring of rows of the summed-area table, its rows and columns shared out
-// among as many threads as there are: its pixels are those the whole table gives, and the same,
-// bit for bit, on one thread as on several. The radii give boxes cut by the image's sides on one side, on
+// The box blur works on a ring of rows of the summed-area table, in ranges of columns on as many
+// threads as there are: its pixels are those the whole table gives, and the same, bit for bit,
+// on one thread as on several. The radii give boxes cut by the image's sides on one side, on
 // both, and (40) wider than the image's margin everywhere; blends of two boxes and single boxes,
 // every channel and selections of them.
 TEST(BoxBlur, StripsAndThreadsGiveWhatTheWholeTableGives) {
@@ -360,13 +360,13 @@ TEST(BoxBlur, StripsAndThreadsGiveWhatTheWholeTableGives) {
     }
 }
 
-// The runs along the rows, the sums down the columns and the output rows go to whichever thread
-// is free: the pixels are the same, bit for bit, on one thread, on several, and on a blur called
-// from within a parallel loop (which runs on its caller's thread). The cases cover byte
+// Wide pictures are blurred in ranges of columns, one to a thread, each carrying its rows' runs in
+// from the range on its left: the pixels are the same, bit for bit, on one thread, on several, and
+// on a blur called from within a parallel loop (whose team has one thread). The cases cover byte
 // and float pictures, regions, boxes wider than a range, and a pixel that is not finite (whose
 // sums spread through the table, so the two-box blend may not be skipped past it).
-TEST(BoxBlur, SharedWorkGivesTheSamePixelsOnAnyNumberOfThreads) {
-    constexpr int kWidth = 1100, kHeight = 40;  // a few chunks of columns, blocks of rows
+TEST(BoxBlur, ColumnRangesGiveTheSamePixelsOnAnyNumberOfThreads) {
+    constexpr int kWidth = 1100, kHeight = 40;  // eight ranges of columns
     const struct {
         int format;
         float radius;
@@ -445,10 +445,10 @@ TEST(BoxBlur, SharedWorkGivesTheSamePixelsOnAnyNumberOfThreads) {
 // The smooth blur runs its three box blurs together, each a few blocks of rows behind the one
 // before: its pixels and its region are those of three box blurs of two thirds of the radius run
 // one after another on one thread, bit for bit, on any number of threads. The cases cover boxes
-// wider than a chunk of columns, fractional radii (two boxes blended), a single box, a channel
+// wider than a range of columns, fractional radii (two boxes blended), a single box, a channel
 // selection, regions, byte pictures and a paged picture.
 TEST(SmoothBlur, IsThreeBoxBlursOfTwoThirdsTheRadius) {
-    constexpr int kWidth = 1100, kHeight = 150;  // chunks of columns, blocks of rows
+    constexpr int kWidth = 1100, kHeight = 150;  // eight ranges of columns, some blocks of rows
     const struct {
         int format;
         float radius;
