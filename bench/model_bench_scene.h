@@ -1,7 +1,7 @@
 #pragma once
 // What the model file benchmarks share: a scene ready to receive imported meshes, a grid mesh of
-// two triangles per square with texture coordinates and normals, a temporary folder for the files
-// removed at exit, and the process's peak resident memory.
+// two triangles per square with texture coordinates and normals, the temporary folder of
+// bench_folder.h, and the process's peak resident memory.
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_folder.h"
 #include "core/scene_x.h"
 #include "materials/material_classes.h"
 #include "materials/material_x.h"
@@ -18,6 +19,8 @@
 #include "objects/primitives/object_p.h"
 
 namespace model_bench {
+
+using benchfixture::BenchFolder;
 
 // An empty scene with the default material, the classes the readers make registered once.
 inline std::unique_ptr<SceneX> newScene() {
@@ -58,27 +61,6 @@ inline PackedObjDB gridMesh(int squares, double x0 = 0, double z0 = 0) {
     mesh.flags = PackedObjDB::kHasTexCoords | PackedObjDB::kHasNormals;
     return mesh;
 }
-
-// A temporary folder, removed with everything in it when the object goes.
-class BenchFolder {
-  public:
-    explicit BenchFolder(const char* tag) {
-        std::string pattern = std::string("/tmp/tolbrent-") + tag + "-bench-XXXXXX";
-        folder_ = mkdtemp(pattern.data()) ? pattern : "/tmp";
-    }
-    ~BenchFolder() {
-        if (folder_ == "/tmp") return;
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-
-    std::string path(const std::string& name) const { return folder_ + "/" + name; }
-
-  private:
-    std::string folder_;
-};
 
 // The process's peak resident memory so far, in kilobytes (getrusage's maximum).
 inline long peakResidentKilobytes() {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "app/startup.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
@@ -116,31 +117,13 @@ void BM_NestedClusters(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * levels);
 }
 
-// A private folder for the benchmark's project, removed at the end.
-class NestedChainsFolder {
-  public:
-    NestedChainsFolder() {
-        std::string pattern =
-            std::filesystem::temp_directory_path().string() + "/nested-chains-bench-XXXXXX";
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~NestedChainsFolder() {
-        std::error_code error;
-        if (!path_.empty()) std::filesystem::remove_all(path_, error);
-    }
-    std::string file(const char* name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
-
 // A project holding the chains of clusters, opened through the scene manager as File > Open does
 // (what it prepares of each object included).
 void BM_OpenProjectOfNestedClusters(benchmark::State& state) {
     static StartedProgram program;
     const int levels = int(state.range(0));
-    NestedChainsFolder folder;
-    const std::string path = folder.file("nested.vqa");
+    benchfixture::BenchFolder folder("nested-chains");
+    const std::string path = folder.path("nested.vqa");
     {
         auto scene = std::make_unique<SceneX>("Nested");
         new CameraX(scene.get(), kMainCameraName);

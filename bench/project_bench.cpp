@@ -9,35 +9,17 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_folder.h"
 #include "bench/generated_document.h"
 #include "document/project_file.h"
 #include "document/scene_manager.h"
 
 namespace {
 
-// A private folder for the benchmark's files, removed at the end.
-class BenchFolder {
-  public:
-    BenchFolder() {
-        std::string pattern =
-            std::filesystem::temp_directory_path().string() + "/project-bench-XXXXXX";
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~BenchFolder() {
-        std::error_code error;
-        if (!path_.empty()) std::filesystem::remove_all(path_, error);
-    }
-    std::string file(const char* name) const { return path_ + "/" + name; }
-    bool isValid() const { return !path_.empty(); }
-
-  private:
-    std::string path_;
-};
-
 void BM_SaveProject(benchmark::State& state) {
     registerGeneratedDocumentClasses();
-    BenchFolder folder;
-    const std::string path = folder.file("show.vqa");
+    benchfixture::BenchFolder folder("project");
+    const std::string path = folder.path("show.vqa");
     OrvikSceneManager manager;
     manager.setDocument(generatedDocument(int(state.range(0)), kMainCameraName), nullptr);
     for (auto _ : state) {
@@ -53,8 +35,8 @@ void BM_SaveProject(benchmark::State& state) {
 
 void BM_OpenProject(benchmark::State& state) {
     registerGeneratedDocumentClasses();
-    BenchFolder folder;
-    const std::string path = folder.file("show.vqa");
+    benchfixture::BenchFolder folder("project");
+    const std::string path = folder.path("show.vqa");
     {
         OrvikSceneManager writer;
         writer.setDocument(generatedDocument(int(state.range(0)), kMainCameraName), nullptr);
