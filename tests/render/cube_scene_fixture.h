@@ -6,6 +6,7 @@
 // The OpenGL fixture comes first: it asks the OpenGL headers for the entry-point prototypes.
 #include "tests/render/render_gl_materials.h"
 
+#include <atomic>
 #include <limits>
 #include <vector>
 
@@ -40,7 +41,8 @@ class MovingSceneHost : public FakeRenderHost {
     double currentFrame = 0;
     std::vector<double> visited;
     double cancelAtFrame = -1;
-    int polls = 0;
+    // The software renderers poll from every thread of their parallel passes.
+    std::atomic<int> polls{0};
     int cancelAfterPolls = std::numeric_limits<int>::max();
 };
 
