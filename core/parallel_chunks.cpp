@@ -28,6 +28,9 @@ struct ChunkJob {
     std::atomic<bool> failed{false};
     std::mutex errorMutex;
     std::exception_ptr error;
+    // The caller sleeps on this (under errorMutex) once its own chunks are done. A condition
+    // variable rather than an atomic wait: the standard library's atomic wait can miss a wake.
+    std::condition_variable allFinished;
 };
 
 // Set while a thread runs a chunk, so that a loop inside a chunk runs on that thread.
@@ -57,8 +60,11 @@ void takeChunks(ChunkJob& job) {
             }
             insideChunk = false;
         }
-        if (job.finished.fetch_add(1, std::memory_order_acq_rel) + 1 == job.chunks)
-            job.finished.notify_all();
+        if (job.finished.fetch_add(1, std::memory_order_acq_rel) + 1 == job.chunks) {
+            // Taking the lock orders the count before the caller's look under it.
+            { std::lock_guard<std::mutex> lock(job.errorMutex); }
+            job.allFinished.notify_all();
+        }
     }
 }
 
@@ -71,9 +77,9 @@ void awaitChunks(ChunkJob& job) {
         __builtin_ia32_pause();
 #endif
     }
-    for (int64_t seen = job.finished.load(std::memory_order_acquire); seen != job.chunks;
-         seen = job.finished.load(std::memory_order_acquire))
-        job.finished.wait(seen, std::memory_order_acquire);
+    std::unique_lock<std::mutex> lock(job.errorMutex);
+    job.allFinished.wait(
+        lock, [&] { return job.finished.load(std::memory_order_acquire) == job.chunks; });
 }
 
 // The helper threads, made at the first loop that wants them and kept until the program ends.
@@ -95,8 +101,7 @@ class ChunkHelpers {
             std::lock_guard<std::mutex> lock(mutex_);
             job_ = job;
         }
-        generation_.fetch_add(1, std::memory_order_release);
-        generation_.notify_all();
+        wakeHelpers();
     }
     void withdraw() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -105,8 +110,7 @@ class ChunkHelpers {
 
     ~ChunkHelpers() {
         stopping_.store(true);
-        generation_.fetch_add(1, std::memory_order_release);
-        generation_.notify_all();
+        wakeHelpers();
         for (std::thread& thread : threads_)
             thread.join();
     }
@@ -125,12 +129,20 @@ class ChunkHelpers {
         uint32_t seen = generation_.load(std::memory_order_acquire);
         for (;;) {
             const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
-            for (int spins = 0; generation_.load(std::memory_order_acquire) == seen; ++spins) {
+            // A helper that starts only after the pool began to stop (a short program's exit)
+            // finds its first generation already the last: it looks at stopping_ too.
+            for (int spins = 0;
+                 generation_.load(std::memory_order_acquire) == seen && !stopping_.load();
+                 ++spins) {
 #if defined(__x86_64__) || defined(__i386__)
                 __builtin_ia32_pause();
 #endif
                 if (spins % 64 == 63 && std::chrono::steady_clock::now() > spinUntil) {
-                    generation_.wait(seen, std::memory_order_acquire);
+                    std::unique_lock<std::mutex> lock(mutex_);
+                    woken_.wait(lock, [&] {
+                        return generation_.load(std::memory_order_acquire) != seen ||
+                               stopping_.load();
+                    });
                     break;
                 }
             }
@@ -146,9 +158,20 @@ class ChunkHelpers {
         }
     }
 
+    // A new generation under the lock, then the wake: a helper that looked under the lock and
+    // went to sleep is woken, one that looks later sees it.
+    void wakeHelpers() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            generation_.fetch_add(1, std::memory_order_release);
+        }
+        woken_.notify_all();
+    }
+
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::shared_ptr<ChunkJob> job_;
+    std::condition_variable woken_;
     std::atomic<uint32_t> generation_{0};
     std::atomic<bool> stopping_{false};
     std::atomic_flag busy_ = ATOMIC_FLAG_INIT;
