@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_folder.h"
+#include "bench/project_opening_bench.h"
 #include "app/startup.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
@@ -122,35 +122,16 @@ void BM_NestedClusters(benchmark::State& state) {
 void BM_OpenProjectOfNestedClusters(benchmark::State& state) {
     static StartedProgram program;
     const int levels = int(state.range(0));
-    benchfixture::BenchFolder folder("nested-chains");
-    const std::string path = folder.path("nested.vqa");
-    {
-        auto scene = std::make_unique<SceneX>("Nested");
-        new CameraX(scene.get(), kMainCameraName);
-        new MaterialX(scene.get(), "defaultMtl");
-        std::string error;
-        if (loadSceneText(nestedClustersText(levels, chainLengthFor(levels)), *scene, &error) !=
-                0 ||
-            !error.empty()) {
-            state.SkipWithError(("the scene did not load: " + error).c_str());
-            return;
-        }
-        OrvikSceneManager writer;
-        writer.setDocument(std::move(scene), nullptr);
-        if (writer.saveProjectToPath(path.c_str(), true) != 0) {
-            state.SkipWithError("the project could not be saved");
-            return;
-        }
+    auto scene = std::make_unique<SceneX>("Nested");
+    new CameraX(scene.get(), kMainCameraName);
+    new MaterialX(scene.get(), "defaultMtl");
+    std::string error;
+    if (loadSceneText(nestedClustersText(levels, chainLengthFor(levels)), *scene, &error) != 0 ||
+        !error.empty()) {
+        state.SkipWithError(("the scene did not load: " + error).c_str());
+        return;
     }
-    OrvikSceneManager manager;
-    for (auto _ : state) {
-        if (manager.openProject(path.c_str(), ProjectOpenOptions{}) != 0) {
-            state.SkipWithError("the project did not open");
-            break;
-        }
-        benchmark::DoNotOptimize(manager.getDocumentScene());
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * levels);
+    benchfixture::timeProjectOpening(state, std::move(scene), levels);
 }
 
 }  // namespace

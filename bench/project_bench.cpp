@@ -11,6 +11,7 @@
 
 #include "bench/bench_folder.h"
 #include "bench/generated_document.h"
+#include "bench/project_opening_bench.h"
 #include "document/project_file.h"
 #include "document/scene_manager.h"
 
@@ -35,27 +36,8 @@ void BM_SaveProject(benchmark::State& state) {
 
 void BM_OpenProject(benchmark::State& state) {
     registerGeneratedDocumentClasses();
-    benchfixture::BenchFolder folder("project");
-    const std::string path = folder.path("show.vqa");
-    {
-        OrvikSceneManager writer;
-        writer.setDocument(generatedDocument(int(state.range(0)), kMainCameraName), nullptr);
-        if (writer.saveProjectToPath(path.c_str(), true) != 0) {
-            state.SkipWithError("the project could not be saved");
-            return;
-        }
-    }
-    OrvikSceneManager manager;
-    for (auto _ : state) {
-        if (manager.openProject(path.c_str(), ProjectOpenOptions{}) != 0) {
-            state.SkipWithError("the project did not open");
-            break;
-        }
-        benchmark::DoNotOptimize(manager.getDocumentScene());
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
-    state.SetBytesProcessed(int64_t(state.iterations()) *
-                            int64_t(std::filesystem::file_size(path)));
+    benchfixture::timeProjectOpening(
+        state, generatedDocument(int(state.range(0)), kMainCameraName), state.range(0));
 }
 
 }  // namespace
