@@ -243,8 +243,11 @@ int OrvikRenderWindow::saveWithDialog(const int* kinds, int count,
     if (index < 0 || index >= count) index = 0;
     vqFileSpec file;
     int kind = kinds[index];
-    if (!file.chooseFileToSave(count, kinds, kSaveDialogPrompt, proposed.c_str(), &kind, &index))
-        return 0;
+    const bool chosen =
+        file.chooseFileToSave(count, kinds, kSaveDialogPrompt, proposed.c_str(), &kind, &index);
+    // The dialog took the keyboard focus; the picture's window is where the user goes on.
+    setKeyboardFocus(this);
+    if (!chosen) return 0;
     const int written = saveImage(file, kind, background);
     if (written == 0 && hooks_.saved) hooks_.saved(*this, file.name);
     return written;

@@ -142,6 +142,7 @@ TEST_F(RenderWindowServicesTest, SavePictureWritesTheActiveRenderWindowsFrame) {
         }
     }
     EXPECT_STREQ(window->getName(), "still.png");
+    EXPECT_EQ(vqGetFocusHost(), window);
 
     // A write that fails is reported.
     platform::test::respond(platform::test::answerPath(folders.path("missing/still.png"), 0));
