@@ -144,26 +144,7 @@ bool vqPanel::onControlChange(vqControl& control, const vqControlChange& change)
         return vqTabbedWindow::onControlChange(control, change);
     }
     const vqScrollStep* step = change.get<vqScrollStep>();
-    if (!step) return true;
-    switch (step->action) {
-        case vqScrollAction::lineForward:
-            bar->lineBy(1);
-            break;
-        case vqScrollAction::lineBack:
-            bar->lineBy(-1);
-            break;
-        case vqScrollAction::pageForward:
-            bar->pageBy(1);
-            break;
-        case vqScrollAction::pageBack:
-            bar->pageBy(-1);
-            break;
-        case vqScrollAction::position:
-            bar->setValue(step->position);
-            break;
-        case vqScrollAction::jump:
-            return true;
-    }
+    if (!step || !bar->applyStep(*step)) return true;
     relayout();
     show();
     return true;

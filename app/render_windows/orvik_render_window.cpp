@@ -168,26 +168,7 @@ bool OrvikRenderWindow::onControlChange(vqControl& control, const vqControlChang
                        : &control == verticalBar_ ? verticalBar_
                                                   : nullptr;
     const vqScrollStep* step = change.get<vqScrollStep>();
-    if (!bar || !step) return false;
-    switch (step->action) {
-        case vqScrollAction::lineForward:
-            bar->lineBy(1);
-            break;
-        case vqScrollAction::lineBack:
-            bar->lineBy(-1);
-            break;
-        case vqScrollAction::pageForward:
-            bar->pageBy(1);
-            break;
-        case vqScrollAction::pageBack:
-            bar->pageBy(-1);
-            break;
-        case vqScrollAction::position:
-            bar->setValue(step->position);
-            break;
-        case vqScrollAction::jump:
-            return false;
-    }
+    if (!bar || !step || !bar->applyStep(*step)) return false;
     bar->requestRedraw();
     requestRedraw();
     return false;

@@ -109,6 +109,29 @@ void vqScrollbar::setRangeAndValue(int minimum, int maximum, int value) {
     clampValue();
 }
 
+bool vqScrollbar::applyStep(const vqScrollStep& step) {
+    switch (step.action) {
+        case vqScrollAction::lineForward:
+            lineBy(1);
+            return true;
+        case vqScrollAction::lineBack:
+            lineBy(-1);
+            return true;
+        case vqScrollAction::pageForward:
+            pageBy(1);
+            return true;
+        case vqScrollAction::pageBack:
+            pageBy(-1);
+            return true;
+        case vqScrollAction::position:
+            setValue(step.position);
+            return true;
+        case vqScrollAction::jump:
+            return false;
+    }
+    return false;
+}
+
 void vqScrollbar::notifyValue() {
     notifyChange(vqScrollStep{vqScrollAction::position, value_});
 }

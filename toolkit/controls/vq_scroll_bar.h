@@ -72,6 +72,9 @@ class vqScrollbar : public vqControl {
     void lineBy(int lines);
     void setRange(int minimum, int maximum);
     void setRangeAndValue(int minimum, int maximum, int value);
+    // Carries out a step the bar reported to its parent: a line or a page either way, or the
+    // thumb's position. False for a jump, which moves nothing.
+    bool applyStep(const vqScrollStep& step);
     // Tells the parent the value as a thumb position.
     void notifyValue();
     // A value above the maximum becomes the maximum; then one below the minimum the minimum.
