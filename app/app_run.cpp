@@ -89,6 +89,7 @@ bool TolbrentApp::runWorkspace() {
     frameManager_->createFrameWindow(false, false);
     adoptOutputPanel();
     adoptScenePreview();
+    adoptTimelinePanel();
     adoptObjectDrawing();
     if (SceneX* document = documentScene())
         renderWindows_->renameProjectInTitles("", document->getSceneName());
