@@ -1,7 +1,7 @@
 // The Animation Timeline panel on the headless window layer over a scene with one moving track
 // and a real track manager: the layout by size, the time fields' text in frames and timecode,
 // typed times moving the scene through the track manager, the frame-range fields, the transport's
-// frame steps and loop switches, and the frame-rate menu rescaling the animation.
+// frame steps, the keys and the loop switches, and the frame-rate menu rescaling the animation.
 
 #include "app/panels/orvik_anim_timeline_panel.h"
 
@@ -16,6 +16,7 @@
 #include "animation/current_scene_animation.h"
 #include "app/app_services.h"
 #include "document/undo_snapshots.h"
+#include "platform/ui/key.h"
 #include "platform/ui/platform_ui.h"
 #include "platform/ui/resources.h"
 #include "resources/product_resources.h"
@@ -25,6 +26,8 @@
 #include "toolkit/controls/vq_picture_button.h"
 #include "toolkit/controls/vq_timeline.h"
 #include "toolkit/graphics/vq_picture.h"
+#include "toolkit/window/vq_event.h"
+#include "toolkit/window/vq_window_proc.h"
 
 namespace orvik_anim_timeline_panel_test {
 
@@ -297,6 +300,40 @@ TEST_F(OrvikAnimTimelinePanelTest, TheTransportStepsTheFrame) {
         EXPECT_EQ(panel->getRuler()->getCurrentFrame(), c.to);
         // The scene follows (-1 asks the track manager for the frame it has).
         EXPECT_EQ(getSceneCurrentFrame(), c.to < 0 ? c.from : c.to);
+    }
+}
+
+// The timeline's keys: Home to the start (Shift: the work start), Ctrl+Up and Ctrl+Down one
+// frame (Shift: ten) within the range.
+TEST_F(OrvikAnimTimelinePanelTest, KeysMoveTheTimeWithinTheRange) {
+    globals().setWorkFrameStart(40);
+    globals().setWorkFrameEnd(60);
+    panel->refreshPanel(0);
+    constexpr int kHome = kNavigationKeyOffset + platform::Key::Home;
+    constexpr int kUp = kNavigationKeyOffset + platform::Key::Up;
+    constexpr int kDown = kNavigationKeyOffset + platform::Key::Down;
+    struct Case {
+        int from, key;
+        bool ctrl, shift;
+        int to;
+    };
+    const Case cases[] = {
+        {50, kHome, false, false, 0},  {50, kHome, false, true, 40}, {50, kHome, true, false, 0},
+        {5, kUp, true, true, 0},       {50, kUp, true, false, 49},   {50, kUp, true, true, 40},
+        {300, kDown, true, false, 300}, {295, kDown, true, true, 300}, {50, kDown, true, false, 51},
+        {50, kUp, false, false, 50},  // without Ctrl the arrows are not the time's
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " key " + std::to_string(c.key));
+        panel->setTime(c.from, false);
+        vqEvent key;
+        key.type = kEventKeyDown;
+        key.data = vqKeyData{c.key};
+        key.controlDown = c.ctrl;
+        key.shiftDown = c.shift;
+        EXPECT_FALSE(panel->onKeyDown(key));
+        EXPECT_EQ(getSceneCurrentFrame(), c.to);
+        EXPECT_EQ(panel->getRuler()->getCurrentFrame(), c.to);
     }
 }
 
