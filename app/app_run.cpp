@@ -88,8 +88,8 @@ bool TolbrentApp::runWorkspace() {
 
     frameManager_->createFrameWindow(false, false);
     adoptOutputPanel();
-    adoptScenePreview();
     adoptTimelinePanel();
+    adoptScenePreview();
     adoptObjectDrawing();
     if (SceneX* document = documentScene())
         renderWindows_->renameProjectInTitles("", document->getSceneName());
