@@ -270,6 +270,67 @@ def tool_button(letter, state):
     return p
 
 
+def transport_button(symbol, on):
+    """A 36 x 22 transport button of the timeline: raised when off, sunk and lit when on, its
+    symbol drawn from triangles and bars in the middle."""
+    face = (110, 110, 110) if on else LIGHT
+    ink = YELLOW if on else (30, 30, 30)
+    p = Picture(36, 22, face + (255,))
+    light, shadow = ((60, 60, 60), (200, 200, 200)) if on else ((255, 255, 255), (90, 90, 90))
+    p.rect(0, 0, 36, 1, light)
+    p.rect(0, 0, 1, 22, light)
+    p.rect(0, 21, 36, 22, shadow)
+    p.rect(35, 0, 36, 22, shadow)
+
+    def right(x, c=ink):
+        p.polygon([(x, 5.5), (x + 9, 11), (x, 16.5)], c)
+
+    def left(x, c=ink):
+        p.polygon([(x + 9, 5.5), (x, 11), (x + 9, 16.5)], c)
+
+    def bar(x, c=ink):
+        p.rect(x, 6, x + 2, 16, c)
+
+    if symbol == "first":
+        bar(12); left(15)
+    elif symbol == "previous":
+        left(12); bar(22)
+    elif symbol == "next":
+        bar(12); right(15)
+    elif symbol == "last":
+        right(13); bar(22)
+    elif symbol == "play":
+        right(14)
+    elif symbol == "stop":
+        p.rect(13, 6, 23, 16, ink)
+    elif symbol in ("play-work", "stop-work"):
+        # the work area's green and red markers around the symbol
+        p.rect(8, 5, 10, 17, (40, 160, 60))
+        p.rect(26, 5, 28, 17, (200, 50, 50))
+        if symbol == "play-work":
+            right(14)
+        else:
+            p.rect(13, 6, 23, 16, ink)
+    elif symbol in ("loop", "loop-pause"):
+        # a loop of arrows: a frame with an arrowhead on its top run
+        x0 = 8 if symbol == "loop" else 6
+        p.frame(x0, 6, x0 + 16, 16, ink)
+        p.frame(x0 + 1, 7, x0 + 15, 15, ink)
+        p.polygon([(x0 + 9, 3.5), (x0 + 13, 6.5), (x0 + 9, 9.5)], ink)
+        if symbol == "loop-pause":
+            p.rect(25, 7, 27, 15, ink)
+            p.rect(29, 7, 31, 15, ink)
+    return p
+
+
+# The timeline's transport: each symbol's off and on picture ids.
+TRANSPORT_BUTTONS = [
+    ("first", 1029, 1030), ("previous", 1039, 1065), ("play-work", 1040, 1041),
+    ("play", 1042, 1031), ("next", 1032, 1033), ("last", 1034, 1035), ("loop", 1036, 1037),
+    ("loop-pause", 1050, 1043), ("stop", 1053, 1054), ("stop-work", 1060, 1061),
+]
+
+
 def missing_picture(w, h, cell):
     """The picture shown for a file that cannot be read: a dark question mark on light grey."""
     p = Picture(w, h, (225, 225, 225, 255))
@@ -322,6 +383,9 @@ def main():
         if disabled:
             tool_button(letter, "disabled").save(
                 os.path.join(b, f"{disabled}-shelf-{name}-disabled.png"))
+    for symbol, off, on in TRANSPORT_BUTTONS:
+        transport_button(symbol, False).save(os.path.join(b, f"{off}-transport-{symbol}.png"))
+        transport_button(symbol, True).save(os.path.join(b, f"{on}-transport-{symbol}-on.png"))
 
     c = os.path.join(ROOT, "cursors")
     arrow_cursor("reorder").save(os.path.join(c, "360-tab-reorder.png"))

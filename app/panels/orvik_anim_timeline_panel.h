@@ -1,0 +1,194 @@
+#pragma once
+// OrvikAnimTimelinePanel: the Animation Timeline panel (panel id 2), where the user sets the
+// timing of the animation. Its top rows hold the transport buttons (first, previous, play work
+// area, play / stop, next, last frame and the two loop switches), the "Start" and "Duration"
+// fields and the frame-rate menu; below them the time ruler with the current-time field on its
+// left, and under the ruler the area of the track rows.
+//
+// The panel owns no time setting: the frame range, the current frame, the work area, the visible
+// range, the frame rate and the frames-or-timecode choice live in the document scene's animation
+// globals. The controls show them (updateFromScene) and the commands write them; moving the time
+// always goes through setTime, which evaluates the scene through the track manager's go-to-time,
+// whose "current frame" announcement redraws the views.
+//
+// Controls report their changes to onControlChange, which turns each into a TimelineCommand (the
+// control id, the value, Shift) for onTimelineCommand, the one place where the panel's commands
+// are carried out; sendCommand with one of the timeline's ids reaches it too.
+//
+// Not here yet: the track rows (the multi-track control, its row list and its scroll bars), the
+// preset menus, the "Track Commands" menu, "Set Warp Target" and the motion-path switch. The rows'
+// area is left empty; the track manager is given no timeline control by this panel.
+//
+// Playback is the TimelinePlayer's (app/panels/timeline_player.h): the panel forwards its
+// playback operations to player_ and the play buttons start it. UI thread only.
+
+#include <memory>
+#include <string>
+
+#include "app/panels/vq_panel_child.h"
+
+class OrvikTrackManager;
+class TimelinePlayer;
+class vqCaption;
+class vqEditField;
+class vqMenu;
+class vqPictureButton;
+class vqTimeline;
+
+// One command of the timeline: the id of the control (or of the command sent to the panel), its
+// value and whether Shift was held.
+struct TimelineCommand {
+    int id = 0;
+    int value = 0;
+    bool shift = false;
+};
+
+// Where the panel's controls go for a client size (x, y, width, height each). The right-hand
+// controls keep the places of a 975-pixel panel in a narrower one; the timeline area is never
+// smaller than 350 x 75 pixels, and then reaches past the panel's edge.
+struct TimelinePanelLayout {
+    struct Place {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool operator==(const Place&) const = default;
+    };
+    Place frameRateMenu, startCaption, startField, durationCaption, durationField;
+    // The area under the transport row that the ruler, the time field and the rows share.
+    Place timelineArea;
+    Place timeField, ruler;
+    // The track rows' area (empty until the rows come).
+    Place rows;
+    int contentHeight = 0;
+};
+
+class OrvikAnimTimelinePanel : public vqPanelChild {
+  public:
+    static constexpr int kPanelId = 2;
+    // The control and command ids.
+    static constexpr int kRulerId = 10016, kMotionPathsId = 10043, kFrameRateMenuId = 10059,
+                         kTimeFieldId = 10079, kStartFieldId = 10080, kDurationFieldId = 10081,
+                         kFirstFrameId = 10082, kPreviousFrameId = 10083, kPlayId = 10084,
+                         kNextFrameId = 10085, kLastFrameId = 10086, kLoopId = 10087,
+                         kLoopWithPauseId = 10088, kPlayWorkAreaId = 10089;
+    // The frame-rate menu's items.
+    static constexpr int kShowTimecodeItem = 10066, kShowFramesItem = 10067, kRate15Item = 10060,
+                         kRate24Item = 10061, kRate25Item = 10062, kRate2997Item = 10063,
+                         kRate30Item = 10064, kCustomRateItem = 10065;
+    // The value a control reports just before it changes.
+    static constexpr int kBeforeChange = -12345;
+    // The panel's header texts.
+    static constexpr const char* kTitle = "This is where you set the timing\rof the animation";
+    static const char* const kDescription;
+
+    // A hidden child of parent named "AnimWin", created at once and showing the current scene.
+    // Without a track manager the time moves in the animation globals only (no evaluation).
+    OrvikAnimTimelinePanel(vqWindow* parent, OrvikTrackManager* tracks);
+    ~OrvikAnimTimelinePanel() override;
+
+    void getTypeName(char* out) const override;
+
+    // ---------------------------------------------------------------- life cycle
+    // A new document and a refresh both show the scene again; a new document also puts the
+    // scene at the frame its globals hold.
+    void updatePanel(int) override { updateFromScene(true); }
+    void refreshPanel(int) override { updateFromScene(false); }
+    // The controls follow the scene's animation globals: the frame-rate menu (display choice,
+    // rate and title), the ruler, the time, start and duration fields. With full the scene is
+    // also evaluated at its current frame (setTime without notifying).
+    void updateFromScene(bool full);
+
+    // ---------------------------------------------------------------- time
+    // Moves the ruler's marker to the frame (a negative frame leaves it) and lets the scene
+    // follow: the ruler's command. 0.
+    int setTime(int frame, bool notify);
+
+    // ---------------------------------------------------------------- commands
+    bool onCommand(vqEvent& event) override;
+    // Home (Shift: the work start), Ctrl+Up and Ctrl+Down (Shift: by 10) move the time; every
+    // other key goes on to the workspace's key handling. False.
+    bool onKeyDown(vqEvent& event) override;
+    bool onControlChange(vqControl& control, const vqControlChange& change) override;
+    // Carries out a command of the timeline; false for an id it does not know.
+    bool onTimelineCommand(const TimelineCommand& command);
+    // Whether the id is one of those the panel routes to onTimelineCommand.
+    static bool isTimelineCommandId(int id);
+    // The rate of a rate item of the frame-rate menu; 0 for any other value.
+    static double listedFrameRate(int item);
+
+    // ---------------------------------------------------------------- playback (forwarded to
+    // the TimelinePlayer; orvik_anim_timeline_panel_playback.cpp)
+    // One step of playback; whether it still plays.
+    bool playbackTick();
+    // Ends playback (the scene evaluated at the frame where it stopped when it was playing). 0.
+    int stopPlayback();
+    // Playback runs and is not held.
+    bool isPlaying();
+    bool isPlayingWorkArea();
+    bool isPlaybackSuspended();
+    void suspendPlayback();
+    void resumePlayback();
+
+    // ---------------------------------------------------------------- layout
+    void setRect(const vqRect& rect) override;
+    bool onResize(vqEvent& event) override;
+    // Places the controls for the client size and reports the content height. 0.
+    int layoutControls(bool full);
+    static TimelinePanelLayout layoutFor(int width, int height);
+
+    // ---------------------------------------------------------------- time text
+    // The text a time field shows for a frame: the number, or full-form timecode at the
+    // current scene's rate.
+    static std::string timeText(int frame, bool asFrames);
+    // The frame a time field's text gives: its number, or its timecode at the current scene's
+    // rate.
+    static int parseTimeText(const char* text, bool asFrames);
+
+    // ---------------------------------------------------------------- parts
+    vqTimeline* getRuler() const { return ruler_.get(); }
+    vqEditField* getTimeField() const { return timeField_.get(); }
+    vqEditField* getStartField() const { return startField_.get(); }
+    vqEditField* getDurationField() const { return durationField_.get(); }
+    vqMenu* getFrameRateMenu() const { return frameRateMenu_.get(); }
+    // The transport buttons by command id (kFirstFrameId ... kPlayWorkAreaId); null otherwise.
+    vqPictureButton* getTransportButton(int id) const;
+    bool isLooping() const;
+    OrvikTrackManager* getTrackManager() const { return tracks_; }
+
+  private:
+    void createTransport();
+    void createTimeFields();
+    void createFrameRateMenu();
+    // The frame-rate menu's selections and title for the scene's rate and display choice.
+    void showFrameRate();
+    // The three fields show the ruler's current frame, the start frame and the duration.
+    void showTimeValues();
+    // The ruler's frame taken into the scene: evaluated there, work area and visible range
+    // copied. The ruler's command.
+    void takeRulerFrame(bool notify);
+    // The typed time: the ruler's marker goes there and the scene follows.
+    void takeTimeField();
+    // The typed start and duration become the scene's frame range.
+    void takeFrameRange();
+    // A choice of the frame-rate menu: the display choice and the rate.
+    void takeFrameRateChoice(int value);
+    // The transport's frame steps (first, previous, next, last).
+    void stepFrame(int id, bool shift);
+    void toggleLoop(int id);
+    // Starts or stops playback from a play button (orvik_anim_timeline_panel_playback.cpp).
+    void pressPlay(int id);
+    // Evaluates the scene at the frame (the track manager's go-to-time), or only stores it
+    // without a track manager.
+    void goToFrame(int frame);
+
+    OrvikTrackManager* tracks_ = nullptr;
+    // The playback; held by pointer until timeline_player.h is in the program.
+    TimelinePlayer* player_ = nullptr;
+
+    // Child windows, deleted with the panel.
+    std::unique_ptr<vqPictureButton> firstFrameButton_, previousFrameButton_,
+        playWorkAreaButton_, playButton_, nextFrameButton_, lastFrameButton_, loopButton_,
+        loopWithPauseButton_;
+    std::unique_ptr<vqCaption> startCaption_, durationCaption_;
+    std::unique_ptr<vqEditField> startField_, durationField_, timeField_;
+    std::unique_ptr<vqMenu> frameRateMenu_;
+    std::unique_ptr<vqTimeline> ruler_;
+};

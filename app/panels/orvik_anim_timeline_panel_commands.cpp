@@ -1,0 +1,295 @@
+// The Animation Timeline panel's commands: the routing of its controls' changes and of the
+// commands sent to it, the ruler and the time fields, the frame-rate menu and the transport's
+// frame steps and loop switches. Playback is in orvik_anim_timeline_panel_playback.cpp.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "animation/anim_globals.h"
+#include "animation/current_scene_animation.h"
+#include "animation/orvik_track_manager.h"
+#include "app/dialogs/value_prompts.h"
+#include "app/panels/orvik_anim_timeline_panel.h"
+#include "core/scene_x.h"
+#include "core/undo_history.h"
+#include "document/undo_snapshots.h"
+#include "platform/ui/input.h"
+#include "platform/ui/key.h"
+#include "toolkit/controls/vq_edit_field.h"
+#include "toolkit/controls/vq_menu.h"
+#include "toolkit/controls/vq_picture_button.h"
+#include "toolkit/controls/vq_timeline.h"
+#include "toolkit/window/vq_event.h"
+
+namespace {
+
+// The ids the panel routes to its timeline commands: its own controls', and those the rows, the
+// track manager and the other panels send it.
+constexpr int kTimelineCommandRanges[][2] = {
+    {10011, 10016}, {10018, 10019}, {10022, 10022}, {10029, 10029}, {10043, 10043},
+    {10049, 10050}, {10053, 10054}, {10057, 10059}, {10069, 10069}, {10071, 10072},
+    {10079, 10089}, {10323, 10326}, {10329, 10329}};
+
+// The timeline's edits of the animation settings; a new rate also rescales the tracks' segments.
+constexpr UndoAction kTimelineFrameRangeUndo{"Frame Range", {ChangeKind::animationSettings}};
+constexpr UndoAction kTimelineFrameRateUndo{"Frame Rate",
+                                            {ChangeKind::animationSettings, ChangeKind::tracks}};
+
+void announceTimelineSettings() {
+    if (SceneX* scene = OrvikTrackManager::getScene())
+        scene->announce(ChangeKind::animationSettings);
+}
+
+void recordFrameSettingsUndo(const UndoAction& action, bool withTracks) {
+    AnimGlobals* globals = getSceneAnimGlobals();
+    if (!globals) return;
+    std::vector<SceneMember*> members{globals};
+    if (withTracks) {
+        PtrArray<SceneMember*> tracks;
+        OrvikTrackManager::listTracksAndNodes(tracks, false);
+        for (SceneMember* track : tracks) members.push_back(track);
+    }
+    recordUndo(members, false, action);
+}
+
+}  // namespace
+
+double OrvikAnimTimelinePanel::listedFrameRate(int item) {
+    switch (item) {
+        case kRate15Item: return 15;
+        case kRate24Item: return 24;
+        case kRate25Item: return 25;
+        case kRate2997Item: return 29.97;
+        case kRate30Item: return 30;
+        default: return 0;
+    }
+}
+
+bool OrvikAnimTimelinePanel::isTimelineCommandId(int id) {
+    return std::any_of(std::begin(kTimelineCommandRanges), std::end(kTimelineCommandRanges),
+                       [id](const int(&range)[2]) { return id >= range[0] && id <= range[1]; });
+}
+
+bool OrvikAnimTimelinePanel::onCommand(vqEvent& event) {
+    if (!isTimelineCommandId(event.id)) return false;
+    const int value = event.commandValue() == kEventNoValue ? 0 : event.commandValue();
+    return onTimelineCommand(TimelineCommand{event.id, value, event.shiftDown});
+}
+
+bool OrvikAnimTimelinePanel::onControlChange(vqControl& control, const vqControlChange& change) {
+    if (vqPanelChild::onControlChange(control, change)) return true;
+    const bool shift = false;
+    if (change.id == kRulerId) {
+        // A drag of the visible range only scrolls: the scene keeps the range with the rest.
+        if (change.part == vqTimeline::kVisibleRangePart) {
+            takeRulerFrame(false);
+            return true;
+        }
+        return onTimelineCommand(TimelineCommand{kRulerId, 0, shift});
+    }
+    if (change.holds<vqClick>()) {
+        const vqClick& click = *change.get<vqClick>();
+        if (click.count != 1) return true;
+        // A step of ten frames with Shift held at the click.
+        return onTimelineCommand(
+            TimelineCommand{change.id, 0, platform::isKeyDown(platform::Key::Shift)});
+    }
+    if (const vqMenuChoice* choice = change.get<vqMenuChoice>())
+        return onTimelineCommand(TimelineCommand{change.id, choice->value, shift});
+    if (change.holds<std::string>()) return onTimelineCommand(TimelineCommand{change.id, 0, shift});
+    return false;
+}
+
+bool OrvikAnimTimelinePanel::onTimelineCommand(const TimelineCommand& command) {
+    switch (command.id) {
+        case kRulerId:
+            takeRulerFrame(command.value > 0);
+            return true;
+        case kTimeFieldId:
+            takeTimeField();
+            return true;
+        case kStartFieldId:
+        case kDurationFieldId:
+            takeFrameRange();
+            return true;
+        case kFrameRateMenuId:
+            takeFrameRateChoice(command.value);
+            return true;
+        case kFirstFrameId:
+        case kPreviousFrameId:
+        case kNextFrameId:
+        case kLastFrameId:
+            stepFrame(command.id, command.shift);
+            return true;
+        case kLoopId:
+        case kLoopWithPauseId:
+            toggleLoop(command.id);
+            return true;
+        case kPlayId:
+        case kPlayWorkAreaId:
+            pressPlay(command.id);
+            return true;
+        default:
+            // The rows', the presets' and the track commands come with those parts.
+            return false;
+    }
+}
+
+// ---------------------------------------------------------------------------- time
+
+int OrvikAnimTimelinePanel::setTime(int frame, bool notify) {
+    if (frame >= 0) ruler_->setCurrentFrame(frame);
+    sendCommand(kRulerId, notify ? 1 : 0);
+    return 0;
+}
+
+void OrvikAnimTimelinePanel::goToFrame(int frame) {
+    if (tracks_) {
+        tracks_->goToTime(frame, false, false, true);
+        return;
+    }
+    // Without the track manager nothing is evaluated: the time is stored and said.
+    if (getSceneCurrentFrame() == frame) return;
+    setSceneCurrentFrame(frame);
+    if (SceneX* scene = OrvikTrackManager::getScene()) scene->announce(ChangeKind::currentFrame);
+}
+
+void OrvikAnimTimelinePanel::takeRulerFrame(bool) {
+    goToFrame(ruler_->getCurrentFrame());
+    ruler_->redraw();
+    showTimeValues();
+    // The work area and the visible range are the ruler's to change; the scene keeps them.
+    bool changed = false;
+    const auto keep = [&changed](int scene, int ruler, int (*set)(int)) {
+        if (scene == ruler) return;
+        set(ruler);
+        changed = true;
+    };
+    keep(getSceneWorkFrameStart(), ruler_->getWorkStart(), &setSceneWorkFrameStart);
+    keep(getSceneWorkFrameEnd(), ruler_->getWorkEnd(), &setSceneWorkFrameEnd);
+    keep(getSceneVisibleFrameStart(), ruler_->getVisibleStart(), &setSceneVisibleFrameStart);
+    keep(getSceneVisibleFrameEnd(), ruler_->getVisibleEnd(), &setSceneVisibleFrameEnd);
+    if (changed) announceTimelineSettings();
+}
+
+void OrvikAnimTimelinePanel::takeTimeField() {
+    char text[vqEditField::kTextCapacity];
+    timeField_->getText(text);
+    // No frame comes before 0: a typed negative time goes to the first frame there is.
+    const int frame = std::max(0, parseTimeText(text, getSceneDisplayAsFrames()));
+    setTime(frame, false);
+}
+
+void OrvikAnimTimelinePanel::takeFrameRange() {
+    const bool asFrames = getSceneDisplayAsFrames();
+    char text[vqEditField::kTextCapacity];
+    startField_->getText(text);
+    const int start = std::max(0, parseTimeText(text, asFrames));
+    durationField_->getText(text);
+    // A negative duration would end the range before it starts.
+    const int duration = std::max(0, parseTimeText(text, asFrames));
+    const int end = int(std::min<long long>(static_cast<long long>(start) + duration,
+                                            std::numeric_limits<int>::max()));
+    if (start != getSceneFrameStart() || end != getSceneFrameEnd()) {
+        recordFrameSettingsUndo(kTimelineFrameRangeUndo, false);
+        // The view stays where the user had it.
+        const int visibleStart = getSceneVisibleFrameStart();
+        const int visibleEnd = getSceneVisibleFrameEnd();
+        setSceneFrameStart(start);
+        setSceneFrameEnd(end);
+        ruler_->setStartFrame(start);
+        ruler_->setEndFrame(end);
+        setSceneVisibleFrameStart(visibleStart);
+        setSceneVisibleFrameEnd(visibleEnd);
+        ruler_->setVisibleStart(visibleStart);
+        ruler_->setVisibleEnd(visibleEnd);
+        // The ruler pulled the work area into the new range; the scene keeps what it shows.
+        setSceneWorkFrameStart(ruler_->getWorkStart());
+        setSceneWorkFrameEnd(ruler_->getWorkEnd());
+        ruler_->redraw();
+        announceTimelineSettings();
+    }
+    showTimeValues();
+}
+
+// ---------------------------------------------------------------------------- frame rate
+
+void OrvikAnimTimelinePanel::takeFrameRateChoice(int value) {
+    if (value == kBeforeChange) return;
+    int rateItem = 0;
+    const int displayItem = frameRateMenu_->getSelectedValue(&rateItem);
+    const double old = getSceneFramesPerSecond();
+    double rate = old;
+    if (value == kCustomRateItem) {
+        double typed = old;
+        if (askForDouble(this, "Enter FPS", "FPS:", old, &typed)) rate = std::max(1.0, typed);
+    } else if (const double listed = listedFrameRate(rateItem); listed > 0) {
+        rate = listed;
+    }
+    const bool asFrames = displayItem == kShowFramesItem;
+    const double ratio = rate / old;
+    if (rate != old || asFrames != getSceneDisplayAsFrames()) {
+        recordFrameSettingsUndo(kTimelineFrameRateUndo, rate != old);
+        setSceneDisplayAsFrames(asFrames);
+        if (rate != old) {
+            setSceneFramesPerSecond(rate);
+            // The animation keeps its length in seconds: every frame number scales.
+            const auto scaled = [ratio](int frame) { return int(frame * ratio); };
+            const int start = scaled(getSceneFrameStart());
+            const int duration = scaled(getSceneFrameEnd() - getSceneFrameStart());
+            const int workStart = scaled(getSceneWorkFrameStart());
+            const int workEnd = scaled(getSceneWorkFrameEnd());
+            setSceneFrameStart(start);
+            setSceneFrameEnd(start + duration);
+            setSceneWorkFrameStart(workStart);
+            setSceneWorkFrameEnd(workEnd);
+            if (tracks_) {
+                tracks_->scaleSegmentTimes(ratio);
+                // The segments moved under the current frame: the scene is evaluated again.
+                tracks_->goToTime(getSceneCurrentFrame(), true, false, true);
+            }
+        }
+        announceTimelineSettings();
+    }
+    updateFromScene(false);
+}
+
+// ---------------------------------------------------------------------------- transport
+
+void OrvikAnimTimelinePanel::stepFrame(int id, bool shift) {
+    const bool looping = isLooping();
+    const int start = ruler_->getStartFrame(), end = ruler_->getEndFrame();
+    const int workStart = ruler_->getWorkStart(), workEnd = ruler_->getWorkEnd();
+    int frame = ruler_->getCurrentFrame();
+    const int step = shift ? 10 : 1;
+    switch (id) {
+        case kFirstFrameId:
+            frame = looping && frame > workStart ? workStart : start;
+            break;
+        case kLastFrameId:
+            frame = looping && frame < workEnd ? workEnd : end;
+            break;
+        case kPreviousFrameId:
+            frame = std::max(-1, frame - step);
+            if (looping && (frame < workStart || frame > workEnd)) frame = workEnd;
+            break;
+        case kNextFrameId:
+            frame += step;
+            if (looping && (frame > workEnd || frame < workStart)) frame = workStart;
+            break;
+        default:
+            return;
+    }
+    ruler_->setCurrentFrame(frame);
+    setTime(ruler_->getCurrentFrame(), false);
+}
+
+void OrvikAnimTimelinePanel::toggleLoop(int id) {
+    vqPictureButton* pressed = getTransportButton(id);
+    vqPictureButton* other = getTransportButton(id == kLoopId ? kLoopWithPauseId : kLoopId);
+    pressed->toggle();
+    // The two loop modes exclude each other.
+    if (pressed->isOn()) other->setOff();
+}
