@@ -129,6 +129,10 @@ class OrvikAnimTimelinePanel : public vqPanelChild {
     void resumePlayback();
     // The playback timer's callback: one tick unless playback is held.
     void playbackTimerProc(platform::Win* win, int timerId, uint32_t time);
+    // A work-area playback asked for (after a preset was applied) starts here, once.
+    void onIdle() override;
+    // The Space key's press time (0: released); key repeats keep the first press time.
+    void setSpaceDownTime(uint32_t ticks);
 
     // ---------------------------------------------------------------- layout
     void setRect(const vqRect& rect) override;

@@ -41,3 +41,13 @@ void OrvikAnimTimelinePanel::pressPlay(int id) {
     playback_->player().playOrStop(id == kPlayWorkAreaId ? PlaybackRange::WorkArea
                                                          : PlaybackRange::Whole);
 }
+
+void OrvikAnimTimelinePanel::onIdle() {
+    if (playback_->player().takePlayWorkAreaRequest()) sendCommand(kPlayWorkAreaId, 0);
+}
+
+void OrvikAnimTimelinePanel::setSpaceDownTime(uint32_t ticks) {
+    // The 3D Preview would refresh its controls on a change (a temporary view tool); it has no
+    // use for the Space state yet.
+    playback_->player().setSpaceDownTime(ticks);
+}

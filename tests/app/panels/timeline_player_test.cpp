@@ -135,8 +135,8 @@ TEST_F(TimelinePlayerTest, TheTimerPeriodFollowsTheRate) {
 }
 
 TEST_F(TimelinePlayerTest, TheEndOfAPassStopsLoopsOrPausesAsTheLoopButtonsSay) {
-    // Range 0..100 at 30 frames per second, a pass started at frame 90; each case ticks once at
-    // the elapsed time that computes the frame.
+    // Range 0..100 at 30 frames per second, a pass started at frame 90; each case ticks at the
+    // range end, then at the elapsed time that computes the frame.
     struct Case {
         const char* what;
         PlaybackLooping loop;
@@ -163,9 +163,13 @@ TEST_F(TimelinePlayerTest, TheEndOfAPassStopsLoopsOrPausesAsTheLoopButtonsSay) {
         host.now = 5000;
         playFrom(90);
         host.evaluatedFrames.clear();
-        // 1000 / 30 ms per frame; the extra millisecond keeps the truncation on the frame.
-        const uint32_t elapsed = uint32_t(std::ceil((c.computedFrame - 90) * 1000.0 / 30.0));
-        EXPECT_EQ(tickAfter(elapsed), c.expectedMarker);
+        // 1000 / 30 ms per frame, rounded up so that the truncation lands on the frame. A tick
+        // shows the range end first, as a running pass does.
+        const auto elapsedTo = [](int frame) {
+            return uint32_t(std::ceil((frame - 90) * 1000.0 / 30.0));
+        };
+        ASSERT_EQ(tickAfter(elapsedTo(100)), 100);
+        EXPECT_EQ(tickAfter(elapsedTo(c.computedFrame) - elapsedTo(100)), c.expectedMarker);
         EXPECT_EQ(TimelinePlayer::sPlaying, c.stillPlaying);
         EXPECT_EQ(player.pausingBetweenLoops, c.pausing);
         EXPECT_EQ(host.timerRunning, c.stillPlaying);
