@@ -88,6 +88,7 @@ bool TolbrentApp::runWorkspace() {
 
     frameManager_->createFrameWindow(false, false);
     adoptOutputPanel();
+    adoptTimelinePanel();
     adoptScenePreview();
     adoptObjectDrawing();
     if (SceneX* document = documentScene())

@@ -5,6 +5,7 @@
 #include "animation/orvik_track_manager.h"
 #include "app/panel_refreshes.h"
 #include "app/panels/orvik_3d_panel.h"
+#include "app/panels/orvik_anim_timeline_panel.h"
 #include "app/panels/orvik_output_panel.h"
 #include "app/preference_switches.h"
 #include "app/panels/vq_panel.h"
@@ -156,6 +157,14 @@ void TolbrentApp::adoptOutputPanel() {
     if (!holder) return;
     frameManager_->adoptPanel(kOutputPanelId,
                               std::make_unique<OrvikOutputPanel>(holder, *sceneManager_));
+}
+
+void TolbrentApp::adoptTimelinePanel() {
+    constexpr int kTimelinePanelId = OrvikAnimTimelinePanel::kPanelId;
+    vqPanel* holder = frameManager_->getPanelHolder(kTimelinePanelId, true);
+    if (!holder) return;
+    frameManager_->adoptPanel(kTimelinePanelId,
+                              std::make_unique<OrvikAnimTimelinePanel>(holder, trackManager_.get()));
 }
 
 // Until the Object Drawing panel is built, its frame hosts one vector drawing view and its shelf.

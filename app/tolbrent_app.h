@@ -224,6 +224,9 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     void adoptScenePreview();
     // The Output panel in place of the placeholder the frame manager made for its id.
     void adoptOutputPanel();
+    // The Animation Timeline panel in place of its placeholder, moving the scene through the
+    // track manager.
+    void adoptTimelinePanel();
     // The Object Drawing frame shows the selected outline through a vector drawing view.
     void adoptObjectDrawing();
     // Deletes one owned object, when set, and tells the trace.
