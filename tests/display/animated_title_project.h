@@ -1,8 +1,8 @@
 #pragma once
 // A project for the playback tests: the twenty-character title of the scene-view tests in front of
-// the main camera, its characters on one animation track that moves them from where they stand
-// (a pose on the first frame) to a turned wave (a pose on the last) through a transition, so that
-// every frame between shows them elsewhere. The scene's frame range and rate are the test's.
+// the main camera, its characters on one animation track of poses that turn and ripple the title
+// a little further every few frames. The scene's frame range, current frame and rate are the
+// test's.
 
 #include <algorithm>
 #include <cmath>
@@ -21,9 +21,13 @@
 
 namespace playbacktest {
 
+// The title moves to a new place every this many frames.
+constexpr int kFramesPerPose = 5;
+
 struct AnimatedTitleTimes {
     int frameStart = 0;
     int frameEnd = 300;
+    int currentFrame = 0;
     float framesPerSecond = 30.0f;
 };
 
@@ -67,32 +71,27 @@ inline std::string animatedTitleBlocks(const AnimatedTitleTimes& times, std::str
     auto* track = new AnimTrack(&scene, "Title_AnimTrack", AnimTrack::kObjectTrack);
     track->setTrackNode(node);
     track->setAssociatedObjects(elements);
-    // A pose on the first frame, a transition, a pose on the last: the characters move on every
-    // frame between. A range of fewer than three frames keeps the title still.
-    if (times.frameEnd - times.frameStart >= 2) {
-        const int firsts[3] = {times.frameStart, times.frameStart + 1, times.frameEnd};
-        const int lasts[3] = {times.frameStart, times.frameEnd - 1, times.frameEnd};
-        for (int i = 0; i < 3; ++i) {
-            if (i == 2)
-                for (int c = 0; c < elements.count(); ++c) {
-                    Transform& placing = elements[c]->getTransform();
-                    const Vector3 at = placing.getTranslate();
-                    placing.setTranslate({at[0], at[1] + 80.0 * std::sin(0.6 * c), at[2]});
-                    placing.setRotate({0.0, 45.0, 120.0});
-                }
-            if (i == 1)
-                track->appendTransition();
-            else
-                track->appendPose();
-            AnimTrackSegment* segment = track->getSegment(track->getSegmentCount() - 1);
-            segment->setFrameStart(firsts[i]);
-            segment->setDuration(lasts[i] - firsts[i] + 1);
-            segment->setNeedsUpdate(true);
-            segment->setObjectElements(elements);
-            if (auto* pose = dynamic_cast<AnimPose*>(segment)) pose->captureStart();
+    // A pose every few frames, each with the title turned a little further, so that the
+    // characters stand elsewhere every kFramesPerPose frames (transitions would ease the move
+    // in and out, and show little at the start of a pass).
+    for (int first = times.frameStart, pose = 0; first <= times.frameEnd;
+         first += kFramesPerPose, ++pose) {
+        for (int c = 0; c < elements.count(); ++c) {
+            Transform& placing = elements[c]->getTransform();
+            const Vector3 at = placing.getTranslate();
+            placing.setTranslate({at[0], at[1] + (pose ? 6.0 * std::sin(0.6 * c + pose) : 0.0),
+                                  at[2]});
+            placing.setRotate({0.0, 45.0, 4.0 * pose});
         }
-        track->updateSegments(-1);
+        track->appendPose();
+        AnimTrackSegment* segment = track->getSegment(track->getSegmentCount() - 1);
+        segment->setFrameStart(first);
+        segment->setDuration(std::min(kFramesPerPose, times.frameEnd - first + 1));
+        segment->setNeedsUpdate(true);
+        segment->setObjectElements(elements);
+        if (auto* captured = dynamic_cast<AnimPose*>(segment)) captured->captureStart();
     }
+    track->updateSegments(-1);
 
     AnimGlobals* globals = getAnimGlobals(&scene);
     if (!globals) globals = static_cast<AnimGlobals*>(scene.createMember(AnimGlobals::kClassName));
@@ -102,11 +101,9 @@ inline std::string animatedTitleBlocks(const AnimatedTitleTimes& times, std::str
     }
     globals->setFrameStart(times.frameStart);
     globals->setFrameEnd(times.frameEnd);
-    globals->setCurrFrame(times.frameStart);
+    globals->setCurrFrame(times.currentFrame);
     globals->setFramesPerSecond(times.framesPerSecond);
-    const bool animated = track->getSegmentCount() > 0;
-    if (writeBlock(node, io) != 0 || (animated && writeBlock(track, io) != 0) ||
-        writeBlock(globals, io) != 0) {
+    if (writeBlock(node, io) != 0 || writeBlock(track, io) != 0 || writeBlock(globals, io) != 0) {
         whyNot = "the animation could not be written";
         return "";
     }

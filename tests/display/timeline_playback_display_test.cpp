@@ -21,10 +21,12 @@ using std::chrono::steady_clock;
 // The Animation Timeline panel's transport row and time field, in the frame window's
 // coordinates.
 constexpr int kTransportY = 666;
-constexpr int kFirstFrameX = 254, kPlayX = 361;
+constexpr int kPlayX = 361;
 constexpr int kTimeFieldX = 165, kTimeFieldY = 698;
 
 constexpr double kRate = 30.0;
+// Playback starts inside the range, after its first frame.
+constexpr int kFirstPlayedFrame = 20;
 
 double secondsBetween(steady_clock::time_point from, steady_clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
@@ -44,7 +46,7 @@ class TimelinePlaybackDisplayTest : public titleview::TitleViewDisplayTest {
             << "xdotool is needed (scripts/setup)";
         std::string whyNot;
         project = playbacktest::writeAnimatedTitleProject(folders, "Playing.vqa",
-                                                          {.frameStart = 0, .frameEnd = 150},
+                                                          {.frameStart = 0, .frameEnd = 300, .currentFrame = kFirstPlayedFrame},
                                                           whyNot);
         ASSERT_FALSE(project.empty()) << whyNot;
         ASSERT_TRUE(program.start({project}, folders.path("playback.stderr")));
@@ -110,18 +112,19 @@ TEST_F(TimelinePlaybackDisplayTest, PlayKeepsTheClockStopHoldsAndTheViewShowsThe
     ASSERT_GE(reached, 0.0) << "the project was not saved";
     // The last frame shown before the stop may be a slow redraw and a timer period old.
     const double lag = 6.0 * programtest::kProgramSlowness;
-    EXPECT_GE(reached, kRate * secondsBetween(seenPlaying, stopSent) - lag);
-    EXPECT_LE(reached, kRate * secondsBetween(playSent, stoppedBy) + 1.0);
+    const double played = reached - kFirstPlayedFrame;
+    EXPECT_GE(played, kRate * secondsBetween(seenPlaying, stopSent) - lag);
+    EXPECT_LE(played, kRate * secondsBetween(playSent, stoppedBy) + 1.0);
 
     // Stop holds: neither the time nor the picture moves on.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_LE(titleview::differingPixels(view(), stopped), titleview::kSceneViewChangedPixels);
     EXPECT_EQ(savedFrame(), reached);
 
-    // The frame under the marker reached afresh (the first frame, then the time typed) shows
-    // what Stop left on the screen.
-    ASSERT_TRUE(clickAt(kFirstFrameX, kTransportY));
-    ASSERT_TRUE(changesFrom(stopped)) << "the first frame looks like frame " << reached;
+    // The frame under the marker reached afresh (ten frames back, then that frame, typed)
+    // shows what Stop left on the screen.
+    typeTime(int(reached) - 10);
+    ASSERT_TRUE(changesFrom(stopped)) << "ten frames back looks like frame " << reached;
     typeTime(int(reached));
     EXPECT_TRUE(returnsTo(stopped)) << "frame " << reached << " reached afresh looks otherwise: "
                                     << titleview::differingPixels(view(), stopped)
@@ -132,8 +135,12 @@ TEST_F(TimelinePlaybackDisplayTest, PlayKeepsTheClockStopHoldsAndTheViewShowsThe
     const std::string oneFrame = playbacktest::writeAnimatedTitleProject(
         folders, "OneFrame.vqa", {.frameStart = 0, .frameEnd = 0}, whyNot);
     ASSERT_FALSE(oneFrame.empty()) << whyNot;
+    const refpictures::Picture animated = view();
     ASSERT_TRUE(gestures().openThroughTheDialog(oneFrame));
     project = oneFrame;
+    ASSERT_TRUE(changesFrom(animated)) << "the project of one frame did not come";
+    // Its frame evaluated first: a project shows its objects as stored until the time moves.
+    typeTime(0);
     const refpictures::Picture oneFrameShown = settledView();
     ASSERT_TRUE(clickAt(kPlayX, kTransportY));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
