@@ -137,22 +137,29 @@ int OrvikTrackManager::insertTransitionInRow(OrvikTrackControl* row, int start, 
 
 int OrvikTrackManager::scaleSegmentTimes(double factor) {
     // A factor that is no number of frames per frame would give frames that are no numbers.
-    if (!timeline_ || !std::isfinite(factor) || factor <= 0.0) return 0;
+    if (!std::isfinite(factor) || factor <= 0.0) return 0;
     auto scaled = [factor](int frame) { return truncated(factor * frame + 0.5); };
-    for (int r = 0; r < timeline_->getRowCount(); ++r) {
-        OrvikTrackControl* row = timeline_->getRow(r);
-        for (int i = 0; i < row->getSegmentControlCount(); ++i) {
-            OrvikTrackSegmentControl* c = row->getSegmentControlAt(i);
-            AnimTrackSegment* segment = c->getSegment();
+    // The scene's tracks, not the rows: a new frame rate must keep the animation's timing also
+    // while no timeline shows the tracks.
+    PtrArray<AnimTrack*> tracks;
+    for (AnimTrack* track : collectSceneTracks(tracks)) {
+        for (int i = 0; i < track->getSegmentCount(); ++i) {
+            AnimTrackSegment* segment = track->getSegment(i);
             if (!segment) continue;
             const int first = scaled(segment->getFrameStart());
             const int last = scaled(segment->getFrameEnd());
             segment->setFrameStart(first);
             // An empty transition stays empty rather than turning negative.
             segment->setDuration(std::max(0, last - first + 1));
-            c->redraw();
         }
-        announceAnimationChange(ChangeKind::tracks, row->getTrack());
+        announceAnimationChange(ChangeKind::tracks, track);
+    }
+    if (timeline_) {
+        for (int r = 0; r < timeline_->getRowCount(); ++r) {
+            OrvikTrackControl* row = timeline_->getRow(r);
+            for (int i = 0; i < row->getSegmentControlCount(); ++i)
+                row->getSegmentControlAt(i)->redraw();
+        }
     }
     return 0;
 }

@@ -88,8 +88,8 @@ bool TolbrentApp::runWorkspace() {
 
     frameManager_->createFrameWindow(false, false);
     adoptOutputPanel();
-    adoptTimelinePanel();
     adoptScenePreview();
+    adoptTimelinePanel();
     adoptObjectDrawing();
     if (SceneX* document = documentScene())
         renderWindows_->renameProjectInTitles("", document->getSceneName());

@@ -27,8 +27,12 @@ constexpr PanelId kSwatchPanels[] = {
     PanelId::materialDocks,       PanelId::lightSwatches,    PanelId::lightEditor,
     PanelId::lightingStyleSwatches, PanelId::preview3D};
 
-// The panels that show the render settings and the scene's animation settings.
+// The panels that show the render settings.
 constexpr PanelId kRenderSettingPanels[] = {PanelId::output};
+// The panels that show the scene's animation settings (the Output panel its motion blur).
+constexpr PanelId kAnimationSettingPanels[] = {PanelId::output, PanelId::animationTimeline};
+// The panels that show the current time (the views redraw on their own).
+constexpr PanelId kCurrentTimePanels[] = {PanelId::animationTimeline};
 
 }  // namespace
 
@@ -46,9 +50,12 @@ std::span<const PanelId> PanelRefreshes::panelsShowing(ChangeKind kind) {
         case ChangeKind::swatches:
             return kSwatchPanels;
         case ChangeKind::renderSettings:
-        case ChangeKind::animationSettings:
         case ChangeKind::preferences:
             return kRenderSettingPanels;
+        case ChangeKind::animationSettings:
+            return kAnimationSettingPanels;
+        case ChangeKind::currentFrame:
+            return kCurrentTimePanels;
         default:
             return {};
     }

@@ -224,8 +224,7 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     void adoptScenePreview();
     // The Output panel in place of the placeholder the frame manager made for its id.
     void adoptOutputPanel();
-    // The Animation Timeline panel in place of its placeholder, moving the scene through the
-    // track manager.
+    // The Animation Timeline panel in place of its placeholder.
     void adoptTimelinePanel();
     // The Object Drawing frame shows the selected outline through a vector drawing view.
     void adoptObjectDrawing();

@@ -1,0 +1,409 @@
+// The Animation Timeline panel on the headless window layer over a scene with one moving track
+// and a real track manager: the layout by size, the time fields' text in frames and timecode,
+// typed times moving the scene through the track manager, the frame-range fields, the transport's
+// frame steps, the keys and the loop switches, and the frame-rate menu rescaling the animation.
+
+#include "app/panels/orvik_anim_timeline_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "animation/anim_globals.h"
+#include "animation/current_scene_animation.h"
+#include "app/app_services.h"
+#include "document/undo_snapshots.h"
+#include "platform/ui/key.h"
+#include "platform/ui/platform_ui.h"
+#include "platform/ui/resources.h"
+#include "resources/product_resources.h"
+#include "tests/animation/track_fixture.h"
+#include "toolkit/controls/vq_edit_field.h"
+#include "toolkit/controls/vq_menu.h"
+#include "toolkit/controls/vq_picture_button.h"
+#include "toolkit/controls/vq_timeline.h"
+#include "toolkit/graphics/vq_picture.h"
+#include "toolkit/window/vq_event.h"
+#include "toolkit/window/vq_window_proc.h"
+
+namespace orvik_anim_timeline_panel_test {
+
+using Panel = OrvikAnimTimelinePanel;
+using Place = TimelinePanelLayout::Place;
+
+// ---------------------------------------------------------------------------- layout
+
+// The right-hand controls hang from the row's right end, never nearer than a 975-pixel panel's;
+// the timeline area is at least 350 x 75 under the 68 pixels of the top rows.
+TEST(OrvikAnimTimelinePanelLayout, TheSizeDecidesWhereTheControlsGo) {
+    struct Case {
+        int width, height;
+        int menuX, startCaptionX, startFieldX, durationCaptionX, durationFieldX;
+        Place area, ruler, rows;
+    };
+    const Case cases[] = {
+        // Narrower than 975: the right-hand controls stay; a tiny panel keeps the least area.
+        {600, 100, 845, 615, 645, 722, 766, {0, 68, 600, 75}, {196, 68, 393, 24}, {0, 97, 600, 46}},
+        {200, 50, 845, 615, 645, 722, 766, {0, 68, 350, 75}, {196, 68, 143, 24}, {0, 97, 350, 46}},
+        {975, 143, 845, 615, 645, 722, 766, {0, 68, 975, 75}, {196, 68, 768, 24}, {0, 97, 975, 46}},
+        // Wider: they follow the right edge; a taller panel gives the rows the rest.
+        {1200, 400, 1070, 840, 870, 947, 991, {0, 68, 1200, 332}, {196, 68, 993, 24},
+         {0, 97, 1200, 303}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const TimelinePanelLayout layout = Panel::layoutFor(c.width, c.height);
+        EXPECT_EQ(layout.frameRateMenu, (Place{c.menuX, 37, 120, 17}));
+        EXPECT_EQ(layout.startCaption, (Place{c.startCaptionX, 39, 28, 15}));
+        EXPECT_EQ(layout.startField, (Place{c.startFieldX, 37, 70, 17}));
+        EXPECT_EQ(layout.durationCaption, (Place{c.durationCaptionX, 39, 50, 15}));
+        EXPECT_EQ(layout.durationField, (Place{c.durationFieldX, 37, 70, 17}));
+        EXPECT_EQ(layout.timelineArea, c.area);
+        EXPECT_EQ(layout.ruler, c.ruler);
+        EXPECT_EQ(layout.rows, c.rows);
+        EXPECT_EQ(layout.timeField, (Place{85, 70, 90, 22}));
+        EXPECT_EQ(layout.contentHeight, 143);
+    }
+}
+
+// ---------------------------------------------------------------------------- the panel
+
+// Its track: pose [0, 9] with the node at x 1, transition [10, 19], pose [20, 29] at x 11.
+class OrvikAnimTimelinePanelTest : public TrackSceneTest {
+  protected:
+    void SetUp() override {
+        platform::Options options;
+        options.testClock = true;
+        ASSERT_EQ(platform::init(options), 0);
+        platform::Resources::install(&productResources());
+        installedShell_.emplace(shell_);
+        vqWindowOptions topOptions;
+        topOptions.topLevel = true;
+        top_ = std::make_unique<vqWindow>(vqRect(0, 0, 1200, 400), nullptr, "top", topOptions);
+        top_->create();
+
+        AnimTrack* t = trackWithNode("T", {});
+        node = t->getTrackNode();
+        node->getTransform().setTranslate({1.0, 0.0, 0.0});
+        const PtrArray<DAGNode*> nodes = nodeList({node});
+        addSegment(*t, 0, 9)->setObjectElements(nodes);
+        addSegment(*t, 10, 19, true)->setObjectElements(nodes);
+        node->getTransform().setTranslate({11.0, 0.0, 0.0});
+        addSegment(*t, 20, 29)->setObjectElements(nodes);
+        t->updateSegments(-1);
+        track = t;
+        globals().setFrameEnd(300);
+        globals().setWorkFrameEnd(300);
+        setSceneUndoDepth(scene, 10);
+
+        panel = std::make_unique<Panel>(top_.get(), &manager);
+        panel->setRect(vqRect(0, 0, 1200, 300));
+        panel->updatePanel(0);
+        changes.discardPending();
+    }
+    void TearDown() override {
+        panel.reset();
+        top_.reset();
+        installedShell_.reset();
+        freePictureCache();
+        platform::shutdown();
+        platform::Resources::install(nullptr);
+    }
+
+    AnimGlobals& globals() { return *getSceneAnimGlobals(); }
+    double nodeX() { return node->getTransform().getTranslate()[0]; }
+    // Text typed into a field and committed, as the field reports it.
+    static void type(vqEditField& field, const char* text) {
+        field.setText(text);
+        vqControlChange change;
+        change.value = std::string(text);
+        field.notifyParent(change);
+    }
+    static std::string fieldText(vqEditField& field) {
+        char text[vqEditField::kTextCapacity] = {};
+        field.getText(text);
+        return text;
+    }
+    void click(int id) {
+        vqControlChange change;
+        change.value = vqClick{};
+        panel->getTransportButton(id)->notifyParent(change);
+    }
+    void choose(int value) {
+        vqMenu& menu = *panel->getFrameRateMenu();
+        menu.selectItemById(value);
+        vqControlChange change;
+        change.value = vqMenuChoice{menu.findIndexOfValue(value), value};
+        menu.notifyParent(change);
+    }
+
+    OrvikTrackManager manager;
+    std::unique_ptr<Panel> panel;
+    DAGNode* node = nullptr;
+    AnimTrack* track = nullptr;
+
+  private:
+    AppShellServices shell_;
+    std::optional<ScopedService<vqShellServices>> installedShell_;
+    std::unique_ptr<vqWindow> top_;
+};
+
+// Frames and full-form timecode at the scene's rate, both ways; what the field reads of text
+// that is not quite a time.
+TEST_F(OrvikAnimTimelinePanelTest, TimeTextInFramesAndTimecode) {
+    struct Case {
+        double rate;
+        bool asFrames;
+        int frame;
+        const char* text;
+    };
+    const Case roundTrips[] = {
+        {30, true, 0, "0"},
+        {30, true, 95, "95"},
+        {30, false, 0, "0:00:00:00"},
+        {30, false, 95, "0:00:03:05"},
+        {30, false, 300, "0:00:10:00"},
+        {30, false, 108000, "1:00:00:00"},
+        {25, false, 26, "0:00:01:01"},
+        {24, false, 24 * 61 + 23, "0:01:01:23"},
+        {29.97f, false, 30, "0:00:01:00"},
+    };
+    for (const Case& c : roundTrips) {
+        SCOPED_TRACE(c.text);
+        globals().setFramesPerSecond(float(c.rate));
+        EXPECT_EQ(Panel::timeText(c.frame, c.asFrames), c.text);
+        EXPECT_EQ(Panel::parseTimeText(c.text, c.asFrames), c.frame);
+    }
+    const Case readOnly[] = {
+        {30, false, 95, "3:05"},           // the short forms
+        {30, false, 95, "305"},            // digits without separators, in pairs from the right
+        {30, false, 0, ""},
+        {30, true, 17, " 17 frames"},      // the number before the rest
+        {30, true, 0, "abc"},
+        {30, true, INT_MAX, "99999999999"},  // kept within the frame's integer
+    };
+    for (const Case& c : readOnly) {
+        SCOPED_TRACE(c.text);
+        globals().setFramesPerSecond(float(c.rate));
+        EXPECT_EQ(Panel::parseTimeText(c.text, c.asFrames), c.frame);
+    }
+}
+
+// A typed time moves the ruler and the scene there, evaluated through the track manager (the
+// node where its track puts it, the views told of the new frame), and the field shows the time
+// again in the scene's form.
+TEST_F(OrvikAnimTimelinePanelTest, TypingATimeJumpsThere) {
+    struct Case {
+        bool asFrames;
+        const char* typed;
+        int frame;
+        double x;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {false, "0:00:00:25", 25, 11.0, "0:00:00:25"},
+        {false, "1:02", 32, 11.0, "0:00:01:02"},
+        {true, "5", 5, 1.0, "5"},
+        {true, "15", 15, -1.0, "15"},  // in the transition: between the poses
+        {true, "-3", 0, 1.0, "0"},     // no frame before the first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        globals().setDisplayAsFrames(c.asFrames);
+        panel->refreshPanel(0);
+        changes.discardPending();
+        type(*panel->getTimeField(), c.typed);
+        EXPECT_EQ(getSceneCurrentFrame(), c.frame);
+        EXPECT_EQ(panel->getRuler()->getCurrentFrame(), c.frame);
+        if (c.x >= 0) EXPECT_DOUBLE_EQ(nodeX(), c.x);
+        else EXPECT_TRUE(nodeX() > 1.0 && nodeX() < 11.0) << nodeX();
+        EXPECT_EQ(fieldText(*panel->getTimeField()), c.shown);
+        EXPECT_DOUBLE_EQ(manager.getSceneTimeSeconds(), c.frame / 30.0);
+    }
+    // A jump is said once: the views redraw the frame.
+    changes.discardPending();
+    type(*panel->getTimeField(), "9");
+    EXPECT_EQ(announced(ChangeKind::currentFrame), 1);
+}
+
+// Start and duration become the frame range (the view kept, a negative duration refused as an
+// empty range), in timecode with the four-part text; one undo step each, which undo takes back.
+TEST_F(OrvikAnimTimelinePanelTest, StartAndDurationSetTheFrameRange) {
+    globals().setDisplayAsFrames(true);
+    globals().setVisibleFrameStart(20);
+    globals().setVisibleFrameEnd(120);
+    panel->refreshPanel(0);
+    type(*panel->getStartField(), "10");
+    type(*panel->getDurationField(), "90");
+    EXPECT_EQ(globals().getFrameStart(), 10);
+    EXPECT_EQ(globals().getFrameEnd(), 100);
+    EXPECT_EQ(globals().getVisibleFrameStart(), 20);
+    EXPECT_EQ(globals().getVisibleFrameEnd(), 120);
+    EXPECT_EQ(panel->getRuler()->getStartFrame(), 10);
+    EXPECT_EQ(panel->getRuler()->getEndFrame(), 100);
+    EXPECT_EQ(panel->getRuler()->getVisibleEnd(), 120);
+    EXPECT_GE(announced(ChangeKind::animationSettings), 1);
+
+    type(*panel->getDurationField(), "-40");
+    EXPECT_EQ(globals().getFrameEnd(), 10);
+    EXPECT_EQ(fieldText(*panel->getDurationField()), "0");
+
+    globals().setDisplayAsFrames(false);
+    panel->refreshPanel(0);
+    EXPECT_EQ(fieldText(*panel->getStartField()), "0:00:00:10");
+    type(*panel->getDurationField(), "0:00:10:00");
+    EXPECT_EQ(globals().getFrameEnd(), 310);
+    EXPECT_EQ(fieldText(*panel->getDurationField()), "0:00:10:00");
+
+    int undos = 0, redos = 0;
+    getSceneUndoCounts(scene, undos, redos);
+    EXPECT_EQ(undos, 4);
+    ASSERT_TRUE(applyUndoSnapshot(scene));
+    EXPECT_EQ(globals().getFrameEnd(), 10);
+}
+
+// The frame steps, with and without looping (the work area 40..60, the range 0..300).
+TEST_F(OrvikAnimTimelinePanelTest, TheTransportStepsTheFrame) {
+    globals().setWorkFrameStart(40);
+    globals().setWorkFrameEnd(60);
+    panel->refreshPanel(0);
+    struct Case {
+        bool looping;
+        int from;
+        int id;
+        bool shift;
+        int to;
+    };
+    const Case cases[] = {
+        {false, 50, Panel::kFirstFrameId, false, 0},
+        {true, 50, Panel::kFirstFrameId, false, 40},
+        {true, 40, Panel::kFirstFrameId, false, 0},
+        {false, 50, Panel::kLastFrameId, false, 300},
+        {true, 50, Panel::kLastFrameId, false, 60},
+        {true, 60, Panel::kLastFrameId, false, 300},
+        {false, 50, Panel::kNextFrameId, true, 60},
+        {true, 60, Panel::kNextFrameId, false, 40},   // past the work end: back to its start
+        {true, 10, Panel::kNextFrameId, false, 40},   // before the work area: to its start
+        {false, 5, Panel::kPreviousFrameId, true, -1},  // not below -1
+        {true, 40, Panel::kPreviousFrameId, false, 60},
+        {true, 100, Panel::kPreviousFrameId, false, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " by " + std::to_string(c.id));
+        if (c.looping != panel->isLooping()) click(Panel::kLoopId);
+        ASSERT_EQ(panel->isLooping(), c.looping);
+        panel->setTime(c.from, false);
+        panel->onTimelineCommand(TimelineCommand{c.id, 0, c.shift});
+        EXPECT_EQ(panel->getRuler()->getCurrentFrame(), c.to);
+        // The scene follows (-1 asks the track manager for the frame it has).
+        EXPECT_EQ(getSceneCurrentFrame(), c.to < 0 ? c.from : c.to);
+    }
+}
+
+// The timeline's keys: Home to the start (Shift: the work start), Ctrl+Up and Ctrl+Down one
+// frame (Shift: ten) within the range.
+TEST_F(OrvikAnimTimelinePanelTest, KeysMoveTheTimeWithinTheRange) {
+    globals().setWorkFrameStart(40);
+    globals().setWorkFrameEnd(60);
+    panel->refreshPanel(0);
+    constexpr int kHome = kNavigationKeyOffset + platform::Key::Home;
+    constexpr int kUp = kNavigationKeyOffset + platform::Key::Up;
+    constexpr int kDown = kNavigationKeyOffset + platform::Key::Down;
+    struct Case {
+        int from, key;
+        bool ctrl, shift;
+        int to;
+    };
+    const Case cases[] = {
+        {50, kHome, false, false, 0},  {50, kHome, false, true, 40}, {50, kHome, true, false, 0},
+        {5, kUp, true, true, 0},       {50, kUp, true, false, 49},   {50, kUp, true, true, 40},
+        {300, kDown, true, false, 300}, {295, kDown, true, true, 300}, {50, kDown, true, false, 51},
+        {50, kUp, false, false, 50},  // without Ctrl the arrows are not the time's
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " key " + std::to_string(c.key));
+        panel->setTime(c.from, false);
+        vqEvent key;
+        key.type = kEventKeyDown;
+        key.data = vqKeyData{c.key};
+        key.controlDown = c.ctrl;
+        key.shiftDown = c.shift;
+        EXPECT_FALSE(panel->onKeyDown(key));
+        EXPECT_EQ(getSceneCurrentFrame(), c.to);
+        EXPECT_EQ(panel->getRuler()->getCurrentFrame(), c.to);
+    }
+}
+
+// Loop switches: on at first without pause; the two never on together.
+TEST_F(OrvikAnimTimelinePanelTest, TheLoopSwitchesExcludeEachOther) {
+    vqPictureButton& loop = *panel->getTransportButton(Panel::kLoopId);
+    vqPictureButton& pause = *panel->getTransportButton(Panel::kLoopWithPauseId);
+    EXPECT_TRUE(loop.isOn());
+    EXPECT_FALSE(pause.isOn());
+    click(Panel::kLoopWithPauseId);
+    EXPECT_FALSE(loop.isOn());
+    EXPECT_TRUE(pause.isOn());
+    click(Panel::kLoopWithPauseId);
+    EXPECT_FALSE(loop.isOn());
+    EXPECT_FALSE(pause.isOn());
+    EXPECT_FALSE(panel->isLooping());
+}
+
+// A new rate keeps the animation's length in seconds: the range, the work area and the
+// segments scale (30 to 15 halves them), the menu shows the rate; undo gives all of it back.
+TEST_F(OrvikAnimTimelinePanelTest, ANewFrameRateRescalesTheAnimation) {
+    globals().setWorkFrameStart(30);
+    globals().setWorkFrameEnd(120);
+    panel->refreshPanel(0);
+    choose(Panel::kRate15Item);
+    EXPECT_EQ(globals().getFramesPerSecond(), 15.0f);
+    EXPECT_EQ(globals().getFrameEnd(), 150);
+    EXPECT_EQ(globals().getWorkFrameStart(), 15);
+    EXPECT_EQ(globals().getWorkFrameEnd(), 60);
+    EXPECT_EQ(track->getSegment(2)->getFrameStart(), 10);
+    EXPECT_EQ(panel->getRuler()->getEndFrame(), 150);
+    EXPECT_EQ(panel->getRuler()->getFrameRate(), 15.0);
+    EXPECT_STREQ(panel->getFrameRateMenu()->getTitle(), "15 FPS");
+
+    choose(Panel::kShowFramesItem);
+    EXPECT_TRUE(globals().getDisplayAsFrames());
+    EXPECT_EQ(globals().getFramesPerSecond(), 15.0f) << "the display choice keeps the rate";
+
+    ASSERT_TRUE(applyUndoSnapshot(scene));
+    ASSERT_TRUE(applyUndoSnapshot(scene));
+    EXPECT_EQ(globals().getFramesPerSecond(), 30.0f);
+    EXPECT_EQ(globals().getFrameEnd(), 300);
+    // The undo may have given the track back as another object.
+    ASSERT_NE(getSceneTrack(0), nullptr);
+    EXPECT_EQ(getSceneTrack(0)->getSegment(2)->getFrameStart(), 20);
+}
+
+// The rates the menu lists are recognised, 29.97 within 0.01 as the float stores it; any other
+// shows as a custom rate with two decimals.
+TEST_F(OrvikAnimTimelinePanelTest, TheFrameRateMenuShowsTheScenesRate) {
+    struct Case {
+        float rate;
+        int item;
+        const char* title;
+    };
+    const Case cases[] = {
+        {15.0f, Panel::kRate15Item, "15 FPS"},        {24.0f, Panel::kRate24Item, "24 FPS"},
+        {25.0f, Panel::kRate25Item, "25 FPS"},        {29.97f, Panel::kRate2997Item, "29.97 FPS"},
+        {30.0f, Panel::kRate30Item, "30 FPS"},        {12.5f, Panel::kCustomRateItem, "12.50 FPS"},
+        {23.976f, Panel::kCustomRateItem, "23.98 FPS"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        globals().setFramesPerSecond(c.rate);
+        panel->refreshPanel(0);
+        int rateItem = 0;
+        panel->getFrameRateMenu()->getSelectedValue(&rateItem);
+        EXPECT_EQ(rateItem, c.item);
+        EXPECT_STREQ(panel->getFrameRateMenu()->getTitle(), c.title);
+        EXPECT_EQ(panel->getRuler()->getFrameRate(), double(c.rate));
+    }
+}
+
+}  // namespace orvik_anim_timeline_panel_test
