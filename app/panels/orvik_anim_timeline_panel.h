@@ -20,15 +20,16 @@
 // area is left empty; the track manager is given no timeline control by this panel.
 //
 // Playback is the TimelinePlayer's (app/panels/timeline_player.h): the panel forwards its
-// playback operations to player_ and the play buttons start it. UI thread only.
+// playback operations to playback_ and the play buttons start it. UI thread only.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "app/panels/vq_panel_child.h"
 
 class OrvikTrackManager;
-class TimelinePlayer;
+class TimelinePanelPlayback;
 class vqCaption;
 class vqEditField;
 class vqMenu;
@@ -126,6 +127,12 @@ class OrvikAnimTimelinePanel : public vqPanelChild {
     bool isPlaybackSuspended();
     void suspendPlayback();
     void resumePlayback();
+    // The playback timer's callback: one tick unless playback is held.
+    void playbackTimerProc(platform::Win* win, int timerId, uint32_t time);
+    // A work-area playback asked for (after a preset was applied) starts here, once.
+    void onIdle() override;
+    // The Space key's press time (0: released); key repeats keep the first press time.
+    void setSpaceDownTime(uint32_t ticks);
 
     // ---------------------------------------------------------------- layout
     void setRect(const vqRect& rect) override;
@@ -180,8 +187,6 @@ class OrvikAnimTimelinePanel : public vqPanelChild {
     void goToFrame(int frame);
 
     OrvikTrackManager* tracks_ = nullptr;
-    // The playback; held by pointer until timeline_player.h is in the program.
-    TimelinePlayer* player_ = nullptr;
 
     // Child windows, deleted with the panel.
     std::unique_ptr<vqPictureButton> firstFrameButton_, previousFrameButton_,
@@ -191,4 +196,7 @@ class OrvikAnimTimelinePanel : public vqPanelChild {
     std::unique_ptr<vqEditField> startField_, durationField_, timeField_;
     std::unique_ptr<vqMenu> frameRateMenu_;
     std::unique_ptr<vqTimeline> ruler_;
+    // The playback (app/panels/timeline_panel_playback.h), made after the controls it drives
+    // and deleted before them.
+    std::unique_ptr<TimelinePanelPlayback> playback_;
 };

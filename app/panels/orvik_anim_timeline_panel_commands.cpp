@@ -82,6 +82,9 @@ bool OrvikAnimTimelinePanel::onControlChange(vqControl& control, const vqControl
     if (vqPanelChild::onControlChange(control, change)) return true;
     const bool shift = false;
     if (change.id == kRulerId) {
+        // Playback holds while the mouse is down on the ruler, then goes on from the marker.
+        if (change.phase == vqChangePhase::begins) suspendPlayback();
+        if (change.phase == vqChangePhase::ends) resumePlayback();
         // A drag of the visible range only scrolls: the scene keeps the range with the rest.
         if (change.part == vqTimeline::kVisibleRangePart) {
             takeRulerFrame(false);

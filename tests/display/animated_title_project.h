@@ -1,0 +1,141 @@
+#pragma once
+// A project for the playback tests: the twenty-character title of the scene-view tests in front of
+// the main camera, its characters on one animation track of poses that turn and ripple the title
+// a little further every few frames. The scene's frame range, current frame and rate are the
+// test's.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "animation/anim_globals.h"
+#include "animation/anim_pose.h"
+#include "animation/anim_track.h"
+#include "core/command_io.h"
+#include "core/global_mem_block.h"
+#include "core/mem_cmd_io.h"
+#include "core/scene_x.h"
+#include "objects/primitives/object_p.h"
+#include "tests/display/title_view_fixture.h"
+
+namespace playbacktest {
+
+// The title moves to a new place every this many frames.
+constexpr int kFramesPerPose = 5;
+
+struct AnimatedTitleTimes {
+    int frameStart = 0;
+    int frameEnd = 300;
+    int currentFrame = 0;
+    float framesPerSecond = 30.0f;
+};
+
+// The keyword blocks of the title, the track's null, the track and the scene's time settings, in
+// the order a reader needs them (the track names its node and elements); "" with the reason in
+// whyNot when the test font is missing.
+inline std::string animatedTitleBlocks(const AnimatedTitleTimes& times, std::string& whyNot) {
+    registerAnimGlobalsClass();
+    registerAnimTrackClass();
+    rendertest::SceneOptions options;
+    options.text = titleview::kTitleText;
+    options.bevel = 0.0;
+    options.withSphere = false;
+    options.withFloor = false;
+    auto title = rendertest::RenderTestScene::make(options, whyNot);
+    if (!title) return "";
+    SceneX& scene = *title->scene;
+    GlobalMemBlock block;
+    MemCmdIO io(nullptr);
+    io.setOutputBlock(&block);
+
+    PtrArray<DAGNode*> elements;
+    for (ObjectX* character : title->characters) {
+        Transform& placing = character->getTransform();
+        const double along = (placing.getTranslate()[0] - title->textWidth * 0.5) *
+                             titleview::kTitleScale;
+        placing.setTranslate({along * titleview::kTurnCos, 0.0, -along * titleview::kTurnCos});
+        placing.setRotate({0.0, 45.0, 0.0});
+        placing.setScale({titleview::kTitleScale, titleview::kTitleScale, 1.0});
+        Profile* face = character->getFace();
+        if (!face || writeBlock(face, io) != 0 || writeBlock(character, io) != 0) {
+            whyNot = "the title could not be written";
+            return "";
+        }
+        elements.append(character);
+    }
+
+    auto* node = new ObjectP(&scene, "Title");
+    node->linkParent(scene.getRoot());
+    node->becomeNull(ObjectP::kNull3D);
+    auto* track = new AnimTrack(&scene, "Title_AnimTrack", AnimTrack::kObjectTrack);
+    track->setTrackNode(node);
+    track->setAssociatedObjects(elements);
+    // A pose every few frames, each with the title turned a little further, so that the
+    // characters stand elsewhere every kFramesPerPose frames (transitions would ease the move
+    // in and out, and show little at the start of a pass).
+    for (int first = times.frameStart, pose = 0; first <= times.frameEnd;
+         first += kFramesPerPose, ++pose) {
+        for (int c = 0; c < elements.count(); ++c) {
+            Transform& placing = elements[c]->getTransform();
+            const Vector3 at = placing.getTranslate();
+            placing.setTranslate({at[0], at[1] + (pose ? 6.0 * std::sin(0.6 * c + pose) : 0.0),
+                                  at[2]});
+            placing.setRotate({0.0, 45.0, 4.0 * pose});
+        }
+        track->appendPose();
+        AnimTrackSegment* segment = track->getSegment(track->getSegmentCount() - 1);
+        segment->setFrameStart(first);
+        segment->setDuration(std::min(kFramesPerPose, times.frameEnd - first + 1));
+        segment->setNeedsUpdate(true);
+        segment->setObjectElements(elements);
+        if (auto* captured = dynamic_cast<AnimPose*>(segment)) captured->captureStart();
+    }
+    track->updateSegments(-1);
+
+    AnimGlobals* globals = getAnimGlobals(&scene);
+    if (!globals) globals = static_cast<AnimGlobals*>(scene.createMember(AnimGlobals::kClassName));
+    if (!globals) {
+        whyNot = "the scene has no animation globals";
+        return "";
+    }
+    globals->setFrameStart(times.frameStart);
+    globals->setFrameEnd(times.frameEnd);
+    globals->setCurrFrame(times.currentFrame);
+    globals->setFramesPerSecond(times.framesPerSecond);
+    if (writeBlock(node, io) != 0 || writeBlock(track, io) != 0 || writeBlock(globals, io) != 0) {
+        whyNot = "the animation could not be written";
+        return "";
+    }
+    return std::string(static_cast<const char*>(block.data()), size_t(io.outputEnd()));
+}
+
+// The flying-title project with the animated title after its own object, saved under the name in
+// the test's folder; "" with the reason in whyNot when it cannot be made.
+inline std::string writeAnimatedTitleProject(TestFolders& folders, const char* name,
+                                             const AnimatedTitleTimes& times,
+                                             std::string& whyNot) {
+    std::string project = TestFolders::readFile(testDataFolder() + "/projects/Flying Title.vqa");
+    const std::string marker = " end ObjectP\n";
+    const size_t at = project.find(marker);
+    if (at == std::string::npos) {
+        whyNot = "the flying-title project has no object";
+        return "";
+    }
+    const std::string blocks = animatedTitleBlocks(times, whyNot);
+    if (blocks.empty()) return "";
+    project.insert(at + marker.size(), blocks);
+    const std::string path = folders.path(name);
+    TestFolders::writeFile(path, project);
+    return path;
+}
+
+// The scene's current frame in a saved project: the number after "currFrame" in its time
+// settings; -1 when the file has none.
+inline double savedCurrentFrame(const std::string& projectText) {
+    const size_t at = projectText.find("currFrame ");
+    if (at == std::string::npos) return -1.0;
+    return std::atof(projectText.c_str() + at + 10);
+}
+
+}  // namespace playbacktest
