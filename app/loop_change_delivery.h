@@ -15,6 +15,14 @@ class LoopChangeDelivery : public ChangeAnnouncer::DeliveryRequest {
     void requestDelivery(ChangeAnnouncer& announcer) override;
     bool isScheduled() const { return timer_ > 0; }
 
+    // While held (a render stepping the document through its frames) nothing is delivered: the
+    // notices keep gathering, and letting go schedules their delivery, all together.
+    void hold(bool held);
+    bool isHeld() const { return held_; }
+
   private:
     int timer_ = 0;
+    bool held_ = false;
+    // The announcer whose delivery waits for the hold to end.
+    ChangeAnnouncer* waiting_ = nullptr;
 };

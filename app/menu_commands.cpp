@@ -4,6 +4,7 @@
 // scene edits to a panel's own command entry, sent at once and only when that panel exists.
 
 #include <cstddef>
+#include <iterator>
 #include <string>
 
 #include "animation/orvik_track_manager.h"
@@ -11,9 +12,11 @@
 #include "app/menu_command_ids.h"
 #include "app/menu_dispatch.h"
 #include "app/panels/vq_panel_child.h"
+#include "app/render_windows/orvik_render_window.h"
 #include "app/shell/frame_manager.h"
 #include "app/tolbrent_app.h"
 #include "core/a_file.h"
+#include "core/file_kind.h"
 #include "core/scene_x.h"
 #include "document/preferences.h"
 #include "document/preferences_file.h"
@@ -23,6 +26,7 @@
 #include "managers/orvik_object_manager.h"
 #include "objects/base/object.h"
 #include "platform/ui/window_focus.h"
+#include "render/scene_renderer.h"
 #include "text/text_block.h"
 #include "toolkit/dialogs/vq_alert.h"
 #include "toolkit/dialogs/vq_message.h"
@@ -34,6 +38,10 @@ namespace {
 
 constexpr const char* kNoRenderWindowMessage =
     "\rA rendering window must be selected to save a picture.";
+constexpr const char* kSavePictureFailed = "\rError saving picture to file.";
+// The kinds Save Picture offers, in the order of its type list.
+constexpr int kPictureKinds[] = {kFileKindPng,  kFileKindTarga, kFileKindJpeg,
+                                 kFileKindJpeg2000, kFileKindBmp, kFileKindTiff};
 constexpr const char* kRevertQuestion =
     "\rAre you sure you want to revert to the last saved scene?\r\rAny unsaved changes will be "
     "lost.";
@@ -170,13 +178,20 @@ void TolbrentApp::onFileCommand(int id) {
             if (sceneManager_) sceneManager_->saveProjectAs(currentFile, true, false);
             return;
         case kSavePicture: {
-            vqWindow* active = vqGetActiveWindow();
-            const bool renderWindowActive =
-                active && active != workspaceWindow() && renderWindows().indexOf(active) >= 0;
-            // Saving the picture is the render window's own (its save dialog with the six output
-            // kinds), which comes with the render window class; until then a listed window has
-            // no picture to save and the menu greys the command.
-            if (!renderWindowActive) vqMessage(kNoRenderWindowMessage, nullptr);
+            OrvikRenderWindow* window = activeRenderWindow();
+            if (!window) {
+                vqMessage(kNoRenderWindowMessage, nullptr);
+                return;
+            }
+            // Kinds without alpha are flattened over the project's background, as its renders
+            // are.
+            float background[4] = {0, 0, 0, 1};
+            if (sceneManager_) {
+                const ColorF& b = sceneManager_->getRenderer().params.backgroundColor;
+                for (int i = 0; i < 4; ++i) background[i] = b[i];
+            }
+            if (window->saveWithDialog(kPictureKinds, int(std::size(kPictureKinds)), background) != 0)
+                vqMessage(kSavePictureFailed, nullptr);
             return;
         }
         case kRevertToSaved: {
@@ -203,6 +218,12 @@ void TolbrentApp::onFileCommand(int id) {
         default:
             return;
     }
+}
+
+OrvikRenderWindow* TolbrentApp::activeRenderWindow() {
+    vqWindow* active = vqGetFocusHost();
+    if (!active || renderWindows().indexOf(active) < 0) return nullptr;
+    return dynamic_cast<OrvikRenderWindow*>(active);
 }
 
 // ---------------------------------------------------------------------------- Open Recent Scenes

@@ -109,7 +109,7 @@ std::vector<MenuItemState> computeMenuItemStates(const MenuStateInputs& in) {
     using namespace menu_ids;
     const MenuStateInputs::Targets& has = in.targets;
     std::vector<MenuItemState> out = {
-        {MenuSlot::File, kSavePicture, !in.activeIsWorkspace && has.pictureSave},
+        {MenuSlot::File, kSavePicture, in.activeIsRenderWindow},
         {MenuSlot::File, kClose, !in.activeIsWorkspace},
         {MenuSlot::File, kSaveScene, true},
         {MenuSlot::File, kSaveSceneAs, true},
@@ -238,6 +238,7 @@ bool TolbrentApp::updateMenus(int, int) {
     // Gather what the rules read.
     MenuStateInputs in;
     in.activeIsWorkspace = active == workspace;
+    in.activeIsRenderWindow = activeRenderWindow() != nullptr;
     if (SceneX* document = documentScene())
         getSceneUndoCounts(*document, in.undoCount, in.redoCount);
     in.hasWorkspace = workspace != nullptr;
@@ -259,10 +260,10 @@ bool TolbrentApp::updateMenus(int, int) {
         }
     }
     in.targets.modelFiles = objectManager_ != nullptr;
-    // What enables the other greyed commands: the render window class (picture save), the scene
-    // manager's collectFiles, the object manager's importImageObjects and convertExtrusionKind,
-    // the track manager's editSegmentLabel, the preferences dialog; none exists yet. The commands the panels carry out (Convert Text To Outlines among them) wait
-    // for their panels.
+    // What enables the other greyed commands: the scene manager's collectFiles, the object
+    // manager's importImageObjects and convertExtrusionKind, the track manager's
+    // editSegmentLabel, the preferences dialog; none exists yet. The commands the panels carry
+    // out (Convert Text To Outlines among them) wait for their panels.
     if (frameManager_) {
         for (int panelId = 0; panelId < OrvikFrameManager::kPanelIdCount; ++panelId) {
             if (frameManager_->getPanel(panelId)) in.panelsMade |= 1u << panelId;

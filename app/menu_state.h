@@ -24,6 +24,8 @@ struct MenuStateInputs {
     // The window that holds the keyboard focus (its windowed host) is the workspace window;
     // also when neither exists.
     bool activeIsWorkspace = false;
+    // The active window is one of the application's render windows (Save Picture's target).
+    bool activeIsRenderWindow = false;
     int undoCount = 0;
     int redoCount = 0;
     bool hasWorkspace = false;
@@ -40,7 +42,6 @@ struct MenuStateInputs {
 
     // The targets of the commands that are greyed until the program has them.
     struct Targets {
-        bool pictureSave = false;        // the render window's picture save
         bool collectFiles = false;       // the scene manager's file collection
         bool imageImport = false;        // the object manager's image importers
         bool modelFiles = false;         // the object manager's model import and export

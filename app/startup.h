@@ -26,6 +26,7 @@
 
 class AppAnimationServices;
 struct AppManagers;
+class AppRenderWindowServices;
 class AppTextServices;
 
 // Runs the start-up; a second call before stopTolbrent does nothing.
@@ -39,6 +40,9 @@ AppTextServices* startedTextServices();
 // The record of the application's managers the installed services work with (the application
 // fills it when it has made them); null when the program is not started.
 AppManagers* startedAppManagers();
+// The render window services the start-up installed (the render windows of renders to file, and
+// whether one is rendering now); null when the program is not started.
+AppRenderWindowServices* startedRenderWindowServices();
 // The animation services the start-up installed (the scene the track manager works on is kept
 // there); null when the program is not started.
 AppAnimationServices* startedAnimationServices();

@@ -203,6 +203,7 @@ void TolbrentApp::publishManagers() {
     record->workspaceWindow = [this] { return workspaceWindow(); };
     record->frameWindow = [this] { return frameWindow; };
     record->renderWindows = renderWindows_.get();
+    record->changeDelivery = &changeDelivery_;
     // The managers that work with others find them in the same record.
     objectManager_->connectManagers(*record);
     objectStyleManager_->connectManagers(*record);

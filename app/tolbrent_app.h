@@ -50,6 +50,7 @@ class OrvikMaterialManager;
 class OrvikObjectManager;
 class OrvikObjectStyleManager;
 class OrvikPrefs;
+class OrvikRenderWindow;
 class OrvikSceneManager;
 class OrvikTextManager;
 class PreferencesTextFavourites;
@@ -159,6 +160,10 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     void openTextWindow();
     void onPanelCommand(int id);
     void onWindowCommand(int id);
+    // The render window the File menu's Save Picture acts on: the window holding the keyboard
+    // focus (its windowed host), as for Close, when it is a listed render window; null
+    // otherwise.
+    OrvikRenderWindow* activeRenderWindow();
 
     // ---------------------------------------------------------------- accessors
     // Null before init (and the push-pop scenes never).

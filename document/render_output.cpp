@@ -8,6 +8,18 @@
 #include "materials/image_file_codec.h"
 #include "materials/raster_image.h"
 
+int writeRenderedImage(const RasterImage& image, const char* path, int kind,
+                       const float (&background)[4]) {
+    if (fileKindHasAlpha(kind)) {
+        RasterImage straight(image, RasterImage::kFloatRGBA);
+        straight.unpremultiplyAlpha();
+        return writeImageFile(straight, path, true, 100);
+    }
+    const float opaque[4] = {background[0], background[1], background[2], 1.0f};
+    const std::unique_ptr<RasterImage> flat = image.flattenOver(opaque, false);
+    return writeImageFile(*flat, path, false, 100);
+}
+
 namespace {
 
 class ImageSequenceOutput : public RenderOutput {
@@ -25,20 +37,9 @@ class ImageSequenceOutput : public RenderOutput {
     bool failureEndsRender() const override { return false; }
     int finish() override { return 0; }
 
-    // Kinds that keep alpha store straight colour beside it (PNG, TIFF and Targa readers all
-    // take it so), and the render's colours are multiplied by alpha: they get a copy with the
-    // colours divided by alpha again, as a movie's frames do. The other kinds get a copy
-    // flattened over the project's background colour. The writer puts each file in place whole
-    // or not at all.
     int writeFrame(const RasterImage& image, int frame) override {
         lastPath_ = sequenceFramePath(outputPath_.c_str(), batch_, frame, kind_);
-        if (fileKindHasAlpha(kind_)) {
-            RasterImage straight(image, RasterImage::kFloatRGBA);
-            straight.unpremultiplyAlpha();
-            return writeImageFile(straight, lastPath_.c_str(), true, 100);
-        }
-        const std::unique_ptr<RasterImage> flat = image.flattenOver(background_, false);
-        return writeImageFile(*flat, lastPath_.c_str(), false, 100);
+        return writeRenderedImage(image, lastPath_.c_str(), kind_, background_);
     }
 
     // The sequence's name: the last frame written with "####" for its number. Before any frame

@@ -31,6 +31,14 @@ class RenderOutput {
     virtual std::string logName() const = 0;
 };
 
+// Writes one rendered picture (top row first, colours multiplied by alpha, as the renderers make
+// them) to the path in the file kind: kinds that keep alpha (core/file_kind.h) get the picture with
+// its colours divided by alpha again, as their readers expect straight colour beside alpha; the
+// other kinds get it flattened over the background colour (R, G, B), without alpha. The image
+// writer puts the file in place whole or not at all. 0, or -1 (imageFileError tells why).
+int writeRenderedImage(const RasterImage& image, const char* path, int kind,
+                       const float (&background)[4]);
+
 // An image sequence of the kind (core/file_kind.h) under the output path; frames of kinds
 // without alpha are flattened over the background colour (R, G, B).
 std::unique_ptr<RenderOutput> makeImageSequenceOutput(const char* outputPath, int batch, int kind,

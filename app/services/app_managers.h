@@ -10,6 +10,7 @@
 #include "managers/manager_set.h"
 
 class BuiltInScene;
+class LoopChangeDelivery;
 class OrvikFrameManager;
 class RenderWindowRegistry;
 class OrvikPrefs;
@@ -31,6 +32,8 @@ struct AppManagers : ManagerSet {
     OrvikTrackManager* trackManager = nullptr;
     OrvikFrameManager* frameManager = nullptr;
     RenderWindowRegistry* renderWindows = nullptr;
+    // The loop's delivery of the document's change notices.
+    LoopChangeDelivery* changeDelivery = nullptr;
     // The workspace window of the run under way (made and destroyed with each run): null
     // between runs.
     std::function<vqWindow*()> workspaceWindow;

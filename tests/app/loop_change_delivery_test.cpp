@@ -55,6 +55,37 @@ TEST_F(LoopChangeDeliveryTest, ACommandsNoticesArriveTogetherAtTheLoopsNextTurn)
     EXPECT_EQ(first.deliveries[1], std::vector<ChangeKind>{ChangeKind::currentFrame});
 }
 
+TEST_F(LoopChangeDeliveryTest, AHoldGathersTheNoticesOfEveryTurnUntilItEnds) {
+    LoopChangeDelivery delivery;
+    ChangeAnnouncer announcer;
+    announcer.setDeliveryRequest(&delivery);
+    RecordingListener listener;
+    announcer.subscribe(listener);
+
+    // Held while a delivery is already scheduled, and while later notices come: nothing arrives.
+    announcer.announce(ChangeKind::selection);
+    delivery.hold(true);
+    platform::test::advance(1);
+    announcer.announce(ChangeKind::currentFrame);
+    platform::test::advance(1);
+    EXPECT_TRUE(listener.deliveries.empty());
+    EXPECT_FALSE(delivery.isScheduled());
+
+    // Let go: everything at the next turn, once.
+    delivery.hold(false);
+    EXPECT_TRUE(listener.deliveries.empty());
+    platform::test::advance(1);
+    platform::test::advance(1);
+    ASSERT_EQ(listener.deliveries.size(), 1u);
+    EXPECT_EQ(listener.deliveries[0],
+              (std::vector<ChangeKind>{ChangeKind::selection, ChangeKind::currentFrame}));
+
+    // A hold with nothing waiting delivers nothing when it ends.
+    delivery.hold(true);
+    delivery.hold(false);
+    EXPECT_FALSE(delivery.isScheduled());
+}
+
 TEST_F(LoopChangeDeliveryTest, AnAnnouncerGoneBeforeItsTurnIsNotReached) {
     RecordingListener listener;
     {

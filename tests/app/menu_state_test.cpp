@@ -61,7 +61,9 @@ TEST(MenuStateRulesTest, EachRuleFollowsItsInput) {
     const Case cases[] = {
         {"workspace active: no picture", [](MenuStateInputs& in) { in.activeIsWorkspace = true; },
          kSavePicture, false},
-        {"other window active: picture", [](MenuStateInputs&) {}, kSavePicture, true},
+        {"other window active: no picture", [](MenuStateInputs&) {}, kSavePicture, false},
+        {"render window active: picture",
+         [](MenuStateInputs& in) { in.activeIsRenderWindow = true; }, kSavePicture, true},
         {"workspace active: no close", [](MenuStateInputs& in) { in.activeIsWorkspace = true; },
          kClose, false},
         {"other window active: close", [](MenuStateInputs&) {}, kClose, true},
@@ -106,7 +108,7 @@ TEST(MenuStateRulesTest, EachRuleFollowsItsInput) {
     for (const Case& c : cases) {
         MenuStateInputs in;
         in.hasWorkspace = true;
-        in.targets = {true, true, true, true, true, true, true};
+        in.targets = {true, true, true, true, true, true};
         in.panelsMade = ~0u;
         c.set(in);
         EXPECT_EQ(ruledState(computeMenuItemStates(in), c.id), c.enabled) << c.what;
