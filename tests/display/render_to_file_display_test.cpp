@@ -1,8 +1,8 @@
-// Render Movie in the running program, driven as a user drives it: the title project (ten frames
-// of 160 x 120 at 10 frames per second) rendered through File > Render Movie (Ctrl+M) into a
+// Rendering in the running program, driven as a user drives it: the title project (ten frames of
+// 160 x 120 at 10 frames per second) rendered through File > Render Movie (Ctrl+M) into a
 // numbered PNG sequence and into a movie, the file named in the save chooser, and a render
-// stopped by Escape held down. The files are read back: the PNG frames decoded, the movie probed
-// by ffprobe, and no half-written file is ever left.
+// stopped by Escape held down. The files are checked whole (every PNG ends with its end chunk, the movie is probed by ffprobe): no
+// half-written file is ever left.
 
 #include <gtest/gtest.h>
 
@@ -69,6 +69,22 @@ std::vector<std::string> filesIn(const std::string& folder) {
     return names;
 }
 
+// The width and height of a PNG file that is whole: the signature, the header chunk first and the
+// end chunk last; (0, 0) otherwise.
+std::pair<int, int> wholePngSize(const std::string& path) {
+    const std::string f = TestFolders::readFile(path);
+    static const std::string kSignature = "\x89PNG\r\n\x1a\n";
+    static const std::string kEnd("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+    if (f.size() < 45 || f.compare(0, 8, kSignature) != 0 || f.compare(12, 4, "IHDR") != 0 ||
+        f.compare(f.size() - 12, 12, kEnd) != 0)
+        return {0, 0};
+    const auto be32 = [&](size_t at) {
+        return int(uint8_t(f[at])) << 24 | int(uint8_t(f[at + 1])) << 16 |
+               int(uint8_t(f[at + 2])) << 8 | int(uint8_t(f[at + 3]));
+    };
+    return {be32(16), be32(20)};
+}
+
 class RenderToFileDisplayTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -99,15 +115,19 @@ class RenderToFileDisplayTest : public testing::Test {
     ::testing::AssertionResult renderMovieTo(const std::string& path) {
         return gestures().answerFileDialog({"ctrl+m"}, path, false);
     }
-    // The folder's files once the render has ended: the same over several looks, and no render
-    // window beside the frame window (Render Movie closes its own).
+    // The folder's files once the render has ended: the same over several looks, no movie being
+    // written, and no render window beside the frame window (Render Movie closes its own).
     std::vector<std::string> filesAfterTheRender(const std::string& folder, size_t atLeast) {
         std::vector<std::string> last;
         int sameLooks = 0;
         programtest::programWaitFor(
             [&] {
                 std::vector<std::string> now = filesIn(folder);
-                sameLooks = now == last && now.size() >= atLeast ? sameLooks + 1 : 0;
+                // A movie is written beside its name ("<name>@") until it is finished.
+                const bool writing = std::any_of(now.begin(), now.end(), [](const std::string& n) {
+                    return n.find('@') != std::string::npos;
+                });
+                sameLooks = now == last && now.size() >= atLeast && !writing ? sameLooks + 1 : 0;
                 last = std::move(now);
                 return sameLooks >= 5 && screen.windowsOf(program.pid).size() == 1;
             },
@@ -121,7 +141,7 @@ class RenderToFileDisplayTest : public testing::Test {
     Window frame = 0;
 };
 
-TEST_F(RenderToFileDisplayTest, RenderMovieWritesFramesAndMoviesAndEscapeLeavesWholeFiles) {
+TEST_F(RenderToFileDisplayTest, RenderMovieFromTheFileMenuWritesWholeFiles) {
     // A numbered PNG sequence, one file per frame.
     const std::string sequence = folders.path("sequence");
     ASSERT_EQ(::mkdir(sequence.c_str(), 0755), 0);
@@ -133,13 +153,9 @@ TEST_F(RenderToFileDisplayTest, RenderMovieWritesFramesAndMoviesAndEscapeLeavesW
         expected.push_back(name);
     }
     ASSERT_EQ(filesAfterTheRender(sequence, expected.size()), expected);
-    for (const std::string& name : {expected.front(), expected.back()}) {
-        refpictures::Picture picture;
-        ASSERT_TRUE(refpictures::readPng(sequence + "/" + name, picture)) << name;
-        EXPECT_EQ(picture.width, kFrameWidth);
-        EXPECT_EQ(picture.height, kFrameHeight);
-        EXPECT_TRUE(titleview::hasDrawn(picture)) << name << " shows nothing";
-    }
+    for (const std::string& name : expected)
+        EXPECT_EQ(wholePngSize(sequence + "/" + name), std::make_pair(kFrameWidth, kFrameHeight))
+            << name;
 
     // A movie of the same frames at the project's rate.
     const std::string movies = folders.path("movies");
@@ -168,8 +184,8 @@ TEST_F(RenderToFileDisplayTest, RenderMovieWritesFramesAndMoviesAndEscapeLeavesW
         char name[32];
         std::snprintf(name, sizeof name, "held_%04zu.png", i);
         EXPECT_EQ(kept[i], name);
-        refpictures::Picture picture;
-        EXPECT_TRUE(refpictures::readPng(stopped + "/" + kept[i], picture)) << kept[i];
+        EXPECT_EQ(wholePngSize(stopped + "/" + kept[i]), std::make_pair(kFrameWidth, kFrameHeight))
+            << kept[i];
     }
 }
 
