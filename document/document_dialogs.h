@@ -4,6 +4,7 @@
 // of a program without windows: the first button is the answer, and no dialog runs.
 
 #include <string>
+#include <vector>
 
 #include "core/services.h"
 
@@ -73,6 +74,17 @@ class DocumentDialogs {
         std::string path;
     };
     virtual bool chooseModelFileToExport(ModelExportChoice& /*choice*/) { return false; }
+    // The save dialog for one of several file kinds (core/file_kind.h), listed in the order given
+    // with the first selected, the name field starting at proposedName: the chosen path and the
+    // kind of the entry selected when the user confirmed. False when cancelled.
+    struct SaveChoice {
+        std::vector<int> kinds;
+        const char* prompt = "";
+        std::string proposedName;
+        std::string path;
+        int chosenKind = 0;
+    };
+    virtual bool chooseFileToSave(SaveChoice& /*choice*/) { return false; }
 };
 
 inline DocumentDialogs& documentDialogs() {

@@ -4,6 +4,9 @@
 
 #include "document/render_to_file.h"
 
+#include <strings.h>
+
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -63,6 +66,72 @@ std::string sequenceFramePath(const char* outputPath, int batch, int frame, int 
 std::string sequenceDisplayName(const char* outputPath, int batch, int frame, int kind) {
     return fileNameOf(outputPath) + batchPart(batch) +
            RenderItemUnit::getOutputSuffix(kind, true, frame);
+}
+
+namespace {
+
+bool endsInLetters(const std::string& name, size_t letters) {
+    if (name.size() <= letters + 1 || name[name.size() - letters - 1] != '.') return false;
+    for (size_t i = name.size() - letters; i < name.size(); ++i)
+        if (!std::isalpha(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+// The patterns of a kind ("*.jpg;*.jpeg") hold the extension (".jpg"), any case.
+bool kindPatternsHold(int kind, const std::string& extension) {
+    const std::string patterns = fileTypePattern(kind);
+    size_t start = 0;
+    while (start < patterns.size()) {
+        size_t end = patterns.find(';', start);
+        if (end == std::string::npos) end = patterns.size();
+        const std::string pattern = patterns.substr(start, end - start);
+        if (pattern.size() == extension.size() + 1 && pattern[0] == '*' &&
+            strcasecmp(pattern.c_str() + 1, extension.c_str()) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string titleWithoutExtension(const std::string& title) {
+    if (title.size() > 4 && title[title.size() - 4] == '.') return title.substr(0, title.size() - 4);
+    return title;
+}
+
+std::string sequenceBaseName(const std::string& chosenFileName) {
+    for (size_t letters : {size_t(3), size_t(4)})
+        if (endsInLetters(chosenFileName, letters))
+            return chosenFileName.substr(0, chosenFileName.size() - letters - 1);
+    return chosenFileName;
+}
+
+int outputKindOfChosenPath(const std::string& path, const std::vector<int>& offeredKinds,
+                           int dialogKind) {
+    const std::string name = fileNameOf(path.c_str());
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return dialogKind;
+    const std::string extension = name.substr(dot);
+    for (int kind : offeredKinds)
+        if (kindPatternsHold(kind, extension)) return kind;
+    return dialogKind;
+}
+
+std::string firstFrameWindowTitle(const std::string& name, int windowNumber,
+                                  uint32_t milliseconds) {
+    char text[256];  // the window's title buffer: longer titles are cut
+    std::snprintf(text, sizeof text, "%s - Render %d - %s", name.c_str(), windowNumber,
+                  formatDuration(milliseconds).c_str());
+    return text;
+}
+
+void renderWindowBackground(const OrvikSceneManager& manager, float (&background)[4]) {
+    const ViewRenderParams& settings = manager.getRenderer().params;
+    for (int c = 0; c < 4; ++c)
+        background[c] = settings.backgroundColor[c];
+    if (settings.useBackgroundImage && manager.getDefaultBackgroundImageMap())
+        background[0] = background[1] = background[2] = background[3] = 0.0f;
 }
 
 std::string renderWindowTitle(const RenderTitle& t) {
@@ -300,10 +369,8 @@ bool ItemRender::renderFrames(int batch, RenderOutput& output, int& fatal) {
 // The frame's title and picture in the render window, made at the first frame.
 void ItemRender::showFrame(std::shared_ptr<RasterImage> image, const std::string& title) {
     const ViewRenderParams& settings = manager_.getRenderer().params;
-    float background[4] = {settings.backgroundColor[0], settings.backgroundColor[1],
-                           settings.backgroundColor[2], settings.backgroundColor[3]};
-    if (settings.useBackgroundImage && manager_.getDefaultBackgroundImageMap())
-        background[0] = background[1] = background[2] = background[3] = 0.0f;
+    float background[4];
+    renderWindowBackground(manager_, background);
     if (window_ == 0) {
         window_ = renderWindowServices().openRenderWindow(title.c_str(), image, settings.flattenOnBackground != 0,
                                         background);

@@ -9,6 +9,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+class OrvikSceneManager;
 
 // The movie a batch writes: the output path, "_<batch>" when batch > 0, then ".mov" unless the
 // name already ends in ".mov" (exactly so: "movie.MOV" becomes "movie.MOV.mov").
@@ -21,6 +24,29 @@ std::string sequenceFramePath(const char* outputPath, int batch, int frame, int 
 // The name a sequence shows for a frame: the output's file name, "_<batch>" when batch > 0, and
 // the kind's suffix for the frame ("_0012.png"); frame -1 gives the placeholder "_0000.png".
 std::string sequenceDisplayName(const char* outputPath, int batch, int frame, int kind);
+
+// ---- the names of a render started from the Output panel
+
+// A project title without its three-letter extension ("ball.vqa" gives "ball"); other titles
+// whole. A render to file names its frames and windows after it.
+std::string titleWithoutExtension(const std::string& title);
+// The base of an image sequence's file names from the file name the user chose: the name without
+// an extension of three or four letters ("shot.png", "shot.tiff" give "shot"); other names whole
+// ("shot.final", "shot.p4g"), the kind's extension following the frame number.
+std::string sequenceBaseName(const std::string& chosenFileName);
+// The output kind of a chosen path: the offered kind whose patterns its extension matches (any
+// case), so that a typed "frames.png" writes PNG files whichever entry the dialog had selected;
+// else the kind the dialog chose.
+int outputKindOfChosenPath(const std::string& path, const std::vector<int>& offeredKinds,
+                           int dialogKind);
+// The title of a render window's first frame: "<name> - Render <number> - <time>", numbered one
+// past the windows already open, at most 255 characters.
+std::string firstFrameWindowTitle(const std::string& name, int windowNumber,
+                                  uint32_t milliseconds);
+
+// The colour (R, G, B, A) a render window shows behind a frame: the render's background colour,
+// or clear when a background picture fills the frame.
+void renderWindowBackground(const OrvikSceneManager& manager, float (&background)[4]);
 
 // The render window's title, at most 255 characters: "<name> - Frame n of t - <time>", with
 // " - Text Batch b" (one batch rendered) or " - Text Batch b of last" (several) after the name

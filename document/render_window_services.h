@@ -26,6 +26,9 @@ class RenderWindowServices {
     virtual void setRenderWindowTitle(int /*window*/, const char* /*title*/) {}
     virtual void setRenderWindowImage(int /*window*/,
                                       std::shared_ptr<const RasterImage> /*image*/) {}
+    // How many render windows the application lists (a new window's title numbers itself one
+    // more). None: 0.
+    virtual int renderWindowCount() { return 0; }
     // The window unregistered and deleted (not called for a window the user closed, which
     // raises kCancelRenderWindowClosed and goes by itself). Nothing.
     virtual void closeRenderWindow(int /*window*/) {}

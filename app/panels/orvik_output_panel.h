@@ -13,17 +13,19 @@
 // two columns, or one narrow column; the panel reports the size its arrangement needs so that its
 // holder scrolls when it is smaller.
 //
-// The Render Frame and Render Movie buttons are shown but greyed: rendering from the panel comes
-// with the render commands (renderAvailable below is the one place that turns them on). UI thread
-// only.
+// The Render Frame and Render Movie buttons render (orvik_output_panel_render.cpp): the current
+// frame into a render window, or the project into a movie or an image sequence; while a render
+// runs the pressed button reads "Stop". UI thread only.
 
 #include <memory>
+#include <string>
 
 #include "app/panels/vq_panel_child.h"
 
 class AnimGlobals;
 class OrvikSceneManager;
 class OrvikSceneRenderer;
+class OrvikSceneView;
 class vqButton;
 class vqCapEd;
 class vqCaption;
@@ -43,8 +45,8 @@ class OrvikOutputPanel : public vqPanelChild {
                          kTextFileId = 13, kBatchId = 14, kMotionBlurId = 15, kShutterId = 16;
     static constexpr const char* kTitle = "This is where you control the final rendering";
     static const char* const kDescription;
-    // Rendering from the panel is one of the render commands, which are not in the program yet.
-    static constexpr bool renderAvailable = false;
+    // The buttons render (renderAvailable is the one place that could grey them).
+    static constexpr bool renderAvailable = true;
     // The three arrangements of the controls.
     enum class Arrangement { row, twoColumns, oneColumn };
 
@@ -68,6 +70,18 @@ class OrvikOutputPanel : public vqPanelChild {
     void updateTextSubstitutionControls();
     // Asks for a pass count (1 to 40) over the panel; true with the typed count in passes.
     bool askMotionBlurPasses(int& passes);
+
+    // ---------------------------------------------------------------- rendering
+    // The final render: Render Frame (singleFrame) or Render Movie; finalMode 0 (the render into a
+    // 3D view, view) renders nothing here. Runs to its end on the interface thread, then clears
+    // the rendering flag and gives the buttons back their labels.
+    void renderToFile(int finalMode, bool singleFrame, OrvikSceneView* view);
+    // A render runs; clearing it (a press of the Stop button) ends the render after its frame.
+    bool isRendering() const { return rendering_; }
+    // The commands kRenderFrameId and kRenderMovieId, from the buttons and the File menu: start
+    // the render, or stop the one running. False for other ids.
+    bool startRenderCommand(int id);
+    bool onCommand(vqEvent& event) override;
 
     // ---------------------------------------------------------------- window
     void setRect(const vqRect& rect) override;
@@ -120,6 +134,9 @@ class OrvikOutputPanel : public vqPanelChild {
     AnimGlobals* animGlobals() const;
 
     OrvikSceneManager& scenes_;
+    bool rendering_ = false;
+    // The last file Render Movie chose: the next save dialog proposes its name.
+    std::string lastRenderTarget_;
     Arrangement arrangement_ = Arrangement::twoColumns;
     // Child windows, deleted with the panel.
     std::unique_ptr<vqCaption> widthCaption_, heightCaption_;

@@ -74,6 +74,10 @@ bool OrvikOutputPanel::onControlChange(vqControl& control, const vqControlChange
         case kShutterId:
             if (const double* degrees = change.get<double>()) takeShutter(*degrees, change);
             return true;
+        case kRenderFrameId:
+        case kRenderMovieId:
+            if (change.holds<vqClick>()) startRenderCommand(change.id);
+            return true;
         default:
             return vqPanelChild::onControlChange(control, change);
     }

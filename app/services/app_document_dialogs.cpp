@@ -20,6 +20,18 @@ bool AppDocumentDialogs::chooseFileOfKind(int fileKind, const char* prompt, std:
     return true;
 }
 
+bool AppDocumentDialogs::chooseFileToSave(SaveChoice& choice) {
+    vqFileSpec chosen;
+    int typeIndex = 0;
+    int kind = 0;
+    if (!chosen.chooseFileToSave(int(choice.kinds.size()), choice.kinds.data(), choice.prompt,
+                                 choice.proposedName.c_str(), &kind, &typeIndex))
+        return false;
+    choice.path = chosen.path;
+    choice.chosenKind = kind;
+    return true;
+}
+
 bool AppDocumentDialogs::chooseArtworkFile(ArtworkOpenChoice& choice) {
     vqFileSpec chosen;
     if (!chosen.chooseFileToOpen(choice.optionsLocked, true, &choice.openAsLayers,

@@ -18,6 +18,7 @@ class AppDocumentDialogs : public DocumentDialogs {
     bool chooseArtworkFile(ArtworkOpenChoice& choice) override;
     bool chooseModelFileToImport(ModelImportChoice& choice) override;
     bool chooseModelFileToExport(ModelExportChoice& choice) override;
+    bool chooseFileToSave(SaveChoice& choice) override;
 
   private:
     const AppManagers& managers_;

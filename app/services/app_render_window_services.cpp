@@ -113,3 +113,7 @@ int renderQueuedProject(const AppManagers& managers, const RenderItemUnit& item,
     if (!managers.sceneManager) return -1;
     return managers.sceneManager->renderItemToFile(item, keepRendering);
 }
+
+int AppRenderWindowServices::renderWindowCount() {
+    return managers_.renderWindows ? managers_.renderWindows->count() : 0;
+}

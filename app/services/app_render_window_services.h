@@ -36,6 +36,8 @@ class AppRenderWindowServices : public RenderWindowServices {
     void setRenderWindowTitle(int window, const char* title) override;
     void setRenderWindowImage(int window, std::shared_ptr<const RasterImage> image) override;
     void closeRenderWindow(int window) override;
+    // The windows the application's registry lists (0 without it).
+    int renderWindowCount() override;
     // The messages waiting for the window last opened or fed (any window's paint and timer
     // messages; pointer messages of other windows end the pump), Escape read by the render itself.
     void pumpPendingMessages() override;

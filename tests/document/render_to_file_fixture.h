@@ -58,6 +58,7 @@ class RenderApp : public SceneManagerServices,
         shown.push_back(std::move(image));
     }
     void closeRenderWindow(int window) override { closed.push_back(window); }
+    int renderWindowCount() override { return windowsOpened - int(closed.size()); }
     void pumpPendingMessages() override {
         ++pumps;
         if (onPump) onPump(pumps);
@@ -111,6 +112,58 @@ inline ProjectOptions framesTo(int lastFrame, std::vector<std::string> batches =
     return options;
 }
 
+// The ball crosses from x = -60 (frame 0) to x = 60 (the last frame).
+inline void animateBallAcross(SceneX& scene, ObjectP& ball, int lastFrame) {
+    auto* track = new AnimTrack(&scene, "Ball_AnimTrack", AnimTrack::kObjectTrack);
+    track->setTrackNode(&ball);
+    PtrArray<DAGNode*> elements;
+    elements.append(&ball);
+    ball.getTransform().setTranslate({-60.0, 0.0, 0.0});
+    tracktest::appendSegment(*track, false, 0, 1, elements);
+    tracktest::appendSegment(*track, true, 1, lastFrame - 1, elements);
+    ball.getTransform().setTranslate({60.0, 0.0, 0.0});
+    tracktest::appendSegment(*track, false, lastFrame, 1, elements);
+    track->updateSegments(-1);
+}
+
+// The manager's new document "ball": the animated red ball before the main camera, frames 0 to
+// the last, and the render settings of the tests (software renderer, kWidth x kHeight, one
+// sample a pixel, a blue background, the whole frame range).
+inline void setUpBallDocument(OrvikSceneManager& manager, const ProjectOptions& options) {
+    manager.startNewDocument("ball");
+    SceneX& scene = *manager.getDocumentScene();
+    AnimGlobals* globals = getAnimGlobals(&scene);
+    globals->setFrameStart(0);
+    globals->setFrameEnd(options.lastFrame);
+    auto* camera = dynamic_cast<CameraX*>(scene.findMember(kMemberTypeCamera, "dflt_cam"));
+    EXPECT_NE(camera, nullptr);
+    if (camera) {
+        camera->setMode(Camera::LOOKAT);
+        camera->setEye({0.0, 0.0, 400.0});
+        camera->setTarget({0.0, 0.0, 0.0});
+    }
+    auto* red = new MaterialX(&scene, "Red");
+    const float redColour[4] = {0.9f, 0.05f, 0.05f, 1.0f};
+    red->setColor(redColour);
+    auto* ball = ObjectP::createSphereObject(&scene, "Ball", 30.0);
+    ball->setPartMaterial(0, "Red", Object::kFront);
+    animateBallAcross(scene, *ball, options.lastFrame);
+
+    ViewRenderParams& params = manager.getRenderer().params;
+    params.renderMethod = 1;
+    params.renderWhat = 2;                        // the whole frame range
+    manager.getRenderer().setAntiAliasPreset(1);  // one sample a pixel: quick frames
+    params.outputWidth = params.frameWidth = kWidth;
+    params.outputHeight = params.frameHeight = kHeight;
+    params.flattenOnBackground = options.alphaMask ? 0 : 1;
+    params.backgroundColor = ColorF{0.1f, 0.2f, 0.7f, 1.0f};
+    params.castShadows = 0;
+    params.showGroundGrid = 0;
+    manager.textVariableBatches.clear();
+    for (const std::string& field : options.batches)
+        manager.textVariableBatches.push_back({AString(field.c_str())});
+}
+
 class RenderToFileFixture : public ::testing::Test {
   protected:
     RenderToFileFixture() { animation.manager = manager.get(); }
@@ -118,38 +171,7 @@ class RenderToFileFixture : public ::testing::Test {
 
     // The ball project saved as "ball.vqa"; its path.
     std::string saveBallProject(const ProjectOptions& options = {}) {
-        manager->startNewDocument("ball");
-        SceneX& scene = *manager->getDocumentScene();
-        AnimGlobals* globals = getAnimGlobals(&scene);
-        globals->setFrameStart(0);
-        globals->setFrameEnd(options.lastFrame);
-        auto* camera = dynamic_cast<CameraX*>(scene.findMember(kMemberTypeCamera, "dflt_cam"));
-        EXPECT_NE(camera, nullptr);
-        if (camera) {
-            camera->setMode(Camera::LOOKAT);
-            camera->setEye({0.0, 0.0, 400.0});
-            camera->setTarget({0.0, 0.0, 0.0});
-        }
-        auto* red = new MaterialX(&scene, "Red");
-        const float redColour[4] = {0.9f, 0.05f, 0.05f, 1.0f};
-        red->setColor(redColour);
-        auto* ball = ObjectP::createSphereObject(&scene, "Ball", 30.0);
-        ball->setPartMaterial(0, "Red", Object::kFront);
-        animateAcross(scene, *ball, options.lastFrame);
-
-        ViewRenderParams& params = manager->getRenderer().params;
-        params.renderMethod = 1;
-        params.renderWhat = 2;                         // the whole frame range
-        manager->getRenderer().setAntiAliasPreset(1);  // one sample a pixel: quick frames
-        params.outputWidth = params.frameWidth = kWidth;
-        params.outputHeight = params.frameHeight = kHeight;
-        params.flattenOnBackground = options.alphaMask ? 0 : 1;
-        params.backgroundColor = ColorF{0.1f, 0.2f, 0.7f, 1.0f};
-        params.castShadows = 0;
-        params.showGroundGrid = 0;
-        manager->textVariableBatches.clear();
-        for (const std::string& field : options.batches)
-            manager->textVariableBatches.push_back({AString(field.c_str())});
+        setUpBallDocument(*manager, options);
         const std::string path = folders.path("ball.vqa");
         EXPECT_EQ(manager->saveProjectToPath(path.c_str(), false), 0);
         return path;
@@ -173,19 +195,6 @@ class RenderToFileFixture : public ::testing::Test {
         }
         std::sort(names.begin(), names.end());
         return names;
-    }
-
-    static void animateAcross(SceneX& scene, ObjectP& ball, int lastFrame) {
-        auto* track = new AnimTrack(&scene, "Ball_AnimTrack", AnimTrack::kObjectTrack);
-        track->setTrackNode(&ball);
-        PtrArray<DAGNode*> elements;
-        elements.append(&ball);
-        ball.getTransform().setTranslate({-60.0, 0.0, 0.0});
-        tracktest::appendSegment(*track, false, 0, 1, elements);
-        tracktest::appendSegment(*track, true, 1, lastFrame - 1, elements);
-        ball.getTransform().setTranslate({60.0, 0.0, 0.0});
-        tracktest::appendSegment(*track, false, lastFrame, 1, elements);
-        track->updateSegments(-1);
     }
 
     DocumentProgram program;

@@ -396,9 +396,9 @@ TEST_F(OrvikOutputPanelTest, TheSizeChoosesTheArrangementAndTheContentSize) {
         EXPECT_EQ(place.right(), c.renderMovie.right());
         EXPECT_EQ(place.bottom(), c.renderMovie.bottom());
     }
-    // Rendering from the panel is not in the program yet: both buttons are greyed.
-    EXPECT_TRUE(panel->getRenderFrameButton()->isDisabled());
-    EXPECT_TRUE(panel->getRenderMovieButton()->isDisabled());
+    // Both buttons render.
+    EXPECT_FALSE(panel->getRenderFrameButton()->isDisabled());
+    EXPECT_FALSE(panel->getRenderMovieButton()->isDisabled());
 }
 
 TEST(OutputSettings, PresetsAndLabels) {

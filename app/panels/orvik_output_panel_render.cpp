@@ -1,0 +1,368 @@
+// The Output panel's final render (OrvikOutputPanel::renderToFile): Render Frame puts the current
+// frame into a new render window that stays open; Render Movie asks where to write and renders
+// the project's range (or its work area) frame by frame into a render window, writing every frame
+// into a movie or as one file of a numbered image sequence, then leaves the render log.
+//
+// The whole render runs on the interface thread: between frames the render window's messages are
+// handled, and Escape, the Stop button (the rendering flag cleared), the progress cancel flag and
+// the render window closed by the user each end it after the frame in progress. Frames already
+// written stay: a movie is finished with them, each image file is whole (the image writer puts it
+// in place by renaming), and nothing half-written is ever left under a final name.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "animation/anim_globals.h"
+#include "animation/orvik_track_manager.h"
+#include "app/panels/orvik_3d_panel.h"
+#include "app/panels/orvik_output_panel.h"
+#include "app/services/app_managers.h"
+#include "app/shell/frame_manager.h"
+#include "app/startup.h"
+#include "app/ui_strings.h"
+#include "app/views/orvik_scene_view.h"
+#include "core/a_path.h"
+#include "core/change_notices.h"
+#include "core/alert_beep.h"
+#include "core/file_kind.h"
+#include "core/progress.h"
+#include "core/scene_x.h"
+#include "core/user_messages.h"
+#include "document/document_dialogs.h"
+#include "document/project_file.h"
+#include "document/render_log.h"
+#include "document/render_output.h"
+#include "document/render_to_file.h"
+#include "document/render_window_services.h"
+#include "document/scene_manager.h"
+#include "materials/raster_image.h"
+#include "platform/clock.h"
+#include "platform/movie/compression_settings.h"
+#include "platform/movie/movie_availability.h"
+#include "profiles/animated_profile_frame.h"
+#include "render/render_setups.h"
+#include "render/scene_renderer.h"
+#include "toolkit/controls/vq_button.h"
+#include "toolkit/window/vq_event.h"
+
+namespace {
+
+constexpr const char* kSaveRenderingPrompt = "Save Rendering to File";
+constexpr const char* kUnableToWriteMessage = "\rUnable to write to:\r  %s\r\rPlease try again.";
+// The interface texts of the two buttons and of a pressed one while it renders.
+constexpr int kRenderFrameText = 3, kRenderMovieText = 4, kStopText = 310;
+// The two beeps at the end of a render to files are this far apart.
+constexpr int kEndBeepGapMs = 300;
+
+const char* outputPanelText(int id, const char* fallback) {
+    const char* text = GetUIString(id);
+    return text && *text ? text : fallback;
+}
+
+std::string formatWithName(const char* pattern, const std::string& name) {
+    char text[APath::kBufferSize + 256];
+    std::snprintf(text, sizeof text, pattern, name.c_str());
+    return text;
+}
+
+// The kinds the save dialog offers, in its order: the movie first when the movie writer is
+// present, then the image sequences.
+std::vector<int> offeredOutputKinds() {
+    std::vector<int> kinds;
+    if (platform::movie::available()) kinds.push_back(kFileKindQuickTime);
+    for (int kind : {kFileKindPng, kFileKindTarga, kFileKindJpeg, kFileKindJpeg2000, kFileKindBmp,
+                     kFileKindTiff})
+        kinds.push_back(kind);
+    return kinds;
+}
+
+// Whether a file can be made in the folder: a probe file made and removed again, so that a
+// read-only folder is refused before any frame is rendered.
+bool folderTakesFiles(const std::string& folder) {
+    std::string probe = (folder.empty() ? std::string(".") : folder) + "/.render_probe_XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// The workspace window's title: the project's name, "Untitled" before it has one.
+std::string projectWindowTitle() {
+    AppManagers* managers = startedAppManagers();
+    vqWindow* workspace = managers ? managers->workspace() : nullptr;
+    const char* name = workspace ? workspace->getName() : nullptr;
+    return name && *name ? name : OrvikFrameManager::kUntitledWorkspaceName;
+}
+
+// The 3D Preview's view of the main camera, which does not draw the scene while frames render.
+OrvikSceneView* mainCameraView() {
+    AppManagers* managers = startedAppManagers();
+    OrvikFrameManager* frames = managers ? managers->frameManager : nullptr;
+    auto* preview = frames ? dynamic_cast<Orvik3DPanel*>(frames->getPanel(Orvik3DPanel::kPanelId))
+                           : nullptr;
+    return preview ? preview->findMainCameraView() : nullptr;
+}
+
+// One Render Frame or Render Movie of the panel.
+class OutputPanelRender {
+  public:
+    OutputPanelRender(OrvikSceneManager& scenes, bool singleFrame, bool& rendering,
+                      std::string& lastTarget)
+        : scenes_(scenes),
+          singleFrame_(singleFrame),
+          rendering_(rendering),
+          lastTarget_(lastTarget),
+          tracks_(sceneManagerServices().trackManager() ? sceneManagerServices().trackManager()
+                                                        : &ownTracks_) {}
+
+    void run();
+
+  private:
+    // Render Movie: the dialog, the names and the output. False when nothing is to be rendered.
+    bool chooseOutput();
+    // The frames; false when a write failed (the output has removed what it had begun).
+    bool renderFrames(int first, int last);
+    // The frame's title and picture in the render window, made at the first frame. False when
+    // the render is to stop.
+    bool showFrame(std::shared_ptr<RasterImage> image, int frame, int first, int last,
+                   uint32_t milliseconds);
+    bool keepGoing() const { return rendering_ && !reportProgress(0, 0); }
+    static bool escapeDown() { return userMessages().isEscapeKeyDown(); }
+
+    OrvikSceneManager& scenes_;
+    const bool singleFrame_;
+    bool& rendering_;
+    std::string& lastTarget_;
+    OrvikTrackManager ownTracks_;  // without the application's: one of our own
+    OrvikTrackManager* tracks_;
+    std::string outName_;
+    std::string base_;  // an image sequence's folder and base name
+    int kind_ = 0;
+    std::unique_ptr<RenderOutput> output_;
+    int window_ = 0;
+    RenderedFrames done_;
+};
+
+void OutputPanelRender::run() {
+    SceneX* scene = scenes_.getDocumentScene();
+    AnimGlobals* globals = getAnimGlobals(scene);
+    if (!globals) return;
+    tracks_->resetSnapshot();
+
+    if (singleFrame_) outName_ = projectWindowTitle();
+    else if (!chooseOutput()) return;
+    const uint32_t start = platform::tickCount();
+
+    const int returnFrame = int(globals->getCurrFrame());
+    int first = returnFrame, last = returnFrame;
+    if (!singleFrame_) {
+        first = globals->getFrameStart();
+        last = globals->getFrameEnd();
+        // A work area reaching past the project renders only the project's frames within it.
+        if (scenes_.getRenderer().params.renderWhat == 1) {
+            first = std::max(first, globals->getWorkFrameStart());
+            last = std::min(last, globals->getWorkFrameEnd());
+        }
+    }
+
+    OrvikSceneView* view = mainCameraView();
+    if (view) view->setDrawingEnabled(false);
+    renderWindowServices().setPreviewLiveRedraw(false);
+    const bool wasRenderingOutput = renderWindowServices().setRenderingOutput(true);
+
+    bool wrote = true;
+    {
+        EscapeKeyProgress escape;
+        ProgressSession session(&EscapeKeyProgress::callback, &escape);
+        wrote = renderFrames(first, last);
+        // Put back what the render changed for its frames.
+        renderWindowServices().setRenderingOutput(wasRenderingOutput);
+        renderWindowServices().setPreviewLiveRedraw(true);
+        if (view) view->setDrawingEnabled(true);
+        tracks_->goToTime(returnFrame, true, false, true);
+        // A render window the user closed has gone by itself; Render Frame leaves its own open.
+        if (!singleFrame_ && window_ != 0 && getCancelCode() != kCancelRenderWindowClosed)
+            renderWindowServices().closeRenderWindow(window_);
+    }
+    if (singleFrame_ || !wrote) return;
+
+    if (output_->finish() != 0) return;
+    alertBeep();
+    std::this_thread::sleep_for(std::chrono::milliseconds(kEndBeepGapMs));
+    alertBeep();
+    if (scenes_.preferences().saveRenderLogs)
+        writeRenderLog(output_->logName().c_str(), platform::tickCount() - start, done_);
+}
+
+bool OutputPanelRender::chooseOutput() {
+    outName_ = titleWithoutExtension(projectWindowTitle());
+    DocumentDialogs::SaveChoice choice;
+    choice.kinds = offeredOutputKinds();
+    choice.prompt = kSaveRenderingPrompt;
+    choice.proposedName = lastTarget_.empty() ? outName_ : fileNameOfPath(lastTarget_.c_str()).c_str();
+    if (!documentDialogs().chooseFileToSave(choice) || choice.path.empty()) return false;
+    lastTarget_ = choice.path;
+    kind_ = outputKindOfChosenPath(choice.path, choice.kinds, choice.chosenKind);
+
+    ViewRenderParams& settings = scenes_.getRenderer().params;
+    const int width = int(settings.outputWidth), height = int(settings.outputHeight);
+    if (kind_ == kFileKindQuickTime) {
+        // The movie runs at the project's rate, and keeps an alpha channel when the output has
+        // one.
+        platform::movie::CompressionSettings compression;
+        compression.depth = settings.flattenOnBackground ? 24 : 32;
+        const AnimGlobals* globals = getAnimGlobals(scenes_.getDocumentScene());
+        const double fps = globals ? globals->getFramesPerSecond() : 0.0;
+        if (fps > 0.0) compression.frameRate = int32_t(fps * 65536.0 + 0.5);
+        const std::vector<uint8_t> bytes = compression.toBytes();
+        int result = 0;
+        output_ = makeMovieOutput(choice.path.c_str(), 0, width, height, bytes.data(),
+                                  int(bytes.size()), result);
+        if (!output_) return false;
+        outName_ = fileNameOfPath(movieTargetPath(choice.path.c_str(), 0).c_str()).c_str();
+        return true;
+    }
+    const std::string folder = folderOf(choice.path);
+    outName_ = sequenceBaseName(fileNameOfPath(choice.path.c_str()).c_str());
+    base_ = folder.empty() ? outName_ : folder + "/" + outName_;
+    if (!folderTakesFiles(folder)) {
+        const std::string firstFile = sequenceFramePath(base_.c_str(), 0, 0, kind_);
+        showMessage(formatWithName(kUnableToWriteMessage,
+                                   fileNameOfPath(firstFile.c_str()).c_str())
+                        .c_str());
+        return false;
+    }
+    const ColorF& b = settings.backgroundColor;
+    const float background[4] = {b[0], b[1], b[2], b[3]};
+    output_ = makeImageSequenceOutput(base_.c_str(), 0, kind_, background);
+    return true;
+}
+
+bool OutputPanelRender::renderFrames(int first, int last) {
+    SceneX* scene = scenes_.getDocumentScene();
+    const AnimGlobals* globals = getAnimGlobals(scene);
+    const int sceneStart = globals ? globals->getFrameStart() : 0;
+    OrvikSceneRenderer& renderer = scenes_.getRenderer();
+    setCancelState(false, 0);
+
+    for (int f = first; f <= last && rendering_; ++f) {
+        ViewRenderParams params = renderer.params;
+        params.cameraName = kMainCameraName;
+        render_setups::setupOutputRenderParams(params, int(renderer.params.outputWidth),
+                                               int(renderer.params.outputHeight),
+                                               renderer.params.pixelAspect);
+        tracks_->goToTime(f, true, false, true);
+        if (!rendering_ || escapeDown()) return true;
+        setAnimatedProfileFrame(scene, f - sceneStart);
+
+        int32_t milliseconds = 0;
+        std::shared_ptr<RasterImage> image;
+        try {
+            image = renderer.renderFrame(scene, params, &milliseconds);
+        } catch (...) {
+            // A frame that cannot be rendered ends the render as a cancel does.
+            return true;
+        }
+        done_.add(f, uint32_t(milliseconds));
+        if (!keepGoing() || !image) return true;
+        if (!showFrame(image, f, first, last, uint32_t(milliseconds)) || escapeDown()) return true;
+
+        if (output_) {
+            const int written = output_->writeFrame(*image, f);
+            if (written != 0 && output_->failureEndsRender()) return false;
+            if (written != 0) {
+                // An image that cannot be written (a full disk) ends the render: every later
+                // frame would fail alike, and the user would take the sequence for complete.
+                const std::string failed = sequenceFramePath(base_.c_str(), 0, f, kind_);
+                showMessage(formatWithName(kUnableToWriteMessage,
+                                           fileNameOfPath(failed.c_str()).c_str())
+                                .c_str());
+                return true;
+            }
+        }
+        if (!keepGoing()) return true;
+    }
+    return true;
+}
+
+bool OutputPanelRender::showFrame(std::shared_ptr<RasterImage> image, int frame, int first,
+                                  int last, uint32_t milliseconds) {
+    const ViewRenderParams& settings = scenes_.getRenderer().params;
+    float background[4];
+    renderWindowBackground(scenes_, background);
+    if (window_ == 0) {
+        const std::string title = firstFrameWindowTitle(
+            outName_, renderWindowServices().renderWindowCount() + 1, milliseconds);
+        window_ = renderWindowServices().openRenderWindow(
+            title.c_str(), std::move(image), settings.flattenOnBackground == 0, background);
+        return true;
+    }
+    RenderTitle title;
+    title.displayName = outName_;
+    title.frameIndex = frame - first + 1;
+    title.frameSpan = last - first + 1;
+    title.milliseconds = milliseconds;
+    renderWindowServices().setRenderWindowTitle(window_, renderWindowTitle(title).c_str());
+    if (reportProgress(0, 0)) return false;
+    renderWindowServices().setRenderWindowImage(window_, std::move(image));
+    renderWindowServices().pumpPendingMessages();
+    return keepGoing();
+}
+
+}  // namespace
+
+void OrvikOutputPanel::renderToFile(int finalMode, bool singleFrame, OrvikSceneView* /*view*/) {
+    SceneX* scene = scenes_.getDocumentScene();
+    const AnimGlobals* globals = getAnimGlobals(scene);
+    const double savedTime = globals ? globals->getCurrFrame() : 0.0;
+    // The render into a 3D view (finalMode 0) belongs to the view's own Render Test.
+    if (finalMode != 0) OutputPanelRender(scenes_, singleFrame, rendering_, lastRenderTarget_).run();
+
+    // The end of every render, also of one that stopped before its first frame.
+    if (globals) {
+        OrvikTrackManager* tracks = sceneManagerServices().trackManager();
+        OrvikTrackManager own;
+        (tracks ? tracks : &own)->goToTime(savedTime, true, false, true);
+        if (scene) scene->announce(ChangeKind::currentFrame);
+    }
+    rendering_ = false;
+    renderMovieButton_->setLabel(outputPanelText(kRenderMovieText, "Render Movie"));
+    renderFrameButton_->setLabel(outputPanelText(kRenderFrameText, "Render Frame"));
+    refreshFromDocument();
+    requestRedraw();
+}
+
+bool OrvikOutputPanel::startRenderCommand(int id) {
+    if (id != kRenderFrameId && id != kRenderMovieId) return false;
+    // A press while a render runs is its Stop: the render ends after the frame in progress.
+    if (rendering_) {
+        rendering_ = false;
+        return true;
+    }
+    rendering_ = true;
+    vqButton* pressed = id == kRenderFrameId ? renderFrameButton_.get() : renderMovieButton_.get();
+    pressed->setLabel(outputPanelText(kStopText, "Stop"));
+    renderToFile(1, id == kRenderFrameId, nullptr);
+    return true;
+}
+
+// The panel takes two commands for now, the File menu's Render Frame and Render Movie, which send
+// the buttons' ids; its full command handler takes this place later.
+bool OrvikOutputPanel::onCommand(vqEvent& event) {
+    if (event.type == kEventCommand && startRenderCommand(event.id)) return true;
+    return vqPanelChild::onCommand(event);
+}

@@ -1,0 +1,348 @@
+// The Output panel's Render Frame and Render Movie on the headless window layer, over a real scene
+// manager and the software renderer: the ball crossing the picture over frames 0 to 9 is rendered
+// into the (recorded) render window and into the files the save dialog names. Checked: the
+// frame shown is the frame renderer's image of the current frame; the files' names, count and
+// pictures; the movie; and the ways a render stops or is refused (Escape, Stop, the window
+// closed, a folder that takes no files, a failing write, ranges with no frames), none of which
+// leaves a half-written file.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "animation/orvik_track_manager.h"
+#include "app/panels/orvik_output_panel.h"
+#include "app/services/app_shell_services.h"
+#include "core/file_kind.h"
+#include "core/progress.h"
+#include "document/document_dialogs.h"
+#include "document/project_file.h"
+#include "materials/image_file_codec.h"
+#include "platform/movie/movie_availability.h"
+#include "platform/movie/movie_reader.h"
+#include "render/render_setups.h"
+#include "tests/document/render_to_file_fixture.h"
+#include "tests/toolkit/toolkit_fixture.h"
+#include "toolkit/controls/vq_button.h"
+
+namespace orvik_output_panel_render_test {
+
+using namespace render_to_file_test;
+
+// The save dialog answers with a path and the entry selected (none: cancelled), and keeps what it
+// was asked.
+class SaveDialogAnswer : public DocumentDialogs {
+  public:
+    bool chooseFileToSave(SaveChoice& choice) override {
+        ++asked;
+        offered = choice.kinds;
+        proposed.push_back(choice.proposedName);
+        if (!path) return false;
+        choice.path = *path;
+        choice.chosenKind = kind;
+        return true;
+    }
+    std::optional<std::string> path;
+    int kind = kFileKindPng;
+    int asked = 0;
+    std::vector<int> offered;
+    std::vector<std::string> proposed;
+};
+
+// Public: the cases of the tables below reach the fixture through lambdas.
+class OutputPanelRenderTest : public tktest::ControlHostTest {
+  public:
+    void SetUp() override {
+        ControlHostTest::SetUp();
+        animation.manager = manager.get();
+        setUpBallDocument(*manager, ProjectOptions{});
+        emptyOutputFolder();
+        panel = std::make_unique<OrvikOutputPanel>(parent, *manager);
+        panel->setRect(vqRect(0, 0, 295, 233));
+        panel->show();
+    }
+    void TearDown() override {
+        panel.reset();
+        animation.manager = nullptr;
+        ControlHostTest::TearDown();
+    }
+
+    AnimGlobals& globals() { return *getAnimGlobals(manager->getDocumentScene()); }
+    void goTo(double frame) { tracks.goToTime(frame, true, false, true); }
+    // The outputs go into a folder of their own (the test folder holds the test's home too).
+    std::string out(const std::string& name) const { return folders.path("out/" + name); }
+    void emptyOutputFolder() {
+        std::filesystem::remove_all(out(""));
+        std::filesystem::create_directories(out(""));
+    }
+    void chooseFile(const std::string& name, int kind = kFileKindPng) {
+        dialog.path = out(name);
+        dialog.kind = kind;
+    }
+    // A press of the button, as the user clicks it.
+    void press(int id) {
+        vqButton* button = id == OrvikOutputPanel::kRenderFrameId ? panel->getRenderFrameButton()
+                                                                  : panel->getRenderMovieButton();
+        ASSERT_FALSE(button->isDisabled());
+        panel->onControlChange(*button, vqControlChange{vqClick{1}, vqChangePhase::single, id, 0});
+    }
+    // The frame renderer's own picture of the frame, 8-bit RGBA top row first.
+    std::vector<uint8_t> frameRendererImage(int frame) {
+        goTo(frame);
+        OrvikSceneRenderer& renderer = manager->getRenderer();
+        ViewRenderParams params = renderer.params;
+        params.cameraName = kMainCameraName;
+        render_setups::setupOutputRenderParams(params, kWidth, kHeight, renderer.params.pixelAspect);
+        int32_t milliseconds = 0;
+        auto image = renderer.renderFrame(manager->getDocumentScene(), params, &milliseconds);
+        return image ? bytesOf(*image, false) : std::vector<uint8_t>{};
+    }
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(out("")))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // The ball's place in a written frame (see ballCentre).
+    double ballInFile(const std::string& name) {
+        RasterImage read;
+        EXPECT_EQ(readImageFile(read, out(name).c_str()), 0) << name;
+        return read.hasPixels() ? ballCentre(bytesOf(read, true), kWidth, kHeight, 4) : -2.0;
+    }
+    // The render ended as every render ends: flag down, labels back, the scene at its frame.
+    void expectRenderEndedAt(double frame) {
+        EXPECT_FALSE(panel->isRendering());
+        EXPECT_STREQ(panel->getRenderFrameButton()->getName(), "Render Frame");
+        EXPECT_STREQ(panel->getRenderMovieButton()->getName(), "Render Movie");
+        EXPECT_DOUBLE_EQ(globals().getCurrFrame(), frame);
+    }
+
+    DocumentProgram program;
+    TestFolders folders;
+    UserMessagesRecorder messages;
+    RenderApp app;
+    ScopedService<SceneManagerServices> installedApp{app};
+    ScopedService<RenderWindowServices> installedWindows{app};
+    DocumentAnimation animation;
+    ScopedService<AnimationServices> installedAnimation{animation};
+    SaveDialogAnswer dialog;
+    ScopedService<DocumentDialogs> installedDialog{dialog};
+    AppShellServices appShell;
+    ScopedService<vqShellServices> installedShell{appShell};
+    ImageFilesRunning imageFiles;
+    std::unique_ptr<OrvikSceneManager> manager = std::make_unique<OrvikSceneManager>();
+    OrvikTrackManager tracks;
+    std::unique_ptr<OrvikOutputPanel> panel;
+};
+
+TEST_F(OutputPanelRenderTest, RenderFrameShowsTheCurrentFrameInAWindowThatStaysOpen) {
+    const std::vector<uint8_t> expected = frameRendererImage(7);
+    ASSERT_FALSE(expected.empty());
+    goTo(7.4);  // a frame between two whole ones renders the whole one before it
+    press(OrvikOutputPanel::kRenderFrameId);
+
+    ASSERT_EQ(app.shown.size(), 1u);
+    EXPECT_EQ(bytesOf(*app.shown[0], false), expected);
+    EXPECT_GT(ballCentre(expected, kWidth, kHeight, 4), 0.6);  // frame 7 of 9: right of centre
+    ASSERT_EQ(app.titles.size(), 1u);
+    EXPECT_EQ(app.titles[0].rfind("Untitled - Render 1 - ", 0), 0u) << app.titles[0];
+    EXPECT_TRUE(app.closed.empty());
+    EXPECT_EQ(dialog.asked, 0);
+    EXPECT_TRUE(files().empty());
+    expectRenderEndedAt(7.4);
+
+    // The menu's command renders alike, into a second window numbered after the first.
+    panel->sendCommand(OrvikOutputPanel::kRenderFrameId, 0);
+    ASSERT_EQ(app.titles.size(), 2u);
+    EXPECT_EQ(app.titles[1].rfind("Untitled - Render 2 - ", 0), 0u) << app.titles[1];
+    EXPECT_TRUE(app.closed.empty());
+}
+
+// The chosen name gives the sequence's names; each file is its own frame. (The naming cases after
+// the first render two frames of the work area.)
+TEST_F(OutputPanelRenderTest, RenderMovieWritesOneNumberedFilePerFrame) {
+    struct Case {
+        const char* chosen;
+        int dialogKind;
+        const char* base;
+        const char* extension;
+        int lastFrame;
+    };
+    const Case cases[] = {
+        {"shot.png", kFileKindPng, "shot", ".png", 9},
+        {"tiffs.tiff", kFileKindTiff, "tiffs", ".tif", 1},
+        // The typed extension wins over the entry the dialog had selected.
+        {"typed.tga", kFileKindPng, "typed", ".tga", 1},
+        {"take.final", kFileKindTarga, "take.final", ".tga", 1},
+    };
+    manager->preferences().saveRenderLogs = true;
+    manager->getRenderer().params.renderWhat = 1;
+    globals().setWorkFrameStart(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        emptyOutputFolder();
+        app.reset();
+        globals().setWorkFrameEnd(c.lastFrame);
+        goTo(3);
+        chooseFile(c.chosen, c.dialogKind);
+        press(OrvikOutputPanel::kRenderMovieId);
+
+        const std::string base = c.base;
+        std::vector<std::string> expected{base + "_####.log"};  // '#' sorts before the digits
+        for (int frame = 0; frame <= c.lastFrame; ++frame)
+            expected.push_back(base + "_000" + std::to_string(frame) + c.extension);
+        EXPECT_EQ(files(), expected);
+        EXPECT_LT(ballInFile(expected[1]), 0.4);
+        if (c.lastFrame == 9) EXPECT_GT(ballInFile(expected.back()), 0.6);
+        EXPECT_EQ(app.windowsOpened, 1);
+        EXPECT_EQ(app.closed, std::vector<int>{1});  // Render Movie closes its window
+        ASSERT_EQ(app.titles.size(), size_t(c.lastFrame + 1));
+        EXPECT_EQ(app.titles[0].rfind(base + " - Render 1 - ", 0), 0u) << app.titles[0];
+        const std::string second =
+            base + " - Frame 2 of " + std::to_string(c.lastFrame + 1) + " - ";
+        EXPECT_EQ(app.titles[1].rfind(second, 0), 0u) << app.titles[1];
+        expectRenderEndedAt(3);
+    }
+    // The project's name first, then the last target's name again.
+    EXPECT_EQ(dialog.proposed,
+              (std::vector<std::string>{"Untitled", "shot.png", "tiffs.tiff", "typed.tga"}));
+}
+
+TEST_F(OutputPanelRenderTest, RenderMovieWritesAMovieOfEveryFrame) {
+    if (!platform::movie::available()) GTEST_SKIP() << "no movie writer";
+    globals().setFramesPerSecond(12.5f);
+    chooseFile("clip.mov", kFileKindQuickTime);
+    press(OrvikOutputPanel::kRenderMovieId);
+
+    ASSERT_FALSE(dialog.offered.empty());
+    EXPECT_EQ(dialog.offered.front(), kFileKindQuickTime);
+    EXPECT_EQ(files(), std::vector<std::string>{"clip.mov"});
+    platform::movie::MovieReader movie;
+    ASSERT_EQ(movie.open(out("clip.mov")), 0) << movie.error();
+    EXPECT_EQ(movie.frameCount(), 10);
+    EXPECT_EQ(movie.width(), kWidth);
+    EXPECT_EQ(movie.height(), kHeight);
+    EXPECT_DOUBLE_EQ(movie.framesPerSecond(), 12.5);  // the project's rate
+    expectRenderEndedAt(0);
+}
+
+// Ways a render stops part-way: the frames written before stay whole, nothing else is left.
+TEST_F(OutputPanelRenderTest, AStoppedRenderKeepsTheFramesItWrote) {
+    struct Case {
+        const char* name;
+        std::function<void(OutputPanelRenderTest&)> atThirdPump;
+        bool windowClosedByRender;
+    };
+    const Case cases[] = {
+        {"Escape", [](OutputPanelRenderTest& t) { t.messages.escapeAfter = t.messages.escapePolls; },
+         true},
+        {"Stop button",
+         [](OutputPanelRenderTest& t) { t.press(OrvikOutputPanel::kRenderMovieId); }, true},
+        {"window closed",
+         [](OutputPanelRenderTest&) { setCancelState(true, kCancelRenderWindowClosed); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyOutputFolder();
+        app.reset();
+        messages.escapeAfter = -1;
+        app.onPump = [&](int pump) {
+            if (pump == 3) c.atThirdPump(*this);
+        };
+        chooseFile("part.png");
+        press(OrvikOutputPanel::kRenderMovieId);
+
+        const std::vector<std::string> written = files();
+        EXPECT_GE(written.size(), 2u);
+        EXPECT_LE(written.size(), 4u);
+        for (size_t i = 0; i < written.size(); ++i) {
+            char expected[32];
+            std::snprintf(expected, sizeof expected, "part_%04zu.png", i);
+            EXPECT_EQ(written[i], expected);
+            EXPECT_GE(ballInFile(written[i]), 0.0);  // a whole picture with the ball in it
+        }
+        EXPECT_EQ(app.closed.size(), c.windowClosedByRender ? 1u : 0u);
+        expectRenderEndedAt(0);
+    }
+}
+
+// Renders that cannot write, or have no frames: the message (if any), no window, no file.
+TEST_F(OutputPanelRenderTest, RefusedRendersWriteNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(OutputPanelRenderTest&)> setUp;
+        const char* message;  // null: none
+    };
+    const Case cases[] = {
+        {"cancelled dialog", [](OutputPanelRenderTest& t) { t.dialog.path.reset(); }, nullptr},
+        {"folder that takes no files",
+         [](OutputPanelRenderTest& t) { t.dialog.path = t.out("missing/shot.png"); },
+         "\rUnable to write to:\r  shot_0000.png\r\rPlease try again."},
+        {"work area after the project",
+         [](OutputPanelRenderTest& t) {
+             t.manager->getRenderer().params.renderWhat = 1;
+             t.globals().setWorkFrameStart(20);
+             t.globals().setWorkFrameEnd(30);
+         },
+         nullptr},
+        {"work area ending before it begins",
+         [](OutputPanelRenderTest& t) {
+             t.manager->getRenderer().params.renderWhat = 1;
+             t.globals().setWorkFrameStart(6);
+             t.globals().setWorkFrameEnd(5);
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.reset();
+        messages.messages.clear();
+        manager->getRenderer().params.renderWhat = 2;
+        chooseFile("shot.png");
+        c.setUp(*this);
+        press(OrvikOutputPanel::kRenderMovieId);
+
+        EXPECT_EQ(app.windowsOpened, 0);
+        EXPECT_TRUE(files().empty());
+        if (c.message) EXPECT_EQ(messages.messages, std::vector<std::string>{c.message});
+        else EXPECT_TRUE(messages.messages.empty());
+        expectRenderEndedAt(0);
+    }
+}
+
+TEST_F(OutputPanelRenderTest, AWorkAreaPastTheProjectRendersTheProjectsFramesInIt) {
+    manager->getRenderer().params.renderWhat = 1;
+    globals().setWorkFrameStart(7);
+    globals().setWorkFrameEnd(40);
+    chooseFile("tail.png");
+    press(OrvikOutputPanel::kRenderMovieId);
+    EXPECT_EQ(files(), (std::vector<std::string>{"tail_0007.png", "tail_0008.png", "tail_0009.png"}));
+}
+
+// A write that fails part-way (the folder gone, as a full disk fails a write) ends the render
+// with the message, after the frames already written.
+TEST_F(OutputPanelRenderTest, AFailingWriteEndsTheRenderWithAMessage) {
+    const std::string folder = out("sub");
+    std::filesystem::create_directories(folder);
+    dialog.path = folder + "/shot.png";
+    app.onPump = [&](int pump) {
+        if (pump == 2) std::filesystem::remove_all(folder);
+    };
+    press(OrvikOutputPanel::kRenderMovieId);
+
+    EXPECT_EQ(messages.messages,
+              std::vector<std::string>{"\rUnable to write to:\r  shot_0002.png\r\rPlease try again."});
+    EXPECT_LE(app.titles.size(), 3u);  // no frame rendered after the failure
+    EXPECT_EQ(app.closed, std::vector<int>{1});
+    EXPECT_TRUE(files().empty());
+    expectRenderEndedAt(0);
+}
+
+}  // namespace orvik_output_panel_render_test

@@ -1,0 +1,192 @@
+// Rendering in the running program, driven as a user drives it: the title project (ten frames of
+// 160 x 120 at 10 frames per second) rendered through File > Render Movie (Ctrl+M) into a
+// numbered PNG sequence and into a movie, the file named in the save chooser, and a render
+// stopped by Escape held down. The files are checked whole (every PNG ends with its end chunk, the movie is probed by ffprobe): no
+// half-written file is ever left.
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/display/display_fixture.h"
+#include "tests/display/program_chooser.h"
+#include "tests/display/program_gestures.h"
+#include "tests/display/program_process.h"
+#include "tests/display/title_view_fixture.h"
+#include "tests/platform_movie/movie_test_frames.h"
+#include "tests/support/reference_pictures.h"
+#include "tests/support/test_folders.h"
+
+namespace render_to_file_display_test {
+
+constexpr int kFrameWidth = 160, kFrameHeight = 120;
+// The Output tab in the frame window: the Output panel is made when it is first shown, and the
+// render commands go to it.
+constexpr int kOutputTabX = 169, kOutputTabY = 91;
+
+// The title project with small quick frames: ten of them at 10 per second, the whole range
+// rendered without anti-aliasing.
+std::string writeSmallTitleProject(TestFolders& folders, std::string& whyNot) {
+    const std::string path = titleview::writeTitleProject(folders, whyNot);
+    if (path.empty()) return "";
+    std::string project = TestFolders::readFile(path);
+    const auto replace = [&](const std::string& from, const std::string& to) {
+        const size_t at = project.find(from);
+        if (at == std::string::npos) {
+            whyNot = "the project has no line " + from;
+            return false;
+        }
+        project.replace(at, from.size(), to);
+        return true;
+    };
+    const std::string globals =
+        "begin SceneX\n begin AnimGlobals\n  frameStart 0\n  frameEnd 9\n  currFrame 0\n"
+        "  workFrameStart 0\n  workFrameEnd 9\n  visibleFrameStart 0\n  visibleFrameEnd 9\n"
+        "  framesPerSecond 10\n  displayAsFrames 0\n end AnimGlobals\n";
+    if (!replace("RenderSize 640 480", "RenderSize 160 120") ||
+        !replace("RenderWhat \"1\"", "RenderWhat \"2\"") ||
+        !replace("AntiAliasLevel \"6\"", "AntiAliasLevel \"1\"") ||
+        !replace("begin SceneX\n", globals))
+        return "";
+    TestFolders::writeFile(path, project);
+    return path;
+}
+
+std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (dirent* entry = ::readdir(dir))
+            if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The width and height of a PNG file that is whole: the signature, the header chunk first and the
+// end chunk last; (0, 0) otherwise.
+std::pair<int, int> wholePngSize(const std::string& path) {
+    const std::string f = TestFolders::readFile(path);
+    static const std::string kSignature = "\x89PNG\r\n\x1a\n";
+    static const std::string kEnd("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+    if (f.size() < 45 || f.compare(0, 8, kSignature) != 0 || f.compare(12, 4, "IHDR") != 0 ||
+        f.compare(f.size() - 12, 12, kEnd) != 0)
+        return {0, 0};
+    const auto be32 = [&](size_t at) {
+        return int(uint8_t(f[at])) << 24 | int(uint8_t(f[at + 1])) << 16 |
+               int(uint8_t(f[at + 2])) << 8 | int(uint8_t(f[at + 3]));
+    };
+    return {be32(16), be32(20)};
+}
+
+class RenderToFileDisplayTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            GTEST_SKIP()
+                << "no X display (scripts/test runs each on a virtual X server of its own)";
+        if (!screen.isOpen()) GTEST_SKIP() << "the display could not be opened";
+        ASSERT_TRUE(displaytest::xdo({"mousemove", "1270", "1010"}))
+            << "xdotool is needed (scripts/setup)";
+        std::string whyNot;
+        const std::string project = writeSmallTitleProject(folders, whyNot);
+        ASSERT_FALSE(project.empty()) << whyNot;
+        ASSERT_TRUE(program.start({project}, folders.path("render.stderr")));
+        frame = screen.waitForWindow(program.pid, "Tolbrent");
+        ASSERT_NE(frame, 0u) << program.errors();
+        ASSERT_TRUE(gestures().clickAt(kOutputTabX, kOutputTabY));
+    }
+    void TearDown() override {
+        if (frame == 0 || HasFailure()) return;
+        screen.close(frame);
+        EXPECT_EQ(program.waitForExit(), 0);
+        EXPECT_FALSE(programtest::programHasSanitizerReport(program.errors())) << program.errors();
+    }
+
+    programtest::ProgramGestures gestures() { return {screen, program, frame}; }
+    // Ctrl+M with the path typed into the save chooser; the render then runs.
+    ::testing::AssertionResult renderMovieTo(const std::string& path) {
+        return gestures().answerFileDialog({"ctrl+m"}, path, false);
+    }
+    // The folder's files once the render has ended: the same over several looks, no movie being
+    // written, and no render window beside the frame window (Render Movie closes its own).
+    std::vector<std::string> filesAfterTheRender(const std::string& folder, size_t atLeast) {
+        std::vector<std::string> last;
+        int sameLooks = 0;
+        programtest::programWaitFor(
+            [&] {
+                std::vector<std::string> now = filesIn(folder);
+                // A movie is written beside its name ("<name>@") until it is finished.
+                const bool writing = std::any_of(now.begin(), now.end(), [](const std::string& n) {
+                    return n.find('@') != std::string::npos;
+                });
+                sameLooks = now == last && now.size() >= atLeast && !writing ? sameLooks + 1 : 0;
+                last = std::move(now);
+                return sameLooks >= 5 && screen.windowsOf(program.pid).size() == 1;
+            },
+            30000);
+        return last;
+    }
+
+    TestFolders folders;
+    programtest::ProgramScreen screen;
+    programtest::ProgramProcess program;
+    Window frame = 0;
+};
+
+TEST_F(RenderToFileDisplayTest, RenderMovieFromTheFileMenuWritesWholeFiles) {
+    // A numbered PNG sequence, one file per frame.
+    const std::string sequence = folders.path("sequence");
+    ASSERT_EQ(::mkdir(sequence.c_str(), 0755), 0);
+    ASSERT_TRUE(renderMovieTo(sequence + "/frames.png"));
+    std::vector<std::string> expected;
+    for (int f = 0; f <= 9; ++f) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frames_%04d.png", f);
+        expected.push_back(name);
+    }
+    ASSERT_EQ(filesAfterTheRender(sequence, expected.size()), expected);
+    for (const std::string& name : expected)
+        EXPECT_EQ(wholePngSize(sequence + "/" + name), std::make_pair(kFrameWidth, kFrameHeight))
+            << name;
+
+    // A movie of the same frames at the project's rate.
+    const std::string movies = folders.path("movies");
+    ASSERT_EQ(::mkdir(movies.c_str(), 0755), 0);
+    ASSERT_TRUE(renderMovieTo(movies + "/clip.mov"));
+    ASSERT_EQ(filesAfterTheRender(movies, 1), std::vector<std::string>{"clip.mov"});
+    if (movie_test_frames::haveProbe()) {
+        const auto fields = movie_test_frames::probe(movies + "/clip.mov");
+        ASSERT_FALSE(fields.empty()) << "ffprobe could not read the movie";
+        EXPECT_EQ(fields.at("width"), std::to_string(kFrameWidth));
+        EXPECT_EQ(fields.at("height"), std::to_string(kFrameHeight));
+        EXPECT_EQ(fields.at("r_frame_rate"), "10/1");
+        EXPECT_EQ(fields.at("nb_read_frames"), "10");
+    } else {
+        std::printf("ffprobe is not installed: the movie is not probed\n");
+    }
+
+    // Escape held as the render starts: whatever was written is whole, under its final name.
+    const std::string stopped = folders.path("stopped");
+    ASSERT_EQ(::mkdir(stopped.c_str(), 0755), 0);
+    ASSERT_TRUE(renderMovieTo(stopped + "/held.png"));
+    ASSERT_TRUE(displaytest::xdo({"keydown", "Escape", "sleep", "1", "keyup", "Escape"}));
+    const std::vector<std::string> kept = filesAfterTheRender(stopped, 0);
+    EXPECT_LT(kept.size(), expected.size()) << "Escape did not stop the render";
+    for (size_t i = 0; i < kept.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "held_%04zu.png", i);
+        EXPECT_EQ(kept[i], name);
+        EXPECT_EQ(wholePngSize(stopped + "/" + kept[i]), std::make_pair(kFrameWidth, kFrameHeight))
+            << kept[i];
+    }
+}
+
+}  // namespace render_to_file_display_test
