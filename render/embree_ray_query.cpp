@@ -124,15 +124,9 @@ bool takeHit(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneIndex& index
     if (ray.flags[TraceRay::kFlagFirstHitOnly] || ray.flags[TraceRay::kFlagDistanceOnly])
         return true;
 
-    TraceRay local;
-    local.flags = {1, ray.flags[1], ray.flags[2], ray.flags[3]};
-    local.origin = ray.origin;
-    local.direction = ray.direction;
-    if (object->intersectRayFace(face, local, std::numeric_limits<double>::max())) {
-        ray.distance = local.distance;
-        ray.hitData = local.hitData;
-        return true;
-    }
+    // The face test leaves the ray as it is when it does not take it, and otherwise sets the
+    // distance, the face and the hit data: it can work on the caller's record itself.
+    if (object->intersectRayFace(face, ray, std::numeric_limits<double>::max())) return true;
     ray.hitData = {};
     const double length = std::sqrt(double(planeNormal[0]) * planeNormal[0] +
                                     double(planeNormal[1]) * planeNormal[1] +
