@@ -88,8 +88,9 @@ bool usableRay(const TraceRay& ray) {
     return anyDirection;
 }
 
-RTCRay embreeRay(const TraceRay& ray, double maxDistance) {
-    RTCRay out{};
+// Fills Embree's record where the query reads it: a record built apart and copied in is written
+// as single floats and read back as whole vectors, which stalls every query on the copy.
+void fillEmbreeRay(RTCRay& out, const TraceRay& ray, double maxDistance) {
     out.org_x = float(ray.origin[0]);
     out.org_y = float(ray.origin[1]);
     out.org_z = float(ray.origin[2]);
@@ -100,9 +101,10 @@ RTCRay embreeRay(const TraceRay& ray, double maxDistance) {
     const double reach = maxDistance > 0.0 ? std::min(maxDistance, kObjectReachFactor)
                                            : kObjectReachFactor;
     out.tfar = float(reach);
+    out.time = 0.0f;
     out.mask = 0xFFFFFFFFu;
+    out.id = 0;
     out.flags = 0;
-    return out;
 }
 
 // Puts Embree's hit (an instance's triangle at a distance) in the ray: the object's own face test
@@ -255,7 +257,8 @@ bool castEmbreeSceneRay(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneI
 
     if (anyHit) {
         context.recordHit = true;
-        RTCRay query = embreeRay(ray, maxDistance);
+        RTCRay query;
+        fillEmbreeRay(query, ray, maxDistance);
         rtcOccluded1(index.handle(), &context.embree, &query);
         if (!context.recorded || !(query.tfar < 0.0f)) return false;
         const float noNormal[3] = {0, 0, 0};
@@ -263,7 +266,7 @@ bool castEmbreeSceneRay(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneI
                        noNormal);
     }
     RTCRayHit query;
-    query.ray = embreeRay(ray, maxDistance);
+    fillEmbreeRay(query.ray, ray, maxDistance);
     query.hit.geomID = RTC_INVALID_GEOMETRY_ID;
     query.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
     rtcIntersect1(index.handle(), &context.embree, &query);
