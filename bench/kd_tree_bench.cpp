@@ -17,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "bench/embree_rays.h"
@@ -126,9 +127,11 @@ RTCDevice embreeDevice(bool singleThread = false) {
     return singleThread ? singleThreadDevice : device;
 }
 
-RTCScene buildEmbreeScene(const Triangles& triangles, bool singleThread = false) {
+RTCScene buildEmbreeScene(const Triangles& triangles, bool singleThread = false,
+                          RTCSceneFlags flags = RTC_SCENE_FLAG_NONE) {
     RTCDevice device = embreeDevice(singleThread);
     RTCScene scene = rtcNewScene(device);
+    rtcSetSceneFlags(scene, flags);
     RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
     auto* vertices = static_cast<float*>(rtcSetNewGeometryBuffer(
         geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float),
@@ -155,6 +158,25 @@ RTCScene buildEmbreeScene(const Triangles& triangles, bool singleThread = false)
 RTCScene embreeScene() {
     static RTCScene scene = buildEmbreeScene(mesh());
     return scene;
+}
+
+// Bare Embree held to the engine's hit rules, step by step: the robust triangle test (0), and that
+// scene as the one instance of a scene over it (1), as the engine's index places every object.
+// Between bare Embree and the engine, these say what the rules cost and what the interface adds.
+RTCScene embreeScene(int rules) {
+    static RTCScene robust = buildEmbreeScene(mesh(), false, RTC_SCENE_FLAG_ROBUST);
+    static RTCScene instanced = [] {
+        RTCDevice device = embreeDevice();
+        RTCScene top = rtcNewScene(device);
+        RTCGeometry instance = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_INSTANCE);
+        rtcSetGeometryInstancedScene(instance, robust);
+        rtcCommitGeometry(instance);
+        rtcAttachGeometry(top, instance);
+        rtcReleaseGeometry(instance);
+        rtcCommitScene(top);
+        return top;
+    }();
+    return rules == 0 ? robust : instanced;
 }
 
 bool embreeNearest(RTCScene scene, const Ray& r, float& distance) {
@@ -367,6 +389,21 @@ void BM_EmbreeNearest(benchmark::State& state) {
 }
 BENCHMARK(BM_EmbreeNearest)
     ->ArgsProduct({{0, 1}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Argument 2: 0 the robust test, 1 the robust test under an instance (one thread only).
+void BM_EmbreeRulesNearest(benchmark::State& state) {
+    RTCScene scene = embreeScene(static_cast<int>(state.range(2)));
+    runRays(state, [&](const Ray& r) {
+        float distance;
+        return embreeNearest(scene, r, distance) ? 1 : 0;
+    });
+    state.SetLabel(std::string(state.range(0) == 0 ? "coherent" : "random") +
+                   (state.range(2) == 0 ? ", one thread, robust" : ", one thread, robust, instanced"));
+}
+BENCHMARK(BM_EmbreeRulesNearest)
+    ->ArgsProduct({{0, 1}, {1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

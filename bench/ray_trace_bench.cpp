@@ -1,14 +1,14 @@
 // The ray tracer on the title scene: 20 bevelled characters of a real font, a sphere and a floor,
-// a directional and a point light with traced shadows, a glossy (reflecting) text material, at
-// 1920 x 1080. One frame per iteration at anti-alias levels 1 and 3 on 1, 2, 4 and 8 threads
-// (the pass's preparation included: the scene's tree, the lights, the materials' warm-up); the
-// rays per second count every ray the frame casts (camera, shadow and reflected rays, counted in
-// a separate run). Beside it the frame's primary rays alone (one per pixel centre) through the
-// program's query ("ours") and through Intel Embree on the same triangles ("reference"), with the
-// ratio of their times; the same for random rays among the characters. "Ours" is the engine the build
-// chose (render/ray_engine.h): run a build configured with -DTOLBRENT_EMBREE=OFF beside one with
-// it on to set the frames of the two engines side by side. Built only when Embree is installed
-// (Debian's libembree-dev).
+// a directional and a point light with traced shadows, ambient occlusion per shaded sample, a
+// glossy (reflecting) text material, at 1920 x 1080. One frame per iteration at anti-alias levels
+// 1 and 3 on 1, 2, 4 and 8 threads, through the kd-trees and through the build's engine (the
+// pass's preparation included: the scene's tree, the lights, the materials' warm-up); the rays per
+// second count the camera, shadow and reflected rays the frame casts (counted in a separate run;
+// the occlusion rays, asked of the scene directly, are left out of the count). Beside it the
+// frame's primary rays alone (one per pixel centre) through the program's query ("ours") and
+// through Intel Embree on the same triangles ("reference"), with the ratio of their times; the
+// same for random rays among the characters. "Ours" is the engine the build chose
+// (render/ray_engine.h). Built only when Embree is installed (Debian's libembree-dev).
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
@@ -69,7 +69,8 @@ ViewRenderParams frameParams(int antiAlias) {
     params.outputWidth = params.frameWidth = kWidth;
     params.outputHeight = params.frameHeight = kHeight;
     params.antiAliasLevel = antiAlias;
-    params.ambientOcclusion = 1;
+    // Occlusion per shaded sample: each camera hit also casts the occlusion rays.
+    params.ambientOcclusion = 3;
     return params;
 }
 

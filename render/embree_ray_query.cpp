@@ -88,8 +88,9 @@ bool usableRay(const TraceRay& ray) {
     return anyDirection;
 }
 
-RTCRay embreeRay(const TraceRay& ray, double maxDistance) {
-    RTCRay out{};
+// Fills Embree's record where the query reads it: a record built apart and copied in is written
+// as single floats and read back as whole vectors, which stalls every query on the copy.
+void fillEmbreeRay(RTCRay& out, const TraceRay& ray, double maxDistance) {
     out.org_x = float(ray.origin[0]);
     out.org_y = float(ray.origin[1]);
     out.org_z = float(ray.origin[2]);
@@ -100,9 +101,10 @@ RTCRay embreeRay(const TraceRay& ray, double maxDistance) {
     const double reach = maxDistance > 0.0 ? std::min(maxDistance, kObjectReachFactor)
                                            : kObjectReachFactor;
     out.tfar = float(reach);
+    out.time = 0.0f;
     out.mask = 0xFFFFFFFFu;
+    out.id = 0;
     out.flags = 0;
-    return out;
 }
 
 // Puts Embree's hit (an instance's triangle at a distance) in the ray: the object's own face test
@@ -124,15 +126,9 @@ bool takeHit(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneIndex& index
     if (ray.flags[TraceRay::kFlagFirstHitOnly] || ray.flags[TraceRay::kFlagDistanceOnly])
         return true;
 
-    TraceRay local;
-    local.flags = {1, ray.flags[1], ray.flags[2], ray.flags[3]};
-    local.origin = ray.origin;
-    local.direction = ray.direction;
-    if (object->intersectRayFace(face, local, std::numeric_limits<double>::max())) {
-        ray.distance = local.distance;
-        ray.hitData = local.hitData;
-        return true;
-    }
+    // The face test leaves the ray as it is when it does not take it, and otherwise sets the
+    // distance, the face and the hit data: it can work on the caller's record itself.
+    if (object->intersectRayFace(face, ray, std::numeric_limits<double>::max())) return true;
     ray.hitData = {};
     const double length = std::sqrt(double(planeNormal[0]) * planeNormal[0] +
                                     double(planeNormal[1]) * planeNormal[1] +
@@ -261,7 +257,8 @@ bool castEmbreeSceneRay(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneI
 
     if (anyHit) {
         context.recordHit = true;
-        RTCRay query = embreeRay(ray, maxDistance);
+        RTCRay query;
+        fillEmbreeRay(query, ray, maxDistance);
         rtcOccluded1(index.handle(), &context.embree, &query);
         if (!context.recorded || !(query.tfar < 0.0f)) return false;
         const float noNormal[3] = {0, 0, 0};
@@ -269,7 +266,7 @@ bool castEmbreeSceneRay(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneI
                        noNormal);
     }
     RTCRayHit query;
-    query.ray = embreeRay(ray, maxDistance);
+    fillEmbreeRay(query.ray, ray, maxDistance);
     query.hit.geomID = RTC_INVALID_GEOMETRY_ID;
     query.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
     rtcIntersect1(index.handle(), &context.embree, &query);
