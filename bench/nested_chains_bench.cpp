@@ -79,10 +79,14 @@ std::string nestedClustersText(int levels, int chainLength) {
 }
 
 // Clusters nested in chains read from a file, each chain's top bounded (every level's box
-// brought up to date), then each top deleted, which destroys its chain, deepest level first.
+// brought up to date), then each top deleted, which destroys its chain, deepest level first. The
+// second argument picks the order of the chains: 0 the last chain first, whose members stand last
+// in the scene's arrays; 1 the first chain first, so that every member taken out stands before
+// all the other chains' members.
 void BM_NestedClusters(benchmark::State& state) {
     static StartedProgram program;
     const int levels = int(state.range(0));
+    const bool firstChainFirst = state.range(1) != 0;
     const int chainLength = chainLengthFor(levels);
     const std::string text = nestedClustersText(levels, chainLength);
     for (auto _ : state) {
@@ -94,9 +98,11 @@ void BM_NestedClusters(benchmark::State& state) {
             delete scene;
             break;
         }
-        // The last chain first: its members stand last in the scene's arrays, where taking a
-        // member out needs no search (a search from the end is how the scene finds a member).
-        for (int top = (levels - 1) / chainLength * chainLength; top >= 0; top -= chainLength) {
+        std::vector<int> tops;
+        for (int top = 0; top < levels; top += chainLength)
+            tops.push_back(top);
+        if (!firstChainFirst) std::reverse(tops.begin(), tops.end());
+        for (int top : tops) {
             ObjectC* cluster = ObjectC::fromMember(
                 scene->findMember(kMemberTypeObject, levelName("C", top).c_str()));
             if (!cluster) {
@@ -142,4 +148,7 @@ BENCHMARK(BM_OpenProjectOfNestedClusters)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NestLevelByLevel)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NestedClusters)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestedClusters)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+    ->ArgNames({"levels", "firstChainFirst"})
+    ->Unit(benchmark::kMillisecond);

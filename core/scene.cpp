@@ -103,6 +103,7 @@ void Scene::makeUnreferencedName(char* name) const {
 
 int Scene::highestNumberedName(const char* prefix) const {
     if (!prefix) prefix = "";
+    closeRemovalGaps();
     size_t prefixLength = std::strlen(prefix);
     int highest = 0;
     for (const auto& array : members_) {
@@ -130,6 +131,7 @@ void Scene::addMember(SceneMember* member) {
     int type = member->getMemberType();
     if (!isValidMemberType(type)) return;
     if (member->inArrays_ & (1u << type)) return;
+    closeRemovalGaps();
     members_[type].append(member);
     member->inArrays_ |= 1u << type;
     memberSet_.insert(member);
@@ -137,6 +139,7 @@ void Scene::addMember(SceneMember* member) {
 
 int Scene::insertMember(SceneMember* member, int type, int afterIndex) {
     if (!member || !isValidMemberType(type)) return -1;
+    closeRemovalGaps();
     PtrArray<SceneMember*>& array = members_[type];
     int at = indexOfMember(member, type);
     if (at >= 0) {
@@ -157,9 +160,19 @@ int Scene::insertMember(SceneMember* member, int afterIndex) {
 bool Scene::removeMember(SceneMember* member, int type) {
     if (!member) return false;
     if (type >= 0) {
-        int at = indexOfMember(member, type);
-        if (at < 0) return false;
-        members_[type].remove(at);
+        if (!isValidMemberType(type) || !(member->inArrays_ & (1u << type))) return false;
+        PtrArray<SceneMember*>& array = members_[type];
+        if (array.count() > 0 && *array.fromEnd(0) == member) {
+            array.setCount(array.count() - 1);
+            // Gaps left before it that now end the array go with it.
+            std::unordered_set<const SceneMember*>& leaving = leaving_[type];
+            while (!leaving.empty() && array.count() > 0 && leaving.erase(*array.fromEnd(0)) > 0)
+                array.setCount(array.count() - 1);
+            if (leaving.empty()) typesWithGaps_.fetch_and(~(1u << type), std::memory_order_release);
+        } else {
+            leaving_[type].insert(member);
+            typesWithGaps_.fetch_or(1u << type, std::memory_order_release);
+        }
         member->inArrays_ &= ~(1u << type);
         if (member->inArrays_ == 0) memberSet_.erase(member);
         return true;
@@ -172,6 +185,22 @@ bool Scene::removeMember(SceneMember* member, int type) {
     return false;
 }
 
+void Scene::closeGapsNow() const {
+    std::lock_guard<std::mutex> guard(gapsLock_);
+    const uint32_t types = typesWithGaps_.load(std::memory_order_relaxed);
+    for (int type = 0; type < kMemberTypeCount; ++type) {
+        if (!(types & (1u << type))) continue;
+        PtrArray<SceneMember*>& array = members_[type];
+        std::unordered_set<const SceneMember*>& leaving = leaving_[type];
+        SceneMember** kept = std::remove_if(array.begin(), array.end(), [&](SceneMember* member) {
+            return leaving.count(member) != 0;
+        });
+        array.setCount(int(kept - array.begin()));
+        leaving.clear();
+    }
+    typesWithGaps_.store(0, std::memory_order_release);
+}
+
 SceneMember* Scene::removeMemberByName(int type, const char* name) {
     SceneMember* member = findMember(type, name);
     if (member && removeMember(member, type)) return member;
@@ -179,10 +208,12 @@ SceneMember* Scene::removeMemberByName(int type, const char* name) {
 }
 
 int Scene::getMemberCount(int type) const {
+    closeRemovalGaps();
     return isValidMemberType(type) ? members_[type].count() : 0;
 }
 
 SceneMember* Scene::getMember(int type, int index) const {
+    closeRemovalGaps();
     if (!isValidMemberType(type) || index < 0 || index >= members_[type].count()) return nullptr;
     return members_[type][index];
 }
@@ -200,6 +231,7 @@ SceneMember* Scene::findMemberByName(const char* name) const {
 
 int Scene::getMemberIndex(int type, const char* name) const {
     if (!isValidMemberType(type) || !name) return -1;
+    closeRemovalGaps();
     const PtrArray<SceneMember*>& array = members_[type];
     for (int i = 0; i < array.count(); ++i) {
         if (std::strcmp(array[i]->getName(), name) == 0) return i;
@@ -209,6 +241,7 @@ int Scene::getMemberIndex(int type, const char* name) const {
 
 int Scene::indexOfMember(const SceneMember* member, int type) const {
     if (!isValidMemberType(type) || !member || !(member->inArrays_ & (1u << type))) return -1;
+    closeRemovalGaps();
     const PtrArray<SceneMember*>& array = members_[type];
     // From the end: members are most often removed in reverse order of their making.
     for (int i = array.count() - 1; i >= 0; --i) {
@@ -224,6 +257,7 @@ bool Scene::containsMember(const SceneMember* member) const {
 }
 
 const PtrArray<SceneMember*>* Scene::getMemberArray(int type) const {
+    closeRemovalGaps();
     return isValidMemberType(type) ? &members_[type] : nullptr;
 }
 

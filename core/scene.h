@@ -20,6 +20,8 @@
 // DAGNode::getLinkedSelectionRoot); whether linked selection is on is asked of the application
 // (CoreServices::linkedSelectionEnabled).
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -93,7 +95,10 @@ class Scene : public CommandEnabler {
     // The same into the array of the member's own type.
     int insertMember(SceneMember* member, int afterIndex);
     // Takes the member out of the array of the type (-1: of its own type, then any array) without
-    // deleting it; true when it was there.
+    // deleting it; true when it was there. The last member of an array leaves at once; one
+    // before it leaves a gap that the next look at the arrays closes, all gaps in one pass, so
+    // that deleting many members (a cluster's chain, a selection) costs the arrays' length once
+    // rather than once per member. The order of the others is kept either way.
     virtual bool removeMember(SceneMember* member, int type = -1);
     // Takes the member of that type and name out of its array and returns it; null (and nothing
     // changes) when there is none.
@@ -169,11 +174,23 @@ class Scene : public CommandEnabler {
 
   protected:
     void setTearingDown() { tearingDown_ = true; }
+    // Closes the gaps removeMember left. Every look at members_ goes through it first (the
+    // accessors above do): a gap's slot still holds the member that left, which may be deleted.
+    void closeRemovalGaps() const {
+        if (typesWithGaps_.load(std::memory_order_acquire) != 0) closeGapsNow();
+    }
     // The member that stands for the member in the selection.
     static SceneMember* selectableUnit(SceneMember* member);
 
     NameHashTable names_;
-    PtrArray<SceneMember*> members_[kMemberTypeCount];
+    // Mutable: the const accessors close the gaps before they read.
+    mutable PtrArray<SceneMember*> members_[kMemberTypeCount];
+    // The members that left each array from before its end, still in their slots until
+    // closeRemovalGaps, and one bit per type that has any. Readers may run on several threads at
+    // once (a render pass): the first closes the gaps while the others wait.
+    mutable std::unordered_set<const SceneMember*> leaving_[kMemberTypeCount];
+    mutable std::atomic<uint32_t> typesWithGaps_{0};
+    mutable std::mutex gapsLock_;
     // Every member that is in at least one of the arrays: whether a member is in the scene is
     // asked for each copy and each purge, and must not search the arrays.
     std::unordered_set<const SceneMember*> memberSet_;
@@ -191,6 +208,9 @@ class Scene : public CommandEnabler {
     DAGNode* root_ = nullptr;
     ChangeAnnouncer* announcer_ = nullptr;
     bool tearingDown_ = false;
+
+  private:
+    void closeGapsNow() const;
 };
 
 // Copies the base into the 256-byte buffer and makes it unique in the scene, and in the other

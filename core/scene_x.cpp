@@ -113,6 +113,7 @@ void SceneX::construct() {
 SceneX::~SceneX() {
     setTearingDown();
     selection_.setCount(0);
+    closeRemovalGaps();
     // Unlinked nodes have no hierarchy to mend as they go.
     for (auto& array : members_) {
         for (SceneMember* member : array) {
@@ -128,7 +129,7 @@ SceneX::~SceneX() {
         for (int type = kMemberTypeCount - 1; type >= 0; --type) {
             if ((type == kMemberTypeRoot) != (pass == 1)) continue;
             PtrArray<SceneMember*>& array = members_[type];
-            while (array.count() > 0) {
+            for (closeRemovalGaps(); array.count() > 0; closeRemovalGaps()) {
                 SceneMember* member = *array.fromEnd(0);
                 int before = array.count();
                 delete member;
@@ -166,9 +167,11 @@ int SceneX::readBegin(CommandIO& io, SceneX& scene) {
     // The members the factory adds beside the one it returns are its companions: they are
     // appended to the ends of their arrays.
     int counts[kMemberTypeCount];
+    scene.closeRemovalGaps();
     for (int type = 0; type < kMemberTypeCount; ++type)
         counts[type] = scene.members_[type].count();
     SceneMember* member = scene.createMember(className);
+    scene.closeRemovalGaps();
     for (int type = 0; type < kMemberTypeCount; ++type) {
         const PtrArray<SceneMember*>& array = scene.members_[type];
         for (int i = counts[type]; i < array.count(); ++i) {
@@ -243,6 +246,7 @@ int SceneX::readEnd(CommandIO& io, SceneX& scene) {
 int SceneX::relinkNodes() {
     int placed = 0;
     std::vector<DAGNode*> nodes;
+    closeRemovalGaps();
     for (int type = 0; type < kMemberTypeCount; ++type) {
         if (type == kMemberTypeRoot) continue;
         for (SceneMember* member : members_[type]) {
@@ -347,6 +351,7 @@ int SceneX::writeCommands(CommandIO& io) {
     done[kMemberTypeRoot] = true;
     auto writeKind = [&](int type) {
         done[type] = true;
+        closeRemovalGaps();
         const PtrArray<SceneMember*>& array = members_[type];
         for (int i = 0; i < array.count(); ++i) {
             if (!shouldWrite(array[i])) continue;
@@ -365,6 +370,7 @@ int SceneX::writeCommands(CommandIO& io) {
 int SceneX::writeMembers(CommandIO& io) {
     int first = 0;
     for (int type : kMemberFileOrder) {
+        closeRemovalGaps();
         const PtrArray<SceneMember*>& array = members_[type];
         for (int i = 0; i < array.count(); ++i) {
             if (!array[i]->isSavable()) continue;
@@ -378,6 +384,7 @@ int SceneX::writeMembers(CommandIO& io) {
 // ---------------------------------------------------------------------------------- use marks
 
 void SceneX::clearMarks(bool clearOther) {
+    closeRemovalGaps();
     for (auto& array : members_) {
         for (SceneMember* member : array) {
             member->setInUse(false);
@@ -388,6 +395,7 @@ void SceneX::clearMarks(bool clearOther) {
 
 void SceneX::markKind(int type) {
     // A copy: marking must not be disturbed by a kind that rearranges its array.
+    closeRemovalGaps();
     PtrArray<SceneMember*> members = members_[type];
     for (SceneMember* member : members)
         member->markInUse();
@@ -427,6 +435,7 @@ void SceneX::purgeUnusedMembers(int kindBits, bool clearOther) {
     markKind(kMemberTypeLight);
     markDefaults();
     // A permanent member stays, and so must what it uses (a library swatch's image maps).
+    closeRemovalGaps();
     for (int type : kPurgeableKinds) {
         PtrArray<SceneMember*> members = members_[type];
         for (SceneMember* member : members)
@@ -434,6 +443,7 @@ void SceneX::purgeUnusedMembers(int kindBits, bool clearOther) {
     }
 
     std::vector<SceneMember*> unused;
+    closeRemovalGaps();
     for (int type : kPurgeableKinds) {
         for (SceneMember* member : members_[type]) {
             if (!member->isInUse() && member->getName()[0] != '|') unused.push_back(member);
@@ -455,6 +465,7 @@ bool SceneX::isMemberInUse(SceneMember* member) {
 
 void SceneX::setMembersSavable(int type, bool on) {
     if (!isValidMemberType(type)) return;
+    closeRemovalGaps();
     for (SceneMember* member : members_[type]) {
         member->setSavable(on);
         member->setInUse(on);
@@ -462,6 +473,7 @@ void SceneX::setMembersSavable(int type, bool on) {
 }
 
 void SceneX::connectAllPorts() {
+    closeRemovalGaps();
     for (auto& array : members_) {
         PtrArray<SceneMember*> members = array;
         for (SceneMember* member : members)

@@ -448,7 +448,9 @@ int loadSwatchFile(SwatchKind kind, SwatchLibraryList& list, SceneX& owner, cons
                              : static_cast<OrvikLightingStyle&>(*reader).getStyleScene() != nullptr;
     if (!present) reportUnloadable(info, stem);
     if (!read || !present) return 0;
-    const std::string name = loadedSwatchName(info, stem, member ? member->getName() : nullptr);
+    // A lighting style's name is its reader's: the one its file holds, if any.
+    const std::string name =
+        loadedSwatchName(info, stem, member ? member->getName() : reader->getName());
     if (member) {
         if (name != member->getName()) member->setName(name.c_str());
         reader->setMemberRef(NameRef(scratch.getNameTable(), member->getName()), nullptr);

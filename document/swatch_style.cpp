@@ -11,6 +11,8 @@
 #include "core/undo_actions.h"
 #include "document/member_copier.h"
 #include "document/scene_stream_loading.h"
+#include "document/swatch_file_names.h"
+#include "document/swatch_library.h"
 #include "document/swatch_library_services.h"
 #include "document/undo_snapshots.h"
 #include "materials/material_stack_services.h"
@@ -41,6 +43,26 @@ bool holdsNameInAnyCase(SceneX& scene, const char* name) {
         }
     }
     return false;
+}
+
+// A lighting style's name keeps what a file name here can hold (its library file is named after
+// it, quotes and letters beyond ASCII included): changing more would save the style again under
+// another file's name. A separator or a control character cannot be in a file name.
+void makeLightingStyleName(char* name) {
+    for (char* c = name; *c; ++c)
+        if (*c == '/' || static_cast<unsigned char>(*c) < 32) *c = '_';
+}
+
+// Writes the scene's block with every savable member in it. A scene told to write all its
+// members passes over names beginning "__" (the program's own helpers), but a swatch's member
+// may bear such a name, typed or read from a file, and must not be lost by a save: every member
+// is marked in use and the marks decide instead.
+int writeEveryMember(SceneX& scene, CommandIO& io) {
+    scene.setWriteAllMembers(false);
+    for (int type = 0; type < kMemberTypeCount; ++type)
+        for (int i = 0; i < scene.getMemberCount(type); ++i)
+            scene.getMember(type, i)->setInUse(true);
+    return writeBlock(&scene, io);
 }
 
 // Reads one token and checks it names the class.
@@ -173,8 +195,7 @@ int OrvikStyle::writeMemberScene(CommandIO& io, const char* sceneName) {
     if (!member) return -1;
     SceneX scratch(sceneName);
     if (!copyMember(scratch, *member, kCopyShare)) return -1;
-    scratch.setWriteAllMembers(true);
-    return writeBlock(&scratch, io);
+    return writeEveryMember(scratch, io);
 }
 
 int OrvikStyle::readMemberName(CommandIO& io, int memberType, SwatchKind kind) {
@@ -536,11 +557,7 @@ OrvikLightingStyle::OrvikLightingStyle(SceneX* ownerScene, OrvikLightingStyle& h
     } else {
         std::strncpy(wanted, uniqueDefaultName(kDefaultName).c_str(), sizeof wanted - 1);
     }
-    // A given name keeps what a file name here can hold (a library's file holds it, quotes and
-    // letters beyond ASCII included): changing more would save the style again under another
-    // file's name. A separator or a control character cannot be in a file name.
-    for (char& c : wanted)
-        if (c == '/' || (c != '\0' && static_cast<unsigned char>(c) < 32)) c = '_';
+    makeLightingStyleName(wanted);
     if (SceneX* source = holder.getStyleScene()) {
         auto scene = std::make_unique<SceneX>(wanted);
         for (int i = 0; i < source->getMemberCount(kMemberTypeLight); ++i) {
@@ -555,8 +572,11 @@ OrvikLightingStyle::OrvikLightingStyle(SceneX* ownerScene, OrvikLightingStyle& h
 
 OrvikLightingStyle::~OrvikLightingStyle() = default;
 
-bool OrvikLightingStyle::setName(char* name, int /*size*/) {
-    if (!name || !ownerScene_ || holdsNameInAnyCase(*ownerScene_, name)) return false;
+bool OrvikLightingStyle::setName(char* name, int size) {
+    if (!name || size < 1) return false;
+    name[size - 1] = '\0';
+    makeLightingStyleName(name);
+    if (!ownerScene_ || holdsNameInAnyCase(*ownerScene_, name)) return false;
     if (styleScene_) styleScene_->setSceneName(name);
     bindName(name);
     return true;
@@ -594,6 +614,25 @@ int OrvikLightingStyle::writeLibraryName(CommandIO& io, OrvikLightingStyle& styl
     return style.writingLibraryBlock_ ? writeField(io, keyword, style.getName()) : 0;
 }
 
+// Unlike "Name", this line lists nothing: it only names the style being read.
+int OrvikLightingStyle::readFileName(CommandIO& io, OrvikLightingStyle& style) {
+    char name[kTokenLimit];
+    if (io.readToken(name, kTokenLimit) < 0) return -1;
+    style.bindName(name);
+    return 0;
+}
+
+// Only a file kept under a stand-in name needs the line: any other file's name is the style's,
+// and stays as readers before this line read it.
+int OrvikLightingStyle::writeFileName(CommandIO& io, OrvikLightingStyle& style,
+                                      const char* keyword) {
+    const char* name = style.getName();
+    const size_t extensionLength =
+        std::strlen(swatchLibraryKind(SwatchKind::lightingStyle).extension);
+    if (style.writingLibraryBlock_ || isPlainSwatchFileName(name, extensionLength)) return 0;
+    return writeField(io, keyword, name);
+}
+
 int OrvikLightingStyle::writeLibraryBlock(CommandIO& io) {
     writingLibraryBlock_ = true;
     const int result = writeBlock(this, io);
@@ -604,6 +643,8 @@ int OrvikLightingStyle::writeLibraryBlock(CommandIO& io) {
 void OrvikLightingStyle::registerCommands() {
     // Registered first, so a library's block names its style before the style's own lines.
     registerCommand(this, "Name", &readName, &writeLibraryName);
+    // A swatch file's own: the name its file name could not hold (a stand-in keeps the file).
+    registerCommand(this, "StyleName", &readFileName, &writeFileName);
     registerBaseCommands(getCommandTable());
     registerField<&OrvikLightingStyle::description_>(this, "Description", &readDescription);
     registerCommand(this, "begin", &readBegin);
@@ -616,8 +657,7 @@ void OrvikLightingStyle::registerCommands() {
 int OrvikLightingStyle::writeCommands(CommandIO& io) {
     if (!styleScene_) return -1;
     if (const int result = writeFields(io, *this); result != 0) return result;
-    styleScene_->setWriteAllMembers(true);
-    writeBlock(styleScene_.get(), io);
+    writeEveryMember(*styleScene_, io);
     return 0;
 }
 

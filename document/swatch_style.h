@@ -259,13 +259,17 @@ class OrvikLightingStyle : public OrvikStyle {
                        int copyMode);
     ~OrvikLightingStyle() override;
 
+    // The style's own lines, as its swatch file holds them: its name only as "StyleName", and
+    // only when the file had to take a stand-in name (document/swatch_file_names.h); any other
+    // swatch file is named after its style.
     int writeCommands(CommandIO& io) override;
-    // The style's block as a library file keeps it: its "Name" first, then its own lines (which
-    // carry no name: its swatch file is named after it).
+    // The style's block as a project's library keeps it: its "Name" first, then its own lines.
     int writeLibraryBlock(CommandIO& io);
     CommandTable* getCommandTable() override { return classCommandTable<OrvikLightingStyle>(); }
     const char* getClassName() override { return kClassName; }
-    // No legal-file-name step and no undo: the style scene and the handle take the name.
+    // No legal-file-name step and no undo: the name is cleaned as the copying constructor cleans
+    // a given name (a separator or a control character becomes '_', in the buffer too), then the
+    // style scene and the handle take it. False when a member of the owner scene holds it.
     bool setName(char* name, int size) override;
     vqPicture* renderThumbnail(int width, int height) override;
     bool hasMovie() override { return false; }
@@ -282,6 +286,8 @@ class OrvikLightingStyle : public OrvikStyle {
     static int readBegin(CommandIO& io, OrvikLightingStyle& style);
     static int readName(CommandIO& io, OrvikLightingStyle& style);
     static int writeLibraryName(CommandIO& io, OrvikLightingStyle& style, const char* keyword);
+    static int readFileName(CommandIO& io, OrvikLightingStyle& style);
+    static int writeFileName(CommandIO& io, OrvikLightingStyle& style, const char* keyword);
 
     std::unique_ptr<SceneX> styleScene_;
     AString description_;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -79,6 +80,64 @@ TEST_F(SceneTest, TypedArraysKeepInsertionOrderAndLookupsCheckTheKind) {
     EXPECT_EQ(namesOf(scene, kMemberTypeObject), (std::vector<std::string>{"A"}));
     EXPECT_FALSE(scene.isNameHeld("B"));
     EXPECT_EQ(scene.findMemberByName("B"), nullptr);
+}
+
+// Members deleted from before the end of their array, in several orders, with and without a look
+// at the arrays between deletions, and one taken out and put back before any look: the others keep
+// their order, every lookup agrees with it, and nothing taken out or deleted is still listed.
+TEST_F(SceneTest, MembersTakenOutFromAnywhereLeaveTheOthersInOrder) {
+    struct Case {
+        const char* what;
+        std::vector<int> deleted;  // indices into N0..N9, in the order deleted
+        bool lookBetween;
+    };
+    const Case cases[] = {
+        {"a chain from its deepest level, before the rest", {4, 3, 2, 1, 0}, false},
+        {"the same, looked at between", {4, 3, 2, 1, 0}, true},
+        {"every other one from the front", {0, 2, 4, 6, 8}, false},
+        {"from the end and then before it", {9, 8, 5, 7, 6}, false},
+        {"all of them from the front", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneX scene;
+        std::vector<TestNode*> nodes;
+        for (int i = 0; i < 10; ++i)
+            nodes.push_back(new TestNode(&scene, ("N" + std::to_string(i)).c_str()));
+        auto* kept = new TestMaterial(&scene, "Kept");
+        auto* moved = new TestMaterial(&scene, "Moved");
+        new TestMaterial(&scene, "Last");
+        ASSERT_TRUE(scene.removeMember(moved));
+        EXPECT_FALSE(scene.containsMember(moved));
+        std::vector<std::string> expected;
+        for (int i = 0; i < 10; ++i)
+            if (std::find(c.deleted.begin(), c.deleted.end(), i) == c.deleted.end())
+                expected.push_back(nodes[size_t(i)]->getName());
+        int left = 10;
+        for (int index : c.deleted) {
+            delete nodes[size_t(index)];
+            --left;
+            if (c.lookBetween) {
+                EXPECT_EQ(scene.getMemberCount(kMemberTypeObject), left);
+            }
+        }
+        // Put back before any look: listed once, at its new place.
+        scene.addMember(moved);
+        EXPECT_EQ(namesOf(scene, kMemberTypeObject), expected);
+        EXPECT_EQ(namesOf(scene, kMemberTypeMaterial),
+                  (std::vector<std::string>{"Kept", "Last", "Moved"}));
+        EXPECT_EQ(scene.indexOfMember(kept, kMemberTypeMaterial), 0);
+        EXPECT_EQ(scene.indexOfMember(moved, kMemberTypeMaterial), 2);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            SceneMember* member = scene.findMemberByName(expected[i].c_str());
+            EXPECT_EQ(scene.indexOfMember(member, kMemberTypeObject), int(i)) << expected[i];
+            EXPECT_EQ(scene.getMemberIndex(kMemberTypeObject, expected[i].c_str()), int(i));
+        }
+        const PtrArray<SceneMember*>* objects = scene.getMemberArray(kMemberTypeObject);
+        ASSERT_NE(objects, nullptr);
+        EXPECT_EQ(objects->count(), int(expected.size()));
+        // What is left is deleted with the scene, once each (the sanitizers would tell).
+    }
 }
 
 TEST_F(SceneTest, RenamesReachEveryHandleThroughForwarding) {

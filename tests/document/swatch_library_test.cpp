@@ -456,11 +456,15 @@ TEST_F(SwatchLibraryTest, NamesNoFileNameCanHoldComeBackWholeAndOverwriteNothing
         {"letters beyond ASCII, too long", accented, false},
         {"letters beyond ASCII", "Caf\u00e9 Noir", true},
     };
-    for (SwatchKind kind : {SwatchKind::material, SwatchKind::objectStyle, SwatchKind::light}) {
+    for (SwatchKind kind : kKinds) {
         const SwatchLibraryKind& info = swatchLibraryKind(kind);
         SCOPED_TRACE(info.kindText);
         freshDocument();
-        std::vector<Case> table(std::begin(cases), std::end(cases));
+        std::vector<Case> table;
+        // A lighting style takes no separator into its name (its renaming is tested with it).
+        for (const Case& c : cases)
+            if (kind != SwatchKind::lightingStyle || c.name.find('/') == std::string::npos)
+                table.push_back(c);
         // A plain name of the very form another name's stand-in takes.
         table.push_back({"a stand-in's own form",
                          swatchFileStem("Sub/Name", std::strlen(info.extension)), false});
@@ -482,11 +486,13 @@ TEST_F(SwatchLibraryTest, NamesNoFileNameCanHoldComeBackWholeAndOverwriteNothing
         EXPECT_EQ(files.size(), table.size() + 1) << "a file for each swatch, and the index";
         for (const auto& entry : std::filesystem::directory_iterator(folderOf(kind) + "/.."))
             EXPECT_TRUE(entry.is_directory()) << entry.path() << " was written outside";
-        // Whether the file of the swatch's own name is the swatch's.
+        // Whether the file of the swatch's own name is the swatch's (a lighting style's file
+        // names no light after its style).
         for (const Case& c : table) {
             const auto own = files.find(c.name + info.extension);
             EXPECT_EQ(own != files.end() &&
-                          own->second.find("name \"" + c.name + "\"\n") != std::string::npos,
+                          (kind == SwatchKind::lightingStyle ||
+                           own->second.find("name \"" + c.name + "\"\n") != std::string::npos),
                       c.keepsItsFileName)
                 << c.what;
         }

@@ -287,4 +287,52 @@ TEST_F(SwatchStyleTest, ALightingStyleKeepsItsOwnLightsThroughAWriteAndARead) {
     EXPECT_EQ(document_.getMemberCount(kMemberTypeLight), 0) << "the lights stay in the style";
 }
 
+// Names beginning "__" are passed over by a scene that writes all its members (the program's own
+// helpers), but a swatch's member may bear one, typed or read from a file: its swatch still writes
+// it, or the next load finds nothing.
+TEST_F(SwatchStyleTest, AMemberNamedAsTheProgramsOwnIsWrittenWithItsSwatch) {
+    OrvikMaterialStyle swatch(&library_, material(library_, "__Gold", 0.9f), kCopyShare);
+    EXPECT_NE(blockText(swatch).find("name \"__Gold\""), std::string::npos);
+
+    SceneX lit("lit");
+    new LightX(&lit, "__Lamp");
+    new LightX(&lit, "Fill");
+    OrvikLightingStyle style(&library_, &lit);
+    OrvikLightingStyle read(&document_, nullptr);
+    const LoadResult result = readInto(read, blockText(style));
+    EXPECT_EQ(result.failures, 0) << result.errors;
+    ASSERT_NE(read.getStyleScene(), nullptr);
+    EXPECT_NE(read.getStyleScene()->findMember(kMemberTypeLight, "__Lamp"), nullptr);
+    EXPECT_NE(read.getStyleScene()->findMember(kMemberTypeLight, "Fill"), nullptr);
+}
+
+// A renamed lighting style takes the name a copy given that name takes: its swatch file is named
+// after it, and a separator or a line break in that name would lose the swatch at the next load.
+TEST_F(SwatchStyleTest, ALightingStyleIsRenamedAsACopyOfItIsNamed) {
+    SceneX lit("lit");
+    addDefaultLights(&lit, 1);
+    OrvikLightingStyle style(&library_, &lit);
+    struct Case {
+        const char* typed;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Old/Warm", "Old_Warm"},
+        {"Two\nLines\r", "Two_Lines_"},
+        {"Tab\tStop\x1f", "Tab_Stop_"},
+        {"Caf\u00e9 \"Noir\" \\ *", "Caf\u00e9 \"Noir\" \\ *"},
+    };
+    for (const Case& c : cases) {
+        char buffer[256] = {};
+        std::strncpy(buffer, c.typed, sizeof buffer - 1);
+        EXPECT_TRUE(style.setName(buffer, sizeof buffer)) << c.typed;
+        EXPECT_STREQ(style.getName(), c.name) << c.typed;
+        EXPECT_STREQ(style.getStyleScene()->getSceneName(), c.name) << c.typed;
+        EXPECT_STREQ(buffer, c.name) << "the caller's buffer holds the name taken";
+        SceneX owner("owner");
+        OrvikLightingStyle copy(&owner, style, c.typed, kCopyDuplicate);
+        EXPECT_STREQ(copy.getName(), c.name) << c.typed;
+    }
+}
+
 }  // namespace swatch_style_test
