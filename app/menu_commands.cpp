@@ -190,7 +190,8 @@ void TolbrentApp::onFileCommand(int id) {
                 const ColorF& b = sceneManager_->getRenderer().params.backgroundColor;
                 for (int i = 0; i < 4; ++i) background[i] = b[i];
             }
-            if (window->saveWithDialog(kPictureKinds, int(std::size(kPictureKinds)), background) != 0)
+            if (window->saveWithDialog(kPictureKinds, int(std::size(kPictureKinds)),
+                                       lastPictureKindIndex_, background) != 0)
                 vqMessage(kSavePictureFailed, nullptr);
             return;
         }

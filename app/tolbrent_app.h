@@ -273,6 +273,9 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     std::unique_ptr<ObjectScrap> scrap_;
 
     std::unique_ptr<RenderWindowRegistry> renderWindows_;
+    // The position of the kind chosen at the last Save Picture in its dialog's list, offered
+    // first at the next (0 at first and after a cancel).
+    int lastPictureKindIndex_ = 0;
     BuiltInScene builtInScene_;
     // Declared after the scene, so it is put back before the scene goes.
     std::unique_ptr<ScopedService<ProfileLibrary>> installedProfileLibrary_;

@@ -143,6 +143,37 @@ class OutputPanelRender {
     bool keepGoing() const { return rendering_ && !reportProgress(0, 0); }
     static bool escapeDown() { return userMessages().isEscapeKeyDown(); }
 
+    // What the program holds while frames render (the main view's drawing, the preview's live
+    // redraw, the output-rendering flag), put back when the loop ends, also by an exception:
+    // the scene returns to its frame and a movie's render window closes (Render Frame leaves
+    // its own open; one the user closed has gone by itself).
+    class FrameLoopState {
+      public:
+        FrameLoopState(OutputPanelRender& render, int returnFrame)
+            : render_(render), returnFrame_(returnFrame), view_(mainCameraView()) {
+            if (view_) view_->setDrawingEnabled(false);
+            renderWindowServices().setPreviewLiveRedraw(false);
+            wasRenderingOutput_ = renderWindowServices().setRenderingOutput(true);
+        }
+        ~FrameLoopState() {
+            renderWindowServices().setRenderingOutput(wasRenderingOutput_);
+            renderWindowServices().setPreviewLiveRedraw(true);
+            if (view_) view_->setDrawingEnabled(true);
+            render_.tracks_->goToTime(returnFrame_, true, false, true);
+            if (!render_.singleFrame_ && render_.window_ != 0 &&
+                getCancelCode() != kCancelRenderWindowClosed)
+                renderWindowServices().closeRenderWindow(render_.window_);
+        }
+        FrameLoopState(const FrameLoopState&) = delete;
+        FrameLoopState& operator=(const FrameLoopState&) = delete;
+
+      private:
+        OutputPanelRender& render_;
+        const int returnFrame_;
+        OrvikSceneView* const view_;
+        bool wasRenderingOutput_ = false;
+    };
+
     OrvikSceneManager& scenes_;
     const bool singleFrame_;
     bool& rendering_;
@@ -179,24 +210,13 @@ void OutputPanelRender::run() {
         }
     }
 
-    OrvikSceneView* view = mainCameraView();
-    if (view) view->setDrawingEnabled(false);
-    renderWindowServices().setPreviewLiveRedraw(false);
-    const bool wasRenderingOutput = renderWindowServices().setRenderingOutput(true);
-
     bool wrote = true;
     {
         EscapeKeyProgress escape;
         ProgressSession session(&EscapeKeyProgress::callback, &escape);
+        // Put back before the session ends, which forgets why the render stopped.
+        FrameLoopState held(*this, returnFrame);
         wrote = renderFrames(first, last);
-        // Put back what the render changed for its frames.
-        renderWindowServices().setRenderingOutput(wasRenderingOutput);
-        renderWindowServices().setPreviewLiveRedraw(true);
-        if (view) view->setDrawingEnabled(true);
-        tracks_->goToTime(returnFrame, true, false, true);
-        // A render window the user closed has gone by itself; Render Frame leaves its own open.
-        if (!singleFrame_ && window_ != 0 && getCancelCode() != kCancelRenderWindowClosed)
-            renderWindowServices().closeRenderWindow(window_);
     }
     if (singleFrame_ || !wrote) return;
 
@@ -270,13 +290,9 @@ bool OutputPanelRender::renderFrames(int first, int last) {
         setAnimatedProfileFrame(scene, f - sceneStart);
 
         int32_t milliseconds = 0;
-        std::shared_ptr<RasterImage> image;
-        try {
-            image = renderer.renderFrame(scene, params, &milliseconds);
-        } catch (...) {
-            // A frame that cannot be rendered ends the render as a cancel does.
-            return true;
-        }
+        // A frame that cannot be rendered (no memory) raises; FrameLoopState puts the program
+        // back as it unwinds.
+        std::shared_ptr<RasterImage> image = renderer.renderFrame(scene, params, &milliseconds);
         done_.add(f, uint32_t(milliseconds));
         if (!keepGoing() || !image) return true;
         if (!showFrame(image, f, first, last, uint32_t(milliseconds)) || escapeDown()) return true;

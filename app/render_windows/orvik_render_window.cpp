@@ -28,11 +28,6 @@ vqWindowOptions renderWindowOptions() {
 
 }  // namespace
 
-int& lastPictureKindIndex() {
-    static int index = 0;
-    return index;
-}
-
 OrvikRenderWindow::OrvikRenderWindow(const vqRect& rect, const char* title,
                                      std::shared_ptr<const RasterImage> image,
                                      const float (&background)[4], OrvikRenderWindowHooks hooks)
@@ -215,12 +210,11 @@ int OrvikRenderWindow::saveImage(vqFileSpec& file, int kind, const float (&backg
     return writeRenderedImage(*image_, path.c_str(), kind, background);
 }
 
-int OrvikRenderWindow::saveWithDialog(const int* kinds, int count,
+int OrvikRenderWindow::saveWithDialog(const int* kinds, int count, int& index,
                                       const float (&background)[4]) {
     if (imageWidth() == 0 || imageHeight() == 0) return -1;
     if (!kinds || count <= 0) return 0;
     const std::string proposed = proposedPictureName(getName());
-    int& index = lastPictureKindIndex();
     if (index < 0 || index >= count) index = 0;
     vqFileSpec file;
     int kind = kinds[index];

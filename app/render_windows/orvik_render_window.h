@@ -88,11 +88,13 @@ class OrvikRenderWindow : public vqTabbedWindow {
     // the background given (the project's, not the window's). 0, or -1 when the writer failed
     // (no image, no format for the extension, the file cannot be written).
     int saveImage(vqFileSpec& file, int kind, const float (&background)[4]);
-    // Asks for a file among the kinds (the kind chosen last preselected) and saves it there;
-    // a saved picture retitles the window with the file's name (hook `saved`). -1 when there is
-    // nothing to save (no image, an empty one) or the write failed; 0 when the user cancelled or
-    // the picture was written.
-    int saveWithDialog(const int* kinds, int count, const float (&background)[4]);
+    // Asks for a file among the kinds, kindIndex (the position of the kind chosen last, which
+    // the caller keeps from one save to the next) preselected, and saves it there; kindIndex
+    // becomes the kind chosen, 0 after a cancel. A saved picture retitles the window with the
+    // file's name (hook `saved`). -1 when there is nothing to save (no image, an empty one) or
+    // the write failed; 0 when the user cancelled or the picture was written.
+    int saveWithDialog(const int* kinds, int count, int& kindIndex,
+                       const float (&background)[4]);
 
     // ---- What the tests read ----
     vqScrollbar* horizontalBar() const { return horizontalBar_; }
@@ -113,7 +115,3 @@ class OrvikRenderWindow : public vqTabbedWindow {
     vqScrollbar* verticalBar_ = nullptr;
     OrvikRenderWindowHooks hooks_;
 };
-
-// The position, in the save dialog's list of kinds, of the kind chosen at the last picture save
-// while the program runs (0 at first, and after a cancel).
-int& lastPictureKindIndex();

@@ -51,7 +51,6 @@ class OrvikRenderWindowTest : public apptest::HeadlessLayerTest {
         frame.emplace();
         startImageFiles();
         setCancelState(false, 0);
-        lastPictureKindIndex() = 0;
     }
     void TearDown() override {
         windows.clear();
@@ -231,6 +230,7 @@ TEST_F(OrvikRenderWindowTest, TheSaveDialogWritesTheChosenKindAndRetitlesTheWind
     OrvikRenderWindow* w = openWindow(renderedGradient(8, 8), {0, 0, 400, 300}, hooks);
     const int kinds[] = {kFileKindPng, kFileKindTarga, kFileKindJpeg, kFileKindTiff};
     const float black[4] = {0, 0, 0, 1};
+    int kindIndex = 0;  // what the application keeps between saves
 
     // The dialog proposes the caption without its ending, the first kind selected.
     std::string proposed;
@@ -242,7 +242,7 @@ TEST_F(OrvikRenderWindowTest, TheSaveDialogWritesTheChosenKindAndRetitlesTheWind
         request.answer->path = folders.path("chosen.png");
         request.answer->filterIndex = 3;
     });
-    EXPECT_EQ(w->saveWithDialog(kinds, 4, black), 0);
+    EXPECT_EQ(w->saveWithDialog(kinds, 4, kindIndex, black), 0);
     EXPECT_EQ(proposed, "Render");
     EXPECT_EQ(preselected, 0);
     EXPECT_TRUE(std::filesystem::exists(folders.path("chosen.tif")));
@@ -253,19 +253,19 @@ TEST_F(OrvikRenderWindowTest, TheSaveDialogWritesTheChosenKindAndRetitlesTheWind
         preselected = request.file->filterIndex;
         request.answer->how = platform::test::ChooserAnswer::How::Cancel;
     });
-    EXPECT_EQ(w->saveWithDialog(kinds, 4, black), 0);
+    EXPECT_EQ(w->saveWithDialog(kinds, 4, kindIndex, black), 0);
     EXPECT_EQ(preselected, 3);
-    EXPECT_EQ(lastPictureKindIndex(), 0);
+    EXPECT_EQ(kindIndex, 0);
     EXPECT_EQ(titles.size(), 1u);
 
     // A failed write: -1, the title kept.
     platform::test::respond(platform::test::answerPath(folders.path("missing/x.png"), 0));
-    EXPECT_EQ(w->saveWithDialog(kinds, 4, black), -1);
+    EXPECT_EQ(w->saveWithDialog(kinds, 4, kindIndex, black), -1);
     EXPECT_EQ(titles.size(), 1u);
 
     // Nothing to save: no dialog at all.
     w->setImage(nullptr, true);
-    EXPECT_EQ(w->saveWithDialog(kinds, 4, black), -1);
+    EXPECT_EQ(w->saveWithDialog(kinds, 4, kindIndex, black), -1);
     EXPECT_EQ(platform::test::pendingResponders(), 0);
 }
 
