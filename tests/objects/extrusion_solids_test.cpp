@@ -193,6 +193,12 @@ TEST(FaceFill, TouchingAndDoubledBackContoursFillAsARasterizerDoes) {
         // A curl: a contour winding twice around part of itself, then a hole in the doubled part.
         {"curl", {{{0, 0}, {10, 0}, {10, 10}, {2, 10}, {2, 2}, {8, 2}, {8, 12}, {0, 12}},
                   reversedLoop(rectangle(3, 9, 7, 11))}},
+        // A sharp jog: a slanted edge turns back along itself by 4 degrees for 0.37, then goes
+        // up, leaving a notch narrower than twice the face's offset. The offsets of the two long
+        // edges must meet past the notch, not leave the second at a slant.
+        {"sharp jog",
+         {{{20.8125, -5.16797}, {13.00781, 5.27344}, {13.25391, 4.99219}, {15.82031, 17.20898},
+           {0, 17.20898}, {0, -5.16797}}}},
     };
     const std::vector<glyphsolids::Style> styles = glyphsolids::standardStyles();
     for (const Case& c : cases) {
