@@ -22,6 +22,8 @@ constexpr double kBisectionInterval = 0.001;
 // A folded run moves to where the offsets on either side of it meet only when that point lies
 // within this many offset distances of every point of the run.
 constexpr double kJogReach = 1.5;
+// ... and only for offsets up to this, the size of the face's own growth.
+constexpr double kLargestJogOffset = 0.05;
 // Mode 2 collapses a run only when it ends this close (in points around the loop) to the edge
 // that stops it.
 constexpr int kFanReach = 6;
@@ -324,9 +326,11 @@ void repairFolds(const std::vector<Vector2>& points, const LoopEdges& edges, dou
             ++runLength;
         }
         const int runEnd = (i + runLength - 1) % n;
-        // Only the face's offset: the bevels' rings keep the search's point, with which their
-        // reach limit was worked out, and the meeting point has not been swept there.
-        if (rule == CornerRule::kFace && !folded[previous] && !folded[(runEnd + 1) % n])
+        // Only the face's own small growth: the bevels' rings keep the search's point, with which
+        // their reach limit was worked out, and the face offset by a bevel's reach (the bound the
+        // walls are measured against) must keep matching them.
+        if (rule == CornerRule::kFace && distance > 0.0 && distance <= kLargestJogOffset &&
+            !folded[previous] && !folded[(runEnd + 1) % n])
             swallowJog(points, edges, distance, folds, previous, runEnd, offset, found);
         bool collapse = mode == 1;
         if (mode == 2) {

@@ -129,8 +129,6 @@ TEST(ExtrudedGlyphBits, GlyphSolidsGiveTheRecordedBits) {
     }
 }
 
-// Re-taken when the face's offset began to carry a folded run past a sharp jog to where the
-// offsets on either side meet (the seeded loops hold such jogs); the rings' offsets are unchanged.
 TEST(ContourOffsetBits, SeededLoopsGiveTheRecordedBits) {
 #if !defined(__x86_64__)
     GTEST_SKIP() << "the digests were recorded on x86-64 (SSE, no fused multiply-add)";
@@ -154,5 +152,5 @@ TEST(ContourOffsetBits, SeededLoopsGiveTheRecordedBits) {
             all.add(p[1]);
         }
     }
-    EXPECT_EQ(all.value(), 0x37820f45057db196ull) << "0x" << std::hex << all.value();
+    EXPECT_EQ(all.value(), 0xd24f45917d09cba6ull) << "0x" << std::hex << all.value();
 }
