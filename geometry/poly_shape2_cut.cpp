@@ -71,6 +71,12 @@ class PolyShapeCutter {
     // Whether a record of the point of `own`, other than own, has an edge leaving the point into
     // the angle from `first` counter-clockwise to `second`.
     bool edgeEntersCorner(int own, const Vector2& first, const Vector2& second) const;
+    // Whether the rest of the loop after the chain, back to its first record, lies along the
+    // closing diagonal within rounding (the growth stopped at a corner that turns by a rounding
+    // error): the rest is then appended to the chain, which closes the loop. Cut off along the
+    // diagonal, such a rest would enclose nothing and be thrown away, and its points, lying on
+    // the diagonal, would be corners of no piece there.
+    bool takeStraightRest(std::vector<int>& chain, int maxCorners) const;
     // Removes zero-length edges and spikes (a -> b -> a) at and after r, deleting a loop left
     // without area.
     void settle(int r);
@@ -385,6 +391,31 @@ void PolyShapeCutter::settle(int r) {
     }
 }
 
+bool PolyShapeCutter::takeStraightRest(std::vector<int>& chain, int maxCorners) const {
+    const int r0 = chain.front();
+    const Vector2& a = at(chain.back());
+    const Vector2& b = at(r0);
+    const double length = std::sqrt(polyshape::distanceSquared(a, b));
+    // Far above the rounding of a cross product of points this size, far below any drawn width.
+    const double scale = std::fabs(a[0]) + std::fabs(a[1]) + std::fabs(b[0]) + std::fabs(b[1]);
+    const double limit = 1e-9 * scale * length;
+    const double reach = length * length;
+    const size_t kept = chain.size();
+    double reached = 0.0;
+    for (int r = successor(chain.back()); r != r0; r = successor(r)) {
+        if (r < 0 || int(chain.size()) >= maxCorners) break;
+        const Vector2& v = at(r);
+        // On the diagonal, going on from the point before towards its end.
+        const double along = (v[0] - a[0]) * (b[0] - a[0]) + (v[1] - a[1]) * (b[1] - a[1]);
+        if (!(along >= reached && along <= reach) || !(std::fabs(cross(a, b, v)) <= limit)) break;
+        reached = along;
+        chain.push_back(r);
+        if (successor(r) == r0) return true;
+    }
+    chain.resize(kept);
+    return false;
+}
+
 // ------------------------------------------------------------------------------------- cutting
 
 int PolyShapeCutter::findStart() {
@@ -535,6 +566,7 @@ int PolyShapeCutter::cutPiece(IntArray& out, int maxCorners) {
             if (blocked(r0, rk, rn)) break;
             chain.push_back(rn);
         }
+        if (!closed && takeStraightRest(chain, maxCorners)) closed = true;
 
         // Cut it off.
         for (int r : chain)

@@ -18,6 +18,9 @@ constexpr double kSmoothSeam = 0.75;
 // Blended ring edges shorter than this (that the far ring collapses) are collapsed at once: a
 // weld at the mesh's tolerance would collapse them anyway, leaving its faces without an edge.
 constexpr double kShortestBlendedEdge = 1e-4;
+// Offset ring edges shorter than this are collapsed: the weld's length with room for the rounding
+// of the mesh's float vertices.
+constexpr double kShortestOffsetEdge = 1.5e-4;
 
 Vector3 position(const PackedVertex& v) {
     return {v.x, v.y, v.z};
@@ -48,6 +51,13 @@ void offsetLoop(const BevelRingContext& context, const Vector2Array& points, dou
         context.offset(points, distance, out);
     }
     keepFinite(points, out);
+    // Points the offset brings about as close as a weld keeps (two corners of a short edge
+    // pulled together) become one: the rings blended towards them then collapse the edge too,
+    // and no wall gets an edge that its float vertices leave too short to weld.
+    for (int k = 0; k + 1 < out.count(); ++k) {
+        const double dx = out[k + 1][0] - out[k][0], dy = out[k + 1][1] - out[k][1];
+        if (dx * dx + dy * dy < kShortestOffsetEdge * kShortestOffsetEdge) out[k + 1] = out[k];
+    }
 }
 
 // The offset loop of one ring.

@@ -19,6 +19,11 @@ constexpr double kNearNeighbour = 0.01;
 constexpr double kStraightDot = 0.9999;
 // The bisection stops when its interval is shorter than this.
 constexpr double kBisectionInterval = 0.001;
+// A folded run moves to where the offsets on either side of it meet only when that point lies
+// within this many offset distances of every point of the run.
+constexpr double kJogReach = 1.5;
+// ... and only for offsets up to this, the size of the face's own growth.
+constexpr double kLargestJogOffset = 0.05;
 // Mode 2 collapses a run only when it ends this close (in points around the loop) to the edge
 // that stops it.
 constexpr int kFanReach = 6;
@@ -212,8 +217,39 @@ class WorkspaceLease {
     bool leased_;
 };
 
+// A folded run between two unfolded points where the outline jogs (a short edge turning back):
+// the offsets of the edges on either side of the run, which both keep their direction, meet at
+// one point past the jog. When that point folds nothing and lies ahead of the offset point before
+// the run and behind the one after it, the run moves there: stopped where the search from the
+// point before first folded, the run would leave the next edge's offset at a slant, outside the
+// face's offset by up to the jog's length.
+void swallowJog(const std::vector<Vector2>& points, const LoopEdges& edges, double distance,
+                const FoldTest& folds, int previous, int runEnd, const std::vector<Vector2>& offset,
+                Vector2& found) {
+    const int n = int(points.size());
+    const int after = (runEnd + 1) % n;
+    const EdgeLine& in = edges.lines[edges.incoming[previous]];
+    const EdgeLine& out = edges.lines[edges.outgoing[runEnd]];
+    double t = 0.0;
+    Vector2 meet;
+    if (!in.shifted(-distance).intersectLine(out.shifted(-distance), t, meet)) return;
+    if (!isFinite(meet) || folds(meet) > 0) return;
+    // Only at the jog itself: a meeting point farther off is another shape's (a notch, a bay).
+    const double reach = kJogReach * kJogReach * distance * distance;
+    for (int r = (previous + 1) % n; r != after; r = (r + 1) % n) {
+        if (!(squaredDistance(meet, points[r]) <= reach)) return;
+    }
+    const Vector2& a = offset[previous];
+    const Vector2& b = offset[after];
+    const Vector2& u = in.direction();
+    const Vector2& v = out.direction();
+    const bool ahead = (meet[0] - a[0]) * u[0] + (meet[1] - a[1]) * u[1] >= 0.0;
+    const bool behind = (b[0] - meet[0]) * v[0] + (b[1] - meet[1]) * v[1] >= 0.0;
+    if (ahead && behind) found = meet;
+}
+
 void repairFolds(const std::vector<Vector2>& points, const LoopEdges& edges, double distance,
-                 int mode, std::vector<Vector2>& offset, OffsetWorkspace& work) {
+                 int mode, CornerRule rule, std::vector<Vector2>& offset, OffsetWorkspace& work) {
     const int n = int(points.size());
     const FoldTest folds(points, distance, work.folds);
     std::vector<char>& folded = work.folded;
@@ -280,8 +316,8 @@ void repairFolds(const std::vector<Vector2>& points, const LoopEdges& edges, dou
                 reached = t;
             }
         }
-        const Vector2 found = {from[0] + reached * (to[0] - from[0]),
-                               from[1] + reached * (to[1] - from[1])};
+        Vector2 found = {from[0] + reached * (to[0] - from[0]),
+                         from[1] + reached * (to[1] - from[1])};
         int runLength = 1;
         while (k + runLength < n) {
             const int last = (i + runLength - 1) % n;
@@ -290,6 +326,12 @@ void repairFolds(const std::vector<Vector2>& points, const LoopEdges& edges, dou
             ++runLength;
         }
         const int runEnd = (i + runLength - 1) % n;
+        // Only the face's own small growth: the bevels' rings keep the search's point, with which
+        // their reach limit was worked out, and the face offset by a bevel's reach (the bound the
+        // walls are measured against) must keep matching them.
+        if (rule == CornerRule::kFace && distance > 0.0 && distance <= kLargestJogOffset &&
+            !folded[previous] && !folded[(runEnd + 1) % n])
+            swallowJog(points, edges, distance, folds, previous, runEnd, offset, found);
         bool collapse = mode == 1;
         if (mode == 2) {
             int apart = std::abs(runEnd - stopEdge) % n;
@@ -331,7 +373,7 @@ void offsetLoop(const Vector2Array& loop, double distance, Vector2Array& out, in
         // Only coordinates near the limits of a double can overflow here.
         if (!isFinite(offset[i])) offset[i] = points[i];
     }
-    repairFolds(points, edges, distance, foldRepairMode, offset, work);
+    repairFolds(points, edges, distance, foldRepairMode, rule, offset, work);
     for (int i = 0; i < n; ++i)
         out[i] = offset[i];
 }
