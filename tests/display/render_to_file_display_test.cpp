@@ -3,6 +3,8 @@
 // numbered PNG sequence and into a movie, the file named in the save chooser, and a render
 // stopped by Escape held down. The files are checked whole (every PNG ends with its end chunk, the movie is probed by ffprobe): no
 // half-written file is ever left.
+// Render Frame (Ctrl+R) and File > Save Picture: the saved PNG is the picture this process's own
+// scene manager renders of the same frame of the same project.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,19 @@
 #include <string>
 #include <vector>
 
+#include "animation/orvik_track_manager.h"
+#include "document/project_file.h"
+#include "materials/image_file_codec.h"
+#include "materials/pixel_compositing.h"
+#include "materials/raster_image.h"
+#include "profiles/animated_profile_frame.h"
+#include "render/render_setups.h"
+// Xlib, which the display headers bring (before this file in a unity batch, too), defines Status
+// as a macro; the render queue's items have an enum of that name.
+#pragma push_macro("Status")
+#undef Status
+#include "tests/document/render_to_file_fixture.h"
+#pragma pop_macro("Status")
 #include "tests/display/display_fixture.h"
 #include "tests/display/program_chooser.h"
 #include "tests/display/program_gestures.h"
@@ -29,6 +44,9 @@ constexpr int kFrameWidth = 160, kFrameHeight = 120;
 // The Output tab in the frame window: the Output panel is made when it is first shown, and the
 // render commands go to it.
 constexpr int kOutputTabX = 169, kOutputTabY = 91;
+// The File menu in the menu bar and its Save Picture item (frame window pixels).
+constexpr int kFileMenuX = 18, kMenuBarY = 12;
+constexpr int kSavePictureX = 75, kSavePictureY = 188;
 
 // The title project with small quick frames: ten of them at 10 per second, the whole range
 // rendered without anti-aliasing.
@@ -67,6 +85,65 @@ std::vector<std::string> filesIn(const std::string& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// A picture as 8-bit RGBA with straight colour, top row first: the colours of a premultiplied
+// image divided by alpha; a pixel with no alpha has no colour to keep, and reads as black.
+refpictures::Picture straightPicture(const RasterImage& image, bool premultiplied, bool bottomUp) {
+    refpictures::Picture picture;
+    picture.width = image.getWidth();
+    picture.height = image.getHeight();
+    std::vector<float> row(size_t(picture.width) * 4);
+    for (int y = 0; y < picture.height; ++y) {
+        image.readRow(bottomUp ? picture.height - 1 - y : y, row.data());
+        for (size_t at = 0; at < row.size(); at += 4) {
+            const float alpha = row[at + 3];
+            for (size_t c = 0; c < 3; ++c) {
+                const float colour = premultiplied && alpha > 0.0f ? row[at + c] / alpha : row[at + c];
+                picture.rgba.push_back(displayByte(alpha > 0.0f ? colour : 0.0f));
+            }
+            picture.rgba.push_back(displayByte(alpha));
+        }
+    }
+    return picture;
+}
+
+// The project's current frame as this process renders it, through a scene manager of its own
+// and the frame renderer, with the settings the Output panel's Render Frame gives it; an empty
+// picture when the project cannot be opened or rendered.
+refpictures::Picture currentFrameRenderedHere(const std::string& project) {
+    using namespace render_to_file_test;
+    DocumentProgram documentProgram;
+    RenderApp app;
+    ScopedService<SceneManagerServices> installedApp{app};
+    ScopedService<ProjectFileServices> installedFiles{app};
+    ScopedService<RenderWindowServices> installedWindows{app};
+    DocumentAnimation animation;
+    ScopedService<AnimationServices> installedAnimation{animation};
+    ImageFilesRunning imageFiles;
+    auto manager = std::make_unique<OrvikSceneManager>();
+    animation.manager = manager.get();
+    refpictures::Picture picture;
+    if (manager->openProject(project.c_str(), {}) == 0) {
+        SceneX* scene = manager->getDocumentScene();
+        const AnimGlobals* globals = getAnimGlobals(scene);
+        const double frame = globals ? globals->getCurrFrame() : 0.0;
+        OrvikTrackManager tracks;
+        tracks.goToTime(frame, true, false, true);
+        setAnimatedProfileFrame(scene, int(frame) - (globals ? globals->getFrameStart() : 0));
+        OrvikSceneRenderer& renderer = manager->getRenderer();
+        ViewRenderParams params = renderer.params;
+        params.cameraName = kMainCameraName;
+        render_setups::setupOutputRenderParams(params, int(renderer.params.outputWidth),
+                                               int(renderer.params.outputHeight),
+                                               renderer.params.pixelAspect);
+        int32_t milliseconds = 0;
+        // The renderers leave their frames premultiplied.
+        if (auto image = renderer.renderFrame(scene, params, &milliseconds))
+            picture = straightPicture(*image, true, false);
+    }
+    animation.manager = nullptr;
+    return picture;
 }
 
 // The width and height of a PNG file that is whole: the signature, the header chunk first and the
@@ -187,6 +264,56 @@ TEST_F(RenderToFileDisplayTest, RenderMovieFromTheFileMenuWritesWholeFiles) {
         EXPECT_EQ(wholePngSize(stopped + "/" + kept[i]), std::make_pair(kFrameWidth, kFrameHeight))
             << kept[i];
     }
+}
+
+TEST_F(RenderToFileDisplayTest, RenderFrameThenSavePictureWritesTheRenderedFrame) {
+    const std::string project = folders.path("Title.vqa");
+    const std::string projectBefore = TestFolders::readFile(project);
+    ASSERT_FALSE(projectBefore.empty());
+
+    // Ctrl+R renders the current frame into a render window inside the frame window; it is in
+    // front, with the keyboard, once the frame window's picture has changed and settled.
+    const auto [width, height] = screen.sizeOf(frame);
+    const refpictures::Picture before = screen.grab(frame, 0, 0, width, height);
+    ASSERT_TRUE(gestures().keys({"ctrl+r"}));
+    refpictures::Picture last = before;
+    int sameLooks = 0;
+    ASSERT_TRUE(programtest::programWaitFor(
+        [&] {
+            refpictures::Picture now = screen.grab(frame, 0, 0, width, height);
+            sameLooks = now.rgba == last.rgba && now.rgba != before.rgba ? sameLooks + 1 : 0;
+            last = std::move(now);
+            return sameLooks >= 3;
+        },
+        20000))
+        << "no render window came";
+
+    // File > Save Picture, the PNG named in the save chooser.
+    const std::string saved = folders.path("pictures/frame.png");
+    ASSERT_EQ(::mkdir(folders.path("pictures").c_str(), 0755), 0);
+    ASSERT_TRUE(gestures().pickMenuItem(kFileMenuX, kMenuBarY, kSavePictureX, kSavePictureY));
+    ASSERT_TRUE(programtest::typePathIntoChooser(screen, program.pid, "alt+n", saved));
+    ASSERT_TRUE(programtest::programWaitFor(
+        [&] { return wholePngSize(saved) == std::make_pair(kFrameWidth, kFrameHeight); }, 10000))
+        << "no whole " << kFrameWidth << " x " << kFrameHeight << " PNG at " << saved;
+    EXPECT_EQ(filesIn(folders.path("pictures")), std::vector<std::string>{"frame.png"});
+
+    // The frame renderer's picture of the same frame, rendered here. The project keys its title
+    // over transparency: the frame in memory is premultiplied, the file keeps straight colour
+    // (as image files do), so both are compared straight, colour and alpha within one step.
+    const refpictures::Picture expected = currentFrameRenderedHere(project);
+    ASSERT_EQ(expected.width, kFrameWidth);
+    ASSERT_EQ(expected.height, kFrameHeight);
+    ASSERT_TRUE(titleview::hasDrawn(expected)) << "the frame is one colour";
+    render_to_file_test::ImageFilesRunning imageFiles;
+    RasterImage read;
+    ASSERT_EQ(readImageFile(read, saved.c_str()), 0) << imageFileError();
+    EXPECT_TRUE(refpictures::comparePictures(straightPicture(read, false, true), expected,
+                                             "saved-frame", {1, 0},
+                                             screenshotFolder() + "/render"));
+
+    // Rendering and saving a picture leave the project as it was.
+    EXPECT_EQ(TestFolders::readFile(project), projectBefore);
 }
 
 }  // namespace render_to_file_display_test
