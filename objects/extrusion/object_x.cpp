@@ -296,6 +296,10 @@ int ObjectX::readEnd(CommandIO& io, ObjectX& object) {
     char name[kEndTokenSize];
     if (io.readToken(name, sizeof name) < 0 || std::strcmp(name, kClassName) != 0) return -1;
     io.popTarget();
+    // A block without a "style" line (a damaged or hand-written file) takes what an empty one
+    // gives, the default style: it is saved with the name it then holds, so that the object reads
+    // back the same. An object made in code keeps no style until one is set.
+    if (object.style_.isEmpty()) object.setStyle("");
     if (MaterialStackArray* stacks = object.getMaterialStacks(kFront))
         resolvePendingNames(*stacks, object.getScene());
     return 0;

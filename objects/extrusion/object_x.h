@@ -12,7 +12,8 @@
 //
 // Block "ObjectX": the node's and the Object's lines, then face, style, the two smoothness
 // values, selected, meshingOn, the tile resolutions and the edge meshing values. Older keywords
-// (extrusionStyle, flatPreview, flatRender and the map lines) are read and never written.
+// (extrusionStyle, flatPreview, flatRender and the map lines) are read and never written. A block
+// read without a style line ends with the default style, as one with an empty line does.
 
 #include <cstdint>
 #include <memory>

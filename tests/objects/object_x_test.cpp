@@ -134,6 +134,37 @@ TEST_F(ObjectXTest, OlderAndIgnoredLinesReadWithoutTrace) {
     EXPECT_EQ(readBlockInto("begin ObjectX\nend ObjectXStyle\n", *p).failures, 1);
 }
 
+// Whatever lines a block lacks, the object read from it is saved so that it reads back the same:
+// a block without a style line ends as one with an empty line, on the default style.
+TEST_F(ObjectXTest, BlockWithoutStyleOrFaceLineReadsBackAsSaved) {
+    auto* chosen = new ObjectXStyle(&scene, "Chosen");
+    struct Case {
+        const char* lines;
+        ObjectXStyle* style;
+        const char* styleName;
+    } cases[] = {
+        {"", fixture.defaultStyle, "defaultObjXStyle"},
+        {" face \"Plate\"\n", fixture.defaultStyle, "defaultObjXStyle"},
+        {" style \"\"\n", fixture.defaultStyle, "defaultObjXStyle"},
+        {" style \"Chosen\"\n", chosen, "Chosen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        auto* read = new ObjectX(&scene, nullptr);
+        const LoadResult first =
+            readBlockInto(std::string("begin ObjectX\n") + c.lines + "end ObjectX\n", *read);
+        EXPECT_EQ(first.failures, 0) << first.errors;
+        EXPECT_EQ(read->getStyle(), c.style);
+        EXPECT_STREQ(read->getStyleRef().getName(), c.styleName);
+        auto* again = new ObjectX(&scene, nullptr);
+        const LoadResult second = readBlockInto(blockText(*read), *again);
+        EXPECT_EQ(second.failures, 0) << second.errors;
+        EXPECT_EQ(ownLines(*again), ownLines(*read));
+        deleteSceneMember(again);
+        deleteSceneMember(read);
+    }
+}
+
 TEST_F(ObjectXTest, OutlineObjectsSavedAndReloadedEqual) {
     auto* lathe = new ObjectXStyle(&scene, "LatheStyle");
     lathe->setExtrusionStyle(ObjectXStyle::kLathe);
