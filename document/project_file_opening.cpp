@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "animation/anim_track.h"
 #include "animation/object_selection_services.h"
 #include "animation/orvik_track_manager.h"
 #include "core/a_file.h"
@@ -216,6 +217,18 @@ void OrvikSceneManager::afterDocumentLoaded(bool refreshViews, bool newDocument,
     projectFileServices().updateManagersAfterLoad(refreshViews, newDocument, quiet);
     const bool older = version.major < ownVersion().major;
     if (older) projectFileServices().convertOlderTracks();
+    if (OrvikTrackManager* tracks = sceneManagerServices().trackManager()) {
+        // A segment read is only flagged for preparing, and a transition not prepared moves
+        // nothing: each of its frames would show the elements wherever the frame before left
+        // them. Only the flagged segments are prepared (a timeline rebuilt above has done it).
+        PtrArray<AnimTrack*> loaded;
+        for (AnimTrack* track : OrvikTrackManager::collectSceneTracks(loaded))
+            track->updateSegments(-1);
+        // The objects were written where they stood when the project was saved, which need not
+        // be where the tracks put them at the saved frame: the scene is shown at its current
+        // frame from the start, not first when the time next moves.
+        tracks->goToTime(-1.0, true, false, true);
+    }
     if (older)
         showMessage(
             "This project was created with an older version of the software. Conversion "

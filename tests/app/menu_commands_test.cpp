@@ -160,13 +160,17 @@ TEST_F(MenuAppTest, NewSceneAsksToSaveAChangedDocumentAndFollowsTheAnswer) {
         if (c.changed) changeDocument();
         alerts.clear();
         if (c.button) answerAlert(c.button);
-        SceneX* before = app->documentScene();
+        // The document is known by a name no new document takes: the new one may well be made
+        // where the old one was freed, so its address tells nothing.
+        constexpr const char* kDocumentBefore = "Document Before New Scene";
+        app->documentScene()->setSceneName(kDocumentBefore);
         app->onFileCommand(menu_ids::kNewScene);
         EXPECT_EQ(platform::test::pendingResponders(), 0);
         EXPECT_EQ(std::vector<std::string>(alerts.begin(), alerts.end()),
                   c.button ? std::vector<std::string>{TolbrentApp::kSaveChangesQuestion}
                            : std::vector<std::string>{});
-        EXPECT_EQ(app->documentScene() != before, c.replaced);
+        EXPECT_EQ(std::string(app->documentScene()->getSceneName()) != kDocumentBefore,
+                  c.replaced);
         EXPECT_EQ(app->currentFile.path[0] == '\0', c.replaced);
         if (c.replaced) {
             EXPECT_EQ(undoCount(), 0);
