@@ -74,6 +74,20 @@ inline bool xdo(const std::vector<std::string>& args) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The start of a program test's SetUp: skipped without an X display (scripts/test gives each
+// test a virtual X server of its own) or when `screen` (a ProgramScreen) could not open it;
+// failed without xdotool. The pointer starts where no test puts a window, so that no window gets
+// the focus by being under it.
+#define SET_UP_PROGRAM_DISPLAY_OR_SKIP(screen)                                                     \
+    do {                                                                                           \
+        const char* programDisplayName = std::getenv("DISPLAY");                                   \
+        if (!programDisplayName || !*programDisplayName)                                           \
+            GTEST_SKIP() << "no X display (scripts/test runs each on a virtual X server of its own)"; \
+        if (!(screen).isOpen()) GTEST_SKIP() << "the display could not be opened";                 \
+        ASSERT_TRUE(displaytest::xdo({"mousemove", "1270", "1010"}))                               \
+            << "xdotool is needed (scripts/setup)";                                                \
+    } while (false)
+
 class DisplayTest : public testing::Test {
   protected:
     void SetUp() override {

@@ -92,12 +92,7 @@ std::map<std::string, std::string> settingsLines(const std::string& project) {
 class OutputPanelProgramTest : public testing::Test {
   protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            GTEST_SKIP()
-                << "no X display (scripts/test runs each on a virtual X server of its own)";
-        if (!screen.isOpen()) GTEST_SKIP() << "the display could not be opened";
-        ASSERT_TRUE(xdo({"mousemove", "1270", "1010"})) << "xdotool is needed (scripts/setup)";
+        SET_UP_PROGRAM_DISPLAY_OR_SKIP(screen);
         ASSERT_TRUE(program.start({"--new"}, folders.path("output.stderr")));
         frame = screen.waitForWindow(program.pid, "Tolbrent");
         ASSERT_NE(frame, 0u) << program.errors();

@@ -56,13 +56,7 @@ constexpr refpictures::Tolerance kProgramPictureTolerance{24, 40};
 class ProgramDisplayTest : public testing::Test {
   protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            GTEST_SKIP()
-                << "no X display (scripts/test runs each on a virtual X server of its own)";
-        if (!screen.isOpen()) GTEST_SKIP() << "the display could not be opened";
-        ASSERT_TRUE(displaytest::xdo({"mousemove", "1270", "1010"}))
-            << "xdotool is needed (scripts/setup)";
+        SET_UP_PROGRAM_DISPLAY_OR_SKIP(screen);
     }
 
     std::string errorsFile(const std::string& name) { return folders.path(name + ".stderr"); }

@@ -165,13 +165,7 @@ std::pair<int, int> wholePngSize(const std::string& path) {
 class RenderToFileDisplayTest : public testing::Test {
   protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            GTEST_SKIP()
-                << "no X display (scripts/test runs each on a virtual X server of its own)";
-        if (!screen.isOpen()) GTEST_SKIP() << "the display could not be opened";
-        ASSERT_TRUE(displaytest::xdo({"mousemove", "1270", "1010"}))
-            << "xdotool is needed (scripts/setup)";
+        SET_UP_PROGRAM_DISPLAY_OR_SKIP(screen);
         std::string whyNot;
         const std::string project = writeSmallTitleProject(folders, whyNot);
         ASSERT_FALSE(project.empty()) << whyNot;

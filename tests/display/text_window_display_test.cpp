@@ -106,12 +106,7 @@ SavedTitle readTitle(const std::string& project) {
 class TextWindowDisplayTest : public testing::Test {
   protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            GTEST_SKIP()
-                << "no X display (scripts/test runs each on a virtual X server of its own)";
-        if (!screen.isOpen()) GTEST_SKIP() << "the display could not be opened";
-        ASSERT_TRUE(xdo({"mousemove", "1270", "1010"})) << "xdotool is needed (scripts/setup)";
+        SET_UP_PROGRAM_DISPLAY_OR_SKIP(screen);
         // The flying-title project, whose one object stands out of the main camera's view.
         project = folders.path("Text.vqa");
         TestFolders::writeFile(

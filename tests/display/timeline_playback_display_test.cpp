@@ -39,13 +39,7 @@ class TimelinePlaybackDisplayTest : public titleview::TitleViewDisplayTest {
     // The program with the animated title in place of the still one, looked at through the
     // main camera alone.
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            GTEST_SKIP()
-                << "no X display (scripts/test runs each on a virtual X server of its own)";
-        if (!screen.isOpen()) GTEST_SKIP() << "the display could not be opened";
-        ASSERT_TRUE(displaytest::xdo({"mousemove", "1270", "1010"}))
-            << "xdotool is needed (scripts/setup)";
+        SET_UP_PROGRAM_DISPLAY_OR_SKIP(screen);
         std::string whyNot;
         project = playbacktest::writeAnimatedTitleProject(folders, "Playing.vqa",
                                                           {.frameStart = 0, .frameEnd = 300, .currentFrame = kFirstPlayedFrame},
