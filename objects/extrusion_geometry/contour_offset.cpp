@@ -217,6 +217,26 @@ class WorkspaceLease {
     bool leased_;
 };
 
+// The search from the point before a folded run stops only once a probe comes closer than
+// kFoldFactor times the distance to the outline, so it can run that slack past the offset point
+// after the run when that point lies on the search's own line (the run's last corner all but
+// straight): the ring would then turn back on itself there, and the walls on the turned-back
+// sliver would cross the next edge's. Such an overshoot stops at that point instead.
+void stopAtPointAfterRun(const Vector2& from, const Vector2& after, double distance,
+                         Vector2& found) {
+    const double slack = (1.0 - kFoldFactor) * distance;
+    const double dx = found[0] - from[0], dy = found[1] - from[1];
+    const double length2 = dx * dx + dy * dy;
+    if (!(length2 > 0.0)) return;
+    const double t = ((after[0] - from[0]) * dx + (after[1] - from[1]) * dy) / length2;
+    if (!(t > 0.0 && t < 1.0)) return;
+    const double cross = (after[0] - from[0]) * dy - (after[1] - from[1]) * dx;
+    const double past = (1.0 - t) * std::sqrt(length2);
+    // Within the slack of the line, and no farther back than the slack lets a probe run while it
+    // closes on the outline at a twentieth of its own speed or faster.
+    if (cross * cross <= slack * slack * length2 && past <= 20.0 * slack) found = after;
+}
+
 // A folded run between two unfolded points where the outline jogs (a short edge turning back):
 // the offsets of the edges on either side of the run, which both keep their direction, meet at
 // one point past the jog. When that point folds nothing and lies ahead of the offset point before
@@ -326,6 +346,8 @@ void repairFolds(const std::vector<Vector2>& points, const LoopEdges& edges, dou
             ++runLength;
         }
         const int runEnd = (i + runLength - 1) % n;
+        if (!folded[(runEnd + 1) % n])
+            stopAtPointAfterRun(from, offset[(runEnd + 1) % n], distance, found);
         // Only the face's own small growth: the bevels' rings keep the search's point, with which
         // their reach limit was worked out, and the face offset by a bevel's reach (the bound the
         // walls are measured against) must keep matching them.
