@@ -84,7 +84,7 @@ class OrvikRenderWindow : public vqTabbedWindow {
 
     // ---- Saving ----
     // Writes the image to the file's path, given the kind's extension first (core/file_kind.h);
-    // the file specification then names what was written. Kinds without alpha are flattened over
+    // `file` then names what was written. Kinds without alpha are flattened over
     // the background given (the project's, not the window's). 0, or -1 when the writer failed
     // (no image, no format for the extension, the file cannot be written).
     int saveImage(vqFileSpec& file, int kind, const float (&background)[4]);
