@@ -333,11 +333,16 @@ bool OrvikLayer::showsLinkColumn() const {
     return object && object->hasStateFlag(Object::kStateHasFragments);
 }
 
+bool OrvikLayer::showsSelectChildren() const {
+    const DAGNode* node = getMemberNode();
+    return selectChildrenButton_ && node && node->countChildren(false) > 0;
+}
+
 int OrvikLayer::rightIconCount() const {
     if (kind_ == kTrackRow || kind_ == kRenderItemRow) return 0;
     int count = 3;
     if (showsLinkColumn()) ++count;
-    if (selectChildrenButton_ && !selectChildrenButton_->isHidden()) ++count;
+    if (showsSelectChildren()) ++count;
     return count;
 }
 
@@ -401,13 +406,12 @@ void OrvikLayer::placeRightControls() {
     }
     if (selectChildrenButton_) {
         place(selectChildrenButton_, animationMenu_ ? right - 80 : right - 60);
-        const DAGNode* node = getMemberNode();
-        if (node && node->countChildren(false) > 0)
+        if (showsSelectChildren())
             selectChildrenButton_->show();
         else
             selectChildrenButton_->hide();
     }
-    if (linkButton_ && !linkButton_->isHidden()) {
+    if (linkButton_ && showsLinkColumn()) {
         place(linkButton_, animationMenu_ ? right - 100 : right - 80);
         if (selectChildrenButton_) {
             if (linkButton_->isOn())

@@ -337,7 +337,10 @@ class OrvikLayer : public vqDragCtl {
     void setMemberFlag(unsigned bits, bool on);
     void placeRightControls();
     bool isCluster() const;
+    // Whether the link and select-children buttons are shown, from the member alone: the
+    // controls' own visibility also answers for the windows around the row.
     bool showsLinkColumn() const;
+    bool showsSelectChildren() const;
 
     int kind_;
     int depth_ = 0;
@@ -372,6 +375,7 @@ class OrvikLayer : public vqDragCtl {
     vqPictureButton* outputButton_ = nullptr;
     vqPictureButton* textBatchButton_ = nullptr;
     vqEditField* nameField_ = nullptr;
+    bool renaming_ = false;  // the name field is open
     OrvikLayerHost* host_ = nullptr;
 };
 

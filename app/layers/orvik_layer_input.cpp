@@ -381,16 +381,18 @@ void OrvikLayer::beginRename() {
     nameField_->setRect(nameArea());
     nameField_->setText(text.c_str());
     nameField_->show();
+    renaming_ = true;
     setKeyboardFocus(nameField_);
     nameField_->redraw();
 }
 
-bool OrvikLayer::isRenaming() const { return nameField_ && !nameField_->isHidden(); }
+bool OrvikLayer::isRenaming() const { return nameField_ && renaming_; }
 
 void OrvikLayer::commitRename() {
     if (!isRenaming()) return;
     char text[vqEditField::kReadLimit] = {};
     nameField_->getText(text);
+    renaming_ = false;
     nameField_->hide();
     rename(AString(text));
 }
