@@ -63,6 +63,17 @@ TEST_F(LayerRow, NameBoxAndIconsByKindDepthAndMember) {
         if (c.warp) {
             EXPECT_TRUE(row->getTrackSoloToggle()->isDisabled());
         }
+        // Every shown toggle has its pictures among the program's bitmaps.
+        for (vqPictureButton* toggle : {row->getVisibilityToggle(), row->getLockToggle(),
+                                        row->getExpander(), row->getDrawingVisibilityToggle()}) {
+            if (!toggle) continue;
+            EXPECT_NE(toggle->getNormalPicture(), nullptr);
+            EXPECT_NE(toggle->getOnPicture(), nullptr);
+        }
+        if (vqTriPictureButton* solo = row->getTrackSoloToggle()) {
+            EXPECT_NE(solo->getPicture1(), nullptr);
+            EXPECT_NE(solo->getPicture3(), nullptr);
+        }
     }
 }
 
