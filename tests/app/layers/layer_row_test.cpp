@@ -10,6 +10,7 @@
 #include "tests/app/layers/layer_row_fixture.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_picture_button.h"
+#include "platform/ui/paint.h"
 
 namespace layer_rows {
 namespace {
@@ -462,6 +463,42 @@ TEST_F(LayerRow, NameBoxColoursFollowSelectionLockAndDrops) {
     rowOf(logo)->refreshFromMember();
     EXPECT_TRUE(row->hasSelectedDescendant());
     EXPECT_EQ(row->nameBoxLook().fill, (Rgb{192, 167, 167}));
+}
+
+// What the row paints: the grey indent strip, the name box in the colour of its look with its
+// dark frame, and the yellow band of a drop beside it.
+TEST_F(LayerRow, PaintsTheNameBoxInTheColourOfItsLook) {
+    buildFixtureScene();
+    buildRows();
+    OrvikLayer* row = rowOf(camera);
+    const vqRect box = row->nameBox();
+    auto pixelAt = [&](int x, int y) {
+        platform::test::pumpUntilIdle();
+        holder->redrawMarked(true);
+        platform::test::pumpUntilIdle();
+        std::optional<platform::Rgb> c = platform::windowPixel(row->getNativeHandle(), {x, y});
+        return c ? OrvikLayer::Rgb{c->r, c->g, c->b} : OrvikLayer::Rgb{-1, -1, -1};
+    };
+    using Rgb = OrvikLayer::Rgb;
+    const int inside = box.right() - 4;
+    EXPECT_EQ(pixelAt(inside, 2), (Rgb{238, 238, 238}));
+    EXPECT_EQ(pixelAt(box.left(), 10), (Rgb{0, 0, 0}));
+    EXPECT_EQ(pixelAt(inside, box.bottom() - 1), (Rgb{0, 0, 0}));
+    EXPECT_EQ(pixelAt(inside, 0), (Rgb{100, 100, 100}));
+    EXPECT_EQ(pixelAt(box.left() - 6, 10), (Rgb{126, 126, 126}));
+    // The toggles show over the row: the open eye's pupil.
+    EXPECT_EQ(pixelAt(10, 10), (Rgb{20, 20, 20}));
+    row->setSelected(true, true);
+    row->redraw();
+    EXPECT_EQ(pixelAt(inside, 2), (Rgb{85, 149, 110}));
+
+    // A drop before the row shows the band along its top.
+    vqEvent over;
+    over.point = vqPoint(inside, 2);
+    bool feedback = true;
+    ASSERT_TRUE(row->onDragOver(rowOf(ring), over, &feedback));
+    EXPECT_EQ(pixelAt(inside, 1), (Rgb{255, 232, 0}));
+    EXPECT_EQ(pixelAt(inside, box.bottom() - 3), (Rgb{85, 149, 110}));
 }
 
 }  // namespace
