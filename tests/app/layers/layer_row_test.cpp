@@ -192,6 +192,39 @@ TEST_F(LayerRow, TogglesChangeExactlyTheirFlagBits) {
     }
 }
 
+// Ghost wins over solo, in both solo toggles, whatever the flags were.
+TEST_F(LayerRow, SoloSettersLetGhostWin) {
+    buildFixtureScene();
+    OrvikLayer* track = lone(logo, OrvikLayer::kTrackRow);
+    OrvikLayer* object = lone(camera, OrvikLayer::kObjectRow);
+    struct Case {
+        bool solo, ghost;
+        int state;
+        bool soloFlag, ghostFlag;
+    };
+    const Case cases[] = {
+        {true, true, 2, false, true},
+        {false, true, 2, false, true},
+        {true, false, 1, true, false},
+        {false, false, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.solo) + std::to_string(c.ghost));
+        logo->setFlag(DAGNode::kSolo | DAGNode::kSoloGhost, true);
+        camera->setFlag(DAGNode::kEditorSolo | DAGNode::kEditorSoloGhost, true);
+        track->setTrackSoloGhost(c.solo, c.ghost);
+        object->setEditorSoloGhost(c.solo, c.ghost);
+        EXPECT_EQ(track->getTrackSoloToggle()->getState(), c.state);
+        EXPECT_EQ(object->getEditorSoloToggle()->getState(), c.state);
+        EXPECT_EQ(logo->hasFlag(DAGNode::kSolo), c.soloFlag);
+        EXPECT_EQ(logo->hasFlag(DAGNode::kSoloGhost), c.ghostFlag);
+        EXPECT_EQ(camera->hasFlag(DAGNode::kEditorSolo), c.soloFlag);
+        EXPECT_EQ(camera->hasFlag(DAGNode::kEditorSoloGhost), c.ghostFlag);
+        EXPECT_EQ(track->isTrackGhost(), c.ghostFlag);
+        EXPECT_EQ(object->isEditorSolo(), c.soloFlag);
+    }
+}
+
 TEST_F(LayerRow, WarpRowsIgnoreTheirSoloToggleAndRefreshReadsTheFlags) {
     buildFixtureScene();
     OrvikLayer* row = lone(logo, OrvikLayer::kTrackRow);
