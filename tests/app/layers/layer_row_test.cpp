@@ -10,7 +10,11 @@
 #include "tests/app/layers/layer_row_fixture.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_picture_button.h"
+#include "platform/clock.h"
+#include "platform/ui/key.h"
 #include "platform/ui/paint.h"
+#include "platform/ui/platform_ui.h"
+#include "platform/ui/test_input.h"
 
 namespace layer_rows {
 namespace {
@@ -291,6 +295,63 @@ TEST_F(LayerRow, ClicksSelectRowsWithTheirSubtrees) {
     EXPECT_EQ(selectedNames(), (std::vector<std::string>{"H", "e", "l", "l.1", "o"}));
 }
 
+// A press on an unselected row selects it at once and its release clicks no more; a row that was
+// selected already is clicked at the release, unless it is locked or the pointer moved 5 pixels.
+TEST_F(LayerRow, PressAndReleaseClickOnce) {
+    using platform::test::MouseAction;
+    buildFixtureScene();
+    buildRows();
+    OrvikLayer* row = rowOf(camera);
+    const int id = row->getId();
+    auto press = [&](MouseAction action, int x) {
+        // Far enough apart that no two presses make a double click.
+        if (action == MouseAction::LeftDown) platform::testClock()->advance(2000);
+        platform::test::mouse(row->getNativeHandle(), action, {x, 10});
+        platform::test::pumpUntilIdle();
+    };
+    commandsHeard();
+    press(MouseAction::LeftDown, 100);
+    EXPECT_TRUE(camera->isSelected());
+    EXPECT_EQ(commandsHeard(), (std::vector<std::string>{cmd(id, -100), cmd(id, 0), cmd(id, 0)}));
+    press(MouseAction::LeftUp, 100);
+    EXPECT_TRUE(commandsHeard().empty());
+    EXPECT_TRUE(camera->isSelected());
+
+    struct Case {
+        const char* what;
+        bool locked;
+        int releaseX;
+        bool clicked;
+    };
+    const Case cases[] = {
+        {"released where pressed", false, 100, true},
+        {"released 4 pixels away", false, 104, true},
+        {"moved 5 pixels: a drag", false, 105, false},
+        {"locked", true, 100, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        row->setSelected(true, true);
+        row->setLockedOn(c.locked);
+        commandsHeard();
+        press(MouseAction::LeftDown, 100);
+        EXPECT_TRUE(commandsHeard().empty());  // a selected row waits for the release
+        press(MouseAction::Move, c.releaseX);
+        press(MouseAction::LeftUp, c.releaseX);
+        const std::vector<std::string> click{cmd(id, -100), cmd(id, 0)};
+        EXPECT_EQ(commandsHeard(), c.clicked ? click : std::vector<std::string>{});
+    }
+    row->setLockedOn(false);
+
+    // A press on the icon strip only tells the list.
+    row->setSelected(false, true);
+    commandsHeard();
+    press(MouseAction::LeftDown, OrvikLayer::kIconWidth * 2 + 5);
+    press(MouseAction::LeftUp, OrvikLayer::kIconWidth * 2 + 5);
+    EXPECT_EQ(commandsHeard(), (std::vector<std::string>{cmd(id, -100)}));
+    EXPECT_FALSE(camera->isSelected());
+}
+
 // ---------------------------------------------------------------- renaming
 
 TEST_F(LayerRow, RenamingKeepsNamesUniqueAndNeverEmpty) {
@@ -336,6 +397,27 @@ TEST_F(LayerRow, RenamingInPlaceGoesThroughTheField) {
     other->handleCommand(other->getId() + OrvikLayer::kLock, 0, false, false, false);
     EXPECT_FALSE(row->isRenaming());
     EXPECT_STREQ(star->getName(), "Light.1");
+}
+
+// A double click on the name opens the field on the name; Return commits the typed name.
+TEST_F(LayerRow, DoubleClickRenamesAndReturnCommits) {
+    buildFixtureScene();
+    buildRows();
+    OrvikLayer* row = rowOf(ring);
+    platform::test::mouse(row->getNativeHandle(), platform::test::MouseAction::LeftDoubleClick,
+                          {150, 10});
+    platform::test::pumpUntilIdle();
+    ASSERT_TRUE(row->isRenaming());
+    EXPECT_STREQ(row->getNameField()->committedText(), "Ring");
+    vqRect field;
+    row->getNameField()->getRect(field);
+    EXPECT_EQ(field.left(), row->nameBox().left() + 1);
+    row->getNameField()->setText("Camera");
+    platform::test::key(platform::Key::Return);
+    platform::test::pumpUntilIdle();
+    EXPECT_FALSE(row->isRenaming());
+    EXPECT_STREQ(ring->getName(), "Camera.1");
+    EXPECT_STREQ(camera->getName(), "Camera");
 }
 
 TEST_F(LayerRow, ATrackRowRenamesItsTrackWithItsNode) {
