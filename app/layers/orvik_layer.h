@@ -182,9 +182,15 @@ class OrvikLayer : public vqDragCtl {
     void setRect(const vqRect& rect) override;
     bool draw(vqEvent& event) override;
     // What the row draws in its name box, for its drawing and its tests.
+    struct Rgb {
+        int red = 0;
+        int green = 0;
+        int blue = 0;
+        bool operator==(const Rgb&) const = default;
+    };
     struct NameBoxLook {
-        vqColor fill;
-        vqColor text;
+        Rgb fill;
+        Rgb text;
         bool dropBand = false;      // a 3-pixel yellow band shows where a drop goes
         bool dropBandTop = false;
         bool partlySelected = false;
@@ -212,8 +218,13 @@ class OrvikLayer : public vqDragCtl {
     bool isEditorSolo() const;
     bool isEditorGhost() const;
     void setEditorSoloGhost(bool solo, bool ghost);
-    // Deletes a toggle the row must not show (the control's offset) and forgets it.
-    void removeToggle(int offset);
+    // For rows that must not show a toggle: the control (when it exists) is disabled, loses its
+    // pictures and texts and is hidden; it keeps its state, which the getters still answer.
+    void removeVisibilityToggle();
+    void removeTrackSoloToggle();
+    void removeDrawingVisibilityToggle();
+    void removeEditorSoloToggle();
+    void removeAnimationMenu();
     // Gives this row's toggle (offset 3 to 7) the state of the source's, with the node flags.
     void copyToggleFrom(int offset, const OrvikLayer& source);
     // Brings the controls and the selection in line with the member, for the whole subtree.
