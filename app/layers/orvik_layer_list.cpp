@@ -206,24 +206,26 @@ int OrvikLayerList::countRows(bool visibleOnly) const {
     return n;
 }
 
+// The rows' walks leave the counter at their subtree's last row: each next top-level row starts
+// one further.
 OrvikLayer* OrvikLayerList::rowAt(int n) {
-    int counter = 0;
+    int counter = -1;
     for (OrvikLayer* row : rows_)
-        if (OrvikLayer* found = row->rowAt(n, &counter)) return found;
+        if (OrvikLayer* found = row->rowAt(n, &++counter)) return found;
     return nullptr;
 }
 
 OrvikLayer* OrvikLayerList::visibleRowAt(int position) {
-    int counter = 0;
+    int counter = -1;
     for (OrvikLayer* row : rows_)
-        if (OrvikLayer* found = row->visibleRowAt(position, &counter)) return found;
+        if (OrvikLayer* found = row->visibleRowAt(position, &++counter)) return found;
     return nullptr;
 }
 
 int OrvikLayerList::visibleIndexOf(OrvikLayer* row) {
-    int counter = 0;
+    int counter = -1;
     for (const OrvikLayer* top : rows_) {
-        const int index = top->visibleIndexOf(row, &counter);
+        const int index = top->visibleIndexOf(row, &++counter);
         if (index >= 0) return index;
     }
     return -1;

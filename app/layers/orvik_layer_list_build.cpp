@@ -98,6 +98,8 @@ void OrvikLayerList::rebuildFromScene() {
         // A camera track keeps its place first: its row is not dragged.
         if (type == AnimTrack::kCameraTrack) row->setDragEnabled(false);
     }
+    // The expand states and the toggles live in the nodes.
+    refreshRows();
     layoutRows();
     invalidate();
 }

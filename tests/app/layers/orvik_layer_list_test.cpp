@@ -22,17 +22,24 @@
 #include "document/undo_snapshots.h"
 #include "platform/ui/platform_ui.h"
 #include "platform/ui/resources.h"
+#include "objects/primitives/object_p.h"
 #include "resources/product_resources.h"
 #include "tests/animation/track_fixture.h"
+#include "tests/document/document_test_classes.h"
 #include "toolkit/controls/vq_scroll_bar.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_event.h"
 
 namespace orvik_layer_list_test {
 
-// Tracks A (a1, a2 with a21 below it), B (b1) and C, each on a node of its name under the root.
+// Tracks A (a1, a2 with a21 below it), B (b1) and C, each on a null of its name under the root;
+// every node open (its rows show their children).
 class OrvikLayerListTest : public TrackSceneTest {
   protected:
+    static void SetUpTestSuite() {
+        TrackSceneTest::SetUpTestSuite();
+        registerDocumentTestClasses();
+    }
     void SetUp() override {
         platform::Options options;
         options.testClock = true;
@@ -54,26 +61,31 @@ class OrvikLayerListTest : public TrackSceneTest {
         platform::Resources::install(nullptr);
     }
 
-    // A track of the name on a node of that name, holding the elements (in hierarchy order).
-    AnimTrack* addTrack(const char* name, std::initializer_list<DAGNode*> elements,
-                        int type = AnimTrack::kObjectTrack) {
-        AnimTrack* t = trackWithNode(name, {}, type);
+    // An open null of the name under the parent (the root without one).
+    DAGNode* openNull(const char* name, DAGNode* parent = nullptr) {
+        ObjectP* node = ObjectP::createNullObject(&scene, name, 0);
+        node->linkParent(parent ? parent : scene.getRoot());
+        node->setOpenHierarchy(true);
+        return node;
+    }
+    // A track on the node, holding it and the elements (in hierarchy order).
+    AnimTrack* addTrack(DAGNode* node, std::initializer_list<DAGNode*> elements) {
+        auto* t = new AnimTrack(&scene, (std::string(node->getName()) + "_AnimTrack").c_str(),
+                                AnimTrack::kObjectTrack);
+        t->setTrackNode(node);
         PtrArray<DAGNode*> list = nodeList(elements);
-        list.insertAfter(t->getTrackNode(), -1);
+        list.insertAfter(node, -1);
         t->setAssociatedObjects(list);
         return t;
     }
     void buildThreeTracks() {
-        addTrack("A", {});
-        DAGNode* a = findNode("A");
-        DAGNode* a1 = placedObject("a1", 0, a);
-        DAGNode* a2 = placedObject("a2", 0, a);
-        DAGNode* a21 = placedObject("a21", 0, a2);
-        getSceneTrack(0)->setAssociatedObjects(nodeList({a, a1, a2, a21}));
-        addTrack("B", {});
-        DAGNode* b1 = placedObject("b1", 0, findNode("B"));
-        getSceneTrack(1)->setAssociatedObjects(nodeList({findNode("B"), b1}));
-        addTrack("C", {});
+        DAGNode* a = openNull("A");
+        DAGNode* a1 = openNull("a1", a);
+        DAGNode* a2 = openNull("a2", a);
+        addTrack(a, {a1, a2, openNull("a21", a2)});
+        DAGNode* b = openNull("B");
+        addTrack(b, {openNull("b1", b)});
+        addTrack(openNull("C"), {});
     }
     DAGNode* findNode(const char* name) {
         return DAGNode::fromMember(scene.findMemberByName(name));
@@ -118,7 +130,9 @@ class OrvikLayerListTest : public TrackSceneTest {
     void selectRow(const char* name) {
         OrvikLayer* r = row(name);
         if (list->getKind() != OrvikLayerList::kTimeline) {
-            r->setSelected(true, true);
+            // The member alone, not the unit it belongs to.
+            scene.addToSelection(r->getSceneMember(), 1, false);
+            r->setSelectedFlag(true);
             return;
         }
         for (int i = 0; i < getSceneTrackCount(); ++i)
@@ -135,6 +149,7 @@ class OrvikLayerListTest : public TrackSceneTest {
         return out;
     }
 
+    OrvikTrackManager manager;
     std::unique_ptr<OrvikLayerList> list;
 
   private:
@@ -192,10 +207,11 @@ TEST_F(OrvikLayerListTest, ACollapsedRowStaysCollapsedAcrossARebuild) {
 // The scroll bar's range and page follow the shown rows; the timeline's list scrolls by its
 // offset; the wheel moves whole rows.
 TEST_F(OrvikLayerListTest, ScrollingByBarOffsetAndWheel) {
-    AnimTrack* t = addTrack("T", {});
-    PtrArray<DAGNode*> elements = nodeList({t->getTrackNode()});
+    DAGNode* node = openNull("T");
+    AnimTrack* t = addTrack(node, {});
+    PtrArray<DAGNode*> elements = nodeList({node});
     for (int i = 0; i < 29; ++i)
-        elements.append(placedObject(("n" + std::to_string(i)).c_str(), 0, t->getTrackNode()));
+        elements.append(openNull(("n" + std::to_string(i)).c_str(), node));
     t->setAssociatedObjects(elements);
 
     makeList(OrvikLayerList::kObjectList, true, 422);  // 400 pixels of rows
@@ -208,14 +224,14 @@ TEST_F(OrvikLayerListTest, ScrollingByBarOffsetAndWheel) {
     EXPECT_EQ(list->scrollPosition(), 2);
     vqRect at;
     list->getLayer(0)->getRect(at);
-    EXPECT_EQ(at.top, -40);
+    EXPECT_EQ(at.top(), -40);
 
     makeList(OrvikLayerList::kTimeline, false, 100);
     EXPECT_EQ(list->getScrollBar(), nullptr);
     EXPECT_FALSE(list->onMouseWheel(0, -2.0f));
     list->setScrollOffset(1);
     list->getLayer(0)->getRect(at);
-    EXPECT_EQ(at.top, -20);
+    EXPECT_EQ(at.top(), -20);
 }
 
 // The render queue shows one render-item row per item, named after its project file, each with
@@ -247,10 +263,13 @@ TEST_F(OrvikLayerListTest, TheRenderQueueShowsItsItems) {
 TEST_F(OrvikLayerListTest, TheRowsFollowTheSceneSelectionAndClearIt) {
     buildThreeTracks();
     makeList(OrvikLayerList::kObjectList);
-    scene.selectOnly(findNode("b1"), true);
+    // As a view selects: the scene's selection, then its announcement.
+    scene.addToSelection(findNode("b1"), 1, false);
+    scene.announce(ChangeKind::selection);
     changes.deliver();
     EXPECT_EQ(selectedRows(), "b1");
-    scene.addToSelection(findNode("a2"), 1, true);
+    scene.addToSelection(findNode("a2"), 1, false);
+    scene.announce(ChangeKind::selection);
     changes.deliver();
     EXPECT_EQ(selectedRows(), "a2 b1");
 
@@ -349,10 +368,10 @@ TEST_F(OrvikLayerListTest, RefusedDropsChangeNothing) {
     buildThreeTracks();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        makeList(c.kind);
         scene.clearSelection(false);
         for (int i = 0; i < getSceneTrackCount(); ++i)
             getSceneTrack(i)->setSelected(false);
+        makeList(c.kind);
         selectRow(c.moving);
         if (c.code == OrvikLayerList::kLockedRows) row(c.moving)->setLockedOn(true);
         services.messages.clear();
