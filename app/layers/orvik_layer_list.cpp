@@ -9,7 +9,9 @@
 #include "core/dag_node.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
+#include "core/undo_actions.h"
 #include "core/vq_color.h"
+#include "document/undo_snapshots.h"
 #include "toolkit/controls/vq_scroll_bar.h"
 #include "toolkit/window/vq_event.h"
 
@@ -301,8 +303,19 @@ void OrvikLayerList::refreshRows() {
 void OrvikLayerList::commitRenames() {
     PtrArray<OrvikLayer*> all;
     collectRows(all);
-    for (OrvikLayer* row : all)
+    SceneX* scene = kind_ == kRenderQueue ? nullptr : currentScene();
+    for (OrvikLayer* row : all) {
+        if (!row->isRenaming()) continue;
+        // The row renames its member (the member's handle follows the new name); the list makes
+        // the rename one undo step and tells the views and panels that show the name.
+        const SceneMember* member = row->getSceneMember();
+        const AString before(member ? member->getName() : "");
         row->commitRename();
+        member = row->getSceneMember();
+        if (!scene || !member || before == member->getName()) continue;
+        recordRenameUndo(*scene, before.c_str(), member->getName(), undoactions::kRename);
+        scene->announce(ChangeKind::renamed, member);
+    }
 }
 
 bool OrvikLayerList::pruneDeletedRows() {

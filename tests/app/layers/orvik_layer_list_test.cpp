@@ -26,6 +26,7 @@
 #include "resources/product_resources.h"
 #include "tests/animation/track_fixture.h"
 #include "tests/document/document_test_classes.h"
+#include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_scroll_bar.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_event.h"
@@ -278,6 +279,28 @@ TEST_F(OrvikLayerListTest, TheRowsFollowTheSceneSelectionAndClearIt) {
     EXPECT_EQ(selectedRows(), "");
 }
 
+// A press on a row's name selects its member in the scene, as a click in the 3D Preview would:
+// in the Object List the row selects it itself, in the timeline (whose track manager has no rows
+// of its own here) the list selects the row's track and its node.
+TEST_F(OrvikLayerListTest, APressOnARowSelectsItsMember) {
+    buildThreeTracks();
+    for (const int kind : {OrvikLayerList::kObjectList, OrvikLayerList::kTimeline}) {
+        SCOPED_TRACE(kind);
+        scene.clearSelection(false);
+        makeList(kind);
+        vqEvent press;
+        press.type = kEventMouseDown;
+        press.point = vqPoint(150, 10);
+        row("B")->onMouseDown(press);
+        press.type = kEventMouseUp;
+        row("B")->onMouseUp(press);
+        EXPECT_TRUE(findNode("B")->isSelected());
+        EXPECT_FALSE(findNode("A")->isSelected());
+        EXPECT_TRUE(row("B")->isSelected());
+        EXPECT_FALSE(row("A")->isSelected());
+    }
+}
+
 // ---------------------------------------------------------------------------- toggles
 
 // A toggle changed on a selected row goes to the other selected rows, but not to a row whose
@@ -323,6 +346,35 @@ TEST_F(OrvikLayerListTest, AToggleOverADeletedMemberChangesNothingElse) {
 
     changes.deliver();
     EXPECT_EQ(rows(), "A(a1 a2(a21)) B C");
+}
+
+// A rename typed into a row's field is one undo step; the name held by another member is made
+// unique by the row, and undo gives the first name back.
+TEST_F(OrvikLayerListTest, ARenameIsOneUndoStep) {
+    buildThreeTracks();
+    makeList(OrvikLayerList::kObjectList);
+    DAGNode* a1 = findNode("a1");
+    struct Case {
+        const char* typed;
+        bool heldElsewhere;
+    };
+    for (const Case c : {Case{"Star", false}, Case{"b1", true}}) {
+        SCOPED_TRACE(c.typed);
+        OrvikLayer* r = list->rowForMember(a1);
+        r->beginRename();
+        ASSERT_TRUE(r->isRenaming());
+        r->getNameField()->setText(c.typed);
+        list->commitRenames();
+        EXPECT_FALSE(r->isRenaming());
+        // A held name is made unique by a suffix; the other member keeps its own.
+        EXPECT_EQ(std::string(a1->getName()).rfind(c.typed, 0), 0u);
+        EXPECT_EQ(std::string(a1->getName()) == c.typed, !c.heldElsewhere);
+        EXPECT_EQ(scene.findMemberByName("b1") != nullptr, c.heldElsewhere);
+        EXPECT_EQ(announced(ChangeKind::renamed, a1), 1);
+        ASSERT_TRUE(applyUndoSnapshot(scene));
+        EXPECT_STREQ(a1->getName(), "a1");
+        changes.deliver();
+    }
 }
 
 // ---------------------------------------------------------------------------- drops
