@@ -354,6 +354,7 @@ TEST_F(OrvikLayerListTest, ARenameIsOneUndoStep) {
     buildThreeTracks();
     makeList(OrvikLayerList::kObjectList);
     DAGNode* a1 = findNode("a1");
+    const DAGNode* b1 = findNode("b1");
     struct Case {
         const char* typed;
         bool heldElsewhere;
@@ -369,7 +370,7 @@ TEST_F(OrvikLayerListTest, ARenameIsOneUndoStep) {
         // A held name is made unique by a suffix; the other member keeps its own.
         EXPECT_EQ(std::string(a1->getName()).rfind(c.typed, 0), 0u);
         EXPECT_EQ(std::string(a1->getName()) == c.typed, !c.heldElsewhere);
-        EXPECT_EQ(scene.findMemberByName("b1") != nullptr, c.heldElsewhere);
+        EXPECT_STREQ(b1->getName(), "b1");
         EXPECT_EQ(announced(ChangeKind::renamed, a1), 1);
         ASSERT_TRUE(applyUndoSnapshot(scene));
         EXPECT_STREQ(a1->getName(), "a1");
