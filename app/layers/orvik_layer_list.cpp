@@ -49,6 +49,7 @@ OrvikLayerList::OrvikLayerList(const vqRect& rect, vqWindow* parent, int id,
 
 OrvikLayerList::~OrvikLayerList() {
     if (announcer_) announcer_->unsubscribe(*this);
+    holder_->hide();
     rows_.deleteAll();
     holder_.reset();
     scrollBar_.reset();
