@@ -9,6 +9,7 @@
 
 #include "animation/anim_globals.h"
 #include "animation/current_scene_animation.h"
+#include "app/layers/orvik_layer_list.h"
 #include "app/panels/timeline_panel_playback.h"
 #include "platform/ui/key.h"
 #include "toolkit/controls/vq_caption.h"
@@ -105,6 +106,7 @@ OrvikAnimTimelinePanel::OrvikAnimTimelinePanel(vqWindow* parent, OrvikTrackManag
     createTransport();
     createTimeFields();
     createFrameRateMenu();
+    hostTrackNames();
     layoutControls(true);
     playback_ = std::make_unique<TimelinePanelPlayback>(*this);
     updateFromScene(false);
@@ -211,6 +213,7 @@ TimelinePanelLayout OrvikAnimTimelinePanel::layoutFor(int width, int height) {
                     kRulerHeight};
     const int rowsTop = kRulerHeight + kRulerGap;
     layout.rows = {0, kTimelineAreaTop + rowsTop, areaWidth, std::max(0, areaHeight - rowsTop)};
+    layout.trackNames = {0, layout.rows.y, kRulerLeft, layout.rows.height};
     layout.contentHeight = kPanelMinHeight;
     return layout;
 }
@@ -240,6 +243,7 @@ int OrvikAnimTimelinePanel::layoutControls(bool) {
     place(durationField_.get(), layout.durationField);
     place(timeField_.get(), layout.timeField);
     place(ruler_.get(), layout.ruler);
+    placeTrackNames(layout);
     return 0;
 }
 

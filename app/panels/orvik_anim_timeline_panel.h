@@ -15,9 +15,11 @@
 // control id, the value, Shift) for onTimelineCommand, the one place where the panel's commands
 // are carried out; sendCommand with one of the timeline's ids reaches it too.
 //
-// Not here yet: the track rows (the multi-track control, its row list and its scroll bars), the
-// preset menus, the "Track Commands" menu, "Set Warp Target" and the motion-path switch. The rows'
-// area is left empty; the track manager is given no timeline control by this panel.
+// The rows' area holds, in its left column, the tracks' names: a layer list of the timeline kind
+// (app/layers/orvik_layer_list.h), made and placed by orvik_anim_timeline_panel_tracks.cpp.
+// Not here yet: the segment bars of the rows (the multi-track control and its scroll bars), the
+// preset menus, the "Track Commands" menu, "Set Warp Target" and the motion-path switch; the
+// track manager is given no timeline control by this panel.
 //
 // Playback is the TimelinePlayer's (app/panels/timeline_player.h): the panel forwards its
 // playback operations to playback_ and the play buttons start it. UI thread only.
@@ -28,6 +30,7 @@
 
 #include "app/panels/vq_panel_child.h"
 
+class OrvikLayerList;
 class OrvikTrackManager;
 class TimelinePanelPlayback;
 class vqCaption;
@@ -56,8 +59,8 @@ struct TimelinePanelLayout {
     // The area under the transport row that the ruler, the time field and the rows share.
     Place timelineArea;
     Place timeField, ruler;
-    // The track rows' area (empty until the rows come).
-    Place rows;
+    // The track rows' area, and its left column under the time field: the tracks' names.
+    Place rows, trackNames;
     int contentHeight = 0;
 };
 
@@ -159,8 +162,16 @@ class OrvikAnimTimelinePanel : public vqPanelChild {
     vqPictureButton* getTransportButton(int id) const;
     bool isLooping() const;
     OrvikTrackManager* getTrackManager() const { return tracks_; }
+    // The tracks' names (the timeline's layer list); null before it is made.
+    OrvikLayerList* getTrackNames() const { return trackNames_.get(); }
+    // The layer list's id in the panel.
+    static constexpr int kTrackNamesId = 10028;
 
   private:
+    // The tracks' names: made once with the panel (orvik_anim_timeline_panel_tracks.cpp), then
+    // placed at every layout. Where the multi-track control comes, it takes the list over here.
+    void hostTrackNames();
+    void placeTrackNames(const TimelinePanelLayout& layout);
     void createTransport();
     void createTimeFields();
     void createFrameRateMenu();
@@ -199,4 +210,5 @@ class OrvikAnimTimelinePanel : public vqPanelChild {
     // The playback (app/panels/timeline_panel_playback.h), made after the controls it drives
     // and deleted before them.
     std::unique_ptr<TimelinePanelPlayback> playback_;
+    std::unique_ptr<OrvikLayerList> trackNames_;
 };

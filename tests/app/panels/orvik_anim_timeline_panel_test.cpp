@@ -14,6 +14,8 @@
 
 #include "animation/anim_globals.h"
 #include "animation/current_scene_animation.h"
+#include "app/layers/orvik_layer.h"
+#include "app/layers/orvik_layer_list.h"
 #include "app/app_services.h"
 #include "document/undo_snapshots.h"
 #include "platform/ui/key.h"
@@ -64,6 +66,7 @@ TEST(OrvikAnimTimelinePanelLayout, TheSizeDecidesWhereTheControlsGo) {
         EXPECT_EQ(layout.timelineArea, c.area);
         EXPECT_EQ(layout.ruler, c.ruler);
         EXPECT_EQ(layout.rows, c.rows);
+        EXPECT_EQ(layout.trackNames, (Place{0, c.rows.y, 196, c.rows.height}));
         EXPECT_EQ(layout.timeField, (Place{85, 70, 90, 22}));
         EXPECT_EQ(layout.contentHeight, 143);
     }
@@ -150,6 +153,19 @@ class OrvikAnimTimelinePanelTest : public TrackSceneTest {
     std::optional<ScopedService<vqShellServices>> installedShell_;
     std::unique_ptr<vqWindow> top_;
 };
+
+// The tracks' names fill the left column of the rows' area: one track row for the scene's track.
+TEST_F(OrvikAnimTimelinePanelTest, TheTrackNamesSitInTheRowsLeftColumn) {
+    OrvikLayerList* names = panel->getTrackNames();
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(names->getKind(), OrvikLayerList::kTimeline);
+    vqRect at;
+    names->getRect(at);
+    const Place column = Panel::layoutFor(1200, 300).trackNames;
+    EXPECT_EQ(at, vqRect(column.x, column.y, column.x + column.width, column.y + column.height));
+    ASSERT_EQ(names->getLayerCount(), 1);
+    EXPECT_EQ(names->getLayer(0)->getSceneMember(), node);
+}
 
 // Frames and full-form timecode at the scene's rate, both ways; what the field reads of text
 // that is not quite a time.
