@@ -11,6 +11,7 @@
 #include "animation/current_scene_animation.h"
 #include "app/panels/timeline_panel_playback.h"
 #include "platform/ui/key.h"
+#include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_caption.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_menu.h"
@@ -105,6 +106,7 @@ OrvikAnimTimelinePanel::OrvikAnimTimelinePanel(vqWindow* parent, OrvikTrackManag
     createTransport();
     createTimeFields();
     createFrameRateMenu();
+    createSegmentButtons();
     layoutControls(true);
     playback_ = std::make_unique<TimelinePanelPlayback>(*this);
     updateFromScene(false);

@@ -17,7 +17,8 @@
 //
 // Not here yet: the track rows (the multi-track control, its row list and its scroll bars), the
 // preset menus, the "Track Commands" menu, "Set Warp Target" and the motion-path switch. The rows'
-// area is left empty; the track manager is given no timeline control by this panel.
+// area is left empty; the track manager is given no timeline control by this panel. The commands
+// of those controls are routed already and answer as unknown ones do (false, nothing changed).
 //
 // Playback is the TimelinePlayer's (app/panels/timeline_player.h): the panel forwards its
 // playback operations to playback_ and the play buttons start it. UI thread only.
@@ -30,6 +31,7 @@
 
 class OrvikTrackManager;
 class TimelinePanelPlayback;
+class vqButton;
 class vqCaption;
 class vqEditField;
 class vqMenu;
@@ -199,4 +201,28 @@ class OrvikAnimTimelinePanel : public vqPanelChild {
     // The playback (app/panels/timeline_panel_playback.h), made after the controls it drives
     // and deleted before them.
     std::unique_ptr<TimelinePanelPlayback> playback_;
+
+    // ---------------------------------------------------------------- poses and transitions
+    // (orvik_anim_timeline_panel_commands.cpp over app/panels/timeline_pose_commands.h)
+  public:
+    // A pose on the selected track at the ruler's frame; a transition joining the poses around
+    // the scene's frame. The two buttons in the top row send them.
+    static constexpr int kAddPoseId = 10049, kAddTransitionId = 10050;
+    // Who sent kAddPoseId, by its value: the user (the add-pose button and the menus' item:
+    // recorded, the pose not selected), a row (a double click, a bar let go: selected), the
+    // track manager deleting segments (recorded, selected, the time left alone) or making a track
+    // (its first pose, selected).
+    static constexpr int kPoseByUser = 0, kPoseByRow = 1, kPoseBySegmentDeletion = 5,
+                         kPoseByNewTrack = 12345;
+    // kAddTransitionId sent from inside a command that recorded its own undo step; any other
+    // value (the button's 0) records the transition's own.
+    static constexpr int kTransitionChained = 1;
+    vqButton* getAddPoseButton() const { return addPoseButton_.get(); }
+    vqButton* getAddTransitionButton() const { return addTransitionButton_.get(); }
+
+  private:
+    void createSegmentButtons();
+    void addPoseAtRulerFrame(int sender);
+    void addTransitionAtSceneFrame(int sender);
+    std::unique_ptr<vqButton> addPoseButton_, addTransitionButton_;
 };
