@@ -638,8 +638,9 @@ TEST_F(TimelineSegmentCommandsTest, ThePoseSenderDecidesUndoSelectionAndTime) {
         EXPECT_EQ(added->isSelected(), c.selected);
         EXPECT_EQ(added->isCurrent(), c.selected);
         // Selected alone: the other bars are let go.
-        for (const AnimTrackSegment* other : sceneTrack()->getSegments())
+        for (const AnimTrackSegment* other : sceneTrack()->getSegments()) {
             if (other != added) EXPECT_FALSE(other->isSelected() && c.selected);
+        }
         EXPECT_EQ(undoCount(scene), undos + (c.recorded ? 1 : 0));
         EXPECT_EQ(getSceneCurrentFrame() == 60.0, c.value != Panel::kPoseBySegmentDeletion);
         if (c.recorded) ASSERT_TRUE(applyUndoSnapshot(scene));
