@@ -12,6 +12,7 @@
 #include "app/layers/orvik_layer_list.h"
 #include "app/panels/timeline_panel_playback.h"
 #include "platform/ui/key.h"
+#include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_caption.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_menu.h"
@@ -107,6 +108,7 @@ OrvikAnimTimelinePanel::OrvikAnimTimelinePanel(vqWindow* parent, OrvikTrackManag
     createTimeFields();
     createFrameRateMenu();
     hostTrackNames();
+    createSegmentButtons();
     layoutControls(true);
     playback_ = std::make_unique<TimelinePanelPlayback>(*this);
     updateFromScene(false);

@@ -19,7 +19,8 @@
 // (app/layers/orvik_layer_list.h), made and placed by orvik_anim_timeline_panel_tracks.cpp.
 // Not here yet: the segment bars of the rows (the multi-track control and its scroll bars), the
 // preset menus, the "Track Commands" menu, "Set Warp Target" and the motion-path switch; the
-// track manager is given no timeline control by this panel.
+// track manager is given no timeline control by this panel. The commands of those controls are
+// routed already and answer as unknown ones do (false, nothing changed).
 //
 // Playback is the TimelinePlayer's (app/panels/timeline_player.h): the panel forwards its
 // playback operations to playback_ and the play buttons start it. UI thread only.
@@ -33,6 +34,7 @@
 class OrvikLayerList;
 class OrvikTrackManager;
 class TimelinePanelPlayback;
+class vqButton;
 class vqCaption;
 class vqEditField;
 class vqMenu;
@@ -211,4 +213,28 @@ class OrvikAnimTimelinePanel : public vqPanelChild {
     // and deleted before them.
     std::unique_ptr<TimelinePanelPlayback> playback_;
     std::unique_ptr<OrvikLayerList> trackNames_;
+
+    // ---------------------------------------------------------------- poses and transitions
+    // (orvik_anim_timeline_panel_commands.cpp over app/panels/timeline_pose_commands.h)
+  public:
+    // A pose on the selected track at the ruler's frame; a transition joining the poses around
+    // the scene's frame. The two buttons in the top row send them.
+    static constexpr int kAddPoseId = 10049, kAddTransitionId = 10050;
+    // Who sent kAddPoseId, by its value: the user (the add-pose button and the menus' item:
+    // recorded, the pose not selected), a row (a double click, a bar let go: selected), the
+    // track manager deleting segments (recorded, selected, the time left alone) or making a track
+    // (its first pose, selected).
+    static constexpr int kPoseByUser = 0, kPoseByRow = 1, kPoseBySegmentDeletion = 5,
+                         kPoseByNewTrack = 12345;
+    // kAddTransitionId sent from inside a command that recorded its own undo step; any other
+    // value (the button's 0) records the transition's own.
+    static constexpr int kTransitionChained = 1;
+    vqButton* getAddPoseButton() const { return addPoseButton_.get(); }
+    vqButton* getAddTransitionButton() const { return addTransitionButton_.get(); }
+
+  private:
+    void createSegmentButtons();
+    void addPoseAtRulerFrame(int sender);
+    void addTransitionAtSceneFrame(int sender);
+    std::unique_ptr<vqButton> addPoseButton_, addTransitionButton_;
 };

@@ -29,6 +29,8 @@ struct AnimatedTitleTimes {
     int frameEnd = 300;
     int currentFrame = 0;
     float framesPerSecond = 30.0f;
+    // The last frame the poses reach (-1: frameEnd); the frames after it are left free.
+    int posesEnd = -1;
 };
 
 // The keyword blocks of the title, the track's null, the track and the scene's time settings, in
@@ -74,7 +76,8 @@ inline std::string animatedTitleBlocks(const AnimatedTitleTimes& times, std::str
     // A pose every few frames, each with the title turned a little further, so that the
     // characters stand elsewhere every kFramesPerPose frames (transitions would ease the move
     // in and out, and show little at the start of a pass).
-    for (int first = times.frameStart, pose = 0; first <= times.frameEnd;
+    const int posesEnd = times.posesEnd < 0 ? times.frameEnd : times.posesEnd;
+    for (int first = times.frameStart, pose = 0; first <= posesEnd;
          first += kFramesPerPose, ++pose) {
         for (int c = 0; c < elements.count(); ++c) {
             Transform& placing = elements[c]->getTransform();
@@ -86,7 +89,7 @@ inline std::string animatedTitleBlocks(const AnimatedTitleTimes& times, std::str
         track->appendPose();
         AnimTrackSegment* segment = track->getSegment(track->getSegmentCount() - 1);
         segment->setFrameStart(first);
-        segment->setDuration(std::min(kFramesPerPose, times.frameEnd - first + 1));
+        segment->setDuration(std::min(kFramesPerPose, posesEnd - first + 1));
         segment->setNeedsUpdate(true);
         segment->setObjectElements(elements);
         if (auto* captured = dynamic_cast<AnimPose*>(segment)) captured->captureStart();
