@@ -51,7 +51,6 @@
 #include "render/render_setups.h"
 #include "render/scene_renderer.h"
 #include "toolkit/controls/vq_button.h"
-#include "toolkit/window/vq_event.h"
 
 namespace {
 
