@@ -388,7 +388,7 @@ void OrvikAnimTimelinePanel::createSegmentButtons() {
 
 void OrvikAnimTimelinePanel::addPoseAtRulerFrame(int sender) {
     // The user's and the segment deletion's pose are undone on their own; the rows' and a new
-    // track's are part of the edit that sent them.
+    // track's belong to the edit that sent them.
     const bool ownUndo = sender == kPoseByUser || sender == kPoseBySegmentDeletion;
     if (ownUndo) recordTimelineTracksUndo(kTimelineAddPoseUndo);
     AnimTrack* track = tracks_ ? findSelectedTimelineTrack(*tracks_) : nullptr;
