@@ -94,10 +94,17 @@ constexpr UndoAction kTimelineAddPoseUndo{"Add Pose",
 constexpr UndoAction kTimelineAddTransitionUndo{
     "Add Transition", {ChangeKind::tracks, ChangeKind::timelineSelection}};
 
-void recordTimelineTracksUndo(const UndoAction& action) {
+// Every track of the scene appended to the members an undo step records.
+void appendTimelineTrackMembers(std::vector<SceneMember*>& members) {
     PtrArray<SceneMember*> tracks;
     OrvikTrackManager::listTracksAndNodes(tracks, false);
-    recordUndo(std::vector<SceneMember*>(tracks.begin(), tracks.end()), false, action);
+    members.insert(members.end(), tracks.begin(), tracks.end());
+}
+
+void recordTimelineTracksUndo(const UndoAction& action) {
+    std::vector<SceneMember*> members;
+    appendTimelineTrackMembers(members);
+    recordUndo(members, false, action);
 }
 
 // The timeline's edits of the animation settings; a new rate also rescales the tracks' segments.
@@ -114,11 +121,7 @@ void recordFrameSettingsUndo(const UndoAction& action, bool withTracks) {
     AnimGlobals* globals = getSceneAnimGlobals();
     if (!globals) return;
     std::vector<SceneMember*> members{globals};
-    if (withTracks) {
-        PtrArray<SceneMember*> tracks;
-        OrvikTrackManager::listTracksAndNodes(tracks, false);
-        for (SceneMember* track : tracks) members.push_back(track);
-    }
+    if (withTracks) appendTimelineTrackMembers(members);
     recordUndo(members, false, action);
 }
 
@@ -385,7 +388,7 @@ void OrvikAnimTimelinePanel::createSegmentButtons() {
 
 void OrvikAnimTimelinePanel::addPoseAtRulerFrame(int sender) {
     // The user's and the segment deletion's pose are undone on their own; the rows' and a new
-    // track's are part of the edit that sent them.
+    // track's belong to the edit that sent them.
     const bool ownUndo = sender == kPoseByUser || sender == kPoseBySegmentDeletion;
     if (ownUndo) recordTimelineTracksUndo(kTimelineAddPoseUndo);
     AnimTrack* track = tracks_ ? findSelectedTimelineTrack(*tracks_) : nullptr;

@@ -655,12 +655,17 @@ TEST_F(TimelineSegmentCommandsTest, ThePoseSenderDecidesUndoSelectionAndTime) {
         EXPECT_EQ(added->isCurrent(), c.selected);
         // Selected alone: the other bars are let go.
         for (const AnimTrackSegment* other : sceneTrack()->getSegments()) {
-            if (other != added) EXPECT_FALSE(other->isSelected() && c.selected);
+            if (other != added) {
+                EXPECT_FALSE(other->isSelected() && c.selected);
+            }
         }
         EXPECT_EQ(undoCount(scene), undos + (c.recorded ? 1 : 0));
         EXPECT_EQ(getSceneCurrentFrame() == 60.0, c.value != Panel::kPoseBySegmentDeletion);
-        if (c.recorded) ASSERT_TRUE(applyUndoSnapshot(scene));
-        else removeBarsNotIn(before);
+        if (c.recorded) {
+            ASSERT_TRUE(applyUndoSnapshot(scene));
+        } else {
+            removeBarsNotIn(before);
+        }
         ASSERT_EQ(barsOf(sceneTrack()), before);
     }
 }
@@ -702,6 +707,52 @@ TEST_F(TimelineSegmentCommandsTest, AddTransitionJoinsThePosesAroundTheFrame) {
     press(panel->getAddTransitionButton());
     EXPECT_EQ(services.messages, std::vector<std::string>{kTimelineNoTrackMessage});
     EXPECT_EQ(sceneTrack()->getSegmentCount(), 4);
+}
+
+// The frames a pose at a frame takes, by the track's kind: one second at the rate in free frames
+// (the frame alone on a camera track) ended before the next segment; inside a transition the
+// frame alone on camera and warp tracks, and the transition's rest kept a frame at least.
+class TimelinePoseRangeTest : public TrackSceneTest {};
+
+TEST_F(TimelinePoseRangeTest, ThePosesFramesFollowTheTrackKindAndItsNeighbours) {
+    struct Case {
+        int type;
+        int frame;
+        double rate;
+        bool placed;
+        int first, last;
+    };
+    // P0..9, T10..39, P40..49, then free frames up to P90..99.
+    const Case cases[] = {
+        {AnimTrack::kObjectTrack, 60, 30.0, true, 60, 89},
+        {AnimTrack::kObjectTrack, 60, 29.97, true, 60, 89},
+        {AnimTrack::kObjectTrack, 60, 25.0, true, 60, 84},
+        {AnimTrack::kObjectTrack, 75, 30.0, true, 75, 89},  // ended before P90
+        {AnimTrack::kCameraTrack, 60, 30.0, true, 60, 60},
+        {AnimTrack::kWarpTrack, 60, 30.0, true, 60, 89},
+        {AnimTrack::kObjectTrack, 15, 30.0, true, 15, 38},  // the transition keeps 39
+        {AnimTrack::kObjectTrack, 39, 30.0, true, 39, 39},  // its last frame: nothing kept
+        {AnimTrack::kCameraTrack, 15, 30.0, true, 15, 15},
+        {AnimTrack::kWarpTrack, 15, 30.0, true, 15, 15},
+        {AnimTrack::kObjectTrack, 5, 30.0, false, 0, 0},
+        {AnimTrack::kObjectTrack, 40, 30.0, false, 0, 0},
+        {AnimTrack::kObjectTrack, -1, 30.0, false, 0, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " at " + std::to_string(c.frame) + ", " +
+                     std::to_string(c.rate) + " fps");
+        AnimTrack* t = track(("Range" + std::to_string(n++)).c_str(), c.type);
+        addSegment(*t, 0, 9);
+        addSegment(*t, 10, 39, true);
+        addSegment(*t, 40, 49);
+        addSegment(*t, 90, 99);
+        int first = -7, last = -7;
+        ASSERT_EQ(timelinePoseRange(*t, c.frame, c.rate, first, last), c.placed);
+        if (!c.placed) continue;
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(last, c.last);
+    }
 }
 
 }  // namespace orvik_anim_timeline_panel_test
