@@ -70,6 +70,9 @@ class StandInLayerList : public OrvikLayerHost {
         return nullptr;
     }
     void requestMoveToNewTrack() override { ++moveToNewTrackRequests; }
+    OrvikTrackManager* trackManager() override { return tracks; }
+
+    OrvikTrackManager* tracks = nullptr;
 
     // Lays the list out from y 0 and numbers it from 0, as the list does after every change.
     void layout(int width) {
