@@ -336,6 +336,9 @@ class OrvikLayer : public vqDragCtl {
     // The flag bits of the member, set or cleared; nothing when unbound.
     void setMemberFlag(unsigned bits, bool on);
     void placeRightControls();
+    // refreshFromMember's walk: true when the member of this row or of a row below is selected,
+    // so that each row learns of a selection below it from its children alone.
+    bool refreshTreeFromMember();
     bool isCluster() const;
     // Whether the link and select-children buttons are shown, from the member alone: the
     // controls' own visibility also answers for the windows around the row.
