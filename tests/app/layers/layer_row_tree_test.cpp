@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/app/layers/layer_row_fixture.h"
+#include "text/text_block.h"
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/controls/vq_picture_button.h"
 
@@ -280,6 +281,33 @@ TEST_F(LayerRowTree, CollectionsWalkTheTreeDepthFirst) {
     EXPECT_EQ(names(all), (std::vector<std::string>{"Star", "Spark"}));
     EXPECT_TRUE(logoRow->anySelectedInTree());
     EXPECT_EQ(list.firstSelectedVisibleRow(), rowOf(star));
+}
+
+// A row finds the text block of its member: the block a text-block null stands for, climbing
+// from a character to its block's null; rows outside a text find none.
+TEST_F(LayerRowTree, RowsFindTheTextBlockTheyBelongTo) {
+    buildFixtureScene();
+    buildRows();
+    auto* block = new TextBlock(scene.get(), "Block");
+    block->setOfficialNameAndName("Hello");
+    struct Case {
+        const DAGNode* node;
+        TextBlock* block;
+        bool isNull;
+    };
+    const Case cases[] = {
+        {hello, block, true},
+        {characters[3], block, false},
+        {logo, nullptr, false},
+        {spark, nullptr, false},
+        {camera, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node->getName());
+        bool isNull = !c.isNull;
+        EXPECT_EQ(rowOf(c.node)->findTextBlock(&isNull), c.block);
+        EXPECT_EQ(isNull, c.isNull);
+    }
 }
 
 TEST_F(LayerRowTree, ParentMenuNumbersOnlyTheRowsThatGetAnItem) {
