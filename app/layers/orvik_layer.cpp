@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "animation/orvik_track_manager.h"
 #include "core/a_path.h"
 #include "core/dag_node.h"
 #include "core/scene_member.h"
@@ -241,6 +242,7 @@ OrvikLayer::~OrvikLayer() {
 OrvikLayer* OrvikLayer::createLayerRow(const vqRect& rect, vqWindow* parent, int id,
                                        const char* newNullName, int kind, SceneX* scene) {
     auto* row = new OrvikLayer(rect, parent, "OrvikLayer", id, kind);
+    if (!scene) scene = OrvikTrackManager::getScene();
     if (newNullName && scene)
         row->setMember(ObjectP::createNullObject(scene, newNullName, ObjectP::kNull3D));
     return row;

@@ -100,7 +100,7 @@ class OrvikLayer : public vqDragCtl {
     ~OrvikLayer() override;
 
     // A row of the kind; with a name, a null object of null type 3D is made under that name in
-    // the scene and the row is bound to it (the scene null: no null is made).
+    // the scene (null: the current document's) and the row is bound to it.
     static OrvikLayer* createLayerRow(const vqRect& rect, vqWindow* parent, int id,
                                       const char* newNullName, int kind, SceneX* scene = nullptr);
 

@@ -82,6 +82,25 @@ TEST_F(LayerRow, NameBoxAndIconsByKindDepthAndMember) {
     }
 }
 
+// The factory binds a new row to a null it makes under the given name, or leaves it unbound.
+TEST_F(LayerRow, TheFactoryMakesTheGroupNullItNames) {
+    std::unique_ptr<OrvikLayer> grouped(OrvikLayer::createLayerRow(
+        vqRect(0, 0, kListWidth, 20), holder.get(), 48, "Group 1", OrvikLayer::kObjectRow,
+        scene.get()));
+    const ObjectP* made = ObjectP::fromMember(grouped->getSceneMember());
+    ASSERT_NE(made, nullptr);
+    EXPECT_STREQ(made->getName(), "Group 1");
+    EXPECT_EQ(made->getNullType(), ObjectP::kNull3D);
+    EXPECT_EQ(grouped->getId(), 48);
+    EXPECT_EQ(grouped->getVisibilityToggle()->getId(), 48 + OrvikLayer::kVisibility);
+    std::unique_ptr<OrvikLayer> plain(OrvikLayer::createLayerRow(
+        vqRect(0, 0, kListWidth, 20), holder.get(), 64, nullptr, OrvikLayer::kTrackRow,
+        scene.get()));
+    EXPECT_EQ(plain->getSceneMember(), nullptr);
+    EXPECT_NE(plain->getTrackSoloToggle(), nullptr);
+    EXPECT_EQ(plain->getDrawingVisibilityToggle(), nullptr);
+}
+
 TEST_F(LayerRow, RenderItemRowsShowTheOutputFileAndBatch) {
     struct Case {
         const char* label;
