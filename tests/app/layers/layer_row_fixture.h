@@ -71,6 +71,12 @@ class StandInLayerList : public OrvikLayerHost {
     }
     void requestMoveToNewTrack() override { ++moveToNewTrackRequests; }
     OrvikTrackManager* trackManager() override { return tracks; }
+    bool forwardKeyDown(vqEvent& event) override {
+        keysForwarded.push_back(event.keyCode());
+        return true;
+    }
+
+    std::vector<int> keysForwarded;
 
     OrvikTrackManager* tracks = nullptr;
 

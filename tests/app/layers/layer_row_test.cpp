@@ -371,6 +371,43 @@ TEST_F(LayerRow, PressAndReleaseClickOnce) {
     EXPECT_FALSE(camera->isSelected());
 }
 
+// Keys: the arrows tell the list and go on to the frame window's shortcuts; Delete and
+// Backspace ask a render queue to remove its item and go on from any other row.
+TEST_F(LayerRow, KeysTellTheListOrGoOnToTheShortcuts) {
+    buildFixtureScene();
+    OrvikLayer* object = lone(camera, OrvikLayer::kObjectRow);
+    OrvikLayer* item = lone(light, OrvikLayer::kRenderItemRow);
+    struct Case {
+        OrvikLayer* row;
+        int key;
+        int notice;  // 0: none
+        bool forwarded;
+    };
+    const Case cases[] = {
+        {object, OrvikLayer::kKeyUp, OrvikLayer::kMoveUp, true},
+        {object, OrvikLayer::kKeyDown, OrvikLayer::kMoveDown, true},
+        {object, OrvikLayer::kKeyDelete, 0, true},
+        {object, 'A', 0, true},
+        {item, OrvikLayer::kKeyDelete, OrvikLayer::kRenderItemDeleted, false},
+        {item, OrvikLayer::kKeyBackspace, OrvikLayer::kRenderItemDeleted, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row->getKind()) + " key " + std::to_string(c.key));
+        list.keysForwarded.clear();
+        commandsHeard();
+        vqEvent key;
+        key.type = kEventKeyDown;
+        key.data = vqKeyData{c.key};
+        c.row->onKeyDown(key);
+        const std::vector<std::string> heard = commandsHeard();
+        if (c.notice)
+            EXPECT_EQ(heard, (std::vector<std::string>{cmd(c.row->getId(), c.notice)}));
+        else
+            EXPECT_TRUE(heard.empty());
+        EXPECT_EQ(list.keysForwarded, c.forwarded ? std::vector<int>{c.key} : std::vector<int>{});
+    }
+}
+
 // ---------------------------------------------------------------- renaming
 
 TEST_F(LayerRow, RenamingKeepsNamesUniqueAndNeverEmpty) {
