@@ -36,6 +36,7 @@
 #include "core/ptr_array.h"
 #include "toolkit/controls/vq_drag_ctl.h"
 
+class AnimTrack;
 class DAGNode;
 class OrvikLayerHost;
 class RenderItemUnit;
@@ -340,6 +341,10 @@ class OrvikLayer : public vqDragCtl {
     // so that each row learns of a selection below it from its children alone.
     bool refreshTreeFromMember();
     bool isCluster() const;
+    // The track named after the member ("<name>_AnimTrack") in the member's scene, or null.
+    AnimTrack* findMemberTrack() const;
+    // A node directly under the scene's root (or without a parent).
+    static bool isTopLevelNode(const DAGNode* node);
     // Whether the link and select-children buttons are shown, from the member alone: the
     // controls' own visibility also answers for the windows around the row.
     bool showsLinkColumn() const;

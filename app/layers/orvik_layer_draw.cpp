@@ -33,14 +33,10 @@ constexpr LayerRgb kLayerBlack{0, 0, 0};
 // The brush takes 16-bit channels.
 vqBrush layerBrush(const LayerRgb& c) { return vqBrush(c.red * 257, c.green * 257, c.blue * 257); }
 
-bool anyAncestorSelected(const DAGNode* node) {
+bool layerAncestorSelected(const DAGNode* node) {
     for (const DAGNode* p = node ? node->getParent() : nullptr; p && !p->isRoot(); p = p->getParent())
         if (p->isSelected()) return true;
     return false;
-}
-
-bool isTopLevelNode(const DAGNode* node) {
-    return node && (!node->getParent() || node->getParent()->isRoot());
 }
 
 }  // namespace
@@ -50,7 +46,7 @@ OrvikLayer::NameBoxLook OrvikLayer::nameBoxLook() const {
     bool selected = selected_;
     bool ancestorSelected = false;
     bool partly = false;
-    if (kind_ == kObjectRow) ancestorSelected = anyAncestorSelected(node);
+    if (kind_ == kObjectRow) ancestorSelected = layerAncestorSelected(node);
     if (kind_ == kObjectRow || kind_ == kTrackRow) {
         OrvikTrackManager* tracks = host_ ? host_->trackManager() : nullptr;
         OrvikTrackControl* row = tracks ? tracks->findTrackControlForNode(node, nullptr) : nullptr;

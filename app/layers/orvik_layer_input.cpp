@@ -21,13 +21,6 @@
 
 namespace {
 
-AnimTrack* findLayerTrackNamed(const SceneMember* member) {
-    if (!member || !member->getScene()) return nullptr;
-    AString name(member->getName());
-    name += AnimTrack::kNameSuffix;
-    return static_cast<AnimTrack*>(member->getScene()->findMember(kMemberTypeTrack, name.c_str()));
-}
-
 bool layerMemberLocked(const OrvikLayer* row) {
     const DAGNode* node = row ? row->getMemberNode() : nullptr;
     return node && node->isLocked(true);
@@ -35,7 +28,7 @@ bool layerMemberLocked(const OrvikLayer* row) {
 
 // Toggles report their click at the press and announce it first, so that the list records its
 // undo step before anything changes.
-bool announcesChange(int offset) {
+bool layerToggleAnnouncesChange(int offset) {
     return offset >= OrvikLayer::kVisibility && offset <= OrvikLayer::kEditorSolo;
 }
 
@@ -55,7 +48,7 @@ bool OrvikLayer::onControlChange(vqControl& control, const vqControlChange& chan
     const int offset = id % idStride();
     if (const vqClick* click = change.get<vqClick>()) {
         if (click->count != 1) return true;
-        if (announcesChange(offset)) handleCommand(id, kAboutToChange, false, false, false);
+        if (layerToggleAnnouncesChange(offset)) handleCommand(id, kAboutToChange, false, false, false);
         handleCommand(id, kClicked, false, false, false);
     } else if (const vqRowSweep* sweep = change.get<vqRowSweep>()) {
         handleCommand(id, sweep->rows, false, false, false);
@@ -364,7 +357,7 @@ void OrvikLayer::rename(const AString& newName) {
         if (held) scene->makeUniqueName(name);
     }
     if (trackRow_) {
-        AnimTrack* track = findLayerTrackNamed(member);
+        AnimTrack* track = findMemberTrack();
         if (!track) return;
         track->rename(name);
     } else {

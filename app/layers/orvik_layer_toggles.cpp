@@ -17,15 +17,6 @@
 
 namespace {
 
-// The track named after the member ("<name>_AnimTrack") in the member's scene, or null.
-AnimTrack* findLayerMemberTrack(const SceneMember* member) {
-    if (!member || !member->getScene()) return nullptr;
-    AString name(member->getName());
-    name += AnimTrack::kNameSuffix;
-    return static_cast<AnimTrack*>(
-        member->getScene()->findMember(kMemberTypeTrack, name.c_str()));
-}
-
 void setLayerButton(vqPictureButton* button, bool on) {
     if (!button) return;
     if (on)
@@ -34,9 +25,17 @@ void setLayerButton(vqPictureButton* button, bool on) {
         button->setOff();
 }
 
-int soloGhostState(bool solo, bool ghost) { return ghost ? 2 : (solo ? 1 : 0); }
+int layerSoloGhostState(bool solo, bool ghost) { return ghost ? 2 : (solo ? 1 : 0); }
 
 }  // namespace
+
+AnimTrack* OrvikLayer::findMemberTrack() const {
+    const SceneMember* member = getSceneMember();
+    if (!member || !member->getScene()) return nullptr;
+    AString name(member->getName());
+    name += AnimTrack::kNameSuffix;
+    return static_cast<AnimTrack*>(member->getScene()->findMember(kMemberTypeTrack, name.c_str()));
+}
 
 void OrvikLayer::setMemberFlag(unsigned bits, bool on) {
     if (DAGNode* node = getMemberNode()) node->setFlag(bits, on);
@@ -91,7 +90,7 @@ bool OrvikLayer::isTrackSolo() const { return trackSoloToggle_ && trackSoloToggl
 bool OrvikLayer::isTrackGhost() const { return trackSoloToggle_ && trackSoloToggle_->getState() == 2; }
 
 void OrvikLayer::setTrackSoloGhost(bool solo, bool ghost) {
-    if (trackSoloToggle_) trackSoloToggle_->setState(soloGhostState(solo, ghost));
+    if (trackSoloToggle_) trackSoloToggle_->setState(layerSoloGhostState(solo, ghost));
     setMemberFlag(DAGNode::kSolo, solo && !ghost);
     setMemberFlag(DAGNode::kSoloGhost, ghost);
 }
@@ -109,7 +108,7 @@ bool OrvikLayer::isEditorSolo() const { return editorSoloToggle_ && editorSoloTo
 bool OrvikLayer::isEditorGhost() const { return editorSoloToggle_ && editorSoloToggle_->getState() == 2; }
 
 void OrvikLayer::setEditorSoloGhost(bool solo, bool ghost) {
-    if (editorSoloToggle_) editorSoloToggle_->setState(soloGhostState(solo, ghost));
+    if (editorSoloToggle_) editorSoloToggle_->setState(layerSoloGhostState(solo, ghost));
     setMemberFlag(DAGNode::kEditorSolo, solo && !ghost);
     setMemberFlag(DAGNode::kEditorSoloGhost, ghost);
 }
@@ -188,14 +187,14 @@ bool OrvikLayer::refreshTreeFromMember() {
         setLayerButton(visibilityToggle_, node->isVisible(false));
         setLayerButton(lockToggle_, node->isLocked(false));
         if (trackSoloToggle_ && !warpRow_)
-            trackSoloToggle_->setState(soloGhostState(node->isSolo(false), node->isSoloGhost(false)));
+            trackSoloToggle_->setState(layerSoloGhostState(node->isSolo(false), node->isSoloGhost(false)));
         // A locked member cannot stay selected: nothing may edit it.
         if (node->isSelected() && node->isLocked(true) && node->getScene())
             node->getScene()->toggleSelection(node, true);
         setLayerButton(drawingVisibilityToggle_, node->isEditorVisible(false));
         if (editorSoloToggle_)
             editorSoloToggle_->setState(
-                soloGhostState(node->isEditorSolo(false), node->isEditorSoloGhost(false)));
+                layerSoloGhostState(node->isEditorSolo(false), node->isEditorSoloGhost(false)));
         setSelectedFlag(node->isSelected());
     }
     bool selectedBelow = false;
@@ -226,7 +225,7 @@ void OrvikLayer::setSelected(bool selected, bool syncScene) {
 
 bool OrvikLayer::isSelected() const {
     if (kind_ == kTrackRow) {
-        const AnimTrack* track = findLayerMemberTrack(getSceneMember());
+        const AnimTrack* track = findMemberTrack();
         return track && track->isSelected();
     }
     return selected_;

@@ -26,13 +26,9 @@
 
 namespace {
 
-bool isGroupNullMember(SceneMember* member) {
+bool isLayerGroupNull(SceneMember* member) {
     const ObjectP* object = ObjectP::fromMember(member);
     return object && object->getPrimitiveType() == kPrimitiveGroupNull;
-}
-
-bool isTopLevelMember(const DAGNode* node) {
-    return node && (!node->getParent() || node->getParent()->isRoot());
 }
 
 }  // namespace
@@ -318,7 +314,7 @@ bool OrvikLayer::pruneEmptyRows(PtrArray<DAGNode*>& removedGroupNodes) {
         }
     }
     SceneMember* member = getSceneMember();
-    if (member && isGroupNullMember(member) && children_.isEmpty()) {
+    if (member && isLayerGroupNull(member) && children_.isEmpty()) {
         if (DAGNode* node = DAGNode::fromMember(member)) removedGroupNodes.append(node);
         setMember(nullptr);
         changed = true;
@@ -334,7 +330,7 @@ void OrvikLayer::addToParentMenu(vqMenu* menu, int depth, int* nextValue) {
         menu->addItem(indentText(node->getName(), depth), (*nextValue)++);
         return;
     }
-    if (isTopLevelMember(node)) {
+    if (isTopLevelNode(node)) {
         vqMenuOptions options;
         options.isSubmenu = true;
         auto* submenu = new vqMenu(vqRect(-100, -100, -100 + 143, -100 + 18), menu, 0, options);
@@ -413,4 +409,8 @@ const char* indentText(const char* text, int levels) {
     }
     std::snprintf(buffer + at, sizeof buffer - at, "%s", text ? text : "");
     return buffer;
+}
+
+bool OrvikLayer::isTopLevelNode(const DAGNode* node) {
+    return node && (!node->getParent() || node->getParent()->isRoot());
 }
