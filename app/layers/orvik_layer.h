@@ -192,7 +192,7 @@ class OrvikLayer : public vqDragCtl {
     struct NameBoxLook {
         Rgb fill;
         Rgb text;
-        bool dropBand = false;      // a 3-pixel yellow band shows where a drop goes
+        bool dropBand = false;  // a 3-pixel yellow band shows where a drop goes
         bool dropBandTop = false;
         bool partlySelected = false;
     };

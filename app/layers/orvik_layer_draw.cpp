@@ -31,10 +31,13 @@ constexpr LayerRgb kLayerWhite{255, 255, 255};
 constexpr LayerRgb kLayerBlack{0, 0, 0};
 
 // The brush takes 16-bit channels.
-vqBrush layerBrush(const LayerRgb& c) { return vqBrush(c.red * 257, c.green * 257, c.blue * 257); }
+vqBrush layerBrush(const LayerRgb& c) {
+    return vqBrush(c.red * 257, c.green * 257, c.blue * 257);
+}
 
 bool layerAncestorSelected(const DAGNode* node) {
-    for (const DAGNode* p = node ? node->getParent() : nullptr; p && !p->isRoot(); p = p->getParent())
+    for (const DAGNode* p = node ? node->getParent() : nullptr; p && !p->isRoot();
+         p = p->getParent())
         if (p->isSelected()) return true;
     return false;
 }
@@ -77,7 +80,8 @@ OrvikLayer::NameBoxLook OrvikLayer::nameBoxLook() const {
     NameBoxLook look;
     look.partlySelected = partly;
     const OrvikObjectManager* objects = host_ ? host_->objectManager() : nullptr;
-    const bool isCurrent = objects && node && static_cast<const DAGNode*>(objects->primary()) == node;
+    const bool isCurrent =
+        objects && node && static_cast<const DAGNode*>(objects->primary()) == node;
     if (dropActive_ && dropInto_)
         look.fill = kLayerDropInto;
     else if (!selected && !ancestorSelected)

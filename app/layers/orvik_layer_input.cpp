@@ -38,7 +38,9 @@ void OrvikLayer::notifyParentCommand(int id, int value) {
     if (vqWindow* parent = getParent()) parent->sendCommand(id, value);
 }
 
-bool OrvikLayer::inIconArea(const vqPoint& point) const { return point.x < iconAreaWidth(); }
+bool OrvikLayer::inIconArea(const vqPoint& point) const {
+    return point.x < iconAreaWidth();
+}
 
 // ---------------------------------------------------------------- commands
 
@@ -48,7 +50,8 @@ bool OrvikLayer::onControlChange(vqControl& control, const vqControlChange& chan
     const int offset = id % idStride();
     if (const vqClick* click = change.get<vqClick>()) {
         if (click->count != 1) return true;
-        if (layerToggleAnnouncesChange(offset)) handleCommand(id, kAboutToChange, false, false, false);
+        if (layerToggleAnnouncesChange(offset))
+            handleCommand(id, kAboutToChange, false, false, false);
         handleCommand(id, kClicked, false, false, false);
     } else if (const vqRowSweep* sweep = change.get<vqRowSweep>()) {
         handleCommand(id, sweep->rows, false, false, false);
@@ -159,7 +162,8 @@ bool OrvikLayer::runToggle(int offset, int id, int value) {
 
 void OrvikLayer::selectSubtree(bool selected) {
     setSelected(selected, true);
-    for (OrvikLayer* child : children_) child->selectSubtree(selected);
+    for (OrvikLayer* child : children_)
+        child->selectSubtree(selected);
 }
 
 void OrvikLayer::selectByClick(int id, bool shift, bool ctrl, bool alt) {
@@ -182,8 +186,10 @@ void OrvikLayer::selectByClick(int id, bool shift, bool ctrl, bool alt) {
         notifyParentCommand(id, kPressInIcons);
         OrvikLayer* top = this;
         if (host_)
-            while (OrvikLayer* up = host_->findParentRow(top)) top = up;
-        for (OrvikLayer* child : top->children_) child->selectSubtree(true);
+            while (OrvikLayer* up = host_->findParentRow(top))
+                top = up;
+        for (OrvikLayer* child : top->children_)
+            child->selectSubtree(true);
         if (SceneMember* member = getSceneMember())
             if (member->getScene()) member->getScene()->makePrimarySelection(member);
     } else {
@@ -350,10 +356,9 @@ void OrvikLayer::rename(const AString& newName) {
         // the member's own name is not a clash with itself.
         const SceneMember* exact = scene->findMemberByName(name);
         const bool ownInOtherCase = AString(member->getName()).compareNoCase(newName) == 0;
-        const bool held = ownInOtherCase
-                              ? (exact && exact != member)
-                              : scene->getNameTable()->contains(name, NameCase::ignoreCase,
-                                                                NullValues::skip);
+        const bool held = ownInOtherCase ? (exact && exact != member)
+                                         : scene->getNameTable()->contains(
+                                               name, NameCase::ignoreCase, NullValues::skip);
         if (held) scene->makeUniqueName(name);
     }
     if (trackRow_) {
@@ -382,7 +387,9 @@ void OrvikLayer::beginRename() {
     nameField_->redraw();
 }
 
-bool OrvikLayer::isRenaming() const { return nameField_ && renaming_; }
+bool OrvikLayer::isRenaming() const {
+    return nameField_ && renaming_;
+}
 
 void OrvikLayer::commitRename() {
     if (!isRenaming()) return;
@@ -493,6 +500,7 @@ bool OrvikLayer::onDrop(vqDragCtl* source, vqEvent& event) {
         dropAbove_ = dropInto_ = false;
     }
     if (kind_ != kRenderItemRow && host_)
-        if (OrvikObjectManager* objects = host_->objectManager()) objects->refreshAfterEdit(true, false);
+        if (OrvikObjectManager* objects = host_->objectManager())
+            objects->refreshAfterEdit(true, false);
     return true;
 }

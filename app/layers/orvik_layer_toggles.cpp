@@ -25,7 +25,9 @@ void setLayerButton(vqPictureButton* button, bool on) {
         button->setOff();
 }
 
-int layerSoloGhostState(bool solo, bool ghost) { return ghost ? 2 : (solo ? 1 : 0); }
+int layerSoloGhostState(bool solo, bool ghost) {
+    return ghost ? 2 : (solo ? 1 : 0);
+}
 
 }  // namespace
 
@@ -59,14 +61,18 @@ void OrvikLayer::setExpanderHidden(bool hidden) {
         placeExpander();
 }
 
-bool OrvikLayer::isVisibleOn() const { return !visibilityToggle_ || visibilityToggle_->isOn(); }
+bool OrvikLayer::isVisibleOn() const {
+    return !visibilityToggle_ || visibilityToggle_->isOn();
+}
 
 void OrvikLayer::setVisibleOn(bool on) {
     setLayerButton(visibilityToggle_, on);
     setMemberFlag(DAGNode::kVisible, on);
 }
 
-bool OrvikLayer::isLockedOn() const { return lockToggle_ && lockToggle_->isOn(); }
+bool OrvikLayer::isLockedOn() const {
+    return lockToggle_ && lockToggle_->isOn();
+}
 
 void OrvikLayer::setLockedOn(bool on) {
     setLayerButton(lockToggle_, on);
@@ -86,8 +92,12 @@ void OrvikLayer::setLockedOn(bool on) {
     }
 }
 
-bool OrvikLayer::isTrackSolo() const { return trackSoloToggle_ && trackSoloToggle_->getState() == 1; }
-bool OrvikLayer::isTrackGhost() const { return trackSoloToggle_ && trackSoloToggle_->getState() == 2; }
+bool OrvikLayer::isTrackSolo() const {
+    return trackSoloToggle_ && trackSoloToggle_->getState() == 1;
+}
+bool OrvikLayer::isTrackGhost() const {
+    return trackSoloToggle_ && trackSoloToggle_->getState() == 2;
+}
 
 void OrvikLayer::setTrackSoloGhost(bool solo, bool ghost) {
     if (trackSoloToggle_) trackSoloToggle_->setState(layerSoloGhostState(solo, ghost));
@@ -104,8 +114,12 @@ void OrvikLayer::setDrawingVisibleOn(bool on) {
     setMemberFlag(DAGNode::kEditorVisible, on);
 }
 
-bool OrvikLayer::isEditorSolo() const { return editorSoloToggle_ && editorSoloToggle_->getState() == 1; }
-bool OrvikLayer::isEditorGhost() const { return editorSoloToggle_ && editorSoloToggle_->getState() == 2; }
+bool OrvikLayer::isEditorSolo() const {
+    return editorSoloToggle_ && editorSoloToggle_->getState() == 1;
+}
+bool OrvikLayer::isEditorGhost() const {
+    return editorSoloToggle_ && editorSoloToggle_->getState() == 2;
+}
 
 void OrvikLayer::setEditorSoloGhost(bool solo, bool ghost) {
     if (editorSoloToggle_) editorSoloToggle_->setState(layerSoloGhostState(solo, ghost));
@@ -158,20 +172,35 @@ void OrvikLayer::removeEditorSoloToggle() {
     retireLayerControl(editorSoloToggle_);
 }
 
-void OrvikLayer::removeAnimationMenu() { retireLayerControl(animationMenu_); }
+void OrvikLayer::removeAnimationMenu() {
+    retireLayerControl(animationMenu_);
+}
 
 void OrvikLayer::copyToggleFrom(int offset, const OrvikLayer& source) {
     switch (offset) {
-        case kVisibility: setVisibleOn(source.isVisibleOn()); break;
-        case kLock: setLockedOn(source.isLockedOn()); break;
-        case kTrackSolo: setTrackSoloGhost(source.isTrackSolo(), source.isTrackGhost()); break;
-        case kDrawingVisibility: setDrawingVisibleOn(source.isDrawingVisibleOn()); break;
-        case kEditorSolo: setEditorSoloGhost(source.isEditorSolo(), source.isEditorGhost()); break;
-        default: break;
+        case kVisibility:
+            setVisibleOn(source.isVisibleOn());
+            break;
+        case kLock:
+            setLockedOn(source.isLockedOn());
+            break;
+        case kTrackSolo:
+            setTrackSoloGhost(source.isTrackSolo(), source.isTrackGhost());
+            break;
+        case kDrawingVisibility:
+            setDrawingVisibleOn(source.isDrawingVisibleOn());
+            break;
+        case kEditorSolo:
+            setEditorSoloGhost(source.isEditorSolo(), source.isEditorGhost());
+            break;
+        default:
+            break;
     }
 }
 
-void OrvikLayer::refreshFromMember() { refreshTreeFromMember(); }
+void OrvikLayer::refreshFromMember() {
+    refreshTreeFromMember();
+}
 
 bool OrvikLayer::refreshTreeFromMember() {
     DAGNode* node = getMemberNode();
@@ -187,7 +216,8 @@ bool OrvikLayer::refreshTreeFromMember() {
         setLayerButton(visibilityToggle_, node->isVisible(false));
         setLayerButton(lockToggle_, node->isLocked(false));
         if (trackSoloToggle_ && !warpRow_)
-            trackSoloToggle_->setState(layerSoloGhostState(node->isSolo(false), node->isSoloGhost(false)));
+            trackSoloToggle_->setState(
+                layerSoloGhostState(node->isSolo(false), node->isSoloGhost(false)));
         // A locked member cannot stay selected: nothing may edit it.
         if (node->isSelected() && node->isLocked(true) && node->getScene())
             node->getScene()->toggleSelection(node, true);
@@ -264,7 +294,8 @@ void OrvikLayer::refreshSelection(bool recurse) {
         hasSelectedDescendant_ = !isSelected() && anyBelow;
     }
     if (recurse)
-        for (OrvikLayer* child : children_) child->refreshSelection(true);
+        for (OrvikLayer* child : children_)
+            child->refreshSelection(true);
 }
 
 void OrvikLayer::deselectTree() {
@@ -273,5 +304,6 @@ void OrvikLayer::deselectTree() {
             member->getScene()->toggleSelection(member, true);
     setSelectedFlag(false);
     hasSelectedDescendant_ = false;
-    for (OrvikLayer* child : children_) child->deselectTree();
+    for (OrvikLayer* child : children_)
+        child->deselectTree();
 }
