@@ -24,6 +24,9 @@
 // Inside a list the rows are numbered depth first in steps of 16 (assignIds): id / 16 names the
 // row and id % 16 the control (the k* offsets below).
 //
+// The select-children and link buttons and the animation settings menu only report their clicks
+// for now: what they do (and the menu's items) is not built yet, and the menu stays hidden.
+//
 // Files: orvik_layer.cpp (construction, fields, layout, display text), orvik_layer_draw.cpp,
 // orvik_layer_toggles.cpp, orvik_layer_input.cpp (clicks, keys, renaming, drag and drop),
 // orvik_layer_tree.cpp.
