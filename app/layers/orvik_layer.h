@@ -24,6 +24,9 @@
 // Inside a list the rows are numbered depth first in steps of 16 (assignIds): id / 16 names the
 // row and id % 16 the control (the k* offsets below).
 //
+// The select-children and link buttons and the animation settings menu only report their clicks
+// for now: what they do (and the menu's items) is not built yet, and the menu stays hidden.
+//
 // Files: orvik_layer.cpp (construction, fields, layout, display text), orvik_layer_draw.cpp,
 // orvik_layer_toggles.cpp, orvik_layer_input.cpp (clicks, keys, renaming, drag and drop),
 // orvik_layer_tree.cpp.
@@ -36,6 +39,7 @@
 #include "core/ptr_array.h"
 #include "toolkit/controls/vq_drag_ctl.h"
 
+class AnimTrack;
 class DAGNode;
 class OrvikLayerHost;
 class RenderItemUnit;
@@ -100,7 +104,7 @@ class OrvikLayer : public vqDragCtl {
     ~OrvikLayer() override;
 
     // A row of the kind; with a name, a null object of null type 3D is made under that name in
-    // the scene and the row is bound to it (the scene null: no null is made).
+    // the scene (null: the current document's) and the row is bound to it.
     static OrvikLayer* createLayerRow(const vqRect& rect, vqWindow* parent, int id,
                                       const char* newNullName, int kind, SceneX* scene = nullptr);
 
@@ -191,7 +195,7 @@ class OrvikLayer : public vqDragCtl {
     struct NameBoxLook {
         Rgb fill;
         Rgb text;
-        bool dropBand = false;      // a 3-pixel yellow band shows where a drop goes
+        bool dropBand = false;  // a 3-pixel yellow band shows where a drop goes
         bool dropBandTop = false;
         bool partlySelected = false;
     };
@@ -336,7 +340,14 @@ class OrvikLayer : public vqDragCtl {
     // The flag bits of the member, set or cleared; nothing when unbound.
     void setMemberFlag(unsigned bits, bool on);
     void placeRightControls();
+    // refreshFromMember's walk: true when the member of this row or of a row below is selected,
+    // so that each row learns of a selection below it from its children alone.
+    bool refreshTreeFromMember();
     bool isCluster() const;
+    // The track named after the member ("<name>_AnimTrack") in the member's scene, or null.
+    AnimTrack* findMemberTrack() const;
+    // A node directly under the scene's root (or without a parent).
+    static bool isTopLevelNode(const DAGNode* node);
     // Whether the link and select-children buttons are shown, from the member alone: the
     // controls' own visibility also answers for the windows around the row.
     bool showsLinkColumn() const;
