@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "animation/orvik_track_manager.h"
 #include "core/a_path.h"
 #include "core/dag_node.h"
 #include "core/scene_member.h"
@@ -241,6 +242,7 @@ OrvikLayer::~OrvikLayer() {
 OrvikLayer* OrvikLayer::createLayerRow(const vqRect& rect, vqWindow* parent, int id,
                                        const char* newNullName, int kind, SceneX* scene) {
     auto* row = new OrvikLayer(rect, parent, "OrvikLayer", id, kind);
+    if (!scene) scene = OrvikTrackManager::getScene();
     if (newNullName && scene)
         row->setMember(ObjectP::createNullObject(scene, newNullName, ObjectP::kNull3D));
     return row;
@@ -333,11 +335,16 @@ bool OrvikLayer::showsLinkColumn() const {
     return object && object->hasStateFlag(Object::kStateHasFragments);
 }
 
+bool OrvikLayer::showsSelectChildren() const {
+    const DAGNode* node = getMemberNode();
+    return selectChildrenButton_ && node && node->countChildren(false) > 0;
+}
+
 int OrvikLayer::rightIconCount() const {
     if (kind_ == kTrackRow || kind_ == kRenderItemRow) return 0;
     int count = 3;
     if (showsLinkColumn()) ++count;
-    if (selectChildrenButton_ && !selectChildrenButton_->isHidden()) ++count;
+    if (showsSelectChildren()) ++count;
     return count;
 }
 
@@ -401,13 +408,12 @@ void OrvikLayer::placeRightControls() {
     }
     if (selectChildrenButton_) {
         place(selectChildrenButton_, animationMenu_ ? right - 80 : right - 60);
-        const DAGNode* node = getMemberNode();
-        if (node && node->countChildren(false) > 0)
+        if (showsSelectChildren())
             selectChildrenButton_->show();
         else
             selectChildrenButton_->hide();
     }
-    if (linkButton_ && !linkButton_->isHidden()) {
+    if (linkButton_ && showsLinkColumn()) {
         place(linkButton_, animationMenu_ ? right - 100 : right - 80);
         if (selectChildrenButton_) {
             if (linkButton_->isOn())

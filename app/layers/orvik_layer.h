@@ -100,7 +100,7 @@ class OrvikLayer : public vqDragCtl {
     ~OrvikLayer() override;
 
     // A row of the kind; with a name, a null object of null type 3D is made under that name in
-    // the scene and the row is bound to it (the scene null: no null is made).
+    // the scene (null: the current document's) and the row is bound to it.
     static OrvikLayer* createLayerRow(const vqRect& rect, vqWindow* parent, int id,
                                       const char* newNullName, int kind, SceneX* scene = nullptr);
 
@@ -336,8 +336,14 @@ class OrvikLayer : public vqDragCtl {
     // The flag bits of the member, set or cleared; nothing when unbound.
     void setMemberFlag(unsigned bits, bool on);
     void placeRightControls();
+    // refreshFromMember's walk: true when the member of this row or of a row below is selected,
+    // so that each row learns of a selection below it from its children alone.
+    bool refreshTreeFromMember();
     bool isCluster() const;
+    // Whether the link and select-children buttons are shown, from the member alone: the
+    // controls' own visibility also answers for the windows around the row.
     bool showsLinkColumn() const;
+    bool showsSelectChildren() const;
 
     int kind_;
     int depth_ = 0;
@@ -372,6 +378,7 @@ class OrvikLayer : public vqDragCtl {
     vqPictureButton* outputButton_ = nullptr;
     vqPictureButton* textBatchButton_ = nullptr;
     vqEditField* nameField_ = nullptr;
+    bool renaming_ = false;  // the name field is open
     OrvikLayerHost* host_ = nullptr;
 };
 

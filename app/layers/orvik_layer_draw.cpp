@@ -30,7 +30,8 @@ constexpr LayerRgb kLayerDropBand{255, 232, 0};
 constexpr LayerRgb kLayerWhite{255, 255, 255};
 constexpr LayerRgb kLayerBlack{0, 0, 0};
 
-vqBrush layerBrush(const LayerRgb& c) { return vqBrush(c.red, c.green, c.blue); }
+// The brush takes 16-bit channels.
+vqBrush layerBrush(const LayerRgb& c) { return vqBrush(c.red * 257, c.green * 257, c.blue * 257); }
 
 bool anyAncestorSelected(const DAGNode* node) {
     for (const DAGNode* p = node ? node->getParent() : nullptr; p && !p->isRoot(); p = p->getParent())

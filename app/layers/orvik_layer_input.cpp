@@ -244,14 +244,16 @@ bool OrvikLayer::onMouseDown(vqEvent& event) {
     pressPoint_ = event.point;
     // An already selected row keeps the selection: the press may begin a drag of all of it.
     if (isAlreadySelectedForPress()) return true;
+    // The list may build its rows again on any notice: the row checks that it still exists.
+    auto alive = lifeToken();
     if (kind_ == kTrackRow) {
         pressTrackRow(event.shiftDown, event.altDown);
     } else {
-        auto alive = lifeToken();
         handleCommand(getId(), kClicked, event.shiftDown, event.controlDown, event.altDown);
         if (!*alive) return false;
     }
     notifyParentCommand(getId(), kClicked);
+    if (!*alive) return false;
     pressHandled_ = true;
     return true;
 }
@@ -303,6 +305,7 @@ bool OrvikLayer::onDoubleClick(vqEvent& event) {
         host_->commitRenames();
     else
         commitRename();
+    if (!*alive) return false;
     beginRename();
     return true;
 }
@@ -381,16 +384,18 @@ void OrvikLayer::beginRename() {
     nameField_->setRect(nameArea());
     nameField_->setText(text.c_str());
     nameField_->show();
+    renaming_ = true;
     setKeyboardFocus(nameField_);
     nameField_->redraw();
 }
 
-bool OrvikLayer::isRenaming() const { return nameField_ && !nameField_->isHidden(); }
+bool OrvikLayer::isRenaming() const { return nameField_ && renaming_; }
 
 void OrvikLayer::commitRename() {
     if (!isRenaming()) return;
     char text[vqEditField::kReadLimit] = {};
     nameField_->getText(text);
+    renaming_ = false;
     nameField_->hide();
     rename(AString(text));
 }

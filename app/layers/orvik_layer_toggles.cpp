@@ -172,7 +172,9 @@ void OrvikLayer::copyToggleFrom(int offset, const OrvikLayer& source) {
     }
 }
 
-void OrvikLayer::refreshFromMember() {
+void OrvikLayer::refreshFromMember() { refreshTreeFromMember(); }
+
+bool OrvikLayer::refreshTreeFromMember() {
     DAGNode* node = getMemberNode();
     if (node) {
         if (expander_) {
@@ -195,11 +197,12 @@ void OrvikLayer::refreshFromMember() {
             editorSoloToggle_->setState(
                 soloGhostState(node->isEditorSolo(false), node->isEditorSoloGhost(false)));
         setSelectedFlag(node->isSelected());
-        bool anyBelow = false;
-        isMemberSelected(true, &anyBelow);
-        hasSelectedDescendant_ = !isSelected() && anyBelow;
     }
-    for (OrvikLayer* child : children_) child->refreshFromMember();
+    bool selectedBelow = false;
+    for (OrvikLayer* child : children_)
+        if (child->refreshTreeFromMember()) selectedBelow = true;
+    if (node) hasSelectedDescendant_ = !isSelected() && selectedBelow;
+    return isMemberSelected(false, nullptr) || selectedBelow;
 }
 
 // ---------------------------------------------------------------- selection

@@ -335,8 +335,9 @@ void OrvikLayer::addToParentMenu(vqMenu* menu, int depth, int* nextValue) {
         return;
     }
     if (isTopLevelMember(node)) {
-        auto* submenu = new vqMenu(vqRect(-100, -100, -100 + 143, -100 + 18), menu->getParent(),
-                                   menu->getId());
+        vqMenuOptions options;
+        options.isSubmenu = true;
+        auto* submenu = new vqMenu(vqRect(-100, -100, -100 + 143, -100 + 18), menu, 0, options);
         menu->addSubmenuItem(node->getName(), submenu);
         for (OrvikLayer* child : children_) child->addToParentMenu(submenu, depth, nextValue);
         return;
