@@ -12,6 +12,7 @@
 #include "core/undo_actions.h"
 #include "core/vq_color.h"
 #include "document/undo_snapshots.h"
+#include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_scroll_bar.h"
 #include "toolkit/window/vq_event.h"
 
@@ -49,7 +50,6 @@ OrvikLayerList::OrvikLayerList(const vqRect& rect, vqWindow* parent, int id,
 
 OrvikLayerList::~OrvikLayerList() {
     if (announcer_) announcer_->unsubscribe(*this);
-    holder_->hide();
     rows_.deleteAll();
     holder_.reset();
     scrollBar_.reset();
@@ -61,6 +61,16 @@ void OrvikLayerList::getTypeName(char* out) const {
 
 SceneX* OrvikLayerList::currentScene() {
     return OrvikTrackManager::getScene();
+}
+
+bool OrvikLayerList::forwardKeyDown(vqEvent& event) {
+    vqWindow* parent = getParent();
+    return parent ? parent->onKeyDown(event) : true;
+}
+
+bool OrvikLayerList::forwardKeyUp(vqEvent& event) {
+    vqWindow* parent = getParent();
+    return parent ? parent->onKeyUp(event) : true;
 }
 
 void OrvikLayerList::notifyOwner(int value) {
@@ -311,7 +321,11 @@ void OrvikLayerList::commitRenames() {
         // the rename one undo step and tells the views and panels that show the name.
         const SceneMember* member = row->getSceneMember();
         const AString before(member ? member->getName() : "");
+        // The hidden field must not keep the keyboard: the row takes it back, so that the
+        // shortcuts that follow (Ctrl+Z) reach the workspace instead of a field nobody sees.
+        const bool fieldHadFocus = vqGetFocusWindow() == row->getNameField();
         row->commitRename();
+        if (fieldHadFocus) row->setKeyboardFocus(row);
         member = row->getSceneMember();
         if (!scene || !member || before == member->getName()) continue;
         recordRenameUndo(*scene, before.c_str(), member->getName(), undoactions::kRename);

@@ -184,6 +184,10 @@ class OrvikLayerList : public vqControl, public OrvikLayerHost, public ChangeLis
     OrvikTrackManager* trackManager() override { return tracks_; }
     OrvikObjectManager* objectManager() override { return objects_; }
     SceneX* currentScene() override;
+    // The keys the rows do not take go to the list's parent (the panel hands them on to the
+    // workspace's shortcuts: Ctrl+Z while a row has the focus is Undo).
+    bool forwardKeyDown(vqEvent& event) override;
+    bool forwardKeyUp(vqEvent& event) override;
 
     // ---------------------------------------------------------------- following the document
     void onChanges(const ChangeSet& changes) override;
