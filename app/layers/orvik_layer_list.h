@@ -201,6 +201,7 @@ class OrvikLayerList : public vqControl, public OrvikLayerHost, public ChangeLis
     bool handleRowCommand(int id, int value, bool shift, bool ctrl);
     void handleOwnCommand(int id, int value);
     void clearSceneSelection();
+    void announceSelection();
     // A click on a track row where the timeline has no rows of its own: the row's track and its
     // node are selected (Shift adds, Ctrl toggles).
     void selectTrackRowByClick(OrvikLayer* row, bool shift, bool ctrl);
