@@ -34,7 +34,8 @@ OrvikLayerList::OrvikLayerList(const vqRect& rect, vqWindow* parent, int id,
       kind_(options.kind),
       tracks_(options.tracks),
       objects_(options.objects),
-      announcer_(options.announcer) {
+      announcer_(options.announcer),
+      scenes_(options.scenes) {
     create();
     setBackgroundColor(layerListBackground(), false);
     const int width = rect.width(), height = rect.height();
@@ -46,10 +47,12 @@ OrvikLayerList::OrvikLayerList(const vqRect& rect, vqWindow* parent, int id,
         vqRect(0, 0, width - (scrollBar_ ? kScrollBarWidth : 0), height), this, kHolderId);
     holder_->setBackgroundColor(layerListBackground(), false);
     if (announcer_) announcer_->subscribe(*this);
+    if (scenes_) scenes_->addReplacementListener(*this);
 }
 
 OrvikLayerList::~OrvikLayerList() {
     if (announcer_) announcer_->unsubscribe(*this);
+    if (scenes_) scenes_->removeReplacementListener(*this);
     rows_.deleteAll();
     holder_.reset();
     scrollBar_.reset();

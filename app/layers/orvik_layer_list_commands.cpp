@@ -276,6 +276,12 @@ void OrvikLayerList::onChanges(const ChangeSet& changes) {
     }
 }
 
+void OrvikLayerList::sceneAboutToBeReplaced(SceneX&) {
+    rows_.deleteAll();
+    rebuildWanted_ = true;
+    layoutRows();
+}
+
 void OrvikLayerList::onIdle() {
     if (rebuildWanted_ && commandDepth_ == 0) rebuildFromScene();
 }
