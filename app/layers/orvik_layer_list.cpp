@@ -12,6 +12,7 @@
 #include "core/undo_actions.h"
 #include "core/vq_color.h"
 #include "document/undo_snapshots.h"
+#include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_scroll_bar.h"
 #include "toolkit/window/vq_event.h"
 
@@ -33,7 +34,8 @@ OrvikLayerList::OrvikLayerList(const vqRect& rect, vqWindow* parent, int id,
       kind_(options.kind),
       tracks_(options.tracks),
       objects_(options.objects),
-      announcer_(options.announcer) {
+      announcer_(options.announcer),
+      scenes_(options.scenes) {
     create();
     setBackgroundColor(layerListBackground(), false);
     const int width = rect.width(), height = rect.height();
@@ -45,11 +47,12 @@ OrvikLayerList::OrvikLayerList(const vqRect& rect, vqWindow* parent, int id,
         vqRect(0, 0, width - (scrollBar_ ? kScrollBarWidth : 0), height), this, kHolderId);
     holder_->setBackgroundColor(layerListBackground(), false);
     if (announcer_) announcer_->subscribe(*this);
+    if (scenes_) scenes_->addReplacementListener(*this);
 }
 
 OrvikLayerList::~OrvikLayerList() {
     if (announcer_) announcer_->unsubscribe(*this);
-    holder_->hide();
+    if (scenes_) scenes_->removeReplacementListener(*this);
     rows_.deleteAll();
     holder_.reset();
     scrollBar_.reset();
@@ -61,6 +64,16 @@ void OrvikLayerList::getTypeName(char* out) const {
 
 SceneX* OrvikLayerList::currentScene() {
     return OrvikTrackManager::getScene();
+}
+
+bool OrvikLayerList::forwardKeyDown(vqEvent& event) {
+    vqWindow* parent = getParent();
+    return parent ? parent->onKeyDown(event) : true;
+}
+
+bool OrvikLayerList::forwardKeyUp(vqEvent& event) {
+    vqWindow* parent = getParent();
+    return parent ? parent->onKeyUp(event) : true;
 }
 
 void OrvikLayerList::notifyOwner(int value) {
@@ -311,7 +324,11 @@ void OrvikLayerList::commitRenames() {
         // the rename one undo step and tells the views and panels that show the name.
         const SceneMember* member = row->getSceneMember();
         const AString before(member ? member->getName() : "");
+        // The hidden field must not keep the keyboard: the row takes it back, so that the
+        // shortcuts that follow (Ctrl+Z) reach the workspace instead of a field nobody sees.
+        const bool fieldHadFocus = vqGetFocusWindow() == row->getNameField();
         row->commitRename();
+        if (fieldHadFocus) row->setKeyboardFocus(row);
         member = row->getSceneMember();
         if (!scene || !member || before == member->getName()) continue;
         recordRenameUndo(*scene, before.c_str(), member->getName(), undoactions::kRename);

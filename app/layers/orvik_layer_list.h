@@ -33,6 +33,7 @@
 #include "app/layers/orvik_layer_host.h"
 #include "core/change_notices.h"
 #include "core/ptr_array.h"
+#include "document/scene_manager.h"
 #include "toolkit/controls/vq_control.h"
 
 class AnimTrack;
@@ -50,11 +51,17 @@ struct OrvikLayerListOptions {
     // The managers the rows' changes go through (null: the list works on the scene alone).
     OrvikTrackManager* tracks = nullptr;
     OrvikObjectManager* objects = nullptr;
-    // The announcer the list follows for selection and structure changes (null: none).
+    // The announcer whose selection and structure changes the list follows (null: none).
     ChangeAnnouncer* announcer = nullptr;
+    // The document's manager, whose replacement of the scene the list follows: before it the
+    // rows let go of the outgoing scene (null: none).
+    OrvikSceneManager* scenes = nullptr;
 };
 
-class OrvikLayerList : public vqControl, public OrvikLayerHost, public ChangeListener {
+class OrvikLayerList : public vqControl,
+                       public OrvikLayerHost,
+                       public ChangeListener,
+                       public SceneReplacementListener {
   public:
     enum Kind : int { kObjectList = 1, kTimeline = 2, kRenderQueue = 3 };
     // The list's own control ids.
@@ -184,12 +191,19 @@ class OrvikLayerList : public vqControl, public OrvikLayerHost, public ChangeLis
     OrvikTrackManager* trackManager() override { return tracks_; }
     OrvikObjectManager* objectManager() override { return objects_; }
     SceneX* currentScene() override;
+    // The keys the rows do not take go to the list's parent (the panel hands them on to the
+    // workspace's shortcuts: Ctrl+Z while a row has the focus is Undo).
+    bool forwardKeyDown(vqEvent& event) override;
+    bool forwardKeyUp(vqEvent& event) override;
 
     // ---------------------------------------------------------------- following the document
     void onChanges(const ChangeSet& changes) override;
     // A rebuild the notices asked for while a command ran.
     void onIdle() override;
     bool isRebuildWanted() const { return rebuildWanted_; }
+    // The rows hold their members by the outgoing scene's names: they go now, and come back
+    // from the new scene with its "scene replaced" notice.
+    void sceneAboutToBeReplaced(SceneX& outgoing) override;
 
   private:
     void notifyOwner(int value);
@@ -197,6 +211,7 @@ class OrvikLayerList : public vqControl, public OrvikLayerHost, public ChangeLis
     bool handleRowCommand(int id, int value, bool shift, bool ctrl);
     void handleOwnCommand(int id, int value);
     void clearSceneSelection();
+    void announceSelection();
     // A click on a track row where the timeline has no rows of its own: the row's track and its
     // node are selected (Shift adds, Ctrl toggles).
     void selectTrackRowByClick(OrvikLayer* row, bool shift, bool ctrl);
@@ -217,6 +232,7 @@ class OrvikLayerList : public vqControl, public OrvikLayerHost, public ChangeLis
     OrvikTrackManager* tracks_ = nullptr;
     OrvikObjectManager* objects_ = nullptr;
     ChangeAnnouncer* announcer_ = nullptr;
+    OrvikSceneManager* scenes_ = nullptr;
     // A rebuild never runs under a row's own command (the row would be deleted under its
     // caller, for instance while a refusal's message box runs its loop): it waits for the end of
     // the commands, at the next idle pass.

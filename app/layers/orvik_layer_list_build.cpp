@@ -79,12 +79,8 @@ OrvikLayer* OrvikLayerList::addTrackRows(DAGNode* node, PtrArray<DAGNode*>& elem
     return trackRow;
 }
 
-// The rows are made and deleted while the holder is hidden: a row deleted from a shown window
-// has the area under it repainted, its siblings' shares included, once per row.
 void OrvikLayerList::rebuildFromScene() {
     rebuildWanted_ = false;
-    const bool shown = !holder_->isHidden();
-    holder_->hide();
     removeAllLayers();
     SceneX* scene = OrvikTrackManager::getScene();
     const int rowKind = kind_ == kTimeline ? OrvikLayer::kTrackRow : OrvikLayer::kObjectRow;
@@ -106,14 +102,11 @@ void OrvikLayerList::rebuildFromScene() {
     // The expand states and the toggles live in the nodes.
     refreshRows();
     layoutRows();
-    if (shown) holder_->show();
     invalidate();
 }
 
 void OrvikLayerList::rebuildFromQueue(const std::vector<RenderItemUnit>& items) {
     rebuildWanted_ = false;
-    const bool shown = !holder_->isHidden();
-    holder_->hide();
     removeAllLayers();
     for (const RenderItemUnit& item : items) {
         OrvikLayer* row = appendLayer(OrvikLayer::kRenderItemRow);
@@ -126,6 +119,5 @@ void OrvikLayerList::rebuildFromQueue(const std::vector<RenderItemUnit>& items) 
         appendTopRow(row);
     }
     layoutRows();
-    if (shown) holder_->show();
     invalidate();
 }

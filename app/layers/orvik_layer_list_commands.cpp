@@ -98,10 +98,10 @@ bool OrvikLayerList::handleRowCommand(int id, int value, bool shift, bool ctrl) 
             } else if (SceneMember* member = next->getSceneMember()) {
                 if (objects_) {
                     objects_->selectMemberIfUnlocked(member->getName(), shift);
-                    objects_->updateSelection(true);
                 } else {
                     next->setSelected(true, true);
                 }
+                announceSelection();
             }
             next->setFocus(0);
         }
@@ -153,8 +153,7 @@ bool OrvikLayerList::handleRowCommand(int id, int value, bool shift, bool ctrl) 
         copyAcrossSweep(row, offset, value);
     } else if (value == OrvikLayer::kClicked && offset == OrvikLayer::kRowItself) {
         if (kind_ == kTimeline) selectTrackRowByClick(row, shift, ctrl);
-        // The row changed the scene's selection; the panels that show it follow.
-        if (objects_ && kind_ != kRenderQueue) objects_->updateSelection(true);
+        if (kind_ != kRenderQueue) announceSelection();
     }
     afterRowChange();
     return true;
@@ -174,19 +173,25 @@ void OrvikLayerList::handleOwnCommand(int id, int value) {
     // the render queue take nothing there.
     refreshRows();
     invalidate();
-    if (objects_ && kind_ != kRenderQueue) objects_->updateSelection(true);
     holder_->setFocus(0);
 }
 
 void OrvikLayerList::clearSceneSelection() {
     if (objects_) {
         objects_->clearSelection();
-        objects_->updateSelection(true);
     } else if (SceneX* scene = currentScene()) {
         scene->clearSelection(true);
     }
     deselectAll();
     if (tracks_) tracks_->clearRowSelection();
+    announceSelection();
+}
+
+void OrvikLayerList::announceSelection() {
+    // The rows changed the scene's selection themselves: the panels that show it follow, and the
+    // views hear of it as of a selection made in a view.
+    if (objects_) objects_->updateSelection(true);
+    if (SceneX* scene = currentScene()) scene->announce(ChangeKind::selection);
 }
 
 void OrvikLayerList::selectTrackRowByClick(OrvikLayer* row, bool shift, bool ctrl) {
@@ -269,6 +274,12 @@ void OrvikLayerList::onChanges(const ChangeSet& changes) {
         refreshRows();
         invalidate();
     }
+}
+
+void OrvikLayerList::sceneAboutToBeReplaced(SceneX&) {
+    rows_.deleteAll();
+    rebuildWanted_ = true;
+    layoutRows();
 }
 
 void OrvikLayerList::onIdle() {

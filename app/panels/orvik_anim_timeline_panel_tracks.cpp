@@ -15,7 +15,10 @@ void OrvikAnimTimelinePanel::hostTrackNames() {
     options.tracks = tracks_;
     // Without the application (a panel made alone, in a test) the list works on the scene only.
     if (TolbrentApp* app = getApp()) options.objects = app->objectManager();
-    if (OrvikSceneManager* scenes = appSceneManager()) options.announcer = &scenes->changes();
+    if (OrvikSceneManager* scenes = appSceneManager()) {
+        options.announcer = &scenes->changes();
+        options.scenes = scenes;
+    }
     trackNames_ = std::make_unique<OrvikLayerList>(vqRect(0, 0, 196, 40), this, kTrackNamesId,
                                                    options);
     trackNames_->rebuildFromScene();

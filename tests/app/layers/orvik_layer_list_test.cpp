@@ -279,7 +279,8 @@ TEST_F(OrvikLayerListTest, TheRowsFollowTheSceneSelectionAndClearIt) {
     EXPECT_EQ(selectedRows(), "");
 }
 
-// A press on a row's name selects its member in the scene, as a click in the 3D Preview would:
+// A press on a row's name selects its member in the scene, as a click in the 3D Preview would,
+// and says so to the views:
 // in the Object List the row selects it itself, in the timeline (whose track manager has no rows
 // of its own here) the list selects the row's track and its node.
 TEST_F(OrvikLayerListTest, APressOnARowSelectsItsMember) {
@@ -288,6 +289,7 @@ TEST_F(OrvikLayerListTest, APressOnARowSelectsItsMember) {
         SCOPED_TRACE(kind);
         scene.clearSelection(false);
         makeList(kind);
+        changes.discardPending();
         vqEvent press;
         press.type = kEventMouseDown;
         press.point = vqPoint(150, 10);
@@ -298,6 +300,8 @@ TEST_F(OrvikLayerListTest, APressOnARowSelectsItsMember) {
         EXPECT_FALSE(findNode("A")->isSelected());
         EXPECT_TRUE(row("B")->isSelected());
         EXPECT_FALSE(row("A")->isSelected());
+        // The views hear of it as of a selection made in a view.
+        EXPECT_EQ(announced(ChangeKind::selection), 1);
     }
 }
 
