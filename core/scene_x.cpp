@@ -339,6 +339,25 @@ int SceneX::relinkNodes() {
 
 // ------------------------------------------------------------------------------------ writing
 
+EveryMemberWritten::EveryMemberWritten(SceneX& scene)
+    : scene_(scene), wroteAll_(scene.getWriteAllMembers()) {
+    scene_.setWriteAllMembers(false);
+    for (int type = 0; type < kMemberTypeCount; ++type) {
+        for (int i = 0; i < scene_.getMemberCount(type); ++i) {
+            SceneMember* member = scene_.getMember(type, i);
+            if (member->isInUse()) continue;
+            member->setInUse(true);
+            marked_.push_back(member);
+        }
+    }
+}
+
+EveryMemberWritten::~EveryMemberWritten() {
+    for (SceneMember* member : marked_)
+        member->setInUse(false);
+    scene_.setWriteAllMembers(wroteAll_);
+}
+
 bool SceneX::shouldWrite(SceneMember* member) const {
     if (!member->isSavable() || !member->hasContentToWrite()) return false;
     if (writeAllMembers_) return std::strncmp(member->getName(), "__", 2) != 0;

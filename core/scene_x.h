@@ -83,6 +83,9 @@ class SceneX : public Scene {
     // loaded (but keep their names against later blocks of the same input). Loaders that read
     // members without a closing "end SceneX" call it themselves.
     int finishLoading();
+    // Whether members were read since the last finishLoading: a reader that may meet member
+    // blocks outside any scene block (a project's top level) finishes them itself.
+    bool hasMembersBeingLoaded() const { return !loading_.empty(); }
     bool isBeingLoaded(const SceneMember* member) const override;
     bool isLoadCompanion(const SceneMember* member) const override;
     bool removeMember(SceneMember* member, int type = -1) override;
@@ -156,4 +159,24 @@ class SceneX : public Scene {
     UndoHistory* undo_ = nullptr;
     bool writeAllMembers_ = false;
     bool writingPrefs_ = false;
+};
+
+// While it lives, the scene writes every savable member, names beginning "__" included. A scene
+// told to write all its members passes over those names (the program's own helpers), but a
+// member of a swatch or a library file may bear one, typed or read from a file, and must not be
+// lost by a save or an export: every member is marked in use and the marks decide instead. The
+// write-all flag and the marks are given back at the end, so a live scene (the light bin) keeps
+// what its own saves decide by.
+class EveryMemberWritten {
+  public:
+    explicit EveryMemberWritten(SceneX& scene);
+    ~EveryMemberWritten();
+    EveryMemberWritten(const EveryMemberWritten&) = delete;
+    EveryMemberWritten& operator=(const EveryMemberWritten&) = delete;
+
+  private:
+    SceneX& scene_;
+    bool wroteAll_;
+    // The members marked here, which were not in use before.
+    std::vector<SceneMember*> marked_;
 };

@@ -89,6 +89,16 @@ SceneX* ownerOf(ProjectBlock kind, OrvikSceneManager& manager) {
     }
 }
 
+// A member block at a project's top level (outside any scene block: a damaged or hand-made file)
+// is read into the document scene, but no "end SceneX" line comes to finish its load: the parent
+// its "parent" line names would never be looked up, nor its own end-of-load mends run, so the
+// first save would keep what the second read changes. The read finishes such members as that end
+// line would. Projects whose members all stand in scene blocks have none left loading.
+void finishMembersReadOutsideScenes(OrvikSceneManager& manager) {
+    SceneX* document = manager.getDocumentScene();
+    if (document && document->hasMembersBeingLoaded()) document->finishLoading();
+}
+
 }  // namespace
 
 SceneDamage damageRule(const OrvikSceneManager& manager) {
@@ -268,6 +278,7 @@ int OrvikSceneManager::readProjectFile(AFile& file, const ProjectReadOptions& op
         if (kept) kept->giveBack();
         return result;
     }
+    finishMembersReadOutsideScenes(*this);
     if (kept) kept->closeKept(options.releaseTextures);
     prepareReservedScenes();
     if (options.checkImages)
@@ -294,6 +305,7 @@ int OrvikSceneManager::readProjectFromMemory(const GlobalMemBlock& block, int64_
         kept.giveBack();
         return result;
     }
+    finishMembersReadOutsideScenes(*this);
     kept.closeKept(true);
     prepareReservedScenes();
     if (postLoad) {

@@ -53,15 +53,9 @@ void makeLightingStyleName(char* name) {
         if (*c == '/' || static_cast<unsigned char>(*c) < 32) *c = '_';
 }
 
-// Writes the scene's block with every savable member in it. A scene told to write all its
-// members passes over names beginning "__" (the program's own helpers), but a swatch's member
-// may bear such a name, typed or read from a file, and must not be lost by a save: every member
-// is marked in use and the marks decide instead.
+// Writes the scene's block with every savable member in it, "__" names included.
 int writeEveryMember(SceneX& scene, CommandIO& io) {
-    scene.setWriteAllMembers(false);
-    for (int type = 0; type < kMemberTypeCount; ++type)
-        for (int i = 0; i < scene.getMemberCount(type); ++i)
-            scene.getMember(type, i)->setInUse(true);
+    EveryMemberWritten every(scene);
     return writeBlock(&scene, io);
 }
 

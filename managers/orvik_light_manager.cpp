@@ -42,11 +42,8 @@ int OrvikLightManager::exportLibrary(AFile& file) {
     SceneX* lightBin = lightBinScene();
     if (!lightBin) return -1;
     // Every light of the bin goes out, used by a swatch or not, as the file is the bin's copy.
-    const bool wroteAll = lightBin->getWriteAllMembers();
-    lightBin->setWriteAllMembers(true);
-    const int result = writeLibraryFile(file, *lightBin);
-    lightBin->setWriteAllMembers(wroteAll);
-    return result;
+    EveryMemberWritten every(*lightBin);
+    return writeLibraryFile(file, *lightBin);
 }
 
 int OrvikLightManager::renameNewAlways(SceneMember* /*existing*/, SceneMember* /*incoming*/) {

@@ -52,12 +52,12 @@ std::unique_ptr<OrvikStyle> OrvikObjectStyleManager::newReadingRecord(SceneX* sc
 
 int OrvikObjectStyleManager::exportLibrary(AFile& file) {
     SceneX scene(kLibrarySceneName);
-    scene.setWriteAllMembers(true);
     for (int i = 0; i < swatches().count(); ++i) {
         auto* swatch = static_cast<OrvikObjectStyle*>(swatches().at(i));
         // The style's profiles and materials come along.
         if (ObjectXStyle* style = swatch->getStyleMember()) copyMember(scene, *style, kCopyShare);
     }
+    EveryMemberWritten every(scene);
     return writeLibraryFile(file, scene);
 }
 

@@ -424,6 +424,51 @@ TEST_F(ProjectOpenTest, ASecondSceneBlockGoesToTheLightBin) {
     EXPECT_NE(manager.getDocumentScene()->findMemberByName("Cube"), nullptr);
 }
 
+// A member block at the top level, outside any scene block, goes to the document scene, and its
+// load is finished when the read ends: its parent is looked up (a missing one leaves it under the
+// root), so the project saved from it opens and saves again to the same bytes. Read from a file
+// and from memory, which end their reads apart.
+TEST_F(ProjectOpenTest, AMemberBlockOutsideAnySceneIsFinishedWhenTheReadEnds) {
+    const std::string project = savedSmallProject("base.vqa");
+    struct Case {
+        const char* parentLine;
+        const char* parent;  // the node the object hangs under after the read
+    };
+    const Case cases[] = {
+        {" parent \"Stand\"\n", "Stand"},
+        {" parent \"Nobody\"\n", nullptr},  // the root
+    };
+    for (const Case& c : cases) {
+        for (const bool fromMemory : {false, true}) {
+            SCOPED_TRACE(std::string(c.parentLine) + (fromMemory ? " from memory" : " from a file"));
+            const std::string text =
+                project + "begin ObjectX\n name \"Loose\"\n" + c.parentLine + "end ObjectX\n";
+            OrvikSceneManager manager;
+            if (fromMemory) {
+                manager.setDocument(smallDocument(), nullptr);
+                GlobalMemBlock block;
+                ASSERT_NE(block.alloc(text.size()), nullptr);
+                std::memcpy(block.data(), text.data(), text.size());
+                ASSERT_EQ(manager.readProjectFromMemory(block, 0, false, false, false), 0);
+            } else {
+                ASSERT_EQ(open(manager, write("loose.vqa", text)), 0);
+            }
+            SceneX* document = manager.getDocumentScene();
+            auto* loose = DAGNode::fromMember(document->findMemberByName("Loose"));
+            ASSERT_NE(loose, nullptr);
+            DAGNode* expected = c.parent ? DAGNode::fromMember(document->findMemberByName(c.parent))
+                                         : document->getRootNode();
+            EXPECT_EQ(loose->getParent(), expected);
+            EXPECT_FALSE(document->hasMembersBeingLoaded());
+
+            const std::string once = projectText(manager);
+            OrvikSceneManager again;
+            ASSERT_EQ(open(again, write("once.vqa", once)), 0);
+            EXPECT_EQ(projectText(again), once);
+        }
+    }
+}
+
 // ------------------------------------------------------------------------------ new documents
 
 TEST_F(ProjectOpenTest, NewDocumentsAreNamedFromTheUntitledCounter) {

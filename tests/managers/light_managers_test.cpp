@@ -208,6 +208,29 @@ TEST_F(LightManagersTest, ALightLibraryReadsBackAsItWasWritten) {
     }
 }
 
+// A light named as the program's own helpers ("__...") is the bin's like any other: the library
+// holds it and gives it back, with a placed swatch (which carries its light) or without one (the
+// library's scene block alone carries it). The bin's own write rule is left as it was.
+TEST_F(LightManagersTest, ALightNamedAsTheProgramsOwnGoesOutWithTheLibrary) {
+    addLightSwatch("Key", 0.9f, 0.8);
+    addLightSwatch("__Lamp", 0.2f, 0.4);
+    addLightSwatch("__Spare", 0.3f, 0.6);
+    lights.swatches().add(lights.swatches().find("__Spare"), -1, -1);
+    const bool wroteAll = lightBin().getWriteAllMembers();
+    const std::string written = exportLights("lights.lib");
+    EXPECT_EQ(lightBin().getWriteAllMembers(), wroteAll);
+
+    loadLights("lights.lib", true);
+    EXPECT_TRUE(messages.messages.empty()) << messages.messages.front();
+    ASSERT_EQ(names(lights.swatches()), (std::vector<std::string>{"Key", "__Lamp"}));
+    EXPECT_EQ(lightNames(lightBin()), (std::vector<std::string>{"Key", "__Lamp", "__Spare"}));
+    LightX* lamp = static_cast<OrvikLightStyle*>(lights.swatches().at(1))->getLight();
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->getScene(), &lightBin());
+    EXPECT_DOUBLE_EQ(lamp->getIntensity(), 0.4);
+    EXPECT_EQ(exportLights("again.lib"), written);
+}
+
 TEST_F(LightManagersTest, ClashingLightsAreRenamedWithoutAQuestionAndListedBelow) {
     addLightSwatch("Key", 0.9f, 0.8);
     addLightSwatch("Fill", 0.2f, 0.4);

@@ -167,6 +167,30 @@ TEST_F(ObjectStyleManagerTest, ALibraryReadsBackAsWrittenWithoutItsUnplacedSwatc
     EXPECT_EQ(TestFolders::readFile(second), written);
 }
 
+// A style named as the program's own helpers ("__...") is a swatch like any other: the library
+// file holds it (in the scene block and as its swatch) and gives it back.
+TEST_F(ObjectStyleManagerTest, AStyleNamedAsTheProgramsOwnGoesOutWithTheLibrary) {
+    addStyleSwatch("Chrome", 12);
+    addStyleSwatch("__Inner", 21);
+    const std::string path = libraryPath("own.lib");
+    exportTo(path);
+    const std::string written = TestFolders::readFile(path);
+    EXPECT_EQ(occurrences(written, "name \"__Inner\""), 2);
+    removeNamed({"Chrome", "__Inner"});
+    ASSERT_EQ(documentStyle("__Inner"), nullptr);
+
+    loadFrom(path, true);
+
+    EXPECT_EQ(bin(), (std::vector<std::pair<std::string, int>>{{"Chrome", 0}, {"__Inner", 1}}));
+    ASSERT_NE(documentStyle("__Inner"), nullptr);
+    EXPECT_EQ(documentStyle("__Inner")->getDepth(), 21);
+    EXPECT_EQ(styles.findSwatchByName("__Inner")->getStyleMember(), documentStyle("__Inner"));
+    EXPECT_TRUE(messages.messages.empty());
+    const std::string again = libraryPath("again.lib");
+    exportTo(again);
+    EXPECT_EQ(TestFolders::readFile(again), written);
+}
+
 TEST_F(ObjectStyleManagerTest, ALoadedLibraryShowsBelowTheRowsInUse) {
     addStyleSwatch("Xenon", 8);
     addStyleSwatch("Yellow", 9);
