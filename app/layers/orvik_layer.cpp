@@ -88,25 +88,30 @@ struct LayerStatusIcon {
     LayerRowTexts texts;
 };
 constexpr LayerStatusIcon kLayerStatusIcons[6] = {
-    {RenderItemUnit::NotRendered, 20816,
+    {RenderItemUnit::NotRendered,
+     20816,
      {"This project is Queued and ready to render.",
       "It will be rendered in the next batch.\r\rIf you do not want to render this project\rin "
       "the next batch, click the Q to change\rthe status to \"Waiting.\""}},
-    {RenderItemUnit::NotQueued, 20821,
+    {RenderItemUnit::NotQueued,
+     20821,
      {"This project is waiting to be rendered.",
       "If you'd like to render this project click\rthe dash to change the status to "
       "\"Queued\""}},
     {RenderItemUnit::Rendering, 20817, {"This project is currently rendering.", nullptr}},
-    {RenderItemUnit::RenderedError, 20818,
+    {RenderItemUnit::RenderedError,
+     20818,
      {"Rendering this project failed with an error.",
       "While rendering this project, an error occurred.\rThe system may have run out of "
       "memory\ror the software may have crashed.\r\rIt will not be rendered in the next "
       "batch.\r\rClick the exclamation point to reset the status to Not Rendered."}},
-    {RenderItemUnit::RenderedPartial, 20819,
+    {RenderItemUnit::RenderedPartial,
+     20819,
      {"This project has been partially rendered.",
       "A user interrupted this rendering.\r\rIt will not be be rendered in the next batch.\r\r"
       "Click the partially filled circle to reset the status to Not Rendered."}},
-    {RenderItemUnit::RenderedOK, 20820,
+    {RenderItemUnit::RenderedOK,
+     20820,
      {"This project has rendered successfully.",
       "If you'd like to render this project again,\rclick the check mark to change the status "
       "to Not Rendered."}},
@@ -170,8 +175,8 @@ void OrvikLayer::createControls() {
             makeLayerToggleNotify(trackSoloToggle_, true);
             x += kIconWidth;
         }
-        lockToggle_ = makeLayerPictureButton(this, x, kIconWidth, id + kLock, 2, kBmpLockOff,
-                                             kBmpLockOn);
+        lockToggle_ =
+            makeLayerPictureButton(this, x, kIconWidth, id + kLock, 2, kBmpLockOff, kBmpLockOn);
         applyLayerTexts(lockToggle_, kLayerLockTexts);
         makeLayerToggleNotify(lockToggle_, true);
         x += kIconWidth;
@@ -193,8 +198,8 @@ void OrvikLayer::createControls() {
                                                kBmpEditorSoloOff, kBmpEditorSolo, kBmpEditorGhost);
         applyLayerTexts(editorSoloToggle_, kLayerEditorSoloTexts);
         makeLayerToggleNotify(editorSoloToggle_, true);
-        animationMenu_ = new vqMenu(vqRect(right - 60, 0, right - 40, kRowHeight), this,
-                                    id + kAnimationMenu);
+        animationMenu_ =
+            new vqMenu(vqRect(right - 60, 0, right - 40, kRowHeight), this, id + kAnimationMenu);
         animationMenu_->hide();
         applyLayerTexts(animationMenu_, kLayerAnimationMenuTexts);
         selectChildrenButton_ =
@@ -219,8 +224,8 @@ void OrvikLayer::createControls() {
             applyLayerTexts(statusIcons_[i], icon.texts);
             statusIcons_[i]->hide();
         }
-        textBatchButton_ = makeLayerPictureButton(this, right - 40, kIconWidth, id + kTextBatch,
-                                                  2, kBmpTextBatch, kBmpTextBatch);
+        textBatchButton_ = makeLayerPictureButton(this, right - 40, kIconWidth, id + kTextBatch, 2,
+                                                  kBmpTextBatch, kBmpTextBatch);
         applyLayerTexts(textBatchButton_, kLayerTextBatchTexts);
         outputButton_ = makeLayerPictureButton(this, right - 20, kIconWidth, id + kOutput, 2,
                                                kBmpOutput, kBmpOutput);
@@ -229,14 +234,17 @@ void OrvikLayer::createControls() {
 }
 
 OrvikLayer::~OrvikLayer() {
-    for (OrvikLayer* child : children_) delete child;
+    for (OrvikLayer* child : children_)
+        delete child;
     children_.removeAll();
-    vqWindow* controls[] = {expander_,          visibilityToggle_,        lockToggle_,
-                            trackSoloToggle_,   drawingVisibilityToggle_, editorSoloToggle_,
-                            animationMenu_,     selectChildrenButton_,    linkButton_,
-                            outputButton_,      textBatchButton_,         nameField_};
-    for (vqWindow* control : controls) delete control;
-    for (vqPictureButton* icon : statusIcons_) delete icon;
+    vqWindow* controls[] = {expander_,        visibilityToggle_,        lockToggle_,
+                            trackSoloToggle_, drawingVisibilityToggle_, editorSoloToggle_,
+                            animationMenu_,   selectChildrenButton_,    linkButton_,
+                            outputButton_,    textBatchButton_,         nameField_};
+    for (vqWindow* control : controls)
+        delete control;
+    for (vqPictureButton* icon : statusIcons_)
+        delete icon;
 }
 
 OrvikLayer* OrvikLayer::createLayerRow(const vqRect& rect, vqWindow* parent, int id,
@@ -257,8 +265,7 @@ void OrvikLayer::setMember(SceneMember* member) {
         // The link button joins a text block's characters, or an object's fragments.
         const DAGNode* node = DAGNode::fromMember(member);
         const bool textBlock = node && node->isTextBlockNull();
-        linkButton_->setToolTip(textBlock ? "Link/Unlink Text Characters"
-                                          : "Link/Unlink Fragments",
+        linkButton_->setToolTip(textBlock ? "Link/Unlink Text Characters" : "Link/Unlink Fragments",
                                 false);
         if (node && node->hasFlag(DAGNode::kLinkChildren))
             linkButton_->setOn();
@@ -276,13 +283,18 @@ SceneMember* OrvikLayer::getSceneMember() const {
     return member_.getValueAs<SceneMember>();
 }
 
-DAGNode* OrvikLayer::getMemberNode() const { return DAGNode::fromMember(getSceneMember()); }
+DAGNode* OrvikLayer::getMemberNode() const {
+    return DAGNode::fromMember(getSceneMember());
+}
 
-void OrvikLayer::setRenderItem(RenderItemUnit* item) { renderItem_.reset(item); }
+void OrvikLayer::setRenderItem(RenderItemUnit* item) {
+    renderItem_.reset(item);
+}
 
 void OrvikLayer::setHost(OrvikLayerHost* host) {
     host_ = host;
-    for (OrvikLayer* child : children_) child->setHost(host);
+    for (OrvikLayer* child : children_)
+        child->setHost(host);
 }
 
 OrvikLayer* OrvikLayer::getChild(int index) const {
@@ -348,9 +360,13 @@ int OrvikLayer::rightIconCount() const {
     return count;
 }
 
-int OrvikLayer::indentLevel() const { return depth_ + (warpRow_ ? 1 : 0); }
+int OrvikLayer::indentLevel() const {
+    return depth_ + (warpRow_ ? 1 : 0);
+}
 
-int OrvikLayer::iconAreaWidth() const { return kIconWidth * leftIconCount() + kIndent * indentLevel(); }
+int OrvikLayer::iconAreaWidth() const {
+    return kIconWidth * leftIconCount() + kIndent * indentLevel();
+}
 
 vqRect OrvikLayer::nameBox() const {
     vqRect r;
@@ -396,7 +412,8 @@ void OrvikLayer::placeRightControls() {
     // behaviour (its items and marks) is built.
     if (animationMenu_) place(animationMenu_, right - 60);
     if (outputButton_) {
-        for (vqPictureButton* icon : statusIcons_) icon->hide();
+        for (vqPictureButton* icon : statusIcons_)
+            icon->hide();
         if (renderItem_) {
             int shown = 0;
             for (int i = 0; i < 6; ++i)

@@ -24,6 +24,9 @@
 // Inside a list the rows are numbered depth first in steps of 16 (assignIds): id / 16 names the
 // row and id % 16 the control (the k* offsets below).
 //
+// The select-children and link buttons and the animation settings menu only report their clicks
+// for now: what they do (and the menu's items) is not built yet, and the menu stays hidden.
+//
 // Files: orvik_layer.cpp (construction, fields, layout, display text), orvik_layer_draw.cpp,
 // orvik_layer_toggles.cpp, orvik_layer_input.cpp (clicks, keys, renaming, drag and drop),
 // orvik_layer_tree.cpp.
@@ -36,6 +39,7 @@
 #include "core/ptr_array.h"
 #include "toolkit/controls/vq_drag_ctl.h"
 
+class AnimTrack;
 class DAGNode;
 class OrvikLayerHost;
 class RenderItemUnit;
@@ -191,7 +195,7 @@ class OrvikLayer : public vqDragCtl {
     struct NameBoxLook {
         Rgb fill;
         Rgb text;
-        bool dropBand = false;      // a 3-pixel yellow band shows where a drop goes
+        bool dropBand = false;  // a 3-pixel yellow band shows where a drop goes
         bool dropBandTop = false;
         bool partlySelected = false;
     };
@@ -340,6 +344,10 @@ class OrvikLayer : public vqDragCtl {
     // so that each row learns of a selection below it from its children alone.
     bool refreshTreeFromMember();
     bool isCluster() const;
+    // The track named after the member ("<name>_AnimTrack") in the member's scene, or null.
+    AnimTrack* findMemberTrack() const;
+    // A node directly under the scene's root (or without a parent).
+    static bool isTopLevelNode(const DAGNode* node);
     // Whether the link and select-children buttons are shown, from the member alone: the
     // controls' own visibility also answers for the windows around the row.
     bool showsLinkColumn() const;

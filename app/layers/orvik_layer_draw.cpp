@@ -31,16 +31,15 @@ constexpr LayerRgb kLayerWhite{255, 255, 255};
 constexpr LayerRgb kLayerBlack{0, 0, 0};
 
 // The brush takes 16-bit channels.
-vqBrush layerBrush(const LayerRgb& c) { return vqBrush(c.red * 257, c.green * 257, c.blue * 257); }
-
-bool anyAncestorSelected(const DAGNode* node) {
-    for (const DAGNode* p = node ? node->getParent() : nullptr; p && !p->isRoot(); p = p->getParent())
-        if (p->isSelected()) return true;
-    return false;
+vqBrush layerBrush(const LayerRgb& c) {
+    return vqBrush(c.red * 257, c.green * 257, c.blue * 257);
 }
 
-bool isTopLevelNode(const DAGNode* node) {
-    return node && (!node->getParent() || node->getParent()->isRoot());
+bool layerAncestorSelected(const DAGNode* node) {
+    for (const DAGNode* p = node ? node->getParent() : nullptr; p && !p->isRoot();
+         p = p->getParent())
+        if (p->isSelected()) return true;
+    return false;
 }
 
 }  // namespace
@@ -50,7 +49,7 @@ OrvikLayer::NameBoxLook OrvikLayer::nameBoxLook() const {
     bool selected = selected_;
     bool ancestorSelected = false;
     bool partly = false;
-    if (kind_ == kObjectRow) ancestorSelected = anyAncestorSelected(node);
+    if (kind_ == kObjectRow) ancestorSelected = layerAncestorSelected(node);
     if (kind_ == kObjectRow || kind_ == kTrackRow) {
         OrvikTrackManager* tracks = host_ ? host_->trackManager() : nullptr;
         OrvikTrackControl* row = tracks ? tracks->findTrackControlForNode(node, nullptr) : nullptr;
@@ -81,7 +80,8 @@ OrvikLayer::NameBoxLook OrvikLayer::nameBoxLook() const {
     NameBoxLook look;
     look.partlySelected = partly;
     const OrvikObjectManager* objects = host_ ? host_->objectManager() : nullptr;
-    const bool isCurrent = objects && node && static_cast<const DAGNode*>(objects->primary()) == node;
+    const bool isCurrent =
+        objects && node && static_cast<const DAGNode*>(objects->primary()) == node;
     if (dropActive_ && dropInto_)
         look.fill = kLayerDropInto;
     else if (!selected && !ancestorSelected)

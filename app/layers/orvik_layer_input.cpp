@@ -21,13 +21,6 @@
 
 namespace {
 
-AnimTrack* findLayerTrackNamed(const SceneMember* member) {
-    if (!member || !member->getScene()) return nullptr;
-    AString name(member->getName());
-    name += AnimTrack::kNameSuffix;
-    return static_cast<AnimTrack*>(member->getScene()->findMember(kMemberTypeTrack, name.c_str()));
-}
-
 bool layerMemberLocked(const OrvikLayer* row) {
     const DAGNode* node = row ? row->getMemberNode() : nullptr;
     return node && node->isLocked(true);
@@ -35,7 +28,7 @@ bool layerMemberLocked(const OrvikLayer* row) {
 
 // Toggles report their click at the press and announce it first, so that the list records its
 // undo step before anything changes.
-bool announcesChange(int offset) {
+bool layerToggleAnnouncesChange(int offset) {
     return offset >= OrvikLayer::kVisibility && offset <= OrvikLayer::kEditorSolo;
 }
 
@@ -45,7 +38,9 @@ void OrvikLayer::notifyParentCommand(int id, int value) {
     if (vqWindow* parent = getParent()) parent->sendCommand(id, value);
 }
 
-bool OrvikLayer::inIconArea(const vqPoint& point) const { return point.x < iconAreaWidth(); }
+bool OrvikLayer::inIconArea(const vqPoint& point) const {
+    return point.x < iconAreaWidth();
+}
 
 // ---------------------------------------------------------------- commands
 
@@ -55,7 +50,8 @@ bool OrvikLayer::onControlChange(vqControl& control, const vqControlChange& chan
     const int offset = id % idStride();
     if (const vqClick* click = change.get<vqClick>()) {
         if (click->count != 1) return true;
-        if (announcesChange(offset)) handleCommand(id, kAboutToChange, false, false, false);
+        if (layerToggleAnnouncesChange(offset))
+            handleCommand(id, kAboutToChange, false, false, false);
         handleCommand(id, kClicked, false, false, false);
     } else if (const vqRowSweep* sweep = change.get<vqRowSweep>()) {
         handleCommand(id, sweep->rows, false, false, false);
@@ -166,7 +162,8 @@ bool OrvikLayer::runToggle(int offset, int id, int value) {
 
 void OrvikLayer::selectSubtree(bool selected) {
     setSelected(selected, true);
-    for (OrvikLayer* child : children_) child->selectSubtree(selected);
+    for (OrvikLayer* child : children_)
+        child->selectSubtree(selected);
 }
 
 void OrvikLayer::selectByClick(int id, bool shift, bool ctrl, bool alt) {
@@ -189,8 +186,10 @@ void OrvikLayer::selectByClick(int id, bool shift, bool ctrl, bool alt) {
         notifyParentCommand(id, kPressInIcons);
         OrvikLayer* top = this;
         if (host_)
-            while (OrvikLayer* up = host_->findParentRow(top)) top = up;
-        for (OrvikLayer* child : top->children_) child->selectSubtree(true);
+            while (OrvikLayer* up = host_->findParentRow(top))
+                top = up;
+        for (OrvikLayer* child : top->children_)
+            child->selectSubtree(true);
         if (SceneMember* member = getSceneMember())
             if (member->getScene()) member->getScene()->makePrimarySelection(member);
     } else {
@@ -357,14 +356,13 @@ void OrvikLayer::rename(const AString& newName) {
         // the member's own name is not a clash with itself.
         const SceneMember* exact = scene->findMemberByName(name);
         const bool ownInOtherCase = AString(member->getName()).compareNoCase(newName) == 0;
-        const bool held = ownInOtherCase
-                              ? (exact && exact != member)
-                              : scene->getNameTable()->contains(name, NameCase::ignoreCase,
-                                                                NullValues::skip);
+        const bool held = ownInOtherCase ? (exact && exact != member)
+                                         : scene->getNameTable()->contains(
+                                               name, NameCase::ignoreCase, NullValues::skip);
         if (held) scene->makeUniqueName(name);
     }
     if (trackRow_) {
-        AnimTrack* track = findLayerTrackNamed(member);
+        AnimTrack* track = findMemberTrack();
         if (!track) return;
         track->rename(name);
     } else {
@@ -389,7 +387,9 @@ void OrvikLayer::beginRename() {
     nameField_->redraw();
 }
 
-bool OrvikLayer::isRenaming() const { return nameField_ && renaming_; }
+bool OrvikLayer::isRenaming() const {
+    return nameField_ && renaming_;
+}
 
 void OrvikLayer::commitRename() {
     if (!isRenaming()) return;
@@ -500,6 +500,7 @@ bool OrvikLayer::onDrop(vqDragCtl* source, vqEvent& event) {
         dropAbove_ = dropInto_ = false;
     }
     if (kind_ != kRenderItemRow && host_)
-        if (OrvikObjectManager* objects = host_->objectManager()) objects->refreshAfterEdit(true, false);
+        if (OrvikObjectManager* objects = host_->objectManager())
+            objects->refreshAfterEdit(true, false);
     return true;
 }

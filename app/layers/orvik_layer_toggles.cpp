@@ -17,15 +17,6 @@
 
 namespace {
 
-// The track named after the member ("<name>_AnimTrack") in the member's scene, or null.
-AnimTrack* findLayerMemberTrack(const SceneMember* member) {
-    if (!member || !member->getScene()) return nullptr;
-    AString name(member->getName());
-    name += AnimTrack::kNameSuffix;
-    return static_cast<AnimTrack*>(
-        member->getScene()->findMember(kMemberTypeTrack, name.c_str()));
-}
-
 void setLayerButton(vqPictureButton* button, bool on) {
     if (!button) return;
     if (on)
@@ -34,9 +25,19 @@ void setLayerButton(vqPictureButton* button, bool on) {
         button->setOff();
 }
 
-int soloGhostState(bool solo, bool ghost) { return ghost ? 2 : (solo ? 1 : 0); }
+int layerSoloGhostState(bool solo, bool ghost) {
+    return ghost ? 2 : (solo ? 1 : 0);
+}
 
 }  // namespace
+
+AnimTrack* OrvikLayer::findMemberTrack() const {
+    const SceneMember* member = getSceneMember();
+    if (!member || !member->getScene()) return nullptr;
+    AString name(member->getName());
+    name += AnimTrack::kNameSuffix;
+    return static_cast<AnimTrack*>(member->getScene()->findMember(kMemberTypeTrack, name.c_str()));
+}
 
 void OrvikLayer::setMemberFlag(unsigned bits, bool on) {
     if (DAGNode* node = getMemberNode()) node->setFlag(bits, on);
@@ -60,14 +61,18 @@ void OrvikLayer::setExpanderHidden(bool hidden) {
         placeExpander();
 }
 
-bool OrvikLayer::isVisibleOn() const { return !visibilityToggle_ || visibilityToggle_->isOn(); }
+bool OrvikLayer::isVisibleOn() const {
+    return !visibilityToggle_ || visibilityToggle_->isOn();
+}
 
 void OrvikLayer::setVisibleOn(bool on) {
     setLayerButton(visibilityToggle_, on);
     setMemberFlag(DAGNode::kVisible, on);
 }
 
-bool OrvikLayer::isLockedOn() const { return lockToggle_ && lockToggle_->isOn(); }
+bool OrvikLayer::isLockedOn() const {
+    return lockToggle_ && lockToggle_->isOn();
+}
 
 void OrvikLayer::setLockedOn(bool on) {
     setLayerButton(lockToggle_, on);
@@ -87,11 +92,15 @@ void OrvikLayer::setLockedOn(bool on) {
     }
 }
 
-bool OrvikLayer::isTrackSolo() const { return trackSoloToggle_ && trackSoloToggle_->getState() == 1; }
-bool OrvikLayer::isTrackGhost() const { return trackSoloToggle_ && trackSoloToggle_->getState() == 2; }
+bool OrvikLayer::isTrackSolo() const {
+    return trackSoloToggle_ && trackSoloToggle_->getState() == 1;
+}
+bool OrvikLayer::isTrackGhost() const {
+    return trackSoloToggle_ && trackSoloToggle_->getState() == 2;
+}
 
 void OrvikLayer::setTrackSoloGhost(bool solo, bool ghost) {
-    if (trackSoloToggle_) trackSoloToggle_->setState(soloGhostState(solo, ghost));
+    if (trackSoloToggle_) trackSoloToggle_->setState(layerSoloGhostState(solo, ghost));
     setMemberFlag(DAGNode::kSolo, solo && !ghost);
     setMemberFlag(DAGNode::kSoloGhost, ghost);
 }
@@ -105,11 +114,15 @@ void OrvikLayer::setDrawingVisibleOn(bool on) {
     setMemberFlag(DAGNode::kEditorVisible, on);
 }
 
-bool OrvikLayer::isEditorSolo() const { return editorSoloToggle_ && editorSoloToggle_->getState() == 1; }
-bool OrvikLayer::isEditorGhost() const { return editorSoloToggle_ && editorSoloToggle_->getState() == 2; }
+bool OrvikLayer::isEditorSolo() const {
+    return editorSoloToggle_ && editorSoloToggle_->getState() == 1;
+}
+bool OrvikLayer::isEditorGhost() const {
+    return editorSoloToggle_ && editorSoloToggle_->getState() == 2;
+}
 
 void OrvikLayer::setEditorSoloGhost(bool solo, bool ghost) {
-    if (editorSoloToggle_) editorSoloToggle_->setState(soloGhostState(solo, ghost));
+    if (editorSoloToggle_) editorSoloToggle_->setState(layerSoloGhostState(solo, ghost));
     setMemberFlag(DAGNode::kEditorSolo, solo && !ghost);
     setMemberFlag(DAGNode::kEditorSoloGhost, ghost);
 }
@@ -159,20 +172,35 @@ void OrvikLayer::removeEditorSoloToggle() {
     retireLayerControl(editorSoloToggle_);
 }
 
-void OrvikLayer::removeAnimationMenu() { retireLayerControl(animationMenu_); }
+void OrvikLayer::removeAnimationMenu() {
+    retireLayerControl(animationMenu_);
+}
 
 void OrvikLayer::copyToggleFrom(int offset, const OrvikLayer& source) {
     switch (offset) {
-        case kVisibility: setVisibleOn(source.isVisibleOn()); break;
-        case kLock: setLockedOn(source.isLockedOn()); break;
-        case kTrackSolo: setTrackSoloGhost(source.isTrackSolo(), source.isTrackGhost()); break;
-        case kDrawingVisibility: setDrawingVisibleOn(source.isDrawingVisibleOn()); break;
-        case kEditorSolo: setEditorSoloGhost(source.isEditorSolo(), source.isEditorGhost()); break;
-        default: break;
+        case kVisibility:
+            setVisibleOn(source.isVisibleOn());
+            break;
+        case kLock:
+            setLockedOn(source.isLockedOn());
+            break;
+        case kTrackSolo:
+            setTrackSoloGhost(source.isTrackSolo(), source.isTrackGhost());
+            break;
+        case kDrawingVisibility:
+            setDrawingVisibleOn(source.isDrawingVisibleOn());
+            break;
+        case kEditorSolo:
+            setEditorSoloGhost(source.isEditorSolo(), source.isEditorGhost());
+            break;
+        default:
+            break;
     }
 }
 
-void OrvikLayer::refreshFromMember() { refreshTreeFromMember(); }
+void OrvikLayer::refreshFromMember() {
+    refreshTreeFromMember();
+}
 
 bool OrvikLayer::refreshTreeFromMember() {
     DAGNode* node = getMemberNode();
@@ -188,14 +216,15 @@ bool OrvikLayer::refreshTreeFromMember() {
         setLayerButton(visibilityToggle_, node->isVisible(false));
         setLayerButton(lockToggle_, node->isLocked(false));
         if (trackSoloToggle_ && !warpRow_)
-            trackSoloToggle_->setState(soloGhostState(node->isSolo(false), node->isSoloGhost(false)));
+            trackSoloToggle_->setState(
+                layerSoloGhostState(node->isSolo(false), node->isSoloGhost(false)));
         // A locked member cannot stay selected: nothing may edit it.
         if (node->isSelected() && node->isLocked(true) && node->getScene())
             node->getScene()->toggleSelection(node, true);
         setLayerButton(drawingVisibilityToggle_, node->isEditorVisible(false));
         if (editorSoloToggle_)
             editorSoloToggle_->setState(
-                soloGhostState(node->isEditorSolo(false), node->isEditorSoloGhost(false)));
+                layerSoloGhostState(node->isEditorSolo(false), node->isEditorSoloGhost(false)));
         setSelectedFlag(node->isSelected());
     }
     bool selectedBelow = false;
@@ -226,7 +255,7 @@ void OrvikLayer::setSelected(bool selected, bool syncScene) {
 
 bool OrvikLayer::isSelected() const {
     if (kind_ == kTrackRow) {
-        const AnimTrack* track = findLayerMemberTrack(getSceneMember());
+        const AnimTrack* track = findMemberTrack();
         return track && track->isSelected();
     }
     return selected_;
@@ -265,7 +294,8 @@ void OrvikLayer::refreshSelection(bool recurse) {
         hasSelectedDescendant_ = !isSelected() && anyBelow;
     }
     if (recurse)
-        for (OrvikLayer* child : children_) child->refreshSelection(true);
+        for (OrvikLayer* child : children_)
+            child->refreshSelection(true);
 }
 
 void OrvikLayer::deselectTree() {
@@ -274,5 +304,6 @@ void OrvikLayer::deselectTree() {
             member->getScene()->toggleSelection(member, true);
     setSelectedFlag(false);
     hasSelectedDescendant_ = false;
-    for (OrvikLayer* child : children_) child->deselectTree();
+    for (OrvikLayer* child : children_)
+        child->deselectTree();
 }

@@ -26,13 +26,9 @@
 
 namespace {
 
-bool isGroupNullMember(SceneMember* member) {
+bool isLayerGroupNull(SceneMember* member) {
     const ObjectP* object = ObjectP::fromMember(member);
     return object && object->getPrimitiveType() == kPrimitiveGroupNull;
-}
-
-bool isTopLevelMember(const DAGNode* node) {
-    return node && (!node->getParent() || node->getParent()->isRoot());
 }
 
 }  // namespace
@@ -56,7 +52,8 @@ void OrvikLayer::addChildRow(OrvikLayer* row, int* afterIndex, bool reparentNode
         // the rows'.
         if (parentNode)
             for (OrvikLayer* child : children_)
-                if (DAGNode* node = child->getMemberNode()) node->setParent(parentNode->getNameRef());
+                if (DAGNode* node = child->getMemberNode())
+                    node->setParent(parentNode->getNameRef());
     }
     row->setHost(host_);
     placeExpander();
@@ -89,15 +86,18 @@ void OrvikLayer::layoutTree(int* x, int* y, int parentLevel, int width, bool par
     show();
     if (children_.isEmpty()) return;
     if (isExpanded()) {
-        for (OrvikLayer* child : children_) child->layoutTree(x, y, parentLevel + 1, width, false);
+        for (OrvikLayer* child : children_)
+            child->layoutTree(x, y, parentLevel + 1, width, false);
     } else {
-        for (OrvikLayer* child : children_) child->hideTree();
+        for (OrvikLayer* child : children_)
+            child->hideTree();
     }
 }
 
 void OrvikLayer::hideTree() {
     hide();
-    for (OrvikLayer* child : children_) child->hideTree();
+    for (OrvikLayer* child : children_)
+        child->hideTree();
 }
 
 void OrvikLayer::applyIdsToControls() {
@@ -114,7 +114,8 @@ void OrvikLayer::applyIdsToControls() {
     number(selectChildrenButton_, kSelectChildren);
     number(linkButton_, kLink);
     number(animationMenu_, kAnimationMenu);
-    for (vqPictureButton* icon : statusIcons_) number(icon, kStatusIcon);
+    for (vqPictureButton* icon : statusIcons_)
+        number(icon, kStatusIcon);
     number(outputButton_, kOutput);
     number(textBatchButton_, kTextBatch);
     // The rename field reports under its window id.
@@ -125,7 +126,8 @@ void OrvikLayer::assignIds(int* nextId) {
     setId(*nextId);
     applyIdsToControls();
     *nextId += idStride();
-    for (OrvikLayer* child : children_) child->assignIds(nextId);
+    for (OrvikLayer* child : children_)
+        child->assignIds(nextId);
 }
 
 // ---------------------------------------------------------------- queries
@@ -134,7 +136,8 @@ int OrvikLayer::countRows(bool withOpenChildren) const {
     if (!withOpenChildren) return 1;
     int count = 1;
     if (isExpanded())
-        for (const OrvikLayer* child : children_) count += child->countRows(true);
+        for (const OrvikLayer* child : children_)
+            count += child->countRows(true);
     return count;
 }
 
@@ -180,8 +183,7 @@ OrvikLayer* OrvikLayer::findParentRow(const OrvikLayer* row, int* index) {
     return nullptr;
 }
 
-bool OrvikLayer::findRowSlot(const OrvikLayer* row, PtrArray<OrvikLayer*>** slotArray,
-                             int* index) {
+bool OrvikLayer::findRowSlot(const OrvikLayer* row, PtrArray<OrvikLayer*>** slotArray, int* index) {
     int at = -1;
     OrvikLayer* parent = findParentRow(row, &at);
     if (!parent) return false;
@@ -257,7 +259,8 @@ void OrvikLayer::collectTree(PtrArray<OrvikLayer*>& out) {
 }
 
 void OrvikLayer::collectDescendants(PtrArray<OrvikLayer*>& out) {
-    for (OrvikLayer* child : children_) child->collectTree(out);
+    for (OrvikLayer* child : children_)
+        child->collectTree(out);
 }
 
 void OrvikLayer::collectSubtreeOf(const OrvikLayer* row, PtrArray<OrvikLayer*>& out) {
@@ -301,7 +304,8 @@ void OrvikLayer::collectSelectedRows(PtrArray<OrvikLayer*>& out, bool intoSelect
         }
     }
     if (added && !intoSelected) return;
-    for (OrvikLayer* child : children_) child->collectSelectedRows(out, intoSelected);
+    for (OrvikLayer* child : children_)
+        child->collectSelectedRows(out, intoSelected);
 }
 
 // ---------------------------------------------------------------- other services
@@ -318,7 +322,7 @@ bool OrvikLayer::pruneEmptyRows(PtrArray<DAGNode*>& removedGroupNodes) {
         }
     }
     SceneMember* member = getSceneMember();
-    if (member && isGroupNullMember(member) && children_.isEmpty()) {
+    if (member && isLayerGroupNull(member) && children_.isEmpty()) {
         if (DAGNode* node = DAGNode::fromMember(member)) removedGroupNodes.append(node);
         setMember(nullptr);
         changed = true;
@@ -334,20 +338,23 @@ void OrvikLayer::addToParentMenu(vqMenu* menu, int depth, int* nextValue) {
         menu->addItem(indentText(node->getName(), depth), (*nextValue)++);
         return;
     }
-    if (isTopLevelMember(node)) {
+    if (isTopLevelNode(node)) {
         vqMenuOptions options;
         options.isSubmenu = true;
         auto* submenu = new vqMenu(vqRect(-100, -100, -100 + 143, -100 + 18), menu, 0, options);
         menu->addSubmenuItem(node->getName(), submenu);
-        for (OrvikLayer* child : children_) child->addToParentMenu(submenu, depth, nextValue);
+        for (OrvikLayer* child : children_)
+            child->addToParentMenu(submenu, depth, nextValue);
         return;
     }
     if (node->isTextBlockNull()) {
-        for (OrvikLayer* child : children_) child->addToParentMenu(menu, depth, nextValue);
+        for (OrvikLayer* child : children_)
+            child->addToParentMenu(menu, depth, nextValue);
         return;
     }
     menu->addItem(indentText(node->getName(), depth), (*nextValue)++);
-    for (OrvikLayer* child : children_) child->addToParentMenu(menu, depth + 1, nextValue);
+    for (OrvikLayer* child : children_)
+        child->addToParentMenu(menu, depth + 1, nextValue);
 }
 
 void OrvikLayer::applyRowOrderToTracks(OrvikLayer* parentRow, int* rowCounter, int* trackIndex,
@@ -390,7 +397,9 @@ void OrvikLayer::applyRowOrderToTracks(OrvikLayer* parentRow, int* rowCounter, i
                 tracks->moveTrackElement(*trackIndex, at, *elementIndex);
                 at = track->indexOfElement(node, time);
             }
-            if (at >= 0) track->setElementParentAtTime(at, parentRow ? parentRow->getMemberNode() : nullptr, time);
+            if (at >= 0)
+                track->setElementParentAtTime(at, parentRow ? parentRow->getMemberNode() : nullptr,
+                                              time);
         }
     }
     for (OrvikLayer* child : children_)
@@ -400,7 +409,8 @@ void OrvikLayer::applyRowOrderToTracks(OrvikLayer* parentRow, int* rowCounter, i
 void OrvikLayer::dumpRow(FILE* out, int depth) const {
     if (!out) return;
     std::fprintf(out, "%*sName: %s\n", depth * 5, "", member_.isEmpty() ? "" : member_.getName());
-    for (const OrvikLayer* child : children_) child->dumpRow(out, depth + 1);
+    for (const OrvikLayer* child : children_)
+        child->dumpRow(out, depth + 1);
 }
 
 const char* indentText(const char* text, int levels) {
@@ -413,4 +423,8 @@ const char* indentText(const char* text, int levels) {
     }
     std::snprintf(buffer + at, sizeof buffer - at, "%s", text ? text : "");
     return buffer;
+}
+
+bool OrvikLayer::isTopLevelNode(const DAGNode* node) {
+    return node && (!node->getParent() || node->getParent()->isRoot());
 }

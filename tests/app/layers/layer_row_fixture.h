@@ -34,7 +34,8 @@ class StandInLayerList : public OrvikLayerHost {
         for (OrvikLayer* top : tops) {
             PtrArray<OrvikLayer*> rows;
             top->collectTree(rows);
-            for (OrvikLayer* row : rows) row->commitRename();
+            for (OrvikLayer* row : rows)
+                row->commitRename();
         }
     }
     OrvikLayer* firstSelectedVisibleRow() override {
@@ -43,7 +44,8 @@ class StandInLayerList : public OrvikLayerHost {
         return nullptr;
     }
     void deselectAll() override {
-        for (OrvikLayer* top : tops) top->deselectTree();
+        for (OrvikLayer* top : tops)
+            top->deselectTree();
     }
     OrvikLayer* findParentRow(OrvikLayer* row) override {
         for (OrvikLayer* top : tops)
@@ -71,14 +73,22 @@ class StandInLayerList : public OrvikLayerHost {
     }
     void requestMoveToNewTrack() override { ++moveToNewTrackRequests; }
     OrvikTrackManager* trackManager() override { return tracks; }
+    bool forwardKeyDown(vqEvent& event) override {
+        keysForwarded.push_back(event.keyCode());
+        return true;
+    }
+
+    std::vector<int> keysForwarded;
 
     OrvikTrackManager* tracks = nullptr;
 
     // Lays the list out from y 0 and numbers it from 0, as the list does after every change.
     void layout(int width) {
         int x = 0, y = 0, id = 0;
-        for (OrvikLayer* top : tops) top->layoutTree(&x, &y, 0, width, false);
-        for (OrvikLayer* top : tops) top->assignIds(&id);
+        for (OrvikLayer* top : tops)
+            top->layoutTree(&x, &y, 0, width, false);
+        for (OrvikLayer* top : tops)
+            top->assignIds(&id);
     }
 };
 
@@ -120,11 +130,13 @@ class LayerRowTest : public tktest::ToolkitTest {
         spark = under(star, null3D("Spark"));
         hello = topLevel(ObjectP::createNullObject(scene.get(), "Hello", ObjectP::kNullTextBlock));
         const char* letters[] = {"H", "e", "l", "l.1", "o"};
-        for (const char* letter : letters) characters.push_back(under(hello, null3D(letter)));
+        for (const char* letter : letters)
+            characters.push_back(under(hello, null3D(letter)));
         camera = topLevel(new CameraX(scene.get(), "Camera"));
         light = topLevel(new LightX(scene.get(), "Light"));
         // Objects start closed; the user opened these.
-        for (DAGNode* node : {logo, star, hello}) node->setOpenHierarchy(true);
+        for (DAGNode* node : {logo, star, hello})
+            node->setOpenHierarchy(true);
     }
 
     // A row of the kind for the node with a row for every node below it, as the list builds them.
@@ -146,7 +158,8 @@ class LayerRowTest : public tktest::ToolkitTest {
             rows.emplace_back(rowFor(root->getChild(i), kind));
             list.tops.push_back(rows.back().get());
         }
-        for (OrvikLayer* top : list.tops) top->refreshFromMember();
+        for (OrvikLayer* top : list.tops)
+            top->refreshFromMember();
         list.layout(kListWidth);
     }
     // Takes a top-level row out of the list, for a parent row to own.

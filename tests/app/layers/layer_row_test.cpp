@@ -7,14 +7,14 @@
 
 #include "animation/anim_track.h"
 #include "document/render_item.h"
-#include "tests/app/layers/layer_row_fixture.h"
-#include "toolkit/controls/vq_edit_field.h"
-#include "toolkit/controls/vq_picture_button.h"
 #include "platform/clock.h"
 #include "platform/ui/key.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/platform_ui.h"
 #include "platform/ui/test_input.h"
+#include "tests/app/layers/layer_row_fixture.h"
+#include "toolkit/controls/vq_edit_field.h"
+#include "toolkit/controls/vq_picture_button.h"
 
 namespace layer_rows {
 namespace {
@@ -84,18 +84,18 @@ TEST_F(LayerRow, NameBoxAndIconsByKindDepthAndMember) {
 
 // The factory binds a new row to a null it makes under the given name, or leaves it unbound.
 TEST_F(LayerRow, TheFactoryMakesTheGroupNullItNames) {
-    std::unique_ptr<OrvikLayer> grouped(OrvikLayer::createLayerRow(
-        vqRect(0, 0, kListWidth, 20), holder.get(), 48, "Group 1", OrvikLayer::kObjectRow,
-        scene.get()));
+    std::unique_ptr<OrvikLayer> grouped(
+        OrvikLayer::createLayerRow(vqRect(0, 0, kListWidth, 20), holder.get(), 48, "Group 1",
+                                   OrvikLayer::kObjectRow, scene.get()));
     const ObjectP* made = ObjectP::fromMember(grouped->getSceneMember());
     ASSERT_NE(made, nullptr);
     EXPECT_STREQ(made->getName(), "Group 1");
     EXPECT_EQ(made->getNullType(), ObjectP::kNull3D);
     EXPECT_EQ(grouped->getId(), 48);
     EXPECT_EQ(grouped->getVisibilityToggle()->getId(), 48 + OrvikLayer::kVisibility);
-    std::unique_ptr<OrvikLayer> plain(OrvikLayer::createLayerRow(
-        vqRect(0, 0, kListWidth, 20), holder.get(), 64, nullptr, OrvikLayer::kTrackRow,
-        scene.get()));
+    std::unique_ptr<OrvikLayer> plain(
+        OrvikLayer::createLayerRow(vqRect(0, 0, kListWidth, 20), holder.get(), 64, nullptr,
+                                   OrvikLayer::kTrackRow, scene.get()));
     EXPECT_EQ(plain->getSceneMember(), nullptr);
     EXPECT_NE(plain->getTrackSoloToggle(), nullptr);
     EXPECT_EQ(plain->getDrawingVisibilityToggle(), nullptr);
@@ -136,7 +136,8 @@ TEST_F(LayerRow, RenderItemRowsShowTheOutputFileAndBatch) {
         AString text;
         row->getDisplayText(text);
         EXPECT_STREQ(text.c_str(), c.text);
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(!row->getStatusIcon(i)->isHidden(), i == c.shownIcon) << i;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(!row->getStatusIcon(i)->isHidden(), i == c.shownIcon) << i;
         row->setSelectedFlag(true);
         EXPECT_TRUE(item->Selected);
     }
@@ -161,23 +162,29 @@ TEST_F(LayerRow, TogglesChangeExactlyTheirFlagBits) {
         std::vector<Click> clicks;
     };
     const Case cases[] = {
-        {"visibility off and on", OrvikLayer::kObjectRow,
+        {"visibility off and on",
+         OrvikLayer::kObjectRow,
          {{OrvikLayer::kVisibility, 0, DAGNode::kVisible},
           {OrvikLayer::kVisibility, DAGNode::kVisible, DAGNode::kVisible}}},
-        {"lock on and off", OrvikLayer::kObjectRow,
+        {"lock on and off",
+         OrvikLayer::kObjectRow,
          {{OrvikLayer::kLock, DAGNode::kLocked, DAGNode::kLocked},
           {OrvikLayer::kLock, 0, DAGNode::kLocked}}},
-        {"track solo cycles off, solo, ghost, off", OrvikLayer::kTrackRow,
+        {"track solo cycles off, solo, ghost, off",
+         OrvikLayer::kTrackRow,
          {{OrvikLayer::kTrackSolo, DAGNode::kSolo, solo},
           {OrvikLayer::kTrackSolo, DAGNode::kSoloGhost, solo},
           {OrvikLayer::kTrackSolo, 0, solo}}},
-        {"drawing visibility", OrvikLayer::kObjectRow,
+        {"drawing visibility",
+         OrvikLayer::kObjectRow,
          {{OrvikLayer::kDrawingVisibility, 0, DAGNode::kEditorVisible}}},
-        {"2D solo cycles", OrvikLayer::kObjectRow,
+        {"2D solo cycles",
+         OrvikLayer::kObjectRow,
          {{OrvikLayer::kEditorSolo, DAGNode::kEditorSolo, editorSolo},
           {OrvikLayer::kEditorSolo, DAGNode::kEditorSoloGhost, editorSolo},
           {OrvikLayer::kEditorSolo, 0, editorSolo}}},
-        {"expander", OrvikLayer::kObjectRow,
+        {"expander",
+         OrvikLayer::kObjectRow,
          {{OrvikLayer::kExpander, 0, DAGNode::kOpenHierarchy},
           {OrvikLayer::kExpander, DAGNode::kOpenHierarchy, DAGNode::kOpenHierarchy}}},
     };
@@ -282,7 +289,8 @@ TEST_F(LayerRow, ClicksSelectRowsWithTheirSubtrees) {
     buildRows();
     auto selectedNames = [&] {
         std::vector<std::string> out;
-        for (int i = 0; i < scene->getSelectionCount(); ++i) out.push_back(scene->getSelected(i)->getName());
+        for (int i = 0; i < scene->getSelectionCount(); ++i)
+            out.push_back(scene->getSelected(i)->getName());
         std::sort(out.begin(), out.end());
         return out;
     };
@@ -291,8 +299,8 @@ TEST_F(LayerRow, ClicksSelectRowsWithTheirSubtrees) {
     starRow->handleCommand(starRow->getId(), 0, false, false, false);
     EXPECT_EQ(selectedNames(), (std::vector<std::string>{"Spark", "Star"}));
     EXPECT_TRUE(rowOf(spark)->getSelectedFlag());
-    EXPECT_EQ(commandsHeard(), (std::vector<std::string>{cmd(starRow->getId(), -100),
-                                                         cmd(starRow->getId(), 0)}));
+    EXPECT_EQ(commandsHeard(),
+              (std::vector<std::string>{cmd(starRow->getId(), -100), cmd(starRow->getId(), 0)}));
 
     // Ctrl inverts the row (and its subtree follows it).
     starRow->handleCommand(starRow->getId(), 0, false, true, false);
@@ -371,6 +379,43 @@ TEST_F(LayerRow, PressAndReleaseClickOnce) {
     EXPECT_FALSE(camera->isSelected());
 }
 
+// Keys: the arrows tell the list and go on to the frame window's shortcuts; Delete and
+// Backspace ask a render queue to remove its item and go on from any other row.
+TEST_F(LayerRow, KeysTellTheListOrGoOnToTheShortcuts) {
+    buildFixtureScene();
+    OrvikLayer* object = lone(camera, OrvikLayer::kObjectRow);
+    OrvikLayer* item = lone(light, OrvikLayer::kRenderItemRow);
+    struct Case {
+        OrvikLayer* row;
+        int key;
+        int notice;  // 0: none
+        bool forwarded;
+    };
+    const Case cases[] = {
+        {object, OrvikLayer::kKeyUp, OrvikLayer::kMoveUp, true},
+        {object, OrvikLayer::kKeyDown, OrvikLayer::kMoveDown, true},
+        {object, OrvikLayer::kKeyDelete, 0, true},
+        {object, 'A', 0, true},
+        {item, OrvikLayer::kKeyDelete, OrvikLayer::kRenderItemDeleted, false},
+        {item, OrvikLayer::kKeyBackspace, OrvikLayer::kRenderItemDeleted, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row->getKind()) + " key " + std::to_string(c.key));
+        list.keysForwarded.clear();
+        commandsHeard();
+        vqEvent key;
+        key.type = kEventKeyDown;
+        key.data = vqKeyData{c.key};
+        c.row->onKeyDown(key);
+        const std::vector<std::string> heard = commandsHeard();
+        if (c.notice)
+            EXPECT_EQ(heard, (std::vector<std::string>{cmd(c.row->getId(), c.notice)}));
+        else
+            EXPECT_TRUE(heard.empty());
+        EXPECT_EQ(list.keysForwarded, c.forwarded ? std::vector<int>{c.key} : std::vector<int>{});
+    }
+}
+
 // ---------------------------------------------------------------- renaming
 
 TEST_F(LayerRow, RenamingKeepsNamesUniqueAndNeverEmpty) {
@@ -381,12 +426,11 @@ TEST_F(LayerRow, RenamingKeepsNamesUniqueAndNeverEmpty) {
         bool told;  // the list hears of the rename
     };
     const Case cases[] = {
-        {"Emblem", "Emblem", true},
-        {"Emblem", "Emblem", false},  // the same name: nothing
-        {"", "Emblem", false},        // an empty name would leave the member nameless
-        {"Ring", "Ring.1", true},     // held by another member
-        {"CAMERA", "CAMERA.1", true}, // held in another case
-        {"ring.1", "ring.1", true},   // its own name in another case is no clash
+        {"Emblem", "Emblem", true},   {"Emblem", "Emblem", false},  // the same name: nothing
+        {"", "Emblem", false},         // an empty name would leave the member nameless
+        {"Ring", "Ring.1", true},      // held by another member
+        {"CAMERA", "CAMERA.1", true},  // held in another case
+        {"ring.1", "ring.1", true},    // its own name in another case is no clash
     };
     OrvikLayer* row = lone(logo, OrvikLayer::kObjectRow);
     for (const Case& c : cases) {

@@ -21,8 +21,8 @@ struct TrackOrderManagers : manager_fixture::ManagerTest {
     ~TrackOrderManagers() override { trackManager.setTimeline(nullptr); }
     void TestBody() override {}
     using ManagerTest::addNull;
-    using ManagerTest::trackManager;
     using ManagerTest::scene;
+    using ManagerTest::trackManager;
 
     // A track of the node with the elements (the node first) and one pose over frames 0-9.
     AnimTrack* track(DAGNode* node, std::initializer_list<DAGNode*> elements) {
@@ -30,7 +30,8 @@ struct TrackOrderManagers : manager_fixture::ManagerTest {
                                 AnimTrack::kObjectTrack);
         t->setTrackNode(node);
         PtrArray<DAGNode*> nodes, cameras;
-        for (DAGNode* e : elements) nodes.append(e);
+        for (DAGNode* e : elements)
+            nodes.append(e);
         t->setAssociatedObjects(nodes);
         t->insertSegment(nodes, cameras, AnimTrack::kPoseKind, 0, 9);
         t->updateSegments(-1);
@@ -59,17 +60,19 @@ class LayerRowTrackOrder : public LayerRowTest {
     OrvikLayer* trackRowFor(DAGNode* node, std::initializer_list<OrvikLayer*> children) {
         OrvikLayer* row = plainRow(node);
         row->setTrackRow(true);
-        for (OrvikLayer* child : children) row->addChildRow(child, nullptr, false);
+        for (OrvikLayer* child : children)
+            row->addChildRow(child, nullptr, false);
         rows.emplace_back(row);
         list.tops.push_back(row);
         return row;
     }
     OrvikLayer* plainRow(DAGNode* node, std::initializer_list<OrvikLayer*> children = {}) {
-        auto* row = new OrvikLayer(vqRect(0, 0, kListWidth, OrvikLayer::kRowHeight),
-                                   holder.get(), "OrvikLayer", 0, OrvikLayer::kTrackRow);
+        auto* row = new OrvikLayer(vqRect(0, 0, kListWidth, OrvikLayer::kRowHeight), holder.get(),
+                                   "OrvikLayer", 0, OrvikLayer::kTrackRow);
         row->setHost(&list);
         row->setMember(node);
-        for (OrvikLayer* child : children) row->addChildRow(child, nullptr, false);
+        for (OrvikLayer* child : children)
+            row->addChildRow(child, nullptr, false);
         return row;
     }
     void applyRowOrder() {
@@ -86,9 +89,11 @@ class LayerRowTrackOrder : public LayerRowTest {
         track->segmentsInForce(inForce, 0.0);
         for (DAGNode* e : elements) {
             std::string text = e->getName();
-            const AnimElementCache* cache = inForce.count() ? inForce[0]->findCacheOfObject(e) : nullptr;
+            const AnimElementCache* cache =
+                inForce.count() ? inForce[0]->findCacheOfObject(e) : nullptr;
             const char* parent = cache ? cache->getParentRef().getName() : "";
-            if (e != track->getTrackNode() && parent[0] && parent != std::string(track->getTrackNode()->getName()))
+            if (e != track->getTrackNode() && parent[0] &&
+                parent != std::string(track->getTrackNode()->getName()))
                 text += std::string("<") + parent;
             out.push_back(text);
         }

@@ -25,7 +25,8 @@ void walkHierarchy(DAGNode* node, int depth, bool openOnly, std::vector<NodeAtDe
     for (int i = 0; i < node->countChildren(false); ++i) {
         DAGNode* child = node->getChild(i);
         out.push_back({child, depth});
-        if (!openOnly || child->isOpenHierarchy(false)) walkHierarchy(child, depth + 1, openOnly, out);
+        if (!openOnly || child->isOpenHierarchy(false))
+            walkHierarchy(child, depth + 1, openOnly, out);
     }
 }
 
@@ -38,7 +39,8 @@ class LayerRowTree : public LayerRowTest {
         for (OrvikLayer* top : list.tops) {
             for (int p = first;; ++p) {
                 int counter = first;
-                OrvikLayer* row = visible ? top->visibleRowAt(p, &counter) : top->rowAt(p, &counter);
+                OrvikLayer* row =
+                    visible ? top->visibleRowAt(p, &counter) : top->rowAt(p, &counter);
                 if (!row) break;
                 out.push_back(row);
             }
@@ -55,7 +57,8 @@ class LayerRowTree : public LayerRowTest {
             SCOPED_TRACE("row " + std::to_string(i) + " " + expected[i].node->getName());
             EXPECT_EQ(got[i]->getMemberNode(), expected[i].node);
             EXPECT_EQ(got[i]->getDepth(), expected[i].depth);
-            EXPECT_EQ(list.visibleIndexOf(got[i]), visible ? static_cast<int>(i) : list.visibleIndexOf(got[i]));
+            EXPECT_EQ(list.visibleIndexOf(got[i]),
+                      visible ? static_cast<int>(i) : list.visibleIndexOf(got[i]));
         }
     }
 };
@@ -67,7 +70,8 @@ TEST_F(LayerRowTree, RowsFollowTheHierarchyInBothOrders) {
     expectRowsFollowHierarchy(true);
     // 4 rows of the group, 6 of the text block, the camera and the light.
     int shown = 0;
-    for (OrvikLayer* top : list.tops) shown += top->countRows(true);
+    for (OrvikLayer* top : list.tops)
+        shown += top->countRows(true);
     EXPECT_EQ(shown, 12);
     EXPECT_EQ(list.tops[0]->countRows(false), 1);
 }
@@ -87,9 +91,9 @@ TEST_F(LayerRowTree, CollapsedRowsHideTheirSubtreeButKeepTheirIds) {
         int id;
     };
     const Expect expected[] = {
-        {logo, 0, 0},        {ring, 20, 16},       {star, 40, 32},    {spark, 60, 48},
-        {hello, 80, 64},     {characters[0], -1, 80}, {characters[4], -1, 144},
-        {camera, 100, 160},  {light, 120, 176},
+        {logo, 0, 0},      {ring, 20, 16},          {star, 40, 32},           {spark, 60, 48},
+        {hello, 80, 64},   {characters[0], -1, 80}, {characters[4], -1, 144}, {camera, 100, 160},
+        {light, 120, 176},
     };
     for (const Expect& e : expected) {
         SCOPED_TRACE(e.node->getName());
@@ -219,7 +223,8 @@ TEST_F(LayerRowTree, InsertAndDetachPutRowsWhereAsked) {
 TEST_F(LayerRowTree, PruningRemovesRowsWhoseMembersAreGone) {
     buildFixtureScene();
     buildRows();
-    for (DAGNode* character : characters) delete character;
+    for (DAGNode* character : characters)
+        delete character;
     delete spark;
     OrvikLayer* helloRow = rowOf(hello);
     OrvikLayer* logoRow = rowOf(logo);
@@ -253,7 +258,8 @@ TEST_F(LayerRowTree, CollectionsWalkTheTreeDepthFirst) {
     OrvikLayer* logoRow = rowOf(logo);
     auto names = [](const PtrArray<OrvikLayer*>& rows) {
         std::vector<std::string> out;
-        for (OrvikLayer* row : rows) out.push_back(row->getMemberNode()->getName());
+        for (OrvikLayer* row : rows)
+            out.push_back(row->getMemberNode()->getName());
         return out;
     };
     PtrArray<OrvikLayer*> tree;
@@ -296,11 +302,8 @@ TEST_F(LayerRowTree, RowsFindTheTextBlockTheyBelongTo) {
         bool isNull;
     };
     const Case cases[] = {
-        {hello, block, true},
-        {characters[3], block, false},
-        {logo, nullptr, false},
-        {spark, nullptr, false},
-        {camera, nullptr, false},
+        {hello, block, true},    {characters[3], block, false}, {logo, nullptr, false},
+        {spark, nullptr, false}, {camera, nullptr, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.node->getName());
@@ -317,7 +320,8 @@ TEST_F(LayerRowTree, ParentMenuNumbersOnlyTheRowsThatGetAnItem) {
     buildRows();
     vqMenu menu(vqRect(0, 0, 143, 18), holder.get(), 99);
     int value = 1;
-    for (OrvikLayer* top : list.tops) top->addToParentMenu(&menu, 0, &value);
+    for (OrvikLayer* top : list.tops)
+        top->addToParentMenu(&menu, 0, &value);
     // The group and the text block are top level with children: each is a sub-menu and uses
     // no value. The text-block null gets no item of its own, so its characters stay at depth 0.
     auto texts = [](vqMenu* m) {
@@ -330,8 +334,8 @@ TEST_F(LayerRowTree, ParentMenuNumbersOnlyTheRowsThatGetAnItem) {
         return out;
     };
     const std::string sub = std::to_string(kMenuSubmenuValue);
-    EXPECT_EQ(texts(&menu), (std::vector<std::string>{"Logo=" + sub, "Hello=" + sub, "Camera=9",
-                                                      "Light=10"}));
+    EXPECT_EQ(texts(&menu),
+              (std::vector<std::string>{"Logo=" + sub, "Hello=" + sub, "Camera=9", "Light=10"}));
     ASSERT_NE(menu.submenuAt(0), nullptr);
     EXPECT_EQ(texts(menu.submenuAt(0)),
               (std::vector<std::string>{"Ring=1", "Star=2", "   Spark=3"}));
