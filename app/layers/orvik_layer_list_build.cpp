@@ -21,8 +21,8 @@ namespace {
 // counted and the root not.
 int layerNodeDepth(const DAGNode* node) {
     int depth = 0;
-    for (const DAGNode* parent = node ? node->getParent() : nullptr;
-         parent && parent->getParent(); parent = parent->getParent())
+    for (const DAGNode* parent = node ? node->getParent() : nullptr; parent && parent->getParent();
+         parent = parent->getParent())
         ++depth;
     return depth;
 }
