@@ -27,7 +27,7 @@ int layerNodeDepth(const DAGNode* node) {
     return depth;
 }
 
-// A cluster object (a flag and its parts) shows as one row that never opens.
+// A cluster object (a flag with its cloth) shows as one row that never opens.
 bool isClusterObject(const DAGNode* node) {
     const Object* object = Object::fromMember(const_cast<DAGNode*>(node));
     return object && object->getObjectKind() == Object::kKindCluster;

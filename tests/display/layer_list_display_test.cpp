@@ -150,7 +150,7 @@ class LayerListDisplayTest : public titleview::TitleViewDisplayTest {
                            "type", name}) &&
                xdoInFrame({"key", "Return", "sleep", "0.3"});
     }
-    // The row selected alone by a click, then pressed again and dragged onto the upper part of
+    // The row selected alone by a click, then pressed again and dragged onto the top edge of
     // the other row, in steps a hand makes.
     bool dragRowAbove(int row, int target) {
         const std::string x = std::to_string(kNameX);
@@ -230,7 +230,7 @@ TEST_F(LayerListDisplayTest, SelectHideRenameAndReorderTracksWithUndo) {
     EXPECT_NE(memberAt(text, "Heading"), std::string::npos) << "undo did not give the name back";
     EXPECT_EQ(memberAt(text, "Caption"), std::string::npos);
 
-    // The spare track's row dragged onto the upper part of the title's row: its track goes
+    // The spare track's row dragged onto the top edge of the title's row: its track goes
     // first. The other row dragged back above it, then Ctrl+Z: the spare track stays first.
     ASSERT_TRUE(dragRowAbove(1, 0));
     text = saved();
