@@ -48,13 +48,14 @@ void addLayerBenchTracks(SceneX& scene, int tracks) {
         elements.append(node);
         DAGNode* parent = node;
         for (int k = 0; k < 9; ++k) {
-            ObjectP* child = ObjectP::createNullObject(&scene, (base + "." + std::to_string(k)).c_str(), 0);
+            ObjectP* child =
+                ObjectP::createNullObject(&scene, (base + "." + std::to_string(k)).c_str(), 0);
             child->linkParent(k < 6 ? node : parent);
             if (k == 5) parent = child;
             elements.append(child);
         }
-        auto* track = new AnimTrack(&scene, (base + AnimTrack::kNameSuffix).c_str(),
-                                    AnimTrack::kObjectTrack);
+        auto* track =
+            new AnimTrack(&scene, (base + AnimTrack::kNameSuffix).c_str(), AnimTrack::kObjectTrack);
         track->setTrackNode(node);
         track->setAssociatedObjects(elements);
     }

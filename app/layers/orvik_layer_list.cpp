@@ -179,9 +179,9 @@ void OrvikLayerList::onMouseLeave(const vqPoint& point) {
 
 OrvikLayer* OrvikLayerList::appendLayer(int rowKind) {
     const int y = rows_.count() * OrvikLayer::kRowHeight;
-    OrvikLayer* row = OrvikLayer::createLayerRow(
-        vqRect(0, y, OrvikLayer::kRowWidth, y + OrvikLayer::kRowHeight), holder_.get(), 0,
-        nullptr, rowKind);
+    OrvikLayer* row =
+        OrvikLayer::createLayerRow(vqRect(0, y, OrvikLayer::kRowWidth, y + OrvikLayer::kRowHeight),
+                                   holder_.get(), 0, nullptr, rowKind);
     row->setHost(this);
     return row;
 }

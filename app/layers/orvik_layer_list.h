@@ -180,12 +180,10 @@ class OrvikLayerList : public vqControl,
     // set them). 0 when they moved, else the refusal code (shown to the user) or -1 when
     // nothing was to move.
     int dropRows(OrvikLayer* target, bool above, bool onto);
-    int checkDrop(const PtrArray<OrvikLayer*>& moving, OrvikLayer* target, bool above,
-                  bool onto);
+    int checkDrop(const PtrArray<OrvikLayer*>& moving, OrvikLayer* target, bool above, bool onto);
     void adjustDropTarget(OrvikLayer*& target, bool& above, bool& onto);
     void detachRows(const PtrArray<OrvikLayer*>& rows);
-    void insertRows(const PtrArray<OrvikLayer*>& rows, OrvikLayer* target, bool above,
-                    bool onto);
+    void insertRows(const PtrArray<OrvikLayer*>& rows, OrvikLayer* target, bool above, bool onto);
 
     // ---------------------------------------------------------------- the host's services
     OrvikTrackManager* trackManager() override { return tracks_; }

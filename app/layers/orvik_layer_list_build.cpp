@@ -21,13 +21,13 @@ namespace {
 // counted and the root not.
 int layerNodeDepth(const DAGNode* node) {
     int depth = 0;
-    for (const DAGNode* parent = node ? node->getParent() : nullptr;
-         parent && parent->getParent(); parent = parent->getParent())
+    for (const DAGNode* parent = node ? node->getParent() : nullptr; parent && parent->getParent();
+         parent = parent->getParent())
         ++depth;
     return depth;
 }
 
-// A cluster object (a flag and its parts) shows as one row that never opens.
+// A cluster object (a flag with its cloth) shows as one row that never opens.
 bool isClusterObject(const DAGNode* node) {
     const Object* object = Object::fromMember(const_cast<DAGNode*>(node));
     return object && object->getObjectKind() == Object::kKindCluster;

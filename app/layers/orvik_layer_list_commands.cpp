@@ -90,8 +90,8 @@ bool OrvikLayerList::handleRowCommand(int id, int value, bool shift, bool ctrl) 
     if (value == OrvikLayer::kMoveUp || value == OrvikLayer::kMoveDown) {
         if (!shift) deselectAll();
         const int at = row ? visibleIndexOf(row) : -1;
-        OrvikLayer* next = at < 0 ? nullptr
-                                  : visibleRowAt(at + (value == OrvikLayer::kMoveUp ? -1 : 1));
+        OrvikLayer* next =
+            at < 0 ? nullptr : visibleRowAt(at + (value == OrvikLayer::kMoveUp ? -1 : 1));
         if (next) {
             if (kind_ == kRenderQueue) {
                 next->setSelected(true, false);
@@ -268,8 +268,8 @@ void OrvikLayerList::onChanges(const ChangeSet& changes) {
         if (commandDepth_ == 0) rebuildFromScene();
         return;
     }
-    if (changes.hasAny({ChangeKind::selection, ChangeKind::visibility,
-                        ChangeKind::timelineSelection})) {
+    if (changes.hasAny(
+            {ChangeKind::selection, ChangeKind::visibility, ChangeKind::timelineSelection})) {
         if (changes.has(ChangeKind::selection)) followSceneSelectionInTracks();
         refreshRows();
         invalidate();

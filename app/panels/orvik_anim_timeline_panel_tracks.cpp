@@ -19,8 +19,8 @@ void OrvikAnimTimelinePanel::hostTrackNames() {
         options.announcer = &scenes->changes();
         options.scenes = scenes;
     }
-    trackNames_ = std::make_unique<OrvikLayerList>(vqRect(0, 0, 196, 40), this, kTrackNamesId,
-                                                   options);
+    trackNames_ =
+        std::make_unique<OrvikLayerList>(vqRect(0, 0, 196, 40), this, kTrackNamesId, options);
     trackNames_->rebuildFromScene();
 }
 

@@ -58,13 +58,14 @@ std::string writeTwoTrackProject(TestFolders& folders, std::string& whyNot) {
     elements.append(titleNode);
     for (ObjectX* character : title->characters) {
         Transform& placing = character->getTransform();
-        const double along = (placing.getTranslate()[0] - title->textWidth * 0.5) *
-                             titleview::kTitleScale;
+        const double along =
+            (placing.getTranslate()[0] - title->textWidth * 0.5) * titleview::kTitleScale;
         placing.setTranslate({along * titleview::kTurnCos, 0.0, -along * titleview::kTurnCos});
         placing.setRotate({0.0, 45.0, 0.0});
         placing.setScale({titleview::kTitleScale, titleview::kTitleScale, 1.0});
         character->linkParent(titleNode);
-        written = written && character->getFace() && write(character->getFace()) && write(character);
+        written =
+            written && character->getFace() && write(character->getFace()) && write(character);
         elements.append(character);
     }
     PtrArray<DAGNode*> spareElements;
@@ -149,24 +150,46 @@ class LayerListDisplayTest : public titleview::TitleViewDisplayTest {
                            "type", name}) &&
                xdoInFrame({"key", "Return", "sleep", "0.3"});
     }
-    // The row selected alone by a click, then pressed again and dragged onto the upper part of
+    // The row selected alone by a click, then pressed again and dragged onto the top edge of
     // the other row, in steps a hand makes.
     bool dragRowAbove(int row, int target) {
         const std::string x = std::to_string(kNameX);
         return clickAt(kNameX, rowY(row)) && displaytest::xdo({"sleep", "0.8"}) &&
-               xdoInFrame({"mousemove", x, std::to_string(rowY(row)), "mousedown", "1", "sleep",
-                           "0.2", "mousemove", x, std::to_string((rowY(row) + rowY(target)) / 2),
-                           "sleep", "0.2", "mousemove", x, std::to_string(rowY(target)), "sleep",
-                           "0.2", "mousemove", x,
-                           std::to_string(kRowsTop + target * kRowHeight + 3), "sleep", "0.4",
-                           "mouseup", "1", "sleep", "0.3", "mousemove", "1270", "1010"});
+               xdoInFrame({"mousemove",
+                           x,
+                           std::to_string(rowY(row)),
+                           "mousedown",
+                           "1",
+                           "sleep",
+                           "0.2",
+                           "mousemove",
+                           x,
+                           std::to_string((rowY(row) + rowY(target)) / 2),
+                           "sleep",
+                           "0.2",
+                           "mousemove",
+                           x,
+                           std::to_string(rowY(target)),
+                           "sleep",
+                           "0.2",
+                           "mousemove",
+                           x,
+                           std::to_string(kRowsTop + target * kRowHeight + 3),
+                           "sleep",
+                           "0.4",
+                           "mouseup",
+                           "1",
+                           "sleep",
+                           "0.3",
+                           "mousemove",
+                           "1270",
+                           "1010"});
     }
 
     std::string project;
 };
 
 TEST_F(LayerListDisplayTest, SelectHideRenameAndReorderTracksWithUndo) {
-
     // A click on the title's row selects its node; Ctrl and a click on the other adds it.
     ASSERT_TRUE(clickAt(kNameX, rowY(0)));
     std::string text = saved();
@@ -207,7 +230,7 @@ TEST_F(LayerListDisplayTest, SelectHideRenameAndReorderTracksWithUndo) {
     EXPECT_NE(memberAt(text, "Heading"), std::string::npos) << "undo did not give the name back";
     EXPECT_EQ(memberAt(text, "Caption"), std::string::npos);
 
-    // The spare track's row dragged onto the upper part of the title's row: its track goes
+    // The spare track's row dragged onto the top edge of the title's row: its track goes
     // first. The other row dragged back above it, then Ctrl+Z: the spare track stays first.
     ASSERT_TRUE(dragRowAbove(1, 0));
     text = saved();

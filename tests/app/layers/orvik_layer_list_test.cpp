@@ -20,9 +20,9 @@
 #include "app/services/app_shell_services.h"
 #include "document/render_item.h"
 #include "document/undo_snapshots.h"
+#include "objects/primitives/object_p.h"
 #include "platform/ui/platform_ui.h"
 #include "platform/ui/resources.h"
-#include "objects/primitives/object_p.h"
 #include "resources/product_resources.h"
 #include "tests/animation/track_fixture.h"
 #include "tests/document/document_test_classes.h"
@@ -97,8 +97,8 @@ class OrvikLayerListTest : public TrackSceneTest {
         options.withScrollBar = withScrollBar;
         options.tracks = &manager;
         options.announcer = &changes;
-        list = std::make_unique<OrvikLayerList>(vqRect(0, 0, 200, height), top_.get(), 10028,
-                                                options);
+        list =
+            std::make_unique<OrvikLayerList>(vqRect(0, 0, 200, height), top_.get(), 10028, options);
         list->setRect(vqRect(0, 0, 200, height));
         list->rebuildFromScene();
     }
@@ -169,7 +169,8 @@ TEST_F(OrvikLayerListTest, RowsFollowTheTracksAndTheHierarchy) {
         int kind;
         int visibleRows;
     };
-    for (const Case c : {Case{OrvikLayerList::kObjectList, 7}, Case{OrvikLayerList::kTimeline, 3}}) {
+    for (const Case c :
+         {Case{OrvikLayerList::kObjectList, 7}, Case{OrvikLayerList::kTimeline, 3}}) {
         SCOPED_TRACE(c.kind);
         makeList(c.kind);
         EXPECT_EQ(rows(), "A(a1 a2(a21)) B(b1) C");
@@ -322,9 +323,9 @@ TEST_F(OrvikLayerListTest, AToggleGoesOnToTheOtherSelectedRows) {
         const char* name;
         bool visible;
     };
-    for (const Expect e : {Expect{"A", true}, Expect{"a1", true}, Expect{"a2", true},
-                           Expect{"a21", false}, Expect{"B", false}, Expect{"b1", true},
-                           Expect{"C", false}}) {
+    for (const Expect e :
+         {Expect{"A", true}, Expect{"a1", true}, Expect{"a2", true}, Expect{"a21", false},
+          Expect{"B", false}, Expect{"b1", true}, Expect{"C", false}}) {
         SCOPED_TRACE(e.name);
         EXPECT_EQ(row(e.name)->isVisibleOn(), e.visible);
     }
@@ -342,8 +343,7 @@ TEST_F(OrvikLayerListTest, AToggleOverADeletedMemberChangesNothingElse) {
     EXPECT_EQ(gone->getSceneMember(), nullptr);
 
     row("a1")->setLockedOn(true);
-    list->handleCommand(idOf("a1") + OrvikLayer::kLock, OrvikLayer::kApplyToSelected, false,
-                        false);
+    list->handleCommand(idOf("a1") + OrvikLayer::kLock, OrvikLayer::kApplyToSelected, false, false);
     EXPECT_TRUE(row("a1")->isLockedOn());
     for (const char* name : {"A", "a2", "a21", "B", "C"})
         EXPECT_FALSE(row(name)->isLockedOn()) << name;
