@@ -77,12 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static StartedProgram program;
     static QuietMessages messages;
     static ScopedService<UserMessages> installed{messages};
-    std::string before;
-    {
+    // The same for every input, and a scene manager is slow to make (its image cache decodes
+    // the placeholder pictures), so it is written once.
+    static const std::string before = [] {
         OrvikSceneManager untouched;
         untouched.setDocument(smallDocument(), nullptr);
-        before = projectText(untouched);
-    }
+        return projectText(untouched);
+    }();
     OrvikSceneManager manager;
     if (readInto(manager, data, size) != 0) {
         const std::string after = projectText(manager);
