@@ -42,6 +42,9 @@ struct WinRec {
     Insets insets;
     Win* parent = nullptr;
     Win* owner = nullptr;
+    // How many top-level windows this one owns: destroying a window that owns none skips the
+    // search of every top-level window for its owned ones (each tool tip is a top-level window).
+    int ownedCount = 0;
     std::vector<Win*> children;  // topmost first
     int id = 0;
     std::string text;

@@ -51,6 +51,12 @@ void insertTopLevel(UiState& s, Win* win, bool topMost) {
     s.topLevels.insert(pos, win);
 }
 
+// The window leaves its owner's count of owned windows.
+void disown(WinRec& r) {
+    if (WinRec* o = rec(r.owner)) --o->ownedCount;
+    r.owner = nullptr;
+}
+
 void unlink(UiState& s, WinRec& r) {
     std::vector<Win*>* list = detail::siblingList(s, r);
     if (!list) return;
@@ -90,6 +96,7 @@ void finishTree(UiState& s, Win* win) {
     detail::forgetWindowInLoop(win);  // what the last message may have started goes too
     detail::mdiForgetWindow(win);
     unlink(s, *keep);
+    disown(*keep);
     if (keep->kind != WinKind::Child) s.backend->topLevelDestroyed(win);
     if (--keep->cls->windows == 0 && keep->cls->users == 0) s.classes.erase(keep->cls->spec.name);
     s.windows.erase(detail::handleKey(win));
@@ -160,6 +167,7 @@ Win* createWin(const WinSpec& spec) {
     r->rect = spec.rect;
     r->parent = spec.kind == WinKind::Child ? spec.parent : nullptr;
     r->owner = owner;
+    if (WinRec* o = rec(owner)) ++o->ownedCount;
     r->id = spec.id;
     r->text = spec.title;
     r->controlStyles = spec.controlStyles;
@@ -206,7 +214,7 @@ bool destroyWin(Win* win) {
     if (!r || r->destroying) return false;
 
     // Windows owned by a top-level window go before it.
-    if (r->kind != WinKind::Child) {
+    if (r->kind != WinKind::Child && r->ownedCount > 0) {
         std::vector<Win*> owned;
         for (Win* t : s->topLevels) {
             WinRec* tr = rec(t);
@@ -332,7 +340,7 @@ Win* setParent(Win* win, Win* newParent) {
         r->kind = WinKind::Child;
         r->surface.reset();  // it draws into its new top-level window's surface now
         r->parent = newParent;
-        r->owner = nullptr;
+        disown(*r);
         r->topMost = false;
         auto& kids = rec(newParent)->children;
         kids.insert(kids.begin(), win);  // arrives on top of its new siblings
