@@ -10,6 +10,7 @@
 #include "animation/anim_globals.h"
 #include "animation/current_scene_animation.h"
 #include "app/panels/timeline_panel_playback.h"
+#include "app/timeline/timeline_multi_track.h"
 #include "platform/ui/key.h"
 #include "toolkit/controls/vq_caption.h"
 #include "toolkit/controls/vq_edit_field.h"
@@ -220,6 +221,10 @@ void OrvikAnimTimelinePanel::setRect(const vqRect& rect) {
     layoutControls(false);
 }
 
+void OrvikAnimTimelinePanel::hideTracks() {
+    tracksControl_.reset();
+}
+
 bool OrvikAnimTimelinePanel::onResize(vqEvent&) {
     layoutControls(false);
     return false;
@@ -240,7 +245,18 @@ int OrvikAnimTimelinePanel::layoutControls(bool) {
     place(durationField_.get(), layout.durationField);
     place(timeField_.get(), layout.timeField);
     place(ruler_.get(), layout.ruler);
+    if (tracksControl_) {
+        place(tracksControl_.get(), layout.rows);
+        tracksControl_->layoutControls();
+    }
     return 0;
+}
+
+void OrvikAnimTimelinePanel::showTracks(TimelineModel& model, ChangeAnnouncer* announcer) {
+    if (tracksControl_ || !tracks_) return;
+    tracksControl_ = std::make_unique<TimelineMultiTrack>(vqRect(0, 0, 1, 1), this, *ruler_, model,
+                                                          *tracks_, announcer);
+    layoutControls(false);
 }
 
 // ---------------------------------------------------------------------------- time text
@@ -275,6 +291,7 @@ void OrvikAnimTimelinePanel::updateFromScene(bool full) {
     ruler_->setWorkEnd(getSceneWorkFrameEnd());
     ruler_->redraw();
     showTimeValues();
+    if (tracksControl_) tracksControl_->resyncRows(full);
     if (full) setTime(int(getSceneCurrentFrame()), false);
 }
 

@@ -15,9 +15,12 @@
 // control id, the value, Shift) for onTimelineCommand, the one place where the panel's commands
 // are carried out; sendCommand with one of the timeline's ids reaches it too.
 //
-// Not here yet: the track rows (the multi-track control, its row list and its scroll bars), the
-// preset menus, the "Track Commands" menu, "Set Warp Target" and the motion-path switch. The rows'
-// area is left empty; the track manager is given no timeline control by this panel.
+// The track rows are the multi-track timeline (app/timeline/timeline_multi_track.h) in the rows'
+// area, shown once the panel is given the document's timeline model (showTracks); it is the
+// track manager's timeline while it exists.
+//
+// Not here yet: the preset menus, the "Track Commands" menu, "Set Warp Target" and the
+// motion-path switch.
 //
 // Playback is the TimelinePlayer's (app/panels/timeline_player.h): the panel forwards its
 // playback operations to playback_ and the play buttons start it. UI thread only.
@@ -28,7 +31,10 @@
 
 #include "app/panels/vq_panel_child.h"
 
+class ChangeAnnouncer;
 class OrvikTrackManager;
+class TimelineModel;
+class TimelineMultiTrack;
 class TimelinePanelPlayback;
 class vqCaption;
 class vqEditField;
@@ -160,6 +166,14 @@ class OrvikAnimTimelinePanel : public vqPanelChild {
     bool isLooping() const;
     OrvikTrackManager* getTrackManager() const { return tracks_; }
 
+    // ---------------------------------------------------------------- the track rows
+    // The multi-track timeline over the model, following the announcer's changes, made in the
+    // rows' area (once; nothing without a track manager).
+    void showTracks(TimelineModel& model, ChangeAnnouncer* announcer);
+    TimelineMultiTrack* getTracks() const { return tracksControl_.get(); }
+    // The track rows deleted (before the model, the track manager or the announcer go).
+    void hideTracks();
+
   private:
     void createTransport();
     void createTimeFields();
@@ -199,4 +213,6 @@ class OrvikAnimTimelinePanel : public vqPanelChild {
     // The playback (app/panels/timeline_panel_playback.h), made after the controls it drives
     // and deleted before them.
     std::unique_ptr<TimelinePanelPlayback> playback_;
+    // The track rows; they use the ruler and go first.
+    std::unique_ptr<TimelineMultiTrack> tracksControl_;
 };
