@@ -355,15 +355,18 @@ bool TimelineMultiTrack::onMouseDown(vqEvent& event) {
 }
 
 int TimelineMultiTrack::dragOffset(int x, bool snap) {
-    const TimelineSegmentDrags::Args args = pixels_.dragArgs(press_.edgeFrame, x - press_.pressX);
-    int edge = press_.edgeFrame + args.offset;
-    if (snap) edge = snapping_.snapFrame(edge, args.snapTolerance);
+    // The grabbed edge moves by the frames the pointer has crossed since the press.
+    const int left = barsLeft();
+    const int under = pixels_.frameAtX(x - left);
+    int edge = press_.edgeFrame + under - pixels_.frameAtX(press_.pressX - left);
+    if (snap) edge = snapping_.snapFrame(edge, pixels_.snapTolerance());
     if (press_.target != DragTarget::selectedRun) {
-        // An edge that comes within the marker's catching distance stops on the current frame:
+        // A pointer within the marker's catching distance puts the edge on the current frame:
         // a start edge starts there, an end edge ends there.
-        const int under = press_.edgeFrame + args.offset;
+        const int catchPixels = TimelinePixels::kMarkerCatchPixels;
         const int current = int(getSceneCurrentFrame());
-        if (current >= under + args.markerBefore && current <= under + args.markerAfter)
+        if (current >= pixels_.frameAtX(x - left - catchPixels) &&
+            current <= pixels_.frameAtX(x - left + catchPixels))
             edge = press_.target == DragTarget::end ? current + 1 : current;
     }
     return edge - press_.edgeFrame;
