@@ -6,7 +6,7 @@
 //  - timelineHorizontalScrollStep: the time axis scrolled by one frame (alternately right and
 //    left): the ruler, the scene's visible range, every row's bars laid out again, the scroll
 //    bars and a paint. The aim is under 16 ms.
-//  - timelineBarDragStep: one step of a drag of a pose bar through the pointer (pressed once
+//  - timelineBarDragStep: one step of a drag of a row's last bar through the pointer (pressed once
 //    before the timing, moved alternately 3 frames right and back): the controller's frames and
 //    undo merge, the row's layout and a paint. The aim is under 16 ms.
 //  - timelinePanelWithTracksOpen: the Animation Timeline panel made with its track rows over the
@@ -148,8 +148,11 @@ void timelineBarDragStep(benchmark::State& state) {
     MultiTrackBench& bench = multiTrackBench();
     auto panel = bench.openPanel(true);
     TimelineMultiTrack& timeline = *panel->getTracks();
-    // The first pose of the first row, pressed in its middle; the drag begins 3 frames on.
-    const vqRect bar = timeline.barRect(0, 0);
+    // The last segment of the first row (the others stand between neighbours they may not
+    // overlap), pressed in its middle; the drag begins 3 frames on.
+    const int last = kBenchSegmentsPerTrack - 1;
+    const int lastFirst = last * kBenchSegmentFrames;
+    const vqRect bar = timeline.barRect(0, last);
     const int perFrame = timeline.pixels().xOfFrame(1) - timeline.pixels().xOfFrame(0);
     vqEvent press;
     press.point = vqPoint(bar.centerX(), bar.centerY());
@@ -158,7 +161,7 @@ void timelineBarDragStep(benchmark::State& state) {
     const int away = press.point.x + 3 * perFrame;
     move.point.x = away;
     timeline.onMouseMove(move);
-    if (bench.model.segmentAt(0, 0).first != 3) {
+    if (bench.model.segmentAt(0, last).first != lastFirst + 3) {
         state.SkipWithError("the press and move did not drag the bar");
         timeline.onMouseUp(move);
         return;
