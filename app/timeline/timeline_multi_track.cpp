@@ -268,11 +268,40 @@ void TimelineMultiTrack::zoomToFit() {
 // ---------------------------------------------------------------------------- rows
 
 void TimelineMultiTrack::resyncRows(bool force) {
-    // A restore makes the tracks anew: the rows then let go of them unread and are made again.
-    if (force) removeAllRows(false);
+    // Rows whose tracks may be gone let go of them unread and are made again.
+    if (force || !rowsInStep()) removeAllRows(false);
     tracks_.syncTimelineRows();
     layoutRows();
     updateScrollBars();
+}
+
+bool TimelineMultiTrack::rowsInStep() const {
+    const SceneX* scene = OrvikTrackManager::getScene();
+    const int count = scene ? getTrackCount(scene) : 0;
+    if (getRowCount() != count) return false;
+    for (int i = 0; i < count; ++i) {
+        const AnimTrack* track = getTrack(scene, i);
+        const OrvikTrackControl* row = getRow(i);
+        // The scene's track is live: only once the row's pointer equals it is the row read.
+        if (row->getTrack() != track) return false;
+        const PtrArray<AnimTrackSegment*>& segments = track->getSegments();
+        if (row->getSegmentControlCount() != segments.count()) return false;
+        for (int j = 0; j < segments.count(); ++j)
+            if (row->getSegmentControlAt(j)->getSegment() != segments[j]) return false;
+    }
+    return true;
+}
+
+bool TimelineMultiTrack::bringRowsInStep() {
+    if (!rowsInStep()) resyncRows(true);
+    // A model still bound to a scene that was replaced waits for the announcement that binds it.
+    const SceneX* scene = OrvikTrackManager::getScene();
+    if (!scene || scene != model_.scene()) return false;
+    bool modelInStep = model_.rowCount() == getTrackCount(scene);
+    for (int i = 0; modelInStep && i < model_.rowCount(); ++i)
+        modelInStep = model_.trackOfRow(i) == getTrack(scene, i);
+    if (!modelInStep) model_.rebuild();
+    return true;
 }
 
 void TimelineMultiTrack::redrawRows() {
@@ -287,8 +316,7 @@ void TimelineMultiTrack::onChanges(const ChangeSet& changes) {
     }
     if (changes.hasAny({ChangeKind::sceneReplaced, ChangeKind::memberRemoved,
                         ChangeKind::memberAdded, ChangeKind::tracks, ChangeKind::trackEmptied})) {
-        resyncRows(changes.hasAny({ChangeKind::sceneReplaced, ChangeKind::memberRemoved,
-                                   ChangeKind::memberAdded}));
+        resyncRows(false);
         return;
     }
     if (changes.hasAny({ChangeKind::animationSettings, ChangeKind::currentFrame})) {
@@ -302,6 +330,8 @@ void TimelineMultiTrack::onChanges(const ChangeSet& changes) {
 // ---------------------------------------------------------------------------- painting
 
 bool TimelineMultiTrack::draw(vqEvent&) {
+    // A paint may come between an undo and its announcement.
+    if (!press_.dragging) bringRowsInStep();
     vqOffscreenDevice buffer(this);
     drawBackground(buffer);
     const int left = barsLeft();
@@ -320,6 +350,7 @@ bool TimelineMultiTrack::draw(vqEvent&) {
 bool TimelineMultiTrack::onMouseDown(vqEvent& event) {
     vqControl::onMouseDown(event);
     press_ = {};
+    if (!bringRowsInStep()) return false;
     const int row = rowAtY(event.point.y);
     TimelineTrackRow* trackRow = getTrackRow(row);
     AnimTrack* track = trackRow ? trackRow->getTrack() : nullptr;
@@ -420,7 +451,7 @@ bool TimelineMultiTrack::onKeyDown(vqEvent& event) {
     const int key = event.keyCode();
     if (!event.controlDown &&
         (key == kNavigationKeyOffset + platform::Key::Delete || key == kBackspaceKey)) {
-        controller_.deleteSelected();
+        if (bringRowsInStep()) controller_.deleteSelected();
         resyncRows(false);
         return false;
     }

@@ -96,9 +96,13 @@ class TimelineMultiTrack : public vqControl, public OrvikMultiTrackControl, publ
     vqScrollbar* getHorizontalScrollBar() const { return horizontalBar_.get(); }
 
     // ---------------------------------------------------------------- rows
-    // The rows made again when they no longer show the scene's tracks (force: always, for a
-    // restore that made the tracks anew), then laid out and painted.
+    // The rows made again when they no longer show the scene's tracks (force: always), then laid
+    // out and painted.
     void resyncRows(bool force);
+    // Whether every row shows the scene's track at its index with a bar for each of the track's
+    // segments in order. Only pointers are compared, so that rows left pointing at tracks an undo
+    // deleted are told apart without being read.
+    bool rowsInStep() const;
     void redrawRows() override;
     void layoutRows() override;
     void onChanges(const ChangeSet& changes) override;
@@ -130,6 +134,10 @@ class TimelineMultiTrack : public vqControl, public OrvikMultiTrackControl, publ
         bool dragging = false;
         int offset = 0;
     };
+    // Before the rows or the model are read: both made again when an edit (an undo, a deletion)
+    // replaced the scene's tracks and its announcement has not come yet. False while the model
+    // is still bound to a scene that was replaced (the timeline's commands then wait).
+    bool bringRowsInStep();
     // The row under client y, -1 when none.
     int rowAtY(int y) const;
     // The frames the pointer at client x has moved the pressed edge, snapped and caught by the

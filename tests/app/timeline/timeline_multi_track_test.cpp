@@ -315,6 +315,23 @@ TEST_F(TimelineMultiTrackTest, EdgeDragsStopAtFrameZeroNeighboursAndOneFrame) {
     EXPECT_EQ(layout(0), "P0-0 t10-19 p20-29");
 }
 
+// An undo replaces the tracks, and the timeline may paint and take a press before the
+// announcement comes: the rows are made again from the live tracks first, never read from the
+// deleted ones (the sanitizers see a read of a deleted track or segment).
+TEST_F(TimelineMultiTrackTest, APaintOrPressBeforeAnUndoIsAnnouncedReadsOnlyLiveTracks) {
+    dragOnRow(1, middleOf(4), {middleOf(16)});
+    ASSERT_EQ(layout(1), "P12-21 p40-49");
+    ASSERT_TRUE(applyUndoSnapshot(scene()));
+    vqEvent paint;
+    timeline->draw(paint);
+    EXPECT_TRUE(timeline->rowsInStep());
+    EXPECT_EQ(timeline->barRect(1, 0).left(), rulerX(0));
+    // The press selects in the restored tracks.
+    mouse(MouseAction::LeftClick, middleOf(45), rowMiddleY(1));
+    deliver();
+    EXPECT_EQ(layout(1), "p0-9 P40-49");
+}
+
 // A track deleted while its bar is selected takes its row with it; the timeline paints and takes
 // presses afterwards as before.
 TEST_F(TimelineMultiTrackTest, ASelectedTrackDeletedTakesItsRowAlong) {
