@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr int kBarEdgeZone = 5;
+constexpr int kTimelineBarEdgeZone = 5;
 // Narrower than this, a bar's edge zones are a third of it each.
-constexpr int kNarrowBarWidth = 15;
+constexpr int kTimelineNarrowBarWidth = 15;
 
 }  // namespace
 
@@ -30,7 +30,7 @@ vqRect timelineBarRect(const TimelinePixels& pixels, int first, int last, int ro
 }
 
 int timelineBarEdgeZone(int width) {
-    return width < kNarrowBarWidth ? width / 3 : kBarEdgeZone;
+    return width < kTimelineNarrowBarWidth ? width / 3 : kTimelineBarEdgeZone;
 }
 
 TimelineBarPart timelineBarPartAt(const vqRect& bar, int x) {

@@ -26,15 +26,15 @@
 
 namespace {
 
-using DragTarget = TimelineController::DragTarget;
+using MultiTrackDragTarget = TimelineController::DragTarget;
 
-constexpr int kRowHeight = TimelineTrackRow::kRowHeight;
+constexpr int kMultiTrackRowHeight = TimelineTrackRow::kRowHeight;
 // The name column's left margin.
-constexpr int kNameColumnLeft = 5;
+constexpr int kMultiTrackNameColumnLeft = 5;
 // Rows begin this far left of the ruler's edge, so that a bar at the first visible frame shows
 // its left edge inside the row's frame.
-constexpr int kRowLeadPixels = 2;
-constexpr int kBackspaceKey = 8;
+constexpr int kMultiTrackRowLead = 2;
+constexpr int kMultiTrackBackspaceKey = 8;
 
 vqColor multiTrackRgb(int r, int g, int b) {
     return vqColor(vqColor::from8Bit(uint8_t(r)), vqColor::from8Bit(uint8_t(g)),
@@ -54,11 +54,11 @@ constexpr ZoomButtonLook kZoomButtonLooks[] = {
     {TimelineMultiTrack::kFitId, 1505, 1506, "Fit the whole animation"},
 };
 
-DragTarget dragTargetOf(TimelineBarPart part) {
+MultiTrackDragTarget dragTargetOf(TimelineBarPart part) {
     switch (part) {
-        case TimelineBarPart::startEdge: return DragTarget::start;
-        case TimelineBarPart::endEdge: return DragTarget::end;
-        default: return DragTarget::selectedRun;
+        case TimelineBarPart::startEdge: return MultiTrackDragTarget::start;
+        case TimelineBarPart::endEdge: return MultiTrackDragTarget::end;
+        default: return MultiTrackDragTarget::selectedRun;
     }
 }
 
@@ -145,7 +145,7 @@ int TimelineMultiTrack::countVisibleRows() const {
     vqRect client;
     const_cast<TimelineMultiTrack*>(this)->getClientRect(client);
     const int height = client.height() - kScrollBarSize;
-    return height <= 0 ? 0 : (height + kRowHeight - 1) / kRowHeight;
+    return height <= 0 ? 0 : (height + kMultiTrackRowHeight - 1) / kMultiTrackRowHeight;
 }
 
 int TimelineMultiTrack::getRowScrollRange() const {
@@ -165,8 +165,8 @@ void TimelineMultiTrack::layoutControls() {
     }
     horizontalBar_->setRect(vqRect(x, bottom, std::max(x, w - kScrollBarSize), h));
     if (nameColumn_)
-        nameColumn_->setRect(vqRect(kNameColumnLeft, 0, std::max(kNameColumnLeft,
-                                                                  barsLeft() - kRowLeadPixels),
+        nameColumn_->setRect(vqRect(kMultiTrackNameColumnLeft, 0, std::max(kMultiTrackNameColumnLeft,
+                                                                  barsLeft() - kMultiTrackRowLead),
                                     std::max(0, bottom)));
     layoutRows();
 }
@@ -192,9 +192,9 @@ vqRect TimelineMultiTrack::rowRect(int row) const {
     if (row < 0 || row >= getRowCount() || shown < 0 || shown >= countVisibleRows()) return {};
     vqRect client;
     const_cast<TimelineMultiTrack*>(this)->getClientRect(client);
-    const int top = shown * kRowHeight;
-    return vqRect(barsLeft() - kRowLeadPixels, top, client.width() - kScrollBarSize,
-                  top + kRowHeight);
+    const int top = shown * kMultiTrackRowHeight;
+    return vqRect(barsLeft() - kMultiTrackRowLead, top, client.width() - kScrollBarSize,
+                  top + kMultiTrackRowHeight);
 }
 
 vqRect TimelineMultiTrack::barRect(int row, int index) const {
@@ -209,7 +209,7 @@ vqRect TimelineMultiTrack::barRect(int row, int index) const {
 
 int TimelineMultiTrack::rowAtY(int y) const {
     if (y < 0) return -1;
-    const int shown = y / kRowHeight;
+    const int shown = y / kMultiTrackRowHeight;
     if (shown >= countVisibleRows()) return -1;
     const int row = firstRow_ + shown;
     return row < getRowCount() ? row : -1;
@@ -378,7 +378,7 @@ bool TimelineMultiTrack::onMouseDown(vqEvent& event) {
     press_.shift = event.shiftDown;
     const int first = segment->getFrameStart();
     press_.edgeFrame =
-        press_.target == DragTarget::end ? first + segment->getDuration() : first;
+        press_.target == MultiTrackDragTarget::end ? first + segment->getDuration() : first;
     // The frames an edge snaps to: the marker's, the range's and the other segments' edges.
     snapping_.buildSnapFrames(int(getSceneCurrentFrame()), true, bar->isSelected(), bar);
     redraw();
@@ -391,14 +391,14 @@ int TimelineMultiTrack::dragOffset(int x, bool snap) {
     const int under = pixels_.frameAtX(x - left);
     int edge = press_.edgeFrame + under - pixels_.frameAtX(press_.pressX - left);
     if (snap) edge = snapping_.snapFrame(edge, pixels_.snapTolerance());
-    if (press_.target != DragTarget::selectedRun) {
+    if (press_.target != MultiTrackDragTarget::selectedRun) {
         // A pointer within the marker's catching distance puts the edge on the current frame:
         // a start edge starts there, an end edge ends there.
         const int catchPixels = TimelinePixels::kMarkerCatchPixels;
         const int current = int(getSceneCurrentFrame());
         if (current >= pixels_.frameAtX(x - left - catchPixels) &&
             current <= pixels_.frameAtX(x - left + catchPixels))
-            edge = press_.target == DragTarget::end ? current + 1 : current;
+            edge = press_.target == MultiTrackDragTarget::end ? current + 1 : current;
     }
     return edge - press_.edgeFrame;
 }
@@ -450,7 +450,7 @@ bool TimelineMultiTrack::onMouseWheel(float dx, float dy) {
 bool TimelineMultiTrack::onKeyDown(vqEvent& event) {
     const int key = event.keyCode();
     if (!event.controlDown &&
-        (key == kNavigationKeyOffset + platform::Key::Delete || key == kBackspaceKey)) {
+        (key == kNavigationKeyOffset + platform::Key::Delete || key == kMultiTrackBackspaceKey)) {
         if (bringRowsInStep()) controller_.deleteSelected();
         resyncRows(false);
         return false;

@@ -58,9 +58,9 @@ void segmentBarLine(vqDevice& device, const vqColor& colour, int x0, int y0, int
     pen.deselect();
 }
 
-constexpr const char* kLabelEllipsis = "...";
+constexpr const char* kBarLabelEllipsis = "...";
 // The label's inset from the bar's left, top and right.
-constexpr int kLabelLeft = 8, kLabelTop = 3, kLabelRight = 5;
+constexpr int kBarLabelLeft = 8, kBarLabelTop = 3, kBarLabelRight = 5;
 
 }  // namespace
 
@@ -77,10 +77,10 @@ std::string TimelineSegmentBar::fitLabel(vqDevice& device, const char* text, int
     // Characters leave the end until the rest fits with the ellipsis.
     while (!label.empty()) {
         label.pop_back();
-        const std::string cut = label + kLabelEllipsis;
+        const std::string cut = label + kBarLabelEllipsis;
         if (device.getTextWidth(cut.c_str()) <= width) return cut;
     }
-    return device.getTextWidth(kLabelEllipsis) <= width ? kLabelEllipsis : "";
+    return device.getTextWidth(kBarLabelEllipsis) <= width ? kBarLabelEllipsis : "";
 }
 
 void TimelineSegmentBar::paint(vqDevice& device, const vqRect& r, int trackType, bool isPose,
@@ -103,7 +103,7 @@ void TimelineSegmentBar::paint(vqDevice& device, const vqRect& r, int trackType,
         device.drawMarquee(r, background, vqBrush(segmentBarRgb(255, 255, 255)));
     }
     if (!label || !*label) return;
-    const vqRect box(l + kLabelLeft, t + kLabelTop, rt - kLabelRight, b);
+    const vqRect box(l + kBarLabelLeft, t + kBarLabelTop, rt - kBarLabelRight, b);
     if (box.width() <= 0) return;
     vqFont font(0);
     font.selectInto(&device);

@@ -25,8 +25,8 @@ void trackRowLine(vqDevice& device, const vqColor& colour, int x0, int y0, int x
     pen.deselect();
 }
 
-constexpr int kTrackLocked = 0, kTrackDisabled = 2;
-constexpr const char* kDisabledCameraText =
+constexpr int kRowTrackLocked = 0, kRowTrackDisabled = 2;
+constexpr const char* kRowDisabledCameraText =
     "The camera track is disabled because the 'Use Comp Camera' feature is turned on.";
 
 }  // namespace
@@ -66,9 +66,9 @@ void TimelineTrackRow::redraw() {
 
 void TimelineTrackRow::paint(vqDevice& device, const vqRect& row, int barsLeft) const {
     const AnimTrack* track = getTrack();
-    const int lock = track ? track->getLockState() : kTrackLocked;
+    const int lock = track ? track->getLockState() : kRowTrackLocked;
     // A row whose segment or track is selected shows a sunken face.
-    const bool highlighted = isSelected() && lock != kTrackDisabled;
+    const bool highlighted = isSelected() && lock != kRowTrackDisabled;
     device.fillRect(row, vqBrush(trackRowRgb(0, 0, 0)));
     vqRect face = row;
     face.inset(1, 1);
@@ -78,11 +78,11 @@ void TimelineTrackRow::paint(vqDevice& device, const vqRect& row, int barsLeft) 
     const vqColor edge = highlighted ? trackRowRgb(128, 128, 128) : trackRowRgb(220, 220, 220);
     trackRowLine(device, edge, row.left() + 2, row.bottom() - 2, row.right() - 2, row.bottom() - 2);
     trackRowLine(device, edge, row.right() - 2, row.bottom() - 2, row.right() - 2, row.top() + 1);
-    if (lock == kTrackDisabled) {
+    if (lock == kRowTrackDisabled) {
         device.fillRect(face, vqBrush(trackRowRgb(255, 200, 200)));
         vqFont font(0);
         font.selectInto(&device);
-        device.drawTextTransparent(kDisabledCameraText, face, 0, true);
+        device.drawTextTransparent(kRowDisabledCameraText, face, 0, true);
         font.deselect();
         return;
     }
