@@ -146,19 +146,27 @@ BENCHMARK(timelineHorizontalScrollStep)->Unit(benchmark::kMillisecond)->UseRealT
 
 void timelineBarDragStep(benchmark::State& state) {
     MultiTrackBench& bench = multiTrackBench();
+    // The scroll steps before may have left the view a frame on.
+    setSceneVisibleFrameStart(0);
+    setSceneVisibleFrameEnd(150);
     auto panel = bench.openPanel(true);
     TimelineMultiTrack& timeline = *panel->getTracks();
     // The last segment of the first row (the others stand between neighbours they may not
-    // overlap), pressed in its middle; the drag begins 3 frames on.
+    // overlap), pressed in its middle; the drag begins 3 frames on, at the middle of that frame.
     const int last = kBenchSegmentsPerTrack - 1;
     const int lastFirst = last * kBenchSegmentFrames;
     const vqRect bar = timeline.barRect(0, last);
-    const int perFrame = timeline.pixels().xOfFrame(1) - timeline.pixels().xOfFrame(0);
+    const TimelinePixels& pixels = timeline.pixels();
+    const auto middleOfFrame = [&](int frame) {
+        return timeline.barsLeft() + (pixels.xOfFrame(frame) + pixels.xOfFrame(frame + 1)) / 2;
+    };
+    const int pressed = pixels.frameAtX(bar.centerX() - timeline.barsLeft());
     vqEvent press;
-    press.point = vqPoint(bar.centerX(), bar.centerY());
+    press.point = vqPoint(middleOfFrame(pressed), bar.centerY());
     timeline.onMouseDown(press);
     vqEvent move = press;
-    const int away = press.point.x + 3 * perFrame;
+    const int away = middleOfFrame(pressed + 3);
+    const int back = middleOfFrame(pressed + 1);
     move.point.x = away;
     timeline.onMouseMove(move);
     if (bench.model.segmentAt(0, last).first != lastFirst + 3) {
@@ -168,7 +176,7 @@ void timelineBarDragStep(benchmark::State& state) {
     }
     int x = away;
     for (auto _ : state) {
-        x = x == away ? press.point.x + perFrame / 2 : away;
+        x = x == away ? back : away;
         move.point.x = x;
         timeline.onMouseMove(move);
         paintMultiTrack(timeline);
