@@ -315,6 +315,45 @@ TEST_F(TimelineMultiTrackTest, EdgeDragsStopAtFrameZeroNeighboursAndOneFrame) {
     EXPECT_EQ(layout(0), "P0-0 t10-19 p20-29");
 }
 
+// A dragged end edge goes to the frame under the pointer; with Shift it snaps to another row's
+// segment's first frame within a fiftieth of the view (2 frames of 100); a pointer within 5 pixels of the
+// time marker puts the edge on it, Shift or not. Each case is undone before the next.
+TEST_F(TimelineMultiTrackTest, EdgesSnapWithShiftAndStopOnTheTimeMarker) {
+    struct Case {
+        int pointerFrame;  // the frame after the pose's new last frame, under the pointer
+        bool shift;
+        int marker;
+        const char* row;
+    } const cases[] = {
+        {31, false, 80, "P0-30 p40-49"},
+        {21, false, 80, "P0-20 p40-49"},
+        {21, true, 80, "P0-19 p40-49"},   // snapped to row 0's second pose's first frame
+        {23, true, 80, "P0-22 p40-49"},   // 3 frames off: no snap
+        // The pointer a pixel short of frame 25 (last 24) but within 5 pixels of the marker at
+        // 25: the marker's frame is the last.
+        {25, false, 25, "P0-25 p40-49"},
+        {25, true, 25, "P0-25 p40-49"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pointerFrame) + (c.shift ? " shift" : ""));
+        setSceneCurrentFrame(c.marker);
+        panel->updatePanel(0);
+        const int y = rowMiddleY(1);
+        const int pressX = timeline->barRect(1, 0).right() - 2;
+        mouse(MouseAction::LeftDown, pressX, y);
+        // The pointer from the press (in frame 9) to the frame asked for.
+        const int to = pressX + rulerX(c.pointerFrame) - rulerX(10) + 1;
+        mouse(MouseAction::Move, to, y, c.shift ? platform::Mod::Shift : 0);
+        mouse(MouseAction::LeftUp, to, y, c.shift ? platform::Mod::Shift : 0);
+        deliver();
+        EXPECT_EQ(layout(1), c.row);
+        ASSERT_TRUE(undo());
+        ASSERT_EQ(layout(1), "P0-9 p40-49");
+        // The next press at the same place is not a double click.
+        test::advance(1000);
+    }
+}
+
 // An undo replaces the tracks, and the timeline may paint and take a press before the
 // announcement comes: the rows are made again from the live tracks first, never read from the
 // deleted ones (the sanitizers see a read of a deleted track or segment).
