@@ -354,13 +354,22 @@ bool TimelineMultiTrack::onMouseDown(vqEvent& event) {
     const int row = rowAtY(event.point.y);
     TimelineTrackRow* trackRow = getTrackRow(row);
     AnimTrack* track = trackRow ? trackRow->getTrack() : nullptr;
-    if (!track || event.controlDown) return false;
+    if (!track) {
+        // A press below the rows lets go of every row and segment.
+        controller_.clearSelection();
+        tracks_.clearRowSelection(nullptr);
+        redraw();
+        return false;
+    }
     // A locked or disabled track takes no press.
-    if (track->getLockState() != 1) return false;
+    if (event.controlDown || track->getLockState() != 1) return false;
     const TimelineTrackRow::Hit hit = trackRow->hitTest(event.point.x - barsLeft());
     const int modelRow = model_.rowOfTrack(track);
-    if (hit.index < 0 || modelRow < 0) {
+    if (modelRow < 0) return false;
+    if (hit.index < 0) {
+        // A press on a row between its bars selects the row (Shift: up to it) instead.
         controller_.clearSelection();
+        tracks_.selectTimelineRow(trackRow, event.shiftDown, false);
         redraw();
         return false;
     }

@@ -14,7 +14,9 @@
 // every frame is drawn under its ruler pixel. Scrolling and zooming change the ruler's visible
 // range and the scene's with it.
 //
-// The pointer: a press on a bar selects it (Shift extends the row's run); dragging its body moves
+// The pointer: a press on a row between its bars selects the row (the track manager's row
+// selection), below the rows it lets go of every selection; a press on a bar selects it (Shift
+// extends the row's run); dragging its body moves
 // the row's selected run, dragging an end stretches that segment; Shift snaps the dragged edge
 // to the scene's snap frames; an edge passing within 5 pixels of the time marker stops on it.
 // Every edit goes through TimelineController, which keeps the drags in their ranges (no

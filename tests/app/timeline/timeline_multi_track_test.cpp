@@ -250,7 +250,7 @@ TEST_F(TimelineMultiTrackTest, BarsStandAtTheRulersPixelOfTheirFramesAtEveryZoom
 }
 
 // A click selects a bar alone, Shift-click extends the row's run, a click in an empty part of a
-// row clears the selection; a press that never moves a frame changes no frame and records no
+// row selects the row instead and one below the rows selects nothing; a press that never moves a frame changes no frame and records no
 // undo state.
 TEST_F(TimelineMultiTrackTest, ClicksSelectBarsAndRecordNothing) {
     const int y0 = rowMiddleY(0);
@@ -260,9 +260,16 @@ TEST_F(TimelineMultiTrackTest, ClicksSelectBarsAndRecordNothing) {
     EXPECT_EQ(layout(0), "P0-9 T10-19 P20-29");
     mouse(MouseAction::LeftClick, middleOf(15), y0);
     EXPECT_EQ(layout(0), "p0-9 T10-19 p20-29");
+    // Between the bars of row 1: the row is selected instead of a segment.
     mouse(MouseAction::LeftClick, middleOf(60), rowMiddleY(1));
     EXPECT_EQ(layout(0), "p0-9 t10-19 p20-29");
     EXPECT_EQ(layout(1), "p0-9 p40-49");
+    EXPECT_TRUE(trackB->isSelected());
+    EXPECT_FALSE(trackA->isSelected());
+    // Below the rows: nothing stays selected.
+    test::advance(1000);
+    mouse(MouseAction::LeftClick, middleOf(60), rowMiddleY(1) + 3 * TimelineTrackRow::kRowHeight);
+    EXPECT_FALSE(trackB->isSelected());
     deliver();
     EXPECT_FALSE(undo());
 }
