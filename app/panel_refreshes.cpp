@@ -4,6 +4,7 @@
 
 #include "app/panels/vq_panel_child.h"
 #include "app/shell/frame_manager.h"
+#include "document/render_window_services.h"
 
 namespace {
 
@@ -65,9 +66,14 @@ void PanelRefreshes::onChanges(const ChangeSet& changes) {
     // A new document first: the panels bind to it before anything of it is refreshed.
     if (changes.has(ChangeKind::sceneReplaced)) frames_.resetPanelsForNewScene();
     std::set<PanelId> due;
-    for (const ChangeNotice& notice : changes)
+    // The frames a render to file steps through are no time the user chose: the panels that
+    // show the time follow once the render has put the scene back at its frame.
+    const bool rendering = renderWindowServices().isRenderingOutput();
+    for (const ChangeNotice& notice : changes) {
+        if (rendering && notice.kind == ChangeKind::currentFrame) continue;
         for (PanelId panel : panelsShowing(notice.kind))
             due.insert(panel);
+    }
     for (PanelId panel : due)
         if (vqPanelChild* shown = frames_.getPanel(int(panel))) shown->refreshPanel(0);
 }

@@ -40,6 +40,8 @@ class RenderWindowServices {
     // The renderer's output-rendering flag, under which a change of time leaves the timeline
     // alone: set to the value, the former value returned. No timeline: false.
     virtual bool setRenderingOutput(bool /*on*/) { return false; }
+    // Whether that flag is set: a render to file is stepping through its frames. No: false.
+    virtual bool isRenderingOutput() const { return false; }
 };
 
 inline RenderWindowServices& renderWindowServices() {

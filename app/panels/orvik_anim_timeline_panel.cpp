@@ -9,9 +9,11 @@
 
 #include "animation/anim_globals.h"
 #include "animation/current_scene_animation.h"
+#include "app/layers/orvik_layer_list.h"
 #include "app/panels/timeline_panel_playback.h"
 #include "app/timeline/timeline_multi_track.h"
 #include "platform/ui/key.h"
+#include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_caption.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_menu.h"
@@ -106,6 +108,8 @@ OrvikAnimTimelinePanel::OrvikAnimTimelinePanel(vqWindow* parent, OrvikTrackManag
     createTransport();
     createTimeFields();
     createFrameRateMenu();
+    hostTrackNames();
+    createSegmentButtons();
     layoutControls(true);
     playback_ = std::make_unique<TimelinePanelPlayback>(*this);
     updateFromScene(false);
@@ -212,6 +216,7 @@ TimelinePanelLayout OrvikAnimTimelinePanel::layoutFor(int width, int height) {
                     kRulerHeight};
     const int rowsTop = kRulerHeight + kRulerGap;
     layout.rows = {0, kTimelineAreaTop + rowsTop, areaWidth, std::max(0, areaHeight - rowsTop)};
+    layout.trackNames = {0, layout.rows.y, kRulerLeft, layout.rows.height};
     layout.contentHeight = kPanelMinHeight;
     return layout;
 }
@@ -221,9 +226,6 @@ void OrvikAnimTimelinePanel::setRect(const vqRect& rect) {
     layoutControls(false);
 }
 
-void OrvikAnimTimelinePanel::hideTracks() {
-    tracksControl_.reset();
-}
 
 bool OrvikAnimTimelinePanel::onResize(vqEvent&) {
     layoutControls(false);
@@ -245,6 +247,7 @@ int OrvikAnimTimelinePanel::layoutControls(bool) {
     place(durationField_.get(), layout.durationField);
     place(timeField_.get(), layout.timeField);
     place(ruler_.get(), layout.ruler);
+    placeTrackNames(layout);
     if (tracksControl_) {
         place(tracksControl_.get(), layout.rows);
         tracksControl_->layoutControls();
@@ -252,12 +255,6 @@ int OrvikAnimTimelinePanel::layoutControls(bool) {
     return 0;
 }
 
-void OrvikAnimTimelinePanel::showTracks(TimelineModel& model, ChangeAnnouncer* announcer) {
-    if (tracksControl_ || !tracks_) return;
-    tracksControl_ = std::make_unique<TimelineMultiTrack>(vqRect(0, 0, 1, 1), this, *ruler_, model,
-                                                          *tracks_, announcer);
-    layoutControls(false);
-}
 
 // ---------------------------------------------------------------------------- time text
 

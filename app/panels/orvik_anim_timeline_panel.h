@@ -15,12 +15,14 @@
 // control id, the value, Shift) for onTimelineCommand, the one place where the panel's commands
 // are carried out; sendCommand with one of the timeline's ids reaches it too.
 //
-// The track rows are the multi-track timeline (app/timeline/timeline_multi_track.h) in the rows'
-// area, shown once the panel is given the document's timeline model (showTracks); it is the
-// track manager's timeline while it exists.
-//
+// The rows' area holds the multi-track timeline (app/timeline/timeline_multi_track.h), shown once
+// the panel is given the document's timeline model (showTracks); it is the track manager's
+// timeline while it exists. Its name column is the tracks' names: a layer list of the timeline
+// kind (app/layers/orvik_layer_list.h), made by orvik_anim_timeline_panel_tracks.cpp and placed
+// in the rows' left column until the timeline takes it over.
 // Not here yet: the preset menus, the "Track Commands" menu, "Set Warp Target" and the
-// motion-path switch.
+// motion-path switch. The commands of those controls are routed already and answer as unknown
+// ones do (false, nothing changed).
 //
 // Playback is the TimelinePlayer's (app/panels/timeline_player.h): the panel forwards its
 // playback operations to playback_ and the play buttons start it. UI thread only.
@@ -32,10 +34,12 @@
 #include "app/panels/vq_panel_child.h"
 
 class ChangeAnnouncer;
+class OrvikLayerList;
 class OrvikTrackManager;
 class TimelineModel;
 class TimelineMultiTrack;
 class TimelinePanelPlayback;
+class vqButton;
 class vqCaption;
 class vqEditField;
 class vqMenu;
@@ -62,8 +66,8 @@ struct TimelinePanelLayout {
     // The area under the transport row that the ruler, the time field and the rows share.
     Place timelineArea;
     Place timeField, ruler;
-    // The track rows' area (empty until the rows come).
-    Place rows;
+    // The track rows' area, and its left column under the time field: the tracks' names.
+    Place rows, trackNames;
     int contentHeight = 0;
 };
 
@@ -165,6 +169,10 @@ class OrvikAnimTimelinePanel : public vqPanelChild {
     vqPictureButton* getTransportButton(int id) const;
     bool isLooping() const;
     OrvikTrackManager* getTrackManager() const { return tracks_; }
+    // The tracks' names (the timeline's layer list); null before it is made.
+    OrvikLayerList* getTrackNames() const { return trackNames_.get(); }
+    // The layer list's id in the panel.
+    static constexpr int kTrackNamesId = 10028;
 
     // ---------------------------------------------------------------- the track rows
     // The multi-track timeline over the model, following the announcer's changes, made in the
@@ -175,6 +183,10 @@ class OrvikAnimTimelinePanel : public vqPanelChild {
     void hideTracks();
 
   private:
+    // The tracks' names: made once with the panel (orvik_anim_timeline_panel_tracks.cpp), then
+    // placed at every layout. Where the multi-track control comes, it takes the list over here.
+    void hostTrackNames();
+    void placeTrackNames(const TimelinePanelLayout& layout);
     void createTransport();
     void createTimeFields();
     void createFrameRateMenu();
@@ -213,6 +225,32 @@ class OrvikAnimTimelinePanel : public vqPanelChild {
     // The playback (app/panels/timeline_panel_playback.h), made after the controls it drives
     // and deleted before them.
     std::unique_ptr<TimelinePanelPlayback> playback_;
-    // The track rows; they use the ruler and go first.
+    // The track rows; they use the ruler and go before it. The tracks' names, which the rows
+    // take in as their name column, go first.
     std::unique_ptr<TimelineMultiTrack> tracksControl_;
+    std::unique_ptr<OrvikLayerList> trackNames_;
+
+    // ---------------------------------------------------------------- poses and transitions
+    // (orvik_anim_timeline_panel_commands.cpp over app/panels/timeline_pose_commands.h)
+  public:
+    // A pose on the selected track at the ruler's frame; a transition joining the poses around
+    // the scene's frame. The two buttons in the top row send them.
+    static constexpr int kAddPoseId = 10049, kAddTransitionId = 10050;
+    // Who sent kAddPoseId, by its value: the user (the add-pose button and the menus' item:
+    // recorded, the pose not selected), a row (a double click, a bar let go: selected), the
+    // track manager deleting segments (recorded, selected, the time left alone) or making a track
+    // (its first pose, selected).
+    static constexpr int kPoseByUser = 0, kPoseByRow = 1, kPoseBySegmentDeletion = 5,
+                         kPoseByNewTrack = 12345;
+    // kAddTransitionId sent from inside a command that recorded its own undo step; any other
+    // value (the button's 0) records the transition's own.
+    static constexpr int kTransitionChained = 1;
+    vqButton* getAddPoseButton() const { return addPoseButton_.get(); }
+    vqButton* getAddTransitionButton() const { return addTransitionButton_.get(); }
+
+  private:
+    void createSegmentButtons();
+    void addPoseAtRulerFrame(int sender);
+    void addTransitionAtSceneFrame(int sender);
+    std::unique_ptr<vqButton> addPoseButton_, addTransitionButton_;
 };

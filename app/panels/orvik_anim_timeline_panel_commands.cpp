@@ -1,6 +1,7 @@
 // The Animation Timeline panel's commands: the routing of its controls' changes and of the
-// commands sent to it, the ruler and the time fields, the frame-rate menu and the transport's
-// frame steps and loop switches. Playback is in orvik_anim_timeline_panel_playback.cpp.
+// commands sent to it, the ruler and the time fields, the frame-rate menu, the transport's frame
+// steps and loop switches, and adding poses and transitions. Playback is in
+// orvik_anim_timeline_panel_playback.cpp.
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +13,14 @@
 #include "animation/orvik_track_manager.h"
 #include "app/dialogs/value_prompts.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
+#include "app/panels/timeline_pose_commands.h"
 #include "core/scene_x.h"
 #include "core/undo_history.h"
+#include "core/user_messages.h"
 #include "document/undo_snapshots.h"
 #include "platform/ui/input.h"
 #include "platform/ui/key.h"
+#include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/controls/vq_picture_button.h"
@@ -31,6 +35,70 @@ constexpr int kTimelineCommandRanges[][2] = {
     {10011, 10016}, {10018, 10019}, {10022, 10022}, {10029, 10029}, {10043, 10043},
     {10049, 10050}, {10053, 10054}, {10057, 10059}, {10069, 10069}, {10071, 10072},
     {10079, 10089}, {10323, 10326}, {10329, 10329}};
+
+// What a timeline command does, by its id.
+enum class TimelineCommandRoute {
+    ruler, timeField, frameRange, frameRate, frameStep, loop, play, addPose, addTransition,
+    notYetThere
+};
+struct TimelineCommandRouteEntry {
+    int id;
+    TimelineCommandRoute route;
+};
+constexpr TimelineCommandRouteEntry kTimelineCommandRoutes[] = {
+    {OrvikAnimTimelinePanel::kRulerId, TimelineCommandRoute::ruler},
+    {OrvikAnimTimelinePanel::kTimeFieldId, TimelineCommandRoute::timeField},
+    {OrvikAnimTimelinePanel::kStartFieldId, TimelineCommandRoute::frameRange},
+    {OrvikAnimTimelinePanel::kDurationFieldId, TimelineCommandRoute::frameRange},
+    {OrvikAnimTimelinePanel::kFrameRateMenuId, TimelineCommandRoute::frameRate},
+    {OrvikAnimTimelinePanel::kFirstFrameId, TimelineCommandRoute::frameStep},
+    {OrvikAnimTimelinePanel::kPreviousFrameId, TimelineCommandRoute::frameStep},
+    {OrvikAnimTimelinePanel::kNextFrameId, TimelineCommandRoute::frameStep},
+    {OrvikAnimTimelinePanel::kLastFrameId, TimelineCommandRoute::frameStep},
+    {OrvikAnimTimelinePanel::kLoopId, TimelineCommandRoute::loop},
+    {OrvikAnimTimelinePanel::kLoopWithPauseId, TimelineCommandRoute::loop},
+    {OrvikAnimTimelinePanel::kPlayId, TimelineCommandRoute::play},
+    {OrvikAnimTimelinePanel::kPlayWorkAreaId, TimelineCommandRoute::play},
+    {OrvikAnimTimelinePanel::kAddPoseId, TimelineCommandRoute::addPose},
+    {OrvikAnimTimelinePanel::kAddTransitionId, TimelineCommandRoute::addTransition},
+};
+// The commands whose controls are not on the panel yet: the rows' zoom buttons and scroll bars
+// (10013-10015, 10018, 10019), the "Track Commands" menu (10029), the motion-path switch (10043),
+// "Set As Starting Position" and "Reverse Arch Direction" (10053, 10054), the Animation Controls
+// panel's "Convert Track" (10072), the preset menus and their TRY buttons (10323-10326) and "Set
+// Warp Target" (10329).
+constexpr int kTimelineCommandsNotYetThere[] = {10013, 10014, 10015, 10018, 10019,
+                                                10029, 10043, 10053, 10054, 10072,
+                                                10323, 10324, 10325, 10326, 10329};
+
+// The route of a command; null for an id that no timeline command carries.
+const TimelineCommandRoute* findTimelineCommandRoute(int id) {
+    static constexpr TimelineCommandRoute notYetThere = TimelineCommandRoute::notYetThere;
+    for (const TimelineCommandRouteEntry& entry : kTimelineCommandRoutes)
+        if (entry.id == id) return &entry.route;
+    for (const int pending : kTimelineCommandsNotYetThere)
+        if (pending == id) return &notYetThere;
+    return nullptr;
+}
+
+// A command whose control is not on the panel yet: it changes nothing and answers false, as an
+// id the panel does not know does, so that a sender (a row, the track manager, a panel) goes on
+// as it would after a refusal.
+bool answerTimelineCommandNotYetThere(const TimelineCommand&) {
+    return false;
+}
+
+// The adding of poses and transitions, one undo step each over every track.
+constexpr UndoAction kTimelineAddPoseUndo{"Add Pose",
+                                          {ChangeKind::tracks, ChangeKind::timelineSelection}};
+constexpr UndoAction kTimelineAddTransitionUndo{
+    "Add Transition", {ChangeKind::tracks, ChangeKind::timelineSelection}};
+
+void recordTimelineTracksUndo(const UndoAction& action) {
+    PtrArray<SceneMember*> tracks;
+    OrvikTrackManager::listTracksAndNodes(tracks, false);
+    recordUndo(std::vector<SceneMember*>(tracks.begin(), tracks.end()), false, action);
+}
 
 // The timeline's edits of the animation settings; a new rate also rescales the tracks' segments.
 constexpr UndoAction kTimelineFrameRangeUndo{"Frame Range", {ChangeKind::animationSettings}};
@@ -106,38 +174,40 @@ bool OrvikAnimTimelinePanel::onControlChange(vqControl& control, const vqControl
 }
 
 bool OrvikAnimTimelinePanel::onTimelineCommand(const TimelineCommand& command) {
-    switch (command.id) {
-        case kRulerId:
+    const TimelineCommandRoute* route = findTimelineCommandRoute(command.id);
+    if (!route) return false;
+    switch (*route) {
+        case TimelineCommandRoute::ruler:
             takeRulerFrame(command.value > 0);
             return true;
-        case kTimeFieldId:
+        case TimelineCommandRoute::timeField:
             takeTimeField();
             return true;
-        case kStartFieldId:
-        case kDurationFieldId:
+        case TimelineCommandRoute::frameRange:
             takeFrameRange();
             return true;
-        case kFrameRateMenuId:
+        case TimelineCommandRoute::frameRate:
             takeFrameRateChoice(command.value);
             return true;
-        case kFirstFrameId:
-        case kPreviousFrameId:
-        case kNextFrameId:
-        case kLastFrameId:
+        case TimelineCommandRoute::frameStep:
             stepFrame(command.id, command.shift);
             return true;
-        case kLoopId:
-        case kLoopWithPauseId:
+        case TimelineCommandRoute::loop:
             toggleLoop(command.id);
             return true;
-        case kPlayId:
-        case kPlayWorkAreaId:
+        case TimelineCommandRoute::play:
             pressPlay(command.id);
             return true;
-        default:
-            // The rows', the presets' and the track commands come with those parts.
-            return false;
+        case TimelineCommandRoute::addPose:
+            addPoseAtRulerFrame(command.value);
+            return true;
+        case TimelineCommandRoute::addTransition:
+            addTransitionAtSceneFrame(command.value);
+            return true;
+        case TimelineCommandRoute::notYetThere:
+            return answerTimelineCommandNotYetThere(command);
     }
+    return false;
 }
 
 // ---------------------------------------------------------------------------- time
@@ -295,4 +365,56 @@ void OrvikAnimTimelinePanel::toggleLoop(int id) {
     pressed->toggle();
     // The two loop modes exclude each other.
     if (pressed->isOn()) other->setOff();
+}
+
+// ---------------------------------------------------------------------------- poses and transitions
+
+void OrvikAnimTimelinePanel::createSegmentButtons() {
+    // In the top row, left of where the preset menus go.
+    vqButtonOptions pose;
+    pose.label = "Add Pose";
+    addPoseButton_ = std::make_unique<vqButton>(vqRect(10, 7, 90, 32), this, kAddPoseId, pose);
+    addPoseButton_->setToolTip("Adds a Pose at the current time\ron the selected track.", true);
+    vqButtonOptions transition;
+    transition.label = "Add Transition";
+    addTransitionButton_ =
+        std::make_unique<vqButton>(vqRect(95, 7, 190, 32), this, kAddTransitionId, transition);
+    addTransitionButton_->setToolTip(
+        "Joins the Poses before and after the\rcurrent time with a Transition.", true);
+}
+
+void OrvikAnimTimelinePanel::addPoseAtRulerFrame(int sender) {
+    // The user's and the segment deletion's pose are undone on their own; the rows' and a new
+    // track's are part of the edit that sent them.
+    const bool ownUndo = sender == kPoseByUser || sender == kPoseBySegmentDeletion;
+    if (ownUndo) recordTimelineTracksUndo(kTimelineAddPoseUndo);
+    AnimTrack* track = tracks_ ? findSelectedTimelineTrack(*tracks_) : nullptr;
+    if (!track) {
+        showMessage(kTimelineNoTrackMessage);
+        return;
+    }
+    const int frame = ruler_->getCurrentFrame();
+    if (addTimelinePoseAt(*track, frame, getSceneFramesPerSecond(), sender != kPoseByUser,
+                          tracks_) < 0)
+        showMessage(kTimelinePoseRefusedMessage);
+    // The deletion of segments shows the time itself once it is done.
+    if (sender != kPoseBySegmentDeletion) setTime(ruler_->getCurrentFrame(), false);
+}
+
+void OrvikAnimTimelinePanel::addTransitionAtSceneFrame(int sender) {
+    AnimTrack* track = tracks_ ? findSelectedTimelineTrack(*tracks_) : nullptr;
+    if (!track) {
+        // A chained command stays quiet while objects are selected: its sender asked for it
+        // while closing gaps, not the user.
+        SceneX* scene = OrvikTrackManager::getScene();
+        const bool nothingSelected = !scene || scene->getSelectionCount() == 0;
+        if (sender != kTransitionChained || nothingSelected)
+            showMessage(kTimelineNoTrackMessage);
+        return;
+    }
+    const int frame = int(getSceneCurrentFrame());
+    int first = 0, last = -1;
+    if (!timelineTransitionGap(*track, frame, first, last)) return;
+    if (sender != kTransitionChained) recordTimelineTracksUndo(kTimelineAddTransitionUndo);
+    addTimelineTransitionAt(*track, frame, tracks_);
 }

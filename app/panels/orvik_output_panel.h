@@ -17,7 +17,9 @@
 // frame into a render window, or the project into a movie or an image sequence; while a render
 // runs the pressed button reads "Stop". UI thread only.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/panels/vq_panel_child.h"
@@ -78,9 +80,18 @@ class OrvikOutputPanel : public vqPanelChild {
     void renderToFile(int finalMode, bool singleFrame, OrvikSceneView* view);
     // A render runs; clearing it (a press of the Stop button) ends the render after its frame.
     bool isRendering() const { return rendering_; }
-    // The commands kRenderFrameId and kRenderMovieId, from the buttons and the File menu: start
-    // the render, or stop the one running. False for other ids.
-    bool startRenderCommand(int id);
+    // Render Movie pressed again this soon after it stopped a render is ignored (milliseconds).
+    static constexpr uint32_t kRestartDelayMs = 3000;
+
+    // ---------------------------------------------------------------- commands
+    // The panel's one command entry (orvik_output_panel_commands.cpp): every control's change
+    // arrives here as a command of the control's id (through onControlChange), and so do the
+    // commands sent to the panel, among them the File menu's Render Frame and Render Movie with
+    // the buttons' ids. The value: 0 an edit field committed, kTabCommit Tab pressed in one,
+    // kBeforeChange a value about to change, else the chosen menu item's value (kCustomPreset for
+    // "Custom"). True when a setting was written and shown (ids 1, 2 and 4 to 9; not for a
+    // refused size), false for the others.
+    static constexpr int kTabCommit = 2;
     bool onCommand(vqEvent& event) override;
 
     // ---------------------------------------------------------------- window
@@ -117,14 +128,21 @@ class OrvikOutputPanel : public vqPanelChild {
     void showSize();
     void showMotionBlur();
 
-    // The writes of each control's change (orvik_output_panel_edits.cpp). False when the value
-    // was refused (the model unchanged).
-    bool takeSize(bool width, const vqControlChange& change);
+    // The command of a setting control; false when a size was refused.
+    bool runSettingCommand(int id, int value);
+    // Render Frame or Render Movie pressed (or sent): start a render, or stop the one running.
+    void requestRender(int id, bool controlDown, bool shiftDown);
+    // Both buttons with their own labels, but the one given (if any) reading "Stop".
+    void labelRenderButtons(vqButton* stopButton);
+
+    // The writes of each control's change (orvik_output_panel_edits.cpp), read from the
+    // controls. False when the value was refused (the model unchanged).
+    bool takeSize(bool width, bool tabbed);
     void takeRenderRange();
     void chooseTextFile();
     void takeBatchNumber();
     void takeMotionBlurChoice(int chosen);
-    void takeShutter(double degrees, const vqControlChange& change);
+    void takeShutter(double degrees);
     // The animation globals' state before a motion-blur edit, for undo.
     void recordMotionBlurUndo();
     // The views and panels that show render settings are told of the change.
@@ -135,6 +153,11 @@ class OrvikOutputPanel : public vqPanelChild {
 
     OrvikSceneManager& scenes_;
     bool rendering_ = false;
+    // When Render Movie last stopped a render (none: it has not); see kRestartDelayMs.
+    std::optional<uint32_t> lastMovieStopTick_;
+    // The size field whose last commit was refused (0: none): the Tab that follows the commit
+    // leaves the focus in it.
+    int refusedSizeField_ = 0;
     // The last file Render Movie chose: the next save dialog proposes its name.
     std::string lastRenderTarget_;
     Arrangement arrangement_ = Arrangement::twoColumns;

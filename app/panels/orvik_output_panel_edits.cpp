@@ -1,6 +1,7 @@
-// The Output panel's controls written back into the model: each change goes into the scene
-// renderer, the scene's animation globals or the scene manager, a refused value changes nothing,
-// and the panel then shows the model again. Motion-blur edits are undoable (they live in the
+// The Output panel's controls written back into the model, as its commands
+// (orvik_output_panel_commands.cpp) call for them: each value is read from its control and goes
+// into the scene renderer, the scene's animation globals or the scene manager; a refused value
+// changes nothing. Motion-blur edits are undoable (they live in the
 // scene); the renderer's settings are not members of the scene and have no undo states.
 
 #include <algorithm>
@@ -25,90 +26,32 @@
 #include "toolkit/controls/vq_slider.h"
 
 namespace {
-
 using namespace outputsettings;
-
-int chosenValue(const vqControlChange& change) {
-    const vqMenuChoice* choice = change.get<vqMenuChoice>();
-    return choice ? choice->value : kBeforeChange;
-}
-
 }  // namespace
 
-bool OrvikOutputPanel::onControlChange(vqControl& control, const vqControlChange& change) {
-    ViewRenderParams& params = renderer().params;
-    switch (change.id) {
-        case kWidthId:
-        case kHeightId:
-            return takeSize(change.id == kWidthId, change);
-        case kPresetId:
-            applyResolutionPreset(chosenValue(change));
-            break;
-        case kAlphaId:
-            params.flattenOnBackground = alphaBox_->isChecked() ? 0 : 1;
-            break;
-        case kPixelAspectId:
-            if (chosenValue(change) < 0) return true;
-            renderer().setPixelAspectPreset(chosenValue(change));
-            break;
-        case kAntiAliasId:
-            if (chosenValue(change) < 0) return true;
-            renderer().setAntiAliasPreset(chosenValue(change));
-            break;
-        case kRendererId:
-            if (chosenValue(change) < 0) return true;
-            params.renderMethod = chosenValue(change);
-            break;
-        case kRenderRangeId:
-            takeRenderRange();
-            break;
-        case kTextFileId:
-            if (change.holds<vqClick>()) chooseTextFile();
-            return true;
-        case kBatchId:
-            if (change.holds<std::string>()) takeBatchNumber();
-            return true;
-        case kMotionBlurId:
-            if (change.holds<vqMenuChoice>()) takeMotionBlurChoice(chosenValue(change));
-            return true;
-        case kShutterId:
-            if (const double* degrees = change.get<double>()) takeShutter(*degrees, change);
-            return true;
-        case kRenderFrameId:
-        case kRenderMovieId:
-            if (change.holds<vqClick>()) startRenderCommand(change.id);
-            return true;
-        default:
-            return vqPanelChild::onControlChange(control, change);
-    }
-    refreshFromDocument();
-    announceRenderSettings();
-    return true;
-}
-
-bool OrvikOutputPanel::takeSize(bool width, const vqControlChange& change) {
+bool OrvikOutputPanel::takeSize(bool width, bool tabbed) {
     vqEditField& field = width ? *widthField_ : *heightField_;
-    if (change.holds<vqTabOut>()) {
-        (width ? heightField_ : widthField_)->setFocus(1);
-        return true;
-    }
-    const std::string* text = change.get<std::string>();
-    if (!text) return true;
-    const std::optional<double> typed = parseTypedNumber(text->c_str());
+    char text[vqEditField::kReadLimit] = {};
+    field.getText(text);
+    const std::optional<double> typed = parseTypedNumber(text);
+    // The range applies to the number as typed, in the unit shown.
     if (!typed || *typed < kMinRenderSize || *typed > kMaxRenderSize) {
+        refusedSizeField_ = width ? kWidthId : kHeightId;
         userMessages().showMessage(renderSizeMessage(width).c_str(), this);
         showSize();
         field.setFocus(1);
         return false;
     }
+    refusedSizeField_ = 0;
     OrvikSceneRenderer& settings = renderer();
     const double pixels =
         convertRenderSize(*typed, settings.resolutionPreset, kUnitPixels, settings.renderDPI);
     ViewRenderParams& params = settings.params;
+    // The frame size goes with the output size, as a project's size line sets both.
     if (width) params.outputWidth = params.frameWidth = pixels;
     else params.outputHeight = params.frameHeight = pixels;
-    refreshFromDocument();
-    announceRenderSettings();
+    selectMatchingPreset();
+    if (tabbed) (width ? heightField_ : widthField_)->setFocus(1);
     return true;
 }
 
@@ -178,16 +121,11 @@ void OrvikOutputPanel::takeMotionBlurChoice(int chosen) {
     announceAnimationSettings();
 }
 
-void OrvikOutputPanel::takeShutter(double degrees, const vqControlChange& change) {
+void OrvikOutputPanel::takeShutter(double degrees) {
     AnimGlobals* globals = animGlobals();
     if (!globals) return;
-    // One undo state for a drag: taken at its press.
-    if (change.phase == vqChangePhase::begins || change.phase == vqChangePhase::single)
-        recordMotionBlurUndo();
     globals->setMotionBlurShutter(std::clamp(degrees, 0.0, 360.0));
     renderer().params.motionBlurShutter = globals->getMotionBlurShutter() / 360.0;
-    if (change.phase == vqChangePhase::single || change.phase == vqChangePhase::ends)
-        announceAnimationSettings();
 }
 
 void OrvikOutputPanel::recordMotionBlurUndo() {

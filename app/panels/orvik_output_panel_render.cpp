@@ -356,29 +356,13 @@ void OrvikOutputPanel::renderToFile(int finalMode, bool singleFrame, OrvikSceneV
         if (scene) scene->announce(ChangeKind::currentFrame);
     }
     rendering_ = false;
-    renderMovieButton_->setLabel(outputPanelText(kRenderMovieText, "Render Movie"));
-    renderFrameButton_->setLabel(outputPanelText(kRenderFrameText, "Render Frame"));
+    labelRenderButtons(nullptr);
     refreshFromDocument();
     requestRedraw();
 }
 
-bool OrvikOutputPanel::startRenderCommand(int id) {
-    if (id != kRenderFrameId && id != kRenderMovieId) return false;
-    // A press while a render runs is its Stop: the render ends after the frame in progress.
-    if (rendering_) {
-        rendering_ = false;
-        return true;
-    }
-    rendering_ = true;
-    vqButton* pressed = id == kRenderFrameId ? renderFrameButton_.get() : renderMovieButton_.get();
-    pressed->setLabel(outputPanelText(kStopText, "Stop"));
-    renderToFile(1, id == kRenderFrameId, nullptr);
-    return true;
-}
-
-// The panel takes two commands for now, the File menu's Render Frame and Render Movie, which send
-// the buttons' ids; its full command handler takes this place later.
-bool OrvikOutputPanel::onCommand(vqEvent& event) {
-    if (event.type == kEventCommand && startRenderCommand(event.id)) return true;
-    return vqPanelChild::onCommand(event);
+void OrvikOutputPanel::labelRenderButtons(vqButton* stopButton) {
+    renderMovieButton_->setLabel(outputPanelText(kRenderMovieText, "Render Movie"));
+    renderFrameButton_->setLabel(outputPanelText(kRenderFrameText, "Render Frame"));
+    if (stopButton) stopButton->setLabel(outputPanelText(kStopText, "Stop"));
 }

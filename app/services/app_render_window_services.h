@@ -46,7 +46,7 @@ class AppRenderWindowServices : public RenderWindowServices {
 
     // While set, a change of time comes from a render to file and the timeline leaves its
     // display alone.
-    bool isRenderingOutput() const { return renderingOutput_; }
+    bool isRenderingOutput() const override { return renderingOutput_; }
     // The window of an id; null when there is none, it was closed or deleted.
     OrvikRenderWindow* window(int id);
 

@@ -107,6 +107,9 @@ TimelineMultiTrack::TimelineMultiTrack(const vqRect& rect, vqWindow* parent, vqT
 }
 
 TimelineMultiTrack::~TimelineMultiTrack() {
+    // The name column may be gone already (its owner deletes it first).
+    nameColumn_ = nullptr;
+    nameColumnScroll_ = nullptr;
     if (announcer_) announcer_->unsubscribe(*this);
     if (tracks_.getTimeline() == this) tracks_.setTimeline(nullptr);
     // The rows go before the window: their bars reach back to it as they are deleted.

@@ -62,6 +62,7 @@ class TimelineMultiTrack : public vqControl, public OrvikMultiTrackControl, publ
     // ---------------------------------------------------------------- the name column
     // The window shown left of the rows, placed over the rows' height and told the first row
     // shown (scrollTo) whenever the rows scroll, so that its rows stay level with the tracks'.
+    // Not owned: its owner deletes it (null first when the timeline stays).
     void setNameColumn(vqWindow* column, std::function<void(int firstRow)> scrollTo);
     vqWindow* getNameColumn() const { return nameColumn_; }
 

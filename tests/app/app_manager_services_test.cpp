@@ -19,6 +19,7 @@
 #include "core/scene_x.h"
 #include "document/default_scene.h"
 #include "document/project_file_services.h"
+#include "document/render_window_services.h"
 #include "managers/manager_services.h"
 #include "materials/material_services.h"
 #include "render/render_services.h"
@@ -145,6 +146,29 @@ TEST(AppManagerServices, PanelsAreFoundByIdAndRefreshedFromAnnouncements) {
     changes.announce(ChangeKind::memberAdded);
     changes.deliver();
     EXPECT_EQ(list->refreshes, adopted + 2) << "the application's listener is subscribed";
+}
+
+// While a render to file steps through its frames, a change of time leaves the timeline alone
+// (its other changes still reach it); once the render is over the time is shown again.
+TEST(AppManagerServices, TheTimelineIgnoresTheFramesARenderToFileStepsThrough) {
+    apptest::InitialisedApp program;
+    auto made = std::make_unique<CountingPanel>();
+    CountingPanel* timeline = made.get();
+    program.app.frameManager()->adoptPanel(int(PanelId::animationTimeline), std::move(made));
+    ChangeAnnouncer& changes = program.app.sceneManager()->changes();
+    const auto refreshesAfter = [&](ChangeKind kind) {
+        const int before = timeline->refreshes;
+        changes.announce(kind);
+        changes.deliver();
+        return timeline->refreshes - before;
+    };
+
+    ASSERT_FALSE(renderWindowServices().setRenderingOutput(true));
+    EXPECT_TRUE(renderWindowServices().isRenderingOutput());
+    EXPECT_EQ(refreshesAfter(ChangeKind::currentFrame), 0);
+    EXPECT_EQ(refreshesAfter(ChangeKind::animationSettings), 1);
+    EXPECT_TRUE(renderWindowServices().setRenderingOutput(false));
+    EXPECT_EQ(refreshesAfter(ChangeKind::currentFrame), 1);
 }
 
 // The scene manager's "select all objects" selects through the object manager's filters and

@@ -37,7 +37,9 @@ struct AnimatedTitleTimes {
     int frameEnd = 300;
     int currentFrame = 0;
     float framesPerSecond = 30.0f;
-    // The track's segments; none: a pose every kFramesPerPose frames over the whole range.
+    // The last frame the poses reach (-1: frameEnd); the frames after it are left free.
+    int posesEnd = -1;
+    // The track's segments; none: a pose every kFramesPerPose frames up to posesEnd.
     std::vector<AnimatedTitleSegment> segments;
     // The frames the timeline shows from the start; a negative end keeps the globals' own.
     int visibleEnd = -1;
@@ -87,10 +89,11 @@ inline std::string animatedTitleBlocks(const AnimatedTitleTimes& times, std::str
     // characters stand elsewhere every kFramesPerPose frames (transitions would ease the move
     // in and out, and show little at the start of a pass); or the segments asked for, each pose
     // with its own placement.
+    const int posesEnd = times.posesEnd < 0 ? times.frameEnd : times.posesEnd;
     std::vector<AnimatedTitleSegment> segments = times.segments;
     if (segments.empty()) {
-        for (int first = times.frameStart; first <= times.frameEnd; first += kFramesPerPose)
-            segments.push_back({first, std::min(first + kFramesPerPose - 1, times.frameEnd), false});
+        for (int first = times.frameStart; first <= posesEnd; first += kFramesPerPose)
+            segments.push_back({first, std::min(first + kFramesPerPose - 1, posesEnd), false});
     }
     int pose = 0;
     for (const AnimatedTitleSegment& wanted : segments) {

@@ -1,6 +1,7 @@
 // The Output panel on the X display.
 //
-// In the program, driven with xdotool as a user drives it: a size typed, the alpha box clicked and
+// In the program, driven with xdotool as a user drives it: Render Frame clicked (its render
+// window's picture saved through File > Save Picture), a size typed, the alpha box clicked and
 // menu items picked with the mouse, Ctrl+Z, the project saved through the Save As dialog and
 // opened again through File > Open. What the model holds is read back from the saved project; the
 // panel is looked at on the screen.
@@ -26,7 +27,9 @@
 #include "platform/ui/window_geometry.h"
 #include "tests/display/display_fixture.h"
 #include "tests/display/program_gestures.h"
+#include "tests/display/program_chooser.h"
 #include "tests/display/program_process.h"
+#include "tests/display/saved_picture.h"
 #include "tests/document/document_test_classes.h"
 #include "tests/support/reference_pictures.h"
 #include "tests/support/test_folders.h"
@@ -70,6 +73,10 @@ constexpr PanelPoint motionBlurItem(int place) {
     return {75, kFirstMotionBlurItemY + place * kMotionBlurItemHeight};
 }
 constexpr int kEightPasses = 3, kSixteenPasses = 5;
+constexpr PanelPoint kRenderFrameButton{75, 24};
+// A new document's output size, and the close box of the render window that shows a frame of it.
+constexpr int kNewOutputWidth = 640, kNewOutputHeight = 480;
+constexpr int kRenderWindowCloseX = 928, kRenderWindowCloseY = 285;
 // The "No" button of the question whether to save the edited document, in its window.
 constexpr int kSaveQuestionNoX = 174, kSaveQuestionNoY = 157;
 
@@ -180,6 +187,45 @@ class OutputPanelProgramTest : public testing::Test {
         ASSERT_TRUE(xdo({"mousemove", "1270", "1010"}));
         ASSERT_TRUE(changesFrom(before)) << "the alpha box did not change";
     }
+    // The Render Frame button clicked: a render window comes in front of the frame window, its
+    // picture saved through File > Save Picture is a whole PNG of the output size; the window
+    // closed, the panel shows again what it showed.
+    void renderFrameFromTheButton() {
+        ASSERT_TRUE(xdo({"mousemove", "1270", "1010"}));
+        ASSERT_TRUE(settles());
+        const refpictures::Picture panelBefore = panel();
+        const auto [width, height] = screen.sizeOf(frame);
+        const refpictures::Picture before = screen.grab(frame, 0, 0, width, height);
+        ASSERT_TRUE(user->clickAt(kRenderFrameButton.frameX(), kRenderFrameButton.frameY()));
+        ASSERT_TRUE(xdo({"mousemove", "1270", "1010"}));
+        refpictures::Picture last = before;
+        int sameLooks = 0;
+        ASSERT_TRUE(programtest::programWaitFor(
+            [&] {
+                refpictures::Picture now = screen.grab(frame, 0, 0, width, height);
+                sameLooks = now.rgba == last.rgba && now.rgba != before.rgba ? sameLooks + 1 : 0;
+                last = std::move(now);
+                return sameLooks >= 3;
+            },
+            20000))
+            << "no render window came";
+
+        const std::string saved = folders.path("frame.png");
+        ASSERT_TRUE(user->pickMenuItem(programtest::kFileMenuX, programtest::kMenuBarY,
+                                       programtest::kSavePictureX, programtest::kSavePictureY));
+        ASSERT_TRUE(programtest::typePathIntoChooser(screen, program.pid, "alt+n", saved));
+        ASSERT_TRUE(programtest::programWaitFor(
+            [&] {
+                return programtest::wholePngSize(saved) ==
+                       std::make_pair(kNewOutputWidth, kNewOutputHeight);
+            },
+            10000))
+            << "no whole " << kNewOutputWidth << " x " << kNewOutputHeight << " PNG at " << saved;
+
+        ASSERT_TRUE(user->clickAt(kRenderWindowCloseX, kRenderWindowCloseY));
+        ASSERT_TRUE(xdo({"mousemove", "1270", "1010"}));
+        ASSERT_TRUE(comesToShow(panelBefore)) << "the render window did not close";
+    }
     // Ctrl+Z, until the panel shows what it showed before the change undone.
     void undoTo(const refpictures::Picture& beforeChange) {
         ASSERT_TRUE(user->keys({"ctrl+z"}));
@@ -208,10 +254,11 @@ class OutputPanelProgramTest : public testing::Test {
     std::optional<programtest::ProgramGestures> user;
 };
 
-// The values reach the model through the controls, a preset sets the size and the pixel aspect
-// together, Ctrl+Z takes back the first change to a new document's motion blur, and the values
+// The Render Frame button renders; the values reach the model through the controls, a preset
+// sets the size and the pixel aspect together, Ctrl+Z takes back the first change to a new document's motion blur, and the values
 // come back with the project.
 TEST_F(OutputPanelProgramTest, ChangesReachTheProjectAndComeBackWithIt) {
+    renderFrameFromTheButton();
     const refpictures::Picture newDocument = panel();
     pick(kMotionBlurMenu, motionBlurItem(kEightPasses));
     undoTo(newDocument);

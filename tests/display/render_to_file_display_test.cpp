@@ -33,6 +33,7 @@
 #include "tests/display/program_chooser.h"
 #include "tests/display/program_gestures.h"
 #include "tests/display/program_process.h"
+#include "tests/display/saved_picture.h"
 #include "tests/display/title_view_fixture.h"
 #include "tests/platform_movie/movie_test_frames.h"
 #include "tests/support/reference_pictures.h"
@@ -40,13 +41,16 @@
 
 namespace render_to_file_display_test {
 
+using programtest::kFileMenuX;
+using programtest::kMenuBarY;
+using programtest::kSavePictureX;
+using programtest::kSavePictureY;
+using programtest::wholePngSize;
+
 constexpr int kFrameWidth = 160, kFrameHeight = 120;
 // The Output tab in the frame window: the Output panel is made when it is first shown, and the
 // render commands go to it.
 constexpr int kOutputTabX = 169, kOutputTabY = 91;
-// The File menu in the menu bar and its Save Picture item (frame window pixels).
-constexpr int kFileMenuX = 18, kMenuBarY = 12;
-constexpr int kSavePictureX = 75, kSavePictureY = 188;
 
 // The title project with small quick frames: ten of them at 10 per second, the whole range
 // rendered without anti-aliasing.
@@ -144,22 +148,6 @@ refpictures::Picture currentFrameRenderedHere(const std::string& project) {
     }
     animation.manager = nullptr;
     return picture;
-}
-
-// The width and height of a PNG file that is whole: the signature, the header chunk first and the
-// end chunk last; (0, 0) otherwise.
-std::pair<int, int> wholePngSize(const std::string& path) {
-    const std::string f = TestFolders::readFile(path);
-    static const std::string kSignature = "\x89PNG\r\n\x1a\n";
-    static const std::string kEnd("\0\0\0\0IEND\xae\x42\x60\x82", 12);
-    if (f.size() < 45 || f.compare(0, 8, kSignature) != 0 || f.compare(12, 4, "IHDR") != 0 ||
-        f.compare(f.size() - 12, 12, kEnd) != 0)
-        return {0, 0};
-    const auto be32 = [&](size_t at) {
-        return int(uint8_t(f[at])) << 24 | int(uint8_t(f[at + 1])) << 16 |
-               int(uint8_t(f[at + 2])) << 8 | int(uint8_t(f[at + 3]));
-    };
-    return {be32(16), be32(20)};
 }
 
 class RenderToFileDisplayTest : public testing::Test {

@@ -1,19 +1,25 @@
 // The Animation Timeline panel on the headless window layer over a scene with one moving track
 // and a real track manager: the layout by size, the time fields' text in frames and timecode,
 // typed times moving the scene through the track manager, the frame-range fields, the transport's
-// frame steps, the keys and the loop switches, and the frame-rate menu rescaling the animation.
+// frame steps, the keys and the loop switches, the frame-rate menu rescaling the animation, the
+// routing of every timeline command, and poses and transitions added at the current frame.
 
 #include "app/panels/orvik_anim_timeline_panel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "animation/anim_globals.h"
 #include "animation/current_scene_animation.h"
+#include "app/layers/orvik_layer.h"
+#include "app/layers/orvik_layer_list.h"
 #include "app/app_services.h"
 #include "document/undo_snapshots.h"
 #include "platform/ui/key.h"
@@ -21,6 +27,8 @@
 #include "platform/ui/resources.h"
 #include "resources/product_resources.h"
 #include "tests/animation/track_fixture.h"
+#include "app/panels/timeline_pose_commands.h"
+#include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/controls/vq_picture_button.h"
@@ -64,6 +72,7 @@ TEST(OrvikAnimTimelinePanelLayout, TheSizeDecidesWhereTheControlsGo) {
         EXPECT_EQ(layout.timelineArea, c.area);
         EXPECT_EQ(layout.ruler, c.ruler);
         EXPECT_EQ(layout.rows, c.rows);
+        EXPECT_EQ(layout.trackNames, (Place{0, c.rows.y, 196, c.rows.height}));
         EXPECT_EQ(layout.timeField, (Place{85, 70, 90, 22}));
         EXPECT_EQ(layout.contentHeight, 143);
     }
@@ -150,6 +159,19 @@ class OrvikAnimTimelinePanelTest : public TrackSceneTest {
     std::optional<ScopedService<vqShellServices>> installedShell_;
     std::unique_ptr<vqWindow> top_;
 };
+
+// The tracks' names fill the left column of the rows' area: one track row for the scene's track.
+TEST_F(OrvikAnimTimelinePanelTest, TheTrackNamesSitInTheRowsLeftColumn) {
+    OrvikLayerList* names = panel->getTrackNames();
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(names->getKind(), OrvikLayerList::kTimeline);
+    vqRect at;
+    names->getRect(at);
+    const Place column = Panel::layoutFor(1200, 300).trackNames;
+    EXPECT_EQ(at, vqRect(column.x, column.y, column.x + column.width, column.y + column.height));
+    ASSERT_EQ(names->getLayerCount(), 1);
+    EXPECT_EQ(names->getLayer(0)->getSceneMember(), node);
+}
 
 // Frames and full-form timecode at the scene's rate, both ways; what the field reads of text
 // that is not quite a time.
@@ -404,6 +426,282 @@ TEST_F(OrvikAnimTimelinePanelTest, TheFrameRateMenuShowsTheScenesRate) {
         EXPECT_STREQ(panel->getFrameRateMenu()->getTitle(), c.title);
         EXPECT_EQ(panel->getRuler()->getFrameRate(), double(c.rate));
     }
+}
+
+// ---------------------------------------------------------------------------- poses and transitions
+
+// A segment as the tests compare them: its frames and kind.
+struct Bar {
+    int first, last;
+    bool transition;
+    bool operator==(const Bar&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Bar& bar) {
+    return out << (bar.transition ? "T" : "P") << bar.first << ".." << bar.last;
+}
+std::vector<Bar> barsOf(const AnimTrack* t) {
+    std::vector<Bar> bars;
+    for (int i = 0; t && i < t->getSegmentCount(); ++i) {
+        const AnimTrackSegment* s = t->getSegment(i);
+        bars.push_back({s->getFrameStart(), s->getFrameEnd(), s->isTransition()});
+    }
+    return bars;
+}
+int undoCount(const SceneX& scene) {
+    int undos = 0, redos = 0;
+    getSceneUndoCounts(scene, undos, redos);
+    return undos;
+}
+
+// The fixture's track (P0..9, T10..19, P20..29) with a pose after a gap, P40..49, and selected;
+// the time at frame 35, in the gap.
+class TimelineSegmentCommandsTest : public OrvikAnimTimelinePanelTest {
+  protected:
+    void SetUp() override {
+        OrvikAnimTimelinePanelTest::SetUp();
+        addSegment(*track, 40, 49)->setObjectElements(nodeList({node}));
+        track->updateSegments(-1);
+        track->setSelected(true);
+        panel->setTime(35, false);
+        changes.discardPending();
+    }
+    AnimTrack* sceneTrack() { return getSceneTrack(0); }
+    // The segments a command added without an undo step of its own (its sender's edit records
+    // it) taken out again.
+    void removeBarsNotIn(const std::vector<Bar>& kept) {
+        AnimTrack* t = sceneTrack();
+        for (int i = t->getSegmentCount() - 1; i >= 0; --i) {
+            const AnimTrackSegment* s = t->getSegment(i);
+            const Bar bar{s->getFrameStart(), s->getFrameEnd(), s->isTransition()};
+            if (std::find(kept.begin(), kept.end(), bar) == kept.end()) t->removeSegmentAt(i);
+        }
+    }
+    // The command as sendCommand makes it, through the panel's command handler.
+    bool command(int id, int value) {
+        vqEvent event;
+        event.window = panel.get();
+        event.id = id;
+        event.data = vqCommandData{value};
+        event.type = kEventCommand;
+        return panel->onCommand(event);
+    }
+    void press(vqButton* button) {
+        vqControlChange change;
+        change.value = vqClick{};
+        button->notifyParent(change);
+    }
+};
+
+// Every id the panel routes does what its command does, through sendCommand as the rows, the
+// track manager and the other panels send it; the commands whose controls are not there yet,
+// and the forwarded ids no command carries, change nothing and answer false.
+TEST_F(TimelineSegmentCommandsTest, EveryTimelineIdIsDispatched) {
+    enum class Effect { nothing, frame, pose, transition };
+    struct Case {
+        int id;
+        int value;
+        bool answers;
+        Effect effect;
+        int frame;  // the frame reached (Effect::frame)
+    };
+    const Case cases[] = {
+        {Panel::kFirstFrameId, 0, true, Effect::frame, 0},
+        {Panel::kPreviousFrameId, 0, true, Effect::frame, 34},
+        {Panel::kNextFrameId, 0, true, Effect::frame, 36},
+        {Panel::kLastFrameId, 0, true, Effect::frame, 300},
+        {Panel::kRulerId, 0, true, Effect::frame, 35},
+        {Panel::kAddPoseId, Panel::kPoseByUser, true, Effect::pose, 35},
+        {Panel::kAddPoseId, Panel::kPoseByRow, true, Effect::pose, 35},
+        {Panel::kAddTransitionId, 0, true, Effect::transition, 35},
+        // Zoom, scrolling, "Track Commands", motion paths, "Set As Starting Position", "Reverse
+        // Arch Direction", "Convert Track", the preset menus and TRY buttons, "Set Warp Target".
+        {10013, 0, false, Effect::nothing, 35}, {10014, 0, false, Effect::nothing, 35},
+        {10015, 0, false, Effect::nothing, 35}, {10018, 14, false, Effect::nothing, 35},
+        {10019, 15, false, Effect::nothing, 35}, {10029, 10032, false, Effect::nothing, 35},
+        {10043, 0, false, Effect::nothing, 35}, {10053, 0, false, Effect::nothing, 35},
+        {10054, 0, false, Effect::nothing, 35}, {10072, 0, false, Effect::nothing, 35},
+        {10323, 0, false, Effect::nothing, 35}, {10324, 0, false, Effect::nothing, 35},
+        {10325, 0, false, Effect::nothing, 35}, {10326, 0, false, Effect::nothing, 35},
+        {10329, 0, false, Effect::nothing, 35},
+        // Forwarded to the commands, but none carries them.
+        {10011, 0, false, Effect::nothing, 35}, {10057, 0, false, Effect::nothing, 35},
+        {10069, 0, false, Effect::nothing, 35},
+    };
+    const std::vector<Bar> before = barsOf(sceneTrack());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const int undos = undoCount(scene);
+        EXPECT_EQ(command(c.id, c.value), c.answers);
+        const AnimTrackSegment* at35 = sceneTrack()->getSegmentCovering(35);
+        EXPECT_EQ(at35 && !at35->isTransition(), c.effect == Effect::pose);
+        EXPECT_EQ(at35 && at35->isTransition(), c.effect == Effect::transition);
+        EXPECT_EQ(panel->getRuler()->getCurrentFrame(), c.frame);
+        EXPECT_EQ(getSceneCurrentFrame(), c.frame);
+        if (c.effect == Effect::nothing) {
+            EXPECT_EQ(barsOf(sceneTrack()), before);
+            EXPECT_EQ(undoCount(scene), undos);
+        }
+        EXPECT_TRUE(services.messages.empty()) << services.messages.front();
+        // Back to where the case began.
+        while (undoCount(scene) > undos) ASSERT_TRUE(applyUndoSnapshot(scene));
+        removeBarsNotIn(before);
+        ASSERT_EQ(barsOf(sceneTrack()), before);
+        panel->setTime(35, false);
+    }
+    // sendCommand reaches the same handler.
+    panel->sendCommand(Panel::kAddPoseId, Panel::kPoseByUser);
+    EXPECT_EQ(sceneTrack()->getSegmentCovering(35)->getFrameStart(), 35);
+}
+
+// The add-pose button places a pose at the ruler's frame on the selected track: one second of
+// frames in free frames (ended before the next segment), splitting a transition it lands in,
+// the gaps it leaves joined by transitions; refused on a pose or without a selected track. One
+// undo step each (refusals too: the user's command records first), which gives the track back
+// exactly.
+TEST_F(TimelineSegmentCommandsTest, AddPoseAtTheRulersFrame) {
+    enum class Chosen { trackFlag, selectedObject, nothing };
+    struct Case {
+        const char* what;
+        int frame;
+        float rate;
+        Chosen chosen;
+        std::vector<Bar> bars;  // empty: unchanged
+        const char* message;
+    };
+    const Case cases[] = {
+        {"in the gap, ended before the next pose", 33, 30.0f, Chosen::trackFlag,
+         {{0, 9, false}, {10, 19, true}, {20, 29, false}, {30, 32, true}, {33, 39, false},
+          {40, 49, false}},
+         nullptr},
+        {"after the last pose, one second at 30", 60, 30.0f, Chosen::trackFlag,
+         {{0, 9, false}, {10, 19, true}, {20, 29, false}, {30, 39, true}, {40, 49, false},
+          {50, 59, true}, {60, 89, false}},
+         nullptr},
+        {"one second at 25, for a selected object's track", 60, 25.0f, Chosen::selectedObject,
+         {{0, 9, false}, {10, 19, true}, {20, 29, false}, {30, 39, true}, {40, 49, false},
+          {50, 59, true}, {60, 84, false}},
+         nullptr},
+        {"inside a transition: split, its rest keeps a frame", 12, 30.0f, Chosen::trackFlag,
+         {{0, 9, false}, {10, 11, true}, {12, 18, false}, {19, 19, true}, {20, 29, false},
+          {30, 39, true}, {40, 49, false}},
+         nullptr},
+        {"on a transition's first frame", 10, 30.0f, Chosen::trackFlag,
+         {{0, 9, false}, {10, 18, false}, {19, 19, true}, {20, 29, false}, {30, 39, true},
+          {40, 49, false}},
+         nullptr},
+        {"on a pose", 25, 30.0f, Chosen::trackFlag, {}, kTimelinePoseRefusedMessage},
+        {"on a pose's first frame", 40, 30.0f, Chosen::trackFlag, {}, kTimelinePoseRefusedMessage},
+        {"no selected track", 60, 30.0f, Chosen::nothing, {}, kTimelineNoTrackMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        globals().setFramesPerSecond(c.rate);
+        sceneTrack()->setSelected(c.chosen == Chosen::trackFlag);
+        scene.clearSelection(false);
+        if (c.chosen == Chosen::selectedObject) scene.addToSelection(sceneTrack()->getTrackNode(), 0);
+        const std::vector<Bar> before = barsOf(sceneTrack());
+        const int undos = undoCount(scene);
+        panel->setTime(c.frame, false);
+        services.messages.clear();
+        changes.discardPending();
+
+        press(panel->getAddPoseButton());
+        if (c.message) {
+            ASSERT_EQ(services.messages, std::vector<std::string>{c.message});
+            EXPECT_EQ(barsOf(sceneTrack()), before);
+        } else {
+            EXPECT_TRUE(services.messages.empty()) << services.messages.front();
+            EXPECT_EQ(barsOf(sceneTrack()), c.bars);
+            // The views hear of it at once.
+            EXPECT_GT(announced(ChangeKind::tracks), 0);
+            // The user's pose is not selected: the bar the user had stays the selection.
+            const AnimTrackSegment* added = sceneTrack()->getSegmentCovering(c.frame);
+            ASSERT_NE(added, nullptr);
+            EXPECT_FALSE(added->isSelected());
+        }
+        EXPECT_EQ(panel->getRuler()->getCurrentFrame(), c.frame);
+        ASSERT_EQ(undoCount(scene), undos + 1);
+        ASSERT_TRUE(applyUndoSnapshot(scene));
+        EXPECT_EQ(barsOf(sceneTrack()), before) << "undo gives the track back";
+    }
+}
+
+// Who sends the pose command decides whether it is an undo step of its own, whether the new
+// pose becomes the selected and current segment, and whether the time is shown again.
+TEST_F(TimelineSegmentCommandsTest, ThePoseSenderDecidesUndoSelectionAndTime) {
+    struct Case {
+        int value;
+        bool recorded;
+        bool selected;
+    };
+    const Case cases[] = {{Panel::kPoseByUser, true, false},
+                          {Panel::kPoseByRow, false, true},
+                          {Panel::kPoseBySegmentDeletion, true, true},
+                          {Panel::kPoseByNewTrack, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::vector<Bar> before = barsOf(sceneTrack());
+        const int undos = undoCount(scene);
+        panel->setTime(60, false);
+        // The ruler moves on alone: only a sender that shows the time again takes the scene
+        // there.
+        panel->getRuler()->setCurrentFrame(60);
+        setSceneCurrentFrame(58);
+        panel->sendCommand(Panel::kAddPoseId, c.value);
+        const AnimTrackSegment* added = sceneTrack()->getSegmentCovering(60);
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(added->getFrameStart(), 60);
+        EXPECT_EQ(added->isSelected(), c.selected);
+        EXPECT_EQ(added->isCurrent(), c.selected);
+        // Selected alone: the other bars are let go.
+        for (const AnimTrackSegment* other : sceneTrack()->getSegments()) {
+            if (other != added) EXPECT_FALSE(other->isSelected() && c.selected);
+        }
+        EXPECT_EQ(undoCount(scene), undos + (c.recorded ? 1 : 0));
+        EXPECT_EQ(getSceneCurrentFrame() == 60.0, c.value != Panel::kPoseBySegmentDeletion);
+        if (c.recorded) ASSERT_TRUE(applyUndoSnapshot(scene));
+        else removeBarsNotIn(before);
+        ASSERT_EQ(barsOf(sceneTrack()), before);
+    }
+}
+
+// The add-transition button joins the poses around the scene's frame over the whole gap, one
+// undo step; anywhere else (in a segment, before the first pose, after the last) it does
+// nothing and records nothing.
+TEST_F(TimelineSegmentCommandsTest, AddTransitionJoinsThePosesAroundTheFrame) {
+    struct Case {
+        int frame;
+        bool joins;
+    };
+    const Case cases[] = {{30, true}, {35, true}, {39, true}, {29, false}, {40, false},
+                          {15, false}, {60, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        const std::vector<Bar> before = barsOf(sceneTrack());
+        const int undos = undoCount(scene);
+        panel->setTime(c.frame, false);
+        changes.discardPending();
+        press(panel->getAddTransitionButton());
+        EXPECT_TRUE(services.messages.empty());
+        if (!c.joins) {
+            EXPECT_EQ(barsOf(sceneTrack()), before);
+            EXPECT_EQ(undoCount(scene), undos);
+            continue;
+        }
+        EXPECT_EQ(barsOf(sceneTrack()),
+                  (std::vector<Bar>{{0, 9, false}, {10, 19, true}, {20, 29, false},
+                                    {30, 39, true}, {40, 49, false}}));
+        EXPECT_GT(announced(ChangeKind::tracks), 0);
+        ASSERT_EQ(undoCount(scene), undos + 1);
+        ASSERT_TRUE(applyUndoSnapshot(scene));
+        EXPECT_EQ(barsOf(sceneTrack()), before);
+    }
+    // Without a selected track the user is told; nothing changes.
+    sceneTrack()->setSelected(false);
+    panel->setTime(35, false);
+    press(panel->getAddTransitionButton());
+    EXPECT_EQ(services.messages, std::vector<std::string>{kTimelineNoTrackMessage});
+    EXPECT_EQ(sceneTrack()->getSegmentCount(), 4);
 }
 
 }  // namespace orvik_anim_timeline_panel_test

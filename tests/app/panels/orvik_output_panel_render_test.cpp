@@ -26,10 +26,12 @@
 #include "materials/image_file_codec.h"
 #include "platform/movie/movie_availability.h"
 #include "platform/movie/movie_reader.h"
+#include "platform/clock.h"
 #include "render/render_setups.h"
 #include "tests/document/render_to_file_fixture.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/controls/vq_button.h"
+#include "toolkit/window/vq_event.h"
 
 namespace orvik_output_panel_render_test {
 
@@ -248,8 +250,11 @@ TEST_F(OutputPanelRenderTest, AStoppedRenderKeepsTheFramesItWrote) {
         {"window closed",
          [](OutputPanelRenderTest&) { setCancelState(true, kCancelRenderWindowClosed); }, false},
     };
+    // Render Movie does not start again within 3 seconds of its Stop: each case comes later.
+    platform::TestClock clock(100000);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        clock.advance(OrvikOutputPanel::kRestartDelayMs + 1);
         emptyOutputFolder();
         app.reset();
         messages.escapeAfter = -1;
@@ -271,6 +276,52 @@ TEST_F(OutputPanelRenderTest, AStoppedRenderKeepsTheFramesItWrote) {
         EXPECT_EQ(app.closed.size(), c.windowClosedByRender ? 1u : 0u);
         expectRenderEndedAt(0);
     }
+}
+
+// A Stop on Render Movie holds a new Render Movie off for 3 seconds (Render Frame is not held);
+// Ctrl+Shift asks for a view's test render, which renders nothing from this panel. The offline
+// camera is off while a render runs and on again afterwards.
+TEST_F(OutputPanelRenderTest, RenderMovieStartsAgainOnlyThreeSecondsAfterItsStop) {
+    platform::TestClock clock(50000);
+    manager->viewOffline = true;
+    std::vector<bool> offlineWhileRendering;
+    app.onPump = [&](int pump) {
+        offlineWhileRendering.push_back(manager->viewOffline);
+        if (pump == 2) press(OrvikOutputPanel::kRenderMovieId);
+    };
+    chooseFile("held.png");
+    press(OrvikOutputPanel::kRenderMovieId);
+    expectRenderEndedAt(0);
+    EXPECT_EQ(offlineWhileRendering, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(manager->viewOffline);
+    EXPECT_EQ(dialog.asked, 1);
+    app.reset();
+
+    clock.advance(OrvikOutputPanel::kRestartDelayMs);
+    press(OrvikOutputPanel::kRenderMovieId);
+    EXPECT_EQ(dialog.asked, 1) << "a press within 3 seconds of the Stop is ignored";
+    EXPECT_TRUE(app.titles.empty());
+    expectRenderEndedAt(0);
+
+    press(OrvikOutputPanel::kRenderFrameId);
+    EXPECT_EQ(app.titles.size(), 1u) << "Render Frame is not held";
+    app.reset();
+
+    vqEvent testRender;
+    testRender.type = kEventCommand;
+    testRender.id = OrvikOutputPanel::kRenderMovieId;
+    testRender.data = vqCommandData{0};
+    testRender.controlDown = testRender.shiftDown = true;
+    clock.advance(1);
+    EXPECT_FALSE(panel->onCommand(testRender));
+    EXPECT_EQ(dialog.asked, 1);
+    EXPECT_TRUE(app.titles.empty());
+    expectRenderEndedAt(0);
+
+    press(OrvikOutputPanel::kRenderMovieId);
+    EXPECT_EQ(dialog.asked, 2);
+    EXPECT_EQ(app.windowsOpened, 1);
+    expectRenderEndedAt(0);
 }
 
 // Renders that cannot write, or have no frames: the message (if any), no window, no file.

@@ -35,6 +35,8 @@
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/controls/vq_slider.h"
+#include "toolkit/window/vq_event.h"
+#include "toolkit/window/vq_window.h"
 
 namespace orvik_output_panel_test {
 
@@ -107,6 +109,15 @@ class OrvikOutputPanelTest : public tktest::ControlHostTest {
         change.value = degrees;
         panel->getShutterSlider()->notifyParent(change);
     }
+    // A command as a control or a menu sends it, with the modifier keys of the event.
+    bool command(int id, int value) {
+        vqEvent event;
+        event.window = panel.get();
+        event.type = kEventCommand;
+        event.id = id;
+        event.data = vqCommandData{value};
+        return panel->onCommand(event);
+    }
     static std::string fieldText(vqEditField& field) {
         char text[vqEditField::kReadLimit] = {};
         field.getText(text);
@@ -125,6 +136,9 @@ class OrvikOutputPanelTest : public tktest::ControlHostTest {
 
     TestFolders folders;
     UserMessagesRecorder messages;
+    // The settings before a command, for the commands that must leave them.
+    ViewRenderParams before;
+    int pixelAspectBefore = 0, antiAliasBefore = 0;
     std::unique_ptr<OrvikSceneManager> scenes;
     std::unique_ptr<Panel> panel;
 
@@ -198,6 +212,181 @@ TEST_F(OrvikOutputPanelTest, EachControlWritesItsSettingIntoTheModel) {
         c.change(*this);
         c.expect(*this);
         EXPECT_TRUE(messages.messages.empty());
+    }
+}
+
+// The panel's commands as they arrive (the control's id, the command's value, what the control
+// shows): the setting each one writes, its result, and the values that must write nothing.
+TEST_F(OrvikOutputPanelTest, CommandsWriteTheSettingTheirValueCallsFor) {
+    using namespace outputsettings;
+    using Check = std::function<void(OrvikOutputPanelTest&)>;
+    struct Case {
+        const char* name;
+        int id, value;
+        Check prepare;  // what the control shows when it sends the command (null: as made)
+        bool result;
+        Check expect;
+        int alerts = 0;
+    };
+    const auto typeWidth = [](const char* text) -> Check {
+        return [text](auto& t) { t.panel->getWidthField()->setText(text); };
+    };
+    const auto select = [](vqMenu* (Panel::*menu)() const, int value) -> Check {
+        return [menu, value](auto& t) { (t.panel.get()->*menu)()->selectItemById(value); };
+    };
+    const Check sizeUnchanged = [](auto& t) {
+        EXPECT_EQ(t.params().outputWidth, t.before.outputWidth);
+        EXPECT_EQ(t.params().outputHeight, t.before.outputHeight);
+    };
+    const Case cases[] = {
+        {"width committed", Panel::kWidthId, 0, typeWidth("800"), true,
+         [](auto& t) {
+             EXPECT_EQ(t.params().outputWidth, 800);
+             EXPECT_EQ(t.params().frameWidth, 800);
+             EXPECT_EQ(t.params().outputHeight, t.before.outputHeight);
+         }},
+        {"height committed at the limit", Panel::kHeightId, 0,
+         [](auto& t) { t.panel->getHeightField()->setText("4096"); }, true,
+         [](auto& t) { EXPECT_EQ(t.params().outputHeight, 4096); }},
+        {"width by Tab moves on to the height", Panel::kWidthId, Panel::kTabCommit,
+         typeWidth("640"), true,
+         [](auto& t) {
+             EXPECT_EQ(t.params().outputWidth, 640);
+             EXPECT_EQ(vqGetFocusWindow(), t.panel->getHeightField());
+         }},
+        {"width empty", Panel::kWidthId, 0, typeWidth(""), false, sizeUnchanged, 1},
+        {"width zero", Panel::kWidthId, 0, typeWidth("0"), false, sizeUnchanged, 1},
+        {"width negative", Panel::kWidthId, 0, typeWidth("-640"), false, sizeUnchanged, 1},
+        {"width huge", Panel::kWidthId, 0, typeWidth("1000000"), false, sizeUnchanged, 1},
+        {"refused width by Tab keeps the focus", Panel::kWidthId, Panel::kTabCommit,
+         typeWidth("4097"), false,
+         [](auto& t) {
+             EXPECT_EQ(t.params().outputWidth, t.before.outputWidth);
+             EXPECT_EQ(vqGetFocusWindow(), t.panel->getWidthField());
+             EXPECT_EQ(fieldText(*t.panel->getWidthField()),
+                       std::to_string(int(t.before.outputWidth)));
+         },
+         1},
+        {"width before its change", Panel::kWidthId, kBeforeChange, typeWidth("800"), true,
+         sizeUnchanged},
+        {"preset", Panel::kPresetId, 12, nullptr, true,
+         [](auto& t) {
+             EXPECT_EQ(t.params().outputWidth, 1440);
+             EXPECT_EQ(t.params().outputHeight, 1080);
+             EXPECT_EQ(t.renderer().getPixelAspectPreset(), 6);
+         }},
+        {"preset Custom", Panel::kPresetId, kCustomPreset, nullptr, true, sizeUnchanged},
+        {"preset before its change", Panel::kPresetId, kBeforeChange, nullptr, true,
+         sizeUnchanged},
+        {"alpha off", Panel::kAlphaId, 0, [](auto& t) { t.panel->getAlphaCheckbox()->uncheck(); },
+         true, [](auto& t) { EXPECT_EQ(t.params().flattenOnBackground, 1); }},
+        {"alpha on", Panel::kAlphaId, 0,
+         [](auto& t) {
+             t.params().flattenOnBackground = 1;
+             t.panel->getAlphaCheckbox()->check();
+         },
+         true, [](auto& t) { EXPECT_EQ(t.params().flattenOnBackground, 0); }},
+        {"pixel aspect", Panel::kPixelAspectId, 8, nullptr, true,
+         [](auto& t) {
+             EXPECT_EQ(t.renderer().getPixelAspectPreset(), 8);
+             EXPECT_EQ(t.panel->getPresetMenu()->getSelectedValue(), kCustomPreset);
+         }},
+        {"pixel aspect before its change", Panel::kPixelAspectId, kBeforeChange, nullptr, true,
+         [](auto& t) { EXPECT_EQ(t.renderer().getPixelAspectPreset(), t.pixelAspectBefore); }},
+        {"anti-aliasing", Panel::kAntiAliasId, 10, nullptr, true,
+         [](auto& t) { EXPECT_EQ(t.renderer().getAntiAliasPreset(), 10); }},
+        {"anti-aliasing before its change", Panel::kAntiAliasId, kBeforeChange, nullptr, true,
+         [](auto& t) { EXPECT_EQ(t.renderer().getAntiAliasPreset(), t.antiAliasBefore); }},
+        {"method", Panel::kRendererId, 3, nullptr, true,
+         [](auto& t) { EXPECT_EQ(t.params().renderMethod, 3); }},
+        {"method before its change", Panel::kRendererId, kBeforeChange, nullptr, true,
+         [](auto& t) { EXPECT_EQ(t.params().renderMethod, t.before.renderMethod); }},
+        {"range and fields from the menu's two groups", Panel::kRenderRangeId, 6,
+         [](auto& t) {
+             t.panel->getRenderRangeMenu()->selectItemById(2);
+             t.panel->getRenderRangeMenu()->selectItemById(6);
+         },
+         true,
+         [](auto& t) {
+             EXPECT_EQ(t.params().renderWhat, 2);
+             EXPECT_EQ(t.params().fieldMode, 6);
+         }},
+        {"motion blur from the menu's choice", Panel::kMotionBlurId, 8,
+         select(&Panel::getMotionBlurMenu, 8), false,
+         [](auto& t) {
+             EXPECT_EQ(t.globals().getMotionBlurPasses(), 8);
+             EXPECT_EQ(t.params().motionBlurPasses, 8);
+             EXPECT_FALSE(t.panel->getShutterSlider()->isDisabled());
+         }},
+        {"motion blur off greys the shutter", Panel::kMotionBlurId, 1,
+         [](auto& t) {
+             t.globals().setMotionBlurPasses(6);
+             t.panel->refreshPanel(0);
+             t.panel->getMotionBlurMenu()->selectItemById(1);
+         },
+         false,
+         [](auto& t) {
+             EXPECT_EQ(t.globals().getMotionBlurPasses(), 1);
+             EXPECT_TRUE(t.panel->getShutterSlider()->isDisabled());
+         }},
+        {"motion blur before its change", Panel::kMotionBlurId, kBeforeChange,
+         select(&Panel::getMotionBlurMenu, 8), false,
+         [](auto& t) {
+             EXPECT_EQ(t.globals().getMotionBlurPasses(), 1);
+             int undos = 0, redos = 0;
+             getSceneUndoCounts(*t.scenes->getDocumentScene(), undos, redos);
+             EXPECT_EQ(undos, 1);
+         }},
+        {"shutter", Panel::kShutterId, 0,
+         [](auto& t) { t.panel->getShutterSlider()->setValueRaw(90); }, false,
+         [](auto& t) {
+             EXPECT_EQ(t.globals().getMotionBlurShutter(), 90);
+             EXPECT_DOUBLE_EQ(t.params().motionBlurShutter, 0.25);
+         }},
+        {"shutter before its change", Panel::kShutterId, kBeforeChange,
+         [](auto& t) { t.panel->getShutterSlider()->setValueRaw(90); }, false,
+         [](auto& t) {
+             EXPECT_EQ(t.globals().getMotionBlurShutter(), 180);
+             int undos = 0, redos = 0;
+             getSceneUndoCounts(*t.scenes->getDocumentScene(), undos, redos);
+             EXPECT_EQ(undos, 1);
+         }},
+        {"batch number by Tab is no commit", Panel::kBatchId, Panel::kTabCommit,
+         [](auto& t) {
+             t.scenes->textVariableBatches.assign(3, {AString("x")});
+             t.scenes->textVariableBatchNumber = 1;
+             t.panel->getBatchField()->getEditField()->setText("2");
+         },
+         false, [](auto& t) { EXPECT_EQ(t.scenes->textVariableBatchNumber, 1); }},
+        {"batch number committed", Panel::kBatchId, 0,
+         [](auto& t) {
+             t.scenes->textVariableBatches.assign(3, {AString("x")});
+             t.scenes->textVariableBatchNumber = 1;
+             t.panel->getBatchField()->getEditField()->setText("3");
+         },
+         false, [](auto& t) { EXPECT_EQ(t.scenes->textVariableBatchNumber, 3); }},
+        {"an id of no control", 3, 0, nullptr, false, sizeUnchanged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        messages.messages.clear();
+        before = params();
+        pixelAspectBefore = renderer().getPixelAspectPreset();
+        antiAliasBefore = renderer().getAntiAliasPreset();
+        // Each case changes what a new panel shows.
+        ASSERT_NE(before.outputWidth, 800);
+        ASSERT_NE(pixelAspectBefore, 8);
+        ASSERT_NE(antiAliasBefore, 10);
+        ASSERT_NE(before.renderMethod, 3);
+        if (c.prepare) c.prepare(*this);
+        EXPECT_EQ(command(c.id, c.value), c.result);
+        c.expect(*this);
+        ASSERT_EQ(int(messages.messages.size()), c.alerts);
+        if (c.alerts) {
+            EXPECT_EQ(messages.messages[0], renderSizeMessage(true));
+        }
     }
 }
 
