@@ -39,6 +39,7 @@ void OrvikAnimTimelinePanel::showTracks(TimelineModel& model, ChangeAnnouncer* a
         // The names become the timeline's child, level with its rows and scrolled with them.
         OrvikLayerList* names = trackNames_.get();
         names->setParent(tracksControl_.get());
+        names->show();
         tracksControl_->setNameColumn(names, [names](int first) { names->setScrollOffset(first); });
     }
     layoutControls(false);
