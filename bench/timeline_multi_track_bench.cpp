@@ -1,8 +1,8 @@
 // The multi-track timeline on the headless window layer over a document of 100 object tracks of
 // 10 segments each (poses and transitions of 10 frames, frames 0 to 99), in a 1200 x 600 panel:
 //
-//  - timelineVerticalScrollStep: the rows scrolled by one row (alternately down and up) and the
-//    timeline painted. The aim is under 16 ms.
+//  - timelineVerticalScrollStep: the rows scrolled by one row (alternately down and up), the
+//    name column with them, and the timeline painted. The aim is under 16 ms.
 //  - timelineHorizontalScrollStep: the time axis scrolled by one frame (alternately right and
 //    left): the ruler, the scene's visible range, every row's bars laid out again, the scroll
 //    bars and a paint. The aim is under 16 ms.
@@ -11,7 +11,8 @@
 //    undo merge, the row's layout and a paint. The aim is under 16 ms.
 //  - timelinePanelWithTracksOpen: the Animation Timeline panel made with its track rows over the
 //    document, laid out, refreshed, shown and painted, then deleted. The aim is under 200 ms.
-//  - timelinePanelWithoutTracksOpen, the reference: the same panel without its track rows.
+//  - timelinePanelWithoutTracksOpen, the reference: the same panel without its track rows (its
+//    tracks' names list made all the same).
 //
 //   taskset -c 7 build/dev/bench/bench_timeline_multi_track --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true
