@@ -163,8 +163,9 @@ void TolbrentApp::adoptTimelinePanel() {
     constexpr int kTimelinePanelId = OrvikAnimTimelinePanel::kPanelId;
     vqPanel* holder = frameManager_->getPanelHolder(kTimelinePanelId, true);
     if (!holder) return;
-    frameManager_->adoptPanel(kTimelinePanelId,
-                              std::make_unique<OrvikAnimTimelinePanel>(holder, trackManager_.get()));
+    auto panel = std::make_unique<OrvikAnimTimelinePanel>(holder, trackManager_.get());
+    panel->showTracks(*timelineModel_, &sceneManager_->changes());
+    frameManager_->adoptPanel(kTimelinePanelId, std::move(panel));
 }
 
 // Until the Object Drawing panel is built, its frame hosts one vector drawing view and its shelf.
@@ -236,6 +237,12 @@ void TolbrentApp::deleteManagers() {
     }
     panelRefreshes_.reset();
     preferenceSwitches_.reset();
+    // The timeline's rows use the model, the track manager and the announcer: they go first.
+    if (frameManager_) {
+        if (auto* timeline = dynamic_cast<OrvikAnimTimelinePanel*>(
+                frameManager_->getPanel(kAnimationTimelinePanelId)))
+            timeline->hideTracks();
+    }
     // It listens to the document's announcer, which goes with the scene manager.
     timelineModel_.reset();
     drop(trackManager_, "OrvikTrackManager");

@@ -331,6 +331,36 @@ TRANSPORT_BUTTONS = [
 ]
 
 
+def zoom_button(symbol, on):
+    """A 25 x 16 zoom button under the timeline's rows: raised when off, sunk when pressed, with a
+    minus (zoom out), a plus (zoom in) or two brackets facing outward (fit the whole animation)."""
+    face = (110, 110, 110) if on else LIGHT
+    ink = YELLOW if on else (30, 30, 30)
+    p = Picture(25, 16, face + (255,))
+    light, shadow = ((60, 60, 60), (200, 200, 200)) if on else ((255, 255, 255), (90, 90, 90))
+    p.rect(0, 0, 25, 1, light)
+    p.rect(0, 0, 1, 16, light)
+    p.rect(0, 15, 25, 16, shadow)
+    p.rect(24, 0, 25, 16, shadow)
+    if symbol in ("zoom-out", "zoom-in"):
+        p.rect(8, 7, 17, 9, ink)
+        if symbol == "zoom-in":
+            p.rect(11, 4, 13, 12, ink)
+    else:
+        p.rect(5, 4, 7, 12, ink)
+        p.rect(5, 4, 9, 5, ink)
+        p.rect(5, 11, 9, 12, ink)
+        p.rect(18, 4, 20, 12, ink)
+        p.rect(16, 4, 20, 5, ink)
+        p.rect(16, 11, 20, 12, ink)
+        p.rect(10, 7, 15, 9, ink)
+    return p
+
+
+# The timeline's zoom buttons: each symbol's off and on picture ids.
+ZOOM_BUTTONS = [("zoom-out", 1070, 1072), ("zoom-in", 1071, 1069), ("fit", 1505, 1506)]
+
+
 def missing_picture(w, h, cell):
     """The picture shown for a file that cannot be read: a dark question mark on light grey."""
     p = Picture(w, h, (225, 225, 225, 255))
@@ -386,6 +416,9 @@ def main():
     for symbol, off, on in TRANSPORT_BUTTONS:
         transport_button(symbol, False).save(os.path.join(b, f"{off}-transport-{symbol}.png"))
         transport_button(symbol, True).save(os.path.join(b, f"{on}-transport-{symbol}-on.png"))
+    for symbol, off, on in ZOOM_BUTTONS:
+        zoom_button(symbol, False).save(os.path.join(b, f"{off}-timeline-{symbol}.png"))
+        zoom_button(symbol, True).save(os.path.join(b, f"{on}-timeline-{symbol}-on.png"))
 
     c = os.path.join(ROOT, "cursors")
     arrow_cursor("reorder").save(os.path.join(c, "360-tab-reorder.png"))

@@ -11,6 +11,7 @@
 #include "animation/current_scene_animation.h"
 #include "app/layers/orvik_layer_list.h"
 #include "app/panels/timeline_panel_playback.h"
+#include "app/timeline/timeline_multi_track.h"
 #include "platform/ui/key.h"
 #include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_caption.h"
@@ -225,6 +226,7 @@ void OrvikAnimTimelinePanel::setRect(const vqRect& rect) {
     layoutControls(false);
 }
 
+
 bool OrvikAnimTimelinePanel::onResize(vqEvent&) {
     layoutControls(false);
     return false;
@@ -246,8 +248,13 @@ int OrvikAnimTimelinePanel::layoutControls(bool) {
     place(timeField_.get(), layout.timeField);
     place(ruler_.get(), layout.ruler);
     placeTrackNames(layout);
+    if (tracksControl_) {
+        place(tracksControl_.get(), layout.rows);
+        tracksControl_->layoutControls();
+    }
     return 0;
 }
+
 
 // ---------------------------------------------------------------------------- time text
 
@@ -281,6 +288,7 @@ void OrvikAnimTimelinePanel::updateFromScene(bool full) {
     ruler_->setWorkEnd(getSceneWorkFrameEnd());
     ruler_->redraw();
     showTimeValues();
+    if (tracksControl_) tracksControl_->resyncRows(full);
     if (full) setTime(int(getSceneCurrentFrame()), false);
 }
 

@@ -15,12 +15,14 @@
 // control id, the value, Shift) for onTimelineCommand, the one place where the panel's commands
 // are carried out; sendCommand with one of the timeline's ids reaches it too.
 //
-// The rows' area holds, in its left column, the tracks' names: a layer list of the timeline kind
-// (app/layers/orvik_layer_list.h), made and placed by orvik_anim_timeline_panel_tracks.cpp.
-// Not here yet: the segment bars of the rows (the multi-track control and its scroll bars), the
-// preset menus, the "Track Commands" menu, "Set Warp Target" and the motion-path switch; the
-// track manager is given no timeline control by this panel. The commands of those controls are
-// routed already and answer as unknown ones do (false, nothing changed).
+// The rows' area holds the multi-track timeline (app/timeline/timeline_multi_track.h), shown once
+// the panel is given the document's timeline model (showTracks); it is the track manager's
+// timeline while it exists. Its name column is the tracks' names: a layer list of the timeline
+// kind (app/layers/orvik_layer_list.h), made by orvik_anim_timeline_panel_tracks.cpp and placed
+// in the rows' left column until the timeline takes it over.
+// Not here yet: the preset menus, the "Track Commands" menu, "Set Warp Target" and the
+// motion-path switch. The commands of those controls are routed already and answer as unknown
+// ones do (false, nothing changed).
 //
 // Playback is the TimelinePlayer's (app/panels/timeline_player.h): the panel forwards its
 // playback operations to playback_ and the play buttons start it. UI thread only.
@@ -31,8 +33,11 @@
 
 #include "app/panels/vq_panel_child.h"
 
+class ChangeAnnouncer;
 class OrvikLayerList;
 class OrvikTrackManager;
+class TimelineModel;
+class TimelineMultiTrack;
 class TimelinePanelPlayback;
 class vqButton;
 class vqCaption;
@@ -169,6 +174,14 @@ class OrvikAnimTimelinePanel : public vqPanelChild {
     // The layer list's id in the panel.
     static constexpr int kTrackNamesId = 10028;
 
+    // ---------------------------------------------------------------- the track rows
+    // The multi-track timeline over the model, following the announcer's changes, made in the
+    // rows' area (once; nothing without a track manager).
+    void showTracks(TimelineModel& model, ChangeAnnouncer* announcer);
+    TimelineMultiTrack* getTracks() const { return tracksControl_.get(); }
+    // The track rows deleted (before the model, the track manager or the announcer go).
+    void hideTracks();
+
   private:
     // The tracks' names: made once with the panel (orvik_anim_timeline_panel_tracks.cpp), then
     // placed at every layout. Where the multi-track control comes, it takes the list over here.
@@ -212,6 +225,9 @@ class OrvikAnimTimelinePanel : public vqPanelChild {
     // The playback (app/panels/timeline_panel_playback.h), made after the controls it drives
     // and deleted before them.
     std::unique_ptr<TimelinePanelPlayback> playback_;
+    // The track rows; they use the ruler and go before it. The tracks' names, which the rows
+    // take in as their name column, go first.
+    std::unique_ptr<TimelineMultiTrack> tracksControl_;
     std::unique_ptr<OrvikLayerList> trackNames_;
 
     // ---------------------------------------------------------------- poses and transitions

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "animation/anim_globals.h"
 #include "animation/anim_pose.h"
@@ -24,6 +25,13 @@ namespace playbacktest {
 // The title moves to a new place every this many frames.
 constexpr int kFramesPerPose = 5;
 
+// One segment of the title's track: its frames and whether it is a transition.
+struct AnimatedTitleSegment {
+    int first = 0;
+    int last = 0;
+    bool transition = false;
+};
+
 struct AnimatedTitleTimes {
     int frameStart = 0;
     int frameEnd = 300;
@@ -31,6 +39,10 @@ struct AnimatedTitleTimes {
     float framesPerSecond = 30.0f;
     // The last frame the poses reach (-1: frameEnd); the frames after it are left free.
     int posesEnd = -1;
+    // The track's segments; none: a pose every kFramesPerPose frames up to posesEnd.
+    std::vector<AnimatedTitleSegment> segments;
+    // The frames the timeline shows from the start; a negative end keeps the globals' own.
+    int visibleEnd = -1;
 };
 
 // The keyword blocks of the title, the track's null, the track and the scene's time settings, in
@@ -75,21 +87,32 @@ inline std::string animatedTitleBlocks(const AnimatedTitleTimes& times, std::str
     track->setAssociatedObjects(elements);
     // A pose every few frames, each with the title turned a little further, so that the
     // characters stand elsewhere every kFramesPerPose frames (transitions would ease the move
-    // in and out, and show little at the start of a pass).
+    // in and out, and show little at the start of a pass); or the segments asked for, each pose
+    // with its own placement.
     const int posesEnd = times.posesEnd < 0 ? times.frameEnd : times.posesEnd;
-    for (int first = times.frameStart, pose = 0; first <= posesEnd;
-         first += kFramesPerPose, ++pose) {
-        for (int c = 0; c < elements.count(); ++c) {
-            Transform& placing = elements[c]->getTransform();
-            const Vector3 at = placing.getTranslate();
-            placing.setTranslate({at[0], at[1] + (pose ? 6.0 * std::sin(0.6 * c + pose) : 0.0),
-                                  at[2]});
-            placing.setRotate({0.0, 45.0, 4.0 * pose});
+    std::vector<AnimatedTitleSegment> segments = times.segments;
+    if (segments.empty()) {
+        for (int first = times.frameStart; first <= posesEnd; first += kFramesPerPose)
+            segments.push_back({first, std::min(first + kFramesPerPose - 1, posesEnd), false});
+    }
+    int pose = 0;
+    for (const AnimatedTitleSegment& wanted : segments) {
+        if (wanted.transition) {
+            track->appendTransition();
+        } else {
+            for (int c = 0; c < elements.count(); ++c) {
+                Transform& placing = elements[c]->getTransform();
+                const Vector3 at = placing.getTranslate();
+                placing.setTranslate(
+                    {at[0], at[1] + (pose ? 6.0 * std::sin(0.6 * c + pose) : 0.0), at[2]});
+                placing.setRotate({0.0, 45.0, 4.0 * pose});
+            }
+            ++pose;
+            track->appendPose();
         }
-        track->appendPose();
         AnimTrackSegment* segment = track->getSegment(track->getSegmentCount() - 1);
-        segment->setFrameStart(first);
-        segment->setDuration(std::min(kFramesPerPose, posesEnd - first + 1));
+        segment->setFrameStart(wanted.first);
+        segment->setDuration(wanted.last - wanted.first + 1);
         segment->setNeedsUpdate(true);
         segment->setObjectElements(elements);
         if (auto* captured = dynamic_cast<AnimPose*>(segment)) captured->captureStart();
@@ -106,6 +129,10 @@ inline std::string animatedTitleBlocks(const AnimatedTitleTimes& times, std::str
     globals->setFrameEnd(times.frameEnd);
     globals->setCurrFrame(times.currentFrame);
     globals->setFramesPerSecond(times.framesPerSecond);
+    if (times.visibleEnd >= 0) {
+        globals->setVisibleFrameStart(times.frameStart);
+        globals->setVisibleFrameEnd(times.visibleEnd);
+    }
     if (writeBlock(node, io) != 0 || writeBlock(track, io) != 0 || writeBlock(globals, io) != 0) {
         whyNot = "the animation could not be written";
         return "";

@@ -1,0 +1,166 @@
+#pragma once
+// TimelineMultiTrack: the working area of the Animation Timeline panel under its ruler. A name
+// column on the left (the layer list of the timeline's kind, set with setNameColumn), one row
+// per track of the scene to its right (TimelineTrackRow, each painting its bars), a vertical
+// scroll bar over the rows, and along the bottom the zoom buttons and the horizontal scroll bar
+// of the time axis.
+//
+// It is the model's multi-track control (animation/timeline_controls.h) that the track manager
+// drives: made, it becomes the track manager's timeline, whose row operations and redraws reach
+// it, and it lets go of it when deleted. The rows follow the scene's tracks as the document
+// announces changes.
+//
+// Time: the rows take the panel's ruler's visible range and width (alignTimelinePixels), so that
+// every frame is drawn under its ruler pixel. Scrolling and zooming change the ruler's visible
+// range and the scene's with it.
+//
+// The pointer: a press on a row between its bars selects the row (the track manager's row
+// selection), below the rows it lets go of every selection; a press on a bar selects it (Shift
+// extends the row's run); dragging its body moves
+// the row's selected run, dragging an end stretches that segment; Shift snaps the dragged edge
+// to the scene's snap frames; an edge passing within 5 pixels of the time marker stops on it.
+// Every edit goes through TimelineController, which keeps the drags in their ranges (no
+// overlap, no frame below 0, a pose keeps one frame) and makes each drag one undo step. A drag
+// that never moves a frame records nothing. Delete removes the selected segments.
+//
+// UI thread only.
+
+#include <functional>
+#include <memory>
+
+#include "animation/timeline_controls.h"
+#include "core/change_notices.h"
+#include "managers/timeline_controller.h"
+#include "managers/timeline_pixels.h"
+#include "managers/timeline_segment_drags.h"
+#include "toolkit/controls/vq_control.h"
+
+class TimelineModel;
+class TimelineTrackRow;
+class vqPictureButton;
+class vqScrollbar;
+class vqTimeline;
+
+class TimelineMultiTrack : public vqControl, public OrvikMultiTrackControl, public ChangeListener {
+  public:
+    static constexpr int kControlId = 10017;
+    static constexpr int kZoomInId = 10013, kZoomOutId = 10014, kFitId = 10015,
+                         kHorizontalScrollBarId = 10018, kVerticalScrollBarId = 10019;
+    static constexpr int kScrollBarSize = 16;
+    // The zoom buttons' size and where the first one starts.
+    static constexpr int kZoomButtonWidth = 25, kZoomButtonsLeft = 200;
+
+    // ruler: the panel's ruler whose time mapping the rows take; announcer: the document's, whose
+    // changes the rows follow (null: none).
+    TimelineMultiTrack(const vqRect& rect, vqWindow* parent, vqTimeline& ruler,
+                       TimelineModel& model, OrvikTrackManager& tracks,
+                       ChangeAnnouncer* announcer);
+    ~TimelineMultiTrack() override;
+
+    void getTypeName(char* out) const override;
+
+    // ---------------------------------------------------------------- the name column
+    // The window shown left of the rows, placed over the rows' height and told the first row
+    // shown (scrollTo) whenever the rows scroll, so that its rows stay level with the tracks'.
+    // Not owned: its owner deletes it (null first when the timeline stays).
+    void setNameColumn(vqWindow* column, std::function<void(int firstRow)> scrollTo);
+    vqWindow* getNameColumn() const { return nameColumn_; }
+
+    // ---------------------------------------------------------------- layout and scrolling
+    // Places the children and the rows for the client size.
+    void layoutControls();
+    // Rows that fit, wholly or partly, above the bottom bar.
+    int countVisibleRows() const;
+    // Shows the rows from first on (limited to the last page).
+    void scrollToRow(int first);
+    int getFirstVisibleRow() const { return firstRow_; }
+    int getRowScrollRange() const;
+    // Both scroll bars from the rows and the scene's frames: the time axis reaches two seconds
+    // past the last frame in use (the scene's end or the last segment's).
+    void updateScrollBars();
+    // The time axis: the visible range moved to start at the frame, halved or doubled around the
+    // current frame, or the whole frame range.
+    void scrollToFrame(int start);
+    void zoomIn();
+    void zoomOut();
+    void zoomToFit();
+
+    // ---------------------------------------------------------------- geometry
+    // The client x of the ruler's left edge: where frame mappings start.
+    int barsLeft() const;
+    const TimelinePixels& pixels() const { return pixels_; }
+    // Row i's rectangle in client coordinates; empty when the row is not shown.
+    vqRect rowRect(int row) const;
+    // Bar index of row in client coordinates; empty when either is not shown.
+    vqRect barRect(int row, int index) const;
+    TimelineTrackRow* getTrackRow(int index) const;
+    TimelineController& controller() { return controller_; }
+    vqScrollbar* getVerticalScrollBar() const { return verticalBar_.get(); }
+    vqScrollbar* getHorizontalScrollBar() const { return horizontalBar_.get(); }
+
+    // ---------------------------------------------------------------- rows
+    // The rows made again when they no longer show the scene's tracks (force: always), then laid
+    // out and painted.
+    void resyncRows(bool force);
+    // Whether every row shows the scene's track at its index with a bar for each of the track's
+    // segments in order. Only pointers are compared, so that rows left pointing at tracks an undo
+    // deleted are told apart without being read.
+    bool rowsInStep() const;
+    void redrawRows() override;
+    void layoutRows() override;
+    void onChanges(const ChangeSet& changes) override;
+
+    // ---------------------------------------------------------------- events
+    bool draw(vqEvent& event) override;
+    bool onMouseDown(vqEvent& event) override;
+    bool onMouseMove(vqEvent& event) override;
+    bool onMouseUp(vqEvent& event) override;
+    bool onMouseWheel(float dx, float dy) override;
+    bool onKeyDown(vqEvent& event) override;
+    bool onControlChange(vqControl& control, const vqControlChange& change) override;
+    bool onResize(vqEvent& event) override;
+
+  protected:
+    std::unique_ptr<OrvikTrackControl> makeRow(AnimTrack* track) override;
+
+  private:
+    // A press on a bar, until the release.
+    struct Press {
+        bool active = false;
+        int row = -1;         // the timeline row
+        int modelRow = -1;    // the controller's row
+        int index = -1;       // the segment's index in its track
+        TimelineController::DragTarget target = TimelineController::DragTarget::selectedRun;
+        int pressX = 0;
+        int edgeFrame = 0;    // the frame at the grabbed edge when the press came
+        bool shift = false;
+        bool dragging = false;
+        int offset = 0;
+    };
+    // Before the rows or the model are read: both made again when an edit (an undo, a deletion)
+    // replaced the scene's tracks and its announcement has not come yet. False while the model
+    // is still bound to a scene that was replaced (the timeline's commands then wait).
+    bool bringRowsInStep();
+    // The row under client y, -1 when none.
+    int rowAtY(int y) const;
+    // The frames the pointer at client x has moved the pressed edge, snapped and caught by the
+    // time marker.
+    int dragOffset(int x, bool snap);
+    void dragStep(int x, bool snap, vqChangePhase phase);
+    // The ruler's visible range taken, the scene given it, the rows laid out again.
+    void takeVisibleRange(int start, int end);
+
+    vqTimeline& ruler_;
+    TimelineModel& model_;
+    OrvikTrackManager& tracks_;
+    ChangeAnnouncer* announcer_;
+    TimelineController controller_;
+    TimelinePixels pixels_;
+    TimelineSegmentDrags snapping_;
+    vqWindow* nameColumn_ = nullptr;
+    std::function<void(int)> nameColumnScroll_;
+    std::unique_ptr<vqScrollbar> verticalBar_, horizontalBar_;
+    std::unique_ptr<vqPictureButton> zoomOutButton_, zoomInButton_, fitButton_;
+    int firstRow_ = 0;
+    Press press_;
+};
