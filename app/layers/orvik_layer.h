@@ -33,6 +33,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "core/a_string.h"
 #include "core/name_ref.h"
@@ -390,5 +391,5 @@ class OrvikLayer : public vqDragCtl {
     OrvikLayerHost* host_ = nullptr;
 };
 
-// levels copies of three blanks followed by the text, in a buffer the next call overwrites.
-const char* indentText(const char* text, int levels);
+// levels copies of three blanks followed by the text.
+std::string indentText(const char* text, int levels);

@@ -6,6 +6,7 @@
 // every layout of the list; the expanded state lives in the member (open_hierarchy), so it
 // survives the list being built again.
 
+#include <algorithm>
 #include <cstring>
 
 #include "animation/anim_track.h"
@@ -335,7 +336,7 @@ void OrvikLayer::addToParentMenu(vqMenu* menu, int depth, int* nextValue) {
     DAGNode* node = getMemberNode();
     if (!node || !menu) return;
     if (children_.isEmpty()) {
-        menu->addItem(indentText(node->getName(), depth), (*nextValue)++);
+        menu->addItem(indentText(node->getName(), depth).c_str(), (*nextValue)++);
         return;
     }
     if (isTopLevelNode(node)) {
@@ -352,7 +353,7 @@ void OrvikLayer::addToParentMenu(vqMenu* menu, int depth, int* nextValue) {
             child->addToParentMenu(menu, depth, nextValue);
         return;
     }
-    menu->addItem(indentText(node->getName(), depth), (*nextValue)++);
+    menu->addItem(indentText(node->getName(), depth).c_str(), (*nextValue)++);
     for (OrvikLayer* child : children_)
         child->addToParentMenu(menu, depth + 1, nextValue);
 }
@@ -413,16 +414,10 @@ void OrvikLayer::dumpRow(FILE* out, int depth) const {
         child->dumpRow(out, depth + 1);
 }
 
-const char* indentText(const char* text, int levels) {
-    // Member names are at most 255 bytes; the indent is three blanks a level.
-    static char buffer[1024];
-    int at = 0;
-    for (int i = 0; i < levels && at + 3 < static_cast<int>(sizeof buffer) - 1; ++i) {
-        std::memcpy(buffer + at, "   ", 3);
-        at += 3;
-    }
-    std::snprintf(buffer + at, sizeof buffer - at, "%s", text ? text : "");
-    return buffer;
+std::string indentText(const char* text, int levels) {
+    std::string indented(3 * std::max(levels, 0), ' ');
+    indented += text ? text : "";
+    return indented;
 }
 
 bool OrvikLayer::isTopLevelNode(const DAGNode* node) {

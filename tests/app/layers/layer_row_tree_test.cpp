@@ -314,8 +314,8 @@ TEST_F(LayerRowTree, RowsFindTheTextBlockTheyBelongTo) {
 }
 
 TEST_F(LayerRowTree, ParentMenuNumbersOnlyTheRowsThatGetAnItem) {
-    EXPECT_STREQ(indentText("Name", 0), "Name");
-    EXPECT_STREQ(indentText("Name", 2), "      Name");
+    EXPECT_EQ(indentText("Name", 0), "Name");
+    EXPECT_EQ(indentText("Name", 2), "      Name");
     buildFixtureScene();
     buildRows();
     vqMenu menu(vqRect(0, 0, 143, 18), holder.get(), 99);
