@@ -398,7 +398,7 @@ class OrvikTrackManager {
     // The scene's selection carried to the timeline at the current frame: each selected node's
     // first row selected with its segment under the marker. 0.
     int syncSegmentSelection();
-    // Every row's segment selection cleared (with flag or index -1: the rows' selection too),
+    // Every row's segment selection cleared (with flag: the rows' selection too),
     // then every segment of row index selected, or of every row (-1) selected with flag on and
     // left deselected with it off; the current mark stays while its segment stays selected. 0.
     int selectRows(int index, bool flag);

@@ -90,8 +90,9 @@ int OrvikTrackManager::selectRows(int index, bool flag) {
     const OrvikTrackSegmentControl* current = findCurrentSegment();
     for (int r = 0; r < getRowCount(); ++r) {
         OrvikTrackControl* row = getTrackControl(r);
-        // Deselecting every row leaves no row selected either.
-        if (flag || index < 0) row->setSelected(false);
+        // The rows' own selection goes only with the flag: a press on a track's name selects
+        // its row and then clears every bar with (-1, false), and the row must stay selected.
+        if (flag) row->setSelected(false);
         for (int s = 0; s < row->getSegmentControlCount(); ++s)
             if (row->getSegmentControlAt(s)->isSelected())
                 row->getSegmentControlAt(s)->setSelected(false);

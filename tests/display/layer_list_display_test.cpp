@@ -190,15 +190,16 @@ class LayerListDisplayTest : public titleview::TitleViewDisplayTest {
 };
 
 TEST_F(LayerListDisplayTest, SelectHideRenameAndReorderTracksWithUndo) {
-    // A click on the title's row selects its node; Ctrl and a click on the other adds it.
+    // A click on the title's row selects its node; Shift and a click on the other adds it (in the
+    // timeline a track row's press extends the selection with Shift only).
     ASSERT_TRUE(clickAt(kNameX, rowY(0)));
     std::string text = saved();
 
     ASSERT_FALSE(text.empty()) << "the project was not saved";
     EXPECT_TRUE(savedSelected(text, "Title"));
     EXPECT_FALSE(savedSelected(text, "Spare"));
-    ASSERT_TRUE(xdoInFrame({"keydown", "ctrl", "mousemove", std::to_string(kNameX),
-                            std::to_string(rowY(1)), "click", "1", "keyup", "ctrl"}));
+    ASSERT_TRUE(xdoInFrame({"keydown", "shift", "mousemove", std::to_string(kNameX),
+                            std::to_string(rowY(1)), "click", "1", "keyup", "shift"}));
     text = saved();
     EXPECT_TRUE(savedSelected(text, "Title"));
     EXPECT_TRUE(savedSelected(text, "Spare"));
