@@ -183,6 +183,7 @@ OrvikTrackControl* OrvikTrackManager::findRowOfSegment(const OrvikTrackSegmentCo
 OrvikTrackControl* OrvikTrackManager::findTrackControlForNode(const DAGNode* node,
                                                               int* outRow) const {
     if (!timeline_) return nullptr;
+    timeline_->catchUpWithTracks();
     if (!node) {
         setIndex(outRow, -1);
         return nullptr;

@@ -191,6 +191,10 @@ class OrvikMultiTrackControl {
     // Drawing: the panel's control; nothing here.
     virtual void redrawRows() {}
     virtual void layoutRows() {}
+    // Before the manager reads the rows for someone else (the track names drawn or pressed):
+    // rows left pointing at tracks an edit replaced, before its announcement came, are made
+    // again. The panel's control; nothing here.
+    virtual void catchUpWithTracks() {}
 
   protected:
     // The row for a track: the panel's row.

@@ -271,11 +271,20 @@ void TimelineMultiTrack::zoomToFit() {
 // ---------------------------------------------------------------------------- rows
 
 void TimelineMultiTrack::resyncRows(bool force) {
+    if (resyncing_) return;
+    resyncing_ = true;
     // Rows whose tracks may be gone let go of them unread and are made again.
     if (force || !rowsInStep()) removeAllRows(false);
     tracks_.syncTimelineRows();
     layoutRows();
     updateScrollBars();
+    resyncing_ = false;
+}
+
+void TimelineMultiTrack::catchUpWithTracks() {
+    // A drag keeps its rows whole until it ends; rows being made are read as they are.
+    if (press_.dragging || resyncing_) return;
+    if (!rowsInStep()) resyncRows(true);
 }
 
 bool TimelineMultiTrack::rowsInStep() const {

@@ -106,6 +106,7 @@ class TimelineMultiTrack : public vqControl, public OrvikMultiTrackControl, publ
     // segments in order. Only pointers are compared, so that rows left pointing at tracks an undo
     // deleted are told apart without being read.
     bool rowsInStep() const;
+    void catchUpWithTracks() override;
     void redrawRows() override;
     void layoutRows() override;
     void onChanges(const ChangeSet& changes) override;
@@ -141,6 +142,8 @@ class TimelineMultiTrack : public vqControl, public OrvikMultiTrackControl, publ
     // replaced the scene's tracks and its announcement has not come yet. False while the model
     // is still bound to a scene that was replaced (the timeline's commands then wait).
     bool bringRowsInStep();
+    // Set while the rows are made again: the manager's lookups during it read them as they are.
+    bool resyncing_ = false;
     // The row under client y, -1 when none.
     int rowAtY(int y) const;
     // The frames the pointer at client x has moved the pressed edge, snapped and caught by the

@@ -80,8 +80,10 @@ TEST_F(TrackSyncTest, SelectRowsSelectsOrClearsWholeRows) {
         bool flag;
         const char* expected;
     };
-    // Before each case: track A flagged, B's first segment selected and current.
-    for (const Case& c : {Case{-1, false, "r--- r-- r-"}, Case{-1, true, "rSSS rCS rS"},
+    // Before each case: track A flagged, B's first segment selected and current. Every bar
+    // cleared without the flag leaves the rows' own selection (a press on a track's name relies
+    // on it).
+    for (const Case& c : {Case{-1, false, "R--- r-- r-"}, Case{-1, true, "rSSS rCS rS"},
                           Case{2, false, "R--- r-- rC"}, Case{1, true, "r--- rCS r-"}}) {
         manager.clearRowSelection(nullptr);
         getSceneTrack(0)->setSelected(true);
