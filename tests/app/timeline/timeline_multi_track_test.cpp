@@ -47,22 +47,15 @@ TEST(TimelineBarGeometry, APressTakesTheEdgeZonesOrTheBody) {
         int left, right, x;
         Part part;
     } const cases[] = {
-        {100, 140, 99, Part::none},
-        {100, 140, 100, Part::startEdge},
-        {100, 140, 104, Part::startEdge},
-        {100, 140, 105, Part::body},
-        {100, 140, 134, Part::body},
-        {100, 140, 135, Part::endEdge},
-        {100, 140, 139, Part::endEdge},
-        {100, 140, 140, Part::none},
+        {100, 140, 99, Part::none},       {100, 140, 100, Part::startEdge},
+        {100, 140, 104, Part::startEdge}, {100, 140, 105, Part::body},
+        {100, 140, 134, Part::body},      {100, 140, 135, Part::endEdge},
+        {100, 140, 139, Part::endEdge},   {100, 140, 140, Part::none},
         // 12 pixels: 4-pixel zones.
-        {0, 12, 3, Part::startEdge},
-        {0, 12, 4, Part::body},
-        {0, 12, 7, Part::body},
-        {0, 12, 8, Part::endEdge},
+        {0, 12, 3, Part::startEdge},      {0, 12, 4, Part::body},
+        {0, 12, 7, Part::body},           {0, 12, 8, Part::endEdge},
         // 2 pixels: no zones, all body; no width: nothing to take.
-        {50, 52, 50, Part::body},
-        {50, 52, 51, Part::body},
+        {50, 52, 50, Part::body},         {50, 52, 51, Part::body},
         {50, 50, 50, Part::none},
     };
     for (const Case& c : cases) {
@@ -257,8 +250,8 @@ TEST_F(TimelineMultiTrackTest, BarsStandAtTheRulersPixelOfTheirFramesAtEveryZoom
 }
 
 // A click selects a bar alone, Shift-click extends the row's run, a click in an empty part of a
-// row selects the row instead and one below the rows selects nothing; a press that never moves a
-// frame changes no frame and records no undo state.
+// row selects the row instead and one below the rows selects nothing; a press that never moves a frame changes no frame and records no
+// undo state.
 TEST_F(TimelineMultiTrackTest, ClicksSelectBarsAndRecordNothing) {
     const int y0 = rowMiddleY(0);
     mouse(MouseAction::LeftClick, middleOf(4), y0);
@@ -354,8 +347,8 @@ TEST_F(TimelineMultiTrackTest, EdgeDragsStopAtFrameZeroNeighboursAndOneFrame) {
 }
 
 // A dragged end edge goes to the frame under the pointer; with Shift it snaps to another row's
-// segment's first frame within a fiftieth of the view (2 frames of 100); a pointer within 5 pixels
-// of the time marker puts the edge on it, Shift or not. Each case is undone before the next.
+// segment's first frame within a fiftieth of the view (2 frames of 100); a pointer within 5 pixels of the
+// time marker puts the edge on it, Shift or not. Each case is undone before the next.
 TEST_F(TimelineMultiTrackTest, EdgesSnapWithShiftAndStopOnTheTimeMarker) {
     struct Case {
         int pointerFrame;  // the frame after the pose's new last frame, under the pointer
@@ -365,8 +358,8 @@ TEST_F(TimelineMultiTrackTest, EdgesSnapWithShiftAndStopOnTheTimeMarker) {
     } const cases[] = {
         {31, false, 80, "P0-30 p40-49"},
         {21, false, 80, "P0-20 p40-49"},
-        {21, true, 80, "P0-19 p40-49"},  // snapped to row 0's second pose's first frame
-        {23, true, 80, "P0-22 p40-49"},  // 3 frames off: no snap
+        {21, true, 80, "P0-19 p40-49"},   // snapped to row 0's second pose's first frame
+        {23, true, 80, "P0-22 p40-49"},   // 3 frames off: no snap
         // The pointer a pixel short of frame 25 (last 24) but within 5 pixels of the marker at
         // 25: the marker's frame is the last.
         {25, false, 25, "P0-25 p40-49"},
@@ -430,8 +423,7 @@ TEST_F(TimelineMultiTrackTest, ASelectedTrackDeletedTakesItsRowAlong) {
 // The wheel and the scroll bars scroll the rows and the time axis: the name column is told the
 // first row shown, and the ruler and the scene the visible frames.
 TEST_F(TimelineMultiTrackTest, ScrollingKeepsTheNameColumnAndTheRulerInStep) {
-    for (int i = 0; i < 30; ++i)
-        posedTrack(("R" + std::to_string(i)).c_str(), {{i, i + 9, false}});
+    for (int i = 0; i < 30; ++i) posedTrack(("R" + std::to_string(i)).c_str(), {{i, i + 9, false}});
     scene().announce(ChangeKind::tracks);
     deliver();
     ASSERT_EQ(timeline->getRowCount(), 32);
