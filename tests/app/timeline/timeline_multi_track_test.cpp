@@ -281,9 +281,8 @@ TEST_F(TimelineMultiTrackTest, AControlPressBringsTheMarkerToTheCurrentSegment) 
     panel->setTime(50, false);
     panel->syncMarkerToSegment();
     EXPECT_EQ(panel->getRuler()->getCurrentFrame(), 50) << "no current segment";
-    mouse(MouseAction::LeftClick, middleOf(25), rowMiddleY(0));
-    deliver();
-    // The click selects the bar; the mark of the current one is the segment's own.
+    // The pose 20-29 selected and current, as a click on its bar leaves it.
+    trackA->getSegment(2)->setSelected(true);
     trackA->getSegment(2)->setCurrent(true);
     struct Case {
         bool sync;
