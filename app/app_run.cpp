@@ -89,6 +89,7 @@ bool TolbrentApp::runWorkspace() {
     frameManager_->createFrameWindow(false, false);
     adoptOutputPanel();
     adoptTimelinePanel();
+    adoptAnimControlPanel();
     adoptScenePreview();
     adoptObjectDrawing();
     if (SceneX* document = documentScene())

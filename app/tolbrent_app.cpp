@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "animation/orvik_track_manager.h"
+#include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/panel_refreshes.h"
 #include "app/panels/orvik_3d_panel.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
@@ -166,6 +167,17 @@ void TolbrentApp::adoptTimelinePanel() {
     auto panel = std::make_unique<OrvikAnimTimelinePanel>(holder, trackManager_.get());
     panel->showTracks(*timelineModel_, &sceneManager_->changes());
     frameManager_->adoptPanel(kTimelinePanelId, std::move(panel));
+}
+
+void TolbrentApp::adoptAnimControlPanel() {
+    using Panel = OrvikAnimControlPanel;
+    vqPanel* holder = frameManager_->getPanelHolder(Panel::kPanelId, true);
+    if (!holder) return;
+    auto panel = std::make_unique<Panel>(vqRect(0, 0, Panel::kContentWidth, Panel::kContentHeight),
+                                         holder, *sceneManager_, trackManager_.get());
+    panel->setContentWidth(Panel::kContentWidth, false);
+    panel->setContentHeight(Panel::kContentHeight, false);
+    frameManager_->adoptPanel(Panel::kPanelId, std::move(panel));
 }
 
 // Until the Object Drawing panel is built, its frame hosts one vector drawing view and its shelf.

@@ -184,8 +184,9 @@ class OrvikSceneManager : public CommandEnabler {
     void setViewerMode(int32_t mode) { viewerMode = mode; }
     void setViewerTool(int32_t tool) { viewerTool = tool; }
     void setObjectAxisMode(bool on) { objectAxisMode = on; }
-    void setAnimationWindowAdvanced(bool on) { advancedAnimationWindow = on; }
-    bool isAnimationWindowAdvanced() const { return advancedAnimationWindow; }
+    // The Animation Controls panel's control set: false Easy, true Advanced.
+    void setAdvancedAnimControls(bool on) { advancedAnimationWindow = on; }
+    bool getAdvancedAnimControls() const { return advancedAnimationWindow; }
     void setFragDialogPos(int32_t x, int32_t y) {
         fragDialogX = x;
         fragDialogY = y;

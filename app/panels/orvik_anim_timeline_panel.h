@@ -112,6 +112,17 @@ class OrvikAnimTimelinePanel : public vqPanelChild {
     // follow: the ruler's command. 0.
     int setTime(int frame, bool notify);
 
+    // ---------------------------------------------------------------- the Animation Controls'
+    // controls (orvik_anim_timeline_panel_control_drag.cpp)
+    // One of them is held (from its press to its release): the edit under way is theirs.
+    void beginControlDrag() { controlDragging_ = true; }
+    void endControlDrag() { controlDragging_ = false; }
+    bool isControlDragging() const { return controlDragging_; }
+    // With the "TimelineSync" preference on (on without a scene manager), the marker goes to the
+    // first frame of the current segment, unless it is there already or there is none; the scene
+    // follows as for setTime.
+    void syncMarkerToSegment();
+
     // ---------------------------------------------------------------- commands
     bool onCommand(vqEvent& event) override;
     // Home (Shift: the work start), Ctrl+Up and Ctrl+Down (Shift: by 10) move the time; every
@@ -213,6 +224,7 @@ class OrvikAnimTimelinePanel : public vqPanelChild {
     void goToFrame(int frame);
 
     OrvikTrackManager* tracks_ = nullptr;
+    bool controlDragging_ = false;
 
     // Child windows, deleted with the panel.
     std::unique_ptr<vqPictureButton> firstFrameButton_, previousFrameButton_,

@@ -51,10 +51,11 @@ class vqPanelChild : public vqTabbedWindow {
     // The UI-state factory of a panel that keeps no interface state: no record.
     static vqUIState* createUIState() { return nullptr; }
 
-  private:
+  protected:
     // The hosting vqPanel laid out again, when the panel has one.
     void relayoutHolder();
 
+  private:
     bool panelFlag_ = true;
     int32_t contentWidth_ = 0;
     int32_t contentHeight_ = 0;

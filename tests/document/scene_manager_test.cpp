@@ -398,14 +398,14 @@ TEST_F(SceneManagerTest, SmallAccessorsStoreTheirValues) {
     manager.setViewerMode(OrvikSceneManager::kViewerModeObject);
     manager.setViewerTool(9);
     manager.setObjectAxisMode(true);
-    manager.setAnimationWindowAdvanced(true);
+    manager.setAdvancedAnimControls(true);
     manager.setFragDialogPos(-5, 8);
     int32_t x = 0, y = 0;
     manager.getFragDialogPos(x, y);
     EXPECT_EQ(manager.viewerMode, 1);
     EXPECT_EQ(manager.viewerTool, 9);
     EXPECT_TRUE(manager.objectAxisMode);
-    EXPECT_TRUE(manager.isAnimationWindowAdvanced());
+    EXPECT_TRUE(manager.getAdvancedAnimControls());
     EXPECT_EQ(x, -5);
     EXPECT_EQ(y, 8);
     EXPECT_EQ(manager.getTextVariableBatchCount(), 0);

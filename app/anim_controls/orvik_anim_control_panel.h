@@ -1,0 +1,206 @@
+#pragma once
+// OrvikAnimControlPanel: the Animation Controls panel (panel id 3), where the user sets up the
+// segment selected in the animation timeline: a pose or a transition of an object track, a
+// camera track or a warp. Two control sets: "Easy", one strip of the most used controls per
+// segment kind, and "Advanced", a pane with a full page per segment kind. Which set shows is the
+// scene manager's flag (getAdvancedAnimControls), not the panel's; the two boxes "Easy" (id 1)
+// and "Advanced" (id 2) show it.
+//
+// The panel keeps no pointer into the animation model: every refresh and command asks the track
+// manager for the current selection and works on what it gets back.
+//
+// Its windows are built by the frame (anim_control_frame.h: the boxes, the seventeen groups, the
+// Easy strips and the Advanced pane's fixed column) and the pose pages (anim_pose_pages.h), each
+// holding the pointers of what it made. The panel owns them all (createControl) and deletes them,
+// the controls before the groups that hold them, when it goes. Everywhere else a control is
+// reached by its command id (findControl).
+//
+// Every control's change ends in onCommand as a command of the control's id: a drag's press
+// first sends kBeforeChange (one undo snapshot per drag), then the values. onCommand routes the
+// id to one handler by the ranges of handlerFor; an id no handler knows goes on to the parent
+// window when its value is not negative. The last commands routed are kept in commandLog().
+//
+// Files: this panel's life, routing and refresh (orvik_anim_control_panel.cpp), its layout
+// (orvik_anim_control_panel_layout.cpp), the pose controls <-> model
+// (orvik_anim_control_panel_pose_controls.cpp), the refresh from the selection and the pose
+// commands (orvik_anim_control_panel_refresh.cpp, _pose_commands.cpp, _parent_menus.cpp); what
+// is not built yet answers in orvik_anim_control_panel_stubs.cpp. UI thread only.
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/anim_controls/anim_command_log.h"
+#include "app/anim_controls/anim_control_frame.h"
+#include "app/anim_controls/anim_pose_pages.h"
+#include "app/panels/vq_panel_child.h"
+
+class AnimPathAction;
+class AnimPoseSettings;
+class AnimTrackSegment;
+class AnimVis;
+class OrvikSceneManager;
+class OrvikTrackControl;
+class OrvikTrackManager;
+class WarpInstance;
+class vqControl;
+
+class OrvikAnimControlPanel : public vqPanelChild {
+  public:
+    static constexpr int kPanelId = 3;
+    // The content size the frame manager gives the panel; its holder scrolls below it.
+    static constexpr int kContentWidth = 975, kContentHeight = 411;
+    // The value a control sends just before a change (a drag's press).
+    static constexpr int kBeforeChange = -12345;
+    // The control set boxes.
+    static constexpr int kEasyBoxId = 1, kAdvancedBoxId = 2;
+    static constexpr const char* kWindowName = "AnimControls";
+    static const char* const kTitle;
+    static const char* const kDescription;
+
+    // A hidden child of parent, created at once, with every control built. tracks may be null
+    // (no timeline: every selection is empty).
+    OrvikAnimControlPanel(const vqRect& rect, vqWindow* parent, OrvikSceneManager& scenes,
+                          OrvikTrackManager* tracks);
+    ~OrvikAnimControlPanel() override;
+
+    // ================================================================ the panel itself: life,
+    // routing and refresh
+    void getTypeName(char* out) const override;
+    // Routes the command by its id (handlerFor), records it in the command log and answers the
+    // handler's result; an id of no handler goes to the parent when its value is not negative,
+    // and false is answered.
+    bool onCommand(vqEvent& event) override;
+    // A control's change becomes the command of its id (kBeforeChange first at a drag's press);
+    // Tab in a field moves the focus and goes no further.
+    bool onControlChange(vqControl& control, const vqControlChange& change) override;
+    // Lays the segment panes out again; false.
+    bool onResize(vqEvent& event) override;
+    // Does nothing: the controls keep their state.
+    void initialize() override;
+    // A new document: nothing (the next refresh shows it).
+    void updatePanel(int) override {}
+    // The selection, the tracks or the control set changed: refreshContents.
+    void refreshPanel(int reason) override { refreshContents(reason); }
+    // The boxes show the scene manager's flag; then fillParentMenus, showSegmentTimes and
+    // refreshFromSelection(-1); then the holder lays the panel out again. reason is not read.
+    void refreshContents(int reason);
+    // The panel keeps no interface state: the three state operations stay the base's (nothing).
+
+    // Which handler an id goes to; parent for an id no handler knows.
+    static AnimCommandHandler handlerFor(int id);
+    // The command the change stands for (its value), none for a change that is no command (a
+    // hover, a double click).
+    static std::optional<int> commandValueOf(const vqControlChange& change);
+
+    // The control set: the scene manager's flag.
+    bool isAdvancedSet() const;
+    // The window the panel made whose getId is id (a control's command id); null when none.
+    vqWindow* findControl(int id) const;
+    template <typename T>
+    T* findControlAs(int id) const {
+        return dynamic_cast<T*>(findControl(id));
+    }
+    // Makes a window with the arguments and keeps it: the panel deletes it, in the reverse of
+    // the order of making, with itself.
+    template <typename T, typename... Args>
+    T* createControl(Args&&... args) {
+        auto made = std::make_unique<T>(std::forward<Args>(args)...);
+        T* window = made.get();
+        ownedWindows_.push_back(std::move(made));
+        return window;
+    }
+    std::size_t ownedWindowCount() const { return ownedWindows_.size(); }
+
+    OrvikSceneManager& sceneManager() const { return scenes_; }
+    OrvikTrackManager* trackManager() const { return tracks_; }
+    const AnimCommandLog& commandLog() const { return commandLog_; }
+    AnimCommandLog& commandLog() { return commandLog_; }
+
+    AnimControlFrame& frame() { return frame_; }
+    ObjectPosePage& objectPose() { return objectPose_; }
+    WarpPosePage& warpPose() { return warpPose_; }
+    CameraPosePage& cameraPose() { return cameraPose_; }
+
+    // The control set boxes (1, 2): the flag set, the boxes shown as a radio pair, the page of
+    // the selection chosen again and the holder laid out again. The segment time fields (10069,
+    // 10071) are routed here but not taken yet: they change nothing. False.
+    virtual bool onModeAndTimeCommand(vqEvent& event);
+
+    // ================================================================ The frame and its layout
+    // 235 with the Advanced set, 65 with the Easy set (the height of the segment panes).
+    virtual int getSegmentPaneHeight();
+    // Sizes the panel's content and places the groups for the control set and the client size.
+    // 0.
+    virtual int layOutSegmentPanes();
+
+    // ================================================================ Pose pages' controls
+    // (objectPose_, warpPose_, cameraPose_ below; built by their build operations)
+
+    // ================================================================ Pose controls <-> model
+    // 0 each.
+    virtual int resetPoseControls();
+    virtual int updatePoseControls(AnimTrackSegment* pose);
+    // flag is not read; resetActionValues: an action was just chosen.
+    virtual int updatePoseDependentControls(bool flag, bool resetActionValues);
+    // Fill out (freshly made with the model's defaults) from the controls; the command's id and
+    // value are those being handled.
+    void readPoseSettingsControls(AnimPoseSettings& out, int commandId, int commandValue);
+    void readPoseActionControls(AnimPathAction& out, int commandId);
+    // commandId is not read.
+    void readPoseVisibilityAction(AnimVis& vis, int commandId);
+    void readWarpControls(WarpInstance& warp);
+
+    // ================================================================ Refresh and pose commands
+    // 0 each, but fillParentMenus.
+    virtual int showNoSegmentPage();
+    // The pose is not read.
+    virtual int showOldPosePage(AnimTrackSegment* pose);
+    virtual int showPosePage(AnimTrackSegment* pose);
+    virtual int showSegmentTimes();
+    // frame: -1 for the selected segment, else the segment of the row's track at that frame.
+    virtual int refreshFromSelection(int frame);
+    virtual void fillParentMenus();
+    // False.
+    virtual bool onPoseCommand(vqEvent& event);
+
+    // ================================================================ Transition pages, Easy
+    // forwarding, presets and the time text hooks (not built yet: they answer 0 or false)
+    virtual int showOldTransitionPage(AnimTrackSegment* transition);
+    virtual int showTransitionPage(OrvikTrackControl* row, AnimTrackSegment* transition);
+    virtual int updateTransitionControls(OrvikTrackControl* row, AnimTrackSegment* transition);
+    // resetValues: an action was just chosen.
+    virtual int updatePathActionControls(bool resetValues);
+    void readPathActionControls(AnimPathAction& out, int commandId);
+    void readTransitionVisibilityAction(AnimVis& vis, int commandId);
+    virtual bool onTransitionCommand(vqEvent& event);
+    virtual bool onEasyControlCommand(vqEvent& event);
+    virtual bool onCameraTransitionCommand(vqEvent& event);
+    virtual void fillPresetMenus();
+    // name: 256 characters, holding the proposed name, receives the answer; false: cancelled.
+    virtual bool askPresetName(char* name);
+    virtual int onPosePresetMenu(vqEvent& event);
+    virtual int onPoseActionPresetMenu(vqEvent& event);
+    virtual int onTransitionPresetMenu(vqEvent& event);
+    virtual int onPathActionPresetMenu(vqEvent& event);
+    virtual int onFragmentationPresetMenu(vqEvent& event);
+    void showSegmentTimesAsText();
+    void readSegmentTimesFromText();
+
+  private:
+    // The two boxes show the control set of the scene manager's flag.
+    void showControlSetInBoxes();
+
+    OrvikSceneManager& scenes_;
+    OrvikTrackManager* tracks_;
+    // Every window the panel made, in the order of making.
+    std::vector<std::unique_ptr<vqWindow>> ownedWindows_;
+    AnimCommandLog commandLog_;
+
+    AnimControlFrame frame_;
+    ObjectPosePage objectPose_;
+    WarpPosePage warpPose_;
+    CameraPosePage cameraPose_;
+};

@@ -1,0 +1,121 @@
+// The panel's operations that are not built yet: each answers as a panel with nothing to show
+// or change would (0, false, nothing filled), so that the panel can be made, routed and
+// refreshed meanwhile. One operation a block; a block goes when its operation is built.
+
+#include "app/anim_controls/orvik_anim_control_panel.h"
+
+int OrvikAnimControlPanel::getSegmentPaneHeight() {
+    return 0;
+}
+
+int OrvikAnimControlPanel::layOutSegmentPanes() {
+    return 0;
+}
+
+int OrvikAnimControlPanel::resetPoseControls() {
+    return 0;
+}
+
+int OrvikAnimControlPanel::updatePoseControls(AnimTrackSegment*) {
+    return 0;
+}
+
+int OrvikAnimControlPanel::updatePoseDependentControls(bool, bool) {
+    return 0;
+}
+
+void OrvikAnimControlPanel::readPoseSettingsControls(AnimPoseSettings&, int, int) {}
+
+void OrvikAnimControlPanel::readPoseActionControls(AnimPathAction&, int) {}
+
+void OrvikAnimControlPanel::readPoseVisibilityAction(AnimVis&, int) {}
+
+void OrvikAnimControlPanel::readWarpControls(WarpInstance&) {}
+
+int OrvikAnimControlPanel::showNoSegmentPage() {
+    return 0;
+}
+
+int OrvikAnimControlPanel::showOldPosePage(AnimTrackSegment*) {
+    return 0;
+}
+
+int OrvikAnimControlPanel::showPosePage(AnimTrackSegment*) {
+    return 0;
+}
+
+int OrvikAnimControlPanel::showSegmentTimes() {
+    return 0;
+}
+
+int OrvikAnimControlPanel::refreshFromSelection(int) {
+    return 0;
+}
+
+void OrvikAnimControlPanel::fillParentMenus() {}
+
+bool OrvikAnimControlPanel::onPoseCommand(vqEvent&) {
+    return false;
+}
+
+int OrvikAnimControlPanel::showOldTransitionPage(AnimTrackSegment*) {
+    return 0;
+}
+
+int OrvikAnimControlPanel::showTransitionPage(OrvikTrackControl*, AnimTrackSegment*) {
+    return 0;
+}
+
+int OrvikAnimControlPanel::updateTransitionControls(OrvikTrackControl*, AnimTrackSegment*) {
+    return 0;
+}
+
+int OrvikAnimControlPanel::updatePathActionControls(bool) {
+    return 0;
+}
+
+void OrvikAnimControlPanel::readPathActionControls(AnimPathAction&, int) {}
+
+void OrvikAnimControlPanel::readTransitionVisibilityAction(AnimVis&, int) {}
+
+bool OrvikAnimControlPanel::onTransitionCommand(vqEvent&) {
+    return false;
+}
+
+bool OrvikAnimControlPanel::onEasyControlCommand(vqEvent&) {
+    return false;
+}
+
+bool OrvikAnimControlPanel::onCameraTransitionCommand(vqEvent&) {
+    return false;
+}
+
+void OrvikAnimControlPanel::fillPresetMenus() {}
+
+bool OrvikAnimControlPanel::askPresetName(char*) {
+    return false;
+}
+
+int OrvikAnimControlPanel::onPosePresetMenu(vqEvent&) {
+    return 0;
+}
+
+int OrvikAnimControlPanel::onPoseActionPresetMenu(vqEvent&) {
+    return 0;
+}
+
+int OrvikAnimControlPanel::onTransitionPresetMenu(vqEvent&) {
+    return 0;
+}
+
+int OrvikAnimControlPanel::onPathActionPresetMenu(vqEvent&) {
+    return 0;
+}
+
+int OrvikAnimControlPanel::onFragmentationPresetMenu(vqEvent&) {
+    return 0;
+}
+
+void OrvikAnimControlPanel::showSegmentTimesAsText() {}
+
+void OrvikAnimControlPanel::readSegmentTimesFromText() {}

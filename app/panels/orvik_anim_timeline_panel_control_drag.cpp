@@ -1,0 +1,20 @@
+// What the Animation Controls panel's controls ask of the timeline while one of them is pressed:
+// the marker brought to the segment the control edits.
+
+#include "animation/anim_track_segment.h"
+#include "animation/orvik_track_manager.h"
+#include "animation/timeline_controls.h"
+#include "app/panels/orvik_anim_timeline_panel.h"
+#include "document/scene_manager.h"
+#include "toolkit/controls/vq_timeline.h"
+
+void OrvikAnimTimelinePanel::syncMarkerToSegment() {
+    const OrvikSceneManager* scenes = sceneManagerServices().sceneManager();
+    if (scenes && !scenes->switches.timelineSync) return;
+    const OrvikTrackSegmentControl* current = tracks_ ? tracks_->findCurrentSegment() : nullptr;
+    const AnimTrackSegment* segment = current ? current->getSegment() : nullptr;
+    if (!segment) return;
+    const int start = segment->getFrameStart();
+    if (ruler_->getCurrentFrame() == start) return;
+    setTime(start, true);
+}
