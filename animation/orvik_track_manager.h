@@ -443,21 +443,6 @@ class OrvikTrackManager {
     // The node's group type written into its element records at the current frame.
     void updateGroupTypeInTrack(DAGNode* node);
 
-    // ---------------------------------------------------------------- the segment the panels
-    // edit (orvik_track_manager_current_segment.cpp)
-    // The timeline's selected bar: the current bar while it is selected, else the first selected
-    // bar of the rows from the top; null without one (or without a timeline).
-    OrvikTrackSegmentControl* getSelectedSegmentControl() const;
-    // The row holding the bar that is selected and current, its index in the row into outIndex;
-    // null (outIndex -1) when no bar is both.
-    OrvikTrackControl* findCurrentSegmentRow(int* outIndex) const;
-    // The first selected row; null.
-    OrvikTrackControl* getSelectedRow() const { return findFirstActiveRow(); }
-    // The row's segment at the index marked changed and its track prepared again from it (the
-    // transitions beside a changed pose follow), then the parent matrices of the tracks that
-    // hang on it. -1 for a null row or an index outside its track, else 0.
-    int recomputeFromSegment(OrvikTrackControl* row, int index);
-
     // The texts these operations show.
     static constexpr const char* kOneTrackAtATimeAlert =
         "You cannot duplicate more than one Track at a time.\rSelect a single Track and try again.";
