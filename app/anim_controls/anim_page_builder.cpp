@@ -4,13 +4,13 @@
 
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/anim_controls/orvik_anim_controls.h"
+#include "app/anim_controls/orvik_direction_control.h"
 #include "app/ui_strings.h"
 #include "core/vq_color.h"
 #include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_cap_ed.h"
 #include "toolkit/controls/vq_caption.h"
 #include "toolkit/controls/vq_checkbox.h"
-#include "toolkit/controls/vq_direction.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_fill.h"
 #include "toolkit/controls/vq_menu.h"
@@ -255,12 +255,13 @@ OrvikDirectionKnobControl* AnimPageBuilder::knob(const AnimKnobRow& row) {
     return k;
 }
 
-vqDirection* AnimPageBuilder::direction(const AnimDirectionRow& row) {
-    auto* d = panel_.createControl<vqDirection>(toVqRect(row.rect), group_, row.id,
-                                                vqDirectionOptions{.label = row.label.resolve(),
-                                                                   .h = row.first,
-                                                                   .v = row.second,
-                                                                   .sphere = row.twoAngles});
+OrvikDirectionControl* AnimPageBuilder::direction(const AnimDirectionRow& row) {
+    auto* d =
+        panel_.createControl<OrvikDirectionControl>(toVqRect(row.rect), group_, row.id,
+                                                    vqDirectionOptions{.label = row.label.resolve(),
+                                                                       .h = row.first,
+                                                                       .v = row.second,
+                                                                       .sphere = row.twoAngles});
     applyBuilderTexts(d, row.tip, row.help);
     return d;
 }

@@ -15,6 +15,7 @@
 
 class OrvikAnimControlPanel;
 class OrvikCheckboxControl;
+class OrvikDirectionControl;
 class OrvikDirectionKnobControl;
 class OrvikMenuControl;
 class OrvikRotationControl;
@@ -24,7 +25,6 @@ class vqButton;
 class vqCapEd;
 class vqCaption;
 class vqCheckbox;
-class vqDirection;
 class vqEditField;
 class vqFill;
 class vqMenu;
@@ -207,7 +207,7 @@ class AnimPageBuilder {
     OrvikScaleControl* scale(const AnimDialRow& row);
     OrvikRotationControl* rotation(const AnimDialRow& row);
     OrvikDirectionKnobControl* knob(const AnimKnobRow& row);
-    vqDirection* direction(const AnimDirectionRow& row);
+    OrvikDirectionControl* direction(const AnimDirectionRow& row);
     vqButton* button(const AnimButtonRow& row);
     std::vector<vqFill*> fills(std::initializer_list<AnimFillRow> rows);
 

@@ -9,9 +9,9 @@
 #include "app/anim_controls/anim_pose_page_texts.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/anim_controls/orvik_anim_controls.h"
+#include "app/anim_controls/orvik_direction_control.h"
 #include "toolkit/controls/vq_cap_ed.h"
 #include "toolkit/controls/vq_checkbox.h"
-#include "toolkit/controls/vq_direction.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_menu.h"
 

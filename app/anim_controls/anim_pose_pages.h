@@ -107,7 +107,7 @@ struct ObjectPosePage {
     std::array<vqEditField*, 3> moveFields{};
     std::array<vqScrollButton*, 3> moveArrows{};
     OrvikSliderControl* move = nullptr;              // 10267
-    vqDirection* direction = nullptr;                // 10269, the direction ball
+    OrvikDirectionControl* direction = nullptr;      // 10269
     OrvikRotationControl* commonRotation = nullptr;  // 10275
     OrvikRotationControl* localRotation = nullptr;   // 10276
     std::vector<vqFill*> fills;
