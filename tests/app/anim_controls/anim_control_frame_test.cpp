@@ -369,10 +369,18 @@ TEST_F(AnimControlFrameTest, ControlSetBoxesActAsRadioButtons) {
     EXPECT_TRUE(f.advancedBox->isChecked());
     EXPECT_FALSE(f.easyBox->isChecked());
     EXPECT_TRUE(scenes->getAdvancedAnimControls());
-    EXPECT_EQ(panel->getSegmentPaneHeight(), kAdvancedHeight);
+    // The switch lays the panes out again at the set's height.
+    EXPECT_EQ(rectOf(f.advancedPane).height(), kAdvancedHeight);
+    EXPECT_EQ(panel->getContentHeight(), kAdvancedHeight + 16);
     clickBox(f.advancedBox);
     EXPECT_TRUE(f.advancedBox->isChecked());
     EXPECT_TRUE(scenes->getAdvancedAnimControls());
+    clickBox(f.easyBox);
+    EXPECT_TRUE(f.easyBox->isChecked());
+    EXPECT_FALSE(f.advancedBox->isChecked());
+    EXPECT_FALSE(scenes->getAdvancedAnimControls());
+    EXPECT_EQ(rectOf(f.easyObjectPoseStrip).height(), kEasyHeight);
+    EXPECT_EQ(panel->getContentHeight(), kEasyHeight + 16);
 }
 
 // Sizes far from the design: the groups on the panel never get narrower than the strips are
