@@ -124,7 +124,9 @@ class OrvikAnimControlPanel : public vqPanelChild {
     WarpPosePage& warpPose() { return warpPose_; }
     CameraPosePage& cameraPose() { return cameraPose_; }
 
-    // The control set boxes (1, 2) and the segment time fields (10069, 10071). False.
+    // The control set boxes (1, 2): the flag set, the boxes shown as a radio pair, the page of
+    // the selection chosen again and the holder laid out again. The segment time fields (10069,
+    // 10071) are routed here but not taken yet: they change nothing. False.
     virtual bool onModeAndTimeCommand(vqEvent& event);
 
     // ================================================================ The frame and its layout
