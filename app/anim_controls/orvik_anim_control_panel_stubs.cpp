@@ -12,26 +12,6 @@ int OrvikAnimControlPanel::layOutSegmentPanes() {
     return 0;
 }
 
-int OrvikAnimControlPanel::resetPoseControls() {
-    return 0;
-}
-
-int OrvikAnimControlPanel::updatePoseControls(AnimTrackSegment*) {
-    return 0;
-}
-
-int OrvikAnimControlPanel::updatePoseDependentControls(bool, bool) {
-    return 0;
-}
-
-void OrvikAnimControlPanel::readPoseSettingsControls(AnimPoseSettings&, int, int) {}
-
-void OrvikAnimControlPanel::readPoseActionControls(AnimPathAction&, int) {}
-
-void OrvikAnimControlPanel::readPoseVisibilityAction(AnimVis&, int) {}
-
-void OrvikAnimControlPanel::readWarpControls(WarpInstance&) {}
-
 int OrvikAnimControlPanel::showNoSegmentPage() {
     return 0;
 }
