@@ -4,14 +4,6 @@
 
 #include "app/anim_controls/orvik_anim_control_panel.h"
 
-int OrvikAnimControlPanel::getSegmentPaneHeight() {
-    return 0;
-}
-
-int OrvikAnimControlPanel::layOutSegmentPanes() {
-    return 0;
-}
-
 int OrvikAnimControlPanel::showNoSegmentPage() {
     return 0;
 }
