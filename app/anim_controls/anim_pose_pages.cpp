@@ -241,10 +241,14 @@ const std::vector<AnimMenuItem>& animShuffleMenuItems() {
     return items;
 }
 
-void ObjectPosePage::build(OrvikAnimControlPanel& panel, const Groups& groups) {
+void ObjectPosePage::build(OrvikAnimControlPanel& panel) {
     using L = PoseLayoutSettings;
-    group = groups.page;
-    AnimPageBuilder b(panel, groups.page);
+    const AnimControlFrame& frame = panel.frame();
+    if (!frame.objectPosePage || !frame.poseMotionActionTab || !frame.poseVisibilityActionTab ||
+        !frame.poseFragmentationActionTab)
+        return;
+    group = frame.objectPosePage;
+    AnimPageBuilder b(panel, group);
 
     // ---- Pose Positioning ----
     posePresets = b.presetMenu(10330, {397, 9, 544, 26}, {"Pose Presets", 348}, nullptr);
@@ -463,13 +467,13 @@ void ObjectPosePage::build(OrvikAnimControlPanel& panel, const Groups& groups) {
                      {{591, 5, 593, 226}, kPoseBarGrey},
                      {{596, 5, 598, 226}, kPoseBarGrey}});
 
-    buildPoseMotionTab(panel, motionTab, groups.motionTab);
-    buildPoseVisibilityTab(panel, visibilityTab, groups.visibilityTab);
-    buildPoseFragmentationTab(panel, fragmentationTab, groups.fragmentationTab);
+    buildPoseMotionTab(panel, motionTab, frame.poseMotionActionTab);
+    buildPoseVisibilityTab(panel, visibilityTab, frame.poseVisibilityActionTab);
+    buildPoseFragmentationTab(panel, fragmentationTab, frame.poseFragmentationActionTab);
     // The motion tab is the one shown first; the tab buttons switch among them.
-    groups.motionTab->show();
-    groups.visibilityTab->hide();
-    groups.fragmentationTab->hide();
+    motionTab.group->show();
+    visibilityTab.group->hide();
+    fragmentationTab.group->hide();
 
     // The page's Tab order runs on into the motion and visibility tabs' controls.
     setAnimTabOrder(*group, {bunchSpread, randomize, distributeSliders[0], distributeSliders[1],
@@ -477,8 +481,4 @@ void ObjectPosePage::build(OrvikAnimControlPanel& panel, const Groups& groups) {
                              moveFields[1], moveFields[2], move, commonRotation, localRotation,
                              motionTab.timing, motionTab.rotation, motionTab.offsetX,
                              motionTab.offsetY, motionTab.rate, visibilityTab.timing});
-}
-
-void ObjectPosePage::build(OrvikAnimControlPanel&) {
-    // The frame does not make the page's groups yet; the pages are built into groups given.
 }

@@ -64,19 +64,10 @@ struct PoseFragmentationActionTab {
 };
 
 struct ObjectPosePage {
-    // The frame's groups: the page and its three action tabs, which lie on it.
-    struct Groups {
-        OrvikAnimPane* page = nullptr;
-        OrvikAnimPane* motionTab = nullptr;
-        OrvikAnimPane* visibilityTab = nullptr;
-        OrvikAnimPane* fragmentationTab = nullptr;
-    };
-    // Into the frame's groups.
+    // Makes the page's controls in the frame's object pose page and its three action tabs, in
+    // the page's creation order: Pose Positioning, then the Pose Actions heading and the tabs'
+    // contents. The motion tab is shown and the two others hidden. Nothing without the groups.
     void build(OrvikAnimControlPanel& panel);
-    // Makes the page's controls in the groups, in the page's creation order: Pose Positioning,
-    // then the Pose Actions heading and the three tabs' contents. The motion tab is shown and
-    // the two others hidden.
-    void build(OrvikAnimControlPanel& panel, const Groups& groups);
 
     OrvikAnimPane* group = nullptr;
 
@@ -121,9 +112,8 @@ struct ObjectPosePage {
 };
 
 struct WarpPosePage {
-    // Into the frame's warp pose page; the second form into the group given.
+    // Makes the page's controls in the frame's warp pose page; nothing without it.
     void build(OrvikAnimControlPanel& panel);
-    void build(OrvikAnimControlPanel& panel, OrvikAnimPane* page);
 
     OrvikAnimPane* group = nullptr;
     vqCaption* warpControlsCaption = nullptr;
@@ -152,9 +142,8 @@ struct WarpPosePage {
 
 // Camera poses are set in the 3D views: the page only says so.
 struct CameraPosePage {
-    // Into the frame's camera pose page; the second form into the group given.
+    // Makes the page's captions in the frame's camera pose page; nothing without it.
     void build(OrvikAnimControlPanel& panel);
-    void build(OrvikAnimControlPanel& panel, OrvikAnimPane* page);
 
     OrvikAnimPane* group = nullptr;
     vqCaption* positioningCaption = nullptr;

@@ -75,7 +75,9 @@ const std::vector<AnimMenuItem>& animWarpAxisMenuItems() {
     return items;
 }
 
-void WarpPosePage::build(OrvikAnimControlPanel& panel, OrvikAnimPane* page) {
+void WarpPosePage::build(OrvikAnimControlPanel& panel) {
+    OrvikAnimPane* page = panel.frame().warpPosePage;
+    if (!page) return;
     group = page;
     AnimPageBuilder b(panel, page);
 
@@ -173,7 +175,9 @@ void WarpPosePage::build(OrvikAnimControlPanel& panel, OrvikAnimPane* page) {
                             fadeWaves, clipWidth, clipHeight});
 }
 
-void CameraPosePage::build(OrvikAnimControlPanel& panel, OrvikAnimPane* page) {
+void CameraPosePage::build(OrvikAnimControlPanel& panel) {
+    OrvikAnimPane* page = panel.frame().cameraPosePage;
+    if (!page) return;
     group = page;
     AnimPageBuilder b(panel, page);
     positioningCaption = buildWarpHeading(b, {"     Pose Positioning", 346}, {3, 5, 585, 31}, 4,
@@ -186,12 +190,4 @@ void CameraPosePage::build(OrvikAnimControlPanel& panel, OrvikAnimPane* page) {
     rightCaption =
         buildWarpHeading(b, "", {604, 5, 833, 31}, 4, kCameraHeadingFill, nullptr, nullptr);
     fills = b.fills({{{591, 5, 593, 226}, kWarpBarGrey}, {{596, 5, 598, 226}, kWarpBarGrey}});
-}
-
-void WarpPosePage::build(OrvikAnimControlPanel&) {
-    // The frame does not make the page's group yet; the page is built into a group given.
-}
-
-void CameraPosePage::build(OrvikAnimControlPanel&) {
-    // The frame does not make the page's group yet; the page is built into a group given.
 }
