@@ -26,6 +26,7 @@
 #include "app/ui_strings.h"
 #include "document/scene_manager.h"
 #include "objects/cameras/camera.h"
+#include "platform/ui/window.h"
 #include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_cap_ed.h"
 #include "toolkit/controls/vq_caption.h"
@@ -98,6 +99,14 @@ void selectValueOrFirst(vqMenu* menu, int value) {
 const char* poseUiText(int id, const char* literal) {
     const char* text = GetUIString(id);
     return text ? text : literal;
+}
+
+// Whether the window itself is hidden. The controls' own state tells what was on show before,
+// also while the page that holds them is not shown (a pose is filled in before its page shows).
+bool isOwnHidden(vqWindow* window) {
+    if (!window) return true;
+    if (window->isWindowless()) return window->isHidden();
+    return (platform::winStyles(window->getNativeHandle()) & platform::WinStyle::Visible) == 0;
 }
 
 bool hasLabel(const vqWindow* window, const char* label) {
@@ -460,7 +469,7 @@ void adaptToDistribution(PoseControlPointers& c) {
     const int d = c.distribute ? c.distribute->getSelectedValue() : PoseLayoutSettings::kDistributeNone;
     const DistributeFamily family = posecontrols::distributeFamilyOfItem(d);
     if (family != DistributeFamily::kSpread) setShown(c.faceUpMenu, false);
-    const bool axisBoxesWereHidden = !c.distributeAxis[0] || c.distributeAxis[0]->isHidden();
+    const bool axisBoxesWereHidden = isOwnHidden(c.distributeAxis[0]);
     for (vqCheckbox* box : c.distributeAxis) setShown(box, false);
 
     const char* blank = poseUiText(359, "");
@@ -559,7 +568,7 @@ void adaptToDistribution(PoseControlPointers& c) {
             break;
         }
         case DistributeFamily::kSpread: {
-            const bool fresh = !c.faceUpMenu || c.faceUpMenu->isHidden();
+            const bool fresh = isOwnHidden(c.faceUpMenu);
             setShown(c.faceUpMenu, true);
             enableAll(true);
             showFaceUpTitle(c);
@@ -948,13 +957,13 @@ void resetArrangementControls(PoseControlPointers& c) {
 
 namespace pose_controls_impl {
 
-// The pose pages' controls come from their pages; the Easy strips' and the Advanced pane's
-// column's, which the frame makes, by their ids.
+// The pose pages' controls from their pages, the Easy strips' and the Advanced pane's column's
+// from the frame.
 PoseControlPointers poseControlsOf(OrvikAnimControlPanel& panel) {
-    using namespace posecontrols;
     PoseControlPointers c;
-    c.parentMenu = panel.findControlAs<vqMenu>(kParentMenuId);
-    c.resetPose = panel.findControlAs<vqButton>(kResetPoseId);
+    AnimControlFrame& frame = panel.frame();
+    c.parentMenu = frame.poseParentMenu;
+    c.resetPose = frame.resetPoseButton;
 
     ObjectPosePage& page = panel.objectPose();
     c.startAtCenter = page.startAtCenter;
@@ -984,12 +993,12 @@ PoseControlPointers poseControlsOf(OrvikAnimControlPanel& panel) {
     c.commonRotation = page.commonRotation;
     c.localRotation = page.localRotation;
 
-    c.easySpread = panel.findControlAs<vqSlider>(kEasySpreadId);
-    c.easyShuffle = panel.findControlAs<vqMenu>(kEasyShuffleId);
-    c.easyRandomize = panel.findControlAs<vqSlider>(kEasyRandomizeId);
-    c.easyMove = panel.findControlAs<vqSlider>(kEasyMoveId);
-    c.easyLocalRotation = panel.findControlAs<vqRotation>(kEasyLocalRotationId);
-    for (int i = 0; i < 5; ++i) c.easyArrow[i] = panel.findControlAs<vqPictureButton>(kEasyUpId + i);
+    c.easySpread = frame.easyBunchSpread;
+    c.easyShuffle = frame.easyShuffleMenu;
+    c.easyRandomize = frame.easyRandomize;
+    c.easyMove = frame.easyMove;
+    c.easyLocalRotation = frame.easyLocalRotation;
+    for (int i = 0; i < 5; ++i) c.easyArrow[i] = frame.easyMoveArrows[i];
 
     PoseMotionActionTab& motion = page.motionTab;
     c.action = motion.action;
@@ -1029,11 +1038,11 @@ PoseControlPointers poseControlsOf(OrvikAnimControlPanel& panel) {
     c.fadeWaves = warp.fadeWaves;
     c.clipWidth = warp.clipWidth;
     c.clipHeight = warp.clipHeight;
-    c.easyWarpStyle = panel.findControlAs<vqMenu>(kEasyWarpStyleId);
-    c.easyWarpAxis = panel.findControlAs<vqMenu>(kEasyWarpAxisId);
-    c.easyWarpAmount = panel.findControlAs<vqSlider>(kEasyWarpAmountId);
-    c.easyWarpLimits = panel.findControlAs<vqSlider>(kEasyWarpLimitsId);
-    c.easyWarpSmoothing = panel.findControlAs<vqSlider>(kEasyWarpSmoothingId);
+    c.easyWarpStyle = frame.easyWarpTypeMenu;
+    c.easyWarpAxis = frame.easyWarpAxisMenu;
+    c.easyWarpAmount = frame.easyWarpAmount;
+    c.easyWarpLimits = frame.easyWarpLimits;
+    c.easyWarpSmoothing = frame.easyLimitSmoothing;
     return c;
 }
 
