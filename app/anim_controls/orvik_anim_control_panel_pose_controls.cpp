@@ -203,8 +203,6 @@ struct PoseControlPointers {
     vqSlider* clipHeight = nullptr;
 };
 
-
-
 constexpr const char* kPoseResetPoseLabel = "Reset Pose";
 constexpr const char* kPoseAutoSetValuesLabel = "Auto Set Values";
 
@@ -219,8 +217,10 @@ void showWarpPose(PoseControlPointers& c, const WarpInstance& warp) {
     setShown(c.parentMenu, false);
     if (c.resetPose) c.resetPose->setLabel(kPoseAutoSetValuesLabel);
 
-    for (vqMenu* menu : {c.warpStyle, c.easyWarpStyle}) selectValueOrFirst(menu, warp.style);
-    for (vqMenu* menu : {c.warpAxis, c.easyWarpAxis}) selectValueOrFirst(menu, warp.axis);
+    for (vqMenu* menu : {c.warpStyle, c.easyWarpStyle})
+        selectValueOrFirst(menu, warp.style);
+    for (vqMenu* menu : {c.warpAxis, c.easyWarpAxis})
+        selectValueOrFirst(menu, warp.axis);
     // "as the warp layer says" (3) has no item: such a warp warps locally.
     selectValueOrFirst(c.warpGlobLoc, warp.globLoc == kWarpAsLayer ? kWarpLocal : warp.globLoc);
     selectValueOrFirst(c.warpWhat, warp.whatToWarp);
@@ -251,9 +251,9 @@ void showWarpPose(PoseControlPointers& c, const WarpInstance& warp) {
     if (c.fadeWaves) c.fadeWaves->setValueRaw(warp.fadeWaves);
 
     const bool wave = isWaveStyle(warp.style);
-    for (vqControl* control : {static_cast<vqControl*>(c.warpLength),
-                               static_cast<vqControl*>(c.propagation),
-                               static_cast<vqControl*>(c.ripple)}) {
+    for (vqControl* control :
+         {static_cast<vqControl*>(c.warpLength), static_cast<vqControl*>(c.propagation),
+          static_cast<vqControl*>(c.ripple)}) {
         setEnabled(control, wave);
     }
     const bool ripples = wave && warp.useRippleControls != 0;
@@ -266,7 +266,6 @@ void showWarpPose(PoseControlPointers& c, const WarpInstance& warp) {
     setEnabled(c.clipWidth, clipping);
     setEnabled(c.clipHeight, clipping);
 }
-
 
 // ---------------------------------------------------------------- showing an object pose
 
@@ -362,7 +361,8 @@ void showEasyArrows(PoseControlPointers& c) {
     if (c.direction) c.direction->getAngles(&h, &v);
     const posecontrols::EasyArrowState lit = posecontrols::easyArrowsForAngles(h, v);
     const bool on[5] = {lit.up, lit.left, lit.down, lit.right, lit.forwardBack};
-    for (int i = 0; i < 5; ++i) setPictureOn(c.easyArrow[i], on[i]);
+    for (int i = 0; i < 5; ++i)
+        setPictureOn(c.easyArrow[i], on[i]);
     vqPictureButton* forwardBack = c.easyArrow[4];
     if (!forwardBack || !lit.setsPictures) return;
     forwardBack->setNormalPicture(posecontrols::kForwardBackNormalPicture);
@@ -376,7 +376,8 @@ void showFragmentation(PoseControlPointers& c, const FragmentationSettings& f) {
     setChecked(c.fragment, enabled);
     setEnabled(c.sliceIncrease, enabled);
     setEnabled(c.centerOffsetCaption, enabled);
-    for (vqCapEd* field : c.fragmentOffset) setEnabled(field, enabled);
+    for (vqCapEd* field : c.fragmentOffset)
+        setEnabled(field, enabled);
     setEnabled(c.innerDockCaption, enabled);
     setEnabled(c.innerDock, enabled);
     if (c.sliceIncrease) {
@@ -403,10 +404,11 @@ void showVisibility(PoseControlPointers& c, const AnimVis& vis) {
         c.visibilityTiming->setValueRaw(vis.getStartTime());
         c.visibilityTiming->setSecondValue(vis.getEndTime());
     }
-    const int shown = c.visibility ? c.visibility->getSelectedValue() : anim_pose_menu::kVisibilityVisible;
-    setEnabled(c.visibilityTiming, shown != anim_pose_menu::kVisibilityVisible && shown != anim_pose_menu::kVisibilityInvisible);
+    const int shown =
+        c.visibility ? c.visibility->getSelectedValue() : anim_pose_menu::kVisibilityVisible;
+    setEnabled(c.visibilityTiming, shown != anim_pose_menu::kVisibilityVisible &&
+                                       shown != anim_pose_menu::kVisibilityInvisible);
 }
-
 
 // ---------------------------------------------------------------- the distribution's controls
 
@@ -457,7 +459,8 @@ bool noAxisChecked(const PoseControlPointers& c) {
 }
 
 void checkOnlyAxis(PoseControlPointers& c, int axis) {
-    for (int i = 0; i < 3; ++i) setChecked(c.distributeAxis[i], i == axis);
+    for (int i = 0; i < 3; ++i)
+        setChecked(c.distributeAxis[i], i == axis);
 }
 
 // The distribution half: labels, ranges and the controls of the chosen distribution. Whether the
@@ -466,15 +469,18 @@ void checkOnlyAxis(PoseControlPointers& c, int axis) {
 // and choosing a distribution share this one path.
 void adaptToDistribution(PoseControlPointers& c) {
     vqSlider* const* s = c.distributeSlider;
-    const int d = c.distribute ? c.distribute->getSelectedValue() : PoseLayoutSettings::kDistributeNone;
+    const int d =
+        c.distribute ? c.distribute->getSelectedValue() : PoseLayoutSettings::kDistributeNone;
     const DistributeFamily family = posecontrols::distributeFamilyOfItem(d);
     if (family != DistributeFamily::kSpread) setShown(c.faceUpMenu, false);
     const bool axisBoxesWereHidden = isOwnHidden(c.distributeAxis[0]);
-    for (vqCheckbox* box : c.distributeAxis) setShown(box, false);
+    for (vqCheckbox* box : c.distributeAxis)
+        setShown(box, false);
 
     const char* blank = poseUiText(359, "");
     auto enableAll = [&](bool on) {
-        for (int i = 0; i < 3; ++i) setEnabled(s[i], on);
+        for (int i = 0; i < 3; ++i)
+            setEnabled(s[i], on);
     };
     auto showSecondAndThird = [&] {
         setShown(s[1], true);
@@ -509,7 +515,8 @@ void adaptToDistribution(PoseControlPointers& c) {
             break;
         }
         case DistributeFamily::kFilled: {
-            for (vqCheckbox* box : c.distributeAxis) setShown(box, true);
+            for (vqCheckbox* box : c.distributeAxis)
+                setShown(box, true);
             if ((axisBoxesWereHidden || !hasLabel(s[2], "Scatter")) && s[2]) s[2]->setValueRaw(0);
             enableAll(true);
             lookLike(s[0], {"Size", 100, 1000});
@@ -527,7 +534,8 @@ void adaptToDistribution(PoseControlPointers& c) {
             break;
         }
         case DistributeFamily::kRing: {
-            for (vqCheckbox* box : c.distributeAxis) setShown(box, true);
+            for (vqCheckbox* box : c.distributeAxis)
+                setShown(box, true);
             const char* range = poseUiText(381, "Range");
             if (axisBoxesWereHidden || !hasLabel(s[2], range)) {
                 if (s[2]) {
@@ -621,7 +629,8 @@ void adaptToDistribution(PoseControlPointers& c) {
 // ---------------------------------------------------------------- the action's controls
 
 bool isTitleAction(int a) {
-    return a >= PathActionSettings::kPoseTitleRollUp && a <= PathActionSettings::kPoseTitleCrawlLeft;
+    return a >= PathActionSettings::kPoseTitleRollUp &&
+           a <= PathActionSettings::kPoseTitleCrawlLeft;
 }
 
 bool isTurnAction(int a) {
@@ -629,7 +638,8 @@ bool isTurnAction(int a) {
 }
 
 bool isFreeOffsetAction(int a) {
-    return a >= PathActionSettings::kPoseFreeWander && a <= PathActionSettings::kPoseFreeWanderTumble2;
+    return a >= PathActionSettings::kPoseFreeWander &&
+           a <= PathActionSettings::kPoseFreeWanderTumble2;
 }
 
 void amountLooksLike(vqSlider* slider, const char* label, double minimum, double maximum) {
@@ -691,8 +701,10 @@ void adaptToAction(PoseControlPointers& c, bool resetActionValues) {
         setEnabled(c.amount, true);
     }
 
-    const int shown = c.visibility ? c.visibility->getSelectedValue() : anim_pose_menu::kVisibilityVisible;
-    setEnabled(c.visibilityTiming, shown != anim_pose_menu::kVisibilityVisible && shown != anim_pose_menu::kVisibilityInvisible);
+    const int shown =
+        c.visibility ? c.visibility->getSelectedValue() : anim_pose_menu::kVisibilityVisible;
+    setEnabled(c.visibilityTiming, shown != anim_pose_menu::kVisibilityVisible &&
+                                       shown != anim_pose_menu::kVisibilityInvisible);
 }
 
 void adaptToPoseChoices(PoseControlPointers& c, bool resetActionValues) {
@@ -703,7 +715,6 @@ void adaptToPoseChoices(PoseControlPointers& c, bool resetActionValues) {
     adaptToAction(c, resetActionValues);
 }
 
-
 void showObjectPose(PoseControlPointers& c, AnimPose& pose, const SceneMember* firstCamera) {
     setShown(c.parentMenu, true);
     if (c.parentMenu) segmentparent::showSegmentParent(*c.parentMenu, pose, firstCamera);
@@ -713,16 +724,19 @@ void showObjectPose(PoseControlPointers& c, AnimPose& pose, const SceneMember* f
     AnimPoseSettings& s = pose.getPoseSettings();
     setChecked(c.startAtCenter, s.moveToCenter);
     if (c.spread) c.spread->setValueRaw(s.spread);
-    for (int axis = 0; axis < 3; ++axis) setChecked(c.spreadAxis[axis], s.spreadXYZ[size_t(axis)]);
+    for (int axis = 0; axis < 3; ++axis)
+        setChecked(c.spreadAxis[axis], s.spreadXYZ[size_t(axis)]);
     if (c.easySpread) c.easySpread->setValueRaw(s.spread);
     const int shuffleItem = posecontrols::shuffleItemForType(s.shuffleType);
-    for (vqMenu* menu : {c.shuffle, c.easyShuffle}) selectValueOrFirst(menu, shuffleItem);
+    for (vqMenu* menu : {c.shuffle, c.easyShuffle})
+        selectValueOrFirst(menu, shuffleItem);
 
     // The two normalisations: the menus show the value the pose then holds.
     if (s.distributeType == 0) s.distributeType = PoseLayoutSettings::kDistributeNone;
     selectValueOrFirst(c.distribute, posecontrols::distributeItemForType(s.distributeType));
     AnimPathAction& action = pose.getPathAction();
-    if (action.actionType == PathActionSettings::kNone) action.actionType = PathActionSettings::kPoseNone;
+    if (action.actionType == PathActionSettings::kNone)
+        action.actionType = PathActionSettings::kPoseNone;
     selectValueOrFirst(c.action, action.actionType);
     if (c.faceUpMenu) c.faceUpMenu->selectItemById(s.distributeMenu2);
 
@@ -745,7 +759,8 @@ void showObjectPose(PoseControlPointers& c, AnimPose& pose, const SceneMember* f
     setChecked(c.slideBox, s.distributeCheck1);
 
     if (c.randomize) c.randomize->setValueRaw(s.randomizeDistance);
-    for (int i = 0; i < 3; ++i) setChecked(c.randomizeAxis[i], s.randomizeXYZ[size_t(i)]);
+    for (int i = 0; i < 3; ++i)
+        setChecked(c.randomizeAxis[i], s.randomizeXYZ[size_t(i)]);
     if (c.easyRandomize) c.easyRandomize->setValueRaw(s.randomizeDistance);
 
     showMove(c, s);
@@ -782,7 +797,8 @@ Vector3 vectorOf(const vqAxisEditor* editor, const Vector3& fallback) {
 void readArrangement(PoseControlPointers& c, AnimPoseSettings& out, int id, int value) {
     out.moveToCenter = checked(c.startAtCenter);
     out.spread = valueOf(c.spread);
-    for (int i = 0; i < 3; ++i) out.spreadXYZ[size_t(i)] = checked(c.spreadAxis[i]);
+    for (int i = 0; i < 3; ++i)
+        out.spreadXYZ[size_t(i)] = checked(c.spreadAxis[i]);
 
     // Seeds are markers here: 0 asks the assignment for a new seed, 1 keeps the pose's.
     out.shuffleSeed = id == posecontrols::kShuffleId ? 0 : 1;
@@ -796,7 +812,8 @@ void readArrangement(PoseControlPointers& c, AnimPoseSettings& out, int id, int 
     const int firstAxisBox = posecontrols::kDistributeXId;
     if (id >= firstAxisBox && id < firstAxisBox + 3) checkOnlyAxis(c, id - firstAxisBox);
     const int axis = checked(c.distributeAxis[0]) ? 1 : checked(c.distributeAxis[1]) ? 2 : 3;
-    const int d = c.distribute ? c.distribute->getSelectedValue() : PoseLayoutSettings::kDistributeNone;
+    const int d =
+        c.distribute ? c.distribute->getSelectedValue() : PoseLayoutSettings::kDistributeNone;
     if (posecontrols::distributeFamilyOfItem(d) == DistributeFamily::kFilled &&
         id == posecontrols::kDistributeParam2Id) {
         out.distributeSeed = newAnimSeed();
@@ -816,7 +833,8 @@ void readArrangement(PoseControlPointers& c, AnimPoseSettings& out, int id, int 
     // seed; a drag keeps the pose's.
     out.randomizeSeed = id == posecontrols::kRandomizeId && value == 1 ? 0 : 1;
     out.randomizeDistance = valueOf(c.randomize);
-    for (int i = 0; i < 3; ++i) out.randomizeXYZ[size_t(i)] = checked(c.randomizeAxis[i]);
+    for (int i = 0; i < 3; ++i)
+        out.randomizeXYZ[size_t(i)] = checked(c.randomizeAxis[i]);
     out.moveXYZ = checked(c.moveXYZ);
 
     const int firstMoveField = posecontrols::kMoveFieldXId;
@@ -824,7 +842,8 @@ void readArrangement(PoseControlPointers& c, AnimPoseSettings& out, int id, int 
         // The fields show the move as distance times the ball's unit vector; a typed number
         // turns it back into a distance and a direction.
         double v[3] = {0, 0, 0};
-        for (int i = 0; i < 3; ++i) v[i] = c.moveField[i] ? c.moveField[i]->getFloat() : 0.0;
+        for (int i = 0; i < 3; ++i)
+            v[i] = c.moveField[i] ? c.moveField[i]->getFloat() : 0.0;
         const double sum = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
         if (c.move) c.move->setValueRaw(sum > 0 ? std::sqrt(sum) : 0.0);
         if (c.direction) c.direction->setDirectionVector(v[0], v[1], v[2]);
@@ -877,7 +896,8 @@ void readAction(PoseControlPointers& c, AnimPathAction& out, int commandId) {
         out.amount5 = throughFloat(secondValueOf(c.amount));
         out.amount6 = throughFloat(secondValueOf(c.offsetY));
         out.amount7 = throughFloat(secondValueOf(c.offsetX));
-        const std::pair<vqSlider*, char> tips[] = {{c.amount, 'Z'}, {c.offsetY, 'Y'}, {c.offsetX, 'X'}};
+        const std::pair<vqSlider*, char> tips[] = {
+            {c.amount, 'Z'}, {c.offsetY, 'Y'}, {c.offsetX, 'X'}};
         for (const auto& [slider, axis] : tips) {
             if (slider) slider->setToolTip(offsetTip(axis).c_str(), false);
         }
@@ -930,17 +950,20 @@ void readWarp(PoseControlPointers& c, WarpInstance& warp) {
 
 void resetArrangementControls(PoseControlPointers& c) {
     setChecked(c.startAtCenter, false);
-    for (vqSlider* slider : {c.spread, c.easySpread, c.randomize, c.easyRandomize, c.move, c.easyMove}) {
+    for (vqSlider* slider :
+         {c.spread, c.easySpread, c.randomize, c.easyRandomize, c.move, c.easyMove}) {
         if (slider) slider->setValueRaw(0);
     }
-    for (int i = 0; i < 3; ++i) setChecked(c.spreadAxis[i], i == 0);
+    for (int i = 0; i < 3; ++i)
+        setChecked(c.spreadAxis[i], i == 0);
     for (vqMenu* menu : {c.shuffle, c.easyShuffle, c.distribute, c.bendMenu, c.faceUpMenu}) {
         if (menu) menu->selectIndex(0);
     }
     checkOnlyAxis(c, 2);
     setValues(c.distributeSlider, 100, 1, 50);
     setChecked(c.slideBox, true);
-    for (vqCheckbox* box : c.randomizeAxis) setChecked(box, true);
+    for (vqCheckbox* box : c.randomizeAxis)
+        setChecked(box, true);
     setChecked(c.moveXYZ, false);
     for (int i = 0; i < 3; ++i) {
         setShown(c.moveCaption[i], false);
@@ -998,7 +1021,8 @@ PoseControlPointers poseControlsOf(OrvikAnimControlPanel& panel) {
     c.easyRandomize = frame.easyRandomize;
     c.easyMove = frame.easyMove;
     c.easyLocalRotation = frame.easyLocalRotation;
-    for (int i = 0; i < 5; ++i) c.easyArrow[i] = frame.easyMoveArrows[i];
+    for (int i = 0; i < 5; ++i)
+        c.easyArrow[i] = frame.easyMoveArrows[i];
 
     PoseMotionActionTab& motion = page.motionTab;
     c.action = motion.action;
@@ -1016,7 +1040,8 @@ PoseControlPointers poseControlsOf(OrvikAnimControlPanel& panel) {
     c.fragment = fragments.fragmentationOn;
     c.sliceIncrease = fragments.increaseSlices;
     c.centerOffsetCaption = fragments.centerOffsetCaption;
-    for (int i = 0; i < 3; ++i) c.fragmentOffset[i] = fragments.centerOffset[size_t(i)];
+    for (int i = 0; i < 3; ++i)
+        c.fragmentOffset[i] = fragments.centerOffset[size_t(i)];
     c.innerDockCaption = fragments.innerDockCaption;
     c.innerDock = fragments.innerDock;
 
@@ -1028,7 +1053,8 @@ PoseControlPointers poseControlsOf(OrvikAnimControlPanel& panel) {
     c.warpAmount = warp.amount;
     c.warpLimits = warp.limits;
     c.warpSmoothing = warp.smoothing;
-    for (int i = 0; i < 3; ++i) c.warpCenter[i] = warp.centerOffset[size_t(i)];
+    for (int i = 0; i < 3; ++i)
+        c.warpCenter[i] = warp.centerOffset[size_t(i)];
     c.warpDirection = warp.direction;
     c.warpRotation = warp.rotation;
     c.warpLength = warp.waveLength;

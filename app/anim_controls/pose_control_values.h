@@ -82,7 +82,6 @@ enum PoseControlId : int {
     kClipHeightId = 10366,
 };
 
-
 // ---------------------------------------------------------------- Shuffle menus 10196, 10197
 // The item that shows a stored shuffle type: a negative type "Mix It Up", 0 "None", n above 0
 // item 10197 + n (1 "None", 2..5 "Mix 2".."Mix 5", 6 "Mix It Up"). A type above 6 names no item:

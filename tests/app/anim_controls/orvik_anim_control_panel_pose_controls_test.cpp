@@ -27,10 +27,12 @@
 #include "platform/ui/window_focus.h"
 #include "tests/document/document_test_classes.h"
 #include "tests/toolkit/toolkit_fixture.h"
+#include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_cap_ed.h"
 #include "toolkit/controls/vq_caption.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_fill.h"
+#include "toolkit/controls/vq_picture_button.h"
 
 namespace orvik_anim_control_panel_pose_controls_test {
 
@@ -190,7 +192,6 @@ TEST_F(PoseControlsTest, AnArrangementShownAndReadBackIsThePosesOwn) {
     }
 }
 
-
 // Every motion action shows its values in the controls it uses and reads back into the pose's own
 // action; the Offset action's three sliders carry two handles, every other action's one.
 TEST_F(PoseControlsTest, AMotionActionShownAndReadBackIsThePosesOwn) {
@@ -214,29 +215,32 @@ TEST_F(PoseControlsTest, AMotionActionShownAndReadBackIsThePosesOwn) {
         {"hold still", action(Action::kPoseNone, nullptr), 0, 0, false},
         {"title roll up", action(Action::kPoseTitleRollUp, [](auto& a) { a.amount1 = 150; }), 0,
          150, false},
-        {"title crawl left",
-         action(Action::kPoseTitleCrawlLeft, [](auto& a) { a.amount1 = 999; }), 0, 999, false},
-        {"spin Y about the common centre", action(Action::kPoseSpin,
-                                                  [](auto& a) {
-                                                      a.amount1 = -270;
-                                                      a.useCommonCenter = true;
-                                                  }),
+        {"title crawl left", action(Action::kPoseTitleCrawlLeft, [](auto& a) { a.amount1 = 999; }),
+         0, 999, false},
+        {"spin Y about the common centre",
+         action(Action::kPoseSpin,
+                [](auto& a) {
+                    a.amount1 = -270;
+                    a.useCommonCenter = true;
+                }),
          -270, 0, false},
-        {"free tumble", action(Action::kPoseFreeTumble, [](auto& a) { a.amount1 = 45.5; }), 45.5,
-         0, false},
-        {"offset", action(Action::kPoseWander,
-                          [](auto& a) {
-                              a.amount2 = 25, a.amount3 = -10, a.amount4 = 5;
-                              a.amount5 = 75, a.amount6 = 10, a.amount7 = 300;
-                          }),
+        {"free tumble", action(Action::kPoseFreeTumble, [](auto& a) { a.amount1 = 45.5; }), 45.5, 0,
+         false},
+        {"offset",
+         action(Action::kPoseWander,
+                [](auto& a) {
+                    a.amount2 = 25, a.amount3 = -10, a.amount4 = 5;
+                    a.amount5 = 75, a.amount6 = 10, a.amount7 = 300;
+                }),
          0, 25, true},
-        {"free offset", action(Action::kPoseFreeWander, [](auto& a) { a.amount2 = -120; }), 0,
-         -120, false},
-        {"free arches", action(Action::kPoseFreeWanderTumble2,
-                               [](auto& a) {
-                                   a.amount1 = 90;
-                                   a.amount2 = 300;
-                               }),
+        {"free offset", action(Action::kPoseFreeWander, [](auto& a) { a.amount2 = -120; }), 0, -120,
+         false},
+        {"free arches",
+         action(Action::kPoseFreeWanderTumble2,
+                [](auto& a) {
+                    a.amount1 = 90;
+                    a.amount2 = 300;
+                }),
          90, 300, false},
     };
     // Shown one after another, as the user selects one pose after the other.
@@ -330,28 +334,26 @@ TEST_F(PoseControlsTest, ChoosingAnActionKeepsOrResetsItsValues) {
 // Reading the Offset action gives each slider the tool tip of its two values; choosing an action
 // asks for a new random seed, every other command keeps the pose's.
 TEST_F(PoseControlsTest, ReadingAnActionSetsItsTipsAndTheSeedMarker) {
-    AnimPose& pose = objectPose(busyLayout(Layout::kDistributeNone),
-                                [] {
-                                    PathActionSettings a;
-                                    a.actionType = Action::kPoseWander;
-                                    a.amount2 = 25, a.amount5 = 75;
-                                    return a;
-                                }());
+    AnimPose& pose = objectPose(busyLayout(Layout::kDistributeNone), [] {
+        PathActionSettings a;
+        a.actionType = Action::kPoseWander;
+        a.amount2 = 25, a.amount5 = 75;
+        return a;
+    }());
     panel->updatePoseControls(&pose);
     const PathActionSettings read = readAction(kActionTimingId);
     EXPECT_EQ(read.amount2, 25);
     EXPECT_EQ(read.amount5, 75);
     EXPECT_EQ(read.randomSeed, 0);
     EXPECT_EQ(readAction(kActionId).randomSeed, 1);
-    const std::pair<int, const char*> tips[] = {{kActionAmountId, "Z"}, {kOffsetYId, "Y"},
-                                                {kOffsetXId, "X"}};
+    const std::pair<int, const char*> tips[] = {
+        {kActionAmountId, "Z"}, {kOffsetYId, "Y"}, {kOffsetXId, "X"}};
     for (const auto& [id, axis] : tips) {
         const std::string tip = slider(id).getToolTip();
         EXPECT_EQ(tip.rfind(std::string("Sets the ") + axis + " distance", 0), 0u) << tip;
         EXPECT_NE(tip.find("If the slider has two values"), std::string::npos) << tip;
     }
 }
-
 
 // The three distribution sliders take the names, the use and the companions of the shown
 // distribution: the axis boxes for the ring and filled shapes (the pose's axis checked), the
@@ -368,24 +370,79 @@ TEST_F(PoseControlsTest, TheDistributionControlsFollowTheShownDistribution) {
         bool rangeHasTwoHandles;
     };
     const Case cases[] = {
-        {Layout::kDistributeNone, Layout::kDistributeNone, {"", "", ""}, {false, false, false},
-         {true, true, true}, 0, false, false, false},
-        {Layout::kVerticalLine, Layout::kVerticalLine, {"Size", "Num Lines", "Line Spacing"},
-         {true, true, true}, {true, true, true}, 0, false, false, false},
-        {Layout::kCircleZ, anim_pose_menu::kDistributeCircleRing, {"Size", "Shape", "Range"},
-         {true, true, true}, {true, true, true}, 3, false, false, true},
-        {Layout::kFilledCircleY, anim_pose_menu::kDistributeCircleFilled,
-         {"Size", "Shape", "Scatter"}, {true, true, true}, {true, true, true}, 2, false, false,
+        {Layout::kDistributeNone,
+         Layout::kDistributeNone,
+         {"", "", ""},
+         {false, false, false},
+         {true, true, true},
+         0,
+         false,
+         false,
          false},
-        {Layout::kSquareX, anim_pose_menu::kDistributeSquareRing, {"Size", "Shape", "Range"},
-         {true, true, true}, {true, true, true}, 1, false, false, true},
+        {Layout::kVerticalLine,
+         Layout::kVerticalLine,
+         {"Size", "Num Lines", "Line Spacing"},
+         {true, true, true},
+         {true, true, true},
+         0,
+         false,
+         false,
+         false},
+        {Layout::kCircleZ,
+         anim_pose_menu::kDistributeCircleRing,
+         {"Size", "Shape", "Range"},
+         {true, true, true},
+         {true, true, true},
+         3,
+         false,
+         false,
+         true},
+        {Layout::kFilledCircleY,
+         anim_pose_menu::kDistributeCircleFilled,
+         {"Size", "Shape", "Scatter"},
+         {true, true, true},
+         {true, true, true},
+         2,
+         false,
+         false,
+         false},
+        {Layout::kSquareX,
+         anim_pose_menu::kDistributeSquareRing,
+         {"Size", "Shape", "Range"},
+         {true, true, true},
+         {true, true, true},
+         1,
+         false,
+         false,
+         true},
         // The seed slider keeps the two handles the ring gave it.
-        {Layout::kPushOut, Layout::kPushOut, {"Push Amount", "Random Extra", "Random Seed"},
-         {true, true, true}, {true, true, true}, 0, false, false, true},
-        {Layout::kSpreadOnGround, Layout::kSpreadOnGround, {"Spread", "Randomize", "Rotation"},
-         {true, true, true}, {true, true, true}, 0, true, false, false},
-        {Layout::kCylinder, Layout::kCylinder, {"Bend", "", ""}, {true, false, false},
-         {true, false, false}, 0, false, true, false},
+        {Layout::kPushOut,
+         Layout::kPushOut,
+         {"Push Amount", "Random Extra", "Random Seed"},
+         {true, true, true},
+         {true, true, true},
+         0,
+         false,
+         false,
+         true},
+        {Layout::kSpreadOnGround,
+         Layout::kSpreadOnGround,
+         {"Spread", "Randomize", "Rotation"},
+         {true, true, true},
+         {true, true, true},
+         0,
+         true,
+         false,
+         false},
+        {Layout::kCylinder,
+         Layout::kCylinder,
+         {"Bend", "", ""},
+         {true, false, false},
+         {true, false, false},
+         0,
+         false,
+         true,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -404,9 +461,9 @@ TEST_F(PoseControlsTest, TheDistributionControlsFollowTheShownDistribution) {
         }
         EXPECT_EQ(page.distributeSliders[2]->isDoubleSlider(), c.rangeHasTwoHandles);
         EXPECT_EQ(shown(*page.faceUp), c.faceUpShown);
-        for (vqWindow* w : std::initializer_list<vqWindow*>{
-                 page.bendDirection, page.slide, page.rotateAroundCaption,
-                 page.cylinderCenterCaption})
+        for (vqWindow* w :
+             std::initializer_list<vqWindow*>{page.bendDirection, page.slide,
+                                              page.rotateAroundCaption, page.cylinderCenterCaption})
             EXPECT_EQ(shown(*w), c.cylinderShown);
     }
 }
@@ -417,11 +474,13 @@ TEST_F(PoseControlsTest, ChoosingADistributionStartsFromItsOwnValues) {
     ObjectPosePage& page = panel->objectPose();
     auto values = [&] {
         std::vector<double> v;
-        for (vqSlider* s : page.distributeSliders) v.push_back(s->getValue());
+        for (vqSlider* s : page.distributeSliders)
+            v.push_back(s->getValue());
         return v;
     };
     panel->updatePoseControls(&objectPose(busyLayout(Layout::kDistributeNone)));
-    for (vqCheckbox* axisBox : page.distributeAxes) axisBox->uncheck();
+    for (vqCheckbox* axisBox : page.distributeAxes)
+        axisBox->uncheck();
 
     // A ring after None: the axis boxes appear with Z checked, the range spans a whole turn.
     choose(kDistributeId, anim_pose_menu::kDistributeCircleRing);
@@ -457,7 +516,6 @@ TEST_F(PoseControlsTest, ChoosingADistributionStartsFromItsOwnValues) {
     EXPECT_TRUE(page.slide->isChecked());
 }
 
-
 // A warp pose shows its warp on the warp pose page, in the page's scales (limits doubled,
 // smoothing and propagation in percent), and the page read back gives the same warp.
 TEST_F(PoseControlsTest, AWarpShownAndReadBackIsThePosesOwn) {
@@ -484,11 +542,12 @@ TEST_F(PoseControlsTest, AWarpShownAndReadBackIsThePosesOwn) {
     panel->updatePoseControls(&pose);
 
     const std::pair<int, double> shownValues[] = {
-        {kWarpAmountId, -42.5}, {kWarpLimitsId, 600},  {kWarpSmoothingId, 20},
+        {kWarpAmountId, -42.5}, {kWarpLimitsId, 600},     {kWarpSmoothingId, 20},
         {kWarpDirectionId, 45}, {kWarpRotationId, -90.5}, {kWarpLengthId, 250},
-        {kPropagationId, -250}, {kNumWavesId, 7},       {kFadeWavesId, 2},
+        {kPropagationId, -250}, {kNumWavesId, 7},         {kFadeWavesId, 2},
         {kClipWidthId, 640},    {kClipHeightId, 480}};
-    for (const auto& [id, value] : shownValues) EXPECT_DOUBLE_EQ(slider(id).getValue(), value) << id;
+    for (const auto& [id, value] : shownValues)
+        EXPECT_DOUBLE_EQ(slider(id).getValue(), value) << id;
     EXPECT_EQ(menu(kWarpStyleId).getSelectedValue(), kWarpRadialWave);
     EXPECT_EQ(menu(kWarpAxisId).getSelectedValue(), kWarpAxisZ);
     EXPECT_EQ(menu(kWarpGlobLocId).getSelectedValue(), kWarpGlobal);
@@ -515,8 +574,10 @@ TEST_F(PoseControlsTest, TheWarpPageEnablesTheControlsOfTheStyle) {
         bool waveEnabled, rippleEnabled, clipEnabled;
     };
     const Case cases[] = {
-        {kWarpLinearWave, false, true, false, false}, {kWarpRadialWave, true, true, true, false},
-        {kWarpBendFromCenter, true, false, false, false}, {kWarpSpherifyCustom, false, false, false, true},
+        {kWarpLinearWave, false, true, false, false},
+        {kWarpRadialWave, true, true, true, false},
+        {kWarpBendFromCenter, true, false, false, false},
+        {kWarpSpherifyCustom, false, false, false, true},
         {kWarpSpherify, false, false, false, false},
     };
     for (const Case& c : cases) {
@@ -551,12 +612,10 @@ TEST_F(PoseControlsTest, ValuesWithoutAnItemShowAsTheItemTheyMean) {
     EXPECT_EQ(menu(kActionId).getSelectedValue(), Action::kPoseNone);
     EXPECT_EQ(pose.getPathAction().actionType, Action::kPoseNone);
 
-    const std::pair<int32_t, int> shuffles[] = {{0, anim_pose_menu::kShuffleNone},
-                                                {1, anim_pose_menu::kShuffleNone},
-                                                {4, anim_pose_menu::kShuffleMix4},
-                                                {6, anim_pose_menu::kShuffleMixItUp},
-                                                {-1, anim_pose_menu::kShuffleMixItUp},
-                                                {9, anim_pose_menu::kShuffleMixItUp}};
+    const std::pair<int32_t, int> shuffles[] = {
+        {0, anim_pose_menu::kShuffleNone},     {1, anim_pose_menu::kShuffleNone},
+        {4, anim_pose_menu::kShuffleMix4},     {6, anim_pose_menu::kShuffleMixItUp},
+        {-1, anim_pose_menu::kShuffleMixItUp}, {9, anim_pose_menu::kShuffleMixItUp}};
     for (const auto& [type, item] : shuffles) {
         PoseLayoutSettings s = busyLayout(Layout::kDistributeNone);
         s.shuffleType = type;
@@ -603,7 +662,6 @@ TEST_F(PoseControlsTest, TheMoveFieldsShowTheDistanceAlongTheDirection) {
         EXPECT_FALSE(shown(*page.direction));
     }
 }
-
 
 // A camera pose has no controls of its own: the controls keep the previous pose's values. And
 // whatever is shown, read or reset, no control sends a command: the panel's routing hears
@@ -681,7 +739,6 @@ TEST_F(PoseControlsTest, TheFragmentationTabShowsItsValuesInUseWhenOn) {
             EXPECT_EQ(!c->isDisabled(), on);
     }
 }
-
 
 // The reader turns the controls the user just worked into the model's codes and markers: the
 // axis boxes act as one choice, a typed move becomes a distance and a direction, a new shuffle
@@ -808,6 +865,74 @@ TEST_F(PoseControlsTest, ResetPutsTheArrangementControlsBackToTheirDefaults) {
     EXPECT_EQ(page.commonRotation->getX(), 0);
     EXPECT_EQ(page.localRotation->getZ(), 0);
     EXPECT_EQ(panel->commandLog().totalRecorded(), 0u);
+}
+
+// The Easy strips show the same pose as the Advanced pages: their twins hold the page's values
+// (the warp's in the page's scales), and the Reset Pose button is named for what it does with the
+// kind of pose shown.
+TEST_F(PoseControlsTest, TheEasyStripsShowThePoseToo) {
+    AnimControlFrame& frame = panel->frame();
+    PoseLayoutSettings s = busyLayout(Layout::kDistributeNone);
+    s.shuffleType = -1;
+    panel->updatePoseControls(&objectPose(s));
+    EXPECT_EQ(frame.easyBunchSpread->getValue(), s.spread);
+    EXPECT_EQ(frame.easyRandomize->getValue(), s.randomizeDistance);
+    EXPECT_EQ(frame.easyMove->getValue(), s.moveDistance);
+    EXPECT_EQ(frame.easyShuffleMenu->getSelectedValue(), anim_pose_menu::kShuffleMixItUp);
+    EXPECT_EQ(frame.easyLocalRotation->getX(), s.localCenterRotation[0]);
+    EXPECT_EQ(frame.easyLocalRotation->getZ(), s.localCenterRotation[2]);
+    EXPECT_STREQ(frame.resetPoseButton->getName(), "Reset Pose");
+
+    WarpInstance warp;
+    warp.style = kWarpTwistOneSide;
+    warp.axis = kWarpAxisX;
+    warp.amount = 60;
+    warp.limits = 300;
+    warp.smoothing = 0.2;
+    AnimPose& warpPose = newPose(3);
+    warpPose.ensureWarp(warp);
+    panel->updatePoseControls(&warpPose);
+    EXPECT_EQ(frame.easyWarpTypeMenu->getSelectedValue(), kWarpTwistOneSide);
+    EXPECT_EQ(frame.easyWarpAxisMenu->getSelectedValue(), kWarpAxisX);
+    EXPECT_EQ(frame.easyWarpAmount->getValue(), 60);
+    EXPECT_EQ(frame.easyWarpLimits->getValue(), 600);
+    EXPECT_DOUBLE_EQ(frame.easyLimitSmoothing->getValue(), 20);
+    EXPECT_STREQ(frame.resetPoseButton->getName(), "Auto Set Values");
+    EXPECT_FALSE(shown(*frame.poseParentMenu));
+
+    panel->updatePoseControls(&objectPose(s));
+    EXPECT_STREQ(frame.resetPoseButton->getName(), "Reset Pose");
+    EXPECT_TRUE(shown(*frame.poseParentMenu));
+}
+
+// The Easy strip's direction arrows light the one whose direction the ball points in (the angles
+// the arrows themselves set, compared exactly); forwards and backwards share one button whose
+// pictures tell which, and which keeps its pictures while a side arrow is lit.
+TEST_F(PoseControlsTest, TheEasyArrowLitIsTheBallsDirection) {
+    struct Case {
+        double h, v;
+        int lit;        // 0 Up, 1 Left, 2 Down, 3 Right, 4 forwards/backwards, -1 none
+        int onPicture;  // of the forwards/backwards button; 0: its pictures stay
+    };
+    const Case cases[] = {{90, 0, 0, 0},
+                          {0, 90, 1, 0},
+                          {-90, 0, 2, 0},
+                          {0, -90, 3, 0},
+                          {0, 0, 4, kForwardPicture},
+                          {0, 180, 4, kBackwardPicture},
+                          {45, 0, -1, kForwardPicture}};
+    vqPictureButton** arrows = panel->frame().easyMoveArrows;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.h << "," << c.v);
+        PoseLayoutSettings s = busyLayout(Layout::kDistributeNone);
+        s.moveDirection = {c.h, c.v, 0};
+        panel->updatePoseControls(&objectPose(s));
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(arrows[i]->isOn(), i == c.lit) << i;
+        const EasyArrowState state = easyArrowsForAngles(c.h, c.v);
+        EXPECT_EQ(state.setsPictures, c.onPicture != 0);
+        if (c.onPicture) EXPECT_EQ(state.onPicture, c.onPicture);
+    }
 }
 
 }  // namespace orvik_anim_control_panel_pose_controls_test
