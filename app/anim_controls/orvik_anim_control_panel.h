@@ -165,6 +165,22 @@ class OrvikAnimControlPanel : public vqPanelChild {
     virtual void fillParentMenus();
     // False.
     virtual bool onPoseCommand(vqEvent& event);
+    // The timeline's command that re-attaches its selected warp track's warp to the object track
+    // above it.
+    static constexpr int kSetWarpTargetCommandId = 10329;
+
+  private:
+    // The branches of onPoseCommand (orvik_anim_control_panel_pose_commands.cpp), each after
+    // its undo step: the tweaks of every selected pose removed; every selected pose's settings
+    // reset (a warp pose's warp fitted to the object track above); the same and more (actions,
+    // warp, parent name) for Reset All; the chosen parent given to the current segment and the
+    // rest of its track, or with singleRun to the row's selected run.
+    void removeTweaksOfSelectedPoses(OrvikTrackManager& tracks);
+    void resetSelectedPoses(OrvikTrackManager& tracks);
+    void resetSelectedPosesWhole(OrvikTrackManager& tracks);
+    void parentCurrentSegments(OrvikTrackManager& tracks, int value, bool singleRun);
+
+  public:
 
     // ================================================================ Transition pages, Easy
     // forwarding, presets and the time text hooks (not built yet: they answer 0 or false)

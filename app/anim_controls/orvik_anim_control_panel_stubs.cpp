@@ -4,39 +4,6 @@
 
 #include "app/anim_controls/orvik_anim_control_panel.h"
 
-int OrvikAnimControlPanel::showNoSegmentPage() {
-    return 0;
-}
-
-int OrvikAnimControlPanel::showOldPosePage(AnimTrackSegment*) {
-    return 0;
-}
-
-int OrvikAnimControlPanel::showPosePage(AnimTrackSegment*) {
-    return 0;
-}
-
-int OrvikAnimControlPanel::showSegmentTimes() {
-    return 0;
-}
-
-int OrvikAnimControlPanel::refreshFromSelection(int) {
-    return 0;
-}
-
-void OrvikAnimControlPanel::fillParentMenus() {}
-
-bool OrvikAnimControlPanel::onPoseCommand(vqEvent&) {
-    return false;
-}
-
-int OrvikAnimControlPanel::showOldTransitionPage(AnimTrackSegment*) {
-    return 0;
-}
-
-int OrvikAnimControlPanel::showTransitionPage(OrvikTrackControl*, AnimTrackSegment*) {
-    return 0;
-}
 
 int OrvikAnimControlPanel::updateTransitionControls(OrvikTrackControl*, AnimTrackSegment*) {
     return 0;

@@ -1,0 +1,327 @@
+// The Animation Controls panel's pose commands: what the pose side's buttons and menus do to the
+// segments selected in the timeline. Every command first brings the time marker to the current
+// segment; each change is one undo step over every track (taken at the control's before-change
+// notice, or with the change for buttons and menus, which send none); after it the scene is
+// evaluated again and the views hear that the tracks changed.
+//
+// Built here: the three pose buttons (Remove Tweaks, Reset Pose and Reset All, which act on every
+// selected pose), the parenting menu (the current segment and those after it, or with Shift the
+// selected run, take the chosen parent) and the preset menus' undo step. The arrangement, action,
+// visibility, fragmentation and warp controls of the pose pages are routed here too and answer
+// nothing yet.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "animation/anim_pose.h"
+#include "animation/anim_scene_lookup.h"
+#include "animation/anim_track.h"
+#include "animation/current_segment.h"
+#include "animation/anim_track_segment.h"
+#include "animation/current_scene_animation.h"
+#include "animation/orvik_track_manager.h"
+#include "animation/timeline_controls.h"
+#include "animation/track_change_notices.h"
+#include "app/anim_controls/anim_parent_menus.h"
+#include "app/anim_controls/anim_segment_panes.h"
+#include "app/anim_controls/orvik_anim_control_panel.h"
+#include "app/layers/orvik_layer_list.h"
+#include "app/panels/orvik_anim_timeline_panel.h"
+#include "app/shell/frame_manager.h"
+#include "app/tolbrent_app.h"
+#include "core/dag_node.h"
+#include "core/matrix_ops.h"
+#include "core/scene_x.h"
+#include "core/undo_history.h"
+#include "core/user_messages.h"
+#include "document/scene_manager.h"
+#include "document/undo_snapshots.h"
+#include "dynamics/warp_fitting.h"
+#include "objects/warps/warp_instance.h"
+#include "toolkit/controls/vq_menu.h"
+#include "toolkit/window/vq_event.h"
+
+namespace {
+
+// The undo steps of the pose commands, each over every track: the tracks a restore gives back
+// announce themselves.
+constexpr UndoAction kRemoveTweaksUndo{"Remove Tweaks", {}};
+constexpr UndoAction kResetPoseUndo{"Reset Pose", {}};
+constexpr UndoAction kResetAllUndo{"Reset All", {}};
+constexpr UndoAction kPoseParentUndo{"Pose Parent", {}};
+constexpr UndoAction kPosePresetUndo{"Pose Preset", {}};
+constexpr UndoAction kFragmentationPresetUndo{"Fragmentation Preset", {}};
+
+// What a pose command does, by its id.
+enum class PoseCommandBranch {
+    removeTweaks,
+    parenting,
+    resetPose,
+    resetAll,
+    posePresets,
+    poseActionPresets,
+    fragmentationPresets,
+    // The arrangement, tab, action, visibility, fragmentation and warp controls, and 10092.
+    notBuiltYet,
+};
+struct PoseCommandRoute {
+    int id;
+    PoseCommandBranch branch;
+};
+constexpr PoseCommandRoute kPoseCommandRoutes[] = {
+    {kRemoveTweaksId, PoseCommandBranch::removeTweaks},
+    {kPoseParentMenuId, PoseCommandBranch::parenting},
+    {kResetPoseId, PoseCommandBranch::resetPose},
+    {kResetAllId, PoseCommandBranch::resetAll},
+    {10330, PoseCommandBranch::posePresets},
+    {10331, PoseCommandBranch::poseActionPresets},
+    {10313, PoseCommandBranch::fragmentationPresets},
+};
+
+PoseCommandBranch poseCommandBranchOf(int id) {
+    for (const PoseCommandRoute& route : kPoseCommandRoutes)
+        if (route.id == id) return route.branch;
+    return PoseCommandBranch::notBuiltYet;
+}
+
+// The Animation Timeline panel while the program has one.
+OrvikAnimTimelinePanel* poseCommandTimelinePanel() {
+    TolbrentApp* app = getApp();
+    OrvikFrameManager* frames = app ? app->frameManager() : nullptr;
+    return frames ? dynamic_cast<OrvikAnimTimelinePanel*>(
+                        frames->getPanel(OrvikAnimTimelinePanel::kPanelId))
+                  : nullptr;
+}
+
+// One undo step holding every track of the scene (not the nodes they move).
+void recordPoseTracksUndo(const UndoAction& action) {
+    PtrArray<SceneMember*> tracks;
+    OrvikTrackManager::listTracksAndNodes(tracks, false);
+    recordUndo(std::vector<SceneMember*>(tracks.begin(), tracks.end()), false, action);
+}
+
+// Every track evaluated at the frame and the result put on the nodes, also at an unchanged frame.
+void goToPoseFrame(OrvikTrackManager& tracks, double frame) {
+    tracks.goToTime(frame, true, false, true);
+}
+
+// The views draw the tracks' new state.
+void refreshPoseViews() {
+    announceAnimationChange(ChangeKind::tracks);
+}
+
+// Each selected pose of each row, rows from the top, segments in order.
+template <typename Visit>
+void forEachSelectedPose(OrvikTrackManager& tracks, Visit visit) {
+    for (int r = 0; r < tracks.getRowCount(); ++r) {
+        OrvikTrackControl* row = tracks.getTrackControl(r);
+        AnimTrack* track = row ? row->getTrack() : nullptr;
+        for (int i = 0; track && i < track->getSegmentCount(); ++i) {
+            auto* pose = dynamic_cast<AnimPose*>(track->getSegment(i));
+            if (pose && pose->isSelected()) visit(*row, *track, i, *pose);
+        }
+    }
+}
+
+// The track holding the node as its node or one of its elements; null.
+AnimTrack* trackHoldingNode(const DAGNode* node) {
+    PtrArray<AnimTrack*> tracks;
+    for (AnimTrack* track : OrvikTrackManager::collectSceneTracks(tracks))
+        if (track->getTrackNode() == node || track->containsNode(node, nullptr, -1.0)) return track;
+    return nullptr;
+}
+
+// The tracks whose nodes some segment of the track is parented to.
+std::vector<AnimTrack*> parentTracksOf(const AnimTrack& track) {
+    std::vector<AnimTrack*> parents;
+    for (const AnimTrackSegment* segment : track.getSegments()) {
+        const DAGNode* parent = animlookup::parentNodeOf(segment);
+        if (AnimTrack* holder = parent ? trackHoldingNode(parent) : nullptr) parents.push_back(holder);
+    }
+    return parents;
+}
+
+// Whether the node moves with the track: it or one of its ancestors is held by the track, or by
+// a track whose segments follow (through any chain of parents) the track.
+bool parentWouldMakeLoop(const DAGNode* parent, const AnimTrack& track) {
+    std::vector<AnimTrack*> pending;
+    for (const DAGNode* at = parent; at; at = at->getParent())
+        if (AnimTrack* holder = trackHoldingNode(at)) pending.push_back(holder);
+    std::vector<const AnimTrack*> seen;
+    while (!pending.empty()) {
+        AnimTrack* next = pending.back();
+        pending.pop_back();
+        if (next == &track) return true;
+        if (std::find(seen.begin(), seen.end(), next) != seen.end()) continue;
+        seen.push_back(next);
+        for (AnimTrack* up : parentTracksOf(*next))
+            pending.push_back(up);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool OrvikAnimControlPanel::onPoseCommand(vqEvent& event) {
+    if (OrvikAnimTimelinePanel* timeline = poseCommandTimelinePanel())
+        timeline->syncMarkerToSegment();
+    OrvikTrackManager* tracks = trackManager();
+    switch (poseCommandBranchOf(event.id)) {
+        case PoseCommandBranch::removeTweaks:
+            recordPoseTracksUndo(kRemoveTweaksUndo);
+            if (tracks) removeTweaksOfSelectedPoses(*tracks);
+            break;
+        case PoseCommandBranch::resetPose:
+            recordPoseTracksUndo(kResetPoseUndo);
+            if (tracks) resetSelectedPoses(*tracks);
+            break;
+        case PoseCommandBranch::resetAll:
+            recordPoseTracksUndo(kResetAllUndo);
+            if (tracks) resetSelectedPosesWhole(*tracks);
+            break;
+        case PoseCommandBranch::parenting:
+            // A menu sends no notice before its choice: the choice records its own undo step,
+            // once it is known to be allowed.
+            if (tracks && event.commandValue() != kBeforeChange)
+                parentCurrentSegments(*tracks, event.commandValue(), event.shiftDown);
+            break;
+        case PoseCommandBranch::posePresets:
+            recordPoseTracksUndo(kPosePresetUndo);
+            onPosePresetMenu(event);
+            break;
+        case PoseCommandBranch::poseActionPresets:
+            recordPoseTracksUndo(kPosePresetUndo);
+            onPoseActionPresetMenu(event);
+            break;
+        case PoseCommandBranch::fragmentationPresets:
+            if (SceneX* scene = OrvikTrackManager::getScene())
+                recordSceneUndo(*scene, true, kFragmentationPresetUndo);
+            onFragmentationPresetMenu(event);
+            break;
+        case PoseCommandBranch::notBuiltYet:
+            break;
+    }
+    return false;
+}
+
+void OrvikAnimControlPanel::removeTweaksOfSelectedPoses(OrvikTrackManager& tracks) {
+    int currentIndex = -1;
+    OrvikTrackControl* currentRow = findCurrentSegmentRow(tracks, &currentIndex);
+    if (!currentRow) return;
+    forEachSelectedPose(tracks, [&](OrvikTrackControl& row, AnimTrack&, int index, AnimPose& pose) {
+        pose.resetTweaks();
+        recomputeFromSegment(tracks, &row, index);
+    });
+    updatePoseControls(currentRow->getTrack()->getSegment(currentIndex));
+    goToPoseFrame(tracks, getSceneCurrentFrame());
+    refreshPoseViews();
+}
+
+void OrvikAnimControlPanel::resetSelectedPoses(OrvikTrackManager& tracks) {
+    if (!findCurrentSegmentRow(tracks, nullptr)) return;
+    // A warp is fitted to the objects of the nearest object track above its own.
+    AnimTrack* objectTrackAbove = nullptr;
+    int objectTrackRow = -1;
+    bool warpRefitted = false;
+    forEachSelectedPose(tracks, [&](OrvikTrackControl& row, AnimTrack& track, int index,
+                                    AnimPose& pose) {
+        const int rowIndex = tracks.getRowIndex(&row);
+        for (int r = objectTrackRow + 1; r <= rowIndex; ++r) {
+            AnimTrack* above = tracks.getTrackControl(r) ? tracks.getTrackControl(r)->getTrack()
+                                                         : nullptr;
+            if (above && above->getTrackType() == AnimTrack::kObjectTrack) objectTrackAbove = above;
+        }
+        objectTrackRow = rowIndex;
+        if (track.getTrackType() == AnimTrack::kObjectTrack) {
+            pose.resetLayoutBlocks();
+            pose.getPathAction().resetToDefaults();
+            pose.resetTweaks();
+        } else if (track.getTrackType() == AnimTrack::kWarpTrack && pose.getAttachedBlock() &&
+                   objectTrackAbove && objectTrackAbove != &track) {
+            // Without an object track above, the warp keeps its size: there is nothing to fit
+            // it to.
+            WarpInstance& warp = *pose.getAttachedBlock();
+            fitWarpToTrack(warp, *objectTrackAbove);
+            track.applyWarpInstance(warp, false);
+            warpRefitted = true;
+        }
+        updatePoseControls(&pose);
+        updatePoseDependentControls(false, false);
+        recomputeFromSegment(tracks, &row, index);
+    });
+    // The timeline re-attaches the warp of its selected row to the track above it.
+    if (OrvikAnimTimelinePanel* timeline = poseCommandTimelinePanel(); timeline && warpRefitted)
+        timeline->sendCommand(kSetWarpTargetCommandId, 0);
+    goToPoseFrame(tracks, getSceneCurrentFrame());
+    refreshPoseViews();
+}
+
+void OrvikAnimControlPanel::resetSelectedPosesWhole(OrvikTrackManager& tracks) {
+    if (!findCurrentSegmentRow(tracks, nullptr)) return;
+    forEachSelectedPose(tracks, [&](OrvikTrackControl& row, AnimTrack&, int index,
+                                    AnimPose& pose) {
+        pose.resetLayoutBlocks();
+        pose.getPathAction().resetToDefaults();
+        pose.resetTweaks();
+        // The parent's name goes; its matrix and flag stay for the next parent to carry on from.
+        pose.setParent(nullptr, pose.getParentMatrix(), pose.getParentFlag());
+        if (WarpInstance* warp = pose.getAttachedBlock()) warp->setDefaults();
+        updatePoseControls(&pose);
+        updatePoseDependentControls(false, false);
+        recomputeFromSegment(tracks, &row, index);
+    });
+    goToPoseFrame(tracks, getSceneCurrentFrame());
+    refreshPoseViews();
+}
+
+void OrvikAnimControlPanel::parentCurrentSegments(OrvikTrackManager& tracks, int value,
+                                                  bool singleRun) {
+    int currentIndex = -1;
+    OrvikTrackControl* row = findCurrentSegmentRow(tracks, &currentIndex);
+    AnimTrack* track = row ? row->getTrack() : nullptr;
+    AnimTrackSegment* current = track ? track->getSegment(currentIndex) : nullptr;
+    SceneX* scene = OrvikTrackManager::getScene();
+    if (!current || !scene) return;
+    auto* menu = dynamic_cast<vqMenu*>(segmentColumnControl(
+        *this, current->isTransition() ? kTransitionParentMenuId : kPoseParentMenuId));
+    if (!menu) return;
+    const std::string name =
+        animParentNameForItem(*menu, value, sceneManager().getFirstCamera());
+    // The name enters the scene's table (an external tracker's names no member).
+    NameRef parentRef;
+    if (!name.empty()) parentRef.set(scene->getNameTable(), name.c_str());
+    DAGNode* parent = animlookup::nodeOf(parentRef);
+    if (parent && parentWouldMakeLoop(parent, *track)) {
+        userMessages().showMessage(OrvikLayerList::dropRefusalText(OrvikLayerList::kHierarchyLoop),
+                                   this);
+        return;
+    }
+    recordPoseTracksUndo(kPoseParentUndo);
+    const double remembered = getSceneCurrentFrame();
+    // Shift: only the selected run of the row; else the current segment and all after it.
+    const int first = singleRun ? row->findFirstSelected() : currentIndex;
+    const int last = singleRun ? row->findLastSelected() : track->getSegmentCount() - 1;
+    if (first < 0 || last < first) return;
+
+    // The motion made under the parent before the range carries on under the new one.
+    Matrix4 carried;
+    const AnimTrackSegment* before = track->getSegment(first - 1);
+    if (DAGNode* previousParent = animlookup::parentNodeOf(before)) {
+        goToPoseFrame(tracks, before->getFrameStart() + before->getDuration() - 1);
+        carried = multiplyMatrices(invertMatrix(previousParent->getWorldMatrix()),
+                                   before->getParentMatrix());
+    }
+    const int rangeStart = track->getSegment(first)->getFrameStart();
+    for (int i = first; i <= last; ++i) {
+        goToPoseFrame(tracks, rangeStart);
+        Matrix4 matrix;
+        if (parent) matrix = multiplyMatrices(parent->getWorldMatrix(), carried);
+        track->getSegment(i)->setParent(&parentRef, matrix, !singleRun);
+        recomputeFromSegment(tracks, row, i);
+    }
+    AnimTrackSegment* shown = track->getSegment(first);
+    shown->isTransition() ? updateTransitionControls(row, shown) : updatePoseControls(shown);
+    goToPoseFrame(tracks, remembered);
+    refreshPoseViews();
+}
