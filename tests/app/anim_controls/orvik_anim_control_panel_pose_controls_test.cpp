@@ -457,7 +457,9 @@ TEST_F(PoseControlsTest, TheDistributionControlsFollowTheShownDistribution) {
             EXPECT_EQ(shown(s), c.sliderShown[i]) << i;
             vqCheckbox& axisBox = *page.distributeAxes[size_t(i)];
             EXPECT_EQ(shown(axisBox), c.checkedAxis != 0) << i;
-            if (c.checkedAxis) EXPECT_EQ(axisBox.isChecked(), i == c.checkedAxis - 1) << i;
+            if (c.checkedAxis) {
+                EXPECT_EQ(axisBox.isChecked(), i == c.checkedAxis - 1) << i;
+            }
         }
         EXPECT_EQ(page.distributeSliders[2]->isDoubleSlider(), c.rangeHasTwoHandles);
         EXPECT_EQ(shown(*page.faceUp), c.faceUpShown);
@@ -825,7 +827,9 @@ TEST_F(PoseControlsTest, AParentingMenuShowsTheSegmentsParent) {
         AnimPose& pose = newPose();
         pose.setParent(c.parent, Matrix4(), true);
         segmentparent::showSegmentParent(parentMenu, pose, scenes->getFirstCamera());
-        if (c.item) EXPECT_EQ(parentMenu.getSelectedValue(), c.item);
+        if (c.item) {
+            EXPECT_EQ(parentMenu.getSelectedValue(), c.item);
+        }
         EXPECT_STREQ(parentMenu.getTitle(), c.title);
     }
 }
@@ -931,7 +935,9 @@ TEST_F(PoseControlsTest, TheEasyArrowLitIsTheBallsDirection) {
             EXPECT_EQ(arrows[i]->isOn(), i == c.lit) << i;
         const EasyArrowState state = easyArrowsForAngles(c.h, c.v);
         EXPECT_EQ(state.setsPictures, c.onPicture != 0);
-        if (c.onPicture) EXPECT_EQ(state.onPicture, c.onPicture);
+        if (c.onPicture) {
+            EXPECT_EQ(state.onPicture, c.onPicture);
+        }
     }
 }
 
