@@ -840,7 +840,8 @@ void readArrangement(PoseControlPointers& c, AnimPoseSettings& out, int id, int 
     const int firstMoveField = posecontrols::kMoveFieldXId;
     if (id >= firstMoveField && id < firstMoveField + 3) {
         // The fields show the move as distance times the ball's unit vector; a typed number
-        // turns it back into a distance and a direction.
+        // turns it back into a distance and a direction by the same axes, so that X stays X
+        // (a field left as it was shown reads back as the move it showed).
         double v[3] = {0, 0, 0};
         for (int i = 0; i < 3; ++i)
             v[i] = c.moveField[i] ? c.moveField[i]->getFloat() : 0.0;
