@@ -770,6 +770,18 @@ TEST_F(PoseControlsTest, ReadingTheControlsTurnsTheUsersChoiceIntoTheModelsCodes
     EXPECT_NEAR(typed.moveDirectionVector[1], 0, 1e-9);
     EXPECT_NEAR(typed.moveDirectionVector[2], 0, 1e-9);
 
+    // A move shown by numbers and read back after an edit of another field is the move shown:
+    // a direction to the left (0, 90) stays to the left.
+    PoseLayoutSettings left = busyLayout(Layout::kDistributeNone);
+    left.moveXYZ = true;
+    left.moveDistance = 10;
+    left.moveDirection = {0, 90, 0};
+    panel->updatePoseControls(&objectPose(left));
+    const PoseLayoutSettings kept = readLayout(kMoveFieldXId + 1);
+    EXPECT_NEAR(kept.moveDistance, 10, 1e-6);
+    EXPECT_NEAR(kept.moveDirectionVector[0], -1, 1e-6);
+    EXPECT_NEAR(kept.moveDirection[1], 90, 1e-4);
+
     struct SeedCase {
         int id, value;
         int32_t shuffleSeed, randomizeSeed;
