@@ -12,13 +12,13 @@
 
 // Where the panel's routing sent a command.
 enum class AnimCommandHandler : uint8_t {
-    modeAndTime,        // the control set boxes and the segment time fields
-    pose,               // the pose pages
-    transition,         // the transition pages
-    easyControl,        // the Easy strips' controls with an Advanced twin
-    cameraTransition,   // the camera transition controls
-    parent,             // no handler: passed on to the parent window
-    dropped,            // no handler and a negative value: nobody hears it
+    modeAndTime,       // the control set boxes and the segment time fields
+    pose,              // the pose pages
+    transition,        // the transition pages
+    easyControl,       // the Easy strips' controls with an Advanced twin
+    cameraTransition,  // the camera transition controls
+    parent,            // no handler: passed on to the parent window
+    dropped,           // no handler and a negative value: nobody hears it
 };
 
 struct AnimRoutedCommand {

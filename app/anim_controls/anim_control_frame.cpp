@@ -91,6 +91,13 @@ struct AnimControlFrame::Maker {
         return panel.createControl<T>(std::forward<Args>(args)...);
     }
 
+    // A segment time field of the Advanced pane. A field reports under its window id; it also
+    // answers its command id, so that the panel finds it by id as it finds every control.
+    vqEditField* timeField(const vqRect& at, int id) {
+        auto* made = make<vqEditField>(at, panel.frame().advancedPane, id);
+        made->setId(id);
+        return made;
+    }
     OrvikAnimPane* group(vqWindow* parent, FrameRect at) {
         return make<OrvikAnimPane>(at.rect(), parent);
     }
@@ -186,13 +193,13 @@ void AnimControlFrame::buildAdvancedPane(Maker& m) {
     startCaption = m.caption(advancedPane, {15, 61, 85, 73},
                              {.text = frameText(312), .alignment = kCaptionCenter,
                               .fillOn = true, .fill = grey});
-    startField = m.make<vqEditField>(vqRect(11, 77, 88, 94), advancedPane, 10069);
+    startField = m.timeField(vqRect(11, 77, 88, 94), 10069);
     startField->setInt(0);
     startField->setToolTip("The time when this animation\rsegment begins.", false);
     endCaption = m.caption(advancedPane, {15, 100, 85, 112},
                            {.text = frameText(313), .alignment = kCaptionCenter, .fillOn = true,
                             .fill = grey});
-    endField = m.make<vqEditField>(vqRect(11, 116, 88, 133), advancedPane, 10071);
+    endField = m.timeField(vqRect(11, 116, 88, 133), 10071);
     endField->setInt(50);
     endField->setToolTip("The time when this animation\rsegment ends.", false);
     // Tab steps from Start to End.

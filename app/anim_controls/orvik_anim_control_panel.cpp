@@ -33,15 +33,13 @@ struct AnimIdRange {
 // The ids each handler takes. Every id is in at most one list.
 constexpr AnimIdRange kModeAndTimeIds[] = {{1, 2}, {10069, 10069}, {10071, 10071}};
 constexpr AnimIdRange kPoseIds[] = {
-    {10073, 10074}, {10076, 10076}, {10078, 10078}, {10092, 10092}, {10190, 10194},
-    {10196, 10196}, {10204, 10204}, {10208, 10210}, {10236, 10241}, {10256, 10259},
-    {10261, 10267}, {10269, 10269}, {10275, 10276}, {10278, 10281}, {10295, 10304},
-    {10309, 10320}, {10330, 10331}, {10348, 10366}};
+    {10073, 10074}, {10076, 10076}, {10078, 10078}, {10092, 10092}, {10190, 10194}, {10196, 10196},
+    {10204, 10204}, {10208, 10210}, {10236, 10241}, {10256, 10259}, {10261, 10267}, {10269, 10269},
+    {10275, 10276}, {10278, 10281}, {10295, 10304}, {10309, 10320}, {10330, 10331}, {10348, 10366}};
 constexpr AnimIdRange kTransitionIds[] = {
-    {10075, 10075}, {10077, 10077}, {10107, 10109}, {10124, 10125}, {10128, 10128},
-    {10131, 10131}, {10133, 10134}, {10136, 10143}, {10145, 10148}, {10151, 10151},
-    {10154, 10155}, {10165, 10171}, {10182, 10182}, {10184, 10184}, {10189, 10189},
-    {10321, 10322}, {10332, 10333}};
+    {10075, 10075}, {10077, 10077}, {10107, 10109}, {10124, 10125}, {10128, 10128}, {10131, 10131},
+    {10133, 10134}, {10136, 10143}, {10145, 10148}, {10151, 10151}, {10154, 10155}, {10165, 10171},
+    {10182, 10182}, {10184, 10184}, {10189, 10189}, {10321, 10322}, {10332, 10333}};
 constexpr AnimIdRange kEasyControlIds[] = {
     {10110, 10110}, {10126, 10126}, {10129, 10129}, {10132, 10132}, {10135, 10135},
     {10144, 10144}, {10149, 10149}, {10195, 10195}, {10197, 10197}, {10260, 10260},
@@ -150,10 +148,9 @@ bool OrvikAnimControlPanel::onControlChange(vqControl& control, const vqControlC
     // One notice per change, on which the handlers take their undo snapshot: at a drag's press,
     // or before a change complete in itself (a toggle, a typed value, an arrow key); menus and
     // buttons send none, their handlers snapshot with the change itself.
-    const bool announces =
-        change.phase == vqChangePhase::begins ||
-        (change.phase == vqChangePhase::single && !change.holds<vqMenuChoice>() &&
-         !change.holds<vqClick>());
+    const bool announces = change.phase == vqChangePhase::begins ||
+                           (change.phase == vqChangePhase::single &&
+                            !change.holds<vqMenuChoice>() && !change.holds<vqClick>());
     if (announces) sendCommand(change.id, kBeforeChange);
     sendCommand(change.id, *value);
     return true;
@@ -172,7 +169,8 @@ bool OrvikAnimControlPanel::isAdvancedSet() const {
 
 void OrvikAnimControlPanel::showControlSetInBoxes() {
     const bool advanced = isAdvancedSet();
-    if (auto* easy = findControlAs<vqCheckbox>(kEasyBoxId)) advanced ? easy->uncheck() : easy->check();
+    if (auto* easy = findControlAs<vqCheckbox>(kEasyBoxId))
+        advanced ? easy->uncheck() : easy->check();
     if (auto* full = findControlAs<vqCheckbox>(kAdvancedBoxId))
         advanced ? full->check() : full->uncheck();
 }

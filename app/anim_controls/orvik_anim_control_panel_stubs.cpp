@@ -4,25 +4,6 @@
 
 #include "app/anim_controls/orvik_anim_control_panel.h"
 
-int OrvikAnimControlPanel::resetPoseControls() {
-    return 0;
-}
-
-int OrvikAnimControlPanel::updatePoseControls(AnimTrackSegment*) {
-    return 0;
-}
-
-int OrvikAnimControlPanel::updatePoseDependentControls(bool, bool) {
-    return 0;
-}
-
-void OrvikAnimControlPanel::readPoseSettingsControls(AnimPoseSettings&, int, int) {}
-
-void OrvikAnimControlPanel::readPoseActionControls(AnimPathAction&, int) {}
-
-void OrvikAnimControlPanel::readPoseVisibilityAction(AnimVis&, int) {}
-
-void OrvikAnimControlPanel::readWarpControls(WarpInstance&) {}
 
 int OrvikAnimControlPanel::updateTransitionControls(OrvikTrackControl*, AnimTrackSegment*) {
     return 0;

@@ -19,6 +19,7 @@
 #include "document/scene_manager.h"
 #include "platform/ui/test_input.h"
 #include "platform/ui/test_menu.h"
+#include "platform/ui/window_focus.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/window/vq_event.h"
 
@@ -58,9 +59,8 @@ class OrvikAnimControlPanelTest : public tktest::ControlHostTest {
     void SetUp() override {
         ControlHostTest::SetUp();
         scenes = std::make_unique<OrvikSceneManager>();
-        panel = std::make_unique<HandlerProbePanel>(vqRect(0, 0, Panel::kContentWidth,
-                                                           Panel::kContentHeight),
-                                                    parent, *scenes, nullptr);
+        panel = std::make_unique<HandlerProbePanel>(
+            vqRect(0, 0, Panel::kContentWidth, Panel::kContentHeight), parent, *scenes, nullptr);
         panel->show();
         platform::setActive(parent->getNativeHandle());
         test::pumpUntilIdle();
@@ -106,7 +106,7 @@ class OrvikAnimControlPanelTest : public tktest::ControlHostTest {
 // from the control, the command carries 0.
 TEST_F(OrvikAnimControlPanelTest, EveryControlReachesThePanelWithItsIdAndValue) {
     OrvikAnimPane* group =
-        panel->createControl<OrvikAnimPane>(vqRect(10, 10, 400, 300), panel.get());
+        panel->createControl<OrvikAnimPane>(vqRect(10, 10, 260, 180), panel.get());
     group->show();
     struct Case {
         const char* what;
@@ -132,16 +132,20 @@ TEST_F(OrvikAnimControlPanelTest, EveryControlReachesThePanelWithItsIdAndValue) 
          },
          press({30, 25}, {120, 25}), true,
          [](vqControl& c) { return int(std::lround(static_cast<vqSlider&>(c).getValue())); }},
-        {"check box", 10314, Handler::pose,
+        {"check box",
+         10314,
+         Handler::pose,
          [&](int id) {
-             return panel->createControl<OrvikCheckboxControl>(
-                 vqRect(0, 50, 120, 70), group, id, vqCheckboxOptions{.label = "On"});
+             return panel->createControl<OrvikCheckboxControl>(vqRect(0, 0, 120, 20), group, id,
+                                                               vqCheckboxOptions{.label = "On"});
          },
-         {{MouseAction::LeftClick, {5, 10}}}, true, [](vqControl&) { return 0; }},
+         {{MouseAction::LeftClick, {5, 10}}},
+         true,
+         [](vqControl&) { return 0; }},
         {"direction knob", 10110, Handler::easyControl,
          [&](int id) {
              return panel->createControl<OrvikDirectionKnobControl>(
-                 vqRect(0, 80, 100, 180), group, id, vqDirectionKnobOptions{.label = "Dir"});
+                 vqRect(0, 0, 100, 100), group, id, vqDirectionKnobOptions{.label = "Dir"});
          },
          press({50, 20}, {90, 50}), true,
          [](vqControl& c) {
@@ -150,21 +154,21 @@ TEST_F(OrvikAnimControlPanelTest, EveryControlReachesThePanelWithItsIdAndValue) 
         {"rotation", 10261, Handler::pose,
          [&](int id) {
              return panel->createControl<OrvikRotationControl>(
-                 vqRect(200, 0, 350, 170), group, id,
+                 vqRect(0, 0, 150, 170), group, id,
                  vqRotationOptions{.label = "Turn", .angles = {10, 20, 30}, .labelWidth = 50});
          },
          press({81, 51}, {101, 61}), true, [](vqControl&) { return 0; }},
         {"scale", 10262, Handler::pose,
          [&](int id) {
              return panel->createControl<OrvikScaleControl>(
-                 vqRect(200, 180, 300, 260), group, id,
-                 vqScaleOptions{.label = "Size", .scale = {100, 80, 60}});
+                 vqRect(0, 0, 100, 80), group, id,
+                 vqScaleOptions{.label = "Size", .scale = {100, 80, 60}, .withFields = true});
          },
          press({20, 50}, {50, 20}), true, [](vqControl&) { return 0; }},
         {"direction ball", 10269, Handler::pose,
          [&](int id) {
-             return panel->createControl<OrvikDirectionControl>(
-                 vqRect(120, 200, 165, 245), group, id, vqDirectionOptions{.sphere = true});
+             return panel->createControl<OrvikDirectionControl>(vqRect(0, 0, 45, 45), group, id,
+                                                                vqDirectionOptions{.sphere = true});
          },
          press({22, 22}, {32, 12}), true, [](vqControl&) { return 0; }},
     };
@@ -177,7 +181,9 @@ TEST_F(OrvikAnimControlPanelTest, EveryControlReachesThePanelWithItsIdAndValue) 
             mouse(control, action, point);
         const std::vector<AnimRoutedCommand> routed = routedFrom(c.id);
         ASSERT_GE(routed.size(), c.announced ? 2u : 1u);
-        if (c.announced) EXPECT_EQ(routed.front().value, Panel::kBeforeChange);
+        if (c.announced) {
+            EXPECT_EQ(routed.front().value, Panel::kBeforeChange);
+        }
         EXPECT_EQ(routed.back().value, c.lastValue(*control));
         for (const AnimRoutedCommand& command : routed)
             EXPECT_EQ(command.handler, c.handler);
@@ -186,12 +192,15 @@ TEST_F(OrvikAnimControlPanelTest, EveryControlReachesThePanelWithItsIdAndValue) 
         for (const AnimRoutedCommand& h : panel->handled)
             if (h.id == c.id) handled.push_back(h);
         EXPECT_EQ(handled, routed);
+        // Out of the way of the next control, which takes the same place.
+        control->hide();
     }
 }
 
 // A menu's choice reaches the panel once, with the chosen item's value and no announcement.
 TEST_F(OrvikAnimControlPanelTest, AMenuChoiceIsOneCommandOfTheChosenValue) {
-    OrvikAnimPane* group = panel->createControl<OrvikAnimPane>(vqRect(10, 10, 200, 60), panel.get());
+    OrvikAnimPane* group =
+        panel->createControl<OrvikAnimPane>(vqRect(10, 10, 200, 60), panel.get());
     group->show();
     auto* menu = panel->createControl<OrvikMenuControl>(vqRect(0, 0, 120, 18), group, 10281);
     menu->addItem("Bob", 10282);
@@ -213,24 +222,41 @@ TEST_F(OrvikAnimControlPanelTest, EachIdRangeGoesToItsHandler) {
         int id;
         Handler handler;
     } cases[] = {
-        {10073, Handler::pose},        {10074, Handler::pose},
-        {10204, Handler::pose},        {10236, Handler::pose},
-        {10238, Handler::pose},        {10241, Handler::pose},
-        {10269, Handler::pose},        {10309, Handler::pose},
-        {10320, Handler::pose},        {10348, Handler::pose},
-        {10366, Handler::pose},        {10075, Handler::transition},
-        {10107, Handler::transition},  {10109, Handler::transition},
-        {10136, Handler::transition},  {10143, Handler::transition},
-        {10165, Handler::transition},  {10171, Handler::transition},
-        {10333, Handler::transition},  {10110, Handler::easyControl},
-        {10270, Handler::easyControl}, {10274, Handler::easyControl},
-        {10343, Handler::easyControl}, {10347, Handler::easyControl},
-        {10127, Handler::cameraTransition}, {10130, Handler::cameraTransition},
-        {10150, Handler::cameraTransition}, {10152, Handler::cameraTransition},
+        {10073, Handler::pose},
+        {10074, Handler::pose},
+        {10204, Handler::pose},
+        {10236, Handler::pose},
+        {10238, Handler::pose},
+        {10241, Handler::pose},
+        {10269, Handler::pose},
+        {10309, Handler::pose},
+        {10320, Handler::pose},
+        {10348, Handler::pose},
+        {10366, Handler::pose},
+        {10075, Handler::transition},
+        {10107, Handler::transition},
+        {10109, Handler::transition},
+        {10136, Handler::transition},
+        {10143, Handler::transition},
+        {10165, Handler::transition},
+        {10171, Handler::transition},
+        {10333, Handler::transition},
+        {10110, Handler::easyControl},
+        {10270, Handler::easyControl},
+        {10274, Handler::easyControl},
+        {10343, Handler::easyControl},
+        {10347, Handler::easyControl},
+        {10127, Handler::cameraTransition},
+        {10130, Handler::cameraTransition},
+        {10150, Handler::cameraTransition},
+        {10152, Handler::cameraTransition},
         // Between and beyond the ranges.
-        {10072, Handler::parent},      {10091, Handler::parent},
-        {10153, Handler::parent},      {10367, Handler::parent},
-        {0, Handler::parent},          {3, Handler::parent},
+        {10072, Handler::parent},
+        {10091, Handler::parent},
+        {10153, Handler::parent},
+        {10367, Handler::parent},
+        {0, Handler::parent},
+        {3, Handler::parent},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -257,9 +283,8 @@ TEST_F(OrvikAnimControlPanelTest, EachIdRangeGoesToItsHandler) {
 // whatever they showed, then asks for the page of the selection; a click on a box sets the flag
 // and the boxes act as radio buttons.
 TEST_F(OrvikAnimControlPanelTest, TheControlSetBoxesFollowTheSceneManagersFlag) {
-    auto* easy = panel->createControl<OrvikCheckboxControl>(vqRect(5, 5, 60, 20), panel.get(),
-                                                             Panel::kEasyBoxId,
-                                                             vqCheckboxOptions{.label = "Easy"});
+    auto* easy = panel->createControl<OrvikCheckboxControl>(
+        vqRect(5, 5, 60, 20), panel.get(), Panel::kEasyBoxId, vqCheckboxOptions{.label = "Easy"});
     auto* advanced = panel->createControl<OrvikCheckboxControl>(
         vqRect(70, 5, 160, 20), panel.get(), Panel::kAdvancedBoxId,
         vqCheckboxOptions{.label = "Advanced"});
@@ -301,8 +326,8 @@ TEST_F(OrvikAnimControlPanelTest, PanelOperations) {
     resize.type = kEventResize;
     EXPECT_FALSE(panel->onResize(resize));
     // Windows are found by their command id, and only those the panel made.
-    auto* slider = panel->createControl<OrvikSliderControl>(vqRect(0, 0, 100, 30), panel.get(),
-                                                             10190);
+    auto* slider =
+        panel->createControl<OrvikSliderControl>(vqRect(0, 0, 100, 30), panel.get(), 10190);
     EXPECT_EQ(panel->findControl(10190), slider);
     EXPECT_EQ(panel->findControlAs<vqSlider>(10190), slider);
     EXPECT_EQ(panel->findControlAs<vqCheckbox>(10190), nullptr);

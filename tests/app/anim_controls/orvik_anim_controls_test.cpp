@@ -22,6 +22,7 @@
 #include "materials/raster_image.h"
 #include "platform/ui/test_input.h"
 #include "platform/ui/test_menu.h"
+#include "platform/ui/window_focus.h"
 #include "tests/app/program_with_document.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/graphics/vq_picture.h"
@@ -48,45 +49,52 @@ std::vector<ControlCase> everyControlOfTheFamily() {
                  vqRect(0, 0, 200, 40), p, 21,
                  vqSliderOptions{.label = "Spread", .maximum = 100, .value = 10});
          },
-         {100, 25}, true},
+         {100, 25},
+         true},
         {"check box",
          [](vqWindow* p) {
              return std::make_unique<OrvikCheckboxControl>(vqRect(0, 0, 100, 20), p, 22,
                                                            vqCheckboxOptions{.label = "On"});
          },
-         {5, 10}, true},
+         {5, 10},
+         true},
         {"menu",
          [](vqWindow* p) {
              auto menu = std::make_unique<OrvikMenuControl>(vqRect(0, 0, 100, 18), p, 23);
              menu->addItem("Bob", 40);
              return menu;
          },
-         {5, 5}, false},
+         {5, 5},
+         false},
         {"direction knob",
          [](vqWindow* p) {
              return std::make_unique<OrvikDirectionKnobControl>(
                  vqRect(0, 0, 100, 100), p, 24, vqDirectionKnobOptions{.label = "Dir"});
          },
-         {50, 20}, true},
+         {50, 20},
+         true},
         {"rotation",
          [](vqWindow* p) {
              return std::make_unique<OrvikRotationControl>(
                  vqRect(0, 0, 150, 170), p, 25,
                  vqRotationOptions{.label = "Turn", .labelWidth = 50});
          },
-         {81, 51}, true},
+         {81, 51},
+         true},
         {"scale",
          [](vqWindow* p) {
              return std::make_unique<OrvikScaleControl>(vqRect(0, 0, 100, 80), p, 26,
                                                         vqScaleOptions{.label = "Size"});
          },
-         {20, 50}, true},
+         {20, 50},
+         true},
         {"direction ball",
          [](vqWindow* p) {
              return std::make_unique<OrvikDirectionControl>(vqRect(0, 0, 45, 45), p, 27,
                                                             vqDirectionOptions{.sphere = true});
          },
-         {22, 22}, true},
+         {22, 22},
+         true},
     };
 }
 
@@ -112,22 +120,25 @@ class OrvikAnimControlsTest : public tktest::ControlHostTest {
 // back from the base's getters, but for the two the family fixes (a check box's small label
 // font, a knob's first set of pictures).
 TEST_F(OrvikAnimControlsTest, EachControlPassesItsArgumentsToItsBase) {
-    OrvikSliderControl slider(vqRect(0, 0, 200, 40), parent, 10190,
-                              vqSliderOptions{.label = "Bunch/Spread", .minimum = -50,
-                                              .maximum = 150, .value = 42.5, .decimals = 1});
+    OrvikSliderControl slider(
+        vqRect(0, 0, 200, 40), parent, 10190,
+        vqSliderOptions{
+            .label = "Bunch/Spread", .minimum = -50, .maximum = 150, .value = 42.5, .decimals = 1});
     EXPECT_EQ(slider.getId(), 10190);
     EXPECT_EQ(slider.getValue(), 42.5);
-    OrvikCheckboxControl box(vqRect(0, 50, 100, 70), parent, 10314,
-                             vqCheckboxOptions{.label = "Fragment", .radioStyle = true,
-                                               .largeLabel = true});
+    OrvikCheckboxControl box(
+        vqRect(0, 50, 100, 70), parent, 10314,
+        vqCheckboxOptions{.label = "Fragment", .radioStyle = true, .largeLabel = true});
     EXPECT_EQ(box.getId(), 10314);
     EXPECT_STREQ(box.getLabel(), "Fragment");
     EXPECT_TRUE(box.isRadioStyle());
     OrvikMenuControl menu(vqRect(0, 80, 100, 98), parent, 10281);
     EXPECT_EQ(menu.getId(), 10281);
     OrvikDirectionKnobControl knob(vqRect(0, 100, 100, 200), parent, 10110,
-                                   vqDirectionKnobOptions{.label = "Dir", .value1 = 30,
-                                                          .value2 = 60, .twoValues = true,
+                                   vqDirectionKnobOptions{.label = "Dir",
+                                                          .value1 = 30,
+                                                          .value2 = 60,
+                                                          .twoValues = true,
                                                           .alternatePictures = true});
     EXPECT_EQ(knob.getId(), 10110);
     EXPECT_EQ(knob.getValue1(), 30);
@@ -169,8 +180,7 @@ TEST_F(OrvikAnimControlsTest, AGroupPassesItsControlsChangesOn) {
     test::pumpUntilIdle();
     take();
     mouse(&box, MouseAction::LeftClick, {5, 10});
-    EXPECT_EQ(tktest::changesHeard(take(), "parent", 10314),
-              std::vector<std::string>{"bool true"});
+    EXPECT_EQ(tktest::changesHeard(take(), "parent", 10314), std::vector<std::string>{"bool true"});
     inner.sendCommand(10072, 3);
     const tktest::Log log = take();
     EXPECT_NE(std::find(log.begin(), log.end(), "parent:onCommand(10072,3,t6)"), log.end());
@@ -219,8 +229,8 @@ TEST(OrvikDirectionPreview, TheAnglesTurnTheArrow) {
         bool twoAngles;
         double x, y;
     } cases[] = {
-        {0, 0, true, 0, 0},        {30, 45, true, -30, -45}, {-80, 170, true, 80, -170},
-        {0, 0, false, -90, 0},     {30, 45, false, -90, 30}, {30, -120, false, -90, 30},
+        {0, 0, true, 0, 0},    {30, 45, true, -30, -45}, {-80, 170, true, 80, -170},
+        {0, 0, false, -90, 0}, {30, 45, false, -90, 30}, {30, -120, false, -90, 30},
     };
     for (const Case& c : cases) {
         const Matrix4 turned = directionPreviewRotation(c.first, c.second, c.twoAngles);
@@ -235,9 +245,10 @@ TEST(OrvikDirectionPreview, TheAnglesTurnTheArrow) {
 // Channels become bytes blue, green, red, truncated and clamped; rows from the top.
 TEST(OrvikDirectionPreview, ImagePixelsAreCopiedBlueGreenRed) {
     RasterImage image(2, 2, RasterImage::kFloatRGBA);
-    const float pixels[4][4] = {
-        {1.0f, 0.5f, 0.0f, 1.0f}, {0.2f, 0.4f, 0.6f, 1.0f}, {2.0f, -1.0f, 0.999f, 1.0f},
-        {0.0f, 0.0f, 1.0f, 0.0f}};
+    const float pixels[4][4] = {{1.0f, 0.5f, 0.0f, 1.0f},
+                                {0.2f, 0.4f, 0.6f, 1.0f},
+                                {2.0f, -1.0f, 0.999f, 1.0f},
+                                {0.0f, 0.0f, 1.0f, 0.0f}};
     for (int i = 0; i < 4; ++i)
         image.setPixel(i % 2, i / 2, pixels[i]);
     vqPicture picture(2, 2, 24);
