@@ -32,6 +32,9 @@ constexpr PanelId kSwatchPanels[] = {
 constexpr PanelId kRenderSettingPanels[] = {PanelId::output};
 // The panels that show the scene's animation settings (the Output panel its motion blur).
 constexpr PanelId kAnimationSettingPanels[] = {PanelId::output, PanelId::animationTimeline};
+// The panels that show the timeline's tracks and selected segments (the timeline's rows
+// redraw on their own).
+constexpr PanelId kTrackPanels[] = {PanelId::animationControls};
 // The panels that show the current time (the views redraw on their own).
 constexpr PanelId kCurrentTimePanels[] = {PanelId::animationTimeline};
 
@@ -57,6 +60,10 @@ std::span<const PanelId> PanelRefreshes::panelsShowing(ChangeKind kind) {
             return kAnimationSettingPanels;
         case ChangeKind::currentFrame:
             return kCurrentTimePanels;
+        case ChangeKind::tracks:
+        case ChangeKind::trackEmptied:
+        case ChangeKind::timelineSelection:
+            return kTrackPanels;
         default:
             return {};
     }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app/anim_controls/orvik_anim_controls.h"
+#include "app/panel_refreshes.h"
 #include "app/anim_controls/orvik_direction_control.h"
 #include "document/scene_manager.h"
 #include "platform/ui/test_input.h"
@@ -332,6 +334,19 @@ TEST_F(OrvikAnimControlPanelTest, PanelOperations) {
     EXPECT_EQ(panel->findControlAs<vqSlider>(10190), slider);
     EXPECT_EQ(panel->findControlAs<vqCheckbox>(10190), nullptr);
     EXPECT_EQ(panel->findControl(10191), nullptr);
+}
+
+// The panel is refreshed for every change of what it shows: the selections, the tracks and
+// the scene's members.
+TEST(OrvikAnimControlPanelRefreshes, EveryChangeOfTheSelectionOrTheTracksRefreshesThePanel) {
+    for (ChangeKind kind :
+         {ChangeKind::selection, ChangeKind::timelineSelection, ChangeKind::tracks,
+          ChangeKind::trackEmptied, ChangeKind::memberAdded, ChangeKind::memberRemoved,
+          ChangeKind::hierarchy, ChangeKind::renamed}) {
+        const auto shown = PanelRefreshes::panelsShowing(kind);
+        EXPECT_NE(std::find(shown.begin(), shown.end(), PanelId::animationControls), shown.end())
+            << int(kind);
+    }
 }
 
 // The log keeps the newest kCapacity commands, newest first, and counts every one.

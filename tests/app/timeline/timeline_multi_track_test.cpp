@@ -274,6 +274,30 @@ TEST_F(TimelineMultiTrackTest, ClicksSelectBarsAndRecordNothing) {
     EXPECT_FALSE(undo());
 }
 
+// A press on a control of the Animation Controls panel brings the marker to the first frame of
+// the current segment (selected and marked current) while the "TimelineSync" preference is on;
+// it stays with the preference off or without a current segment.
+TEST_F(TimelineMultiTrackTest, AControlPressBringsTheMarkerToTheCurrentSegment) {
+    panel->setTime(50, false);
+    panel->syncMarkerToSegment();
+    EXPECT_EQ(panel->getRuler()->getCurrentFrame(), 50) << "no current segment";
+    mouse(MouseAction::LeftClick, middleOf(25), rowMiddleY(0));
+    deliver();
+    // The click selects the bar; the mark of the current one is the segment's own.
+    trackA->getSegment(2)->setCurrent(true);
+    struct Case {
+        bool sync;
+        int frame;
+    } cases[] = {{false, 50}, {true, 20}};
+    for (const Case& c : cases) {
+        panel->setTime(50, false);
+        sceneManager.switches.timelineSync = c.sync;
+        panel->syncMarkerToSegment();
+        EXPECT_EQ(panel->getRuler()->getCurrentFrame(), c.frame) << c.sync;
+        EXPECT_EQ(getSceneCurrentFrame(), c.frame) << c.sync;
+    }
+}
+
 // Dragging a pose's body moves it by the frames under the pointer and stops at the next pose;
 // dragging a transition's end stretches it, down to no frames at all; each drag is one undo
 // step that gives back the frames from before it.
