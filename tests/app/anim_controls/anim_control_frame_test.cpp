@@ -342,6 +342,20 @@ TEST_F(AnimControlFrameTest, GroupsKeepTheirTabOrders) {
     EXPECT_EQ(f.endField->getInt(), 50);
 }
 
+// The Move slider's five arrows are type 5 picture buttons with an off and an on picture each;
+// forwards and backwards starts on.
+TEST_F(AnimControlFrameTest, MoveArrowsShowTheirPictures) {
+    for (int i = 0; i < 5; ++i) {
+        const vqPictureButton* arrow = frame().easyMoveArrows[i];
+        SCOPED_TRACE(arrow->getId());
+        EXPECT_EQ(arrow->getButtonType(), 5);
+        EXPECT_NE(arrow->getNormalPicture(), nullptr);
+        EXPECT_NE(arrow->getOnPicture(), nullptr);
+        EXPECT_NE(arrow->getNormalPicture(), arrow->getOnPicture());
+        EXPECT_EQ(arrow->isOn(), arrow->getId() == 10274);
+    }
+}
+
 // The pair of boxes acts as radio buttons: a click on the checked one leaves it checked, a click
 // on the other moves the check and the scene manager's flag.
 TEST_F(AnimControlFrameTest, ControlSetBoxesActAsRadioButtons) {
