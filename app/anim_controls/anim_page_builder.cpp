@@ -33,11 +33,11 @@ constexpr int kBuilderArrowsPicture = 1087, kBuilderArrowsUpPicture = 1088,
 // The picture buttons' type attribute: a two-state tab button.
 constexpr int kBuilderTabButtonType = 5;
 
-vqRect toVqRect(const AnimRect& r) {
+vqRect builderRect(const AnimRect& r) {
     return vqRect(r.left, r.top, r.right, r.bottom);
 }
 
-vqColor toVqColor(const AnimRgb& c) {
+vqColor builderColor(const AnimRgb& c) {
     return vqColor(uint16_t(c.r * 257), uint16_t(c.g * 257), uint16_t(c.b * 257), vqColor::kRGB);
 }
 
@@ -92,7 +92,7 @@ const char* AnimPageText::resolve() const {
 
 OrvikSliderControl* AnimPageBuilder::slider(const AnimSliderRow& row) {
     auto* s = panel_.createControl<OrvikSliderControl>(
-        toVqRect(row.rect), group_, row.id,
+        builderRect(row.rect), group_, row.id,
         vqSliderOptions{.label = row.label.resolve(),
                         .minimum = row.minimum,
                         .maximum = row.maximum,
@@ -116,33 +116,33 @@ OrvikSliderControl* AnimPageBuilder::slider(const AnimSliderRow& row) {
 }
 
 OrvikCheckboxControl* AnimPageBuilder::checkbox(const AnimCheckboxRow& row) {
-    auto* box = panel_.createControl<OrvikCheckboxControl>(toVqRect(row.rect), group_, row.id,
+    auto* box = panel_.createControl<OrvikCheckboxControl>(builderRect(row.rect), group_, row.id,
                                                            builderCheckboxOptions(row));
     applyBuilderCheckbox(box, row);
     return box;
 }
 
 vqCheckbox* AnimPageBuilder::plainCheckbox(const AnimCheckboxRow& row) {
-    auto* box = panel_.createControl<vqCheckbox>(toVqRect(row.rect), group_, row.id,
+    auto* box = panel_.createControl<vqCheckbox>(builderRect(row.rect), group_, row.id,
                                                  builderCheckboxOptions(row));
     applyBuilderCheckbox(box, row);
     return box;
 }
 
 OrvikMenuControl* AnimPageBuilder::menu(const AnimMenuRow& row) {
-    auto* m = panel_.createControl<OrvikMenuControl>(toVqRect(row.rect), group_, row.id);
+    auto* m = panel_.createControl<OrvikMenuControl>(builderRect(row.rect), group_, row.id);
     addBuilderMenuItems(m, row);
     return m;
 }
 
 vqMenu* AnimPageBuilder::plainMenu(const AnimMenuRow& row) {
-    auto* m = panel_.createControl<vqMenu>(toVqRect(row.rect), group_, row.id);
+    auto* m = panel_.createControl<vqMenu>(builderRect(row.rect), group_, row.id);
     addBuilderMenuItems(m, row);
     return m;
 }
 
 vqMenu* AnimPageBuilder::presetMenu(int id, AnimRect rect, AnimPageText title, const char* tip) {
-    const vqRect r = toVqRect(rect);
+    const vqRect r = builderRect(rect);
     auto* m = panel_.createControl<vqMenu>(r, group_, id);
     m->setTitle(title.resolve(), false, false);
     m->setMarkCurrentSubmenu(false);
@@ -166,16 +166,16 @@ vqCaption* AnimPageBuilder::caption(const AnimCaptionRow& row) {
                              .textOffsetY = row.textOffsetY};
     if (row.fill) {
         options.fillOn = true;
-        options.fill = toVqColor(*row.fill);
+        options.fill = builderColor(*row.fill);
     }
-    auto* c = panel_.createControl<vqCaption>(toVqRect(row.rect), group_, options);
+    auto* c = panel_.createControl<vqCaption>(builderRect(row.rect), group_, options);
     applyBuilderState(c, row.hidden, false);
     applyBuilderTexts(c, row.tip, row.help);
     return c;
 }
 
 vqPictureButton* AnimPageBuilder::pictureButton(const AnimPictureButtonRow& row) {
-    auto* button = panel_.createControl<vqPictureButton>(toVqRect(row.rect), group_, row.id);
+    auto* button = panel_.createControl<vqPictureButton>(builderRect(row.rect), group_, row.id);
     button->setButtonType(kBuilderTabButtonType);
     button->setNormalPicture(row.normalPicture);
     button->setOnPicture(row.onPicture);
@@ -188,10 +188,10 @@ vqPictureButton* AnimPageBuilder::pictureButton(const AnimPictureButtonRow& row)
 }
 
 vqEditField* AnimPageBuilder::numberField(const AnimNumberFieldRow& row, vqScrollButton** arrows) {
-    auto* field = panel_.createControl<vqEditField>(toVqRect(row.field), group_, row.id,
+    auto* field = panel_.createControl<vqEditField>(builderRect(row.field), group_, row.id,
                                                     vqEditFieldOptions{.digitsOnly = true});
     auto* steps = panel_.createControl<vqScrollButton>(
-        toVqRect(row.arrows), group_, row.id,
+        builderRect(row.arrows), group_, row.id,
         vqScrollButtonOptions{
             .buddy = field, .upStep = 1, .downStep = -1, .shiftUpStep = 10, .shiftDownStep = -10});
     steps->setNormalPicture(kBuilderArrowsPicture);
@@ -224,7 +224,7 @@ vqCapEd* AnimPageBuilder::capEd(const AnimCapEdRow& row) {
 
 OrvikScaleControl* AnimPageBuilder::scale(const AnimDialRow& row) {
     auto* s =
-        panel_.createControl<OrvikScaleControl>(toVqRect(row.rect), group_, row.id,
+        panel_.createControl<OrvikScaleControl>(builderRect(row.rect), group_, row.id,
                                                 vqScaleOptions{.label = row.label.resolve(),
                                                                .scale = {row.x, row.y, row.z},
                                                                .withFields = row.numberFields});
@@ -234,7 +234,7 @@ OrvikScaleControl* AnimPageBuilder::scale(const AnimDialRow& row) {
 
 OrvikRotationControl* AnimPageBuilder::rotation(const AnimDialRow& row) {
     auto* r = panel_.createControl<OrvikRotationControl>(
-        toVqRect(row.rect), group_, row.id,
+        builderRect(row.rect), group_, row.id,
         vqRotationOptions{.label = row.label.resolve(),
                           .angles = {row.x, row.y, row.z},
                           .labelWidth = row.labelWidth,
@@ -245,7 +245,7 @@ OrvikRotationControl* AnimPageBuilder::rotation(const AnimDialRow& row) {
 
 OrvikDirectionKnobControl* AnimPageBuilder::knob(const AnimKnobRow& row) {
     auto* k = panel_.createControl<OrvikDirectionKnobControl>(
-        toVqRect(row.rect), group_, row.id,
+        builderRect(row.rect), group_, row.id,
         vqDirectionKnobOptions{.label = row.label.resolve(),
                                .value1 = row.first,
                                .value2 = row.second,
@@ -257,7 +257,7 @@ OrvikDirectionKnobControl* AnimPageBuilder::knob(const AnimKnobRow& row) {
 
 OrvikDirectionControl* AnimPageBuilder::direction(const AnimDirectionRow& row) {
     auto* d =
-        panel_.createControl<OrvikDirectionControl>(toVqRect(row.rect), group_, row.id,
+        panel_.createControl<OrvikDirectionControl>(builderRect(row.rect), group_, row.id,
                                                     vqDirectionOptions{.label = row.label.resolve(),
                                                                        .h = row.first,
                                                                        .v = row.second,
@@ -267,7 +267,7 @@ OrvikDirectionControl* AnimPageBuilder::direction(const AnimDirectionRow& row) {
 }
 
 vqButton* AnimPageBuilder::button(const AnimButtonRow& row) {
-    auto* b = panel_.createControl<vqButton>(toVqRect(row.rect), group_, row.id,
+    auto* b = panel_.createControl<vqButton>(builderRect(row.rect), group_, row.id,
                                              vqButtonOptions{.label = row.label.resolve()});
     applyBuilderTexts(b, row.tip, nullptr);
     return b;
@@ -277,8 +277,8 @@ std::vector<vqFill*> AnimPageBuilder::fills(std::initializer_list<AnimFillRow> r
     std::vector<vqFill*> made;
     for (const AnimFillRow& row : rows)
         made.push_back(panel_.createControl<vqFill>(
-            toVqRect(row.rect), group_,
-            vqFillOptions{.color = toVqColor(row.color), .outline = true}));
+            builderRect(row.rect), group_,
+            vqFillOptions{.color = builderColor(row.color), .outline = true}));
     return made;
 }
 
