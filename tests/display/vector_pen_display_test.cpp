@@ -19,8 +19,6 @@
 
 namespace {
 
-using drawingview::kDrawingTabX;
-using drawingview::kDrawingTabY;
 using drawingview::kVectorHeight;
 using drawingview::kVectorLeft;
 using drawingview::kVectorTop;
@@ -163,11 +161,13 @@ class VectorPenDisplayTest : public titleview::TitleViewDisplayTest {
 
 TEST_F(VectorPenDisplayTest, FourClicksAndADragDrawAClosedPathThatExtrudesAndCtrlZTakesBackTheClose) {
     ASSERT_TRUE(showsTitle("title-view"));
-    // The R picked in the 3D Preview; the Object Drawing tab shows its outline.
+    // The R picked in the 3D Preview; the Object Drawing panel, brought up from the Panel menu,
+    // shows its outline below its tool shelf.
     const refpictures::Picture unselected = view();
     ASSERT_TRUE(clickAt(titleview::kCharacterX, titleview::kCharacterY));
     ASSERT_TRUE(changesFrom(unselected)) << "the click did not pick the character";
-    ASSERT_TRUE(clickAt(kDrawingTabX, kDrawingTabY));
+    choosePanelItem(drawingview::kObjectDrawingPanelItem);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(programtest::programWaitFor(
         [&] {
             const refpictures::Picture p = drawing();
@@ -177,6 +177,12 @@ TEST_F(VectorPenDisplayTest, FourClicksAndADragDrawAClosedPathThatExtrudesAndCtr
         },
         5000))
         << "the Object Drawing frame shows no outline";
+    ASSERT_TRUE(settles());
+    EXPECT_TRUE(refpictures::matchesReferenceFile(
+        screen.grab(frame, drawingview::kPanelLeft, drawingview::kPanelTop,
+                    drawingview::kPanelWidth, drawingview::kPanelHeight),
+        titleview::kSceneViewReferences + "/object-drawing-opened.png", "object-drawing-opened",
+        titleview::kSceneViewTolerance, titleview::sceneViewScreenshots()));
     const std::string original = save();
     const int squaresBefore = closedSmoothSquares(original);
 
