@@ -172,7 +172,9 @@ TEST_F(OrvikObjectEditorPanelTest, KeysChooseTheDrawingToolsAndPStepsThroughTheP
         EXPECT_TRUE(press(k.key));
         EXPECT_EQ(tools().getTool(), k.tool);
         EXPECT_EQ(panel->getCanvas()->getCurrentTool(), k.tool);
-        if (k.subTool >= 0) EXPECT_EQ(tools().getSubTool(), k.subTool);
+        if (k.subTool >= 0) {
+            EXPECT_EQ(tools().getSubTool(), k.subTool);
+        }
     }
     // A key of no tool goes on to the parent and leaves the tool.
     press('q');
