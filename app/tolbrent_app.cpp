@@ -7,6 +7,7 @@
 #include "app/panel_refreshes.h"
 #include "app/panels/orvik_3d_panel.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
+#include "app/panels/orvik_object_editor_panel.h"
 #include "app/panels/orvik_output_panel.h"
 #include "app/preference_switches.h"
 #include "app/panels/vq_panel.h"
@@ -14,7 +15,6 @@
 #include "app/shell/frame_manager.h"
 #include "app/startup.h"
 #include "app/ui_strings.h"
-#include "app/views/orvik_scene_view_vector_panel.h"
 #include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/diagnostics.h"
@@ -180,15 +180,13 @@ void TolbrentApp::adoptAnimControlPanel() {
     frameManager_->adoptPanel(Panel::kPanelId, std::move(panel));
 }
 
-// Until the Object Drawing panel is built, its frame hosts one vector drawing view and its shelf.
+// The Object Drawing panel takes the place of the placeholder the frame manager made for its id.
 void TolbrentApp::adoptObjectDrawing() {
-    constexpr int kObjectDrawingPanelId = 14;
+    constexpr int kObjectDrawingPanelId = OrvikObjectEditorPanel::kPanelId;
     vqPanel* holder = frameManager_->getPanelHolder(kObjectDrawingPanelId, true);
     if (!holder) return;
     frameManager_->adoptPanel(kObjectDrawingPanelId,
-                              std::make_unique<ObjectDrawingPanel>(
-                                  holder, OrvikFrameManager::panelTitle(kObjectDrawingPanelId),
-                                  *sceneManager_));
+                              std::make_unique<OrvikObjectEditorPanel>(holder, *sceneManager_));
 }
 
 // The built-in scene comes before anything that builds a scene from it: the preview scenes and

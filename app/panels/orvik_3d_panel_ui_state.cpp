@@ -1,13 +1,9 @@
 #include "app/panels/orvik_3d_panel_ui_state.h"
 
-#include "app/views/tool_modes.h"
+#include "app/panels/panel_ui_state_keywords.h"
 #include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
-#include "core/scene_x.h"
-#include "document/preferences.h"
-#include "document/scene_manager.h"
-#include "toolkit/graphics/vq_thumbnail_keywords.h"
 
 namespace {
 
@@ -16,29 +12,6 @@ using State = Orvik3DPanelUIState;
 constexpr const char* kCameraKeywords[State::kCameraSlotCount] = {
     "OneCamera",   "TwoVertCamera1", "TwoVertCamera2", "TwoHorizCamera1", "TwoHorizCamera2",
     "FourCamera1", "FourCamera2",    "FourCamera3",    "FourCamera4"};
-
-// The preferences file keeps the panel's settings but not the picture of one project.
-bool writesBackgroundImage(const State&) {
-    OrvikSceneManager* scenes = sceneManagerServices().sceneManager();
-    SceneX* document = scenes ? scenes->getDocumentScene() : nullptr;
-    return !(document && document->isWritingPrefs());
-}
-
-// A tool keyword; a word that names no tool reads as Tumble.
-template <int State::*Field>
-void registerToolField(State* state, const char* keyword) {
-    registerCommand(
-        state, keyword,
-        +[](CommandIO& io, State& s) {
-            char word[kMaxFieldText + 1];
-            if (io.readToken(word, sizeof word) < 0) return -1;
-            s.*Field = ToolNameToId(word);
-            return 0;
-        },
-        +[](CommandIO& io, State& s, const char* kw) {
-            return writeField(io, kw, ToolIdToName(s.*Field));
-        });
-}
 
 template <int Slot>
 void registerCameraSlot(State* state) {
@@ -51,19 +24,6 @@ void registerCameraSlot(State* state) {
 template <int... Slots>
 void registerCameraSlots(State* state, std::integer_sequence<int, Slots...>) {
     (registerCameraSlot<Slots>(state), ...);
-}
-
-// A new size always drops the picture held, even when the line then cannot be read.
-int readThumbnailSizeLine(CommandIO& io, State& s) {
-    s.thumbnail.reset();
-    return readThumbnailSize(io, s.thumbnail);
-}
-
-// The binary form unless the text form is asked for, by the stream or by the SaveMode setting.
-int writeThumbnail(CommandIO& io, State& s, const char*) {
-    if (!s.thumbnail || !writesBackgroundImage(s)) return 0;
-    const bool asText = io.thumbnailsAsText() || sceneManagerServices().preferences().saveMode;
-    return s.thumbnail->writeThumbnail(io, !asText);
 }
 
 // At least one view.
@@ -120,14 +80,10 @@ void Orvik3DPanelUIState::registerCommands() {
     registerField<&State::viewQuality>(this, "ViewQuality");
     registerField<&State::backgroundColor>(this, "BackgroundColor");
     registerField<&State::backgroundOpacity>(this, "BackgroundOpacity");
-    registerField<&State::backgroundImage>(this, "BackgroundImage", {}, &writesBackgroundImage);
-    registerCommand(this, "ThumbnailSize", &readThumbnailSizeLine, &writeThumbnail);
-    registerCommand(this, "JPEGThumbnail", +[](CommandIO& io, State& s) {
-        return readThumbnailData(io, s.thumbnail, false);
-    });
-    registerCommand(this, "JPEGBinaryThumbnail", +[](CommandIO& io, State& s) {
-        return readThumbnailData(io, s.thumbnail, true);
-    });
+    // The preferences file keeps the panel's settings but not the picture of one project.
+    registerField<&State::backgroundImage>(this, "BackgroundImage", {},
+                                           &writesProjectBackgroundOf<State>);
+    registerBackgroundThumbnail<&State::thumbnail>(this);
     registerFlag<&State::backgroundImageOn>(this, "BackgroundImageOn");
     registerFlag<&State::backgroundImageLocked>(this, "BackgroundImageLocked");
     registerFlag<&State::objectAxisMode>(this, "ObjectAxisMode");

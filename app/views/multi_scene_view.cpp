@@ -54,18 +54,27 @@ void OrvikMultiSceneView::getTypeName(char* out) const {
 
 void OrvikMultiSceneView::addView(OrvikSceneView* view, bool withMenuBar) {
     if (!view) return;
-    panes_.push_back({view, withMenuBar});
+    panes_.push_back({view, view, withMenuBar});
 }
 
-void OrvikMultiSceneView::removeView(OrvikSceneView* view) {
+void OrvikMultiSceneView::addDrawingPane(vqControl* pane) {
+    if (!pane) return;
+    panes_.push_back({pane, nullptr, false});
+}
+
+void OrvikMultiSceneView::removeView(vqControl* window) {
     OrvikSceneView* active = getActiveView();
-    std::erase_if(panes_, [view](const Pane& pane) { return pane.view == view; });
+    std::erase_if(panes_, [window](const Pane& pane) { return pane.window == window; });
     active_ = 0;
     setActiveView(active);
 }
 
 OrvikSceneView* OrvikMultiSceneView::pane(int index) const {
     return index >= 0 && index < paneCount() ? panes_[size_t(index)].view : nullptr;
+}
+
+vqControl* OrvikMultiSceneView::paneWindow(int index) const {
+    return index >= 0 && index < paneCount() ? panes_[size_t(index)].window : nullptr;
 }
 
 void OrvikMultiSceneView::setLayoutMode(int mode, bool relayoutNow) {
@@ -103,11 +112,13 @@ void OrvikMultiSceneView::setActiveView(OrvikSceneView* view) {
 }
 
 void OrvikMultiSceneView::updatePaneNodeLists() {
-    for (const Pane& pane : panes_) pane.view->updateDisplayLists();
+    for (const Pane& pane : panes_)
+        if (pane.view) pane.view->updateDisplayLists();
 }
 
 void OrvikMultiSceneView::setObjectAxisMode(bool on) {
-    for (const Pane& pane : panes_) pane.view->setObjectAxisMode(on);
+    for (const Pane& pane : panes_)
+        if (pane.view) pane.view->setObjectAxisMode(on);
 }
 
 void OrvikMultiSceneView::setRect(const vqRect& rect) {
@@ -136,14 +147,14 @@ void OrvikMultiSceneView::placePanes(int width, int height) {
     if (!cells) return;
     placedCount_ = int(cells->size());
     for (int i = 0; i < paneCount(); ++i) {
-        OrvikSceneView* view = panes_[size_t(i)].view;
+        const Pane& placed = panes_[size_t(i)];
         if (i < placedCount_) {
             const splitlayout::PaneCell& cell = (*cells)[size_t(i)];
-            view->show();
-            view->setRect(cell.rect);
-            view->setPaneFlag(cell.paneFlag);
+            placed.window->show();
+            placed.window->setRect(cell.rect);
+            if (placed.view) placed.view->setPaneFlag(cell.paneFlag);
         } else {
-            view->hide();
+            placed.window->hide();
         }
     }
     if (!isPlaced(active_)) active_ = 0;

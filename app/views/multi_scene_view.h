@@ -2,7 +2,9 @@
 // OrvikMultiSceneView: the holder of a panel's scene views (its panes, up to four), laid out in
 // one of the layouts of split_layout.h, with dividers the user drags (a double click in a gap
 // centres them). The holder remembers the active pane, the one last pressed in, which the panel's
-// keys act on. It never owns its panes: the panel creates and deletes them. UI thread only.
+// keys act on. It never owns its panes: the panel creates and deletes them. A pane is a scene
+// view, or a drawing window of another kind (the vector canvas), which is placed like the others
+// and passed by where an operation concerns scene views only. UI thread only.
 
 #include <vector>
 
@@ -22,10 +24,15 @@ class OrvikMultiSceneView : public vqControl {
     // Appends a pane (null: ignored). withMenuBar reserves the menu bar's strip above its cell.
     // Nothing moves until the next setRect.
     void addView(OrvikSceneView* view, bool withMenuBar);
+    // Appends a drawing pane that is no scene view (null: ignored), without a menu bar.
+    void addDrawingPane(vqControl* pane);
     // Forgets a pane that goes before the holder (the active pane falls back to pane 0).
-    void removeView(OrvikSceneView* view);
+    void removeView(vqControl* pane);
     int paneCount() const { return int(panes_.size()); }
+    // The scene view of a pane; null for a drawing pane of another kind and outside the panes.
     OrvikSceneView* pane(int index) const;
+    // The window of a pane, whatever its kind; null outside the panes.
+    vqControl* paneWindow(int index) const;
 
     // A layout the holder has the panes for is taken, any other request is ignored; relayout
     // lays the panes out again (also when the layout did not change).
@@ -60,7 +67,8 @@ class OrvikMultiSceneView : public vqControl {
     void placePanes(int width, int height);
 
     struct Pane {
-        OrvikSceneView* view;
+        vqControl* window;
+        OrvikSceneView* view;  // null: a drawing pane of another kind
         bool withMenuBar;
     };
     std::vector<Pane> panes_;

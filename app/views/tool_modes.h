@@ -117,6 +117,8 @@ class ToolShelfState {
     // The remembered sub-tool of the control at an index of the control list (grown with 0s).
     void setRememberedSubTool(size_t index, int subTool);
     int getRememberedSubTool(size_t index) const;
+    // How many controls have a remembered sub-tool entry (-1 for nothing remembered).
+    size_t getRememberedSubToolCount() const { return rememberedSubTools_.size(); }
 
   private:
     struct EditLevel {

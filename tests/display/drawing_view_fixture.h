@@ -8,6 +8,10 @@ namespace drawingview {
 // edges (frame window pixels).
 inline constexpr int kDrawingTabX = 945, kDrawingTabY = 90;
 inline constexpr int kVectorLeft = 684, kVectorTop = 140, kVectorWidth = 410, kVectorHeight = 314;
+// The panel's place in the Panel menu (1 the first item).
+inline constexpr int kObjectDrawingPanelItem = 7;
+// The panel with its tool shelf above the vector view (frame window pixels).
+inline constexpr int kPanelLeft = 684, kPanelTop = 104, kPanelWidth = 410, kPanelHeight = 350;
 
 // A pixel of the vector view's picture; -1 for none.
 struct Pixel {

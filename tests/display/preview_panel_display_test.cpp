@@ -17,8 +17,6 @@ namespace {
 constexpr int kTwoStacked = 2;
 // "3D Preview" is the Panel menu's second item.
 constexpr int kPreviewPanelItem = 2;
-// The Panel menu's title in the frame window's menu bar.
-constexpr int kPanelMenuX = 163, kMenuBarY = 12;
 
 class PreviewPanelDisplayTest : public titleview::TitleViewDisplayTest {
   protected:
@@ -27,23 +25,6 @@ class PreviewPanelDisplayTest : public titleview::TitleViewDisplayTest {
         if (IsSkipped() || HasFatalFailure()) return;
         chooseLayout(kTwoStacked);
         ASSERT_TRUE(showsTitle("two-views-stacked"));
-    }
-
-    // The Panel menu's item, chosen with the keyboard once the menu shows. The menu is opened
-    // with a click: opened from the keyboard it may come with its first item already selected.
-    void choosePanelItem(int item) {
-        const int popupsBefore = screen.shownPopups();
-        ASSERT_TRUE(clickAt(kPanelMenuX, kMenuBarY));
-        ASSERT_TRUE(programtest::programWaitFor(
-            [&] { return screen.shownPopups() > popupsBefore; }, 15000))
-            << "the Panel menu did not open";
-        std::vector<std::string> steps{"sleep", "0.4", "key"};
-        for (int i = 0; i < item; ++i) steps.emplace_back("Down");
-        steps.emplace_back("Return");
-        ASSERT_TRUE(displaytest::xdo(steps));
-        ASSERT_TRUE(programtest::programWaitFor(
-            [&] { return screen.shownPopups() <= popupsBefore; }, 15000))
-            << "the Panel menu did not close";
     }
 };
 

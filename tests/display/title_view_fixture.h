@@ -47,6 +47,8 @@ constexpr int kSplitItemX = 110, kFirstSplitItemY = 605, kSplitItemHeight = 25;
 // The 3D Preview's one view inside the frame window (in window coordinates), a few pixels in from
 // its edges.
 constexpr int kViewLeft = 40, kViewTop = 143, kViewWidth = 630, kViewHeight = 424;
+// The Panel menu's title in the frame window's menu bar.
+constexpr int kPanelMenuX = 163, kMenuBarY = 12;
 // The stem of the title's R, and open ground in front of the title.
 constexpr int kCharacterX = 235, kCharacterY = 355;
 constexpr int kGroundX = 150, kGroundY = 543;
@@ -193,6 +195,23 @@ class TitleViewDisplayTest : public testing::Test {
         ASSERT_TRUE(gestures().pickMenuItem(kSplitMenuX, kSplitMenuY, kSplitItemX,
                                             kFirstSplitItemY + (item - 1) * kSplitItemHeight))
             << "split menu item " << item;
+    }
+    // The Panel menu's item (1 the first), chosen with the keyboard once the menu shows. The
+    // menu is opened with a click: opened from the keyboard it may come with its first item
+    // already selected.
+    void choosePanelItem(int item) {
+        const int popupsBefore = screen.shownPopups();
+        ASSERT_TRUE(clickAt(kPanelMenuX, kMenuBarY));
+        ASSERT_TRUE(programtest::programWaitFor(
+            [&] { return screen.shownPopups() > popupsBefore; }, 15000))
+            << "the Panel menu did not open";
+        std::vector<std::string> steps{"sleep", "0.4", "key"};
+        for (int i = 0; i < item; ++i) steps.emplace_back("Down");
+        steps.emplace_back("Return");
+        ASSERT_TRUE(displaytest::xdo(steps));
+        ASSERT_TRUE(programtest::programWaitFor(
+            [&] { return screen.shownPopups() <= popupsBefore; }, 15000))
+            << "the Panel menu did not close";
     }
     programtest::ProgramGestures gestures() { return {screen, program, frame}; }
     // A click at a point of the frame window.

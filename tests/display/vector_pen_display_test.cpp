@@ -1,7 +1,8 @@
-// The Pen of the Object Drawing frame in the program on the X display, driven with xdotool: four
-// clicks, one of them dragged, and a click on the first anchor draw a closed path with one smooth
-// anchor, which the 3D Preview shows extruded; one Ctrl+Z takes back the closing click. The paths
-// are read back from the project the program saves (Ctrl+S).
+// The Pen of the Object Drawing panel in the program on the X display, driven with xdotool: the
+// panel brought up from the Panel menu, four clicks, one of them dragged, and a click on the
+// first anchor draw a closed path with one smooth anchor, which the 3D Preview shows extruded;
+// one Ctrl+Z takes back the closing click; with nothing selected the same clicks make a new
+// extruded object. The paths are read back from the project the program saves (Ctrl+S).
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@
 
 namespace {
 
-using drawingview::kDrawingTabX;
-using drawingview::kDrawingTabY;
 using drawingview::kVectorHeight;
 using drawingview::kVectorLeft;
 using drawingview::kVectorTop;
@@ -163,11 +162,13 @@ class VectorPenDisplayTest : public titleview::TitleViewDisplayTest {
 
 TEST_F(VectorPenDisplayTest, FourClicksAndADragDrawAClosedPathThatExtrudesAndCtrlZTakesBackTheClose) {
     ASSERT_TRUE(showsTitle("title-view"));
-    // The R picked in the 3D Preview; the Object Drawing tab shows its outline.
+    // The R picked in the 3D Preview; the Object Drawing panel, brought up from the Panel menu,
+    // shows its outline below its tool shelf.
     const refpictures::Picture unselected = view();
     ASSERT_TRUE(clickAt(titleview::kCharacterX, titleview::kCharacterY));
     ASSERT_TRUE(changesFrom(unselected)) << "the click did not pick the character";
-    ASSERT_TRUE(clickAt(kDrawingTabX, kDrawingTabY));
+    choosePanelItem(drawingview::kObjectDrawingPanelItem);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(programtest::programWaitFor(
         [&] {
             const refpictures::Picture p = drawing();
@@ -177,6 +178,12 @@ TEST_F(VectorPenDisplayTest, FourClicksAndADragDrawAClosedPathThatExtrudesAndCtr
         },
         5000))
         << "the Object Drawing frame shows no outline";
+    ASSERT_TRUE(settles());
+    EXPECT_TRUE(refpictures::matchesReferenceFile(
+        screen.grab(frame, drawingview::kPanelLeft, drawingview::kPanelTop,
+                    drawingview::kPanelWidth, drawingview::kPanelHeight),
+        titleview::kSceneViewReferences + "/object-drawing-opened.png", "object-drawing-opened",
+        titleview::kSceneViewTolerance, titleview::sceneViewScreenshots()));
     const std::string original = save();
     const int squaresBefore = closedSmoothSquares(original);
 
@@ -217,6 +224,22 @@ TEST_F(VectorPenDisplayTest, FourClicksAndADragDrawAClosedPathThatExtrudesAndCtr
     ASSERT_TRUE(clickInDrawing(kCorners[0]));
     EXPECT_TRUE(programtest::programWaitFor([&] { return drawing().rgba != reopened.rgba; }, 5000));
     EXPECT_EQ(closedSmoothSquares(save()), squaresBefore + 1);
+
+    // With nothing selected the Pen starts an object of its own: a closed outline drawn on the
+    // empty drawing is a new extruded object in the 3D Preview.
+    const refpictures::Picture withR = view();
+    ASSERT_TRUE(clickAt(titleview::kGroundX, titleview::kGroundY));
+    ASSERT_TRUE(changesFrom(withR)) << "the click on the ground kept the character selected";
+    ASSERT_TRUE(settles());
+    const size_t pathsBefore = savedPaths(save()).size();
+    const refpictures::Picture beforeNew = view();
+    for (const Pixel& corner : kCorners) ASSERT_TRUE(clickInDrawing(corner));
+    ASSERT_TRUE(clickInDrawing(kCorners[0]));
+    ASSERT_TRUE(changesFrom(beforeNew)) << "no new object in the 3D Preview";
+    const std::vector<SavedPath> paths = savedPaths(save());
+    ASSERT_EQ(paths.size(), pathsBefore + 1);
+    EXPECT_TRUE(paths.back().closed);
+    EXPECT_EQ(paths.back().anchors.size(), 4u);
     // The program ends without asking about the edit.
     closesCleanly = false;
 }

@@ -1,0 +1,246 @@
+#include "app/panels/orvik_object_editor_panel.h"
+
+#include <iterator>
+
+#include "app/views/multi_scene_view.h"
+#include "app/views/orvik_scene_view_vector.h"
+#include "app/views/split_layout.h"
+#include "app/views/tool_shelf.h"
+#include "core/member_types.h"
+#include "core/scene_x.h"
+#include "document/scene_manager.h"
+#include "document/standard_views.h"
+#include "objects/cameras/camera.h"
+
+namespace {
+
+vqWindowOptions objectEditorPanelOptions() {
+    vqWindowOptions options;
+    options.visible = false;
+    return options;
+}
+
+// The buttons, left to right.
+constexpr int kObjectEditorShelfLayout[] = {toolids::kArrow, OrvikToolShelf::kGap,
+                                            toolids::kTrack, toolids::kZoom};
+// The drawing tools without buttons of their own yet: the shelf's state still knows them, so
+// that keys can choose them.
+constexpr int kKeyOnlyDrawingTools[] = {toolids::kPen,   toolids::kPencil, toolids::kCorner,
+                                        toolids::kShape, toolids::kSplit,  toolids::kHand};
+constexpr int kArrowSubTools[] = {toolids::kObjectSelect, toolids::kCurveSelect,
+                                  toolids::kPointSelect};
+// The Pen's sub-tools in the order P steps through them.
+constexpr int kPenSubTools[] = {toolids::kPenSub, toolids::kPenAuto, toolids::kPenAdd,
+                                toolids::kPenSubtract, toolids::kPenConvert};
+
+struct DrawingToolKey {
+    int key;
+    int tool;
+    int subTool;  // -1: the tool's remembered one
+};
+constexpr DrawingToolKey kDrawingToolKeys[] = {
+    {'a', toolids::kArrow, toolids::kPointSelect}, {'v', toolids::kArrow, toolids::kCurveSelect},
+    {'o', toolids::kArrow, toolids::kObjectSelect}, {'n', toolids::kPencil, -1},
+    {'c', toolids::kCorner, -1}, {'s', toolids::kShape, -1}, {'x', toolids::kSplit, -1},
+    {'h', toolids::kTrack, -1},  {'z', toolids::kZoom, -1}};
+
+bool isPenSubTool(int subTool) {
+    for (int id : kPenSubTools)
+        if (id == subTool) return true;
+    return false;
+}
+
+// P with the Pen already chosen: the next of its sub-tools (any other goes to the first).
+int nextPenSubTool(int current) {
+    constexpr int count = int(std::size(kPenSubTools));
+    for (int i = 0; i < count; ++i)
+        if (kPenSubTools[i] == current) return kPenSubTools[(i + 1) % count];
+    return kPenSubTools[0];
+}
+
+// The standard view a drawing camera is placed at, and its lens preset.
+constexpr int kDrawingCameraView = 0, kDrawingCameraLens = 0;
+
+void makeDrawingCamera(SceneX& scene, const char* name) {
+    if (scene.findMember(kMemberTypeCamera, name)) return;
+    auto* camera = new CameraX(&scene, name);
+    placeCameraAtStandardView(camera, kDrawingCameraView, true, 0, 0, false);
+    applyCameraLensPreset(camera, kDrawingCameraLens);
+}
+
+OrvikObjectEditorPanelUIState* editorState(vqUIState* state) {
+    return dynamic_cast<OrvikObjectEditorPanelUIState*>(state);
+}
+
+}  // namespace
+
+const char* const OrvikObjectEditorPanel::kDescription =
+    "This panel lets you draw and edit 3D vector\robjects, lathe objects, imported Adobe\r"
+    "Illustrator files, and 3D text.\r\rPut your cursor in the small drawing\rwindow and hit the "
+    "tilde key (~) to make\rit snap to full screen.";
+
+// ---------------------------------------------------------------------------- construction
+
+OrvikObjectEditorPanel::OrvikObjectEditorPanel(vqWindow* parent, OrvikSceneManager& scenes)
+    : vqPanelChild(vqRect(0, 0, 350, 300), parent, "OrvikObjectEditorPanel",
+                   objectEditorPanelOptions()),
+      scenes_(scenes) {
+    create();
+    setTitle(kTitle);
+    setDescription(kDescription);
+    createShelf();
+    vqRect client;
+    getClientRect(client);
+    const vqRect below = OrvikToolShelf::areaBelow(client);
+    multiView_ = std::make_unique<OrvikMultiSceneView>(below, this, kMultiViewId);
+    shelf_->setMultiView(multiView_.get());
+    canvas_ = std::make_unique<OrvikSceneViewVector>(vqRect(0, 0, below.width(), below.height()),
+                                                     multiView_.get(), kCanvasId, scenes);
+    canvas_->setToolShelf(&shelf_->state());
+    multiView_->addDrawingPane(canvas_.get());
+    // With the edge view the holder would float it over the canvas (the inset layout); until it
+    // exists the canvas fills the holder alone.
+    multiView_->setLayoutMode(splitlayout::kSingle, false);
+    multiView_->setSplitX(0.5);
+    multiView_->setSplitY(0.5);
+    // The outline is edited in Object mode.
+    shelf_->selectMode(toolids::kObjectMode);
+    selectTool(toolids::kArrow, toolids::kPointSelect);
+    placeParts();
+    attachToScene();
+}
+
+void OrvikObjectEditorPanel::createShelf() {
+    vqRect client;
+    getClientRect(client);
+    shelf_ =
+        std::make_unique<OrvikToolShelf>(OrvikToolShelf::rectAtTopOf(client), this, kToolShelfId);
+    shelf_->createButtons(kObjectEditorShelfLayout);
+    ToolShelfState& state = shelf_->state();
+    for (int tool : kKeyOnlyDrawingTools) state.addControl(tool);
+    for (int subTool : kArrowSubTools) state.addSubToolControl(subTool, toolids::kArrow);
+    for (int subTool : kPenSubTools) state.addSubToolControl(subTool, toolids::kPen);
+    state.addControl(toolids::kObjectMode);
+}
+
+OrvikObjectEditorPanel::~OrvikObjectEditorPanel() {
+    // The canvas leaves the shelf's state and the holder as it goes, before either of them.
+    shelf_->setMultiView(nullptr);
+    multiView_->removeView(canvas_.get());
+    canvas_.reset();
+    shelf_.reset();
+    multiView_.reset();
+}
+
+ToolShelfState& OrvikObjectEditorPanel::getToolState() {
+    return shelf_->state();
+}
+
+bool OrvikObjectEditorPanel::selectTool(int tool, int subTool) {
+    const bool changed = shelf_->state().selectTool(tool, subTool, true);
+    // The shelf's buttons show the state again.
+    shelf_->selectTool(shelf_->state().getTool());
+    return changed;
+}
+
+// ---------------------------------------------------------------------------- layout
+
+void OrvikObjectEditorPanel::setRect(const vqRect& rect) {
+    vqPanelChild::setRect(rect);
+    placeParts();
+}
+
+void OrvikObjectEditorPanel::placeParts() {
+    if (!shelf_ || !multiView_) return;
+    vqRect client;
+    getClientRect(client);
+    shelf_->setRect(OrvikToolShelf::rectAtTopOf(client));
+    // A panel lower than the shelf leaves the holder empty rather than upside down.
+    vqRect below = OrvikToolShelf::areaBelow(client);
+    if (below.bottom() < below.top()) below.setBottom(below.top());
+    multiView_->setRect(below);
+}
+
+// ---------------------------------------------------------------------------- keys
+
+bool OrvikObjectEditorPanel::onKeyDown(vqEvent& event) {
+    const int key = event.keyCode();
+    if (!event.controlDown && !event.altDown) {
+        ToolShelfState& state = shelf_->state();
+        if (key == 'p' || key == 'P') {
+            const bool penShown = state.getTool() == toolids::kPen;
+            selectTool(toolids::kPen, penShown ? nextPenSubTool(state.getSubTool()) : -1);
+            // A pen never chosen before starts with the drawing pen.
+            if (!isPenSubTool(state.getSubTool())) selectTool(toolids::kPen, toolids::kPenSub);
+            return true;
+        }
+        for (const DrawingToolKey& entry : kDrawingToolKeys) {
+            if (key == entry.key || key == entry.key - 'a' + 'A') {
+                selectTool(entry.tool, entry.subTool);
+                return true;
+            }
+        }
+    }
+    return vqPanelChild::onKeyDown(event);
+}
+
+// ---------------------------------------------------------------------------- life cycle
+
+void OrvikObjectEditorPanel::attachToScene() {
+    if (SceneX* scene = scenes_.getDocumentScene()) {
+        makeDrawingCamera(*scene, kCanvasCamera);
+        makeDrawingCamera(*scene, kEdgeCamera);
+    }
+    // The canvas finds its scene through the scene manager at each use; binding it again is
+    // taking the new document's selection.
+    canvas_->followSelection();
+    canvas_->invalidate();
+}
+
+void OrvikObjectEditorPanel::updatePanel(int) {
+    attachToScene();
+}
+
+void OrvikObjectEditorPanel::refreshPanel(int kind) {
+    SceneX* scene = scenes_.getDocumentScene();
+    if (scene && !scene->findMember(kMemberTypeCamera, kCanvasCamera)) attachToScene();
+    if (kind != 1) canvas_->followSelection();
+    multiView_->relayout();
+    canvas_->invalidate();
+}
+
+void OrvikObjectEditorPanel::onObjectSelectionChanged() {
+    refreshPanel(0);
+}
+
+void OrvikObjectEditorPanel::syncUIState(vqUIState* state) {
+    if (OrvikObjectEditorPanelUIState* record = editorState(state)) record->backgroundImage = "";
+}
+
+// What the panel has no control for yet (the draw quality, the background chooser, the colour
+// scheme and the edge view's inset) stays in the record as it was read, so that a workspace
+// written again keeps it.
+void OrvikObjectEditorPanel::saveUIState(vqUIState* state) {
+    OrvikObjectEditorPanelUIState* record = editorState(state);
+    if (!record) return;
+    const ToolShelfState& tools = shelf_->state();
+    record->mode = tools.getMode();
+    record->tool = tools.getTool();
+    record->subTool = tools.getSubTool();
+    record->lastSubTools.clear();
+    for (size_t i = 0; i < tools.getRememberedSubToolCount(); ++i)
+        record->lastSubTools.push_back(tools.getRememberedSubTool(i));
+}
+
+void OrvikObjectEditorPanel::restoreUIState(vqUIState* state) {
+    OrvikObjectEditorPanelUIState* record = editorState(state);
+    if (!record) return;
+    ToolShelfState& tools = shelf_->state();
+    shelf_->selectMode(record->mode);
+    tools.selectTool(record->tool, -1, true);
+    tools.selectSubTool(record->subTool, true);
+    for (size_t i = 0; i < record->lastSubTools.size(); ++i)
+        tools.setRememberedSubTool(i, record->lastSubTools[i]);
+    shelf_->selectTool(tools.getTool());
+    multiView_->relayout();
+}

@@ -1,0 +1,92 @@
+#pragma once
+// OrvikObjectEditorPanel: the Object Drawing panel (panel id 14), where the user draws and edits
+// the flat vector paths that extruded, lathed and text objects are made of. Along the top a tool
+// shelf; below it a split view holder whose pane is the vector canvas (OrvikSceneViewVector),
+// which shows the outline of the selected extruded object. The panel draws nothing itself: it
+// builds and lays out those parts, binds them to the document scene, passes on what the rest of
+// the program asks of them and moves their settings to and from its UI-state record.
+//
+// The shelf has buttons for the Arrow, Track and Zoom; the drawing tools without pictures of
+// their own yet are chosen by key (with the panel or its canvas holding the keyboard):
+//   a  Arrow, points        v  Arrow, paths        o  Arrow, whole outlines
+//   p  Pen (again: its next sub-tool)    n  Pencil     c  Corner     s  Shape     x  Split
+//   h  Track  z  Zoom (Alt: out)
+// (the canvas itself takes F, + and - and its edit keys).
+//
+// The small edge view for bevels and lathe cross sections comes later: its slot in the holder
+// stays empty, so the holder shows the canvas alone and no inset; the record's inset fractions
+// are carried unchanged until it exists.
+//
+// Life cycle, through vqPanelChild's operations: updatePanel is the reset for a new document (the
+// canvas's cameras made when missing and the canvas bound again), refreshPanel the refresh by
+// kind (1: only laid out and redrawn; any other: the canvas follows the selection), syncUIState
+// the reset of a record after a load, saveUIState the capture into the record and restoreUIState
+// its application. UI thread only.
+
+#include <memory>
+
+#include "app/panels/orvik_object_editor_panel_ui_state.h"
+#include "app/panels/vq_panel_child.h"
+
+class OrvikMultiSceneView;
+class OrvikSceneManager;
+class OrvikSceneViewVector;
+class OrvikToolShelf;
+class SceneX;
+class ToolShelfState;
+
+class OrvikObjectEditorPanel : public vqPanelChild {
+  public:
+    static constexpr int kPanelId = 14;
+    // The control ids of the panel's parts.
+    static constexpr int kToolShelfId = 1, kCanvasId = 2, kEdgeViewId = 3, kMultiViewId = 4;
+    // The cameras the canvas and the edge view stand for, made in the document scene on demand.
+    static constexpr const char* kCanvasCamera = "|VectorCanvasCam";
+    static constexpr const char* kEdgeCamera = "|VectorEdgeCam";
+    // The panel's header texts.
+    static constexpr const char* kTitle =
+        "This is where you draw vector paths\rto create 3D objects";
+    static const char* const kDescription;
+
+    // A hidden child of parent, created at once, with its shelf and canvas; the tool is the
+    // Arrow with PointSelect. Bound to the scene manager's document when there is one.
+    OrvikObjectEditorPanel(vqWindow* parent, OrvikSceneManager& scenes);
+    ~OrvikObjectEditorPanel() override;
+
+    // ---------------------------------------------------------------- life cycle
+    void updatePanel(int) override;
+    void refreshPanel(int kind) override;
+    void syncUIState(vqUIState* state) override;
+    void saveUIState(vqUIState* state) override;
+    void restoreUIState(vqUIState* state) override;
+
+    // ---------------------------------------------------------------- services
+    // Makes the canvas's and the edge view's cameras in the document scene when they are missing
+    // (existing ones are left as they are) and binds the canvas to the document again.
+    void attachToScene();
+    // After the object manager changed the selection: the canvas shows the selected outline.
+    void onObjectSelectionChanged();
+
+    // ---------------------------------------------------------------- window
+    // The shelf takes the top, the holder the rest.
+    void setRect(const vqRect& rect) override;
+    // The panel handles no control command itself: its controls talk to the canvas and shelf.
+    bool onCommand(vqEvent&) override { return false; }
+    bool onKeyDown(vqEvent& event) override;
+
+    OrvikSceneViewVector* getCanvas() const { return canvas_.get(); }
+    OrvikToolShelf* getToolShelf() const { return shelf_.get(); }
+    OrvikMultiSceneView* getMultiView() const { return multiView_.get(); }
+    ToolShelfState& getToolState();
+    // Chooses a tool with its sub-tool (-1: the one it had); false when the shelf refuses it.
+    bool selectTool(int tool, int subTool);
+
+  private:
+    void createShelf();
+    void placeParts();
+
+    OrvikSceneManager& scenes_;
+    std::unique_ptr<OrvikToolShelf> shelf_;
+    std::unique_ptr<OrvikMultiSceneView> multiView_;
+    std::unique_ptr<OrvikSceneViewVector> canvas_;
+};

@@ -1,0 +1,260 @@
+// The Object Drawing panel on the headless window layer over a real scene manager: its parts as
+// built and laid out at every size, the drawing cameras it makes, the tool keys, following the
+// selection by refresh kind, and its UI state captured and applied.
+
+#include "app/panels/orvik_object_editor_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/services/app_shell_services.h"
+#include "app/views/multi_scene_view.h"
+#include "app/views/orvik_scene_view_vector.h"
+#include "app/views/split_layout.h"
+#include "app/views/tool_shelf.h"
+#include "core/member_types.h"
+#include "core/scene_x.h"
+#include "document/default_scene.h"
+#include "document/scene_manager.h"
+#include "objects/extrusion/object_x.h"
+#include "profiles/input_profile2.h"
+#include "profiles/profile_i.h"
+#include "tests/document/document_test_classes.h"
+#include "tests/support/user_messages_recorder.h"
+#include "tests/toolkit/toolkit_fixture.h"
+
+namespace object_editor_panel_test {
+
+using EditorState = OrvikObjectEditorPanelUIState;
+using Panel = OrvikObjectEditorPanel;
+
+vqRect windowRect(const vqWindow* window) {
+    vqRect rect;
+    window->getRect(rect);
+    return rect;
+}
+
+class OrvikObjectEditorPanelTest : public tktest::ControlHostTest {
+  protected:
+    static void SetUpTestSuite() { registerDocumentTestClasses(); }
+    void SetUp() override {
+        ControlHostTest::SetUp();
+        installed_.emplace(appShell_);
+        scenes = std::make_unique<OrvikSceneManager>();
+        newDocument();
+        panel = std::make_unique<Panel>(parent, *scenes);
+        panel->setRect(vqRect(0, 0, 400, 367));
+        panel->show();
+    }
+    void TearDown() override {
+        panel.reset();
+        scenes.reset();
+        installed_.reset();
+        ControlHostTest::TearDown();
+    }
+    void newDocument() {
+        scenes->setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", nullptr)),
+                            nullptr);
+    }
+    SceneX& scene() { return *scenes->getDocumentScene(); }
+    SceneMember* drawingCamera(const char* name) {
+        return scene().findMember(kMemberTypeCamera, name);
+    }
+    // An extruded object with a one-path outline, made the selection without telling anyone.
+    ObjectX* selectOutlinedObject(const char* name) {
+        const std::string face = std::string(name) + " Face";
+        new ProfileI(&scene(), face.c_str());
+        auto* object = new ObjectX(&scene(), name);
+        object->setFace(face.c_str());
+        CompositeCurve2 path;
+        Curve2 edges(Curve2::Linear);
+        for (const Vector2& p : {Vector2{0, 0}, {50, 0}, {50, 50}, {0, 0}})
+            edges.addPoint(p[0], p[1]);
+        path.appendCurve(edges);
+        path.updateConnections();
+        object->getOutlineProfile()->getOutline()->appendComposite(path);
+        scene().clearSelection(false);
+        scene().addToSelection(object);
+        return object;
+    }
+    bool press(int key) {
+        vqEvent event;
+        event.data = vqKeyData{key};
+        return panel->onKeyDown(event);
+    }
+    ToolShelfState& tools() { return panel->getToolState(); }
+
+    std::unique_ptr<OrvikSceneManager> scenes;
+    std::unique_ptr<Panel> panel;
+
+  private:
+    AppShellServices appShell_;
+    UserMessagesRecorder messages_;
+    std::optional<ScopedService<vqShellServices>> installed_;
+};
+
+TEST_F(OrvikObjectEditorPanelTest, ThePanelHoldsItsShelfOverTheCanvasInTheHolder) {
+    EXPECT_STREQ(panel->getTitle(), Panel::kTitle);
+    EXPECT_EQ(std::string(panel->getDescription()).rfind("This panel lets you draw", 0), 0u);
+    EXPECT_EQ(panel->getToolShelf()->getId(), Panel::kToolShelfId);
+    EXPECT_EQ(panel->getMultiView()->getId(), Panel::kMultiViewId);
+    EXPECT_EQ(panel->getCanvas()->getId(), Panel::kCanvasId);
+    EXPECT_EQ(windowRect(panel->getToolShelf()), vqRect(0, 0, 400, OrvikToolShelf::kHeight));
+    EXPECT_EQ(windowRect(panel->getMultiView()), vqRect(0, OrvikToolShelf::kHeight, 400, 367));
+    // The canvas is the holder's one pane, filling it: the edge view's slot stays empty.
+    OrvikMultiSceneView& holder = *panel->getMultiView();
+    ASSERT_EQ(holder.paneCount(), 1);
+    EXPECT_EQ(holder.paneWindow(0), panel->getCanvas());
+    EXPECT_EQ(holder.pane(0), nullptr);
+    EXPECT_EQ(holder.getLayoutMode(), splitlayout::kSingle);
+    EXPECT_EQ(windowRect(panel->getCanvas()), vqRect(0, 0, 400, 367 - OrvikToolShelf::kHeight));
+    // The outline is edited in Object mode, starting with the Arrow on points.
+    EXPECT_EQ(tools().getMode(), toolids::kObjectMode);
+    EXPECT_EQ(tools().getTool(), toolids::kArrow);
+    EXPECT_EQ(tools().getSubTool(), toolids::kPointSelect);
+    EXPECT_EQ(panel->getCanvas()->getCurrentTool(), toolids::kArrow);
+    EXPECT_NE(drawingCamera(Panel::kCanvasCamera), nullptr);
+    EXPECT_NE(drawingCamera(Panel::kEdgeCamera), nullptr);
+}
+
+TEST_F(OrvikObjectEditorPanelTest, DrawingCamerasAreMadeWhenMissingAndKeptWhenThere) {
+    SceneMember* canvasCamera = drawingCamera(Panel::kCanvasCamera);
+    const int cameras = scene().getMemberCount(kMemberTypeCamera);
+    panel->updatePanel(0);
+    panel->refreshPanel(0);
+    EXPECT_EQ(drawingCamera(Panel::kCanvasCamera), canvasCamera);
+    EXPECT_EQ(scene().getMemberCount(kMemberTypeCamera), cameras);
+    // A document that came without them, before and after the panel's reset for it: even the
+    // lightest refresh finds the canvas's camera missing and makes both.
+    for (bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset for the document" : "refreshed only");
+        newDocument();
+        EXPECT_EQ(drawingCamera(Panel::kCanvasCamera), nullptr);
+        if (reset) panel->updatePanel(0);
+        else panel->refreshPanel(1);
+        EXPECT_NE(drawingCamera(Panel::kCanvasCamera), nullptr);
+        EXPECT_NE(drawingCamera(Panel::kEdgeCamera), nullptr);
+    }
+}
+
+TEST_F(OrvikObjectEditorPanelTest, TheFullRefreshShowsTheSelectedOutlineTheLightOneDoesNot) {
+    ObjectX* object = selectOutlinedObject("Drawn");
+    panel->refreshPanel(1);
+    EXPECT_EQ(panel->getCanvas()->getShownObject(), nullptr);
+    panel->refreshPanel(0);
+    EXPECT_EQ(panel->getCanvas()->getShownObject(), object);
+    ObjectX* other = selectOutlinedObject("Other");
+    panel->onObjectSelectionChanged();
+    EXPECT_EQ(panel->getCanvas()->getShownObject(), other);
+}
+
+TEST_F(OrvikObjectEditorPanelTest, KeysChooseTheDrawingToolsAndPStepsThroughThePens) {
+    struct KeyCase {
+        int key;
+        int tool, subTool;
+    };
+    const KeyCase keys[] = {
+        {'p', toolids::kPen, toolids::kPenSub},        {'P', toolids::kPen, toolids::kPenAuto},
+        {'p', toolids::kPen, toolids::kPenAdd},        {'v', toolids::kArrow, toolids::kCurveSelect},
+        {'o', toolids::kArrow, toolids::kObjectSelect}, {'A', toolids::kArrow, toolids::kPointSelect},
+        {'n', toolids::kPencil, -1},                   {'c', toolids::kCorner, -1},
+        {'s', toolids::kShape, -1},                    {'x', toolids::kSplit, -1},
+        {'h', toolids::kTrack, -1},                    {'z', toolids::kZoom, -1},
+        // Back to the Pen: the sub-tool it was left on.
+        {'p', toolids::kPen, toolids::kPenAdd},
+    };
+    for (const KeyCase& k : keys) {
+        SCOPED_TRACE(std::string(1, char(k.key)));
+        EXPECT_TRUE(press(k.key));
+        EXPECT_EQ(tools().getTool(), k.tool);
+        EXPECT_EQ(panel->getCanvas()->getCurrentTool(), k.tool);
+        if (k.subTool >= 0) {
+            EXPECT_EQ(tools().getSubTool(), k.subTool);
+        }
+    }
+    // A key of no tool goes on to the parent and leaves the tool.
+    press('q');
+    EXPECT_EQ(tools().getTool(), toolids::kPen);
+}
+
+TEST_F(OrvikObjectEditorPanelTest, ACapturedStateIsTheStateAppliedAndKeepsWhatHasNoControl) {
+    panel->selectTool(toolids::kPen, toolids::kPenConvert);
+    panel->selectTool(toolids::kArrow, toolids::kCurveSelect);
+    EditorState record;
+    record.colorScheme = EditorState::kSchemeDark;
+    record.insetLeft = 0.4;
+    record.backgroundImage = "/pictures/face.png";
+    panel->saveUIState(&record);
+    EXPECT_EQ(record.mode, toolids::kObjectMode);
+    EXPECT_EQ(record.tool, toolids::kArrow);
+    EXPECT_EQ(record.subTool, toolids::kCurveSelect);
+    EXPECT_EQ(record.lastSubTools.size(), tools().getRememberedSubToolCount());
+    // The colour scheme, the inset and the picture have no control yet: they stay as they were.
+    EXPECT_EQ(record.colorScheme, EditorState::kSchemeDark);
+    EXPECT_EQ(record.insetLeft, 0.4);
+    panel->syncUIState(&record);
+    EXPECT_EQ(record.backgroundImage, "");
+
+    // Another panel takes the record: the tool and every remembered sub-tool, which the Pen
+    // then comes back with.
+    Panel other(parent, *scenes);
+    other.restoreUIState(&record);
+    EXPECT_EQ(other.getToolState().getTool(), toolids::kArrow);
+    EXPECT_EQ(other.getToolState().getSubTool(), toolids::kCurveSelect);
+    EXPECT_EQ(other.getCanvas()->getCurrentSubTool(), toolids::kCurveSelect);
+    EditorState again;
+    other.saveUIState(&again);
+    EXPECT_EQ(again.lastSubTools, record.lastSubTools);
+    other.selectTool(toolids::kPen, -1);
+    EXPECT_EQ(other.getToolState().getSubTool(), toolids::kPenConvert);
+}
+
+TEST_F(OrvikObjectEditorPanelTest, ARecordOfToolsAndViewsThePanelLacksChangesNothing) {
+    // The defaults name Camera mode and the Tumble, which this shelf has not; the record's inset
+    // is for the edge view, which is not there.
+    EditorState defaults;
+    defaults.insetLeft = 0.0;
+    defaults.insetRight = 1.0;
+    defaults.lastSubTools = {-1, 4, 9999, toolids::kPenAdd};
+    panel->restoreUIState(&defaults);
+    EXPECT_EQ(tools().getMode(), toolids::kObjectMode);
+    EXPECT_EQ(tools().getTool(), toolids::kArrow);
+    EXPECT_EQ(tools().getSubTool(), toolids::kPointSelect);
+    EXPECT_EQ(panel->getMultiView()->paneCount(), 1);
+    EXPECT_EQ(windowRect(panel->getCanvas()), vqRect(0, 0, 400, 367 - OrvikToolShelf::kHeight));
+    // Remembered entries that name no sub-tool leave a tool on the sub-tool it has.
+    for (int tool : {toolids::kArrow, toolids::kPen, toolids::kPencil}) {
+        panel->selectTool(tool, -1);
+        EXPECT_EQ(tools().getTool(), tool);
+        EXPECT_GE(tools().getSubTool(), toolids::kFirstSubTool);
+        EXPECT_LE(tools().getSubTool(), toolids::kLastSubTool);
+    }
+}
+
+TEST_F(OrvikObjectEditorPanelTest, EverySizeKeepsTheCanvasWithinTheHolder) {
+    struct SizeCase {
+        int width, height;
+    };
+    for (const SizeCase& size :
+         {SizeCase{0, 0}, SizeCase{1, 1}, SizeCase{60, 20}, SizeCase{20000, 15000},
+          SizeCase{350, 300}}) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        panel->setRect(vqRect(0, 0, size.width, size.height));
+        panel->refreshPanel(0);
+        const vqRect holder = windowRect(panel->getMultiView());
+        const vqRect canvas = windowRect(panel->getCanvas());
+        EXPECT_EQ(holder.width(), size.width);
+        EXPECT_GE(canvas.width(), 0);
+        EXPECT_GE(canvas.height(), 0);
+        EXPECT_LE(canvas.width(), std::max(holder.width(), 0));
+        EXPECT_LE(canvas.height(), std::max(holder.height(), 0));
+        EXPECT_EQ(panel->getCanvas()->viewWidth(), canvas.width());
+    }
+    EXPECT_EQ(windowRect(panel->getCanvas()), vqRect(0, 0, 350, 300 - OrvikToolShelf::kHeight));
+}
+
+}  // namespace object_editor_panel_test
