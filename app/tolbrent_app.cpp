@@ -6,6 +6,7 @@
 #include "app/panel_refreshes.h"
 #include "app/panels/orvik_3d_panel.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
+#include "app/panels/orvik_object_panel.h"
 #include "app/panels/orvik_output_panel.h"
 #include "app/preference_switches.h"
 #include "app/panels/vq_panel.h"
@@ -166,6 +167,17 @@ void TolbrentApp::adoptTimelinePanel() {
     auto panel = std::make_unique<OrvikAnimTimelinePanel>(holder, trackManager_.get());
     panel->showTracks(*timelineModel_, &sceneManager_->changes());
     frameManager_->adoptPanel(kTimelinePanelId, std::move(panel));
+}
+
+void TolbrentApp::adoptObjectControls() {
+    constexpr int kObjectControlsId = OrvikObjectPanel::kPanelId;
+    vqPanel* holder = frameManager_->getPanelHolder(kObjectControlsId, true);
+    if (!holder) return;
+    frameManager_->adoptPanel(
+        kObjectControlsId,
+        std::make_unique<OrvikObjectPanel>(vqRect(0, 0, OrvikObjectPanel::kDefaultWidth,
+                                                  OrvikObjectPanel::kDefaultHeight),
+                                           holder, sceneManager_.get()));
 }
 
 // Until the Object Drawing panel is built, its frame hosts one vector drawing view and its shelf.

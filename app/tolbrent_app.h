@@ -232,6 +232,8 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     // The Animation Timeline panel in place of its placeholder, moving the scene through the
     // track manager.
     void adoptTimelinePanel();
+    // The Object Controls panel in place of its placeholder, showing the primary selection's page.
+    void adoptObjectControls();
     // The Object Drawing frame shows the selected outline through a vector drawing view.
     void adoptObjectDrawing();
     // Deletes one owned object, when set, and tells the trace.

@@ -3,6 +3,8 @@
 
 #include "app/panels/orvik_object_panel.h"
 
+#include <algorithm>
+
 #include "app/panes/vq_twirly_pane.h"
 #include "app/ui_strings.h"
 #include "toolkit/controls/vq_button.h"
@@ -93,7 +95,7 @@ OrvikObjectPanel::OrvikObjectPanel(const vqRect& rect, vqWindow* parent,
     setDescription(kDescription);
     buildHeader();
     // The panes' width follows the panel's, less the margins on either side.
-    contentRect_ = headerRect(kContentLeft, kContentTop, rect.width() - 10, 1);
+    contentRect_ = headerRect(kContentLeft, kContentTop, std::max(rect.width() - 10, 0), 1);
 
     buildPrimitivePage(page(PageKind::primitive));
     buildInfoPanes(page(PageKind::group), false, false, false, true, nullptr);
