@@ -365,6 +365,10 @@ TEST_F(OrvikObjectPanelTest, AfterConstructionTheHeaderShowsTheVectorLookAndNoPa
     EXPECT_TRUE(pane(Kind::imported, 0)->isOpen());
     EXPECT_FALSE(pane(Kind::text, 0)->isOpen());
     EXPECT_TRUE(pane(Kind::text, 1)->isOpen());
+    // Only the Info panes with the Hard Shading row explain themselves on their title.
+    EXPECT_STREQ(pane(Kind::group, 0)->getTitleCaption()->getHelpText(), "");
+    EXPECT_NE(std::string(pane(Kind::imported, 0)->getTitleCaption()->getHelpText()), "");
+    EXPECT_NE(std::string(pane(Kind::flag, 1)->getTitleCaption()->getHelpText()), "");
 }
 
 // ---------------------------------------------------------------------------- pages
