@@ -152,6 +152,4 @@ class OrvikObjectPanel : public vqPanelChild {
     Page pages_[kPageCount] = {Page(0, 10), Page(0, 10), Page(0, 10), Page(0, 10),
                                Page(0, 10), Page(0, 10), Page(0, 10), Page(0, 10)};
     Page* currentPage_ = nullptr;
-    // Set by the bevel-edge menus' filling, which comes with the panel's commands.
-    bool edgeMenusPending_ = false;
 };
