@@ -16,9 +16,15 @@
 #include "core/scene_x.h"
 #include "document/default_scene.h"
 #include "document/scene_manager.h"
+#include "objects/extrusion/object_x.h"
+#include "objects/extrusion/object_x_style.h"
+#include "objects/flags/flag_cluster.h"
 #include "objects/primitives/object_p.h"
 #include "objects/primitives/primitive_meshes.h"
 #include "platform/ui/window_focus.h"
+#include "profiles/profile_m.h"
+#include "tests/objects/extruded_fixtures.h"
+#include "text/profile_t.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_cap_ed.h"
@@ -517,6 +523,10 @@ class OrvikObjectPanelRefreshTest : public OrvikObjectPanelTest {
         o->setParentByName(under ? under->getName() : scene().getRoot()->getName());
         return o;
     }
+    Object* underRoot(Object* o) {
+        o->setParentByName(scene().getRoot()->getName());
+        return o;
+    }
     void select(SceneMember* member) {
         scene().clearSelection(false);
         if (member) scene().addToSelection(member, 0, false, false);
@@ -558,6 +568,50 @@ TEST_F(OrvikObjectPanelRefreshTest, TheRefreshShowsThePageOfThePrimarySelections
     EXPECT_EQ(panel->getCurrentPage(), nullptr);
     EXPECT_EQ(title(), "Object Track");
     EXPECT_TRUE(platform::isEnabled(panel->getNameField()->getNativeHandle()));
+}
+
+TEST_F(OrvikObjectPanelRefreshTest, ExtrudedObjectsAndFlagsShowThePageOfTheirFaceAndStyle) {
+    makeRectProfile(scene(), "Plate", 40, 20);
+    new ProfileM(&scene(), "Layers");
+    new ProfileT(&scene(), "Letter", nullptr, 0);
+    auto* latheStyle = new ObjectXStyle(&scene(), "Turned");
+    latheStyle->setExtrusionStyle(ObjectXStyle::kLathe);
+    auto extruded = [&](const char* name, const char* face, const char* style) -> Object* {
+        auto* o = new ObjectX(&scene(), name);
+        o->setFace(face);
+        if (style) o->setStyle(style);
+        return underRoot(o);
+    };
+    struct Case {
+        Object* object;
+        Kind page;
+        const char* title;
+        bool fileButtons;
+        bool editText;
+    };
+    const Case cases[] = {
+        {extruded("Outline", "Plate", nullptr), Kind::vector, "Vector Object", true, false},
+        {extruded("Vase", "Plate", "Turned"), Kind::lathe, "3D Lathe Object", false, false},
+        {extruded("Cycle", "Layers", nullptr), Kind::layerCycling, "Layer Cycling Object", true,
+         false},
+        {extruded("Char", "Letter", nullptr), Kind::text, "3D Text", false, true},
+        {underRoot(new FlagCluster(&scene(), "Banner")), Kind::flag, nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object->getName());
+        select(c.object);
+        EXPECT_EQ(panel->getCurrentPage(), &panel->page(c.page));
+        if (c.title) EXPECT_EQ(title(), c.title);
+        EXPECT_EQ(panel->getReloadButton()->isHidden(), !c.fileButtons);
+        EXPECT_EQ(panel->getFileNameLabel()->isHidden(), !c.fileButtons);
+        EXPECT_EQ(panel->getEditTextButton()->isHidden(), !c.editText);
+        for (vqTwirlyPane* p : panel->page(c.page))
+            EXPECT_FALSE(p->isHidden()) << p->getTitleCaption()->getName();
+    }
+    // An extruded object without a face leaves the panel as it was.
+    Panel::Page* shown = panel->getCurrentPage();
+    select(extruded("Faceless", "Missing", nullptr));
+    EXPECT_EQ(panel->getCurrentPage(), shown);
 }
 
 TEST_F(OrvikObjectPanelRefreshTest, NothingSelectedShowsNoPageAndAnEmptyHeader) {
