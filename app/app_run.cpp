@@ -92,6 +92,7 @@ bool TolbrentApp::runWorkspace() {
     adoptAnimControlPanel();
     adoptScenePreview();
     adoptObjectDrawing();
+    adoptObjectControls();
     if (SceneX* document = documentScene())
         renderWindows_->renameProjectInTitles("", document->getSceneName());
     // Refreshing the tracks, panels and views after the document change comes with the panels.

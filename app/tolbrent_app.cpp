@@ -8,6 +8,7 @@
 #include "app/panels/orvik_3d_panel.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
 #include "app/panels/orvik_object_editor_panel.h"
+#include "app/panels/orvik_object_panel.h"
 #include "app/panels/orvik_output_panel.h"
 #include "app/preference_switches.h"
 #include "app/panels/vq_panel.h"
@@ -178,6 +179,17 @@ void TolbrentApp::adoptAnimControlPanel() {
     panel->setContentWidth(Panel::kContentWidth, false);
     panel->setContentHeight(Panel::kContentHeight, false);
     frameManager_->adoptPanel(Panel::kPanelId, std::move(panel));
+}
+
+void TolbrentApp::adoptObjectControls() {
+    constexpr int kObjectControlsId = OrvikObjectPanel::kPanelId;
+    vqPanel* holder = frameManager_->getPanelHolder(kObjectControlsId, true);
+    if (!holder) return;
+    frameManager_->adoptPanel(
+        kObjectControlsId,
+        std::make_unique<OrvikObjectPanel>(vqRect(0, 0, OrvikObjectPanel::kDefaultWidth,
+                                                  OrvikObjectPanel::kDefaultHeight),
+                                           holder, sceneManager_.get()));
 }
 
 // The Object Drawing panel takes the place of the placeholder the frame manager made for its id.

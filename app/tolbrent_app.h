@@ -234,6 +234,8 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     void adoptTimelinePanel();
     // The Animation Controls panel in place of its placeholder, at its table's content size.
     void adoptAnimControlPanel();
+    // The Object Controls panel in place of its placeholder, showing the primary selection's page.
+    void adoptObjectControls();
     // The Object Drawing frame shows the selected outline through a vector drawing view.
     void adoptObjectDrawing();
     // Deletes one owned object, when set, and tells the trace.
