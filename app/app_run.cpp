@@ -91,6 +91,7 @@ bool TolbrentApp::runWorkspace() {
     adoptTimelinePanel();
     adoptScenePreview();
     adoptObjectDrawing();
+    adoptObjectList();
     if (SceneX* document = documentScene())
         renderWindows_->renameProjectInTitles("", document->getSceneName());
     // Refreshing the tracks, panels and views after the document change comes with the panels.

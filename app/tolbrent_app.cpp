@@ -6,6 +6,7 @@
 #include "app/panel_refreshes.h"
 #include "app/panels/orvik_3d_panel.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
+#include "app/panels/orvik_object_list_panel.h"
 #include "app/panels/orvik_output_panel.h"
 #include "app/preference_switches.h"
 #include "app/panels/vq_panel.h"
@@ -166,6 +167,18 @@ void TolbrentApp::adoptTimelinePanel() {
     auto panel = std::make_unique<OrvikAnimTimelinePanel>(holder, trackManager_.get());
     panel->showTracks(*timelineModel_, &sceneManager_->changes());
     frameManager_->adoptPanel(kTimelinePanelId, std::move(panel));
+}
+
+// The Object List takes the place of the placeholder the frame manager made for its id.
+void TolbrentApp::adoptObjectList() {
+    constexpr int kObjectListPanelId = OrvikObjectListPanel::kPanelId;
+    vqPanel* holder = frameManager_->getPanelHolder(kObjectListPanelId, true);
+    if (!holder) return;
+    frameManager_->adoptPanel(
+        kObjectListPanelId,
+        std::make_unique<OrvikObjectListPanel>(
+            holder, OrvikObjectListPanel::Managers{*sceneManager_, trackManager_.get(),
+                                                   objectManager_.get()}));
 }
 
 // Until the Object Drawing panel is built, its frame hosts one vector drawing view and its shelf.
