@@ -88,11 +88,13 @@ OrvikObjectListPanel::~OrvikObjectListPanel() {
 void OrvikObjectListPanel::createShelf() {
     vqRect client;
     getClientRect(client);
-    shelf_ = std::make_unique<OrvikToolShelf>(
-        vqRect(kListShelfInset, kListShelfInset,
-               std::max(kListShelfInset, client.width() - kListShelfInset), kListShelfHeight),
-        this, kToolShelfId);
+    const vqRect rect(kListShelfInset, kListShelfInset,
+                      std::max(kListShelfInset, client.width() - kListShelfInset),
+                      kListShelfHeight);
+    shelf_ = std::make_unique<OrvikToolShelf>(rect, this, kToolShelfId);
     shelf_->createButtons(kObjectListShelfLayout);
+    // The controls take their places once; later layouts leave the shelf where it is.
+    shelf_->setRect(rect);
     if (auto* box = dynamic_cast<vqCheckbox*>(shelf_->findViewControl(shelfcontrols::kAutoFit)))
         box->check();
 }

@@ -63,7 +63,7 @@ int readObjectListViewSet(CommandIO& io, ListState& state) {
 int writeObjectListViewSets(CommandIO& io, ListState& state, const char* keyword) {
     if (!objectListWritesViewSets()) return 0;
     for (size_t i = 0; i < state.viewSets.size(); ++i) {
-        if (io.writeFormatted("%s %d", keyword, int(i)) != 0) return -1;
+        if (io.writeFormatted("%s %d\n", keyword, int(i)) != 0) return -1;
         if (writeBlock(&state.viewSets[i], io) != 0) return -1;
     }
     return 0;

@@ -17,7 +17,7 @@ int readViewSetItem(CommandIO& io, OrvikViewSetFlat& set) {
 
 int writeViewSetItems(CommandIO& io, OrvikViewSetFlat& set, const char* keyword) {
     for (const OrvikViewSetFlat::Item& item : set.items)
-        if (io.writeFormatted("%s %s %d", keyword, QuotedText(item.name.c_str()).c_str(),
+        if (io.writeFormatted("%s %s %d\n", keyword, QuotedText(item.name.c_str()).c_str(),
                               item.flags) != 0)
             return -1;
     return 0;

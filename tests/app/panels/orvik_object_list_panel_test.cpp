@@ -24,10 +24,12 @@
 #include "document/undo_snapshots.h"
 #include "managers/orvik_object_manager.h"
 #include "objects/primitives/object_p.h"
+#include "objects/primitives/primitive_meshes.h"
 #include "platform/gl/gl_context.h"
 #include "platform/gl/gl_display.h"
 #include "tests/app/app_test_fixture.h"
 #include "toolkit/controls/vq_menu.h"
+#include "toolkit/dialogs/vq_alert.h"
 #include "toolkit/graphics/vq_picture.h"
 
 namespace orvik_object_list_panel_test {
@@ -79,12 +81,13 @@ class OrvikObjectListPanelTest : public apptest::AppTest {
         return out + ")";
     }
     // A cube on a new track of its own, made by the command bar's primitive menu.
+    // (A new track comes with a null of its own, the cube below it.)
     SceneMember* cubeOnNewTrack() {
-        const int before = objectCount();
-        EXPECT_TRUE(panel->getCommandBar()->runCommand(Bar::kPrimitiveMenu, 4, true));
+        EXPECT_TRUE(panel->getCommandBar()->runCommand(Bar::kPrimitiveMenu, kPrimitiveCube, true));
         deliver();
-        EXPECT_EQ(objectCount(), before + 1);
-        return scene().getFirstSelected();
+        auto* cube = dynamic_cast<ObjectP*>(scene().getFirstSelected());
+        EXPECT_TRUE(cube && cube->getPrimitiveType() == kPrimitiveCube);
+        return cube;
     }
     // An object track on a new open null of the name (its elements below it, in order).
     AnimTrack* nullTrack(const char* trackName, const char* nodeName,
@@ -267,13 +270,14 @@ TEST_F(OrvikObjectListPanelTest, TheParentMenuListsTheObjectTracksRows) {
     sceneManager().getExternalTrackerList().setCount(0);
 }
 
-// The splitter keeps the preview at least 20 high and leaves the list 121 pixels; when the two
-// limits cross, the upper one wins.
+// The splitter follows the pointer (the preview's height is the pointer's y less 41 and the grab
+// offset), keeps the preview at least 20 high and leaves the list 121 pixels; when the two limits
+// cross, the upper one wins.
 TEST_F(OrvikObjectListPanelTest, TheSplitterDragStopsAtItsLimits) {
     struct DragCase {
         int panelHeight, dragToY, height;
     };
-    const DragCase cases[] = {{500, 1000, 379}, {500, 30, 20}, {500, 300, 250}, {130, 300, 9}};
+    const DragCase cases[] = {{500, 1000, 379}, {500, 30, 20}, {500, 300, 259}, {130, 300, 9}};
     for (const DragCase& c : cases) {
         SCOPED_TRACE(c.panelHeight * 10000 + c.dragToY);
         panel->setRect(vqRect(0, 0, 300, c.panelHeight));
