@@ -33,7 +33,7 @@ constexpr int kExpanderX = kListPanelLeft + 46, kRowNameX = kListPanelLeft + 150
 constexpr int kDeleteX = kListPanelLeft + kListPanelWidth - 16 - 12;
 constexpr int kDeleteY = kListPanelTop + kListPanelHeight - 11;
 // "Yes" in the delete question's window.
-constexpr int kDeleteYesX = 120, kDeleteYesY = 110;
+constexpr int kDeleteYesX = 284, kDeleteYesY = 157;
 
 int listRowY(int row) {
     return kFirstRowTop + row * kListRowHeight + kListRowHeight / 2;

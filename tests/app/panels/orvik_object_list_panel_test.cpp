@@ -198,6 +198,43 @@ TEST_F(OrvikObjectListPanelTest, DeleteAsksFirstAndWithoutASelectionDoesNothing)
     EXPECT_EQ(objectCount(), before);
 }
 
+// Group wraps the selected rows in a new group null under their parent, one undo step, which
+// undo takes back whole.
+TEST_F(OrvikObjectListPanelTest, GroupWrapsTheSelectedRowsInOneUndoStep) {
+    nullTrack("A_AnimTrack", "A", {"a1", "a2", "a3"});
+    panel->rebuildLayerList(false);
+    const auto node = [&](const char* name) {
+        return DAGNode::fromMember(scene().findMemberByName(name));
+    };
+    const auto selectOnly = [&](std::initializer_list<const char*> names) {
+        panel->getLayerList()->deselectAll();
+        scene().clearSelection(true);
+        for (const char* name : names) {
+            scene().addToSelection(scene().findMemberByName(name), 1, false);
+            panel->getLayerList()->rowForMember(node(name))->setSelectedFlag(true);
+        }
+    };
+    const auto parentName = [&](const char* name) {
+        return std::string(node(name)->getParent()->getName());
+    };
+    int undo = 0, redo = 0;
+
+    selectOnly({"a1", "a2"});
+    ASSERT_TRUE(panel->getCommandBar()->runCommand(Bar::kGroup, 0, false));
+    deliver();
+    const std::string group = parentName("a1");
+    ASSERT_NE(group, "A") << rows();
+    EXPECT_EQ(parentName("a2"), group);
+    EXPECT_EQ(parentName(group.c_str()), "A");
+    EXPECT_EQ(parentName("a3"), "A");
+    getSceneUndoCounts(scene(), undo, redo);
+    EXPECT_EQ(undo, 1);
+    ASSERT_TRUE(applyUndoSnapshot(scene()));
+    deliver();
+    EXPECT_EQ(parentName("a1"), "A");
+    EXPECT_EQ(scene().findMemberByName(group.c_str()), nullptr);
+}
+
 // Rebuilding the rows puts each track and its node into the naming pattern and gives an object
 // track without a node a new null; a light track without a node has no row.
 TEST_F(OrvikObjectListPanelTest, RebuildingTheRowsNamesTracksAndNodesAfterThePattern) {
