@@ -147,6 +147,10 @@ class OrvikTrackManager {
     int layoutTimelineRows(OrvikTrackControl* row) const;
     void layoutRows() const;
     void moveTrackRow(int from, int to, bool after, bool recordUndo) const;
+    // The current scene's tracks take the order given, from the first place on (tracks not
+    // given, and given twice, keep their order after them); the change is announced and the
+    // timeline's rows follow (orvik_track_manager_order.cpp). True when a track moved.
+    bool orderTracks(const std::vector<AnimTrack*>& order);
     // The pose that follows the frames first shows itself, then the row's segments that overlap
     // the frames are removed. -1 for a null row, else 0.
     int removeRowSegmentsInRange(OrvikTrackControl* row, int first, int last) const;

@@ -93,6 +93,7 @@ bool TolbrentApp::runWorkspace() {
     adoptScenePreview();
     adoptObjectDrawing();
     adoptObjectControls();
+    adoptObjectList();
     if (SceneX* document = documentScene())
         renderWindows_->renameProjectInTitles("", document->getSceneName());
     // Refreshing the tracks, panels and views after the document change comes with the panels.

@@ -9,6 +9,7 @@
 #include "app/panels/orvik_anim_timeline_panel.h"
 #include "app/panels/orvik_object_editor_panel.h"
 #include "app/panels/orvik_object_panel.h"
+#include "app/panels/orvik_object_list_panel.h"
 #include "app/panels/orvik_output_panel.h"
 #include "app/preference_switches.h"
 #include "app/panels/vq_panel.h"
@@ -190,6 +191,18 @@ void TolbrentApp::adoptObjectControls() {
         std::make_unique<OrvikObjectPanel>(vqRect(0, 0, OrvikObjectPanel::kDefaultWidth,
                                                   OrvikObjectPanel::kDefaultHeight),
                                            holder, sceneManager_.get()));
+}
+
+// The Object List takes the place of the placeholder the frame manager made for its id.
+void TolbrentApp::adoptObjectList() {
+    constexpr int kObjectListPanelId = OrvikObjectListPanel::kPanelId;
+    vqPanel* holder = frameManager_->getPanelHolder(kObjectListPanelId, true);
+    if (!holder) return;
+    frameManager_->adoptPanel(
+        kObjectListPanelId,
+        std::make_unique<OrvikObjectListPanel>(
+            holder, OrvikObjectListPanel::Managers{*sceneManager_, trackManager_.get(),
+                                                   objectManager_.get()}));
 }
 
 // The Object Drawing panel takes the place of the placeholder the frame manager made for its id.

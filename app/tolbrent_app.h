@@ -238,6 +238,8 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     void adoptObjectControls();
     // The Object Drawing frame shows the selected outline through a vector drawing view.
     void adoptObjectDrawing();
+    // The Object List panel in place of its placeholder.
+    void adoptObjectList();
     // Deletes one owned object, when set, and tells the trace.
     template <typename T>
     void drop(std::unique_ptr<T>& field, std::string_view what);

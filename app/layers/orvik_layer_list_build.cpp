@@ -96,8 +96,17 @@ void OrvikLayerList::rebuildFromScene() {
         flags.warpsMayFollow = type == AnimTrack::kObjectTrack || flags.warp;
         flags.objectTrack = type == AnimTrack::kObjectTrack;
         OrvikLayer* row = addTrackRows(node, elements, flags, rowKind);
-        // A camera track keeps its place first: its row is not dragged.
-        if (type == AnimTrack::kCameraTrack) row->setDragEnabled(false);
+        // A camera track keeps its place first: its row is not dragged. In the Object List the
+        // camera has nothing to hide, solo or animate from its row.
+        if (type == AnimTrack::kCameraTrack) {
+            row->setDragEnabled(false);
+            if (kind_ == kObjectList) {
+                row->removeVisibilityToggle();
+                row->removeAnimationMenu();
+                row->removeDrawingVisibilityToggle();
+                row->removeEditorSoloToggle();
+            }
+        }
     }
     // The expand states and the toggles live in the nodes.
     refreshRows();

@@ -3,8 +3,11 @@
 // hierarchy sound; the scene's nodes follow the rows' new parents, and the scene's track order
 // follows the top-level rows. The command handler records the undo step before the drop.
 
+#include <vector>
+
 #include "animation/anim_track.h"
 #include "animation/orvik_track_manager.h"
+#include "animation/track_order.h"
 #include "app/layers/orvik_layer.h"
 #include "app/layers/orvik_layer_list.h"
 #include "core/alert_beep.h"
@@ -206,24 +209,18 @@ int OrvikLayerList::dropRows(OrvikLayer* target, bool above, bool onto) {
 }
 
 void OrvikLayerList::applyRowOrder() {
-    SceneX* scene = currentScene();
-    if (!scene) return;
     // The scene's tracks take the top-level rows' order; tracks no row shows keep their places
-    // after them.
-    int place = 0;
-    bool moved = false;
-    for (OrvikLayer* row : rows_) {
-        AnimTrack* track = trackOfRow(row);
-        if (!track) continue;
-        const int index = scene->indexOfMember(track, kMemberTypeTrack);
-        if (index < 0) continue;
-        if (index != place) {
-            scene->removeMember(track, kMemberTypeTrack);
-            scene->insertMember(track, kMemberTypeTrack, place - 1);
-            moved = true;
-        }
-        ++place;
+    // after them. The track manager owns the order (its timeline rows follow); without one the
+    // list moves the scene's tracks itself.
+    std::vector<AnimTrack*> order;
+    for (OrvikLayer* row : rows_)
+        if (AnimTrack* track = trackOfRow(row)) order.push_back(track);
+    if (tracks_) {
+        tracks_->orderTracks(order);
+        // The rows' drop may have moved nodes between parents even when no track moved.
+        tracks_->recomputeTracks(nullptr);
+        return;
     }
-    if (moved) scene->announce(ChangeKind::tracks, nullptr);
-    if (tracks_) tracks_->recomputeTracks(nullptr);
+    SceneX* scene = currentScene();
+    if (scene && orderSceneTracks(*scene, order)) scene->announce(ChangeKind::tracks, nullptr);
 }

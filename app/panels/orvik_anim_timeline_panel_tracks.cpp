@@ -8,7 +8,8 @@
 #include "app/layers/orvik_layer_list.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
 #include "app/timeline/timeline_multi_track.h"
-#include "app/tolbrent_app.h"
+#include "app/services/app_managers.h"
+#include "app/startup.h"
 #include "document/scene_manager.h"
 #include "managers/manager_services.h"
 
@@ -16,8 +17,9 @@ void OrvikAnimTimelinePanel::hostTrackNames() {
     OrvikLayerListOptions options;
     options.kind = OrvikLayerList::kTimeline;
     options.tracks = tracks_;
-    // Without the application (a panel made alone, in a test) the list works on the scene only.
-    if (TolbrentApp* app = getApp()) options.objects = app->objectManager();
+    // The managers' record is filled before any panel is made; without it (a panel made alone,
+    // in a test) the list works on the scene only.
+    if (AppManagers* managers = startedAppManagers()) options.objects = managers->objectManager;
     if (OrvikSceneManager* scenes = appSceneManager()) {
         options.announcer = &scenes->changes();
         options.scenes = scenes;

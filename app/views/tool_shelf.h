@@ -34,6 +34,8 @@ inline constexpr int kSetCameraView = 27, kChangeCameraView = 28;
 inline constexpr int kMultiView = 30, kCanvasSplit = 31;
 // Drags move objects along their own axes.
 inline constexpr int kObjectAxes = 32;
+// The Object List's preview frames what it shows after each change (a check box).
+inline constexpr int kAutoFit = 34;
 // The camera view menus' items: ten standard views from kFirstStandardView, in the order
 // Front, Back, High Right, High Left, Low Right, Low Left, Right, Left, Top, Bottom.
 inline constexpr int kFirstStandardView = 10512, kLastStandardView = 10521;

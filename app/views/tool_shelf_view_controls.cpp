@@ -29,6 +29,7 @@ constexpr ViewControlLook kViewControlLooks[] = {
     {shelfcontrols::kObjectAxes, 7, 150, 17, "Change the object's transform\rusing its local "
                                              "orientation",
      "Drag Using Object's Axes"},
+    {shelfcontrols::kAutoFit, 7, 70, 17, "Object List Auto-Fit", "Auto-Fit"},
 };
 
 // The pose of each standard view item (Front, Back, High Right, High Left, Low Right, Low Left,

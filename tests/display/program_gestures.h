@@ -75,7 +75,12 @@ class ProgramGestures {
     // click at the point of it, until it is gone.
     ::testing::AssertionResult answerQuestion(const std::vector<std::string>& keysThatAsk, int x,
                                               int y) const {
-        if (!keys(keysThatAsk)) return ::testing::AssertionFailure() << "xdotool failed";
+        return answerQuestionAfter([&] { return keys(keysThatAsk); }, x, y);
+    }
+    // The same for the question a gesture brings (a click on a button that asks first).
+    ::testing::AssertionResult answerQuestionAfter(const std::function<bool()>& ask, int x,
+                                                   int y) const {
+        if (!ask()) return ::testing::AssertionFailure() << "xdotool failed";
         Window question = 0;
         programWaitFor(
             [&] {
