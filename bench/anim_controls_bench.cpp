@@ -82,8 +82,8 @@ BENCHMARK(switchSet)->Unit(benchmark::kMicrosecond)->UseRealTime();
 void resize(benchmark::State& state) {
     AnimControlsBench& bench = animBench();
     auto panel = bench.openPanel();
-    const vqRect sizes[] = {vqRect(0, 0, 300, 40), vqRect(0, 0, 975, 411),
-                            vqRect(0, 0, 2560, 1440), vqRect(0, 0, 0, 0)};
+    const vqRect sizes[] = {vqRect(0, 0, 300, 40), vqRect(0, 0, 975, 411), vqRect(0, 0, 2560, 1440),
+                            vqRect(0, 0, 0, 0)};
     int next = 0;
     for (auto _ : state) {
         panel->setRect(sizes[next]);

@@ -23,13 +23,13 @@
 namespace {
 
 // A rectangle as the layout tables give it: (left, top)-(right, bottom).
-struct FrameRect {
+struct AnimFrameRect {
     int left, top, right, bottom;
     vqRect rect() const { return vqRect(left, top, right, bottom); }
 };
 
 // The tool tip and help text of a control (null: not set).
-struct FrameTexts {
+struct AnimFrameTexts {
     const char* tip = nullptr;
     const char* help = nullptr;
 };
@@ -40,19 +40,19 @@ const char* frameText(int index) {
     return text ? text : "";
 }
 
-void applyFrameTexts(vqWindow& window, const FrameTexts& texts) {
+void applyFrameTexts(vqWindow& window, const AnimFrameTexts& texts) {
     if (texts.tip) window.setToolTip(texts.tip, false);
     if (texts.help) window.setHelpText(texts.help, false);
 }
 
 // The etched separators of the Easy strips: a light and a dark one-pixel line side by side.
-const vqColor kEtchLight(vqColor::from8Bit(153), vqColor::from8Bit(153), vqColor::from8Bit(153),
-                         vqColor::kRGB);
-const vqColor kEtchDark(vqColor::from8Bit(102), vqColor::from8Bit(102), vqColor::from8Bit(102),
-                        vqColor::kRGB);
+const vqColor kAnimEtchLight(vqColor::from8Bit(153), vqColor::from8Bit(153), vqColor::from8Bit(153),
+                             vqColor::kRGB);
+const vqColor kAnimEtchDark(vqColor::from8Bit(102), vqColor::from8Bit(102), vqColor::from8Bit(102),
+                            vqColor::kRGB);
 // The two bars right of the Advanced pane's column.
-const vqColor kColumnBarGrey(vqColor::from8Bit(117), vqColor::from8Bit(117),
-                             vqColor::from8Bit(117), vqColor::kRGB);
+const vqColor kColumnBarGrey(vqColor::from8Bit(117), vqColor::from8Bit(117), vqColor::from8Bit(117),
+                             vqColor::kRGB);
 // The grey of the column's captions: system colour 1.
 constexpr int kCaptionGreySystemColor = 1;
 
@@ -60,20 +60,19 @@ constexpr int kCaptionGreySystemColor = 1;
 constexpr const char* kResetPoseTip =
     "Remove tweaks and returns all Pose\rsettings to their default state.";
 constexpr const char* kSelectedPosesHelp = "Works only on the selected Pose(s).";
-constexpr const char* kResetTransitionTip =
-    "Sets all transition controls back\rto default values.";
-constexpr const char* kConvertText =
+constexpr const char* kResetTransitionTip = "Sets all transition controls back\rto default values.";
+constexpr const char* kAnimConvertText =
     "This track needs to be converted to the new animation format in order to edit it.\r"
     "Conversion may cause slight changes in position.";
 
 // A menu item as text and the value the menu reports for it; a null text is a separator.
-struct FrameMenuItem {
+struct AnimFrameMenuItem {
     const char* text;
     int value;
 };
 
-void addFrameMenuItems(vqMenu& menu, std::initializer_list<FrameMenuItem> items) {
-    for (const FrameMenuItem& item : items) {
+void addFrameMenuItems(vqMenu& menu, std::initializer_list<AnimFrameMenuItem> items) {
+    for (const AnimFrameMenuItem& item : items) {
         if (item.text)
             menu.addItem(item.text, item.value);
         else
@@ -98,47 +97,47 @@ struct AnimControlFrame::Maker {
         made->setId(id);
         return made;
     }
-    OrvikAnimPane* group(vqWindow* parent, FrameRect at) {
+    OrvikAnimPane* group(vqWindow* parent, AnimFrameRect at) {
         return make<OrvikAnimPane>(at.rect(), parent);
     }
-    vqButton* button(vqWindow* parent, int id, const char* label, FrameRect at,
-                     const FrameTexts& texts = {}) {
+    vqButton* button(vqWindow* parent, int id, const char* label, AnimFrameRect at,
+                     const AnimFrameTexts& texts = {}) {
         auto* made = make<vqButton>(at.rect(), parent, id, vqButtonOptions{.label = label});
         applyFrameTexts(*made, texts);
         return made;
     }
-    vqCaption* caption(vqWindow* parent, FrameRect at, const vqCaptionOptions& options,
-                       const FrameTexts& texts = {}) {
+    vqCaption* caption(vqWindow* parent, AnimFrameRect at, const vqCaptionOptions& options,
+                       const AnimFrameTexts& texts = {}) {
         auto* made = make<vqCaption>(at.rect(), parent, options);
         applyFrameTexts(*made, texts);
         return made;
     }
-    vqFill* fill(vqWindow* parent, FrameRect at, const vqColor& color) {
+    vqFill* fill(vqWindow* parent, AnimFrameRect at, const vqColor& color) {
         return make<vqFill>(at.rect(), parent, vqFillOptions{.color = color});
     }
     // The light and dark lines of an etched separator at x, the height of an Easy strip.
     void etch(vqWindow* parent, int x, vqFill** pair) {
-        pair[0] = fill(parent, {x, 2, x + 1, 48}, kEtchLight);
-        pair[1] = fill(parent, {x + 1, 2, x + 2, 48}, kEtchDark);
+        pair[0] = fill(parent, {x, 2, x + 1, 48}, kAnimEtchLight);
+        pair[1] = fill(parent, {x + 1, 2, x + 2, 48}, kAnimEtchDark);
     }
     // Every slider of the frame has its label along the top.
-    OrvikSliderControl* slider(vqWindow* parent, int id, FrameRect at, vqSliderOptions options,
-                               const FrameTexts& texts = {}) {
+    OrvikSliderControl* slider(vqWindow* parent, int id, AnimFrameRect at, vqSliderOptions options,
+                               const AnimFrameTexts& texts = {}) {
         options.labelStyle = 1;
         auto* made = make<OrvikSliderControl>(at.rect(), parent, id, options);
         applyFrameTexts(*made, texts);
         return made;
     }
-    OrvikMenuControl* menu(vqWindow* parent, int id, FrameRect at,
-                           std::initializer_list<FrameMenuItem> items,
-                           const FrameTexts& texts = {}) {
+    OrvikMenuControl* menu(vqWindow* parent, int id, AnimFrameRect at,
+                           std::initializer_list<AnimFrameMenuItem> items,
+                           const AnimFrameTexts& texts = {}) {
         auto* made = make<OrvikMenuControl>(at.rect(), parent, id, vqMenuOptions{});
         addFrameMenuItems(*made, items);
         applyFrameTexts(*made, texts);
         return made;
     }
     // One of the Move slider's arrows: a type 5 picture button with its off and on pictures.
-    vqPictureButton* arrow(vqWindow* parent, int id, FrameRect at, int normalPicture,
+    vqPictureButton* arrow(vqWindow* parent, int id, AnimFrameRect at, int normalPicture,
                            int onPicture, const char* tip) {
         auto* made = make<vqPictureButton>(at.rect(), parent, id);
         made->setButtonType(5);
@@ -184,21 +183,25 @@ void AnimControlFrame::buildAdvancedPane(Maker& m) {
     const vqColor grey(kCaptionGreySystemColor);
     segmentCaption = m.caption(
         advancedPane, {8, 6, 93, 51},
-        {.text = frameText(334), .style = 1, .alignment = kCaptionCenter | kCaptionVerticalCenter,
-         .fillOn = true, .fill = grey, .textOffsetY = 6},
+        {.text = frameText(334),
+         .style = 1,
+         .alignment = kCaptionCenter | kCaptionVerticalCenter,
+         .fillOn = true,
+         .fill = grey,
+         .textOffsetY = 6},
         {.tip = "An Object Pose sets the position\rof all objects on a track.",
          .help = "Select a pose in the time line then\rmove the objects by adjusting the\r"
                  "controls in the Animation Controls\rpanel.\r\rDouble click in the time line "
                  "to\rcreate a new pose."});
-    startCaption = m.caption(advancedPane, {15, 61, 85, 73},
-                             {.text = frameText(312), .alignment = kCaptionCenter,
-                              .fillOn = true, .fill = grey});
+    startCaption = m.caption(
+        advancedPane, {15, 61, 85, 73},
+        {.text = frameText(312), .alignment = kCaptionCenter, .fillOn = true, .fill = grey});
     startField = m.timeField(vqRect(11, 77, 88, 94), 10069);
     startField->setInt(0);
     startField->setToolTip("The time when this animation\rsegment begins.", false);
-    endCaption = m.caption(advancedPane, {15, 100, 85, 112},
-                           {.text = frameText(313), .alignment = kCaptionCenter, .fillOn = true,
-                            .fill = grey});
+    endCaption = m.caption(
+        advancedPane, {15, 100, 85, 112},
+        {.text = frameText(313), .alignment = kCaptionCenter, .fillOn = true, .fill = grey});
     endField = m.timeField(vqRect(11, 116, 88, 133), 10071);
     endField->setInt(50);
     endField->setToolTip("The time when this animation\rsegment ends.", false);
@@ -213,16 +216,16 @@ void AnimControlFrame::buildAdvancedPane(Maker& m) {
 void AnimControlFrame::buildConvertStripAndPage(Maker& m) {
     convertStrip = m.group(&m.panel, {0, 16, 950, 71});
     stripConvertButton = m.button(convertStrip, 10072, frameText(316), {35, 20, 119, 37});
-    stripConvertCaption = m.caption(convertStrip, {170, 5, 752, 45},
-                                    {.text = kConvertText, .style = 1,
-                                     .alignment = kCaptionVerticalCenter});
-    stripConvertBars[0] = m.fill(convertStrip, {150, 2, 151, 48}, kEtchLight);
-    stripConvertBars[1] = m.fill(convertStrip, {151, 2, 152, 48}, kEtchDark);
+    stripConvertCaption =
+        m.caption(convertStrip, {170, 5, 752, 45},
+                  {.text = kAnimConvertText, .style = 1, .alignment = kCaptionVerticalCenter});
+    stripConvertBars[0] = m.fill(convertStrip, {150, 2, 151, 48}, kAnimEtchLight);
+    stripConvertBars[1] = m.fill(convertStrip, {151, 2, 152, 48}, kAnimEtchDark);
 
     convertPage = m.group(advancedPane, {110, 0, 945, 240});
-    pageConvertCaption = m.caption(convertPage, {20, 5, 602, 45},
-                                   {.text = kConvertText, .style = 1,
-                                    .alignment = kCaptionVerticalCenter});
+    pageConvertCaption =
+        m.caption(convertPage, {20, 5, 602, 45},
+                  {.text = kAnimConvertText, .style = 1, .alignment = kCaptionVerticalCenter});
     pageConvertButton = m.button(convertPage, 10072, frameText(316), {20, 47, 104, 64});
 }
 
@@ -230,11 +233,11 @@ void AnimControlFrame::buildEasyObjectPoseStrip(Maker& m) {
     OrvikAnimPane* strip = easyObjectPoseStrip = m.group(&m.panel, {0, 16, 950, 71});
     easyResetPoseButton = m.button(strip, 10076, frameText(319), {35, 20, 119, 37},
                                    {.tip = kResetPoseTip, .help = kSelectedPosesHelp});
-    easyBunchSpread = m.slider(
-        strip, 10195, {158, 20, 301, 48},
-        {.label = frameText(350), .minimum = -200, .maximum = 300},
-        {.tip = "Moves objects closer together\ror farther apart",
-         .help = "This control doesn't work if you\rare also using a Distribution."});
+    easyBunchSpread =
+        m.slider(strip, 10195, {158, 20, 301, 48},
+                 {.label = frameText(350), .minimum = -200, .maximum = 300},
+                 {.tip = "Moves objects closer together\ror farther apart",
+                  .help = "This control doesn't work if you\rare also using a Distribution."});
     easyRandomize = m.slider(
         strip, 10260, {320, 20, 463, 48},
         {.label = frameText(385), .minimum = 0, .maximum = 300, .kneeScale = true, .knee = 50},
@@ -242,8 +245,12 @@ void AnimControlFrame::buildEasyObjectPoseStrip(Maker& m) {
          .help = "The Randomize value sets the max\rdistance the objects will be moved."});
     easyShuffleMenu = m.menu(
         strip, 10197, {486, 20, 614, 37},
-        {{frameText(352), 10198}, {frameText(353), 10199}, {frameText(354), 10200},
-         {frameText(355), 10201}, {frameText(356), 10202}, {frameText(357), 10203}},
+        {{frameText(352), 10198},
+         {frameText(353), 10199},
+         {frameText(354), 10200},
+         {frameText(355), 10201},
+         {frameText(356), 10202},
+         {frameText(357), 10203}},
         {.tip = "Exchanges object positions",
          .help = "Mix 2 shuffles objects in pairs of 2.\rMix 3 shuffles objects in groups of 3.\r"
                  "Mix It Up randomly shuffles all objects.\r\rHint: use low numbers to keep "
@@ -285,21 +292,22 @@ void AnimControlFrame::buildEasyObjectPoseStrip(Maker& m) {
                                 "objects backwards.");
     easyMoveArrows[4]->setOn();
     const int separators[] = {150, 311, 471, 632, 748};
-    for (int i = 0; i < 5; ++i) m.etch(strip, separators[i], &easyObjectPoseBars[2 * i]);
+    for (int i = 0; i < 5; ++i)
+        m.etch(strip, separators[i], &easyObjectPoseBars[2 * i]);
 }
 
 void AnimControlFrame::buildEasyCameraPoseStrip(Maker& m) {
     easyCameraPoseStrip = m.group(&m.panel, {0, 16, 950, 71});
-    easyCameraHint = m.caption(easyCameraPoseStrip, {150, 15, 732, 41},
-                               {.text = frameText(347), .style = 1,
-                                .alignment = kCaptionVerticalCenter});
+    easyCameraHint =
+        m.caption(easyCameraPoseStrip, {150, 15, 732, 41},
+                  {.text = frameText(347), .style = 1, .alignment = kCaptionVerticalCenter});
 }
 
 void AnimControlFrame::buildEasyWarpPoseStrip(Maker& m) {
     OrvikAnimPane* strip = easyWarpPoseStrip = m.group(&m.panel, {0, 16, 950, 71});
-    easyWarpResetButton = m.button(strip, 10076, frameText(319), {35, 20, 119, 37},
-                                   {.tip = "Resets the Pose to default state.",
-                                    .help = kSelectedPosesHelp});
+    easyWarpResetButton =
+        m.button(strip, 10076, frameText(319), {35, 20, 119, 37},
+                 {.tip = "Resets the Pose to default state.", .help = kSelectedPosesHelp});
     easyWarpTypeMenu = m.menu(strip, 10343, {164, 20, 292, 37},
                               {{"None", 1},
                                {"Adventure", 17},
@@ -318,18 +326,17 @@ void AnimControlFrame::buildEasyWarpPoseStrip(Maker& m) {
                                {"Wave Linear", 12},
                                {"Wave Radial", 13}},
                               {.tip = "Choose the type of warp."});
-    easyWarpAxisMenu = m.menu(
-        strip, 10344, {320, 20, 448, 37}, {{"X Axis", 1}, {"Y Axis", 2}, {"Z Axis", 3}},
-        {.tip = "Set the axis around which the warp will\rhappen.",
-         .help = "When the pose is selected this axis appears\ras a yellow line in the 3D "
-                 "Preview window."});
-    easyWarpAmount = m.slider(strip, 10345, {476, 20, 604, 48},
-                              {.label = "Warp Amount", .minimum = -100, .maximum = 100,
-                               .value = 25},
-                              {.tip = "Sets how much a warp affects the\robjects."});
+    easyWarpAxisMenu =
+        m.menu(strip, 10344, {320, 20, 448, 37}, {{"X Axis", 1}, {"Y Axis", 2}, {"Z Axis", 3}},
+               {.tip = "Set the axis around which the warp will\rhappen.",
+                .help = "When the pose is selected this axis appears\ras a yellow line in the 3D "
+                        "Preview window."});
+    easyWarpAmount =
+        m.slider(strip, 10345, {476, 20, 604, 48},
+                 {.label = "Warp Amount", .minimum = -100, .maximum = 100, .value = 25},
+                 {.tip = "Sets how much a warp affects the\robjects."});
     easyWarpLimits = m.slider(strip, 10346, {632, 20, 760, 48},
-                              {.label = "Warp Limits", .minimum = 0, .maximum = 2000,
-                               .value = 600},
+                              {.label = "Warp Limits", .minimum = 0, .maximum = 2000, .value = 600},
                               {.tip = "Sets the size of a warp's area\rof influence."});
     easyLimitSmoothing = m.slider(
         strip, 10347, {788, 20, 916, 48},
@@ -341,7 +348,8 @@ void AnimControlFrame::buildEasyWarpPoseStrip(Maker& m) {
     strip->addControl(easyWarpLimits);
     strip->addControl(easyLimitSmoothing);
     const int separators[] = {150, 306, 462, 618, 774};
-    for (int i = 0; i < 5; ++i) m.etch(strip, separators[i], &easyWarpBars[2 * i]);
+    for (int i = 0; i < 5; ++i)
+        m.etch(strip, separators[i], &easyWarpBars[2 * i]);
 }
 
 // The Advanced column's buttons and menu for a pose.
@@ -385,11 +393,14 @@ void AnimControlFrame::buildPoseGroups(Maker& m) {
 
 void AnimControlFrame::buildEasyTransitionStrip(Maker& m) {
     OrvikAnimPane* strip = easyTransitionStrip = m.group(&m.panel, {0, 16, 950, 71});
-    easyResetTransitionButton = m.button(strip, 10077, frameText(318), {33, 20, 121, 37},
-                                         {.tip = kResetTransitionTip});
+    easyResetTransitionButton =
+        m.button(strip, 10077, frameText(318), {33, 20, 121, 37}, {.tip = kResetTransitionTip});
     easyEase = m.slider(
         strip, 10149, {158, 20, 301, 48},
-        {.label = frameText(461), .minimum = 0, .maximum = 100, .doubleSlider = true,
+        {.label = frameText(461),
+         .minimum = 0,
+         .maximum = 100,
+         .doubleSlider = true,
          .secondValue = 100},
         {.tip = "Sets the start ease and end ease for the\rselected transition.",
          .help = "The line represents the duration of the\rtransition segment.\r\rThe white "
@@ -398,8 +409,13 @@ void AnimControlFrame::buildEasyTransitionStrip(Maker& m) {
                  "as they\rhit their next pose."});
     easyCascade = m.slider(
         strip, 10144, {320, 20, 463, 48},
-        {.label = frameText(457), .minimum = 0, .maximum = 100, .value = 100, .decimals = 1,
-         .kneeScale = true, .knee = 20},
+        {.label = frameText(457),
+         .minimum = 0,
+         .maximum = 100,
+         .value = 100,
+         .decimals = 1,
+         .kneeScale = true,
+         .knee = 20},
         {.tip = "Sets the amount of time delay between\reach object on the track.",
          .help = "0 means no delay so all objects move at the\rsame time.\r\r100 means each "
                  "object will fully complete its\rmotion before the next object starts to\r"
@@ -407,20 +423,30 @@ void AnimControlFrame::buildEasyTransitionStrip(Maker& m) {
                  "Higher values create a \"type-\ron\" style of animation."});
     easyCascadeOrderMenu = m.menu(
         strip, 10110, {486, 20, 614, 37},
-        {{frameText(446), 10111}, {frameText(447), 10112}, {frameText(448), 10113},
-         {nullptr, 0}, {frameText(449), 10114}, {frameText(450), 10115}, {nullptr, 0},
-         {frameText(451), 10116}, {frameText(452), 10117}, {frameText(453), 10118},
-         {frameText(454), 10119}, {"Front to Back", 10120}, {"Back to Front", 10121},
-         {"Inside Out", 10122}, {"Outside In", 10123}},
+        {{frameText(446), 10111},
+         {frameText(447), 10112},
+         {frameText(448), 10113},
+         {nullptr, 0},
+         {frameText(449), 10114},
+         {frameText(450), 10115},
+         {nullptr, 0},
+         {frameText(451), 10116},
+         {frameText(452), 10117},
+         {frameText(453), 10118},
+         {frameText(454), 10119},
+         {"Front to Back", 10120},
+         {"Back to Front", 10121},
+         {"Inside Out", 10122},
+         {"Outside In", 10123}},
         {.tip = "Cascade is a sequenced animation where\reach object moves at a different time.",
          .help = "This menu sets the order in which objects\rwill move during a cascade.\r\rTo "
                  "use the Selection Order option, first\rselect the objects in the order you "
                  "want\rthem to cascade, then choose Selection\rOrder from the menu."});
     easyCascadeOrderMenu->setTitle(frameText(445), true, true);
-    easyArch = m.slider(strip, 10132, {650, 20, 789, 48},
-                        {.label = frameText(466), .minimum = 0, .maximum = 100,
-                         .handlesMayCross = true},
-                        {.tip = "Sets how much arch a path is given."});
+    easyArch =
+        m.slider(strip, 10132, {650, 20, 789, 48},
+                 {.label = frameText(466), .minimum = 0, .maximum = 100, .handlesMayCross = true},
+                 {.tip = "Sets how much arch a path is given."});
     easyArchDirection = m.make<OrvikDirectionKnobControl>(
         vqRect(810, 10, 938, 50), strip, 10135,
         vqDirectionKnobOptions{.label = frameText(468), .value1 = 0, .value2 = 360});
@@ -430,19 +456,26 @@ void AnimControlFrame::buildEasyTransitionStrip(Maker& m) {
     constexpr const char* kSmoothingHelp =
         "A value of 0 gives you linear interpolation.\rHigher values give you curved "
         "interpolation.";
-    easyStartSmoothing = m.slider(
-        strip, 10126, {650, 20, 789, 48},
-        {.label = frameText(464), .minimum = 0, .maximum = 100, .value = 100,
-         .handlesMayCross = true},
-        {.tip = "Adds smoothing to the beginning of the\rtransition segment.",
-         .help = kSmoothingHelp});
+    easyStartSmoothing =
+        m.slider(strip, 10126, {650, 20, 789, 48},
+                 {.label = frameText(464),
+                  .minimum = 0,
+                  .maximum = 100,
+                  .value = 100,
+                  .handlesMayCross = true},
+                 {.tip = "Adds smoothing to the beginning of the\rtransition segment.",
+                  .help = kSmoothingHelp});
     easyEndSmoothing = m.slider(
         strip, 10129, {805, 20, 944, 48},
-        {.label = frameText(465), .minimum = 0, .maximum = 100, .value = 100,
+        {.label = frameText(465),
+         .minimum = 0,
+         .maximum = 100,
+         .value = 100,
          .handlesMayCross = true},
         {.tip = "Adds smoothing to the end of the\rtransition segment.", .help = kSmoothingHelp});
     const int separators[] = {150, 311, 632};
-    for (int i = 0; i < 3; ++i) m.etch(strip, separators[i], &easyTransitionBars[2 * i]);
+    for (int i = 0; i < 3; ++i)
+        m.etch(strip, separators[i], &easyTransitionBars[2 * i]);
 }
 
 // The transition pages and the Advanced column's transition menu and button; the object

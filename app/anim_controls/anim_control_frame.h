@@ -34,7 +34,7 @@ struct AnimControlFrame {
 
     // The six groups that lie directly on the panel, in the order the layout sizes them.
     std::array<OrvikAnimPane*, 6> panelGroups() const {
-        return {advancedPane,      convertStrip,      easyObjectPoseStrip,
+        return {advancedPane,        convertStrip,      easyObjectPoseStrip,
                 easyCameraPoseStrip, easyWarpPoseStrip, easyTransitionStrip};
     }
 
@@ -85,12 +85,12 @@ struct AnimControlFrame {
     vqButton* pageConvertButton = nullptr;  // 10072
 
     // ---- Easy object pose strip ----
-    vqButton* easyResetPoseButton = nullptr;           // 10076
-    OrvikSliderControl* easyBunchSpread = nullptr;     // 10195
-    OrvikSliderControl* easyRandomize = nullptr;       // 10260
-    OrvikMenuControl* easyShuffleMenu = nullptr;       // 10197
+    vqButton* easyResetPoseButton = nullptr;            // 10076
+    OrvikSliderControl* easyBunchSpread = nullptr;      // 10195
+    OrvikSliderControl* easyRandomize = nullptr;        // 10260
+    OrvikMenuControl* easyShuffleMenu = nullptr;        // 10197
     OrvikRotationControl* easyLocalRotation = nullptr;  // 10277
-    OrvikSliderControl* easyMove = nullptr;            // 10268
+    OrvikSliderControl* easyMove = nullptr;             // 10268
     // Up 10270, left 10271, down 10272, right 10273, forwards and backwards 10274.
     vqPictureButton* easyMoveArrows[5] = {};
     vqFill* easyObjectPoseBars[10] = {};
@@ -108,14 +108,14 @@ struct AnimControlFrame {
     vqFill* easyWarpBars[10] = {};
 
     // ---- Easy transition strip ----
-    vqButton* easyResetTransitionButton = nullptr;         // 10077
-    OrvikSliderControl* easyEase = nullptr;                // 10149
-    OrvikSliderControl* easyCascade = nullptr;             // 10144
-    OrvikMenuControl* easyCascadeOrderMenu = nullptr;      // 10110
-    OrvikSliderControl* easyArch = nullptr;                // 10132, where Start Smoothing is
+    vqButton* easyResetTransitionButton = nullptr;           // 10077
+    OrvikSliderControl* easyEase = nullptr;                  // 10149
+    OrvikSliderControl* easyCascade = nullptr;               // 10144
+    OrvikMenuControl* easyCascadeOrderMenu = nullptr;        // 10110
+    OrvikSliderControl* easyArch = nullptr;                  // 10132, where Start Smoothing is
     OrvikDirectionKnobControl* easyArchDirection = nullptr;  // 10135
-    OrvikSliderControl* easyStartSmoothing = nullptr;      // 10126
-    OrvikSliderControl* easyEndSmoothing = nullptr;        // 10129
+    OrvikSliderControl* easyStartSmoothing = nullptr;        // 10126
+    OrvikSliderControl* easyEndSmoothing = nullptr;          // 10129
     vqFill* easyTransitionBars[6] = {};
 
   private:

@@ -49,8 +49,7 @@ class AnimControlsProgramTest : public testing::Test {
         frame = screen.waitForWindow(program.pid, "Tolbrent");
         ASSERT_NE(frame, 0u) << program.errors();
         user.emplace(screen, program, frame);
-        ASSERT_TRUE(programtest::programWaitFor([&] { return hasDrawn(holder()); }) &&
-                    settles());
+        ASSERT_TRUE(programtest::programWaitFor([&] { return hasDrawn(holder()); }) && settles());
     }
     void TearDown() override {
         if (frame == 0 || HasFailure()) return;
@@ -106,8 +105,7 @@ class AnimControlsProgramTest : public testing::Test {
         const refpictures::Picture before = holder();
         if (!user->clickAt(frameX, frameY) || !xdo({"mousemove", "1270", "1010"})) return false;
         return programtest::programWaitFor(
-                   [&] { return differingPixels(holder(), before) > kAnimChangedPixels; },
-                   10000) &&
+                   [&] { return differingPixels(holder(), before) > kAnimChangedPixels; }, 10000) &&
                settles();
     }
     bool comesToShow(const refpictures::Picture& shown) {

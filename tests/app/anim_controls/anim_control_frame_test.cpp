@@ -40,8 +40,8 @@ class AnimControlFrameTest : public tktest::ControlHostTest {
         ControlHostTest::SetUp();
         startUIStrings();
         scenes = std::make_unique<OrvikSceneManager>();
-        panel = std::make_unique<OrvikAnimControlPanel>(
-            vqRect(0, 0, kDesignWidth, kDesignHeight), parent, *scenes, nullptr);
+        panel = std::make_unique<OrvikAnimControlPanel>(vqRect(0, 0, kDesignWidth, kDesignHeight),
+                                                        parent, *scenes, nullptr);
         panel->show();
         T::pumpUntilIdle();
     }
@@ -331,7 +331,8 @@ TEST_F(AnimControlFrameTest, GroupsKeepTheirTabOrders) {
                                                     f.easyLimitSmoothing};
     auto order = [](const OrvikAnimPane* group) {
         std::vector<const vqWindow*> listed;
-        for (int i = 0; i < group->controlCount(); ++i) listed.push_back(group->controlAt(i));
+        for (int i = 0; i < group->controlCount(); ++i)
+            listed.push_back(group->controlAt(i));
         return listed;
     };
     EXPECT_EQ(order(f.advancedPane), advancedOrder);
