@@ -11,13 +11,11 @@
 #include "app/anim_controls/anim_parent_menus.h"
 #include "app/anim_controls/anim_segment_panes.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
-#include "app/app_services.h"
 #include "app/layers/orvik_layer.h"
 #include "app/layers/orvik_layer_list.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
-#include "app/services/app_managers.h"
 #include "app/shell/frame_manager.h"
-#include "app/startup.h"
+#include "app/tolbrent_app.h"
 #include "objects/cameras/camera.h"
 #include "toolkit/controls/vq_menu.h"
 
@@ -44,8 +42,8 @@ bool parentItemText(vqMenu& menu, int value, std::string& out) {
 // The timeline's name column: the layer rows the menus list. Null while the program has no
 // timeline panel.
 OrvikLayerList* timelineLayerRows() {
-    AppManagers* managers = startedAppManagers();
-    OrvikFrameManager* frames = managers ? managers->frameManager : nullptr;
+    TolbrentApp* app = getApp();
+    OrvikFrameManager* frames = app ? app->frameManager() : nullptr;
     auto* timeline = frames ? dynamic_cast<OrvikAnimTimelinePanel*>(
                                   frames->getPanel(OrvikAnimTimelinePanel::kPanelId))
                             : nullptr;

@@ -1,0 +1,148 @@
+// The Animation Controls panel in the program on the X display, driven with xdotool over the
+// animated title whose track holds a pose, a transition and a pose: a click on the first pose's bar
+// in the timeline, then on the panel's tab and its "Advanced" box, shows the object pose page with
+// the pose's frames and its Parenting menu (compared with its reference picture); the project as
+// Ctrl+S saves it holds the segments unparented.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/display/animated_title_project.h"
+#include "tests/display/title_view_fixture.h"
+
+namespace {
+
+// The Animation Timeline panel's rows start below this in the frame window.
+constexpr int kPosePageRowsSearchTop = 700;
+// The bars' fill colours on an object track: poses, transitions; the object pose page's caption.
+constexpr int kPosePageBarFill[3] = {96, 113, 145};
+constexpr int kPosePageTransitionFill[3] = {159, 169, 194};
+// The title's segments: a pose, a transition, a pose.
+constexpr int kPosePageFirstPoseLast = 29, kPosePageTransitionLast = 59,
+              kPosePageSecondPoseLast = 89;
+// The tabs of the lower left frame, and the panel's area under them (frame window coordinates).
+constexpr int kControlsTabX = 236, kControlsTabY = 609;
+// The panel's "Advanced" box: the object pose page is the Advanced set's.
+constexpr int kAdvancedBoxX = 188, kAdvancedBoxY = 627;
+constexpr int kPanelLeft = 36, kPanelTop = 618, kPanelWidth = 620, kPanelHeight = 210;
+constexpr refpictures::Tolerance kPosePageTolerance{24, 400};
+
+bool hasPosePageColour(const refpictures::Picture& p, int x, int y, const int (&rgb)[3]) {
+    const size_t at = (size_t(y) * p.width + x) * 4;
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(int(p.rgba[at + c]) - rgb[c]) > 3) return false;
+    return true;
+}
+
+// The first run of the colour along the line y: its first and last x; false when none.
+bool firstRunOf(const refpictures::Picture& p, int y, const int (&rgb)[3], int& first, int& last) {
+    first = -1;
+    for (int x = 0; x < p.width; ++x) {
+        if (!hasPosePageColour(p, x, y, rgb)) {
+            if (first >= 0) return true;
+            continue;
+        }
+        if (first < 0) first = x;
+        last = x;
+    }
+    return first >= 0;
+}
+
+// The parent names of the title track's segments as saved, in order.
+std::vector<std::string> savedSegmentParents(const std::string& text) {
+    std::vector<std::string> out;
+    size_t at = text.find("Title_AnimTrack");
+    const size_t end = text.find("end AnimTrack", at);
+    while (at != std::string::npos && at < end) {
+        at = text.find("parentNode ", at);
+        if (at == std::string::npos || at > end) break;
+        const size_t open = text.find('"', at);
+        const size_t close = text.find('"', open + 1);
+        out.push_back(text.substr(open + 1, close - open - 1));
+        at = close;
+    }
+    return out;
+}
+
+class AnimPosePageDisplayTest : public titleview::TitleViewDisplayTest {
+  protected:
+    void SetUp() override {
+        SET_UP_PROGRAM_DISPLAY_OR_SKIP(screen);
+        std::string whyNot;
+        playbacktest::AnimatedTitleTimes times;
+        times.currentFrame = 200;
+        times.visibleEnd = 120;
+        times.segments = {{0, kPosePageFirstPoseLast, false},
+                          {kPosePageFirstPoseLast + 1, kPosePageTransitionLast, true},
+                          {kPosePageTransitionLast + 1, kPosePageSecondPoseLast, false}};
+        project = playbacktest::writeAnimatedTitleProject(folders, "Parenting.vqa", times, whyNot);
+        ASSERT_FALSE(project.empty()) << whyNot;
+        ASSERT_TRUE(program.start({project}, folders.path("parenting.stderr")));
+        frame = screen.waitForWindow(program.pid, "Tolbrent");
+        ASSERT_NE(frame, 0u) << program.errors();
+        ASSERT_TRUE(programtest::programWaitFor([&] { return hasDrawn(view()); }, 40000));
+    }
+
+    refpictures::Picture frameArea(int top) {
+        const auto [width, height] = screen.sizeOf(frame);
+        return screen.grab(frame, 0, top, width, height - top);
+    }
+    refpictures::Picture panelArea() {
+        return screen.grab(frame, kPanelLeft, kPanelTop, kPanelWidth, kPanelHeight);
+    }
+    // The middle of the title row's first pose bar (frame window coordinates).
+    bool findFirstPoseBar(int& x, int& y) {
+        return programtest::programWaitFor(
+            [&] {
+                const refpictures::Picture area = frameArea(kPosePageRowsSearchTop);
+                for (int line = 0; line < area.height; ++line) {
+                    int first = 0, last = 0, tFirst = 0, tLast = 0;
+                    if (!firstRunOf(area, line, kPosePageBarFill, first, last)) continue;
+                    if (!firstRunOf(area, line, kPosePageTransitionFill, tFirst, tLast)) continue;
+                    if (tFirst <= last) continue;
+                    x = (first + last) / 2;
+                    y = kPosePageRowsSearchTop + line + 8;
+                    return true;
+                }
+                return false;
+            },
+            20000);
+    }
+    // Whether the panel shows the object pose page's caption colour.
+    bool showsPosePage() {
+        return programtest::programWaitFor(
+            [&] {
+                const refpictures::Picture p = panelArea();
+                for (int y = 0; y < p.height; y += 2)
+                    for (int x = 0; x < p.width / 4; x += 2)
+                        if (hasPosePageColour(p, x, y, kPosePageBarFill)) return true;
+                return false;
+            },
+            15000);
+    }
+    std::vector<std::string> savedParents() {
+        return savedSegmentParents(programtest::removedThenWritten(
+            project, [&] { return gestures().keys({"ctrl+s"}); }));
+    }
+    std::string project;
+};
+
+TEST_F(AnimPosePageDisplayTest, APoseBarShowsItsPage) {
+    int barX = 0, barY = 0;
+    ASSERT_TRUE(findFirstPoseBar(barX, barY)) << "no row shows the title's bars";
+    ASSERT_TRUE(clickAt(barX, barY));
+    ASSERT_TRUE(clickAt(kControlsTabX, kControlsTabY));
+    ASSERT_TRUE(clickAt(kAdvancedBoxX, kAdvancedBoxY));
+    ASSERT_TRUE(showsPosePage()) << "the object pose page did not show";
+    EXPECT_TRUE(refpictures::matchesReferenceFile(
+        panelArea(), titleview::kSceneViewReferences + "/anim_object_pose_page.png",
+        "anim_object_pose_page", kPosePageTolerance, titleview::sceneViewScreenshots()));
+
+    // The title is not parented to anything as the project was written.
+    EXPECT_EQ(savedParents(), (std::vector<std::string>{"", "", ""}));
+}
+
+}  // namespace
