@@ -329,9 +329,13 @@ TEST_F(AnimControlPanelSelectionTest, ResetPoseRemovesTheTweaksOfEverySelectedPo
     EXPECT_FALSE(row(1)->getTrack()->getSegment(0)->hasTweaks());
     EXPECT_EQ(undoCount(), 1);
 
+    // The undo puts copies in place of the tracks: the rows are made again from the scene's
+    // tracks, as the program's timeline does when the undo is announced.
     ASSERT_TRUE(applyUndoSnapshot(scene));
-    for (int r = 0; r < 2; ++r)
-        row(r)->rebuildSegmentControls();
+    timeline->removeAllRows(false);
+    for (int t = 0; t < getTrackCount(&scene); ++t)
+        timeline->addTrackRow(getTrack(&scene, t), -1, false);
+    ASSERT_EQ(timeline->getRowCount(), 2);
     EXPECT_TRUE(row(0)->getTrack()->getSegment(0)->hasTweaks());
     EXPECT_TRUE(row(1)->getTrack()->getSegment(0)->hasTweaks());
     manager.goToTime(4, true, false, true);

@@ -92,6 +92,13 @@ class OrvikAnimControlPanelTest : public tktest::ControlHostTest {
             }
         return out;
     }
+    // The probe controls below stand where the frame's groups are: those are hidden, so that
+    // the mouse reaches the probes.
+    void hideFrameGroups() {
+        for (OrvikAnimPane* group : panel->frame().panelGroups())
+            if (group) group->hide();
+        test::pumpUntilIdle();
+    }
     void mouse(vqWindow* control, MouseAction action, vqPoint p) {
         test::mouse(control->getNativeHandle(), action, {p.x, p.y});
         test::pumpUntilIdle();
@@ -107,6 +114,7 @@ class OrvikAnimControlPanelTest : public tktest::ControlHostTest {
 // value, never announced); the value of a check box, a pair or a triple is read by the handler
 // from the control, the command carries 0.
 TEST_F(OrvikAnimControlPanelTest, EveryControlReachesThePanelWithItsIdAndValue) {
+    hideFrameGroups();
     OrvikAnimPane* group =
         panel->createControl<OrvikAnimPane>(vqRect(10, 10, 260, 180), panel.get());
     group->show();
@@ -201,18 +209,20 @@ TEST_F(OrvikAnimControlPanelTest, EveryControlReachesThePanelWithItsIdAndValue) 
 
 // A menu's choice reaches the panel once, with the chosen item's value and no announcement.
 TEST_F(OrvikAnimControlPanelTest, AMenuChoiceIsOneCommandOfTheChosenValue) {
+    hideFrameGroups();
     OrvikAnimPane* group =
-        panel->createControl<OrvikAnimPane>(vqRect(10, 10, 200, 60), panel.get());
+        panel->createControl<OrvikAnimPane>(vqRect(10, 30, 200, 80), panel.get());  // below the boxes
     group->show();
-    auto* menu = panel->createControl<OrvikMenuControl>(vqRect(0, 0, 120, 18), group, 10281);
+    // (a pose command id that none of the panel's own controls carries)
+    auto* menu = panel->createControl<OrvikMenuControl>(vqRect(0, 0, 120, 18), group, 10092);
     menu->addItem("Bob", 10282);
     menu->addItem("Spin", 10283);
     test::pumpUntilIdle();
     test::respondToPopup([](const test::PopupRequest&) { return 10283; });
     mouse(menu, MouseAction::LeftClick, {5, 5});
-    const std::vector<AnimRoutedCommand> routed = routedFrom(10281);
+    const std::vector<AnimRoutedCommand> routed = routedFrom(10092);
     ASSERT_EQ(routed.size(), 1u);
-    EXPECT_EQ(routed[0], (AnimRoutedCommand{10281, 10283, Handler::pose}));
+    EXPECT_EQ(routed[0], (AnimRoutedCommand{10092, 10283, Handler::pose}));
     EXPECT_EQ(menu->getSelectedValue(), 10283);
 }
 
@@ -285,11 +295,10 @@ TEST_F(OrvikAnimControlPanelTest, EachIdRangeGoesToItsHandler) {
 // whatever they showed, then asks for the page of the selection; a click on a box sets the flag
 // and the boxes act as radio buttons.
 TEST_F(OrvikAnimControlPanelTest, TheControlSetBoxesFollowTheSceneManagersFlag) {
-    auto* easy = panel->createControl<OrvikCheckboxControl>(
-        vqRect(5, 5, 60, 20), panel.get(), Panel::kEasyBoxId, vqCheckboxOptions{.label = "Easy"});
-    auto* advanced = panel->createControl<OrvikCheckboxControl>(
-        vqRect(70, 5, 160, 20), panel.get(), Panel::kAdvancedBoxId,
-        vqCheckboxOptions{.label = "Advanced"});
+    vqCheckbox* easy = panel->findControlAs<vqCheckbox>(Panel::kEasyBoxId);
+    vqCheckbox* advanced = panel->findControlAs<vqCheckbox>(Panel::kAdvancedBoxId);
+    ASSERT_NE(easy, nullptr);
+    ASSERT_NE(advanced, nullptr);
     test::pumpUntilIdle();
     for (bool flag : {true, false, true}) {
         SCOPED_TRACE(flag);
@@ -328,12 +337,13 @@ TEST_F(OrvikAnimControlPanelTest, PanelOperations) {
     resize.type = kEventResize;
     EXPECT_FALSE(panel->onResize(resize));
     // Windows are found by their command id, and only those the panel made.
+    // (ids that none of the panel's own controls carry)
     auto* slider =
-        panel->createControl<OrvikSliderControl>(vqRect(0, 0, 100, 30), panel.get(), 10190);
-    EXPECT_EQ(panel->findControl(10190), slider);
-    EXPECT_EQ(panel->findControlAs<vqSlider>(10190), slider);
-    EXPECT_EQ(panel->findControlAs<vqCheckbox>(10190), nullptr);
-    EXPECT_EQ(panel->findControl(10191), nullptr);
+        panel->createControl<OrvikSliderControl>(vqRect(0, 0, 100, 30), panel.get(), 31190);
+    EXPECT_EQ(panel->findControl(31190), slider);
+    EXPECT_EQ(panel->findControlAs<vqSlider>(31190), slider);
+    EXPECT_EQ(panel->findControlAs<vqCheckbox>(31190), nullptr);
+    EXPECT_EQ(panel->findControl(31191), nullptr);
 }
 
 // The panel is refreshed for every change of what it shows: the selections, the tracks and
