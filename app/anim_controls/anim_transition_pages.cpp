@@ -18,6 +18,7 @@ namespace {
 // The headings' fills: the object page's blue-grey, the camera page's green (a warp's transition
 // recolours them when it shows the page).
 constexpr AnimRgb kTransitionHeadingFill{159, 169, 194};
+constexpr AnimRgb kCameraTransitionHeadingFill{158, 186, 153};
 constexpr AnimRgb kTransitionBoxGrey{170, 170, 170};
 constexpr AnimRgb kTransitionBarGrey{117, 117, 117};
 
@@ -399,4 +400,26 @@ void ObjectTransitionPage::build(OrvikAnimControlPanel& panel) {
                              motionTab.offsetY,
                              motionTab.lean,
                              visibilityTab.timing});
+}
+
+void CameraTransitionPage::build(OrvikAnimControlPanel& panel) {
+    group = panel.frame().cameraTransitionPage;
+    if (!group) return;
+    AnimPageBuilder b(panel, group);
+    timingCaption = buildTransitionHeading(b, "   Camera Timing", {3, 5, 272, 31},
+                                           kCameraTransitionHeadingFill, kCameraTimingHeadingTip);
+    ease = b.slider(transitionEaseSlider(10150, {4, 41, 134, 69}, kCameraEaseHelp));
+    easeAmount = b.slider(transitionSlider(10152, "Ease Amount", {139, 41, 269, 69}, -100, 100, 0,
+                                           kEaseAmountTip, kCameraEaseAmountHelp));
+    pathCaption = buildTransitionHeading(b, "   Camera Path", {286, 5, 585, 31},
+                                         kCameraTransitionHeadingFill, kCameraPathHeadingTip);
+    startSmoothing = b.slider(transitionSlider(10127, "Start Smoothing", {287, 41, 430, 69}, 0, 100,
+                                               100, kStartSmoothingTip, kSmoothingHelp));
+    endSmoothing = b.slider(transitionSlider(10130, "End Smoothing", {443, 41, 586, 69}, 0, 100,
+                                             100, kEndSmoothingTip, kSmoothingHelp));
+    // Empty until a page names the right part.
+    rightCaption =
+        buildTransitionHeading(b, "", {604, 5, 833, 31}, kCameraTransitionHeadingFill, nullptr);
+    fills = b.fills({kTransitionLeftBar, kTransitionRightBar1, kTransitionRightBar2});
+    setAnimTabOrder(*group, {ease, easeAmount, startSmoothing, endSmoothing});
 }

@@ -107,3 +107,20 @@ struct ObjectTransitionPage {
     PathMotionActionTab motionTab;
     PathVisibilityActionTab visibilityTab;
 };
+
+// A camera's transition; the page is retitled and recoloured for a warp's. Its four sliders are
+// twins of the object transition page's ease and smoothing sliders.
+struct CameraTransitionPage {
+    // Makes the page's controls in the frame's camera transition page; nothing without it.
+    void build(OrvikAnimControlPanel& panel);
+
+    OrvikAnimPane* group = nullptr;
+    vqCaption* timingCaption = nullptr;
+    OrvikSliderControl* ease = nullptr;        // 10150
+    OrvikSliderControl* easeAmount = nullptr;  // 10152
+    vqCaption* pathCaption = nullptr;
+    OrvikSliderControl* startSmoothing = nullptr;  // 10127
+    OrvikSliderControl* endSmoothing = nullptr;    // 10130
+    vqCaption* rightCaption = nullptr;
+    std::vector<vqFill*> fills;
+};

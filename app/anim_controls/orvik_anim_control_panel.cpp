@@ -69,6 +69,7 @@ OrvikAnimControlPanel::OrvikAnimControlPanel(const vqRect& rect, vqWindow* paren
     warpPose_.build(*this);
     cameraPose_.build(*this);
     objectTransition_.build(*this);
+    cameraTransition_.build(*this);
     showControlSetInBoxes();
     fillPresetMenus();
     if (frame_.advancedPane) frame_.advancedPane->show();

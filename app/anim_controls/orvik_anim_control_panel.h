@@ -185,8 +185,9 @@ class OrvikAnimControlPanel : public vqPanelChild {
 
     // ================================================================ Transition pages, Easy
     // forwarding, presets and the time text hooks (not built yet: they answer 0 or false)
-    // The transition pages' controls (objectTransition_ below).
+    // The transition pages' controls (objectTransition_, cameraTransition_ below).
     ObjectTransitionPage& objectTransition() { return objectTransition_; }
+    CameraTransitionPage& cameraTransition() { return cameraTransition_; }
     virtual int showOldTransitionPage(AnimTrackSegment* transition);
     virtual int showTransitionPage(OrvikTrackControl* row, AnimTrackSegment* transition);
     virtual int updateTransitionControls(OrvikTrackControl* row, AnimTrackSegment* transition);
@@ -223,4 +224,5 @@ class OrvikAnimControlPanel : public vqPanelChild {
     WarpPosePage warpPose_;
     CameraPosePage cameraPose_;
     ObjectTransitionPage objectTransition_;
+    CameraTransitionPage cameraTransition_;
 };

@@ -34,7 +34,7 @@ namespace anim_transition_pages_test {
 namespace test = platform::test;
 
 // The groups the two pages are built into.
-enum class TransitionGroup { page, motion, visibility };
+enum class TransitionGroup { page, motion, visibility, camera };
 
 const char* transitionGroupName(TransitionGroup g) {
     switch (g) {
@@ -44,6 +44,8 @@ const char* transitionGroupName(TransitionGroup g) {
             return "path motion tab";
         case TransitionGroup::visibility:
             return "path visibility tab";
+        case TransitionGroup::camera:
+            return "camera transition page";
     }
     return "";
 }
@@ -76,6 +78,8 @@ class AnimTransitionPagesTest : public tktest::ToolkitTest {
                 return page.motionTab.group;
             case TransitionGroup::visibility:
                 return page.visibilityTab.group;
+            case TransitionGroup::camera:
+                return panel->cameraTransition().group;
         }
         return nullptr;
     }
@@ -179,6 +183,17 @@ TEST_F(AnimTransitionPagesTest, EachGroupHoldsItsWindowsInCreationOrderAtTheirPl
           {10183, {24, 0, 48, 24}},
           {10184, {60, 35, 198, 52}},
           {10189, {50, 64, 204, 92}}}},
+        {TransitionGroup::camera,
+         {{-1, {3, 5, 272, 31}},
+          {10150, {4, 41, 134, 69}},
+          {10152, {139, 41, 269, 69}},
+          {-1, {286, 5, 585, 31}},
+          {10127, {287, 41, 430, 69}},
+          {10130, {443, 41, 586, 69}},
+          {-1, {604, 5, 833, 31}},
+          {0, {278, 5, 280, 226}},
+          {0, {591, 5, 593, 226}},
+          {0, {596, 5, 598, 226}}}},
     };
     for (const TransitionOrderCase& c : cases) {
         SCOPED_TRACE(transitionGroupName(c.group));
@@ -334,6 +349,9 @@ TEST_F(AnimTransitionPagesTest, EachSliderStartsWithItsRangeValuesAndLimits) {
         {10189, "Timing", 0, 100, 0, 100, 0, false, false, 0},
         {10167, "", 0, 100, 0, -1, 0, true, false, 0},
         {10169, "Offset X", -500, 500, 0, -1, 0, true, false, 0},
+        {10150, "Ease", 0, 100, 0, 100, 0, false, false, 0},
+        {10152, "Ease Amount", -100, 100, 0, -1, 0, false, false, 0},
+        {10130, "End Smoothing", 0, 100, 100, -1, 0, false, false, 0},
     };
     for (const TransitionSliderCase& c : cases) {
         SCOPED_TRACE(c.id);
@@ -448,6 +466,7 @@ TEST_F(AnimTransitionPagesTest, EachPagesTabOrderIsItsListOfIds) {
         {TransitionGroup::page,
          {10108, 10141, 10143, 10148, 10151, 10145, 10146, 10147, 10125, 10128, 10131, 10133,
           10136, 10138, 10134, 10140, 10137, 10139, 10165, 10166, 10169, 10168, 10167, 10189}},
+        {TransitionGroup::camera, {10150, 10152, 10127, 10130}},
     };
     for (const TabCase& c : cases) {
         SCOPED_TRACE(transitionGroupName(c.group));
@@ -471,6 +490,7 @@ TEST_F(AnimTransitionPagesTest, TipsAndHelpTextsGoToTheirControls) {
         const char* help;
     };
     ObjectTransitionPage& page = panel->objectTransition();
+    CameraTransitionPage& camera = panel->cameraTransition();
     const std::vector<TextCase> cases = {
         {"Timing heading", page.timingCaption, kTimingHeadingTip, ""},
         {"Cascade", page.cascade, kCascadeTip, kCascadeHelp},
@@ -485,6 +505,9 @@ TEST_F(AnimTransitionPagesTest, TipsAndHelpTextsGoToTheirControls) {
          kPathMotionTabButtonTip, ""},
         {"Use Common Center", page.motionTab.useCommonCenter, kPathCommonCenterTip,
          kPathCommonCenterHelp},
+        {"camera Ease", camera.ease, kEaseTip, kCameraEaseHelp},
+        {"camera End Smoothing", camera.endSmoothing, kEndSmoothingTip, kSmoothingHelp},
+        {"camera heading", camera.pathCaption, kCameraPathHeadingTip, ""},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.what);
