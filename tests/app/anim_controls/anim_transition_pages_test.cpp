@@ -20,6 +20,7 @@
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/anim_controls/orvik_anim_controls.h"
 #include "document/scene_manager.h"
+#include "platform/ui/paint.h"
 #include "platform/ui/test_input.h"
 #include "platform/ui/window.h"
 #include "tests/toolkit/toolkit_fixture.h"
@@ -412,6 +413,22 @@ TEST_F(AnimTransitionPagesTest, EachBoxStartsWithItsLabelSideAndState) {
         EXPECT_EQ(knob->getValue1(), 0);
         EXPECT_EQ(knob->getValue2(), 360);
     }
+}
+
+// "Keyframe-Based" sits on the "Paths" heading and is filled with the heading's colour, so that
+// the heading reads as one bar.
+TEST_F(AnimTransitionPagesTest, KeyframeBasedBoxIsFilledWithTheHeadingsColour) {
+    panel->frame().objectTransitionPage->show();
+    test::pumpUntilIdle();
+    vqCheckbox* box = panel->objectTransition().keyframeBased;
+    ASSERT_NE(box, nullptr);
+    // The box's right end, past its label.
+    const vqRect r = transitionRectOf(box);
+    const auto pixel = platform::windowPixel(box->getNativeHandle(), {r.width() - 2, 1});
+    ASSERT_TRUE(pixel.has_value());
+    EXPECT_EQ(int(pixel->r), 159);
+    EXPECT_EQ(int(pixel->g), 169);
+    EXPECT_EQ(int(pixel->b), 194);
 }
 
 // ---------------------------------------------------------------- shown, hidden, disabled
