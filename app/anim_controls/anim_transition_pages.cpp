@@ -61,7 +61,7 @@ vqCaption* buildTransitionHeading(AnimPageBuilder& b, AnimPageText text, AnimRec
 }
 
 // A slider over 0..maximum starting at 0 (the page's most common kind).
-AnimSliderRow transitionSlider(int id, const char* label, AnimRect rect, double minimum,
+AnimSliderRow transitionSlider(int id, AnimPageText label, AnimRect rect, double minimum,
                                double maximum, double value, const char* tip,
                                const char* help = nullptr) {
     return {.id = id,
@@ -77,7 +77,7 @@ AnimSliderRow transitionSlider(int id, const char* label, AnimRect rect, double 
 // "Ease": a double slider whose second handle starts at 100.
 AnimSliderRow transitionEaseSlider(int id, AnimRect rect, const char* help) {
     return {.id = id,
-            .label = "Ease",
+            .label = {"Ease", 461},
             .rect = rect,
             .minimum = 0,
             .maximum = 100,
@@ -88,7 +88,7 @@ AnimSliderRow transitionEaseSlider(int id, AnimRect rect, const char* help) {
 }
 
 // A cascade slider: tenths, with the knee at 20.
-AnimSliderRow transitionCascadeSlider(int id, const char* label, AnimRect rect, const char* tip,
+AnimSliderRow transitionCascadeSlider(int id, AnimPageText label, AnimRect rect, const char* tip,
                                       const char* help) {
     return {.id = id,
             .label = label,
@@ -116,35 +116,35 @@ void buildPathMotionTab(OrvikAnimControlPanel& panel, PathMotionActionTab& tab,
     tab.tabButtons = buildPathTabButtons(b, 10153, true);
     tab.action = b.menu({.id = 10155,
                          .rect = {60, 10, 198, 27},
-                         .title = AnimPageText{"Action"},
-                         .items = {{"None", A::kNone},
-                                   {"Pitch X", A::kPitch},
-                                   {"Spin Y", A::kSpin},
-                                   {"Roll Z", A::kTwirl},
-                                   {"Free Tumble", A::kFreeTumble},
-                                   {"Follow 2D", A::kFollow2D},
-                                   {"Follow 3D", A::kFollow3D},
-                                   {"Follow 3D w/ Roll Z", A::kFollow3DTwirl},
-                                   {"Face Camera", A::kFaceCamera},
-                                   {"Offset", A::kPathWander},
-                                   {"Free Offset", A::kPathFreeWander},
-                                   {"Free Offset w/ Tumble", A::kPathFreeWanderTumble}},
+                         .title = AnimPageText{"Action", 476},
+                         .items = {{{"None", 477}, A::kNone},
+                                   {{"Pitch X", 478}, A::kPitch},
+                                   {{"Spin Y", 479}, A::kSpin},
+                                   {{"Roll Z", 480}, A::kTwirl},
+                                   {{"Free Tumble", 481}, A::kFreeTumble},
+                                   {{"Follow 2D", 482}, A::kFollow2D},
+                                   {{"Follow 3D", 483}, A::kFollow3D},
+                                   {{"Follow 3D w/ Roll Z", 484}, A::kFollow3DTwirl},
+                                   {{"Face Camera", 485}, A::kFaceCamera},
+                                   {{"Offset", 407}, A::kPathWander},
+                                   {{"Free Offset", 408}, A::kPathFreeWander},
+                                   {{"Free Offset w/ Tumble", 409}, A::kPathFreeWanderTumble}},
                          .tip = kPathActionTip});
     tab.face = b.menu({.id = 10171,
                        .rect = {92, 35, 156, 52},
-                       .title = AnimPageText{"Face"},
+                       .title = AnimPageText{"Face", 491},
                        .titleAtFirstItem = false,
-                       .items = {{"Front", A::kFaceFront},
-                                 {"Back", A::kFaceBack},
-                                 {"Top", A::kFaceTop},
-                                 {"Bottom", A::kFaceBottom},
-                                 {"Left", A::kFaceLeft},
-                                 {"Right", A::kFaceRight}},
+                       .items = {{{"Front", 492}, A::kFaceFront},
+                                 {{"Back", 493}, A::kFaceBack},
+                                 {{"Top", 494}, A::kFaceTop},
+                                 {{"Bottom", 495}, A::kFaceBottom},
+                                 {{"Left", 496}, A::kFaceLeft},
+                                 {{"Right", 497}, A::kFaceRight}},
                        .tip = kFaceTip});
     // The face matters only to the following actions, which enable it.
     tab.face->disable();
     tab.timing = b.slider({.id = 10165,
-                           .label = "Timing",
+                           .label = {"Timing", 315},
                            .rect = {50, 64, 204, 92},
                            .minimum = 0,
                            .maximum = 100,
@@ -156,7 +156,7 @@ void buildPathMotionTab(OrvikAnimControlPanel& panel, PathMotionActionTab& tab,
                            .tip = kPathActionTimingTip,
                            .help = kPathActionTimingHelp});
     tab.rotation = b.knob({.id = 10166,
-                           .label = "Rotation",
+                           .label = {"Rotation", 414},
                            .rect = {61, 104, 195, 144},
                            .first = 0,
                            .second = 360,
@@ -205,14 +205,14 @@ void buildPathVisibilityTab(OrvikAnimControlPanel& panel, PathVisibilityActionTa
     tab.tabButtons = buildPathTabButtons(b, 10182, false);
     tab.visibility = b.menu({.id = 10184,
                              .rect = {60, 35, 198, 52},
-                             .items = {{"Visible", kPathVisible},
-                                       {"Invisible", kPathInvisible},
-                                       {"Fade On", kPathFadeOn},
-                                       {"Fade Off", kPathFadeOff}},
+                             .items = {{{"Visible", 506}, kPathVisible},
+                                       {{"Invisible", 507}, kPathInvisible},
+                                       {{"Fade On", 508}, kPathFadeOn},
+                                       {{"Fade Off", 509}, kPathFadeOff}},
                              .selectedValue = kPathVisible,
                              .tip = kPathVisibilityTip});
     tab.timing = b.slider({.id = 10189,
-                           .label = "Timing",
+                           .label = {"Timing", 315},
                            .rect = {50, 64, 204, 92},
                            .minimum = 0,
                            .maximum = 100,
@@ -228,12 +228,12 @@ void buildPathVisibilityTab(OrvikAnimControlPanel& panel, PathVisibilityActionTa
 const std::vector<AnimMenuItem>& animPathStyleMenuItems() {
     using S = PathShapeSettings;
     static const std::vector<AnimMenuItem> items{
-        {"Same For All", S::kSame},
-        {"Even Spread", S::kEven},
-        {"Reverse Spread", S::kReverse},
-        {"Two Point Spread", S::kTwoPoint},
-        {"Three Point Spread", S::kThreePoint},
-        {"Random Spread", S::kRandom},
+        {{"Same For All", 500}, S::kSame},
+        {{"Even Spread", 501}, S::kEven},
+        {{"Reverse Spread", 502}, S::kReverse},
+        {{"Two Point Spread", 503}, S::kTwoPoint},
+        {{"Three Point Spread", 504}, S::kThreePoint},
+        {{"Random Spread", 505}, S::kRandom},
     };
     return items;
 }
@@ -248,12 +248,12 @@ void ObjectTransitionPage::build(OrvikAnimControlPanel& panel) {
 
     // ---- Timing ----
     transitionPresets =
-        b.presetMenu(10332, {129, 9, 259, 26}, "Transition Presets", kTransitionPresetsTip);
+        b.presetMenu(10332, {129, 9, 259, 26}, {"Transition Presets", 443}, kTransitionPresetsTip);
     transitionPresets->setHelpText(kTransitionPresetsHelp, false);
-    timingCaption = buildTransitionHeading(b, "   Timing", {3, 5, 272, 31}, kTransitionHeadingFill,
-                                           kTimingHeadingTip);
+    timingCaption = buildTransitionHeading(b, {"   Timing", 420}, {3, 5, 272, 31},
+                                           kTransitionHeadingFill, kTimingHeadingTip);
     minimizeRotations = b.checkbox({.id = 10107,
-                                    .label = "Minimize Rotations",
+                                    .label = {"Minimize Rotations", 444},
                                     .rect = {4, 43, 131, 60},
                                     .boxOnLeft = false,
                                     .checked = true,
@@ -263,26 +263,26 @@ void ObjectTransitionPage::build(OrvikAnimControlPanel& panel) {
                                               kBlendingRangeTip, kBlendingRangeHelp));
     cascadeOrder = b.menu({.id = 10109,
                            .rect = {4, 65, 134, 82},
-                           .title = AnimPageText{"Cascade Order"},
-                           .items = {{"Birth Order", Q::kBirth},
-                                     {"Reverse Birth", Q::kRevBirth},
-                                     {"Random", Q::kRandom},
+                           .title = AnimPageText{"Cascade Order", 445},
+                           .items = {{{"Birth Order", 446}, Q::kBirth},
+                                     {{"Reverse Birth", 447}, Q::kRevBirth},
+                                     {{"Random", 448}, Q::kRandom},
                                      kTransitionMenuSeparator,
-                                     {"Selection Order", Q::kSelection},
-                                     {"Reverse Selection", Q::kRevSelection},
+                                     {{"Selection Order", 449}, Q::kSelection},
+                                     {{"Reverse Selection", 450}, Q::kRevSelection},
                                      kTransitionMenuSeparator,
-                                     {"Top to Bottom", Q::kTopBottom},
-                                     {"Bottom to Top", Q::kBottomTop},
-                                     {"Left to Right", Q::kLeftRight},
-                                     {"Right to Left", Q::kRightLeft},
+                                     {{"Top to Bottom", 451}, Q::kTopBottom},
+                                     {{"Bottom to Top", 452}, Q::kBottomTop},
+                                     {{"Left to Right", 453}, Q::kLeftRight},
+                                     {{"Right to Left", 454}, Q::kRightLeft},
                                      {"Front to Back", Q::kFrontBack},
                                      {"Back to Front", Q::kBackFront},
                                      {"Inside Out", Q::kInOut},
                                      {"Outside In", Q::kOutIn}},
                            .tip = kCascadeOrderTip,
                            .help = kCascadeOrderHelp});
-    cascade = b.slider(
-        transitionCascadeSlider(10141, "Cascade", {-6, 87, 135, 115}, kCascadeTip, kCascadeHelp));
+    cascade = b.slider(transitionCascadeSlider(10141, {"Cascade", 457}, {-6, 87, 135, 115},
+                                               kCascadeTip, kCascadeHelp));
     fragCascadeOn = b.checkbox({.id = 10142,
                                 .rect = {-3, 120, 11, 134},
                                 .boxOnLeft = false,
@@ -292,32 +292,33 @@ void ObjectTransitionPage::build(OrvikAnimControlPanel& panel) {
     fragCascade = b.slider(transitionCascadeSlider(10143, "Frag Cascade", {11, 120, 135, 148},
                                                    kFragCascadeTip, kFragCascadeHelp));
     ease = b.slider(transitionEaseSlider(10148, {-6, 153, 135, 181}, kEaseHelp));
-    easeAmount = b.slider(transitionSlider(10151, "Ease Amount", {-6, 186, 135, 214}, -100, 100, 0,
-                                           kEaseAmountTip, kEaseAmountHelp));
-    startGaps = b.slider(transitionSlider(10145, "Start Gaps", {132, 106, 273, 134}, 0, 100, 0,
-                                          kGapsTip, kStartGapsHelp));
-    endGaps = b.slider(transitionSlider(10146, "End Gaps", {132, 146, 273, 174}, 0, 100, 0,
+    easeAmount = b.slider(transitionSlider(10151, {"Ease Amount", 462}, {-6, 186, 135, 214}, -100,
+                                           100, 0, kEaseAmountTip, kEaseAmountHelp));
+    startGaps = b.slider(transitionSlider(10145, {"Start Gaps", 458}, {132, 106, 273, 134}, 0, 100,
+                                          0, kGapsTip, kStartGapsHelp));
+    endGaps = b.slider(transitionSlider(10146, {"End Gaps", 459}, {132, 146, 273, 174}, 0, 100, 0,
                                         kGapsTip, kEndGapsHelp));
-    clumpSize = b.slider(transitionSlider(10147, "Clump Size", {132, 186, 273, 214}, 0, 25, 0,
-                                          kClumpSizeTip, kClumpSizeHelp));
+    clumpSize = b.slider(transitionSlider(10147, {"Clump Size", 460}, {132, 186, 273, 214}, 0, 25,
+                                          0, kClumpSizeTip, kClumpSizeHelp));
 
     // ---- Paths ----
     keyframeBased = b.checkbox({.id = 10124,
-                                .label = "Keyframe-Based",
+                                .label = {"Keyframe-Based", 463},
                                 .rect = {450, 10, 560, 27},
                                 .boxOnLeft = true,
                                 .checked = false,
                                 .background = kTransitionHeadingFill,
                                 .tip = kKeyframeBasedTip,
                                 .help = kKeyframeBasedHelp});
-    pathsCaption = buildTransitionHeading(b, "   Paths", {286, 5, 585, 31}, kTransitionHeadingFill,
-                                          kPathsHeadingTip);
-    startSmoothing = b.slider(transitionSlider(10125, "Start Smoothing", {287, 114, 430, 142}, 0,
-                                               100, 100, kStartSmoothingTip, kSmoothingHelp));
-    endSmoothing = b.slider(transitionSlider(10128, "End Smoothing", {443, 114, 586, 142}, 0, 100,
-                                             100, kEndSmoothingTip, kSmoothingHelp));
+    pathsCaption = buildTransitionHeading(b, {"   Paths", 456}, {286, 5, 585, 31},
+                                          kTransitionHeadingFill, kPathsHeadingTip);
+    startSmoothing =
+        b.slider(transitionSlider(10125, {"Start Smoothing", 464}, {287, 114, 430, 142}, 0, 100,
+                                  100, kStartSmoothingTip, kSmoothingHelp));
+    endSmoothing = b.slider(transitionSlider(10128, {"End Smoothing", 465}, {443, 114, 586, 142}, 0,
+                                             100, 100, kEndSmoothingTip, kSmoothingHelp));
     arch = b.slider({.id = 10131,
-                     .label = "Arch",
+                     .label = {"Arch", 466},
                      .rect = {288, 49, 427, 77},
                      .minimum = 0,
                      .maximum = 100,
@@ -326,18 +327,19 @@ void ObjectTransitionPage::build(OrvikAnimControlPanel& panel) {
                      .tip = kArchTip});
     archStyle = b.menu({.id = 10321,
                         .rect = {294, 85, 422, 102},
-                        .title = AnimPageText{"Arch Styles"},
+                        .title = AnimPageText{"Arch Styles", 498},
                         .items = animPathStyleMenuItems(),
                         .tip = kArchStylesTip,
                         .help = kArchStylesHelp});
-    archCenter = b.slider(transitionSlider(10133, "Arch Center", {287, 114, 430, 142}, -100, 100, 0,
-                                           kArchCenterTip, kArchCenterHelp));
-    overshootStart = b.slider(transitionSlider(10136, "Overshoot Start", {287, 146, 430, 174}, 0,
-                                               360, 0, kOvershootStartTip, kOvershootHelp));
-    flattenStart = b.slider(transitionSlider(10138, "Flatten Start", {287, 178, 430, 206}, 0, 200,
-                                             0, kFlattenStartTip, kFlattenHelp));
+    archCenter = b.slider(transitionSlider(10133, {"Arch Center", 467}, {287, 114, 430, 142}, -100,
+                                           100, 0, kArchCenterTip, kArchCenterHelp));
+    overshootStart =
+        b.slider(transitionSlider(10136, {"Overshoot Start", 469}, {287, 146, 430, 174}, 0, 360, 0,
+                                  kOvershootStartTip, kOvershootHelp));
+    flattenStart = b.slider(transitionSlider(10138, {"Flatten Start", 471}, {287, 178, 430, 206}, 0,
+                                             200, 0, kFlattenStartTip, kFlattenHelp));
     archDirection = b.knob({.id = 10134,
-                            .label = "Arch Direction",
+                            .label = {"Arch Direction", 468},
                             .rect = {450, 43, 578, 83},
                             .first = 0,
                             .second = 360,
@@ -345,24 +347,24 @@ void ObjectTransitionPage::build(OrvikAnimControlPanel& panel) {
                             .help = kArchDirectionHelp});
     directionStyle = b.menu({.id = 10322,
                              .rect = {450, 85, 578, 102},
-                             .title = AnimPageText{"Direction Styles"},
+                             .title = AnimPageText{"Direction Styles", 499},
                              .items = animPathStyleMenuItems(),
                              .tip = kDirectionStylesTip,
                              .help = kDirectionStylesHelp});
-    twist = b.slider(
-        transitionSlider(10140, "Twist", {443, 114, 586, 142}, 0, 360, 0, kTwistTip, kTwistHelp));
-    overshootEnd = b.slider(transitionSlider(10137, "Overshoot End", {443, 146, 586, 174}, 0, 360,
-                                             0, kOvershootEndTip, kOvershootHelp));
-    flattenEnd = b.slider(transitionSlider(10139, "Flatten End", {443, 178, 586, 206}, 0, 200, 0,
-                                           kFlattenEndTip, kFlattenHelp));
+    twist = b.slider(transitionSlider(10140, {"Twist", 473}, {443, 114, 586, 142}, 0, 360, 0,
+                                      kTwistTip, kTwistHelp));
+    overshootEnd = b.slider(transitionSlider(10137, {"Overshoot End", 470}, {443, 146, 586, 174}, 0,
+                                             360, 0, kOvershootEndTip, kOvershootHelp));
+    flattenEnd = b.slider(transitionSlider(10139, {"Flatten End", 472}, {443, 178, 586, 206}, 0,
+                                           200, 0, kFlattenEndTip, kFlattenHelp));
 
     // ---- Path Actions ----
     pathActionPresets =
-        b.presetMenu(10333, {706, 9, 829, 26}, "Path Action Presets", kPathActionPresetsTip);
+        b.presetMenu(10333, {706, 9, 829, 26}, {"Path Action Presets", 474}, kPathActionPresetsTip);
     pathActionPresets->setHelpText(kPathActionPresetsHelp, false);
-    actionsCaption =
-        buildTransitionHeading(b, "   Path Actions", {604, 5, 833, 31}, kTransitionHeadingFill,
-                               kPathActionsHeadingTip, kPathActionsHeadingHelp);
+    actionsCaption = buildTransitionHeading(b, {"   Path Actions", 475}, {604, 5, 833, 31},
+                                            kTransitionHeadingFill, kPathActionsHeadingTip,
+                                            kPathActionsHeadingHelp);
     fills = b.fills({kTransitionLeftBar,
                      {{287, 41, 429, 110}, kTransitionBoxGrey},
                      {{443, 41, 585, 110}, kTransitionBoxGrey},
@@ -406,17 +408,17 @@ void CameraTransitionPage::build(OrvikAnimControlPanel& panel) {
     group = panel.frame().cameraTransitionPage;
     if (!group) return;
     AnimPageBuilder b(panel, group);
-    timingCaption = buildTransitionHeading(b, "   Camera Timing", {3, 5, 272, 31},
+    timingCaption = buildTransitionHeading(b, {"   Camera Timing", 421}, {3, 5, 272, 31},
                                            kCameraTransitionHeadingFill, kCameraTimingHeadingTip);
     ease = b.slider(transitionEaseSlider(10150, {4, 41, 134, 69}, kCameraEaseHelp));
-    easeAmount = b.slider(transitionSlider(10152, "Ease Amount", {139, 41, 269, 69}, -100, 100, 0,
-                                           kEaseAmountTip, kCameraEaseAmountHelp));
-    pathCaption = buildTransitionHeading(b, "   Camera Path", {286, 5, 585, 31},
+    easeAmount = b.slider(transitionSlider(10152, {"Ease Amount", 462}, {139, 41, 269, 69}, -100,
+                                           100, 0, kEaseAmountTip, kCameraEaseAmountHelp));
+    pathCaption = buildTransitionHeading(b, {"   Camera Path", 422}, {286, 5, 585, 31},
                                          kCameraTransitionHeadingFill, kCameraPathHeadingTip);
-    startSmoothing = b.slider(transitionSlider(10127, "Start Smoothing", {287, 41, 430, 69}, 0, 100,
-                                               100, kStartSmoothingTip, kSmoothingHelp));
-    endSmoothing = b.slider(transitionSlider(10130, "End Smoothing", {443, 41, 586, 69}, 0, 100,
-                                             100, kEndSmoothingTip, kSmoothingHelp));
+    startSmoothing = b.slider(transitionSlider(10127, {"Start Smoothing", 464}, {287, 41, 430, 69},
+                                               0, 100, 100, kStartSmoothingTip, kSmoothingHelp));
+    endSmoothing = b.slider(transitionSlider(10130, {"End Smoothing", 465}, {443, 41, 586, 69}, 0,
+                                             100, 100, kEndSmoothingTip, kSmoothingHelp));
     // Empty until a page names the right part.
     rightCaption =
         buildTransitionHeading(b, "", {604, 5, 833, 31}, kCameraTransitionHeadingFill, nullptr);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "app/anim_controls/anim_transition_pages.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/anim_controls/orvik_anim_controls.h"
+#include "app/ui_strings.h"
 #include "document/scene_manager.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/test_input.h"
@@ -534,6 +536,50 @@ TEST_F(AnimTransitionPagesTest, TipsAndHelpTextsGoToTheirControls) {
         EXPECT_EQ(std::string(c.window->getToolTip()).rfind(transitionKeptText(c.tip), 0), 0u)
             << c.window->getToolTip();
     }
+}
+
+// Labels, titles and items are read from the string table by index when the program has one: a
+// panel made with the table shows, window for window, the texts of one made without it.
+TEST_F(AnimTransitionPagesTest, TheStringTablesTextsAreThePagesOwn) {
+    startUIStrings();
+    ASSERT_NE(GetUIString(457), nullptr);
+    OrvikAnimControlPanel fromTable(
+        vqRect(0, 0, OrvikAnimControlPanel::kContentWidth, OrvikAnimControlPanel::kContentHeight),
+        panel->getParent(), scenes, nullptr);
+    auto groupsOf = [](OrvikAnimControlPanel& p) {
+        ObjectTransitionPage& page = p.objectTransition();
+        return std::vector<vqWindow*>{page.group, page.motionTab.group, page.visibilityTab.group,
+                                      p.cameraTransition().group};
+    };
+    const std::vector<vqWindow*> literal = groupsOf(*panel), table = groupsOf(fromTable);
+    int menusCompared = 0;
+    for (size_t g = 0; g < literal.size(); ++g) {
+        ASSERT_EQ(literal[g]->childCount(), table[g]->childCount());
+        for (int i = 0; i < literal[g]->childCount(); ++i) {
+            vqWindow* a = literal[g]->childAt(i);
+            vqWindow* b = table[g]->childAt(i);
+            SCOPED_TRACE(transitionIdOf(a));
+            EXPECT_STREQ(b->getName(), a->getName());
+            if (auto* box = dynamic_cast<vqCheckbox*>(a)) {
+                EXPECT_STREQ(dynamic_cast<vqCheckbox*>(b)->getLabel(), box->getLabel());
+            }
+            auto* menuA = dynamic_cast<vqMenu*>(a);
+            if (!menuA) continue;
+            auto* menuB = dynamic_cast<vqMenu*>(b);
+            ASSERT_NE(menuB, nullptr);
+            EXPECT_STREQ(menuB->getTitle(), menuA->getTitle());
+            ASSERT_EQ(menuB->itemCount(), menuA->itemCount());
+            for (int k = 0; k < menuA->itemCount(); ++k) {
+                char textA[256], textB[256];
+                menuA->getItemText(k, textA);
+                menuB->getItemText(k, textB);
+                EXPECT_STREQ(textB, textA) << "item " << k;
+            }
+            ++menusCompared;
+        }
+    }
+    EXPECT_EQ(menusCompared, 8);  // the two preset menus and the six of the pages
+    stopUIStrings();
 }
 
 }  // namespace anim_transition_pages_test
