@@ -78,7 +78,7 @@ inline constexpr const char* kStartSmoothingTip =
     "Adds smoothing to the beginning of the\rtransition segment.";
 inline constexpr const char* kEndSmoothingTip =
     "Adds smoothing to the end of the\rtransition segment.";
-inline constexpr const char* kSmoothingHelp =
+inline constexpr const char* kPathSmoothingHelp =
     "A value of 0 gives you linear interpolation.\rHigher values give you curved interpolation.";
 inline constexpr const char* kArchTip = "Sets how much arch a path is given.";
 inline constexpr const char* kArchStylesTip =

@@ -314,9 +314,9 @@ void ObjectTransitionPage::build(OrvikAnimControlPanel& panel) {
                                           kTransitionHeadingFill, kPathsHeadingTip);
     startSmoothing =
         b.slider(transitionSlider(10125, {"Start Smoothing", 464}, {287, 114, 430, 142}, 0, 100,
-                                  100, kStartSmoothingTip, kSmoothingHelp));
+                                  100, kStartSmoothingTip, kPathSmoothingHelp));
     endSmoothing = b.slider(transitionSlider(10128, {"End Smoothing", 465}, {443, 114, 586, 142}, 0,
-                                             100, 100, kEndSmoothingTip, kSmoothingHelp));
+                                             100, 100, kEndSmoothingTip, kPathSmoothingHelp));
     arch = b.slider({.id = 10131,
                      .label = {"Arch", 466},
                      .rect = {288, 49, 427, 77},
@@ -415,10 +415,11 @@ void CameraTransitionPage::build(OrvikAnimControlPanel& panel) {
                                            100, 0, kEaseAmountTip, kCameraEaseAmountHelp));
     pathCaption = buildTransitionHeading(b, {"   Camera Path", 422}, {286, 5, 585, 31},
                                          kCameraTransitionHeadingFill, kCameraPathHeadingTip);
-    startSmoothing = b.slider(transitionSlider(10127, {"Start Smoothing", 464}, {287, 41, 430, 69},
-                                               0, 100, 100, kStartSmoothingTip, kSmoothingHelp));
+    startSmoothing =
+        b.slider(transitionSlider(10127, {"Start Smoothing", 464}, {287, 41, 430, 69}, 0, 100, 100,
+                                  kStartSmoothingTip, kPathSmoothingHelp));
     endSmoothing = b.slider(transitionSlider(10130, {"End Smoothing", 465}, {443, 41, 586, 69}, 0,
-                                             100, 100, kEndSmoothingTip, kSmoothingHelp));
+                                             100, 100, kEndSmoothingTip, kPathSmoothingHelp));
     // Empty until a page names the right part.
     rightCaption =
         buildTransitionHeading(b, "", {604, 5, 833, 31}, kCameraTransitionHeadingFill, nullptr);

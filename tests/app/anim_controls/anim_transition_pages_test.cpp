@@ -516,7 +516,7 @@ TEST_F(AnimTransitionPagesTest, TipsAndHelpTextsGoToTheirControls) {
         {"Frag Cascade box", page.fragCascadeOn, kFragCascadeBoxTip, kFragCascadeBoxHelp},
         {"Start Gaps", page.startGaps, kGapsTip, kStartGapsHelp},
         {"End Gaps", page.endGaps, kGapsTip, kEndGapsHelp},
-        {"Start Smoothing", page.startSmoothing, kStartSmoothingTip, kSmoothingHelp},
+        {"Start Smoothing", page.startSmoothing, kStartSmoothingTip, kPathSmoothingHelp},
         {"Arch: a tip only", page.arch, kArchTip, ""},
         {"Path Actions heading", page.actionsCaption, kPathActionsHeadingTip,
          kPathActionsHeadingHelp},
@@ -525,7 +525,7 @@ TEST_F(AnimTransitionPagesTest, TipsAndHelpTextsGoToTheirControls) {
         {"Use Common Center", page.motionTab.useCommonCenter, kPathCommonCenterTip,
          kPathCommonCenterHelp},
         {"camera Ease", camera.ease, kEaseTip, kCameraEaseHelp},
-        {"camera End Smoothing", camera.endSmoothing, kEndSmoothingTip, kSmoothingHelp},
+        {"camera End Smoothing", camera.endSmoothing, kEndSmoothingTip, kPathSmoothingHelp},
         {"camera heading", camera.pathCaption, kCameraPathHeadingTip, ""},
     };
     for (const TextCase& c : cases) {
