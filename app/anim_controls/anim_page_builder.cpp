@@ -66,8 +66,10 @@ void addBuilderMenuItems(vqMenu* menu, const AnimMenuRow& row) {
 }
 
 vqCheckboxOptions builderCheckboxOptions(const AnimCheckboxRow& row) {
-    return {
+    vqCheckboxOptions options{
         .label = row.label.resolve(), .boxOnLeft = row.boxOnLeft, .radioStyle = row.staysChecked};
+    if (row.background) options.background = builderColor(*row.background);
+    return options;
 }
 
 void applyBuilderCheckbox(vqCheckbox* box, const AnimCheckboxRow& row) {

@@ -76,8 +76,9 @@ struct AnimCheckboxRow {
     AnimPageText label{};
     AnimRect rect{};
     bool boxOnLeft = true;
-    bool staysChecked = false;         // the radio look: a click never unchecks it
-    std::optional<bool> checked = {};  // check or uncheck right after construction
+    bool staysChecked = false;            // the radio look: a click never unchecks it
+    std::optional<bool> checked = {};     // check or uncheck right after construction
+    std::optional<AnimRgb> background{};  // the control's own fill, e.g. over a heading
     bool hidden = false;
     const char* tip = nullptr;
     const char* help = nullptr;

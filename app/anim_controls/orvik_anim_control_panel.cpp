@@ -68,6 +68,8 @@ OrvikAnimControlPanel::OrvikAnimControlPanel(const vqRect& rect, vqWindow* paren
     objectPose_.build(*this);
     warpPose_.build(*this);
     cameraPose_.build(*this);
+    objectTransition_.build(*this);
+    cameraTransition_.build(*this);
     showControlSetInBoxes();
     fillPresetMenus();
     if (frame_.advancedPane) frame_.advancedPane->show();

@@ -35,6 +35,7 @@
 #include "app/anim_controls/anim_command_log.h"
 #include "app/anim_controls/anim_control_frame.h"
 #include "app/anim_controls/anim_pose_pages.h"
+#include "app/anim_controls/anim_transition_pages.h"
 #include "app/panels/vq_panel_child.h"
 
 class AnimPathAction;
@@ -184,6 +185,9 @@ class OrvikAnimControlPanel : public vqPanelChild {
 
     // ================================================================ Transition pages, Easy
     // forwarding, presets and the time text hooks (not built yet: they answer 0 or false)
+    // The transition pages' controls (objectTransition_, cameraTransition_ below).
+    ObjectTransitionPage& objectTransition() { return objectTransition_; }
+    CameraTransitionPage& cameraTransition() { return cameraTransition_; }
     virtual int showOldTransitionPage(AnimTrackSegment* transition);
     virtual int showTransitionPage(OrvikTrackControl* row, AnimTrackSegment* transition);
     virtual int updateTransitionControls(OrvikTrackControl* row, AnimTrackSegment* transition);
@@ -219,4 +223,6 @@ class OrvikAnimControlPanel : public vqPanelChild {
     ObjectPosePage objectPose_;
     WarpPosePage warpPose_;
     CameraPosePage cameraPose_;
+    ObjectTransitionPage objectTransition_;
+    CameraTransitionPage cameraTransition_;
 };
