@@ -44,6 +44,8 @@ bool TimelineController::selectSegment(int row, int index, bool extend) {
         for (int i = 0; i < model_.segmentCount(row); ++i)
             model_.setSelected(row, i, i >= from && i <= to);
     }
+    // The last bar clicked is the one the Animation Controls edit.
+    model_.setCurrent(row, index);
     announceSelection();
     return true;
 }
@@ -139,6 +141,7 @@ int TimelineController::addPose(int row, int first, int last) {
     if (index < 0) return -1;
     model_.clearSelection();
     model_.setSelected(row, index, true);
+    model_.setCurrent(row, index);
     announceSelection();
     finishEdit(*track);
     return index;

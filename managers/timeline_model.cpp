@@ -95,6 +95,7 @@ void TimelineModel::refillEmptiedRow(int row) {
     if (index < 0) return;
     clearSelection();
     setSelected(row, index, true);
+    setCurrent(row, index);
     settleTimelineTrack(*track, tracks_);
     if (ChangeAnnouncer* announcer = scene_->getAnnouncer()) {
         announcer->announce(ChangeKind::tracks, track, scene_);
@@ -138,8 +139,17 @@ void TimelineModel::setSelected(int row, int index, bool on) {
 
 void TimelineModel::clearSelection() {
     for (int r = 0; r < rowCount(); ++r)
-        for (int i = 0; i < segmentCount(r); ++i)
+        for (int i = 0; i < segmentCount(r); ++i) {
             setSelected(r, i, false);
+            if (AnimTrackSegment* segment = record(r, i)) segment->setCurrent(false);
+        }
+}
+
+void TimelineModel::setCurrent(int row, int index) {
+    if (!record(row, index)) return;
+    for (int r = 0; r < rowCount(); ++r)
+        for (int i = 0; i < segmentCount(r); ++i)
+            if (AnimTrackSegment* segment = record(r, i)) segment->setCurrent(r == row && i == index);
 }
 
 int TimelineModel::firstSelected(int row) const {

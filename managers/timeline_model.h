@@ -79,7 +79,11 @@ class TimelineModel : public ChangeListener {
     bool isSelected(int row, int index) const { return segmentAt(row, index).selected; }
     // Nothing outside the rows.
     void setSelected(int row, int index, bool on);
+    // Clears every selection mark and every current mark.
     void clearSelection();
+    // The segment becomes the current one, which the Animation Controls edit: the only one marked
+    // so. Nothing outside the rows.
+    void setCurrent(int row, int index);
     // The first and last selected index of the row; -1 when none.
     int firstSelected(int row) const;
     int lastSelected(int row) const;

@@ -2,7 +2,8 @@
 // animated title whose track holds a pose, a transition and a pose: a click on the first pose's bar
 // in the timeline, then on the panel's tab and its "Advanced" box, shows the object pose page with
 // the pose's frames and its Parenting menu (compared with its reference picture); the project as
-// Ctrl+S saves it holds the segments unparented.
+// Ctrl+S saves it holds the segments unparented. The camera chosen in the Parenting menu parents
+// them, and Ctrl+Z takes that back.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,9 @@ constexpr int kControlsTabX = 236, kControlsTabY = 609;
 // The panel's "Advanced" box: the object pose page is the Advanced set's.
 constexpr int kAdvancedBoxX = 188, kAdvancedBoxY = 627;
 constexpr int kPanelLeft = 36, kPanelTop = 618, kPanelWidth = 620, kPanelHeight = 210;
+// The page's Parenting menu, and its second item ("Camera") once it has opened below it.
+constexpr int kParentingMenuX = 86, kParentingMenuY = 783;
+constexpr int kCameraItemX = 96, kCameraItemY = 833;
 constexpr refpictures::Tolerance kPosePageTolerance{24, 400};
 
 bool hasPosePageColour(const refpictures::Picture& p, int x, int y, const int (&rgb)[3]) {
@@ -142,6 +146,26 @@ TEST_F(AnimPosePageDisplayTest, APoseBarShowsItsPage) {
         "anim_object_pose_page", kPosePageTolerance, titleview::sceneViewScreenshots()));
 
     // The title is not parented to anything as the project was written.
+    EXPECT_EQ(savedParents(), (std::vector<std::string>{"", "", ""}));
+
+    // The camera chosen in the Parenting menu parents the pose and the segments after it, in one
+    // undo step.
+    const int popupsBefore = screen.shownPopups();
+    ASSERT_TRUE(clickAt(kParentingMenuX, kParentingMenuY));
+    ASSERT_TRUE(programtest::programWaitFor(
+        [&] { return screen.shownPopups() > popupsBefore; }, 15000))
+        << "the Parenting menu did not open";
+    ASSERT_TRUE(displaytest::xdo({"sleep", "0.4"}));
+    ASSERT_TRUE(clickAt(kCameraItemX, kCameraItemY));
+    ASSERT_TRUE(programtest::programWaitFor(
+        [&] { return screen.shownPopups() <= popupsBefore; }, 15000))
+        << "the Parenting menu did not close";
+    const std::vector<std::string> parented = savedParents();
+    ASSERT_EQ(parented.size(), 3u);
+    EXPECT_NE(parented[0], "");
+    EXPECT_EQ(parented[1], parented[0]);
+    EXPECT_EQ(parented[2], parented[0]);
+    ASSERT_TRUE(gestures().keys({"ctrl+z"}));
     EXPECT_EQ(savedParents(), (std::vector<std::string>{"", "", ""}));
 }
 

@@ -214,12 +214,23 @@ TEST_F(TimelineModelTest, ClicksSelectOneSegmentOrExtendTheRowsRunAndAreAnnounce
         // Extending in a row without a selection selects the one segment alone.
         {0, 2, true, "p0-9 t10-19 P20-29", "p0-9 P40-49"},
     };
+    // The segments marked current, as "row:index".
+    const auto current = [&] {
+        std::string out;
+        for (int r = 0; r < model.rowCount(); ++r)
+            for (int i = 0; i < model.segmentCount(r); ++i)
+                if (model.segmentAt(r, i).segment->isCurrent())
+                    out += (out.empty() ? "" : " ") + std::to_string(r) + ":" + std::to_string(i);
+        return out;
+    };
     for (const Click& c : clicks) {
         SCOPED_TRACE(std::to_string(c.row) + ":" + std::to_string(c.index));
         changes.discardPending();
         EXPECT_TRUE(controller.selectSegment(c.row, c.index, c.extend));
         EXPECT_EQ(layout(0), c.row0);
         EXPECT_EQ(layout(1), c.row1);
+        // The last bar clicked is the one the Animation Controls edit.
+        EXPECT_EQ(current(), std::to_string(c.row) + ":" + std::to_string(c.index));
         ASSERT_EQ(changes.pending().size(), 1u);
         EXPECT_EQ(changes.pending()[0],
                   (ChangeNotice{ChangeKind::timelineSelection, nullptr, &scene()}));
@@ -230,6 +241,7 @@ TEST_F(TimelineModelTest, ClicksSelectOneSegmentOrExtendTheRowsRunAndAreAnnounce
     EXPECT_EQ(layout(1), "p0-9 P40-49");
     controller.clearSelection();
     EXPECT_EQ(layout(0) + " | " + layout(1), "p0-9 t10-19 p20-29 | p0-9 p40-49");
+    EXPECT_EQ(current(), "");
 }
 
 // ------------------------------------------------------------------------ drags
