@@ -25,13 +25,13 @@ constexpr int kPosePageTransitionFill[3] = {159, 169, 194};
 constexpr int kPosePageFirstPoseLast = 29, kPosePageTransitionLast = 59,
               kPosePageSecondPoseLast = 89;
 // The tabs of the lower left frame, and the panel's area under them (frame window coordinates).
-constexpr int kControlsTabX = 236, kControlsTabY = 609;
+constexpr int kPosePageControlsTabX = 236, kPosePageControlsTabY = 609;
 // The panel's "Advanced" box: the object pose page is the Advanced set's.
-constexpr int kAdvancedBoxX = 188, kAdvancedBoxY = 627;
-constexpr int kPanelLeft = 36, kPanelTop = 618, kPanelWidth = 620, kPanelHeight = 210;
+constexpr int kPosePageAdvancedBoxX = 188, kPosePageAdvancedBoxY = 627;
+constexpr int kPosePagePanelLeft = 36, kPosePagePanelTop = 618, kPosePagePanelWidth = 620, kPosePagePanelHeight = 210;
 // The page's Parenting menu, and its second item ("Camera") once it has opened below it.
-constexpr int kParentingMenuX = 86, kParentingMenuY = 783;
-constexpr int kCameraItemX = 96, kCameraItemY = 833;
+constexpr int kPosePageParentingX = 86, kPosePageParentingY = 783;
+constexpr int kPosePageCameraItemX = 96, kPosePageCameraItemY = 833;
 constexpr refpictures::Tolerance kPosePageTolerance{24, 400};
 
 bool hasPosePageColour(const refpictures::Picture& p, int x, int y, const int (&rgb)[3]) {
@@ -95,7 +95,7 @@ class AnimPosePageDisplayTest : public titleview::TitleViewDisplayTest {
         return screen.grab(frame, 0, top, width, height - top);
     }
     refpictures::Picture panelArea() {
-        return screen.grab(frame, kPanelLeft, kPanelTop, kPanelWidth, kPanelHeight);
+        return screen.grab(frame, kPosePagePanelLeft, kPosePagePanelTop, kPosePagePanelWidth, kPosePagePanelHeight);
     }
     // The middle of the title row's first pose bar (frame window coordinates).
     bool findFirstPoseBar(int& x, int& y) {
@@ -138,8 +138,8 @@ TEST_F(AnimPosePageDisplayTest, APoseBarShowsItsPage) {
     int barX = 0, barY = 0;
     ASSERT_TRUE(findFirstPoseBar(barX, barY)) << "no row shows the title's bars";
     ASSERT_TRUE(clickAt(barX, barY));
-    ASSERT_TRUE(clickAt(kControlsTabX, kControlsTabY));
-    ASSERT_TRUE(clickAt(kAdvancedBoxX, kAdvancedBoxY));
+    ASSERT_TRUE(clickAt(kPosePageControlsTabX, kPosePageControlsTabY));
+    ASSERT_TRUE(clickAt(kPosePageAdvancedBoxX, kPosePageAdvancedBoxY));
     ASSERT_TRUE(showsPosePage()) << "the object pose page did not show";
     EXPECT_TRUE(refpictures::matchesReferenceFile(
         panelArea(), titleview::kSceneViewReferences + "/anim_object_pose_page.png",
@@ -151,12 +151,12 @@ TEST_F(AnimPosePageDisplayTest, APoseBarShowsItsPage) {
     // The camera chosen in the Parenting menu parents the pose and the segments after it, in one
     // undo step.
     const int popupsBefore = screen.shownPopups();
-    ASSERT_TRUE(clickAt(kParentingMenuX, kParentingMenuY));
+    ASSERT_TRUE(clickAt(kPosePageParentingX, kPosePageParentingY));
     ASSERT_TRUE(programtest::programWaitFor(
         [&] { return screen.shownPopups() > popupsBefore; }, 15000))
         << "the Parenting menu did not open";
     ASSERT_TRUE(displaytest::xdo({"sleep", "0.4"}));
-    ASSERT_TRUE(clickAt(kCameraItemX, kCameraItemY));
+    ASSERT_TRUE(clickAt(kPosePageCameraItemX, kPosePageCameraItemY));
     ASSERT_TRUE(programtest::programWaitFor(
         [&] { return screen.shownPopups() <= popupsBefore; }, 15000))
         << "the Parenting menu did not close";
