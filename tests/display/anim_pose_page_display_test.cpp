@@ -131,6 +131,18 @@ class AnimPosePageDisplayTest : public titleview::TitleViewDisplayTest {
         return savedSegmentParents(programtest::removedThenWritten(
             project, [&] { return gestures().keys({"ctrl+s"}); }));
     }
+    void chooseCamera() {
+        const int popupsBefore = screen.shownPopups();
+        ASSERT_TRUE(clickAt(kPosePageParentingX, kPosePageParentingY));
+        ASSERT_TRUE(programtest::programWaitFor(
+            [&] { return screen.shownPopups() > popupsBefore; }, 15000))
+            << "the Parenting menu did not open";
+        ASSERT_TRUE(displaytest::xdo({"sleep", "0.4"}));
+        ASSERT_TRUE(clickAt(kPosePageCameraItemX, kPosePageCameraItemY));
+        ASSERT_TRUE(programtest::programWaitFor(
+            [&] { return screen.shownPopups() <= popupsBefore; }, 15000))
+            << "the Parenting menu did not close";
+    }
     std::string project;
 };
 
@@ -149,24 +161,17 @@ TEST_F(AnimPosePageDisplayTest, APoseBarShowsItsPage) {
     EXPECT_EQ(savedParents(), (std::vector<std::string>{"", "", ""}));
 
     // The camera chosen in the Parenting menu parents the pose and the segments after it, in one
-    // undo step.
-    const int popupsBefore = screen.shownPopups();
-    ASSERT_TRUE(clickAt(kPosePageParentingX, kPosePageParentingY));
-    ASSERT_TRUE(programtest::programWaitFor(
-        [&] { return screen.shownPopups() > popupsBefore; }, 15000))
-        << "the Parenting menu did not open";
-    ASSERT_TRUE(displaytest::xdo({"sleep", "0.4"}));
-    ASSERT_TRUE(clickAt(kPosePageCameraItemX, kPosePageCameraItemY));
-    ASSERT_TRUE(programtest::programWaitFor(
-        [&] { return screen.shownPopups() <= popupsBefore; }, 15000))
-        << "the Parenting menu did not close";
+    // undo step: taken back by Ctrl+Z, then chosen again and saved (saving starts the undo
+    // history afresh, so the undo comes first).
+    chooseCamera();
+    ASSERT_TRUE(gestures().keys({"ctrl+z"}));
+    EXPECT_EQ(savedParents(), (std::vector<std::string>{"", "", ""}));
+    chooseCamera();
     const std::vector<std::string> parented = savedParents();
     ASSERT_EQ(parented.size(), 3u);
     EXPECT_NE(parented[0], "");
     EXPECT_EQ(parented[1], parented[0]);
     EXPECT_EQ(parented[2], parented[0]);
-    ASSERT_TRUE(gestures().keys({"ctrl+z"}));
-    EXPECT_EQ(savedParents(), (std::vector<std::string>{"", "", ""}));
 }
 
 }  // namespace
