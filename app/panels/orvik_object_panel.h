@@ -12,15 +12,18 @@
 // Depth slider, 54, is on the text, vector and layer-cycling pages): a control is found by its id
 // on the current page only.
 //
-// The panel keeps no UI-state record. Its edits (onCommand) and filling the panes from the
-// selection come with the panel's commands; here the pages are built, shown and laid out.
+// The panel keeps no UI-state record. Showing a page fills its panes from the object; the edits
+// (onCommand) come with the panel's commands.
 // UI thread only.
 
 #include "app/panels/vq_panel_child.h"
 #include "core/ptr_array.h"
 
+class FlagUnit;
 class Object;
 class ObjectP;
+class ObjectX;
+class ProfileM;
 class OrvikSceneManager;
 class vqButton;
 class vqCaption;
@@ -134,6 +137,16 @@ class OrvikObjectPanel : public vqPanelChild {
     // The header without a page: the name (unless kept), the title, the file and text buttons
     // hidden.
     void showNoObject(const Object* object, const char* title, bool keepName);
+
+    // Filling the shown page's panes with the object's values (orvik_object_panel_fill.cpp).
+    // The controls are looked up on the current page and only change what they show: no command
+    // is sent, the edits come back through onCommand.
+    void fillShownPage(const Object& object, PageKind kind);
+    void fillExtrudeBevelFields(const ObjectX& object);
+    void fillLatheFields(const ObjectX& object);
+    void fillPrimitiveFields(const ObjectP& primitive);
+    void fillLayerCyclingFields(const ProfileM& profile);
+    void fillFlagFields(const FlagUnit& unit);
 
     OrvikSceneManager* scenes_ = nullptr;
     vqCaption* titleCaption_ = nullptr;
