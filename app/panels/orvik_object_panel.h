@@ -30,6 +30,7 @@ class vqCaption;
 class vqControl;
 class vqEditField;
 class vqFill;
+class vqMenu;
 class vqPictureButton;
 class vqTwirlyPane;
 
@@ -44,6 +45,10 @@ class OrvikObjectPanel : public vqPanelChild {
     // The gap between stacked panes.
     static constexpr int kPaneGap = 5;
     // The header controls' ids.
+    // The bevel-edge menus of the "Extrude and Bevel Settings" pane, and the value of the first
+    // built-in bevel (the others follow in menu order).
+    static constexpr int kPerimEdgeMenuId = 46, kHoleEdgeMenuId = 50;
+    static constexpr int kFirstBuiltInBevelValue = 1000;
     static constexpr int kNameFieldId = 13, kSelectChildrenId = 14, kReloadId = 15,
                          kReplaceId = 16, kEditTextId = 17, kConvertToOutlinesId = 18;
     // Where the first pane of every page starts.
@@ -102,6 +107,10 @@ class OrvikObjectPanel : public vqPanelChild {
     vqControl* findControl(int id);
     const vqRect& getContentRect() const { return contentRect_; }
 
+    // The name a built-in bevel profile is listed under in the bevel menus; any other name as it
+    // is.
+    static const char* builtInBevelMenuName(const char* profileName);
+
     vqCaption* getTitleCaption() const { return titleCaption_; }
     vqEditField* getNameField() const { return nameField_; }
     vqPictureButton* getSelectChildrenButton() const { return selectChildrenButton_; }
@@ -147,6 +156,13 @@ class OrvikObjectPanel : public vqPanelChild {
     void fillPrimitiveFields(const ObjectP& primitive);
     void fillLayerCyclingFields(const ProfileM& profile);
     void fillFlagFields(const FlagUnit& unit);
+    // The bevel-edge menus of the current page (orvik_object_panel_bevels.cpp): filled when
+    // empty, or rebuilt; a rebuild asked for on a page without them waits for the next that has.
+    void updateEdgeMenus(bool rebuild);
+    void fillEdgeMenu(vqMenu& menu);
+    // The item of the profile's menu name selected with no title, or, in no list, the name as
+    // the menu's title.
+    void showBevelInMenu(vqMenu& menu, const char* profileName);
 
     OrvikSceneManager* scenes_ = nullptr;
     vqCaption* titleCaption_ = nullptr;
@@ -165,4 +181,5 @@ class OrvikObjectPanel : public vqPanelChild {
     Page pages_[kPageCount] = {Page(0, 10), Page(0, 10), Page(0, 10), Page(0, 10),
                                Page(0, 10), Page(0, 10), Page(0, 10), Page(0, 10)};
     Page* currentPage_ = nullptr;
+    bool edgeMenusPending_ = false;
 };

@@ -165,6 +165,7 @@ void OrvikObjectPanel::fillShownPage(const Object& object, PageKind kind) {
                 fillLatheFields(*extruded);
                 return;
             }
+            updateEdgeMenus(false);
             fillExtrudeBevelFields(*extruded);
             if (kind == PageKind::layerCycling) {
                 if (const auto* cycle = dynamic_cast<const ProfileM*>(extruded->getFace()))
@@ -186,16 +187,21 @@ void OrvikObjectPanel::fillShownPage(const Object& object, PageKind kind) {
     }
 }
 
-// In the order the controls stand in the pane. The bevel menus (46, 50) are filled with the
-// object manager's bevel profiles, which this panel does not list yet.
+// In the order the controls stand in the pane.
 void OrvikObjectPanel::fillExtrudeBevelFields(const ObjectX& object) {
     const ObjectXStyle& style = *object.getStyle();
     fillSlider(*this, 54, style.depth);
     fillSlider(*this, 55, style.spikeAngle);
+    // While tracking, the hole reference names the perimeter profile too.
+    const char* holeName = style.getTrackProfile() ? style.getPerimProfileRef().getName()
+                                                   : style.getHoleProfileRef().getName();
+    if (auto* outer = fillControl<vqMenu>(*this, kPerimEdgeMenuId))
+        showBevelInMenu(*outer, style.getPerimProfileRef().getName());
     fillSlider(*this, 47, style.perimXScale * 100.0);
     fillSlider(*this, 48, style.frontFaceOffset);
     const bool sameProfile = style.getTrackProfile();
     fillCheckbox(*this, 49, sameProfile);
+    if (auto* hole = fillControl<vqMenu>(*this, kHoleEdgeMenuId)) showBevelInMenu(*hole, holeName);
     enableIf(findControl(50), !sameProfile);
     enableIf(findControl(51), sameProfile);
     fillCheckbox(*this, 51, style.getTrackProperties());

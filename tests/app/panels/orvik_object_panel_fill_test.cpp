@@ -97,7 +97,9 @@ class OrvikObjectPanelFillTest : public tktest::ControlHostTest {
     }
     void expectShows(const std::vector<Shows>& table) {
         for (const Shows& s : table) {
-            if (vqControl* c = control(s.id)) EXPECT_DOUBLE_EQ(shownValue(c), s.value) << s.id;
+            if (vqControl* c = control(s.id)) {
+                EXPECT_DOUBLE_EQ(shownValue(c), s.value) << s.id;
+            }
         }
     }
     bool enabled(int id) { return !control(id)->isDisabled(); }
@@ -256,12 +258,16 @@ TEST_F(OrvikObjectPanelFillTest, APrimitiveRelabelsItsSizeSlidersAndFaceSwitches
         expectShows({{301, double(c.type)}});
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(hidden(302 + i), c.sliders[size_t(i)] == nullptr) << 302 + i;
-            if (c.sliders[size_t(i)]) EXPECT_EQ(sliderLabel(302 + i), c.sliders[size_t(i)]);
+            if (c.sliders[size_t(i)]) {
+                EXPECT_EQ(sliderLabel(302 + i), c.sliders[size_t(i)]);
+            }
         }
         for (int i = 0; i < 6; ++i) {
             const bool shown = size_t(i) < c.faces.size();
             EXPECT_EQ(hidden(305 + i), !shown) << 305 + i;
-            if (shown) EXPECT_EQ(boxLabel(305 + i), c.faces[size_t(i)]);
+            if (shown) {
+                EXPECT_EQ(boxLabel(305 + i), c.faces[size_t(i)]);
+            }
         }
     }
 }
@@ -360,6 +366,80 @@ TEST_F(OrvikObjectPanelFillTest, AFlagShowsItsUnitsSettings) {
         select(banner);
         expectShows({{633, collision == kSelfCollisionNone ? 0.0 : 1.0}});
     }
+}
+
+// ---------------------------------------------------------------------------- bevel menus
+
+TEST_F(OrvikObjectPanelFillTest, TheBevelMenusListTheBuiltInBevelsInTheirGroups) {
+    makeRectProfile(scene(), "Plate", 40, 20);
+    select(extruded("Outline", "Plate", new ObjectXStyle(&scene(), "Plain")));
+    struct Group {
+        const char* name;
+        int items;
+        const char* first;
+    };
+    const Group groups[] = {{"Bevels", 19, "Basic, Flat Sides"},
+                            {"Inset Face", 17, "Bevel, Power"},
+                            {"Pipes and Half Pipes", 14, "Half Pipe, Double"},
+                            {"Sharp", 14, "Pleats, 2"},
+                            {"Stacks", 8, "Fins, Thin"},
+                            {"Woodwork", 11, "Grooves, Beveled"},
+                            {"Special Purpose", 16, "Bowl, Crescent"},
+                            {"Chiseled", 8, "Chiseled"}};
+    for (int id : {Panel::kPerimEdgeMenuId, Panel::kHoleEdgeMenuId}) {
+        auto* menu = static_cast<vqMenu*>(control(id));
+        ASSERT_EQ(menu->itemCount(), 8) << id;
+        // Values run on through the groups: 1000 for the first built-in bevel, 1106 the last.
+        int value = Panel::kFirstBuiltInBevelValue;
+        for (int g = 0; g < 8; ++g) {
+            SCOPED_TRACE(groups[g].name);
+            char text[256] = {};
+            menu->getItemText(g, text);
+            EXPECT_STREQ(text, groups[g].name);
+            vqMenu* sub = menu->submenuAt(g);
+            ASSERT_NE(sub, nullptr);
+            ASSERT_EQ(sub->itemCount(), groups[g].items);
+            sub->getItemText(0, text);
+            EXPECT_STREQ(text, groups[g].first);
+            for (int i = 0; i < sub->itemCount(); ++i)
+                EXPECT_EQ(sub->indexOfValue(value++), i);
+        }
+        EXPECT_EQ(value, 1107);
+    }
+}
+
+TEST_F(OrvikObjectPanelFillTest, AStylesBevelShowsAsItsMenuItemOrAsTheMenusTitle) {
+    makeRectProfile(scene(), "Plate", 40, 20);
+    struct Case {
+        const char* perimeter;
+        int selected;  // the item's value, 0 when no item matches
+        const char* title;
+    };
+    const Case cases[] = {
+        {"Basic, Flat Sides", 1000, ""},
+        // A built-in profile listed under another name.
+        {"Semicircle", 1039, ""},
+        {"logo.ai:Outline", 0, "Outline"},
+        {"Edge:", 0, "Edge:"},
+        {"Handmade", 0, "Handmade"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.perimeter);
+        auto* style = new ObjectXStyle(&scene(), ("Style" + std::to_string(n)).c_str());
+        style->setPerimProfile(c.perimeter);
+        select(extruded(("Object" + std::to_string(n++)).c_str(), "Plate", style));
+        // The hole tracks the perimeter: both menus show the same bevel.
+        for (int id : {Panel::kPerimEdgeMenuId, Panel::kHoleEdgeMenuId}) {
+            auto* menu = static_cast<vqMenu*>(control(id));
+            EXPECT_STREQ(menu->getTitle(), c.title) << id;
+            if (c.selected) {
+                EXPECT_EQ(menu->getSelectedValue(), c.selected) << id;
+            }
+        }
+    }
+    EXPECT_STREQ(Panel::builtInBevelMenuName("Piping, Large"), "Pipe, Large");
+    EXPECT_STREQ(Panel::builtInBevelMenuName("Pipe, Full"), "Pipe, Full");
 }
 
 }  // namespace orvik_object_panel_fill_test
