@@ -12,21 +12,25 @@
 // Depth slider, 54, is on the text, vector and layer-cycling pages): a control is found by its id
 // on the current page only.
 //
-// The panel keeps no UI-state record. Its edits (onCommand) and filling the panes from the
-// selection come with the panel's commands; here the pages are built, shown and laid out.
+// The panel keeps no UI-state record. Showing a page fills its panes from the object; the edits
+// (onCommand) come with the panel's commands.
 // UI thread only.
 
 #include "app/panels/vq_panel_child.h"
 #include "core/ptr_array.h"
 
+class FlagUnit;
 class Object;
 class ObjectP;
+class ObjectX;
+class ProfileM;
 class OrvikSceneManager;
 class vqButton;
 class vqCaption;
 class vqControl;
 class vqEditField;
 class vqFill;
+class vqMenu;
 class vqPictureButton;
 class vqTwirlyPane;
 
@@ -41,6 +45,10 @@ class OrvikObjectPanel : public vqPanelChild {
     // The gap between stacked panes.
     static constexpr int kPaneGap = 5;
     // The header controls' ids.
+    // The bevel-edge menus of the "Extrude and Bevel Settings" pane, and the value of the first
+    // built-in bevel (the others follow in menu order).
+    static constexpr int kPerimEdgeMenuId = 46, kHoleEdgeMenuId = 50;
+    static constexpr int kFirstBuiltInBevelValue = 1000;
     static constexpr int kNameFieldId = 13, kSelectChildrenId = 14, kReloadId = 15,
                          kReplaceId = 16, kEditTextId = 17, kConvertToOutlinesId = 18;
     // Where the first pane of every page starts.
@@ -99,6 +107,10 @@ class OrvikObjectPanel : public vqPanelChild {
     vqControl* findControl(int id);
     const vqRect& getContentRect() const { return contentRect_; }
 
+    // The name a built-in bevel profile is listed under in the bevel menus; any other name as it
+    // is.
+    static const char* builtInBevelMenuName(const char* profileName);
+
     vqCaption* getTitleCaption() const { return titleCaption_; }
     vqEditField* getNameField() const { return nameField_; }
     vqPictureButton* getSelectChildrenButton() const { return selectChildrenButton_; }
@@ -135,6 +147,23 @@ class OrvikObjectPanel : public vqPanelChild {
     // hidden.
     void showNoObject(const Object* object, const char* title, bool keepName);
 
+    // Filling the shown page's panes with the object's values (orvik_object_panel_fill.cpp).
+    // The controls are looked up on the current page and only change what they show: no command
+    // is sent, the edits come back through onCommand.
+    void fillShownPage(const Object& object, PageKind kind);
+    void fillExtrudeBevelFields(const ObjectX& object);
+    void fillLatheFields(const ObjectX& object);
+    void fillPrimitiveFields(const ObjectP& primitive);
+    void fillLayerCyclingFields(const ProfileM& profile);
+    void fillFlagFields(const FlagUnit& unit);
+    // The bevel-edge menus of the current page (orvik_object_panel_bevels.cpp): filled when
+    // empty, or rebuilt; a rebuild asked for on a page without them waits for the next that has.
+    void updateEdgeMenus(bool rebuild);
+    void fillEdgeMenu(vqMenu& menu);
+    // The item of the profile's menu name selected with no title, or, in no list, the name as
+    // the menu's title.
+    void showBevelInMenu(vqMenu& menu, const char* profileName);
+
     OrvikSceneManager* scenes_ = nullptr;
     vqCaption* titleCaption_ = nullptr;
     vqFill* titleTopLine_ = nullptr;
@@ -152,4 +181,5 @@ class OrvikObjectPanel : public vqPanelChild {
     Page pages_[kPageCount] = {Page(0, 10), Page(0, 10), Page(0, 10), Page(0, 10),
                                Page(0, 10), Page(0, 10), Page(0, 10), Page(0, 10)};
     Page* currentPage_ = nullptr;
+    bool edgeMenusPending_ = false;
 };

@@ -1,6 +1,6 @@
 // The Object Controls panel's choice of page: the primary selection's kind decides which page
-// is shown, under which title, and which header controls go with it. Filling the panes with the
-// object's values belongs to the panel's commands and is not done here.
+// is shown, under which title, and which header controls go with it; the page is then filled with
+// the object's values (orvik_object_panel_fill.cpp).
 
 #include "app/panels/orvik_object_panel.h"
 
@@ -165,6 +165,7 @@ void OrvikObjectPanel::showObjectPage(const Object& object, const PageLook& look
     showIf(fileNameLabel_, look.fileName);
     fileNameCaption_->setText("");
     showPage(page(look.page), true);
+    fillShownPage(object, look.page);
 }
 
 void OrvikObjectPanel::showNullObject(const ObjectP& null) {
