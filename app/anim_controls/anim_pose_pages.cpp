@@ -241,8 +241,10 @@ const std::vector<AnimMenuItem>& animShuffleMenuItems() {
     return items;
 }
 
+// The names of the three axes, for the boxes and the move fields' captions.
+const AnimPageText kPoseAxisNames[3] = {{"X", 389}, {"Y", 390}, {"Z", 391}};
+
 void ObjectPosePage::build(OrvikAnimControlPanel& panel) {
-    using L = PoseLayoutSettings;
     const AnimControlFrame& frame = panel.frame();
     if (!frame.objectPosePage || !frame.poseMotionActionTab || !frame.poseVisibilityActionTab ||
         !frame.poseFragmentationActionTab)
@@ -250,6 +252,14 @@ void ObjectPosePage::build(OrvikAnimControlPanel& panel) {
     group = frame.objectPosePage;
     AnimPageBuilder b(panel, group);
 
+    buildSpread(b);
+    buildDistribution(b);
+    buildScaleMoveAndRotation(b);
+    buildActions(panel, b);
+}
+
+// Pose Positioning's left column: Start At Center, Bunch/Spread, Randomize and Shuffle.
+void ObjectPosePage::buildSpread(AnimPageBuilder& b) {
     // ---- Pose Positioning ----
     posePresets = b.presetMenu(10330, {397, 9, 544, 26}, {"Pose Presets", 348}, nullptr);
     positioningCaption = buildPoseHeading(b, {"     Pose Positioning", 345}, {3, 5, 585, 31},
@@ -293,6 +303,11 @@ void ObjectPosePage::build(OrvikAnimControlPanel& panel) {
                       .items = animShuffleMenuItems(),
                       .tip = kShuffleTip,
                       .help = kShuffleHelp});
+}
+
+// The distribution column: the shape, its axis, its three sliders and its shape's options.
+void ObjectPosePage::buildDistribution(AnimPageBuilder& b) {
+    using L = PoseLayoutSettings;
     {
         using namespace anim_pose_menu;
         distribute = b.menu({.id = 10204,
@@ -317,11 +332,10 @@ void ObjectPosePage::build(OrvikAnimControlPanel& panel) {
                              .help = kDistributeHelp});
     }
     // The distribution's axis boxes act as one choice: a click never clears the checked one.
-    const AnimPageText axisNames[3] = {{"X", 389}, {"Y", 390}, {"Z", 391}};
     for (int i = 0; i < 3; ++i) {
         const int left = 166 + 30 * i;
         distributeAxes[size_t(i)] = b.checkbox({.id = 10208 + i,
-                                                .label = axisNames[i],
+                                                .label = kPoseAxisNames[i],
                                                 .rect = {left, 71, left + 25, 99},
                                                 .boxOnLeft = false,
                                                 .staysChecked = true});
@@ -389,6 +403,10 @@ void ObjectPosePage::build(OrvikAnimControlPanel& panel) {
                                      .value = 1,
                                      .spanGrip = true,
                                      .disabled = true});
+}
+
+// The scale pads, the move (along the ball's direction or by numbers) and the two rotations.
+void ObjectPosePage::buildScaleMoveAndRotation(AnimPageBuilder& b) {
     globalScale = b.scale({.id = 10262,
                            .label = {"Global Scale", 387},
                            .rect = {289, 41, 375, 118},
@@ -416,7 +434,7 @@ void ObjectPosePage::build(OrvikAnimControlPanel& panel) {
     for (int i = 0; i < 3; ++i) {
         const int dx = 63 * i;
         moveCaptions[size_t(i)] =
-            b.caption({.text = axisNames[i], .rect = {415 + dx, 54, 423 + dx, 66}, .hidden = true});
+            b.caption({.text = kPoseAxisNames[i], .rect = {415 + dx, 54, 423 + dx, 66}, .hidden = true});
         moveFields[size_t(i)] = b.numberField({.id = 10264 + i,
                                                .field = {394 + dx, 67, 438 + dx, 84},
                                                .arrows = {438 + dx, 67, 452 + dx, 84},
@@ -450,6 +468,11 @@ void ObjectPosePage::build(OrvikAnimControlPanel& panel) {
                                 .tip = kLocalRotationTip,
                                 .help = kRotationHelp});
 
+}
+
+// Pose Actions: its heading, the page's fills and the three action tabs.
+void ObjectPosePage::buildActions(OrvikAnimControlPanel& panel, AnimPageBuilder& b) {
+    const AnimControlFrame& frame = panel.frame();
     // ---- Pose Actions ----
     poseActionPresets =
         b.presetMenu(10331, {704, 9, 829, 26}, {"Pose Action Presets", 395}, kPoseActionPresetsTip);

@@ -68,6 +68,11 @@ struct ObjectPosePage {
     // the page's creation order: Pose Positioning, then the Pose Actions heading and the tabs'
     // contents. The motion tab is shown and the two others hidden. Nothing without the groups.
     void build(OrvikAnimControlPanel& panel);
+    // The phases of build, in that order.
+    void buildSpread(AnimPageBuilder& b);
+    void buildDistribution(AnimPageBuilder& b);
+    void buildScaleMoveAndRotation(AnimPageBuilder& b);
+    void buildActions(OrvikAnimControlPanel& panel, AnimPageBuilder& b);
 
     OrvikAnimPane* group = nullptr;
 

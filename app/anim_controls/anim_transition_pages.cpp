@@ -239,13 +239,20 @@ const std::vector<AnimMenuItem>& animPathStyleMenuItems() {
 }
 
 void ObjectTransitionPage::build(OrvikAnimControlPanel& panel) {
-    using Q = SequenceSettings;
     const AnimControlFrame& frame = panel.frame();
     if (!frame.objectTransitionPage || !frame.pathMotionActionTab || !frame.pathVisibilityActionTab)
         return;
     group = frame.objectTransitionPage;
     AnimPageBuilder b(panel, group);
 
+    buildTiming(b);
+    buildPaths(b);
+    buildActions(panel, b);
+}
+
+// Timing: the presets, Minimize Rotations, the blending range and the cascade's controls.
+void ObjectTransitionPage::buildTiming(AnimPageBuilder& b) {
+    using Q = SequenceSettings;
     // ---- Timing ----
     transitionPresets =
         b.presetMenu(10332, {129, 9, 259, 26}, {"Transition Presets", 443}, kTransitionPresetsTip);
@@ -300,7 +307,10 @@ void ObjectTransitionPage::build(OrvikAnimControlPanel& panel) {
                                         kGapsTip, kEndGapsHelp));
     clumpSize = b.slider(transitionSlider(10147, {"Clump Size", 460}, {132, 186, 273, 214}, 0, 25,
                                           0, kClumpSizeTip, kClumpSizeHelp));
+}
 
+// Paths: Keyframe-Based, the smoothing, the arch and the path's shape.
+void ObjectTransitionPage::buildPaths(AnimPageBuilder& b) {
     // ---- Paths ----
     keyframeBased = b.checkbox({.id = 10124,
                                 .label = {"Keyframe-Based", 463},
@@ -357,7 +367,11 @@ void ObjectTransitionPage::build(OrvikAnimControlPanel& panel) {
                                              360, 0, kOvershootEndTip, kOvershootHelp));
     flattenEnd = b.slider(transitionSlider(10139, {"Flatten End", 472}, {443, 178, 586, 206}, 0,
                                            200, 0, kFlattenEndTip, kFlattenHelp));
+}
 
+// Path Actions: its heading, the page's fills, the two action tabs and the page's Tab order.
+void ObjectTransitionPage::buildActions(OrvikAnimControlPanel& panel, AnimPageBuilder& b) {
+    const AnimControlFrame& frame = panel.frame();
     // ---- Path Actions ----
     pathActionPresets =
         b.presetMenu(10333, {706, 9, 829, 26}, {"Path Action Presets", 474}, kPathActionPresetsTip);

@@ -64,6 +64,10 @@ struct ObjectTransitionPage {
     // tabs, in creation order: Timing, Paths, Path Actions and the tabs' contents. The motion tab
     // is shown and the visibility tab hidden. Nothing without the groups.
     void build(OrvikAnimControlPanel& panel);
+    // The phases of build, in that order.
+    void buildTiming(AnimPageBuilder& b);
+    void buildPaths(AnimPageBuilder& b);
+    void buildActions(OrvikAnimControlPanel& panel, AnimPageBuilder& b);
 
     OrvikAnimPane* group = nullptr;
 

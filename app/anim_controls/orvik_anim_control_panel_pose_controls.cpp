@@ -463,12 +463,168 @@ void checkOnlyAxis(PoseControlPointers& c, int axis) {
         setChecked(c.distributeAxis[i], i == axis);
 }
 
+// The three distribution sliders, on or off together.
+void enableDistributeSliders(vqSlider* const* s, bool on) {
+    for (int i = 0; i < 3; ++i)
+        setEnabled(s[i], on);
+}
+
+void showSecondAndThirdSliders(vqSlider* const* s) {
+    setShown(s[1], true);
+    setShown(s[2], true);
+}
+
+void makeSingleSlider(vqSlider* slider) {
+    if (slider) slider->setDoubleSlider(false);
+}
+
+void showDistributeAxisBoxes(PoseControlPointers& c) {
+    for (vqCheckbox* box : c.distributeAxis)
+        setShown(box, true);
+}
+
+// No distribution: the sliders blank, at 0 and off.
+void adaptToNoDistribution(PoseControlPointers& c, const char* blank) {
+    vqSlider* const* s = c.distributeSlider;
+    for (int i = 0; i < 3; ++i) {
+        lookLike(s[i], {blank, 0, 100});
+        if (s[i]) s[i]->setValueRaw(0);
+    }
+    makeSingleSlider(s[2]);
+    showSecondAndThirdSliders(s);
+    showCylinderControls(c, false);
+    enableDistributeSliders(s, false);
+}
+
+void adaptToLines(PoseControlPointers& c) {
+    vqSlider* const* s = c.distributeSlider;
+    const bool fresh = !hasLabel(s[1], "Num Lines");
+    enableDistributeSliders(s, true);
+    lookLike(s[0], {"Size", 100, 1000});
+    kneeAt(s[0], true, 0);
+    lookLike(s[1], {"Num Lines", 1, 10});
+    lookLike(s[2], {"Line Spacing", 0, 1000});
+    makeSingleSlider(s[2]);
+    showSecondAndThirdSliders(s);
+    showCylinderControls(c, false);
+    if (fresh) setValues(s, 100, 1, 500);
+}
+
+void adaptToFilledShape(PoseControlPointers& c, bool axisBoxesWereHidden) {
+    vqSlider* const* s = c.distributeSlider;
+    showDistributeAxisBoxes(c);
+    if ((axisBoxesWereHidden || !hasLabel(s[2], "Scatter")) && s[2]) s[2]->setValueRaw(0);
+    enableDistributeSliders(s, true);
+    lookLike(s[0], {"Size", 100, 1000});
+    kneeAt(s[0], true, 0);
+    lookLike(s[1], {poseUiText(379, "Shape"), -500, 500});
+    lookLike(s[2], {"Scatter", -100, 100});
+    makeSingleSlider(s[2]);
+    showSecondAndThirdSliders(s);
+    showCylinderControls(c, false);
+    if (axisBoxesWereHidden) {
+        if (noAxisChecked(c)) checkOnlyAxis(c, 2);
+        if (s[0]) s[0]->setValueRaw(100);
+        if (s[1]) s[1]->setValueRaw(0);
+    }
+}
+
+void adaptToRing(PoseControlPointers& c, bool axisBoxesWereHidden) {
+    vqSlider* const* s = c.distributeSlider;
+    showDistributeAxisBoxes(c);
+    const char* range = poseUiText(381, "Range");
+    if (axisBoxesWereHidden || !hasLabel(s[2], range)) {
+        if (s[2]) {
+            s[2]->setValueRaw(0);
+            s[2]->setSecondValue(360);
+        }
+        if (axisBoxesWereHidden && noAxisChecked(c)) checkOnlyAxis(c, 2);
+    }
+    enableDistributeSliders(s, true);
+    lookLike(s[0], {"Size", 100, 1000});
+    kneeAt(s[0], true, 0);
+    lookLike(s[1], {poseUiText(379, "Shape"), -500, 500});
+    lookLike(s[2], {range, -360, 360});
+    if (s[2]) {
+        s[2]->setDoubleSlider(true);
+        s[2]->setHandlesMayCross(true);
+        s[2]->setMaximumSpan(360);
+    }
+    showSecondAndThirdSliders(s);
+    showCylinderControls(c, false);
+    if (axisBoxesWereHidden) {
+        if (s[0]) s[0]->setValueRaw(100);
+        if (s[1]) s[1]->setValueRaw(0);
+    }
+}
+
+void adaptToPushOut(PoseControlPointers& c) {
+    vqSlider* const* s = c.distributeSlider;
+    const bool fresh = !hasLabel(s[1], "Random Extra");
+    enableDistributeSliders(s, true);
+    lookLike(s[0], {"Push Amount", 0, 500});
+    kneeAt(s[0], true, 0);
+    lookLike(s[1], {"Random Extra", 0, 200});
+    // The seed slider keeps the handles it had.
+    lookLike(s[2], {"Random Seed", 0, 999});
+    showSecondAndThirdSliders(s);
+    showCylinderControls(c, false);
+    if (fresh) setValues(s, 0, 0, 123);
+}
+
+void adaptToSpread(PoseControlPointers& c, int distribution) {
+    vqSlider* const* s = c.distributeSlider;
+    const bool fresh = isOwnHidden(c.faceUpMenu);
+    setShown(c.faceUpMenu, true);
+    enableDistributeSliders(s, true);
+    showFaceUpTitle(c);
+    lookLike(s[0], {"Spread", 0, 500});
+    kneeAt(s[0], true, 100);
+    lookLike(s[1], {"Randomize", 0, 500});
+    kneeAt(s[1], true, 100);
+    lookLike(s[2], {"Rotation", -360, 360});
+    makeSingleSlider(s[2]);
+    showSecondAndThirdSliders(s);
+    showCylinderControls(c, false);
+    if (fresh) {
+        // The ground's elements lie with their top up, the wall's face the viewer.
+        if (c.faceUpMenu) {
+            c.faceUpMenu->selectIndex(distribution == PoseLayoutSettings::kSpreadOnGround ? 0 : 4);
+        }
+        setValues(s, 0, 0, 0);
+        // The title shows the side just chosen, not the one before.
+        showFaceUpTitle(c);
+    }
+}
+
+void adaptToCylinder(PoseControlPointers& c, const char* blank) {
+    vqSlider* const* s = c.distributeSlider;
+    const char* bend = poseUiText(382, "Bend");
+    const bool fresh = !hasLabel(s[0], bend);
+    setEnabled(s[0], true);
+    setEnabled(s[1], false);
+    setEnabled(s[2], false);
+    kneeAt(s[0], false, 0);
+    lookLike(s[0], {bend, -100, 100});
+    lookLike(s[1], {blank, 0, 100});
+    lookLike(s[2], {blank, 0, 100});
+    if (s[2]) s[2]->setValueRaw(0);
+    makeSingleSlider(s[2]);
+    setShown(s[1], false);
+    setShown(s[2], false);
+    showCylinderControls(c, true);
+    if (fresh) {
+        setValues(s, 25, 0, 0);
+        if (c.bendMenu) c.bendMenu->selectItemById(PoseLayoutSettings::kYAxis);
+        setChecked(c.slideBox, true);
+    }
+}
+
 // The distribution half: labels, ranges and the controls of the chosen distribution. Whether the
 // distribution was just changed is read from the controls themselves (the axis boxes' visibility,
 // the sliders' labels, the Face Up menu's visibility), so showing a pose, whose values follow,
 // and choosing a distribution share this one path.
 void adaptToDistribution(PoseControlPointers& c) {
-    vqSlider* const* s = c.distributeSlider;
     const int d =
         c.distribute ? c.distribute->getSelectedValue() : PoseLayoutSettings::kDistributeNone;
     const DistributeFamily family = posecontrols::distributeFamilyOfItem(d);
@@ -476,153 +632,16 @@ void adaptToDistribution(PoseControlPointers& c) {
     const bool axisBoxesWereHidden = isOwnHidden(c.distributeAxis[0]);
     for (vqCheckbox* box : c.distributeAxis)
         setShown(box, false);
-
     const char* blank = poseUiText(359, "");
-    auto enableAll = [&](bool on) {
-        for (int i = 0; i < 3; ++i)
-            setEnabled(s[i], on);
-    };
-    auto showSecondAndThird = [&] {
-        setShown(s[1], true);
-        setShown(s[2], true);
-    };
-    auto single = [&](vqSlider* slider) {
-        if (slider) slider->setDoubleSlider(false);
-    };
-
     switch (family) {
-        case DistributeFamily::kNone:
-            for (int i = 0; i < 3; ++i) {
-                lookLike(s[i], {blank, 0, 100});
-                if (s[i]) s[i]->setValueRaw(0);
-            }
-            single(s[2]);
-            showSecondAndThird();
-            showCylinderControls(c, false);
-            enableAll(false);
-            break;
-        case DistributeFamily::kLine: {
-            const bool fresh = !hasLabel(s[1], "Num Lines");
-            enableAll(true);
-            lookLike(s[0], {"Size", 100, 1000});
-            kneeAt(s[0], true, 0);
-            lookLike(s[1], {"Num Lines", 1, 10});
-            lookLike(s[2], {"Line Spacing", 0, 1000});
-            single(s[2]);
-            showSecondAndThird();
-            showCylinderControls(c, false);
-            if (fresh) setValues(s, 100, 1, 500);
-            break;
-        }
-        case DistributeFamily::kFilled: {
-            for (vqCheckbox* box : c.distributeAxis)
-                setShown(box, true);
-            if ((axisBoxesWereHidden || !hasLabel(s[2], "Scatter")) && s[2]) s[2]->setValueRaw(0);
-            enableAll(true);
-            lookLike(s[0], {"Size", 100, 1000});
-            kneeAt(s[0], true, 0);
-            lookLike(s[1], {poseUiText(379, "Shape"), -500, 500});
-            lookLike(s[2], {"Scatter", -100, 100});
-            single(s[2]);
-            showSecondAndThird();
-            showCylinderControls(c, false);
-            if (axisBoxesWereHidden) {
-                if (noAxisChecked(c)) checkOnlyAxis(c, 2);
-                if (s[0]) s[0]->setValueRaw(100);
-                if (s[1]) s[1]->setValueRaw(0);
-            }
-            break;
-        }
-        case DistributeFamily::kRing: {
-            for (vqCheckbox* box : c.distributeAxis)
-                setShown(box, true);
-            const char* range = poseUiText(381, "Range");
-            if (axisBoxesWereHidden || !hasLabel(s[2], range)) {
-                if (s[2]) {
-                    s[2]->setValueRaw(0);
-                    s[2]->setSecondValue(360);
-                }
-                if (axisBoxesWereHidden && noAxisChecked(c)) checkOnlyAxis(c, 2);
-            }
-            enableAll(true);
-            lookLike(s[0], {"Size", 100, 1000});
-            kneeAt(s[0], true, 0);
-            lookLike(s[1], {poseUiText(379, "Shape"), -500, 500});
-            lookLike(s[2], {range, -360, 360});
-            if (s[2]) {
-                s[2]->setDoubleSlider(true);
-                s[2]->setHandlesMayCross(true);
-                s[2]->setMaximumSpan(360);
-            }
-            showSecondAndThird();
-            showCylinderControls(c, false);
-            if (axisBoxesWereHidden) {
-                if (s[0]) s[0]->setValueRaw(100);
-                if (s[1]) s[1]->setValueRaw(0);
-            }
-            break;
-        }
-        case DistributeFamily::kPushOut: {
-            const bool fresh = !hasLabel(s[1], "Random Extra");
-            enableAll(true);
-            lookLike(s[0], {"Push Amount", 0, 500});
-            kneeAt(s[0], true, 0);
-            lookLike(s[1], {"Random Extra", 0, 200});
-            // The seed slider keeps the handles it had.
-            lookLike(s[2], {"Random Seed", 0, 999});
-            showSecondAndThird();
-            showCylinderControls(c, false);
-            if (fresh) setValues(s, 0, 0, 123);
-            break;
-        }
-        case DistributeFamily::kSpread: {
-            const bool fresh = isOwnHidden(c.faceUpMenu);
-            setShown(c.faceUpMenu, true);
-            enableAll(true);
-            showFaceUpTitle(c);
-            lookLike(s[0], {"Spread", 0, 500});
-            kneeAt(s[0], true, 100);
-            lookLike(s[1], {"Randomize", 0, 500});
-            kneeAt(s[1], true, 100);
-            lookLike(s[2], {"Rotation", -360, 360});
-            single(s[2]);
-            showSecondAndThird();
-            showCylinderControls(c, false);
-            if (fresh) {
-                // The ground's elements lie with their top up, the wall's face the viewer.
-                if (c.faceUpMenu) {
-                    c.faceUpMenu->selectIndex(d == PoseLayoutSettings::kSpreadOnGround ? 0 : 4);
-                }
-                setValues(s, 0, 0, 0);
-                // The title shows the side just chosen, not the one before.
-                showFaceUpTitle(c);
-            }
-            break;
-        }
-        case DistributeFamily::kCylinder: {
-            const char* bend = poseUiText(382, "Bend");
-            const bool fresh = !hasLabel(s[0], bend);
-            setEnabled(s[0], true);
-            setEnabled(s[1], false);
-            setEnabled(s[2], false);
-            kneeAt(s[0], false, 0);
-            lookLike(s[0], {bend, -100, 100});
-            lookLike(s[1], {blank, 0, 100});
-            lookLike(s[2], {blank, 0, 100});
-            if (s[2]) s[2]->setValueRaw(0);
-            single(s[2]);
-            setShown(s[1], false);
-            setShown(s[2], false);
-            showCylinderControls(c, true);
-            if (fresh) {
-                setValues(s, 25, 0, 0);
-                if (c.bendMenu) c.bendMenu->selectItemById(PoseLayoutSettings::kYAxis);
-                setChecked(c.slideBox, true);
-            }
-            break;
-        }
-        case DistributeFamily::kOther:
-            break;
+        case DistributeFamily::kNone: adaptToNoDistribution(c, blank); break;
+        case DistributeFamily::kLine: adaptToLines(c); break;
+        case DistributeFamily::kFilled: adaptToFilledShape(c, axisBoxesWereHidden); break;
+        case DistributeFamily::kRing: adaptToRing(c, axisBoxesWereHidden); break;
+        case DistributeFamily::kPushOut: adaptToPushOut(c); break;
+        case DistributeFamily::kSpread: adaptToSpread(c, d); break;
+        case DistributeFamily::kCylinder: adaptToCylinder(c, blank); break;
+        case DistributeFamily::kOther: break;
     }
 }
 
