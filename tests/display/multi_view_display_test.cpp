@@ -24,7 +24,8 @@ using titleview::kDoubleClickMicroseconds;
 // The grey of the holder between its views.
 constexpr int kHolderGrey = 60;
 
-// Each object's translate in a saved project, by name.
+// Each object's translate in a saved project, by name; not the program's own cameras ("|..."),
+// which the panels place for themselves (the Object List's preview fits the selection).
 std::map<std::string, std::array<double, 3>> readPlacements(const std::string& text) {
     std::map<std::string, std::array<double, 3>> out;
     std::istringstream lines(text);
@@ -36,7 +37,7 @@ std::map<std::string, std::array<double, 3>> readPlacements(const std::string& t
         if (keyword == "name") {
             const size_t open = line.find('"'), close = line.rfind('"');
             name = open < close ? line.substr(open + 1, close - open - 1) : "";
-        } else if (keyword == "translate" && !name.empty() && !out.count(name)) {
+        } else if (keyword == "translate" && !name.empty() && name[0] != '|' && !out.count(name)) {
             std::array<double, 3> t{};
             words >> t[0] >> t[1] >> t[2];
             out[name] = t;

@@ -27,6 +27,8 @@ struct Placements {
     std::map<std::string, std::array<double, 3>> translates;
 };
 
+// Not the program's own cameras ("|..."), which the panels place for themselves (the Object
+// List's preview fits the selection).
 Placements readPlacements(const std::string& text) {
     Placements out;
     std::istringstream lines(text);
@@ -38,7 +40,7 @@ Placements readPlacements(const std::string& text) {
         if (keyword == "name") {
             const size_t open = line.find('"'), close = line.rfind('"');
             name = open < close ? line.substr(open + 1, close - open - 1) : "";
-        } else if (keyword == "translate" && !name.empty() && !out.translates.count(name)) {
+        } else if (keyword == "translate" && !name.empty() && name[0] != '|' && !out.translates.count(name)) {
             std::array<double, 3> t{};
             words >> t[0] >> t[1] >> t[2];
             out.translates[name] = t;
