@@ -205,7 +205,9 @@ TEST_F(AnimControlFrameTest, EachControlSetPlacesEveryGroupAndControl) {
             ASSERT_NE(window, nullptr);
             const vqWindow* expectedParent = p.parent ? p.parent(frame()) : panel.get();
             EXPECT_EQ(window->getParent(), expectedParent);
-            if (p.id) EXPECT_EQ(window->getId(), p.id);
+            if (p.id) {
+                EXPECT_EQ(window->getId(), p.id);
+            }
             const int bottom = p.bottom < 0 ? 16 + setHeight : p.bottom;
             EXPECT_EQ(text(rectOf(window)), text(vqRect(p.left, p.top, p.right, bottom)));
         }
@@ -251,9 +253,13 @@ TEST_F(AnimControlFrameTest, SlidersHaveTheirRangesKneesAndClamps) {
         EXPECT_EQ(slider->getDecimals(), c.decimals);
         EXPECT_EQ(slider->getFirstField() != nullptr, c.withField);
         EXPECT_EQ(slider->isKneeScale(), c.knee != 0);
-        if (c.knee != 0) EXPECT_EQ(slider->getKneeValue(), c.knee);
+        if (c.knee != 0) {
+            EXPECT_EQ(slider->getKneeValue(), c.knee);
+        }
         EXPECT_EQ(slider->isDoubleSlider(), c.doubleSlider);
-        if (c.doubleSlider) EXPECT_EQ(slider->getSecondValue(), c.second);
+        if (c.doubleSlider) {
+            EXPECT_EQ(slider->getSecondValue(), c.second);
+        }
         EXPECT_EQ(slider->getHandlesMayCross(), c.mayCross);
     }
     // Move's field takes no amount below nothing but any amount above the track's end.

@@ -26,6 +26,7 @@
 #include "objects/warps/warp_instance.h"
 #include "platform/ui/test_input.h"
 #include "platform/ui/window.h"
+#include "tests/app/anim_controls/anim_page_test_support.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_cap_ed.h"
@@ -62,26 +63,8 @@ const char* groupName(Group g) {
     return "";
 }
 
-class AnimPosePagesTest : public tktest::ToolkitTest {
+class AnimPosePagesTest : public anim_page_test::AnimPageTest {
   protected:
-    void SetUp() override {
-        ToolkitTest::SetUp();
-        // A window the whole panel fits in, so that a click anywhere on it reaches its control.
-        vqWindow* host = top("host", {0, 0, 1100, 500});
-        // The Advanced set: its pane takes the pages' height.
-        scenes.setAdvancedAnimControls(true);
-        panel = std::make_unique<OrvikAnimControlPanel>(
-            vqRect(0, 0, OrvikAnimControlPanel::kContentWidth,
-                   OrvikAnimControlPanel::kContentHeight),
-            host, scenes, nullptr);
-        panel->show();
-        test::pumpUntilIdle();
-    }
-    void TearDown() override {
-        panel.reset();
-        ToolkitTest::TearDown();
-    }
-
     vqTabbedWindow* groupOf(Group g) {
         ObjectPosePage& pose = panel->objectPose();
         switch (g) {
@@ -100,52 +83,11 @@ class AnimPosePagesTest : public tktest::ToolkitTest {
         }
         return nullptr;
     }
-
-    template <typename T>
-    T* control(int id) {
-        T* found = panel->findControlAs<T>(id);
-        EXPECT_NE(found, nullptr) << "no control " << id << " of the type asked";
-        return found;
-    }
-
-    OrvikSceneManager scenes;
-    std::unique_ptr<OrvikAnimControlPanel> panel;
 };
 
-vqRect rectOf(const vqWindow* w) {
-    vqRect r;
-    w->getRect(r);
-    return r;
-}
-
-// The id a window is addressed by: a control's command id, else (an edit field) its window id.
-int commandIdOf(const vqWindow* w) {
-    return w->getId() ? w->getId() : w->getWindowId();
-}
-
-// The window's own shown flag, whatever its groups show.
-bool ownHidden(vqWindow* w) {
-    return !(platform::winStyles(w->getNativeHandle()) & platform::WinStyle::Visible);
-}
-
-// Help texts are kept with their line breaks as new lines.
-std::string keptText(std::string text) {
-    std::replace(text.begin(), text.end(), '\r', '\n');
-    return text;
-}
-
-std::string describeRect(const vqRect& r) {
-    return "(" + std::to_string(r.left()) + ", " + std::to_string(r.top()) + ")-(" +
-           std::to_string(r.right()) + ", " + std::to_string(r.bottom()) + ")";
-}
+using namespace anim_page_test;
 
 // ---------------------------------------------------------------- places and creation order
-
-// A window of a group: its control id (captions -1, fills 0) and rectangle.
-struct PlacedWindow {
-    int id;
-    AnimRect rect;
-};
 
 struct GroupOrderCase {
     Group group;

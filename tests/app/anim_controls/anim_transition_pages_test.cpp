@@ -25,6 +25,7 @@
 #include "platform/ui/paint.h"
 #include "platform/ui/test_input.h"
 #include "platform/ui/window.h"
+#include "tests/app/anim_controls/anim_page_test_support.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/controls/vq_caption.h"
 #include "toolkit/controls/vq_checkbox.h"
@@ -53,25 +54,8 @@ const char* transitionGroupName(TransitionGroup g) {
     return "";
 }
 
-class AnimTransitionPagesTest : public tktest::ToolkitTest {
+class AnimTransitionPagesTest : public anim_page_test::AnimPageTest {
   protected:
-    void SetUp() override {
-        ToolkitTest::SetUp();
-        vqWindow* host = top("host", {0, 0, 1100, 500});
-        // The Advanced set: its pane holds the transition pages.
-        scenes.setAdvancedAnimControls(true);
-        panel = std::make_unique<OrvikAnimControlPanel>(
-            vqRect(0, 0, OrvikAnimControlPanel::kContentWidth,
-                   OrvikAnimControlPanel::kContentHeight),
-            host, scenes, nullptr);
-        panel->show();
-        test::pumpUntilIdle();
-    }
-    void TearDown() override {
-        panel.reset();
-        ToolkitTest::TearDown();
-    }
-
     vqTabbedWindow* groupOf(TransitionGroup g) {
         ObjectTransitionPage& page = panel->objectTransition();
         switch (g) {
@@ -86,57 +70,17 @@ class AnimTransitionPagesTest : public tktest::ToolkitTest {
         }
         return nullptr;
     }
-
-    template <typename T>
-    T* control(int id) {
-        T* found = panel->findControlAs<T>(id);
-        EXPECT_NE(found, nullptr) << "no control " << id << " of the type asked";
-        return found;
-    }
-
-    OrvikSceneManager scenes;
-    std::unique_ptr<OrvikAnimControlPanel> panel;
 };
 
-vqRect transitionRectOf(const vqWindow* w) {
-    vqRect r;
-    w->getRect(r);
-    return r;
-}
-
-// The id a window is addressed by: a control's command id, else its window id (captions -1).
-int transitionIdOf(const vqWindow* w) {
-    return w->getId() ? w->getId() : w->getWindowId();
-}
-
-bool transitionOwnHidden(vqWindow* w) {
-    return !(platform::winStyles(w->getNativeHandle()) & platform::WinStyle::Visible);
-}
-
-// Texts are kept with their line breaks as new lines.
-std::string transitionKeptText(std::string text) {
-    std::replace(text.begin(), text.end(), '\r', '\n');
-    return text;
-}
-
-std::string describeTransitionRect(const vqRect& r) {
-    return "(" + std::to_string(r.left()) + ", " + std::to_string(r.top()) + ")-(" +
-           std::to_string(r.right()) + ", " + std::to_string(r.bottom()) + ")";
-}
+using namespace anim_page_test;
 
 // ---------------------------------------------------------------- places and creation order
-
-// A window of a group: its control id (captions -1, fills 0) and rectangle.
-struct TransitionPlacedWindow {
-    int id;
-    AnimRect rect;
-};
 
 struct TransitionOrderCase {
     TransitionGroup group;
     // The group's first and last windows and, between them in their order, those whose place
     // or order is easy to get wrong.
-    std::vector<TransitionPlacedWindow> sampled;
+    std::vector<PlacedWindow> sampled;
 };
 
 TEST_F(AnimTransitionPagesTest, EachGroupHoldsItsWindowsInCreationOrderAtTheirPlaces) {
@@ -209,24 +153,24 @@ TEST_F(AnimTransitionPagesTest, EachGroupHoldsItsWindowsInCreationOrderAtTheirPl
             if (!dynamic_cast<const OrvikAnimPane*>(child)) children.push_back(child);
         }
         ASSERT_FALSE(children.empty());
-        auto matches = [](const vqWindow* w, const TransitionPlacedWindow& p) {
-            return transitionIdOf(w) == p.id &&
-                   transitionRectOf(w) ==
+        auto matches = [](const vqWindow* w, const PlacedWindow& p) {
+            return commandIdOf(w) == p.id &&
+                   rectOf(w) ==
                        vqRect(p.rect.left, p.rect.top, p.rect.right, p.rect.bottom);
         };
         EXPECT_TRUE(matches(children.front(), c.sampled.front()))
-            << "first: " << transitionIdOf(children.front()) << " "
-            << describeTransitionRect(transitionRectOf(children.front()));
+            << "first: " << commandIdOf(children.front()) << " "
+            << describeRect(rectOf(children.front()));
         EXPECT_TRUE(matches(children.back(), c.sampled.back()))
-            << "last: " << transitionIdOf(children.back()) << " "
-            << describeTransitionRect(transitionRectOf(children.back()));
+            << "last: " << commandIdOf(children.back()) << " "
+            << describeRect(rectOf(children.back()));
         size_t next = 0;
-        for (const TransitionPlacedWindow& p : c.sampled) {
+        for (const PlacedWindow& p : c.sampled) {
             while (next < children.size() && !matches(children[next], p))
                 ++next;
             ASSERT_LT(next, children.size())
                 << "not found in order: " << p.id << " "
-                << describeTransitionRect(
+                << describeRect(
                        vqRect(p.rect.left, p.rect.top, p.rect.right, p.rect.bottom));
             ++next;
         }
@@ -316,7 +260,7 @@ TEST_F(AnimTransitionPagesTest, PresetMenusHoldSaveRenameDeleteAndASeparator) {
             EXPECT_EQ(menu->submenuAt(i)->itemCount(), 0);
         }
         EXPECT_EQ(menu->valueAt(3), kMenuSeparatorValue);
-        EXPECT_EQ(std::string(menu->getHelpText()), transitionKeptText(c.help));
+        EXPECT_EQ(std::string(menu->getHelpText()), keptText(c.help));
     }
 }
 
@@ -425,7 +369,7 @@ TEST_F(AnimTransitionPagesTest, KeyframeBasedBoxIsFilledWithTheHeadingsColour) {
     vqCheckbox* box = panel->objectTransition().keyframeBased;
     ASSERT_NE(box, nullptr);
     // The box's right end, past its label.
-    const vqRect r = transitionRectOf(box);
+    const vqRect r = rectOf(box);
     const auto pixel = platform::windowPixel(box->getNativeHandle(), {r.width() - 2, 1});
     ASSERT_TRUE(pixel.has_value());
     EXPECT_EQ(int(pixel->r), 159);
@@ -464,7 +408,7 @@ TEST_F(AnimTransitionPagesTest, ControlsTheActionDecidesStartHiddenOrDisabled) {
     for (const StateCase& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NE(c.window, nullptr);
-        EXPECT_EQ(transitionOwnHidden(c.window), c.hidden);
+        EXPECT_EQ(ownHidden(c.window), c.hidden);
         EXPECT_EQ(disabledOf(c.window), c.disabled);
     }
     // Each tab's own button is on in its row.
@@ -493,7 +437,7 @@ TEST_F(AnimTransitionPagesTest, EachPagesTabOrderIsItsListOfIds) {
         ASSERT_NE(group, nullptr);
         std::vector<int> ids;
         for (int i = 0; i < group->controlCount(); ++i)
-            ids.push_back(transitionIdOf(group->controlAt(i)));
+            ids.push_back(commandIdOf(group->controlAt(i)));
         EXPECT_EQ(ids, c.ids);
     }
 }
@@ -531,9 +475,9 @@ TEST_F(AnimTransitionPagesTest, TipsAndHelpTextsGoToTheirControls) {
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NE(c.window, nullptr);
-        EXPECT_EQ(std::string(c.window->getHelpText()), transitionKeptText(c.help));
+        EXPECT_EQ(std::string(c.window->getHelpText()), keptText(c.help));
         // The tip shown starts with the control's own tip (the help text follows it).
-        EXPECT_EQ(std::string(c.window->getToolTip()).rfind(transitionKeptText(c.tip), 0), 0u)
+        EXPECT_EQ(std::string(c.window->getToolTip()).rfind(keptText(c.tip), 0), 0u)
             << c.window->getToolTip();
     }
 }
@@ -558,7 +502,7 @@ TEST_F(AnimTransitionPagesTest, TheStringTablesTextsAreThePagesOwn) {
         for (int i = 0; i < literal[g]->childCount(); ++i) {
             vqWindow* a = literal[g]->childAt(i);
             vqWindow* b = table[g]->childAt(i);
-            SCOPED_TRACE(transitionIdOf(a));
+            SCOPED_TRACE(commandIdOf(a));
             EXPECT_STREQ(b->getName(), a->getName());
             if (auto* box = dynamic_cast<vqCheckbox*>(a)) {
                 EXPECT_STREQ(dynamic_cast<vqCheckbox*>(b)->getLabel(), box->getLabel());

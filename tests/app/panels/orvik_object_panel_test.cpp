@@ -601,7 +601,9 @@ TEST_F(OrvikObjectPanelRefreshTest, ExtrudedObjectsAndFlagsShowThePageOfTheirFac
         SCOPED_TRACE(c.object->getName());
         select(c.object);
         EXPECT_EQ(panel->getCurrentPage(), &panel->page(c.page));
-        if (c.title) EXPECT_EQ(title(), c.title);
+        if (c.title) {
+            EXPECT_EQ(title(), c.title);
+        }
         EXPECT_EQ(panel->getReloadButton()->isHidden(), !c.fileButtons);
         EXPECT_EQ(panel->getFileNameLabel()->isHidden(), !c.fileButtons);
         EXPECT_EQ(panel->getEditTextButton()->isHidden(), !c.editText);

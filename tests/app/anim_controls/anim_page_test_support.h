@@ -1,0 +1,86 @@
+#pragma once
+// What the tests of the Animation Controls' pages share: the real panel in the Advanced set on a
+// host window of the headless layer that it fits in whole (so that a click anywhere on it reaches
+// its control), a typed lookup of a control by id, and the few reads of a window the tables of
+// places, states and texts compare.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "app/anim_controls/anim_page_builder.h"
+#include "app/anim_controls/orvik_anim_control_panel.h"
+#include "document/scene_manager.h"
+#include "platform/ui/test_input.h"
+#include "platform/ui/window.h"
+#include "tests/toolkit/toolkit_fixture.h"
+
+namespace anim_page_test {
+
+class AnimPageTest : public tktest::ToolkitTest {
+  protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        vqWindow* host = top("host", {0, 0, 1100, 500});
+        // The Advanced set: its pane holds the pages at their height.
+        scenes.setAdvancedAnimControls(true);
+        panel = std::make_unique<OrvikAnimControlPanel>(
+            vqRect(0, 0, OrvikAnimControlPanel::kContentWidth,
+                   OrvikAnimControlPanel::kContentHeight),
+            host, scenes, nullptr);
+        panel->show();
+        platform::test::pumpUntilIdle();
+    }
+    void TearDown() override {
+        panel.reset();
+        ToolkitTest::TearDown();
+    }
+
+    template <typename T>
+    T* control(int id) {
+        T* found = panel->findControlAs<T>(id);
+        EXPECT_NE(found, nullptr) << "no control " << id << " of the type asked";
+        return found;
+    }
+
+    OrvikSceneManager scenes;
+    std::unique_ptr<OrvikAnimControlPanel> panel;
+};
+
+inline vqRect rectOf(const vqWindow* w) {
+    vqRect r;
+    w->getRect(r);
+    return r;
+}
+
+// The id a window is addressed by: a control's command id, else (an edit field, a caption) its
+// window id.
+inline int commandIdOf(const vqWindow* w) {
+    return w->getId() ? w->getId() : w->getWindowId();
+}
+
+// The window's own shown flag, whatever its groups show.
+inline bool ownHidden(vqWindow* w) {
+    return !(platform::winStyles(w->getNativeHandle()) & platform::WinStyle::Visible);
+}
+
+// Texts are kept with their line breaks as new lines.
+inline std::string keptText(std::string text) {
+    std::replace(text.begin(), text.end(), '\r', '\n');
+    return text;
+}
+
+inline std::string describeRect(const vqRect& r) {
+    return "(" + std::to_string(r.left()) + ", " + std::to_string(r.top()) + ")-(" +
+           std::to_string(r.right()) + ", " + std::to_string(r.bottom()) + ")";
+}
+
+// A window of a group: its control id (captions -1, fills 0) and rectangle.
+struct PlacedWindow {
+    int id;
+    AnimRect rect;
+};
+
+}  // namespace anim_page_test
