@@ -294,11 +294,13 @@ vqPoint shaderDialogPlace(vqWindow& dialog) {
 }  // namespace
 
 Transform OrvikShaderBlock::editTransform(const Transform& current, int dialogCommandId) {
+    // Kept apart: the dialog's live changes reach the shader the transform given may belong to.
+    const Transform before = current;
     OrvikTransformDialog dialog(shaderDialogRect(*this, dialogMemory.transformAt), "Transform",
                                 false, false, this, dialogCommandId, true);
     dialog.setAutoApply(dialogMemory.transformAutoApply);
     // The dialog shows the size of the texture on the tile: the mapping's scale turned over.
-    Transform shown = current;
+    Transform shown = before;
     Vector3 scale = shown.getScale();
     for (int axis = 0; axis < 3; ++axis)
         if (scale[axis] != 0.0) scale[axis] = 1.0 / scale[axis];
@@ -307,13 +309,13 @@ Transform OrvikShaderBlock::editTransform(const Transform& current, int dialogCo
     std::shared_ptr<const bool> alive = lifeToken();
     transformDialog_ = &dialog;
     vqRunModalLoop(&dialog);
-    if (!*alive) return current;
+    if (!*alive) return before;
     transformDialog_ = nullptr;
     dialogMemory.transformAt = shaderDialogPlace(dialog);
     dialogMemory.transformAutoApply = dialog.isAutoApply();
-    if (!dialog.isAccepted()) return current;
+    if (!dialog.isAccepted()) return before;
     const Transform edited = dialog.readTransform(nullptr, nullptr, nullptr, true);
-    return isFiniteTransform(edited) ? edited : current;
+    return isFiniteTransform(edited) ? edited : before;
 }
 
 double OrvikShaderBlock::editBlur(double current, int dialogCommandId) {
