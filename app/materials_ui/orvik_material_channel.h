@@ -89,12 +89,20 @@ class OrvikMaterialChannel : public vqTwirlyPane {
     // Every change of a control or entry of the row; each kind handles its own ids after the
     // common ones. Always handled.
     bool onControlChange(vqControl& control, const vqControlChange& change) override;
+    // What the host asks of the row by command (vqWindow::sendCommand): kAddButtonId with a
+    // position does what the add button does for it (above 0: a new entry there, selected; 0: at
+    // the bottom; below 0: an image entry at the bottom with its editor open); the delete
+    // button's id (OrvikShaderBlock::kDeleteId) deletes the entry whose block thumbnail is
+    // selected, as its own delete button would. Other commands are the pane's.
+    bool onCommand(vqEvent& event) override;
     // The tree lines, while open.
     void drawContents(vqDevice& device) override;
 
     // ---------------------------------------------------------------- the channel shown
     // Makes the channel the edited one (never null; not owned) and rebuilds the entries from its
-    // layers, the thumbnail and the twirl (shown only with entries, the open state kept).
+    // layers, the thumbnail and the twirl (shown only with entries, the open state kept). The
+    // thumbnail shows the row as it stands: the host sets the on/off box and the kind's values
+    // first (or composes the thumbnail again after).
     void setChannel(MaterialChannel* channel);
     MaterialChannel* getChannel() const { return channel_; }
     // The on/off box: its label (the channel's name), its state without a word to the host.
@@ -185,6 +193,7 @@ class OrvikMaterialChannel : public vqTwirlyPane {
 
   private:
     bool onEntryChange(OrvikShaderBlock& entry, const vqControlChange& change);
+    void deleteEntry(int index, int part);
     void onAddButton(int position);
     void onThumbnailSelected();
     void showTwirlForEntries();

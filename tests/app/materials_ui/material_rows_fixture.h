@@ -33,7 +33,7 @@ namespace materialrows {
 namespace test = platform::test;
 
 inline constexpr int kShownRowId = 100;
-inline constexpr int kShownRowWidth = 330;
+inline constexpr int kShownRowWidth = 343;  // as wide as the Material Editor makes them
 
 // A layer of one shader, a ShaderColor of the colour.
 inline std::unique_ptr<ShaderBlock> colourLayer(float r, float g, float b, float a = 1.0f) {

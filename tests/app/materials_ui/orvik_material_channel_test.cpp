@@ -216,6 +216,30 @@ TEST_F(MaterialChannelTest, TheAddButtonAppendsTheChannelsDefaultLayerAndOpensTh
     EXPECT_EQ(heard(), (std::vector<std::string>{"part 100003: int 9", "part 100003: int 10"}));
 }
 
+TEST_F(MaterialChannelTest, TheHostsCommandsAddAtAPlaceAndDeleteTheSelectedEntry) {
+    auto* row = makeBumpRow(3);
+    // Nothing selected: the delete command deletes nothing.
+    row->sendCommand(B::kDeleteId, 0);
+    EXPECT_EQ(row->getBlockCount(), 3);
+    EXPECT_TRUE(heard().empty());
+    // A new entry after the second one, selected.
+    row->sendCommand(C::kAddButtonId, 2);
+    ASSERT_EQ(row->getBlockCount(), 4);
+    int index = -1;
+    EXPECT_EQ(row->getSelectedBlockControl(&index), row->getBlock(2));
+    EXPECT_EQ(index, 2);
+    EXPECT_FLOAT_EQ(entryGreys(*row)[3], 0.3f);
+    const std::vector<std::string> added = heard();
+    ASSERT_FALSE(added.empty());
+    EXPECT_EQ(added.front(), "part 5: int -12345");
+    EXPECT_EQ(added.back(), "part 5: int 1");
+    // The selected entry deleted, as its own button would.
+    row->sendCommand(B::kDeleteId, 0);
+    EXPECT_EQ(row->getBlockCount(), 3);
+    EXPECT_EQ(row->getSelectedBlockControl(nullptr), nullptr);
+    EXPECT_EQ(heard(), (std::vector<std::string>{"part 100002: int -12345", "part 100002: int 1"}));
+}
+
 TEST_F(MaterialChannelTest, TheFirstClickOnAnEmptyThumbnailAddsAnImageEntry) {
     auto* row = makeBumpRow(0);
     // The image's editor opens at once (the program binds no image chooser to it yet: it

@@ -37,7 +37,7 @@ using B = OrvikShaderBlock;
 namespace test = platform::test;
 
 constexpr int kShownEntryId = 100000;
-constexpr int kShownEntryWidth = 297;
+constexpr int kShownEntryWidth = 310;  // in a row as wide as the Material Editor makes them
 
 class ShaderBlockTest : public materialrows::MaterialRowsTest {
   protected:
