@@ -31,7 +31,7 @@ namespace {
 
 constexpr int kMaterialRowId = 100;
 
-std::unique_ptr<ShaderBlock> solidLayer(float r, float g, float b) {
+std::unique_ptr<ShaderBlock> materialRowSolidLayer(float r, float g, float b) {
     auto layer = std::make_unique<ShaderBlock>();
     auto shader = std::make_unique<ShaderColor>();
     shader->setColor(ColorF{r, g, b, 1.0f});
@@ -101,8 +101,8 @@ TEST_F(MaterialRowDisplayTest, TheThumbnailFollowsALayerSwitchedOffAndItsOpacity
     window_->logOther = false;
     // Blue over yellow, no base colour: the thumbnail shows the top layer.
     channel.setUseBaseColor(false);
-    channel.addLayer(solidLayer(0, 0, 1).get());
-    channel.addLayer(solidLayer(1, 1, 0).get());
+    channel.addLayer(materialRowSolidLayer(0, 0, 1).get());
+    channel.addLayer(materialRowSolidLayer(1, 1, 0).get());
     row = std::make_unique<OrvikMaterialChannelColor>(vqRect(10, 10, 353, 55), window_,
                                                       kMaterialRowId, 45, false);
     row->setChannelLabel("Color");

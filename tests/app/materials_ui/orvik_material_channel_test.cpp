@@ -36,7 +36,7 @@ using B = OrvikShaderBlock;
 namespace test = platform::test;
 
 // A bump channel (layers as intensities) of grey layers 0.1, 0.2, ... from the top.
-void fillChannel(MaterialChannel& channel, int layers) {
+void fillBumpChannel(MaterialChannel& channel, int layers) {
     for (int i = 0; i < layers; ++i) {
         const float grey = 0.1f * float(i + 1);
         channel.addLayer(colourLayer(grey, grey, grey).get());
@@ -53,11 +53,11 @@ std::vector<float> entryGreys(const C& row) {
     return greys;
 }
 
-class MaterialChannelTest : public materialrows::MaterialRowsTest {
+class ChannelRowTest : public materialrows::MaterialRowsTest {
   protected:
     OrvikMaterialChannelSingleSlider* makeBumpRow(int layers) {
         bump = std::make_unique<MaterialChannelBump>();
-        fillChannel(*bump, layers);
+        fillBumpChannel(*bump, layers);
         auto* row = makeRow<OrvikMaterialChannelSingleSlider>(45, true);
         row->setChannel(bump.get());
         row->setActive(true);
@@ -74,7 +74,7 @@ class MaterialChannelTest : public materialrows::MaterialRowsTest {
     std::unique_ptr<MaterialChannelBump> bump;
 };
 
-TEST_F(MaterialChannelTest, EachKindsHeaderStandsAtItsPlaces) {
+TEST_F(ChannelRowTest, EachKindsHeaderStandsAtItsPlaces) {
     auto* colour = makeRow<OrvikMaterialChannelColor>(45, false);
     auto* single = makeRow<OrvikMaterialChannelSingleSlider>(45, true, 60);
     auto* twoValues = makeRow<OrvikMaterialChannelDoubleSlider>(56, false, 120);
@@ -118,7 +118,7 @@ TEST_F(MaterialChannelTest, EachKindsHeaderStandsAtItsPlaces) {
     EXPECT_TRUE(heard().empty());
 }
 
-TEST_F(MaterialChannelTest, AChannelBecomesEntriesLaidOutBelowTheHeader) {
+TEST_F(ChannelRowTest, AChannelBecomesEntriesLaidOutBelowTheHeader) {
     struct Case {
         int layers;
         bool twirlShown;
@@ -147,7 +147,7 @@ TEST_F(MaterialChannelTest, AChannelBecomesEntriesLaidOutBelowTheHeader) {
     }
 }
 
-TEST_F(MaterialChannelTest, TheEntriesButtonsMoveAndDeleteAndTheHostHearsEachChange) {
+TEST_F(ChannelRowTest, TheEntriesButtonsMoveAndDeleteAndTheHostHearsEachChange) {
     struct Case {
         const char* name;
         int entry, button;
@@ -184,7 +184,7 @@ TEST_F(MaterialChannelTest, TheEntriesButtonsMoveAndDeleteAndTheHostHearsEachCha
     }
 }
 
-TEST_F(MaterialChannelTest, DeletingTheLastEntryClosesThePaneAndHidesTheTwirl) {
+TEST_F(ChannelRowTest, DeletingTheLastEntryClosesThePaneAndHidesTheTwirl) {
     auto* row = makeBumpRow(1);
     clickEntry(row, 0, B::kDeleteId);
     EXPECT_EQ(row->getBlockCount(), 0);
@@ -197,7 +197,7 @@ TEST_F(MaterialChannelTest, DeletingTheLastEntryClosesThePaneAndHidesTheTwirl) {
     EXPECT_FALSE(row->removeBlock(-1));
 }
 
-TEST_F(MaterialChannelTest, TheAddButtonAppendsTheChannelsDefaultLayerAndOpensThePane) {
+TEST_F(ChannelRowTest, TheAddButtonAppendsTheChannelsDefaultLayerAndOpensThePane) {
     auto* row = makeBumpRow(2);
     row->setActive(false);
     click(row->getAddButton(), {5, 5});
@@ -216,7 +216,7 @@ TEST_F(MaterialChannelTest, TheAddButtonAppendsTheChannelsDefaultLayerAndOpensTh
     EXPECT_EQ(heard(), (std::vector<std::string>{"part 100003: int 9", "part 100003: int 10"}));
 }
 
-TEST_F(MaterialChannelTest, TheHostsCommandsAddAtAPlaceAndDeleteTheSelectedEntry) {
+TEST_F(ChannelRowTest, TheHostsCommandsAddAtAPlaceAndDeleteTheSelectedEntry) {
     auto* row = makeBumpRow(3);
     // Nothing selected: the delete command deletes nothing.
     row->sendCommand(B::kDeleteId, 0);
@@ -240,7 +240,7 @@ TEST_F(MaterialChannelTest, TheHostsCommandsAddAtAPlaceAndDeleteTheSelectedEntry
     EXPECT_EQ(heard(), (std::vector<std::string>{"part 100002: int -12345", "part 100002: int 1"}));
 }
 
-TEST_F(MaterialChannelTest, TheFirstClickOnAnEmptyThumbnailAddsAnImageEntry) {
+TEST_F(ChannelRowTest, TheFirstClickOnAnEmptyThumbnailAddsAnImageEntry) {
     auto* row = makeBumpRow(0);
     // The image's editor opens at once (the program binds no image chooser to it yet: it
     // chooses nothing).
@@ -261,7 +261,7 @@ TEST_F(MaterialChannelTest, TheFirstClickOnAnEmptyThumbnailAddsAnImageEntry) {
     EXPECT_EQ(heard(), (std::vector<std::string>{"part 3: int 9"}));
 }
 
-TEST_F(MaterialChannelTest, ThumbnailsAreSelectedOneAtATimeWhenTheHostClearsTheOthers) {
+TEST_F(ChannelRowTest, ThumbnailsAreSelectedOneAtATimeWhenTheHostClearsTheOthers) {
     auto* row = makeBumpRow(2);
     // The host keeps one selection, as the Material Editor does: it clears every thumbnail when
     // a row says one is about to be selected.
@@ -298,10 +298,10 @@ TEST_F(MaterialChannelTest, ThumbnailsAreSelectedOneAtATimeWhenTheHostClearsTheO
     EXPECT_FALSE(row->replaceSelectedShader(&image));
 }
 
-TEST_F(MaterialChannelTest, StoringWritesTheEntriesLayersIntoTheChannelOneForOne) {
+TEST_F(ChannelRowTest, StoringWritesTheEntriesLayersIntoTheChannelOneForOne) {
     auto* row = makeBumpRow(3);
     MaterialChannelBump other;
-    fillChannel(other, 5);
+    fillBumpChannel(other, 5);
     row->storeLayers(&other);
     ASSERT_EQ(other.getLayerCount(), 3);
     for (int i = 0; i < 3; ++i)
@@ -322,7 +322,7 @@ TEST_F(MaterialChannelTest, StoringWritesTheEntriesLayersIntoTheChannelOneForOne
 
 // What the host hears of each change to the header's controls: one notice that a change is
 // coming, then the change, with a drag's phases.
-TEST_F(MaterialChannelTest, TheHeadersControlsTellTheHostOfEachChange) {
+TEST_F(ChannelRowTest, TheHeadersControlsTellTheHostOfEachChange) {
     auto* colour = makeRow<OrvikMaterialChannelColor>(45, false);
     click(colour->baseColorBox(), {5, 8});
     EXPECT_TRUE(colour->isBaseColorOn());
@@ -352,7 +352,7 @@ TEST_F(MaterialChannelTest, TheHeadersControlsTellTheHostOfEachChange) {
     EXPECT_EQ(drag.back(), "ends part 200: int 2");
 }
 
-TEST_F(MaterialChannelTest, AnEntrysEditReachesTheChannelAsThatFieldAlone) {
+TEST_F(ChannelRowTest, AnEntrysEditReachesTheChannelAsThatFieldAlone) {
     struct Case {
         const char* name;
         std::function<void(B&)> work;

@@ -39,7 +39,7 @@ namespace test = platform::test;
 constexpr int kShownEntryId = 100000;
 constexpr int kShownEntryWidth = 310;  // in a row as wide as the Material Editor makes them
 
-class ShaderBlockTest : public materialrows::MaterialRowsTest {
+class ShaderEntryTest : public materialrows::MaterialRowsTest {
   protected:
     void TearDown() override {
         entry.reset();
@@ -59,7 +59,7 @@ class ShaderBlockTest : public materialrows::MaterialRowsTest {
     std::unique_ptr<B> entry;
 };
 
-TEST_F(ShaderBlockTest, ItsControlsStandAtTheirPlacesWithTheirPictures) {
+TEST_F(ShaderEntryTest, ItsControlsStandAtTheirPlacesWithTheirPictures) {
     make();
     const int w = kShownEntryWidth;
     struct Case {
@@ -124,7 +124,7 @@ TEST_F(ShaderBlockTest, ItsControlsStandAtTheirPlacesWithTheirPictures) {
     EXPECT_EQ(entry->alphaThumbnail()->getPicture()->pixel(10, 10), 0xFFFFFF);
 }
 
-TEST_F(ShaderBlockTest, LoadingALayerShowsItsSettingsAndKeepsTheEntrysOwnAlphaReading) {
+TEST_F(ShaderEntryTest, LoadingALayerShowsItsSettingsAndKeepsTheEntrysOwnAlphaReading) {
     make();
     auto layer = colourLayer(0, 1, 0);
     layer->setActive(false);
@@ -158,7 +158,7 @@ TEST_F(ShaderBlockTest, LoadingALayerShowsItsSettingsAndKeepsTheEntrysOwnAlphaRe
     EXPECT_TRUE(entry->blendControl()->getMenu()->getSelectedValue() == kBlendOverlay);
 }
 
-TEST_F(ShaderBlockTest, EachControlChangesExactlyItsFieldAndTellsTheParent) {
+TEST_F(ShaderEntryTest, EachControlChangesExactlyItsFieldAndTellsTheParent) {
     struct Case {
         const char* name;
         std::function<void()> work;
@@ -241,19 +241,19 @@ Transform scaled(const Vector3& scale) {
 
 }  // namespace shaderdialogs
 
-class ShaderBlockDialogTest : public ShaderBlockTest {
+class ShaderEntryDialogTest : public ShaderEntryTest {
   protected:
     void SetUp() override {
-        ShaderBlockTest::SetUp();
+        ShaderEntryTest::SetUp();
         OrvikTransformDialog::scaleLinked = false;  // each scale typed on its own
     }
     void TearDown() override {
         OrvikTransformDialog::scaleLinked = true;
-        ShaderBlockTest::TearDown();
+        ShaderEntryTest::TearDown();
     }
 };
 
-TEST_F(ShaderBlockDialogTest, TheTransformDialogShowsTheTexturesSizeAndStoresTheMappingBack) {
+TEST_F(ShaderEntryDialogTest, TheTransformDialogShowsTheTexturesSizeAndStoresTheMappingBack) {
     struct Case {
         const char* name;
         Vector3 scale;
@@ -306,7 +306,7 @@ TEST_F(ShaderBlockDialogTest, TheTransformDialogShowsTheTexturesSizeAndStoresThe
     EXPECT_NE(B::dialogMemory.transformAt, vqPoint(-10000, -10000));
 }
 
-TEST_F(ShaderBlockDialogTest, TheBlurDialogStoresAnAcceptedBlurWithinItsRange) {
+TEST_F(ShaderEntryDialogTest, TheBlurDialogStoresAnAcceptedBlurWithinItsRange) {
     struct Case {
         double typed;
         bool accepted;
@@ -332,7 +332,7 @@ TEST_F(ShaderBlockDialogTest, TheBlurDialogStoresAnAcceptedBlurWithinItsRange) {
     }
 }
 
-TEST_F(ShaderBlockDialogTest, ATransformOrBlurWithoutAShaderOpensNothing) {
+TEST_F(ShaderEntryDialogTest, ATransformOrBlurWithoutAShaderOpensNothing) {
     for (int id : {B::kAlphaTransformId, B::kAlphaBlurId}) {
         make();
         auto layer = colourLayer(1, 0, 0);

@@ -22,7 +22,7 @@ void expectThumbnailPixel(const Rgba& actual, const Rgba& expected, const std::s
         EXPECT_NEAR(actual[c], expected[c], 1e-6) << what << ", channel " << c;
 }
 
-Transform scaledBy(double s) {
+Transform thumbnailScaledBy(double s) {
     Transform t;
     t.setScale({s, s, 1.0});
     return t;
@@ -82,7 +82,7 @@ TEST(ShaderThumbnailPixelsTest, ALayersPicturesFollowItsShadersAndFlags) {
          [] {
              auto l = colourLayer(1, 0, 0);
              l->setRgbRepeat(false);
-             l->getColorShader()->setMappingTransform(scaledBy(2));
+             l->getColorShader()->setMappingTransform(thumbnailScaledBy(2));
              return l;
          },
          false, 0.1, {0, 0, 0, 0}, {0, 0, 0, 0}},
@@ -91,7 +91,7 @@ TEST(ShaderThumbnailPixelsTest, ALayersPicturesFollowItsShadersAndFlags) {
              auto l = colourLayer(1, 0, 0);
              l->setRgbRepeat(false);
              l->setAlphaInverted(true);
-             l->getColorShader()->setMappingTransform(scaledBy(2));
+             l->getColorShader()->setMappingTransform(thumbnailScaledBy(2));
              return l;
          },
          false, 0.1, {0, 0, 0, 0}, {1, 1, 1, 1}},
@@ -172,7 +172,7 @@ TEST_F(ShaderThumbnailPicturesTest, AMappedPictureRepeatsWithRepeatOnAndStopsAtT
     });
     auto layer = imageLayer(path);
     // Twice as small on the tile: u from 0 to 1 samples -0.5 to 1.5.
-    layer->getColorShader()->setMappingTransform(scaledBy(2));
+    layer->getColorShader()->setMappingTransform(thumbnailScaledBy(2));
     vqPicture rgb(36, 32, 24), alpha(36, 32, 24);
     struct Column {
         int x;
