@@ -95,6 +95,8 @@ class OrvikMaterialChannel : public vqTwirlyPane {
     // button's id (OrvikShaderBlock::kDeleteId) deletes the entry whose block thumbnail is
     // selected, as its own delete button would. Other commands are the pane's.
     bool onCommand(vqEvent& event) override;
+    // Only the background: the rows of the editor stand one under the other without frames.
+    bool draw(vqEvent& event) override;
     // The tree lines, while open.
     void drawContents(vqDevice& device) override;
 

@@ -1,5 +1,6 @@
 // The channel row's pictures: the channel thumbnail, composited from the entries' previews the
-// way the channel blends its layers, and the tree lines that join the entries to the header.
+// way the channel blends its layers, the row's drawing and the tree lines that join the entries
+// to the header.
 
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "materials/pixel_compositing.h"
 #include "toolkit/controls/vq_picture_frame.h"
 #include "toolkit/graphics/vq_device.h"
+#include "toolkit/graphics/vq_offscreen_device.h"
 #include "toolkit/graphics/vq_picture.h"
 
 namespace {
@@ -76,6 +78,16 @@ void OrvikMaterialChannel::composeThumbnail(MaterialChannel* channel) {
     }
     thumbnail_->setPicture(&picture);
     thumbnail_->redraw();
+}
+
+// ---------------------------------------------------------------------------- drawing
+
+bool OrvikMaterialChannel::draw(vqEvent&) {
+    vqOffscreenDevice buffer(this);
+    drawBackground(buffer);
+    vqPaintDevice device(this);
+    buffer.copyToDevice(device);
+    return true;
 }
 
 // ---------------------------------------------------------------------------- tree lines
