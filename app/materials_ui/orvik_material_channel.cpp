@@ -283,6 +283,13 @@ bool OrvikMaterialChannel::announceIfStarting(const vqControlChange& change) {
     return starts;
 }
 
+bool OrvikMaterialChannel::reportSliderChange(const vqControlChange& change, int sliderId) {
+    if (change.id != sliderId || !change.holds<double>()) return true;
+    announceIfStarting(change);
+    notifyHost(kSettingChanged, sliderId, change.phase);
+    return true;
+}
+
 bool OrvikMaterialChannel::onControlChange(vqControl& control, const vqControlChange& change) {
     // The twirl, and Tab among the row's controls.
     if (vqTwirlyPane::onControlChange(control, change)) return true;
