@@ -104,6 +104,19 @@ TEST_F(ChannelRowTest, EachKindsHeaderStandsAtItsPlaces) {
     EXPECT_STREQ(colour->getActiveBox()->getLabel(), "Channel");
     EXPECT_STREQ(twoValues->secondSlider()->getName(), "Value 2");
     EXPECT_EQ(colour->getAddButton()->getNormalPicture(), getCachedPicture(C::kAddPicture));
+    // The pictures of the program the rows show, at the sizes their places are made for.
+    struct Picture {
+        int id, width, height;
+    } pictures[] = {{C::kPlaceholderPicture, 36, 32}, {C::kAddPicture, 15, 15},
+                    {C::kTreeKnotPicture, 8, 8},      {B::kStripPicture, 11, 20},
+                    {B::kDeletePicture, 15, 15},      {B::kSettingsPicture, 14, 14}};
+    for (const Picture& p : pictures) {
+        EXPECT_EQ(getCachedPicture(p.id)->getWidth(), p.width) << p.id;
+        EXPECT_EQ(getCachedPicture(p.id)->getHeight(), p.height) << p.id;
+    }
+    // An empty row shows the placeholder as its thumbnail.
+    EXPECT_EQ(colour->getThumbnail()->getPicture()->pixel(10, 10),
+              getCachedPicture(C::kPlaceholderPicture)->pixel(10, 10));
     EXPECT_EQ(*colour->colorSwatch()->getColor(), vqColor(65535, 65535, 65535, vqColor::kRGB));
     EXPECT_EQ(colour->dropper()->getTarget(), colour->colorSwatch());
     // Made closed, the twirl hidden until there are entries, and nothing said to the host.
