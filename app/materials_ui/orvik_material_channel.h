@@ -20,6 +20,8 @@
 // index), and a kSettingChanged from a control being dragged keeps the drag's phase: begins at the
 // press, continues, ends at the release, so that the host merges one drag into one undo step and
 // knows when it is over. kAboutToChange comes once before every change, as a change of its own.
+// While it hears a notice the host stores and composes (storeLayers, composeThumbnail) but does
+// not load the channel again: setChannel deletes the entries, the one reporting among them.
 //
 // Rows are made once by their host and kept; the kinds are in orvik_material_channel_kinds.h.
 // Files: this row's life, stack and commands (orvik_material_channel.cpp), its thumbnail and tree
