@@ -9,10 +9,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/pointer_set.h"
+
 class PointerNumbering {
   public:
     // Room for `expected` pointers without growing.
-    explicit PointerNumbering(int expected = 0) { rehash(slotsFor(expected)); }
+    explicit PointerNumbering(int expected = 0) {
+        rehash(pointerTableSlots(size_t(expected > 0 ? expected : 0)));
+    }
 
     // The pointer's number; a new pointer takes the next one, and `fresh` (when given) says so.
     int number(const void* key, bool* fresh = nullptr) {
@@ -51,19 +55,7 @@ class PointerNumbering {
     bool empty() const { return count_ == 0; }
 
   private:
-    static size_t slotsFor(int expected) {
-        size_t slots = 16;
-        while (slots < 2 * size_t(expected > 0 ? expected : 0))
-            slots *= 2;
-        return slots;
-    }
-
-    size_t slotOf(const void* key) const {
-        // Fibonacci hashing: the multiply spreads the aligned low bits of addresses over the top
-        // bits, which pick the slot.
-        const uint64_t mixed = uint64_t(reinterpret_cast<uintptr_t>(key)) * 0x9E3779B97F4A7C15ull;
-        return size_t(mixed >> shift_);
-    }
+    size_t slotOf(const void* key) const { return pointerSlot(key, shift_); }
 
     void rehash(size_t slots) {
         std::vector<const void*> keys(slots, nullptr);
@@ -71,9 +63,7 @@ class PointerNumbering {
         keys.swap(keys_);
         numbers.swap(numbers_);
         mask_ = slots - 1;
-        shift_ = 64;
-        for (size_t s = slots; s > 1; s >>= 1)
-            --shift_;
+        shift_ = pointerTableShift(slots);
         for (size_t i = 0; i < keys.size(); ++i) {
             if (numbers[i] < 0) continue;
             size_t at = slotOf(keys[i]);

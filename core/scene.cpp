@@ -165,8 +165,8 @@ bool Scene::removeMember(SceneMember* member, int type) {
         if (array.count() > 0 && *array.fromEnd(0) == member) {
             array.setCount(array.count() - 1);
             // Gaps left before it that now end the array go with it.
-            std::unordered_set<const SceneMember*>& leaving = leaving_[type];
-            while (!leaving.empty() && array.count() > 0 && leaving.erase(*array.fromEnd(0)) > 0)
+            PointerSet& leaving = leaving_[type];
+            while (!leaving.empty() && array.count() > 0 && leaving.erase(*array.fromEnd(0)))
                 array.setCount(array.count() - 1);
             if (leaving.empty()) typesWithGaps_.fetch_and(~(1u << type), std::memory_order_release);
         } else {
@@ -191,12 +191,12 @@ void Scene::closeGapsNow() const {
     for (int type = 0; type < kMemberTypeCount; ++type) {
         if (!(types & (1u << type))) continue;
         PtrArray<SceneMember*>& array = members_[type];
-        std::unordered_set<const SceneMember*>& leaving = leaving_[type];
+        const PointerSet& leaving = leaving_[type];
         SceneMember** kept = std::remove_if(array.begin(), array.end(), [&](SceneMember* member) {
-            return leaving.count(member) != 0;
+            return leaving.contains(member);
         });
         array.setCount(int(kept - array.begin()));
-        leaving.clear();
+        leaving_[type].clear();
     }
     typesWithGaps_.store(0, std::memory_order_release);
 }
@@ -253,7 +253,7 @@ int Scene::indexOfMember(const SceneMember* member, int type) const {
 bool Scene::containsMember(const SceneMember* member) const {
     // The scene's own set is asked rather than the member: callers ask about members that may
     // have been deleted meanwhile (a purge whose deletions take companions with them).
-    return member && memberSet_.count(member) != 0;
+    return memberSet_.contains(member);
 }
 
 const PtrArray<SceneMember*>* Scene::getMemberArray(int type) const {

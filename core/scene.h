@@ -25,13 +25,13 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "core/a_string.h"
 #include "core/change_notices.h"
 #include "core/command_enabler.h"
 #include "core/member_types.h"
 #include "core/name_hash_table.h"
+#include "core/pointer_set.h"
 #include "core/ptr_array.h"
 
 class DAGNode;
@@ -188,12 +188,13 @@ class Scene : public CommandEnabler {
     // The members that left each array from before its end, still in their slots until
     // closeRemovalGaps, and one bit per type that has any. Readers may run on several threads at
     // once (a render pass): the first closes the gaps while the others wait.
-    mutable std::unordered_set<const SceneMember*> leaving_[kMemberTypeCount];
+    mutable PointerSet leaving_[kMemberTypeCount];
     mutable std::atomic<uint32_t> typesWithGaps_{0};
     mutable std::mutex gapsLock_;
     // Every member that is in at least one of the arrays: whether a member is in the scene is
-    // asked for each copy and each purge, and must not search the arrays.
-    std::unordered_set<const SceneMember*> memberSet_;
+    // asked for each copy and each purge, and must not search the arrays. A flat set: asked about
+    // every member of a large scene in turn, it must not miss the cache twice per member.
+    PointerSet memberSet_;
     // Where the last search for a free numbered name of each base stopped, and the vacancy count
     // (NameHashTable::vacancies) then: while nothing was given up since, the numbers below it
     // are all taken and the next search starts there, so naming n members alike costs n, not n².

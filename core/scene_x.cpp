@@ -205,7 +205,7 @@ int SceneX::finishLoading() {
     std::vector<SceneMember*> read;
     read.swap(loadOrder_);
     for (SceneMember* member : read) {
-        if (loading_.count(member) > 0) member->finishLoad();
+        if (loading_.contains(member)) member->finishLoad();
     }
     loading_.clear();
     loadCompanions_.clear();
@@ -213,11 +213,11 @@ int SceneX::finishLoading() {
 }
 
 bool SceneX::isLoadCompanion(const SceneMember* member) const {
-    return loadCompanions_.count(member) > 0;
+    return loadCompanions_.contains(member);
 }
 
 bool SceneX::isBeingLoaded(const SceneMember* member) const {
-    return loading_.count(member) > 0 || readFromLastInput_.count(member) > 0;
+    return loading_.contains(member) || readFromLastInput_.contains(member);
 }
 
 bool SceneX::removeMember(SceneMember* member, int type) {

@@ -24,9 +24,9 @@
 // members in use, or with the write-all flag every member whose name does not begin with "__".
 
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
+#include "core/pointer_set.h"
 #include "core/scene.h"
 
 class CommandIO;
@@ -146,15 +146,15 @@ class SceneX : public Scene {
     void markDefaults();
 
     // The members the reader made since the last finishLoading; asked about for every member read.
-    std::unordered_set<const SceneMember*> loading_;
+    PointerSet loading_;
     // The members read from the input read last (CommandIO::inputSerial), over all its scene
     // blocks: a name they hold is not taken over by another member of that input.
     uint64_t lastInput_ = 0;
-    std::unordered_set<const SceneMember*> readFromLastInput_;
+    PointerSet readFromLastInput_;
     // The same in the order they were made (entries deleted since are no longer in loading_).
     std::vector<SceneMember*> loadOrder_;
     // The members those members made along with them (their companions), until finishLoading.
-    std::unordered_set<const SceneMember*> loadCompanions_;
+    PointerSet loadCompanions_;
     Root* rootNode_ = nullptr;
     UndoHistory* undo_ = nullptr;
     bool writeAllMembers_ = false;
