@@ -1,9 +1,7 @@
 #include "objects/extrusion_geometry/contour_folds.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <numeric>
 
 #include "objects/extrusion_geometry/contour_offset.h"
 
@@ -14,7 +12,7 @@ namespace {
 constexpr int kFewestGridEdges = 32;
 // Edges per leaf of the tree.
 constexpr int kLeafEdges = 4;
-// The tree's walk keeps one entry per level; a tree split at the median is at most 31 deep.
+// The tree's walk keeps one entry per level; a tree halving its runs is at most 31 deep.
 constexpr int kTreeStack = 64;
 
 }  // namespace
@@ -26,7 +24,6 @@ FoldTest::FoldTest(const std::vector<Vector2>& points, double distance, Storage&
       cellStart_(storage.cellStart),
       cellEdges_(storage.cellEdges),
       fill_(storage.fill),
-      order_(storage.order),
       nodes_(storage.nodes) {
     edges_.clear();
     slotOf_.clear();
@@ -119,11 +116,28 @@ void FoldTest::buildGrid() {
 
 // ---------------------------------------------------------------------------------- the tree
 
+namespace {
+
+// The squared distance from p to a node's chord, the segment from a to b (to a when they
+// coincide).
+double squaredDistanceToChord(const Vector2& p, const Vector2& a, const Vector2& b) {
+    const double dx = b[0] - a[0], dy = b[1] - a[1];
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0.0 ? ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / length2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double ex = p[0] - (a[0] + t * dx), ey = p[1] - (a[1] + t * dy);
+    return ex * ex + ey * ey;
+}
+
+double distanceToChord(const Vector2& p, const Vector2& a, const Vector2& b) {
+    return std::sqrt(squaredDistanceToChord(p, a, b));
+}
+
+}  // namespace
+
 void FoldTest::buildTree() {
     const int count = int(edges_.size());
-    order_.resize(size_t(count));
-    std::iota(order_.begin(), order_.end(), 0);
-    nodes_.reserve(size_t(2 * (count / kLeafEdges) + 1));
+    nodes_.reserve(size_t(2 * (count / kLeafEdges) + 2));
     double magnitude = 0.0;
     for (const Edge& edge : edges_) {
         magnitude = std::fmax(magnitude, std::fmax(std::fabs(edge.a[0]), std::fabs(edge.a[1])));
@@ -136,84 +150,59 @@ void FoldTest::buildTree() {
 int FoldTest::buildNode(int first, int count) {
     const int at = int(nodes_.size());
     nodes_.push_back({});
-    // Bound the edges, and their midpoints for the split
-    Node node = {edges_[order_[first]].a[0], edges_[order_[first]].a[1],
-                 edges_[order_[first]].a[0], edges_[order_[first]].a[1], INT_MAX, first, count};
-    double mx0 = INFINITY, my0 = INFINITY, mx1 = -INFINITY, my1 = -INFINITY;
-    for (int k = first; k < first + count; ++k) {
-        const Edge& edge = edges_[order_[k]];
-        node.x0 = std::fmin(node.x0, std::fmin(edge.a[0], edge.b[0]));
-        node.y0 = std::fmin(node.y0, std::fmin(edge.a[1], edge.b[1]));
-        node.x1 = std::fmax(node.x1, std::fmax(edge.a[0], edge.b[0]));
-        node.y1 = std::fmax(node.y1, std::fmax(edge.a[1], edge.b[1]));
-        node.firstSlot = std::min(node.firstSlot, order_[k]);
-        mx0 = std::fmin(mx0, edge.a[0] + edge.b[0]);
-        mx1 = std::fmax(mx1, edge.a[0] + edge.b[0]);
-        my0 = std::fmin(my0, edge.a[1] + edge.b[1]);
-        my1 = std::fmax(my1, edge.a[1] + edge.b[1]);
-    }
+    Node node = {edges_[size_t(first)].a, edges_[size_t(first + count - 1)].b, 0.0, first, count,
+                 -1};
     if (count <= kLeafEdges) {
-        // Within a leaf the first edge too close is the first found.
-        std::sort(order_.begin() + first, order_.begin() + first + count);
-        nodes_[at] = node;
+        // The distance to the chord is convex along an edge: its ends are its farthest points.
+        for (int k = first; k < first + count; ++k) {
+            const Edge& edge = edges_[size_t(k)];
+            node.stray = std::fmax(node.stray, distanceToChord(edge.a, node.a, node.b));
+            node.stray = std::fmax(node.stray, distanceToChord(edge.b, node.a, node.b));
+        }
+        nodes_[size_t(at)] = node;
         return at;
     }
-    // Split at the median midpoint along the wider spread
-    const int axis = mx1 - mx0 >= my1 - my0 ? 0 : 1;
     const int half = count / 2;
-    std::nth_element(order_.begin() + first, order_.begin() + first + half,
-                     order_.begin() + first + count, [&](int s, int t) {
-                         const double u = edges_[s].a[axis] + edges_[s].b[axis];
-                         const double v = edges_[t].a[axis] + edges_[t].b[axis];
-                         return u < v || (u == v && s < t);
-                     });
-    buildNode(first, half);
-    node.first = buildNode(first + half, count - half);
-    node.count = 0;
-    nodes_[at] = node;
+    const int left = buildNode(first, half);
+    node.second = buildNode(first + half, count - half);
+    // A child's points lie within its stray of its chord, whose points lie no farther from this
+    // chord than the farther of its ends.
+    for (int child : {left, node.second}) {
+        const Node& c = nodes_[size_t(child)];
+        const double ends =
+            std::fmax(distanceToChord(c.a, node.a, node.b), distanceToChord(c.b, node.a, node.b));
+        node.stray = std::fmax(node.stray, ends + c.stray);
+    }
+    nodes_[size_t(at)] = node;
     return at;
 }
 
 bool FoldTest::beyondReach(const Node& node, const Vector2& q) const {
-    // Every edge of the node lies in its box, so none is nearer than the box; the slack keeps a
-    // box that only the rounding of an edge's own distance could bring within reach.
-    const double dx = std::fmax(std::fmax(node.x0 - q[0], q[0] - node.x1), 0.0) - slack_;
-    const double dy = std::fmax(std::fmax(node.y0 - q[1], q[1] - node.y1), 0.0) - slack_;
-    const double gx = std::fmax(dx, 0.0), gy = std::fmax(dy, 0.0);
-    return gx * gx + gy * gy > limit_ * limit_ * (1.0 + 1e-9);
+    // No point of the node's edges is nearer to q than its chord less its stray; the slack keeps
+    // a node that only the rounding of an edge's own distance could bring within reach.
+    const double reach = node.stray + limit_ * (1.0 + 1e-9) + slack_;
+    return squaredDistanceToChord(q, node.a, node.b) > reach * reach;
 }
 
 int FoldTest::firstInTree(const Vector2& q) const {
-    int best = INT_MAX;  // the first slot found too close
     int stack[kTreeStack];
     int top = 0;
     stack[top++] = 0;
     while (top > 0) {
         const int at = stack[--top];
-        const Node& node = nodes_[at];
-        if (node.firstSlot >= best || beyondReach(node, q)) continue;
-        if (node.count > 0) {
+        const Node& node = nodes_[size_t(at)];
+        if (beyondReach(node, q)) continue;
+        if (node.second < 0) {
             for (int k = node.first; k < node.first + node.count; ++k) {
-                const int slot = order_[k];
-                if (slot >= best) break;
-                if (tooClose(edges_[slot], q)) {
-                    best = slot;
-                    break;
-                }
+                if (tooClose(edges_[size_t(k)], q)) return edges_[size_t(k)].index + 1;
             }
             continue;
         }
-        // The child holding the earlier edge is walked first: what it finds rules out more.
-        const int left = at + 1, right = node.first;
-        if (nodes_[left].firstSlot <= nodes_[right].firstSlot) {
-            stack[top++] = right;
-            stack[top++] = left;
-        } else {
-            stack[top++] = left;
-            stack[top++] = right;
-        }
+        // The earlier run is walked first: the first edge found is the first in loop order.
+        stack[top++] = node.second;
+        stack[top++] = at + 1;
     }
-    return best == INT_MAX ? 0 : edges_[best].index + 1;
+    return 0;
 }
 
 }  // namespace contouroffset

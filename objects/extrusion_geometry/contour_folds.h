@@ -10,7 +10,11 @@
 //  - otherwise a uniform grid of about one cell per edge holds each edge in every cell its box
 //    grown by the limit touches, while that stays within 16 entries per edge;
 //  - offsets reaching across many cells (as large as the shape, or a dense loop) go to a tree of
-//    edge boxes, each node knowing the first edge below it, walked first edge first.
+//    runs of consecutive edges. A node bounds its run by the segment joining the run's ends and
+//    how far the run's edges stray from it: along a smooth stretch that is the stretch's
+//    sagitta, far thinner than a box around it, so a point at about the offset distance from a
+//    dense curve (every offset point is) opens only the nodes around its foot, at any density.
+//    The tree is walked in loop order, so the first edge found too close is the answer.
 
 #include <cmath>
 #include <vector>
@@ -27,21 +31,22 @@ class FoldTest {
         Vector2 a, b;
         int index;
     };
-    // A node of the edge tree: the box of its edges, the first edge (slot) below it, and either
-    // its edges (a leaf: `count` slots of the order from `first`) or its second child (its first
-    // child follows it).
+    // A node of the edge tree: the run of slots first .. first + count - 1, every point of whose
+    // edges lies within `stray` of the chord from a to b. A leaf tests its edges; an inner node's
+    // first child follows it and its second child is `second`.
     struct Node {
-        double x0, y0, x1, y1;
-        int firstSlot;
+        Vector2 a, b;
+        double stray;
         int first;
-        int count;  // 0 for an inner node, whose second child is `first`
+        int count;
+        int second;  // -1 for a leaf
     };
 
   public:
     // The arrays of a test, kept by the caller for the next one.
     struct Storage {
         std::vector<Edge> edges;
-        std::vector<int> slotOf, cellStart, cellEdges, fill, order;
+        std::vector<int> slotOf, cellStart, cellEdges, fill;
         std::vector<Node> nodes;
     };
 
@@ -75,10 +80,9 @@ class FoldTest {
     std::vector<int>& cellStart_;  // per cell, then the end
     std::vector<int>& cellEdges_;  // slots of edges_, ascending within each cell
     std::vector<int>& fill_;
-    // The tree (none while it is empty): slots in leaf order, ascending within each leaf.
-    std::vector<int>& order_;
+    // The tree (none while it is empty).
     std::vector<Node>& nodes_;
-    // What a box's distance from a point is lessened by before it rules the box out: far more
+    // What a node's distance from a point is lessened by before it rules the node out: far more
     // than the rounding of the point-to-edge distance at the loop's magnitude.
     double slack_ = 0.0;
 };

@@ -102,6 +102,29 @@ TEST(ContourFolds, FirstEdgeTooCloseMatchesAScanOfEveryEdge) {
     Loop withRepeats = regularPolygon(0, 0, 100, 1000);
     for (int i = 0; i < 1000; i += 7)
         withRepeats.insert(withRepeats.begin() + i, withRepeats[i]);  // edges of no length
+    // Runs of edges too short to be tested inside runs of tested ones.
+    Loop withShortRuns;
+    for (const Vector2& p : regularPolygon(0, 0, 100, 4000)) {
+        withShortRuns.push_back(p);
+        if (withShortRuns.size() % 9 == 0)
+            for (int k = 1; k <= 4; ++k)
+                withShortRuns.push_back({p[0] + 2e-4 * k, p[1] - 1e-4 * k});
+    }
+    // Three turns of a spiral 10 apart, closed by one long edge back to its start: the loop
+    // passes any point several times, far apart along the loop.
+    Loop spiral;
+    for (int i = 0; i < 6000; ++i) {
+        const double a = 6.0 * M_PI * i / 6000;
+        const double r = 50.0 + 30.0 * i / 6000;
+        spiral.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    // Every point in and out by a tenth of the radius: no run of edges is straight.
+    Loop comb;
+    for (int i = 0; i < 4000; ++i) {
+        const double a = 2.0 * M_PI * i / 4000;
+        const double r = i % 2 ? 90.0 : 100.0;
+        comb.push_back({r * std::cos(a), r * std::sin(a)});
+    }
     struct Case {
         const char* name;
         Loop loop;
@@ -114,6 +137,10 @@ TEST(ContourFolds, FirstEdgeTooCloseMatchesAScanOfEveryEdge) {
         {"crenellated ring", crenellatedRing(3000, 30), 8.0},
         {"jagged ring", jagged, 6.0},
         {"circle with repeated points", withRepeats, 30.0},
+        {"circle with runs of untested edges", withShortRuns, 10.0},
+        {"spiral passing a point three times", spiral, 8.0},
+        {"comb of teeth thinner than the offset", comb, 5.0},
+        {"20,000-point circle", regularPolygon(0, 0, 100, 20000), 10.0},
         {"far from the origin", regularPolygon(1e7, -1e7, 100, 3000), 10.0},
         {"no distance", regularPolygon(0, 0, 100, 500), 0.0},
     };
