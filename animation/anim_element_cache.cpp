@@ -43,9 +43,14 @@ void nameMember(NameRef& ref, SceneMember* member) {
     }
     NameHashTable* table = member->getScene()->getNameTable();
     // A list that follows another mostly names what it named already: no look-up by text then.
-    if (ref.getTable() == table && !ref.isEmpty() &&
-        ref.getEntry() == member->getNameRef().getEntry())
+    const NameRef& own = member->getNameRef();
+    if (ref.getTable() == table && !ref.isEmpty() && ref.getEntry() == own.getEntry()) return;
+    // The member's own handle is the entry its name files under in that table: shared, rather
+    // than found again by the text.
+    if (own.getTable() == table && !own.isEmpty()) {
+        ref = own;
         return;
+    }
     ref.set(table, member->getName());
 }
 
@@ -324,8 +329,11 @@ void AnimElementCache::setCamera(SceneMember* camera) {
 }
 
 bool AnimElementCache::setParent(DAGNode* node) {
+    return setParent(node, getObject());
+}
+
+bool AnimElementCache::setParent(DAGNode* node, const DAGNode* object) {
     parentIsTextBlock_ = false;
-    DAGNode* object = getObject();
     if (object && object == node) {
         DAGNode* root = scene_ ? scene_->getRoot() : nullptr;
         nameMember(parent_, root);

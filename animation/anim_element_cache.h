@@ -83,6 +83,8 @@ class AnimElementCache : public CommandEnabler {
     // The parent: the scene root when node is the element's own object; empty for null; else the
     // node, noting whether it is a text-block null. Returns that note.
     bool setParent(DAGNode* node);
+    // The same for a caller that has just resolved the element's object (getObject()).
+    bool setParent(DAGNode* node, const DAGNode* object);
     DAGNode* getObject() const;
     DAGNode* getCamera() const;
     DAGNode* getGroupNode() const;
@@ -205,13 +207,15 @@ class AnimElementCache : public CommandEnabler {
 
     static void registerKeywordsOnce();
 
+    // The handles a list that follows another list reads (object, parent) come first, beside the
+    // vtable: matching long lists reads the records' first line and little more.
     Scene* scene_;
+    NameRef object_;
+    NameRef parent_;
+    bool parentIsTextBlock_ = false;
     int32_t versionMajor_;
     int32_t versionMinor_;
-    bool parentIsTextBlock_ = false;
-    NameRef parent_;
     NameRef group_;
-    NameRef object_;
     NameRef camera_;
     ElementSettings settings_;
     TransformArray poseTransforms_;

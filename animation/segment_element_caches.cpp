@@ -190,7 +190,20 @@ void AnimTrackSegment::matchElementCaches(const AnimTrackSegment& other) {
     // Each element of the other list takes the first unused cache of the same object here;
     // elements without an object (groups) pair up in order among themselves. The caches of one
     // object are chained by index, first to last.
+    //
+    // The handles are resolved first, each list in a pass of its own: a long list's records are
+    // far apart in memory, and a pass that does one small thing per record has the reads of many
+    // records under way at once, where doing everything per record waits on each in turn.
     const int count = elementCaches_.count();
+    const size_t wanted = static_cast<size_t>(theirs.count());
+    std::vector<DAGNode*> ours(static_cast<size_t>(count));
+    std::vector<DAGNode*> theirObjects(wanted), theirParents(wanted);
+    for (int i = 0; i < count; ++i)
+        ours[size_t(i)] = elementCaches_[i]->getObject();
+    for (int k = 0; k < theirs.count(); ++k) {
+        theirObjects[size_t(k)] = theirs[k]->getObject();
+        theirParents[size_t(k)] = theirs[k]->getParentNode();
+    }
     PointerNumbering objects(count);
     std::vector<int> first, last;  // of each object's chain, by the object's number
     first.reserve(size_t(count));
@@ -198,7 +211,7 @@ void AnimTrackSegment::matchElementCaches(const AnimTrackSegment& other) {
     std::vector<int> next(size_t(count), -1);
     for (int i = 0; i < count; ++i) {
         bool fresh = false;
-        const int object = objects.number(elementCaches_[i]->getObject(), &fresh);
+        const int object = objects.number(ours[size_t(i)], &fresh);
         if (fresh) {
             first.push_back(i);
             last.push_back(i);
@@ -210,23 +223,26 @@ void AnimTrackSegment::matchElementCaches(const AnimTrackSegment& other) {
     std::vector<bool> used(size_t(count), false);
     CacheList result(0, 10);
     result.setCapacity(theirs.count());
-    for (const AnimElementCache* source : theirs) {
-        AnimElementCache* cache = nullptr;
-        const int object = objects.find(source->getObject());
+    for (int k = 0; k < theirs.count(); ++k) {
+        const AnimElementCache* source = theirs[k];
+        DAGNode* node = theirObjects[size_t(k)];
+        const int object = objects.find(node);
         if (object >= 0 && first[size_t(object)] >= 0) {
+            // The cache here was chosen for having the same object.
             const int i = first[size_t(object)];
             first[size_t(object)] = next[size_t(i)];
             used[size_t(i)] = true;
-            cache = elementCaches_[i];
+            AnimElementCache* cache = elementCaches_[i];
+            cache->setParent(theirParents[size_t(k)], node);
+            result.append(cache);
         } else {
-            DAGNode* object = source->getObject();
-            Scene* scene = object && object->getScene() ? object->getScene() : scene_;
-            cache = new AnimElementCache(scene, source->getVersionMajor(),
-                                         source->getVersionMinor());
+            Scene* scene = node && node->getScene() ? node->getScene() : scene_;
+            auto* cache = new AnimElementCache(scene, source->getVersionMajor(),
+                                               source->getVersionMinor());
             cache->assignFrom(*source);
+            cache->setParent(theirParents[size_t(k)]);
+            result.append(cache);
         }
-        cache->setParent(source->getParentNode());
-        result.append(cache);
     }
     // What is left had no counterpart: the list holds exactly the other's elements.
     for (int i = 0; i < count; ++i) {
