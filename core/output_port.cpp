@@ -145,7 +145,18 @@ PortInput::~PortInput() {
 
 OutputPort* PortInput::getSourcePort() const {
     auto* member = static_cast<SceneMember*>(source_.getValue());
-    return member ? member->findPort(sourcePort_) : nullptr;
+    if (!member) return nullptr;
+    // A member the name gives is alive, so its serial may be read: an equal serial is the same
+    // member with the same ports, even when a new member took the old one's place in memory.
+    if (member == foundIn_ && member->getPortTableSerial() == foundInSerial_) return found_;
+    OutputPort* port = member->findPort(sourcePort_);
+    // Frozen ports are read on several threads at once: nothing is written then.
+    if (!arePortsFrozen()) {
+        foundIn_ = member;
+        foundInSerial_ = member->getPortTableSerial();
+        found_ = port;
+    }
+    return port;
 }
 
 int PortInput::connect(const NameRef& member, const char* portName) {
@@ -156,6 +167,7 @@ int PortInput::connect(const NameRef& member, const char* portName) {
         disconnect();
         // The name asked for is kept: the input awaits that link (see isUpToDate).
         copyPortName(sourcePort_, portName);
+        foundIn_ = nullptr;
         return -1;
     }
     char key[OutputPort::kNameSize];
@@ -163,6 +175,7 @@ int PortInput::connect(const NameRef& member, const char* portName) {
     if (source_ == member && std::strcmp(sourcePort_, key) == 0 && lastSource_ == port) return 0;
     source_ = member;
     std::memcpy(sourcePort_, key, sizeof sourcePort_);
+    foundIn_ = nullptr;
     lastSource_ = port;
     if (owner_) owner_->markDirty();
     return 0;
@@ -172,6 +185,7 @@ void PortInput::disconnect() {
     bool had = !source_.isEmpty() || sourcePort_[0] != '\0';
     source_.clear();
     sourcePort_[0] = '\0';
+    foundIn_ = nullptr;
     lastSource_ = nullptr;
     if (had && owner_) owner_->markDirty();
 }

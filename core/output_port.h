@@ -133,7 +133,10 @@ class OutputPort {
 
 // One input link of a port: the source member (by name, so renames follow and a deleted member
 // leaves the link without a source), the source port's name, and optionally the settings the
-// input asks its source to compute with. The source port is looked up by name at each use.
+// input asks its source to compute with. The source port is looked up by name at each use, unless
+// the name still gives the member whose port was found last and that member's port table has not
+// changed since (SceneMember::getPortTableSerial): checking whether a long text is up to date
+// asks every link of every character.
 class PortInput {
   public:
     // Appends the input to the owner port's inputs (none for a null owner).
@@ -180,4 +183,9 @@ class PortInput {
     char sourcePort_[OutputPort::kNameSize] = {};
     OutputPort* lastSource_ = nullptr;  // the source met last: compared, never dereferenced
     Settings* settings_ = nullptr;
+    // The last look-up of the source port: the member it was made in (compared, dereferenced only
+    // once the name gives it again), that member's port table serial then, and the port found.
+    mutable const SceneMember* foundIn_ = nullptr;
+    mutable uint64_t foundInSerial_ = 0;
+    mutable OutputPort* found_ = nullptr;
 };

@@ -150,6 +150,10 @@ class SceneMember : public CommandEnabler {
     OutputPort* findPort(const char* name) const;
     int getPortCount() const { return ports_.count(); }
     OutputPort* getPort(int i) const;
+    // Taken afresh from a program-wide count whenever the port table changes, and when the member
+    // is made: no two tables, nor two states of one, share a serial. A link that found a port of
+    // the member keeps it while the serial stays (PortInput::getSourcePort).
+    uint64_t getPortTableSerial() const { return portTableSerial_; }
 
     // ---------------------------------------------------------------- keywords
     // Registers "name" in the keyword table of the calling object's class.
@@ -196,6 +200,9 @@ class SceneMember : public CommandEnabler {
     bool permanent_ = false;
     bool savable_ = true;
     PtrArray<PortRecord> ports_;
+    uint64_t portTableSerial_ = nextPortTableSerial();
+
+    static uint64_t nextPortTableSerial();
 };
 
 // Deletes a member through its virtual destructor, which takes it out of its scene.

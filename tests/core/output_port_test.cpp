@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,43 @@ TEST(OutputPort, LinksFollowRenamesAndLoseDeletedSources) {
     again->render.setSettings(&three);
     EXPECT_FALSE(ch.b->preview.hasUnconnectedInput());
     EXPECT_EQ(ch.output(), 3);
+}
+
+// A link that found its source port finds it again only while the name gives the same member with
+// the same port table: a port registered under the name and gone again, another port asked for, a
+// look while frozen, and a member of another kind made in the very memory the source left.
+TEST(OutputPort, ALinkLooksItsSourcePortUpAgainWhenTheSourceChanges) {
+    SceneX scene;
+    PortMember reader(&scene, "Reader");
+    PortInput& link = reader.input;
+    auto* source = new PortMember(&scene, "Source");
+    ASSERT_EQ(link.connect(source->getNameRef(), "RenderOut"), 0);
+    EXPECT_EQ(link.getSourcePort(), &source->render);
+    {
+        SumPort replacement("RenderOut", source);
+        EXPECT_EQ(link.getSourcePort(), &replacement);
+    }
+    // The replacement took the record: once it is gone the name finds no port.
+    EXPECT_EQ(link.getSourcePort(), nullptr);
+    ASSERT_EQ(link.connect(source->getNameRef(), "PreviewOut"), 0);
+    EXPECT_EQ(link.getSourcePort(), &source->preview);
+    {
+        PortFreeze freeze;
+        EXPECT_EQ(link.getSourcePort(), &source->preview);
+    }
+    delete source;
+    EXPECT_EQ(link.getSourcePort(), nullptr);
+
+    alignas(PortMember) alignas(TestNode) unsigned char place[std::max(sizeof(PortMember),
+                                                                       sizeof(TestNode))];
+    auto* first = new (place) PortMember(&scene, "Place");
+    ASSERT_EQ(link.connect(first->getNameRef(), "PreviewOut"), 0);
+    EXPECT_EQ(link.getSourcePort(), &first->preview);
+    first->~PortMember();
+    auto* second = new (place) TestNode(&scene, "Place");
+    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+    EXPECT_EQ(link.getSourcePort(), nullptr);
+    second->~TestNode();
 }
 
 TEST(OutputPort, BadLinkLeavesTheInputWithoutASource) {
