@@ -132,6 +132,7 @@ void Scene::addMember(SceneMember* member) {
     if (!isValidMemberType(type)) return;
     if (member->inArrays_ & (1u << type)) return;
     closeRemovalGaps();
+    noteIndex(member, type, members_[type].count());
     members_[type].append(member);
     member->inArrays_ |= 1u << type;
     memberSet_.insert(member);
@@ -139,6 +140,7 @@ void Scene::addMember(SceneMember* member) {
 
 int Scene::insertMember(SceneMember* member, int type, int afterIndex) {
     if (!member || !isValidMemberType(type)) return -1;
+    if (const int at = moveFromOwnGap(member, type, afterIndex); at >= 0) return at;
     closeRemovalGaps();
     PtrArray<SceneMember*>& array = members_[type];
     int at = indexOfMember(member, type);
@@ -150,7 +152,37 @@ int Scene::insertMember(SceneMember* member, int type, int afterIndex) {
     if (afterIndex < -1) afterIndex = -1;
     member->inArrays_ |= 1u << type;
     memberSet_.insert(member);
-    return array.insertAfter(member, afterIndex);
+    const int placed = array.insertAfter(member, afterIndex);
+    noteIndex(member, type, placed);
+    return placed;
+}
+
+int Scene::moveFromOwnGap(SceneMember* member, int type, int afterIndex) {
+    PointerSet& leaving = leaving_[type];
+    if (leaving.size() != 1 || !leaving.contains(member) || type != member->memberType_) return -1;
+    PtrArray<SceneMember*>& array = members_[type];
+    const int gap = member->arrayIndexHint_.load(std::memory_order_relaxed);
+    if (gap < 0 || gap >= array.count() || array[gap] != member) return -1;
+    // The place after the index in the array as it is without the gap, clamped as insertMember
+    // clamps it; the members between the two places shift by one towards the gap.
+    const int to = std::clamp(afterIndex, -1, array.count() - 2) + 1;
+    if (to < gap) {
+        std::move_backward(array.begin() + to, array.begin() + gap, array.begin() + gap + 1);
+    } else if (to > gap) {
+        std::move(array.begin() + gap + 1, array.begin() + to + 1, array.begin() + gap);
+    }
+    array[to] = member;
+    leaving.clear();
+    typesWithGaps_.fetch_and(~(1u << type), std::memory_order_release);
+    member->inArrays_ |= 1u << type;
+    memberSet_.insert(member);
+    noteIndex(member, type, to);
+    return to;
+}
+
+void Scene::noteIndex(const SceneMember* member, int type, int index) {
+    if (type == member->memberType_)
+        member->arrayIndexHint_.store(index, std::memory_order_relaxed);
 }
 
 int Scene::insertMember(SceneMember* member, int afterIndex) {
@@ -243,9 +275,22 @@ int Scene::indexOfMember(const SceneMember* member, int type) const {
     if (!isValidMemberType(type) || !member || !(member->inArrays_ & (1u << type))) return -1;
     closeRemovalGaps();
     const PtrArray<SceneMember*>& array = members_[type];
-    // From the end: members are most often removed in reverse order of their making.
-    for (int i = array.count() - 1; i >= 0; --i) {
-        if (array[i] == member) return i;
+    const int count = array.count();
+    // Without a hint from the end: members are most often removed in reverse order of their
+    // making. A member is in an array at most once, so the first found is the one.
+    int from = type == member->memberType_
+                   ? member->arrayIndexHint_.load(std::memory_order_relaxed)
+                   : -1;
+    if (from < 0 || from >= count) from = count - 1;
+    for (int step = 0; from - step >= 0 || from + step < count; ++step) {
+        if (from - step >= 0 && array[from - step] == member) {
+            noteIndex(member, type, from - step);
+            return from - step;
+        }
+        if (step > 0 && from + step < count && array[from + step] == member) {
+            noteIndex(member, type, from + step);
+            return from + step;
+        }
     }
     return -1;
 }

@@ -90,7 +90,8 @@ class Scene : public CommandEnabler {
     virtual void addMember(SceneMember* member);
     // Inserts the member into the array of the type after the index (-1: at the front; beyond
     // the end: appended); a member already in that array is moved. The new index, or -1 for a
-    // bad type or a null member.
+    // bad type or a null member. A member taken out from before the end and put back before
+    // anything looked at the array (a reorder) moves straight from its old slot to the new one.
     virtual int insertMember(SceneMember* member, int type, int afterIndex);
     // The same into the array of the member's own type.
     int insertMember(SceneMember* member, int afterIndex);
@@ -115,7 +116,9 @@ class Scene : public CommandEnabler {
     // The index in the type's array of the first member whose name equals the text byte for
     // byte; -1 when none.
     int getMemberIndex(int type, const char* name) const;
-    // The index of the member in the array of the type; -1 when it is not there.
+    // The index of the member in the array of the type; -1 when it is not there. The search
+    // starts where the member was last found or put and goes outward: between two looks an
+    // array mostly shifts by the few members put in or taken out before it.
     int indexOfMember(const SceneMember* member, int type) const;
     // True when the member is in one of the scene's arrays.
     bool containsMember(const SceneMember* member) const;
@@ -212,6 +215,10 @@ class Scene : public CommandEnabler {
 
   private:
     void closeGapsNow() const;
+    // insertMember for a member whose own slot is the type's only gap; -1 when it is not.
+    int moveFromOwnGap(SceneMember* member, int type, int afterIndex);
+    // Notes where the member now stands in the array of the type.
+    static void noteIndex(const SceneMember* member, int type, int index);
 };
 
 // Copies the base into the 256-byte buffer and makes it unique in the scene, and in the other

@@ -17,6 +17,7 @@
 // registered by the concrete class's constructor (registerCommands of each base, then its own):
 // a base constructor cannot reach the class's keyword table.
 
+#include <atomic>
 #include <cstdint>
 
 #include "core/command_enabler.h"
@@ -195,6 +196,10 @@ class SceneMember : public CommandEnabler {
     // One bit per member-type array of the scene that holds the member, so that adding a member
     // does not search the array.
     uint32_t inArrays_ = 0;
+    // Where the member stood in the array of its own type when the scene last found or put it
+    // there: the scene's search for it starts there (Scene::indexOfMember). Atomic: readers of a
+    // scene may search on several threads at once.
+    mutable std::atomic<int> arrayIndexHint_{-1};
     int memberType_;
     bool inUse_ = true;
     bool permanent_ = false;

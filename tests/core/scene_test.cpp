@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,86 @@ TEST_F(SceneTest, MembersTakenOutFromAnywhereLeaveTheOthersInOrder) {
         EXPECT_EQ(objects->count(), int(expected.size()));
         // What is left is deleted with the scene, once each (the sanitizers would tell).
     }
+}
+
+// Random edits of one array, checked against a plain list at random moments (a look closes the
+// gaps, so edits between looks meet the gaps left before them): members made, deleted, taken out
+// and put back anywhere, moved within the array (taken out and put straight back, as a text's
+// characters are lined up), several taken out before one goes back. The array, each member's
+// index (searched from where it was last seen) and membership stay in step with the list.
+TEST_F(SceneTest, ArraysStayInStepWithTheirIndexesThroughRandomEdits) {
+    SceneX scene;
+    std::vector<SceneMember*> listed, outside;
+    std::mt19937 random(73);
+    auto below = [&random](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+    auto somewhere = [&random](size_t n) {
+        return std::uniform_int_distribution<int>(-2, int(n) + 1)(random);
+    };
+    // The list as insertMember leaves it for a member put after the index.
+    auto insertIntoList = [&listed](SceneMember* member, int afterIndex) {
+        auto at = std::find(listed.begin(), listed.end(), member);
+        if (at != listed.end()) {
+            if (afterIndex >= int(at - listed.begin())) --afterIndex;
+            listed.erase(at);
+        }
+        afterIndex = std::clamp(afterIndex, -1, int(listed.size()) - 1);
+        listed.insert(listed.begin() + afterIndex + 1, member);
+        return afterIndex + 1;
+    };
+    int made = 0, mismatches = 0;
+    for (int step = 0; step < 4000 && mismatches == 0; ++step) {
+        const int what = int(below(8));
+        if (what == 0 || listed.size() < 4) {
+            listed.push_back(new TestNode(&scene, ("M" + std::to_string(made++)).c_str()));
+        } else if (what == 1) {
+            SceneMember* gone = listed[below(listed.size())];
+            listed.erase(std::find(listed.begin(), listed.end(), gone));
+            delete gone;
+        } else if (what == 2) {
+            SceneMember* member = listed[below(listed.size())];
+            EXPECT_TRUE(scene.removeMember(member));
+            listed.erase(std::find(listed.begin(), listed.end(), member));
+            outside.push_back(member);
+        } else if (what == 3 && !outside.empty()) {
+            const size_t k = below(outside.size());
+            SceneMember* member = outside[k];
+            outside.erase(outside.begin() + long(k));
+            const int after = somewhere(listed.size());
+            if (scene.insertMember(member, after) != insertIntoList(member, after)) ++mismatches;
+        } else if (what == 4 || what == 5) {
+            // Taken out and put straight back, at its own place as often as elsewhere.
+            SceneMember* member = listed[below(listed.size())];
+            const int at = int(std::find(listed.begin(), listed.end(), member) - listed.begin());
+            const int after = what == 4 ? at - 1 : somewhere(listed.size() - 1);
+            EXPECT_TRUE(scene.removeMember(member));
+            listed.erase(listed.begin() + at);
+            if (scene.insertMember(member, after) != insertIntoList(member, after)) ++mismatches;
+        } else if (what == 6) {
+            SceneMember* member = listed[below(listed.size())];
+            const int after = somewhere(listed.size());
+            if (scene.insertMember(member, after) != insertIntoList(member, after)) ++mismatches;
+        } else {
+            for (size_t i = 0; i < listed.size(); ++i) {
+                if (scene.getMember(kMemberTypeObject, int(i)) != listed[i]) ++mismatches;
+            }
+            if (scene.getMemberCount(kMemberTypeObject) != int(listed.size())) ++mismatches;
+            for (size_t i = 0; i < listed.size(); ++i) {
+                SceneMember* member = listed[below(listed.size())];
+                const int at = int(std::find(listed.begin(), listed.end(), member) - listed.begin());
+                if (scene.indexOfMember(member, kMemberTypeObject) != at) ++mismatches;
+                if (!scene.containsMember(member)) ++mismatches;
+            }
+            for (SceneMember* member : outside) {
+                if (scene.indexOfMember(member, kMemberTypeObject) != -1) ++mismatches;
+                if (scene.containsMember(member)) ++mismatches;
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    for (size_t i = 0; i < listed.size(); ++i)
+        ASSERT_EQ(scene.indexOfMember(listed[i], kMemberTypeObject), int(i));
+    for (SceneMember* member : outside)
+        delete member;
 }
 
 TEST_F(SceneTest, RenamesReachEveryHandleThroughForwarding) {
