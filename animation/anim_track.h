@@ -33,6 +33,7 @@
 #include "core/bounds3d.h"
 #include "core/matrix4.h"
 #include "core/name_ref.h"
+#include "core/object_serial.h"
 #include "core/ptr_array.h"
 #include "core/scene_member.h"
 #include "core/transform.h"
@@ -84,6 +85,10 @@ class AnimTrack : public SceneMember {
     bool isEqual(const SceneMember&) override { return true; }
     // The track's mark; a per_segment track's segments also mark their element nodes.
     void markInUse() override;
+    // The track's number among every object numbered in this run (core/object_serial.h): a
+    // timeline row knows the track it shows by its address and this number, so that a track
+    // made where a deleted one stood (an undo's) is not taken for it.
+    uint64_t getSerial() const { return serial_.value(); }
 
     // ---------------------------------------------------------------- display states
     // Each setter stores the value and, when trackNode resolves, pushes it onto the node; each
@@ -276,6 +281,7 @@ class AnimTrack : public SceneMember {
     static int frameOf(double time);
     NameHashTable* nameTable() const;
 
+    ObjectSerial serial_;
     NameRef trackNode_;
     NameRefArray associatedObjects_{0, 10};
     NameRefArray cameras_{0, 10};

@@ -32,6 +32,7 @@
 #include "core/command_enabler.h"
 #include "core/matrix4.h"
 #include "core/name_ref.h"
+#include "core/object_serial.h"
 #include "core/ptr_array.h"
 
 class AFile;
@@ -62,6 +63,9 @@ class AnimTrackSegment : public CommandEnabler {
 
     int writeCommands(CommandIO& io) override;
     const char* getClassName() override { return "AnimTrackSegment"; }
+    // The segment's number among every object numbered in this run (core/object_serial.h): a
+    // timeline bar knows its segment by its address and this number.
+    uint64_t getSerial() const { return serial_.value(); }
 
     // ---------------------------------------------------------------- what the kinds answer
     virtual bool isTransition() const = 0;
@@ -359,6 +363,8 @@ class AnimTrackSegment : public CommandEnabler {
 
   private:
     static void registerSharedLines(CommandTable* table);
+
+    ObjectSerial serial_;
 
     // A new cache of the segment's scene and version for an object node: its start transform,
     // animated, inheriting, and the text block's animate-by for a text-block null.

@@ -122,7 +122,7 @@ bool OrvikTrackManager::syncTimelineRows() {
     bool inStep = getRowCount() == getTrackCount(scene);
     for (int i = 0; inStep && i < getRowCount(); ++i) {
         const OrvikTrackControl* row = getTrackControl(i);
-        inStep = row->getTrack() == getTrack(scene, i) &&
+        inStep = row->showsTrack(getTrack(scene, i)) &&
                  row->getSegmentControlCount() == getTrack(scene, i)->getSegmentCount();
     }
     if (inStep) return false;

@@ -11,6 +11,13 @@
 
 // ------------------------------------------------------------------------ segment controls
 
+OrvikTrackSegmentControl::OrvikTrackSegmentControl(AnimTrackSegment* segment)
+    : segment_(segment), segmentSerial_(segment ? segment->getSerial() : 0) {}
+
+bool OrvikTrackSegmentControl::showsSegment(const AnimTrackSegment* segment) const {
+    return segment && segment == segment_ && segment->getSerial() == segmentSerial_;
+}
+
 bool OrvikTrackSegmentControl::isSelected() const {
     return segment_ && segment_->isSelected();
 }
@@ -30,6 +37,13 @@ void OrvikTrackSegmentControl::setCurrent(bool on) {
 }
 
 // ------------------------------------------------------------------------ rows
+
+OrvikTrackControl::OrvikTrackControl(AnimTrack* track)
+    : track_(track), trackSerial_(track ? track->getSerial() : 0) {}
+
+bool OrvikTrackControl::showsTrack(const AnimTrack* track) const {
+    return track && track == track_ && track->getSerial() == trackSerial_;
+}
 
 OrvikTrackControl::~OrvikTrackControl() {
     controls_.deleteAll();

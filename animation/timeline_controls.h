@@ -13,6 +13,7 @@
 // selected and current bytes), so they survive a rebuild of the controls. A row is selected when
 // its track's selected flag is set or any of its segment controls is selected.
 
+#include <cstdint>
 #include <memory>
 
 #include "core/ptr_array.h"
@@ -24,12 +25,15 @@ class OrvikTrackManager;
 
 class OrvikTrackSegmentControl {
   public:
-    explicit OrvikTrackSegmentControl(AnimTrackSegment* segment) : segment_(segment) {}
+    explicit OrvikTrackSegmentControl(AnimTrackSegment* segment);
     virtual ~OrvikTrackSegmentControl() = default;
     OrvikTrackSegmentControl(const OrvikTrackSegmentControl&) = delete;
     OrvikTrackSegmentControl& operator=(const OrvikTrackSegmentControl&) = delete;
 
     AnimTrackSegment* getSegment() const { return segment_; }
+    // True when the bar was made for this live segment: the same address and the same serial,
+    // so that a segment made where the bar's deleted one stood is not taken for it.
+    bool showsSegment(const AnimTrackSegment* segment) const;
     bool isSelected() const;
     bool isCurrent() const;
     // Each stores the state in the segment, then redraws the bar.
@@ -70,6 +74,7 @@ class OrvikTrackSegmentControl {
 
   private:
     AnimTrackSegment* segment_;
+    uint64_t segmentSerial_;
     // ---- segment drags
     DragState drag_;
     bool isPose_ = true;
@@ -79,12 +84,15 @@ class OrvikTrackControl {
   public:
     // A row for the track; its segment controls are made by rebuildSegmentControls (which the
     // timeline calls when it adds the row).
-    explicit OrvikTrackControl(AnimTrack* track) : track_(track) {}
+    explicit OrvikTrackControl(AnimTrack* track);
     virtual ~OrvikTrackControl();
     OrvikTrackControl(const OrvikTrackControl&) = delete;
     OrvikTrackControl& operator=(const OrvikTrackControl&) = delete;
 
     AnimTrack* getTrack() const { return track_; }
+    // True when the row was made for this live track (the same address and serial; see
+    // showsSegment).
+    bool showsTrack(const AnimTrack* track) const;
     // The row lets go of its track (the track stays in the scene).
     void detachTrack() { track_ = nullptr; }
 
@@ -152,6 +160,7 @@ class OrvikTrackControl {
     void deleteControlAt(int index);
 
     AnimTrack* track_;
+    uint64_t trackSerial_;
     PtrArray<OrvikTrackSegmentControl*> controls_{0, 10};
     // Moves control from to sit before index to, its segment with it.
     void moveControl(int from, int to);

@@ -1,6 +1,5 @@
 #include "core/scene_member.h"
 
-#include <atomic>
 #include <cstring>
 
 #include "core/command_io.h"
@@ -9,10 +8,6 @@
 #include "core/scene.h"
 
 namespace {
-
-// The program-wide count behind the port tables' serials; atomic, as the port stamps are, since
-// nothing holds members to being made on one thread.
-std::atomic<uint64_t> portTableSerials{0};
 
 // Copies text into a 256-byte name buffer, cleaned.
 void copyName(char* out, const char* text) {
@@ -182,13 +177,9 @@ bool SceneMember::isNodeType() const {
     }
 }
 
-uint64_t SceneMember::nextPortTableSerial() {
-    return portTableSerials.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
 void SceneMember::registerPort(OutputPort* port, const char* name) {
     if (!port) return;
-    portTableSerial_ = nextPortTableSerial();
+    portTableSerial_ = ObjectSerial::next();
     PortRecord record;
     std::strncpy(record.name, name ? name : "", sizeof record.name - 1);
     record.name[sizeof record.name - 1] = '\0';
@@ -203,7 +194,7 @@ void SceneMember::registerPort(OutputPort* port, const char* name) {
 }
 
 void SceneMember::unregisterPort(OutputPort* port) {
-    portTableSerial_ = nextPortTableSerial();
+    portTableSerial_ = ObjectSerial::next();
     for (int i = ports_.count() - 1; i >= 0; --i) {
         if (ports_[i].port == port) ports_.remove(i);
     }

@@ -23,6 +23,7 @@
 #include "core/command_enabler.h"
 #include "core/member_types.h"
 #include "core/name_ref.h"
+#include "core/object_serial.h"
 #include "core/ptr_array.h"
 
 class CommandIO;
@@ -151,9 +152,9 @@ class SceneMember : public CommandEnabler {
     OutputPort* findPort(const char* name) const;
     int getPortCount() const { return ports_.count(); }
     OutputPort* getPort(int i) const;
-    // Taken afresh from a program-wide count whenever the port table changes, and when the member
-    // is made: no two tables, nor two states of one, share a serial. A link that found a port of
-    // the member keeps it while the serial stays (PortInput::getSourcePort).
+    // Taken afresh (ObjectSerial::next) whenever the port table changes, and when the member is
+    // made: no two tables, nor two states of one, share a serial. A link that found a port of the
+    // member keeps it while the serial stays (PortInput::getSourcePort).
     uint64_t getPortTableSerial() const { return portTableSerial_; }
 
     // ---------------------------------------------------------------- keywords
@@ -205,9 +206,7 @@ class SceneMember : public CommandEnabler {
     bool permanent_ = false;
     bool savable_ = true;
     PtrArray<PortRecord> ports_;
-    uint64_t portTableSerial_ = nextPortTableSerial();
-
-    static uint64_t nextPortTableSerial();
+    uint64_t portTableSerial_ = ObjectSerial::next();
 };
 
 // Deletes a member through its virtual destructor, which takes it out of its scene.

@@ -294,12 +294,13 @@ bool TimelineMultiTrack::rowsInStep() const {
     for (int i = 0; i < count; ++i) {
         const AnimTrack* track = getTrack(scene, i);
         const OrvikTrackControl* row = getRow(i);
-        // The scene's track is live: only once the row's pointer equals it is the row read.
-        if (row->getTrack() != track) return false;
+        // The scene's track is live: only once the row was made for it is the row read. A track
+        // or segment an undo made where a deleted one stood has its address but not its serial.
+        if (!row->showsTrack(track)) return false;
         const PtrArray<AnimTrackSegment*>& segments = track->getSegments();
         if (row->getSegmentControlCount() != segments.count()) return false;
         for (int j = 0; j < segments.count(); ++j)
-            if (row->getSegmentControlAt(j)->getSegment() != segments[j]) return false;
+            if (!row->getSegmentControlAt(j)->showsSegment(segments[j])) return false;
     }
     return true;
 }

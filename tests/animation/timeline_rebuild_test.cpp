@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
+#include "animation/anim_pose.h"
 #include "core/member_types.h"
 #include "tests/animation/timeline_scene_fixture.h"
 
@@ -72,6 +75,39 @@ TEST_F(TimelineRebuildTest, RowsFollowTheTracksAfterTheyChanged) {
     EXPECT_EQ(timeline().getRow(1)->getTrack(), b);
     EXPECT_EQ(timeline().getRow(0)->getSegmentControlCount(), 1);
     EXPECT_FALSE(manager.syncTimelineRows());
+}
+
+// A track or segment made where a deleted one stood (an undo's may land at the addresses it
+// frees) has the old address: the row or bar made for the deleted one is not taken for it, and
+// the rows are made again for the track that is there now.
+TEST_F(TimelineRebuildTest, ATrackMadeWhereADeletedOneStoodGetsARowOfItsOwn) {
+    alignas(AnimTrack) unsigned char trackPlace[sizeof(AnimTrack)];
+    auto* first = new (trackPlace) AnimTrack(&scene, "Placed", AnimTrack::kObjectTrack);
+    addSegment(*first, 0, 9);
+    ASSERT_EQ(timeline().getRowCount(), 1);
+    EXPECT_TRUE(timeline().getRow(0)->showsTrack(first));
+    EXPECT_FALSE(manager.syncTimelineRows());
+    first->~AnimTrack();
+    auto* second = new (trackPlace) AnimTrack(&scene, "Placed", AnimTrack::kObjectTrack);
+    addSegment(*second, 20, 29);
+    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+    EXPECT_FALSE(timeline().getRow(0)->showsTrack(second));
+    EXPECT_TRUE(manager.syncTimelineRows());
+    ASSERT_EQ(timeline().getRowCount(), 1);
+    EXPECT_TRUE(timeline().getRow(0)->showsTrack(second));
+    EXPECT_TRUE(control(0, 0)->showsSegment(second->getSegment(0)));
+    timeline().removeAllRows(false);
+    second->~AnimTrack();
+
+    alignas(AnimPose) unsigned char posePlace[sizeof(AnimPose)];
+    auto* pose = new (posePlace) AnimPose(&scene);
+    const OrvikTrackSegmentControl bar(pose);
+    EXPECT_TRUE(bar.showsSegment(pose));
+    pose->~AnimPose();
+    auto* again = new (posePlace) AnimPose(&scene);
+    EXPECT_FALSE(bar.showsSegment(again));
+    EXPECT_FALSE(bar.showsSegment(nullptr));
+    again->~AnimPose();
 }
 
 TEST_F(TimelineRebuildTest, LooseObjectsGoOnOneNewTrack) {
