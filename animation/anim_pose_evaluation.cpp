@@ -87,7 +87,15 @@ void applyElementNodeParents(const std::vector<ElementNodes>& nodes, DAGNode* ro
         if (!n.object) continue;
         DAGNode* parent = n.parent ? n.parent : root;
         if (!parent || n.object->getParent() == parent) continue;
-        n.object->setParentByName(parent->getName());
+        // In the node's own scene the parent's handle is the entry its name files under there:
+        // shared, rather than found again by the text for every element of every frame.
+        const NameRef& handle = parent->getNameRef();
+        Scene* scene = n.object->getScene();
+        if (scene && !handle.isEmpty() && handle.getTable() == scene->getNameTable()) {
+            n.object->setParent(handle);
+        } else {
+            n.object->setParentByName(parent->getName());
+        }
     }
 }
 
