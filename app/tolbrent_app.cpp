@@ -16,6 +16,11 @@
 #include "app/services/app_managers.h"
 #include "app/shell/frame_manager.h"
 #include "app/startup.h"
+#include "app/swatches/orvik_light_style_panel.h"
+#include "app/swatches/orvik_lighting_style_panel.h"
+#include "app/swatches/orvik_material_style_panel.h"
+#include "app/swatches/orvik_object_style_panel.h"
+#include "app/swatches/orvik_palette_panel.h"
 #include "app/ui_strings.h"
 #include "core/class_registration.h"
 #include "core/command_io.h"
@@ -149,8 +154,8 @@ void TolbrentApp::adoptScenePreview() {
     auto panel = std::make_unique<Orvik3DPanel>(holder, "Orvik3DPanel", *sceneManager_,
                                                 trackManager_.get());
     panel->setManagers(cameraManager_.get(), objectManager_.get());
-    panel->setSwatchDropManagers(
-        {materialManager_.get(), objectStyleManager_.get(), lightingStyleManager_.get()});
+    panel->setSwatchDropManagers({materialManager_.get(), objectStyleManager_.get(),
+                                  lightingStyleManager_.get(), objectManager_.get()});
     frameManager_->adoptPanel(kPreviewPanelId, std::move(panel));
 }
 
@@ -203,6 +208,39 @@ void TolbrentApp::adoptObjectList() {
         std::make_unique<OrvikObjectListPanel>(
             holder, OrvikObjectListPanel::Managers{*sceneManager_, trackManager_.get(),
                                                    objectManager_.get()}));
+}
+
+// Each bin takes the place of its placeholder at the content size of its table entry.
+void TolbrentApp::adoptSwatchPanels() {
+    const AppManagers* managers = startedAppManagers();
+    if (!managers) return;
+    const vqRect binRect(0, 0, 316, 415);
+    if (vqPanel* holder = frameManager_->getPanelHolder(OrvikObjectStylePanel::kPanelId, true))
+        frameManager_->adoptPanel(OrvikObjectStylePanel::kPanelId,
+                                  std::make_unique<OrvikObjectStylePanel>(
+                                      binRect, holder, *objectStyleManager_, *managers,
+                                      &sceneManager_->changes()));
+    if (vqPanel* holder = frameManager_->getPanelHolder(OrvikMaterialStylePanel::kPanelId, true))
+        frameManager_->adoptPanel(OrvikMaterialStylePanel::kPanelId,
+                                  std::make_unique<OrvikMaterialStylePanel>(
+                                      binRect, holder, *materialManager_, *managers));
+    if (vqPanel* holder = frameManager_->getPanelHolder(OrvikLightStylePanel::kPanelId, true))
+        frameManager_->adoptPanel(OrvikLightStylePanel::kPanelId,
+                                  std::make_unique<OrvikLightStylePanel>(
+                                      binRect, holder, *lightManager_, *managers));
+    if (vqPanel* holder = frameManager_->getPanelHolder(OrvikLightingStylePanel::kPanelId, true))
+        frameManager_->adoptPanel(OrvikLightingStylePanel::kPanelId,
+                                  std::make_unique<OrvikLightingStylePanel>(
+                                      binRect, holder, *lightingStyleManager_, *managers));
+}
+
+void TolbrentApp::adoptMaterialDocks() {
+    vqPanel* holder = frameManager_->getPanelHolder(OrvikPalettePanel::kPanelId, true);
+    if (!holder) return;
+    frameManager_->adoptPanel(OrvikPalettePanel::kPanelId,
+                              std::make_unique<OrvikPalettePanel>(vqRect(0, 0, 302, 160), holder,
+                                                                  *materialManager_,
+                                                                  *objectManager_));
 }
 
 // The Object Drawing panel takes the place of the placeholder the frame manager made for its id.

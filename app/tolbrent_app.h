@@ -240,6 +240,10 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     void adoptObjectDrawing();
     // The Object List panel in place of its placeholder.
     void adoptObjectList();
+    // The four swatch bins and the Material Docks in place of their placeholders, working on the
+    // managers' record.
+    void adoptSwatchPanels();
+    void adoptMaterialDocks();
     // Deletes one owned object, when set, and tells the trace.
     template <typename T>
     void drop(std::unique_ptr<T>& field, std::string_view what);

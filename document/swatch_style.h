@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/a_string.h"
 #include "core/command_enabler.h"
@@ -32,6 +33,7 @@
 #include "document/scene_manager.h"
 
 class CommandIO;
+class ImageFile;
 class LightX;
 class MaterialX;
 class ObjectXStyle;
@@ -90,6 +92,14 @@ class OrvikStyle : public CommandEnabler {
     virtual bool hasMovie() = 0;
     // Empties the list, then adds the movies (image maps) the member uses.
     virtual void collectMovies(PtrArray<SceneMember*>& movies) = 0;
+
+    // ---- texture maps: the image files of the swatch's materials that could not be loaded
+    // (lights and lighting styles have none); the bins badge such a swatch.
+    bool hasMissingImageMaps();
+    // Empties the list, then adds each missing image file once.
+    virtual void collectImageFiles(std::vector<ImageFile*>& /*files*/) {}
+    // The textures of the swatch's materials are made again at their next use.
+    virtual void markTexturesStale() {}
 
     // True once the kind's library list has taken the swatch (it deletes it then).
     bool isListed() const { return listed_; }
@@ -166,6 +176,8 @@ class OrvikMaterialStyle : public OrvikStyle {
     vqPicture* renderThumbnail(int width, int height) override;
     bool hasMovie() override;
     void collectMovies(PtrArray<SceneMember*>& movies) override;
+    void collectImageFiles(std::vector<ImageFile*>& files) override;
+    void markTexturesStale() override;
 
     MaterialX* getMaterial() const;
     // Colour, specular, transparency, reflectivity and bump amount into the target.
@@ -201,9 +213,14 @@ class OrvikObjectStyle : public OrvikStyle {
     vqPicture* renderThumbnail(int width, int height) override;
     bool hasMovie() override;
     void collectMovies(PtrArray<SceneMember*>& movies) override;
+    // The missing image files of the materials of the style's parts, both sides.
+    void collectImageFiles(std::vector<ImageFile*>& files) override;
+    void markTexturesStale() override;
 
     virtual ObjectXStyle* getStyleMember() const;
     const char* getDescription() const { return description_.c_str(); }
+    // Takes a text shorter than 255 characters (true); a longer one is refused (false).
+    bool setDescription(const char* text);
     bool getUseDefaultScene() const { return useDefaultScene_; }
     bool getNeedsUpdate() const { return needsUpdate_; }
     // Set when an object of the style was edited after the swatch was made (its thumbnail and
@@ -279,6 +296,8 @@ class OrvikLightingStyle : public OrvikStyle {
     // Takes the scene (a previous one is deleted); the handle names the scene's name.
     void setStyleScene(std::unique_ptr<SceneX> scene);
     const char* getDescription() const { return description_.c_str(); }
+    // Takes a text shorter than 255 characters (true); a longer one is refused (false).
+    bool setDescription(const char* text);
 
   private:
     void registerCommands();

@@ -119,6 +119,10 @@ void OrvikMaterialManager::applySwatch(OrvikStyle& swatch, int /*dropFlag*/) {
     announceLibraryChange(ChangeKind::appearance, edited->getMaterial());
 }
 
+const OrvikStyle* OrvikMaterialManager::editorHeldSwatch() const {
+    return editedSwatch();
+}
+
 OrvikMaterialStyle* OrvikMaterialManager::editedSwatch() {
     ManagerServices& services = managerServices();
     return services.hasPanel(PanelId::materialEditor) ? services.editedMaterialSwatch() : nullptr;

@@ -207,6 +207,28 @@ void SwatchLibraryManager::removeSwatches(bool onlyMarked, bool deleteFiles) {
     announceLibraryChange(ChangeKind::swatches);
 }
 
+// ---------------------------------------------------------------- duplicating
+
+std::vector<OrvikStyle*> SwatchLibraryManager::duplicateSelected() {
+    std::vector<OrvikStyle*> marked;
+    for (int i = 0; i < swatches_->count(); ++i)
+        if (OrvikStyle* swatch = swatches_->at(i); swatch->getMark() != 0) marked.push_back(swatch);
+    std::vector<OrvikStyle*> copies;
+    for (OrvikStyle* swatch : marked) {
+        std::unique_ptr<OrvikStyle> copy = copyDroppedSwatch(*swatch);
+        // A copy that could not take its member names nothing a bin could show.
+        if (!copy || !copy->getMember()) continue;
+        copy->clearMark();
+        if (!swatches_->add(copy.get(), SwatchList::kFirstFree, SwatchList::kFirstFree)) continue;
+        copies.push_back(copy.release());
+    }
+    return copies;
+}
+
+bool SwatchLibraryManager::knowsSwatch(const OrvikStyle* swatch) const {
+    return swatch && (swatches_->indexOf(swatch) >= 0 || swatch == editorHeldSwatch());
+}
+
 // ---------------------------------------------------------------- drops
 
 void SwatchLibraryManager::redrawSwatchPanels() {
