@@ -115,7 +115,6 @@ bool TolbrentApp::init() {
     BuildUIStringTable(stringTable_.get());
     loadBuiltInScene();
     make(sceneManager_, "OrvikSceneManager");
-    sceneManager_->preferences().createPreviewScenes();
     make(cameraManager_, "OrvikCameraManager");
     make(objectManager_, "OrvikObjectManager");
     make(objectStyleManager_, "OrvikObjectStyleManager");
@@ -141,6 +140,10 @@ bool TolbrentApp::init() {
     make(forcesManager_, "OrvikForcesManager");
     make(scrap_, "ObjectScrap");
     publishManagers();
+    // The swatch preview scenes copy their ball, letter and backdrop from the built-in scene and
+    // link their pictures into the scene manager's image cache, which the services find only once
+    // the managers are published.
+    sceneManager_->preferences().createPreviewScenes();
     // Movie files as image sources and the splash belong to the movie support and the About
     // window, which the program does not have yet.
     return true;

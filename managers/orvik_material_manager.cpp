@@ -393,8 +393,13 @@ int OrvikMaterialManager::handleSwatchDrop(SwatchControlView& source, SwatchCont
     Drop drop{source, target, *dragged, managerServices().materialEditorControl()};
     if (reorderInBin(drop)) return 1;
 
-    if (SceneX* document = documentScene())
+    // The drop may change a part of every selected object; an extruded object keeps its parts'
+    // materials in its style, which the selection's material undo step holds too.
+    if (OrvikObjectManager* objects = managers().objectManager) {
+        objects->recordSelectionMaterialUndo();
+    } else if (SceneX* document = documentScene()) {
         recordUndo(selectedMembers(*document), false, undoactions::kApplyMaterial);
+    }
     const int sourceDock = dockPartOf(&source);
     if (sourceDock >= 0 && dockPartOf(target) >= 0) {
         dropOntoDock(drop);

@@ -203,7 +203,9 @@ void OrvikPalettePanel::layOut() {
 // ================================================================================ the docks
 
 Object* OrvikPalettePanel::materialTarget() const {
-    Object* primary = objects_.getPrimaryObject();
+    // The scene's selection itself: the manager's cache of it may be brought up to date after
+    // the panels hear of the change.
+    Object* primary = objects_.getFirstSelectedObject();
     if (!primary || !primary->isTextBlockNull()) return primary;
     // The null stands for its text: the docks show its first character's materials.
     for (int i = 0; i < primary->countChildren(false); ++i) {

@@ -72,8 +72,8 @@ class OrvikPalettePanel : public vqPanelChild {
     bool onMouseDown(vqEvent& event) override;
 
     // ---------------------------------------------------------------- the docks
-    // The object whose materials the docks show: the primary selection, or for the null of a
-    // text block the first extruded object of the block; null when nothing is selected.
+    // The object whose materials the docks show: the first selected object, or for the null of
+    // a text block the first extruded object of the block; null when nothing is selected.
     Object* materialTarget() const;
     // How many docks the object shows (0 for none).
     static int dockCountFor(const Object* object);

@@ -128,8 +128,9 @@ void OrvikSceneView::applyDroppedSwatch(int kind, OrvikStyle& swatch, const vqRe
             for (const AString& name : shownNodes_)
                 listed->appendName(scene->getNameTable(), name.c_str());
         }
-        // The pick sees the view as a paint draws it.
-        const ViewRenderParams params = frameParams(client.width(), client.height());
+        // The pick sees the view as a click's does: the view's own parameters, the camera at the
+        // view's aspect (the document frame the view draws in would move the points).
+        const ViewRenderParams& params = renderParams_;
         dropManagers_.materials->applyDroppedMaterial(params, *material, client, point, alt,
                                                       getCamera(), listed.get());
         dropManagers_.materials->swatches().selectSwatch(&swatch, false);
@@ -139,7 +140,7 @@ void OrvikSceneView::applyDroppedSwatch(int kind, OrvikStyle& swatch, const vqRe
         if (!style) return;
         // Onto a selected object (or nothing): the selection takes it; onto another object: that
         // object alone.
-        const ViewRenderParams params = frameParams(client.width(), client.height());
+        const ViewRenderParams& params = renderParams_;
         const OrvikObjectManager::ViewDropPoint drop{client.width(), client.height(),
                                                      double(point.x), double(point.y)};
         if (!dropManagers_.objects->applyObjectStyleToSelection(&params, style, drop, alt,
