@@ -145,6 +145,11 @@ class SwatchLibraryManager : public CommandEnabler {
     // copy of a swatch, named after it and made unique), listed at the first free cell and left
     // unmarked. The copies the list took, in the same order.
     std::vector<OrvikStyle*> duplicateSelected();
+    // A swatch bearing the name of another listed swatch (a lighting style, whose name its
+    // owner scene only reserves, comes so from its constructors) takes the first free numbered
+    // variant of it, "<name>.1" on ("<name>1" after a closing full stop), so that the list takes
+    // it as a swatch of its own.
+    void nameApartFromList(OrvikStyle& swatch);
 
     // Whether the swatch is still one of this library's records or the one the kind's editor
     // holds: what a drop checks of the swatch a control published before it hands it on, as

@@ -89,6 +89,7 @@ void OrvikLightingStylePanel::saveLightingStyle() {
     auto style = std::make_unique<OrvikLightingStyle>(document, document);
     SwatchList& list = library().swatches();
     OrvikLightingStyle* made = style.get();
+    library().nameApartFromList(*made);
     if (!list.add(made, SwatchList::kFirstFree, SwatchList::kFirstFree)) return;
     style.release();
     list.selectSwatch(made, false);

@@ -32,6 +32,7 @@
 #include "tests/support/test_folders.h"
 #include "tests/support/user_messages_recorder.h"
 #include "tests/toolkit/toolkit_fixture.h"
+#include "toolkit/controls/vq_picture_button.h"
 
 namespace swatchpanels {
 
@@ -109,6 +110,10 @@ struct SwatchDocument : manager_fixture::ManagerTest {
             manager->removeSwatches(false, false);
     }
     void TestBody() override {}
+    using ManagerTest::objectManager;
+    using ManagerTest::peers;
+    using ManagerTest::sceneManager;
+    using ManagerTest::trackManager;
     using ManagerTest::addExtruded;
     using ManagerTest::addPrimitive;
     using ManagerTest::addText;
@@ -127,7 +132,7 @@ struct SwatchDocument : manager_fixture::ManagerTest {
     // A placed object-style swatch of a new document extrusion style.
     OrvikObjectStyle* objectStyle(const char* name) {
         auto* base = static_cast<ObjectXStyle*>(
-            scene().findMember(kMemberTypeObjectXStyle, manager_fixture::kDefaultStyleName));
+            scene().findMember(kMemberTypeObjectXStyle, kDefaultStyleName));
         auto* style = new ObjectXStyle(&scene(), name, *base);
         auto* swatch = new OrvikObjectStyle(&scene(), *style, true, kCopyShare);
         styles.swatches().add(swatch, SwatchList::kFirstFree, SwatchList::kFirstFree);
