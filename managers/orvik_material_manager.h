@@ -125,6 +125,7 @@ class OrvikMaterialManager : public SwatchLibraryManager {
 
     // ---- the cases of a drop (handleSwatchDrop)
     struct Drop;
+    void recordDockUndo();
     bool reorderInBin(Drop& drop);
     void dropOntoDock(Drop& drop);
     void dropOntoEditor(Drop& drop);

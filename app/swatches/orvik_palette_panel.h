@@ -98,6 +98,7 @@ class OrvikPalettePanel : public vqPanelChild {
     OrvikSwatchControl* dock(int part) const { return docks_[size_t(part)].get(); }
     vqPictureButton* badge(int part) const { return badges_[size_t(part)].get(); }
     vqMenu* commandMenu() const { return menu_.get(); }
+    vqPictureButton* deleteButton() const { return deleteButton_.get(); }
     vqCaption* nameCaption() const { return nameCaption_.get(); }
     int selectedDock() const { return selectedDock_; }
     int shownDockCount() const { return shownDocks_; }
