@@ -397,9 +397,11 @@ bool OrvikPalettePanel::onControlChange(vqControl& control, const vqControlChang
     return vqPanelChild::onControlChange(control, change);
 }
 
+// Any other key (Ctrl+Z with a dock focused) goes on to the workspace's shortcuts.
 bool OrvikPalettePanel::onKeyDown(vqEvent& event) {
     const int key = event.keyCode();
-    if (key == kBackspaceKey || key == kDeleteKey) onPaletteCommand(kDeleteSelectedMaterials);
+    if (key != kBackspaceKey && key != kDeleteKey) return vqPanelChild::onKeyDown(event);
+    onPaletteCommand(kDeleteSelectedMaterials);
     return false;
 }
 

@@ -138,9 +138,11 @@ bool OrvikSwatchBinPanel::onMouseWheel(float, float dy) {
     return true;
 }
 
+// Any other key (Ctrl+Z with a swatch focused) goes on to the workspace's shortcuts.
 bool OrvikSwatchBinPanel::onKeyDown(vqEvent& event) {
     const int key = event.keyCode();
-    if (key == kBackspaceKey || key == kDeleteKey) onMenuCommand(design_.deleteSelectedValue);
+    if (key != kBackspaceKey && key != kDeleteKey) return vqPanelChild::onKeyDown(event);
+    onMenuCommand(design_.deleteSelectedValue);
     return false;
 }
 

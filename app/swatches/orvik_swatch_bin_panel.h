@@ -99,7 +99,7 @@ class OrvikSwatchBinPanel : public vqPanelChild, public SwatchBinScroller {
     void refreshPanel(int mode) override;
     void setRect(const vqRect& rect) override;
     bool onMouseWheel(float dx, float dy) override;
-    // Backspace and Delete: the delete-selected command.
+    // Backspace and Delete: the delete-selected command; any other key goes on to the parent.
     bool onKeyDown(vqEvent& event) override;
     bool onControlChange(vqControl& control, const vqControlChange& change) override;
     void saveUIState(vqUIState* state) override;
