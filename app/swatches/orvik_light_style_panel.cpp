@@ -1,6 +1,5 @@
 #include "app/swatches/orvik_light_style_panel.h"
 
-#include "core/keyboard_state.h"
 #include "document/swatch_style.h"
 #include "managers/document_changes.h"
 #include "managers/manager_services.h"
@@ -39,7 +38,9 @@ const OrvikSwatchBinPanel::Design& OrvikLightStylePanel::lightBinDesign() {
         .menuInset = 100,
         .menuWidth = 95,
         .onlyPlaced = false,
+        .duplicateValue = kDuplicate,
         .deleteSelectedValue = kDeleteSelected,
+        .clearBinValue = kClearBin,
         .title = "Contains a bin of pre-made light\rswatches.",
         .description = "Double click a swatch to apply it to the\rselected light.",
         .menuTitleString = 194,
@@ -55,22 +56,10 @@ OrvikLightStylePanel::OrvikLightStylePanel(const vqRect& rect, vqWindow* parent,
     : OrvikSwatchBinPanel(rect, parent, lightBinDesign(), lights, managers) {}
 
 void OrvikLightStylePanel::onMenuCommand(int value) {
-    switch (value) {
-        case kApplySwatchToLight:
-            applySwatchToLight();
-            break;
-        case kDuplicate:
-            duplicateSelected();
-            break;
-        case kDeleteSelected:
-            deleteSelected();
-            break;
-        case kClearBin:
-            clearBin(keyboardState().altDown());
-            break;
-        default:
-            break;
-    }
+    if (value == kApplySwatchToLight)
+        applySwatchToLight();
+    else
+        OrvikSwatchBinPanel::onMenuCommand(value);
 }
 
 // The holder records the light's undo step as it takes the settings.

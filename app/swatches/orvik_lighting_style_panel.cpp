@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "core/keyboard_state.h"
 #include "core/scene_x.h"
 #include "document/swatch_style.h"
 #include "managers/document_changes.h"
@@ -43,7 +42,9 @@ const OrvikSwatchBinPanel::Design& OrvikLightingStylePanel::lightingBinDesign() 
         .menuInset = 100,
         .menuWidth = 95,
         .onlyPlaced = false,
+        .duplicateValue = kDuplicate,
         .deleteSelectedValue = kDeleteSelected,
+        .clearBinValue = kClearBin,
         .title = "Contains a bin of pre-made lighting set-ups.",
         .description = "To apply a Lighting Style, double click an\ricon.\r\rLight Styles are "
                        "entire lighting set-ups. They\rcontain several lights with their "
@@ -69,16 +70,8 @@ void OrvikLightingStylePanel::onMenuCommand(int value) {
         case kApplyLightingStyle:
             applyLightingStyle();
             break;
-        case kDuplicate:
-            duplicateSelected();
-            break;
-        case kDeleteSelected:
-            deleteSelected();
-            break;
-        case kClearBin:
-            clearBin(keyboardState().altDown());
-            break;
         default:
+            OrvikSwatchBinPanel::onMenuCommand(value);
             break;
     }
 }

@@ -39,7 +39,9 @@ const OrvikSwatchBinPanel::Design& OrvikMaterialStylePanel::materialBinDesign() 
         .menuInset = 120,
         .menuWidth = 115,
         .onlyPlaced = true,
+        .duplicateValue = kDuplicate,
         .deleteSelectedValue = kDeleteSelected,
+        .clearBinValue = kClearBin,
         .title = "Material presets that\rcan be saved and\rapplied to objects",
         .description =
             "Materials are the colors and textures\ryou give to a surface.\r\rDouble click a "
@@ -62,22 +64,10 @@ OrvikMaterialStylePanel::OrvikMaterialStylePanel(const vqRect& rect, vqWindow* p
       materials_(materials) {}
 
 void OrvikMaterialStylePanel::onMenuCommand(int value) {
-    switch (value) {
-        case kDuplicate:
-            duplicateSelected();
-            break;
-        case kSelectUnused:
-            selectAllUnused(keyboardState().shiftDown());
-            break;
-        case kDeleteSelected:
-            deleteSelected();
-            break;
-        case kClearBin:
-            clearBin(keyboardState().altDown());
-            break;
-        default:
-            break;
-    }
+    if (value == kSelectUnused)
+        selectAllUnused(keyboardState().shiftDown());
+    else
+        OrvikSwatchBinPanel::onMenuCommand(value);
 }
 
 // The docks and the editor show the library's records: they show the new selection too.

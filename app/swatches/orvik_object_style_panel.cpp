@@ -42,7 +42,7 @@ constexpr OrvikSwatchBinPanel::MenuItem kObjectStyleBinMenu[] = {
 // The names-and-notes item's two texts.
 constexpr int kShowNamesString = 180, kHideNamesString = 181;
 
-const char* uiText(int id, const char* fallback) {
+const char* styleBinText(int id, const char* fallback) {
     const char* text = GetUIString(id);
     return text ? text : fallback;
 }
@@ -74,7 +74,9 @@ const OrvikSwatchBinPanel::Design& OrvikObjectStylePanel::objectStyleBinDesign()
         .menuInset = 120,
         .menuWidth = 115,
         .onlyPlaced = false,
+        .duplicateValue = kDuplicate,
         .deleteSelectedValue = kDeleteSelected,
+        .clearBinValue = kClearBin,
         .title = "Object Styles are combinations of materials\rand object controls used to "
                  "create templates",
         .description = "To apply swatches, drag them\rfrom the bin and drop them onto\robjects in "
@@ -122,8 +124,8 @@ void OrvikObjectStylePanel::relabelMenu() {
     vqMenu* menu = commandMenu();
     if (!menu || menu->itemCount() <= kNamesAndNotesItem) return;
     menu->setItemText(kNamesAndNotesItem,
-                      namesAndNotes_ ? uiText(kHideNamesString, "Hide Names and Notes")
-                                     : uiText(kShowNamesString, "Show Names and Notes"));
+                      namesAndNotes_ ? styleBinText(kHideNamesString, "Hide Names and Notes")
+                                     : styleBinText(kShowNamesString, "Show Names and Notes"));
 }
 
 // ================================================================================ commands
@@ -145,19 +147,11 @@ void OrvikObjectStylePanel::onMenuCommand(int value) {
         case kRemoveObjectStyle:
             removeObjectStyles();
             break;
-        case kDuplicate:
-            duplicateSelected();
-            break;
         case kSelectUnused:
             selectAllUnused(keyboardState().shiftDown());
             break;
-        case kDeleteSelected:
-            deleteSelected();
-            break;
-        case kClearBin:
-            clearBin(keyboardState().altDown());
-            break;
         default:
+            OrvikSwatchBinPanel::onMenuCommand(value);
             break;
     }
 }

@@ -46,12 +46,12 @@ constexpr int kDeleteButtonPicture = 20828;
 // The layout: the dock's swatch and badge sizes, the flow's steps, the rows' start.
 constexpr int kDockSize = 60, kBadgeSize = 13, kDockStep = 90, kDockRowStep = 80,
               kDockRowRoom = 83, kDocksLeft = 5, kDocksTop = 30, kBadgeDrop = 45;
-constexpr int kSeparatorGrey = 4;
-constexpr int kBackspaceKey = 8, kDeleteKey = 1046;
+constexpr int kDocksSeparatorGrey = 4;
+constexpr int kDocksBackspaceKey = 8, kDocksDeleteKey = 1046;
 // The strings of the two menu items and of the swap message.
 constexpr int kSwapString = 70, kDeleteString = 71, kSwapRefusedString = 250;
 
-const char* uiText(int id, const char* fallback) {
+const char* paletteText(int id, const char* fallback) {
     const char* text = GetUIString(id);
     return text ? text : fallback;
 }
@@ -117,14 +117,14 @@ OrvikPalettePanel::OrvikPalettePanel(const vqRect& rect, vqWindow* parent,
     deleteButton_->setToolTip("Delete the selected swatches", false);
     menu_ = std::make_unique<vqMenu>(parked, this, kMenuId);
     menu_->setTitle("Palette Commands", false, false);
-    menu_->addItem(uiText(kSwapString, "Swap Materials"), kSwapMaterials);
-    menu_->addItem(uiText(kDeleteString, "Delete Selected Materials"), kDeleteSelectedMaterials);
+    menu_->addItem(paletteText(kSwapString, "Swap Materials"), kSwapMaterials);
+    menu_->addItem(paletteText(kDeleteString, "Delete Selected Materials"), kDeleteSelectedMaterials);
     menu_->setToolTip("These commands work on selected\rswatches in the Material Docks", false);
     nameCaption_ = std::make_unique<vqCaption>(vqRect(10, 5, 130, 22), this);
     nameCaption_->setToolTip("The name of the primary selection", false);
     nameCaption_->setHelpText(kDescription, false);
     separator_ = std::make_unique<vqFill>(parked, this,
-                                          vqFillOptions{.color = vqColor(kSeparatorGrey)});
+                                          vqFillOptions{.color = vqColor(kDocksSeparatorGrey)});
     buildDocks();
     divider_ = std::make_unique<vqDivider>(
         vqRect(5, 145, std::max(6, rect.width() - 5), 147), this,
@@ -334,7 +334,7 @@ void OrvikPalettePanel::swapMaterials() {
         if (mark == 2) secondary = part;
     }
     if (primary < 0 || secondary < 0) {
-        showMessage(uiText(kSwapRefusedString, kSwapRefused));
+        showMessage(paletteText(kSwapRefusedString, kSwapRefused));
         return;
     }
     OrvikMaterialStyle* first = dockSwatch(primary);
@@ -400,7 +400,7 @@ bool OrvikPalettePanel::onControlChange(vqControl& control, const vqControlChang
 // Any other key (Ctrl+Z with a dock focused) goes on to the workspace's shortcuts.
 bool OrvikPalettePanel::onKeyDown(vqEvent& event) {
     const int key = event.keyCode();
-    if (key != kBackspaceKey && key != kDeleteKey) return vqPanelChild::onKeyDown(event);
+    if (key != kDocksBackspaceKey && key != kDocksDeleteKey) return vqPanelChild::onKeyDown(event);
     onPaletteCommand(kDeleteSelectedMaterials);
     return false;
 }

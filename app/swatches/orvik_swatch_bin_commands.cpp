@@ -5,11 +5,19 @@
 #include <vector>
 
 #include "app/swatches/orvik_swatch_bin_panel.h"
+#include "core/keyboard_state.h"
 #include "core/user_messages.h"
 #include "document/swatch_style.h"
 #include "managers/swatch_library_manager.h"
 
-void OrvikSwatchBinPanel::onMenuCommand(int) {}
+void OrvikSwatchBinPanel::onMenuCommand(int value) {
+    if (value == design_.duplicateValue)
+        duplicateSelected();
+    else if (value == design_.deleteSelectedValue)
+        deleteSelected();
+    else if (value == design_.clearBinValue)
+        clearBin(keyboardState().altDown());
+}
 
 bool OrvikSwatchBinPanel::confirmDeletion() {
     return userMessages().askQuestion(kDeleteQuestion, "Yes", "No", this) == 1;

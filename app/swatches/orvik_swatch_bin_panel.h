@@ -67,8 +67,11 @@ class OrvikSwatchBinPanel : public vqPanelChild, public SwatchBinScroller {
         int menuInset, menuWidth;
         // Only the swatches with a cell are shown (the material bin).
         bool onlyPlaced;
-        // The value of the command the delete button and the keys send.
+        // The values of the commands every bin shares in its menu: duplicating the selection,
+        // deleting it (also what the delete button and the keys send) and clearing the bin.
+        int duplicateValue;
         int deleteSelectedValue;
+        int clearBinValue;
         const char* title;
         const char* description;
         int menuTitleString;
@@ -115,7 +118,8 @@ class OrvikSwatchBinPanel : public vqPanelChild, public SwatchBinScroller {
     void redrawSwatchRow(const OrvikStyle* swatch);
 
     // ---------------------------------------------------------------- commands
-    // The command menu's item values (each bin's own, and the shared ones it offers).
+    // The command menu's item values: each bin takes its own and hands the rest here, where
+    // the design's shared values run (Alt clears every library).
     virtual void onMenuCommand(int value);
     // Shared by every bin: a copy of each selected swatch at the end of the bin, each saved.
     void duplicateSelected();
