@@ -7,6 +7,7 @@
 #include "app/panel_refreshes.h"
 #include "app/panels/orvik_3d_panel.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
+#include "app/panels/orvik_material_panel.h"
 #include "app/panels/orvik_object_editor_panel.h"
 #include "app/panels/orvik_object_panel.h"
 #include "app/panels/orvik_object_list_panel.h"
@@ -203,6 +204,16 @@ void TolbrentApp::adoptObjectList() {
         std::make_unique<OrvikObjectListPanel>(
             holder, OrvikObjectListPanel::Managers{*sceneManager_, trackManager_.get(),
                                                    objectManager_.get()}));
+}
+
+void TolbrentApp::adoptMaterialEditor() {
+    using Panel = OrvikMaterialPanel;
+    vqPanel* holder = frameManager_->getPanelHolder(Panel::kPanelId, true);
+    if (!holder) return;
+    frameManager_->adoptPanel(
+        Panel::kPanelId,
+        std::make_unique<Panel>(vqRect(0, 0, Panel::kDefaultWidth, Panel::kDefaultHeight), holder,
+                                Panel::Managers{*sceneManager_, materialManager_.get()}));
 }
 
 // The Object Drawing panel takes the place of the placeholder the frame manager made for its id.

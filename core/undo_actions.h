@@ -51,6 +51,8 @@ inline constexpr UndoAction kResetStyles{"Reset Styles", {ChangeKind::appearance
 inline constexpr UndoAction kApplyMaterial{"Apply Material", {ChangeKind::appearance}};
 inline constexpr UndoAction kResetMaterials{"Reset Materials", {ChangeKind::appearance}};
 inline constexpr UndoAction kMaterialStyle{"Material Style", {ChangeKind::appearance}};
+// A channel or an option of the material the Material Editor edits.
+inline constexpr UndoAction kEditMaterial{"Edit Material", {ChangeKind::appearance}};
 inline constexpr UndoAction kMaterialSplits{"Material Splits", {ChangeKind::appearance}};
 inline constexpr UndoAction kResetMaterialSplits{"Reset Material Splits", {ChangeKind::appearance}};
 inline constexpr UndoAction kReloadArtwork{"Reload Artwork", {ChangeKind::appearance}};
