@@ -21,6 +21,7 @@
 // UI thread only.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "app/panels/vq_panel_child.h"
@@ -182,6 +183,7 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
     void noteOwnEdit();
 
     // ---- the edited swatch
+    void holdSwatch(OrvikMaterialStyle* swatch);
     void startNewMaterial();
     void finishChoosing(OrvikMaterialStyle* toRemove);
     // Whether the library lists the swatch (compared by address only).
@@ -190,7 +192,10 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
 
     OrvikSceneManager& scenes_;
     OrvikMaterialManager* materials_;
-    OrvikMaterialStyle* editedSwatch_ = nullptr;  // the library's
+    // The library's, known by its serial too: a record the library made later at the same address
+    // is another swatch.
+    OrvikMaterialStyle* editedSwatch_ = nullptr;
+    uint64_t editedSerial_ = 0;
     bool untouchedNewMaterial_ = true;
     // The undo counts of the document after the panel's last own edit: a change of the edited
     // material announced while they still hold is the panel's own, which it shows already.

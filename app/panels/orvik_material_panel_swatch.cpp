@@ -37,7 +37,14 @@ bool OrvikMaterialPanel::isListed(const OrvikMaterialStyle* swatch) const {
 }
 
 OrvikMaterialStyle* OrvikMaterialPanel::editedSwatch() const {
-    return isListed(editedSwatch_) ? editedSwatch_ : nullptr;
+    // Listed first, so that the record read is alive.
+    return isListed(editedSwatch_) && editedSwatch_->serial() == editedSerial_ ? editedSwatch_
+                                                                               : nullptr;
+}
+
+void OrvikMaterialPanel::holdSwatch(OrvikMaterialStyle* swatch) {
+    editedSwatch_ = swatch;
+    editedSerial_ = swatch ? swatch->serial() : 0;
 }
 
 MaterialX* OrvikMaterialPanel::editedMaterial() const {
@@ -66,7 +73,7 @@ void OrvikMaterialPanel::setEditedSwatch(OrvikMaterialStyle* swatch) {
     OrvikMaterialStyle* chosen = isListed(swatch) ? swatch : nullptr;
     const bool chosenHasMaterial = chosen && chosen->getMaterial();
     OrvikMaterialStyle* old = editedSwatch();
-    editedSwatch_ = old;
+    holdSwatch(old);
     MaterialX* oldMaterial = old ? old->getMaterial() : nullptr;
     MaterialX* newMaterial = chosen ? chosen->getMaterial() : nullptr;
     OrvikMaterialStyle* toRemove = nullptr;
@@ -95,7 +102,7 @@ void OrvikMaterialPanel::setEditedSwatch(OrvikMaterialStyle* swatch) {
         SceneMember* pristine =
             document ? document->findMember(kMemberTypeMaterial, kDefaultMaterialName) : nullptr;
         if (!pristine || !newMaterial->isEqual(*pristine)) untouchedNewMaterial_ = false;
-        editedSwatch_ = chosen;
+        holdSwatch(chosen);
     }
     finishChoosing(toRemove);
 }
@@ -103,7 +110,7 @@ void OrvikMaterialPanel::setEditedSwatch(OrvikMaterialStyle* swatch) {
 void OrvikMaterialPanel::startNewMaterial() {
     SceneX* document = documentScene();
     if (!document || !materials_) {
-        editedSwatch_ = nullptr;
+        holdSwatch(nullptr);
         return;
     }
     char name[Scene::kNameBufferSize];
@@ -113,7 +120,7 @@ void OrvikMaterialPanel::startNewMaterial() {
     // The scene owns the material from its making on.
     MaterialX* material =
         pristine ? new MaterialX(document, name, *pristine) : new MaterialX(document, name);
-    editedSwatch_ = materials_->addSwatchForMaterial(*material);
+    holdSwatch(materials_->addSwatchForMaterial(*material));
     untouchedNewMaterial_ = true;
 }
 
