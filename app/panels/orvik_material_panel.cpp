@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "app/materials_ui/orvik_material_channel.h"
 #include "app/ui_strings.h"
 #include "document/scene_manager.h"
+#include "document/swatch_library.h"
 #include "document/swatch_style.h"
 #include "managers/document_changes.h"
 #include "managers/orvik_material_manager.h"
@@ -45,10 +47,6 @@ constexpr int kStyleBoxWidth = 112, kStyleBoxHeight = 14;
 // The options and preview-texture buttons' pictures.
 constexpr int kOptionsPicture = 20638, kOptionsDisabledPicture = 20639;
 constexpr int kPreviewTexturePicture = 20640;
-
-// The rows' stack: where it starts, the gaps, and the margin below it.
-constexpr int kRowsTop = 105, kRowLeft = 10, kRowWidth = 343;
-constexpr int kOpenRowGap = 7, kClosedRowGap = 2, kRowsBottomMargin = 5;
 
 // The Material Commands menu's texts: the interface strings, and the literals beside them for a
 // program without its string table.
@@ -120,6 +118,7 @@ OrvikMaterialPanel::OrvikMaterialPanel(const vqRect& rect, vqWindow* parent,
     divider_ = std::make_unique<vqDivider>(
         kDividerPlace.rect(), this,
         vqDividerOptions{.color = vqColor(0x6666, 0x6666, 0x6666, vqColor::kRGB)});
+    createRows();
     layoutRows(false);
 }
 
@@ -150,7 +149,6 @@ void OrvikMaterialPanel::createHeader() {
                                                               this, kPreviewTextureButtonId);
     previewTextureButton_->setNormalPicture(kPreviewTexturePicture);
     previewTextureButton_->setOnPicture(kPreviewTexturePicture);
-    previewTextureButton_->setDisabledPicture(kOptionsDisabledPicture);
     previewTextureButton_->setToolTip(
         "Set the size of the texture buffer for\rpreviewing this texture.", false);
     if (!kPreviewTextureDialogAvailable) previewTextureButton_->disable();
@@ -211,27 +209,26 @@ void OrvikMaterialPanel::showStyle(int style) {
 void OrvikMaterialPanel::showEditedMaterial() {
     OrvikMaterialStyle* swatch = editedSwatch();
     if (!swatch) return;
-    showStyle(swatch->getMaterialStyle());
+    const int style = swatch->getMaterialStyle();
+    showStyle(style);
+    showRowsOfStyle(style);
     nameField_->setText(swatch->getName());
     nameField_->setToolTip("Edit the name of your object", false);
     nameField_->redraw();
+    loadRowsFromMaterial();
+    showVisibleRows();
     redrawSwatchControl();
     // The document's textures follow the material's new state.
     Service<MaterialServices>::get().flushChangedTextures();
 }
 
-int OrvikMaterialPanel::layoutRows(bool relayoutHost) {
-    const int y = kRowsTop;
-    setContentHeight(y + kRowsBottomMargin, relayoutHost);
-    return y;
-}
-
 void OrvikMaterialPanel::redrawSwatchControl() {
     OrvikMaterialStyle* swatch = editedSwatch();
-    const vqRect& place = kSwatchControlPlace.rect();
-    // The frame's border takes a pixel each side.
+    // The thumbnail at the size the library renders its material swatches at.
+    const SwatchLibraryKind& kind = swatchLibraryKind(SwatchKind::material);
     vqPicture* picture =
-        swatch ? swatch->getThumbnail(place.width() - 2, place.height() - 2, nullptr) : nullptr;
+        swatch ? swatch->getThumbnail(kind.thumbnailWidth, kind.thumbnailHeight, nullptr)
+               : nullptr;
     swatchControl_->setPicture(picture);
     swatchControl_->setToolTip(swatch ? swatch->getName() : "", false);
     // The red border: the swatch is selected in the library.

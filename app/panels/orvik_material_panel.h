@@ -23,11 +23,15 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/panels/vq_panel_child.h"
 #include "core/change_notices.h"
+#include "materials/rgba.h"
 
+class MaterialChannel;
 class MaterialX;
+class OrvikMaterialChannel;
 class OrvikMaterialManager;
 class OrvikMaterialStyle;
 class OrvikSceneManager;
@@ -38,6 +42,7 @@ class vqEditField;
 class vqMenu;
 class vqPictureButton;
 class vqPictureFrame;
+class vqSlider;
 
 class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
   public:
@@ -49,6 +54,8 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
     static constexpr int kNameFieldId = 1, kCommandMenuId = 2, kSwatchControlId = 3,
                          kOptionsButtonId = 4, kPreviewTextureButtonId = 5, kFirstStyleBoxId = 6,
                          kStyleBoxCount = 8;
+    // The channel rows: channel i's row has the id kFirstRowId + i.
+    static constexpr int kFirstRowId = 100, kRowCount = 10;
     // The items of the Material Commands menu, by value.
     enum MenuCommand : int {
         kNewMaterial = 1,
@@ -125,9 +132,15 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
     // Every control in line with the edited swatch: the style box checked, the options button,
     // the rows of the style, the name.
     void showEditedMaterial();
+    // (orvik_material_panel_rows.cpp) The shown rows loaded from the material: their values,
+    // their layers, their open heights.
+    void loadRowsFromMaterial();
     // The rows of the style, stacked from y 105 (7 pixels below an open row or above one, else
     // 2); the content height follows. The bottom of the stack.
     int layoutRows(bool relayoutHost);
+    // Channel i's row written back into channel i of the edited material: its layers, its
+    // on/off box and its values; false without a material.
+    bool applyRow(int index);
     // The style box that shows a material style (Standard for any unknown style).
     static int styleBoxIdFor(int style);
 
@@ -158,19 +171,42 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
     vqPictureButton* getPreviewTextureButton() const { return previewTextureButton_.get(); }
     vqCheckbox* getStyleBox(int index) const { return styleBoxes_[size_t(index)].get(); }
     vqDivider* getDivider() const { return divider_.get(); }
+    // Channel i's row (null outside 0 to 9), and the rows the style shows, in display order.
+    OrvikMaterialChannel* getRow(int index) const;
+    const std::vector<OrvikMaterialChannel*>& getVisibleRows() const { return visibleRows_; }
 
   private:
+    // What the panel put into a row's value controls when it loaded the row.
+    struct RowShown {
+        double first = 0;
+        double second = 0;
+        Rgba color;
+    };
+
     void createHeader();
     void createStyleBoxes();
     void fillCommandMenu();
     // The style boxes show exactly the style; the options button follows it.
     void showStyle(int style);
 
+    // ---- rows (orvik_material_panel_rows.cpp)
+    void createRows();
+    void showRowsOfStyle(int style);
+    void showVisibleRows();
+    void loadRowValues(int index, const MaterialChannel& channel);
+    static void enableForLayers(vqSlider& slider, const MaterialChannel& channel);
+
     // ---- commands
     // The material recorded before an edit (merged into the drag's record while one runs).
     void recordMaterialUndo(int controlId);
     void endMaterialDrag(int controlId);
     void chooseStyle(int style);
+    void onRowChange(int id, const vqControlChange& change);
+    void onRowCommand(int index, int value);
+    // The row written back, and the material's users and panels told.
+    void applyEditedRow(int index);
+    // A change of the material is over: the drag's undo record closed, the library saved.
+    void finishGesture(int controlId);
     void renameEditedSwatch();
     void selectEditedSwatchInLibrary(bool extend);
     void duplicateEditedMaterial();
@@ -213,5 +249,9 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
     std::unique_ptr<vqPictureButton> previewTextureButton_;
     std::array<std::unique_ptr<vqCheckbox>, kStyleBoxCount> styleBoxes_;
     std::unique_ptr<vqDivider> divider_;
+    std::array<std::unique_ptr<OrvikMaterialChannel>, kRowCount> channelRows_;
+    std::array<RowShown, kRowCount> rowsShown_;
+    // The rows the style shows, in display order (the panel's rows).
+    std::vector<OrvikMaterialChannel*> visibleRows_;
     ScopedChangeSubscription subscription_;
 };

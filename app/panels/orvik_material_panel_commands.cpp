@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/materials_ui/orvik_material_channel.h"
 #include "app/panels/orvik_material_panel.h"
 #include "core/alert_beep.h"
 #include "core/scene_x.h"
@@ -29,6 +30,11 @@
 #include "toolkit/window/vq_event.h"
 
 namespace {
+
+bool isRowId(int id) {
+    return id >= OrvikMaterialPanel::kFirstRowId &&
+           id < OrvikMaterialPanel::kFirstRowId + OrvikMaterialPanel::kRowCount;
+}
 
 bool isStyleBoxId(int id) {
     return id >= OrvikMaterialPanel::kFirstStyleBoxId &&
@@ -77,7 +83,30 @@ bool OrvikMaterialPanel::onControlChange(vqControl& control, const vqControlChan
         if (change.holds<bool>()) sendCommand(id, 0);
         return true;
     }
+    if (isRowId(id)) {
+        onRowChange(id, change);
+        return true;
+    }
     return vqPanelChild::onControlChange(control, change);
+}
+
+void OrvikMaterialPanel::onRowChange(int id, const vqControlChange& change) {
+    // The row's pane opened or closed.
+    if (change.holds<bool>()) {
+        layoutRows(true);
+        return;
+    }
+    const int* notice = change.get<int>();
+    if (!notice) return;
+    if (*notice == OrvikMaterialChannel::kAboutToChange) {
+        sendCommand(id, kBeforeChange);
+        return;
+    }
+    sendCommand(id, *notice);
+    const bool edit = *notice == OrvikMaterialChannel::kEntriesChanged ||
+                      *notice == OrvikMaterialChannel::kSettingChanged;
+    if (edit && (change.phase == vqChangePhase::single || change.phase == vqChangePhase::ends))
+        finishGesture(id);
 }
 
 // ---------------------------------------------------------------------------- commands
@@ -109,6 +138,8 @@ bool OrvikMaterialPanel::onCommand(vqEvent& event) {
         default:
             if (isStyleBoxId(event.id))
                 chooseStyle(kStyleBoxes[size_t(event.id - kFirstStyleBoxId)].style);
+            else if (isRowId(event.id))
+                onRowCommand(event.id - kFirstRowId, value);
             break;
     }
     return false;
@@ -122,6 +153,46 @@ void OrvikMaterialPanel::recordMaterialUndo(int controlId) {
 
 void OrvikMaterialPanel::endMaterialDrag(int controlId) {
     if (SceneX* document = documentScene()) endUndoMerge(*document, UndoMergeKey(this, controlId));
+}
+
+void OrvikMaterialPanel::finishGesture(int controlId) {
+    endMaterialDrag(controlId);
+    // Once per gesture, not at every step of a drag.
+    saveEditedSwatch();
+}
+
+// ---------------------------------------------------------------------------- rows
+
+void OrvikMaterialPanel::onRowCommand(int index, int value) {
+    OrvikMaterialChannel& row = *getRow(index);
+    switch (value) {
+        case OrvikMaterialChannel::kSelecting:
+            // One selection over the whole editor: the row selects its thumbnail after this.
+            for (const auto& each : channelRows_)
+                each->deselectAll();
+            break;
+        case OrvikMaterialChannel::kEntriesChanged:
+            row.setOpenHeight(row.layoutAndMeasure());
+            row.open(true);
+            applyEditedRow(index);
+            break;
+        case OrvikMaterialChannel::kSettingChanged:
+            applyEditedRow(index);
+            break;
+        default:
+            break;
+    }
+    layoutRows(true);
+}
+
+void OrvikMaterialPanel::applyEditedRow(int index) {
+    MaterialX* material = editedMaterial();
+    if (!material || !applyRow(index)) return;
+    redrawSwatchControl();
+    refreshUsersOfMaterial(*material);
+    material->announceChange(ChangeKind::appearance);
+    noteOwnEdit();
+    publishMaterialChange();
 }
 
 // ---------------------------------------------------------------------------- style boxes

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/materials_ui/orvik_material_channel.h"
 #include "app/shell/frame_manager.h"
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
@@ -36,6 +37,7 @@
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/controls/vq_picture_button.h"
 #include "toolkit/dialogs/vq_input_dialog.h"
+#include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_event.h"
 
 namespace orvik_material_panel_test {
