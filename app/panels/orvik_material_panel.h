@@ -203,16 +203,18 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
     void chooseStyle(int style);
     void onRowChange(int id, const vqControlChange& change);
     void onRowCommand(int index, int value);
-    // The row written back, and the material's users and panels told.
-    void applyEditedRow(int index);
+    // The row written back, and the material's users and panels told; layersChanged: the row's
+    // stack of layers has other entries.
+    void applyEditedRow(int index, bool layersChanged);
     // A change of the material is over: the drag's undo record closed, the library saved.
     void finishGesture(int controlId);
     void renameEditedSwatch();
     void selectEditedSwatchInLibrary(bool extend);
     void duplicateEditedMaterial();
     void saveEditedMaterialToBin();
-    // Every object that uses the material takes it again and re-renders.
-    void refreshUsersOfMaterial(MaterialX& material);
+    // Every object that uses the material renders again; with restack it takes its material
+    // stacks again too, which builds its mesh anew.
+    void refreshUsersOfMaterial(MaterialX& material, bool restack);
     // The edited swatch's library file and index written.
     void saveEditedSwatch();
     // The panel changed the edited material itself: the change it hears of next is its own.

@@ -22,6 +22,7 @@
 #include "document/undo_snapshots.h"
 #include "managers/document_changes.h"
 #include "managers/orvik_material_manager.h"
+#include "materials/material_stack_services.h"
 #include "materials/material_x.h"
 #include "objects/base/object.h"
 #include "toolkit/controls/vq_checkbox.h"
@@ -39,6 +40,13 @@ bool isRowId(int id) {
 bool isStyleBoxId(int id) {
     return id >= OrvikMaterialPanel::kFirstStyleBoxId &&
            id < OrvikMaterialPanel::kFirstStyleBoxId + OrvikMaterialPanel::kStyleBoxCount;
+}
+
+// The vertex data the material asks of the meshes that wear it.
+uint32_t meshNeedsOf(const MaterialX& material) {
+    AttributeRequest request;
+    material.requiredAttributes(request);
+    return request.attributeBits;
 }
 
 // Whether an object's material stacks, front or back, name the material.
@@ -174,10 +182,10 @@ void OrvikMaterialPanel::onRowCommand(int index, int value) {
         case OrvikMaterialChannel::kEntriesChanged:
             row.setOpenHeight(row.layoutAndMeasure());
             row.open(true);
-            applyEditedRow(index);
+            applyEditedRow(index, true);
             break;
         case OrvikMaterialChannel::kSettingChanged:
-            applyEditedRow(index);
+            applyEditedRow(index, false);
             break;
         default:
             break;
@@ -185,11 +193,15 @@ void OrvikMaterialPanel::onRowCommand(int index, int value) {
     layoutRows(true);
 }
 
-void OrvikMaterialPanel::applyEditedRow(int index) {
+void OrvikMaterialPanel::applyEditedRow(int index, bool layersChanged) {
     MaterialX* material = editedMaterial();
-    if (!material || !applyRow(index)) return;
+    if (!material) return;
+    const uint32_t meshNeedsBefore = meshNeedsOf(*material);
+    if (!applyRow(index)) return;
     redrawSwatchControl();
-    refreshUsersOfMaterial(*material);
+    // A value of a channel is read as the objects are drawn; new layers, or layers that need
+    // other vertex data (a picture's texture coordinates), need the meshes built again.
+    refreshUsersOfMaterial(*material, layersChanged || meshNeedsOf(*material) != meshNeedsBefore);
     material->announceChange(ChangeKind::appearance);
     noteOwnEdit();
     publishMaterialChange();
@@ -211,7 +223,7 @@ void OrvikMaterialPanel::chooseStyle(int style) {
                              style == MaterialX::kFresnel;
     swatch->setMaterialStyle(style);
     showEditedMaterial();
-    if (usersChange) refreshUsersOfMaterial(*material);
+    if (usersChange) refreshUsersOfMaterial(*material, true);
     material->announceChange(ChangeKind::appearance);
     noteOwnEdit();
     publishMaterialChange();
@@ -305,7 +317,7 @@ void OrvikMaterialPanel::saveEditedSwatch() {
 
 // ---------------------------------------------------------------------------- telling the rest
 
-void OrvikMaterialPanel::refreshUsersOfMaterial(MaterialX& material) {
+void OrvikMaterialPanel::refreshUsersOfMaterial(MaterialX& material, bool restack) {
     SceneX* document = documentScene();
     if (!document) return;
     bool used = false;
@@ -313,7 +325,9 @@ void OrvikMaterialPanel::refreshUsersOfMaterial(MaterialX& material) {
         auto* object = dynamic_cast<Object*>(document->getMember(kMemberTypeObject, i));
         if (!object || !objectUsesMaterial(*object, material)) continue;
         object->setUpdateFlag(Object::kUpdateShading);
-        object->syncMaterialStacks();
+        // Taking the stacks again builds the object's mesh anew: only for what the mesh holds
+        // of the material.
+        if (restack) object->syncMaterialStacks();
         object->announceChange(ChangeKind::appearance);
         used = true;
     }
@@ -354,6 +368,6 @@ void OrvikMaterialPanel::onChanges(const ChangeSet& changes) {
         if (undoCount == own.undoCount && redoCount == own.redoCount) return;
     }
     showEditedMaterial();
-    refreshUsersOfMaterial(*material);
+    refreshUsersOfMaterial(*material, true);
     publishMaterialChange();
 }

@@ -315,6 +315,8 @@ TEST_F(MaterialRowsTest, TheObjectsWearingTheMaterialRenderAgainAfterAnEditAndAn
     deliver();
     EXPECT_TRUE(cube->getUpdateFlags() & Object::kUpdateShading);
     EXPECT_FALSE(other->getUpdateFlags() & Object::kUpdateShading);
+    // A value is read as the cube is drawn: its mesh stays as it is.
+    EXPECT_FALSE(cube->getUpdateFlags() & Object::kUpdateRebuild);
     EXPECT_EQ(appearanceOf(cube), 1);
     EXPECT_EQ(appearanceOf(other), 0);
     EXPECT_TRUE(heard.heardKind(ChangeKind::swatches));
@@ -327,6 +329,12 @@ TEST_F(MaterialRowsTest, TheObjectsWearingTheMaterialRenderAgainAfterAnEditAndAn
     EXPECT_NEAR(rowAs<OrvikMaterialChannelDoubleSlider>(1).getSecondValue(), 20, 1e-9);
     EXPECT_TRUE(cube->getUpdateFlags() & Object::kUpdateShading);
     EXPECT_EQ(appearanceOf(cube), 1);
+
+    // A layer added may need other vertex data: the cube takes its stacks again.
+    cube->clearUpdateFlag(0xFFFFFFFFu);
+    report(*row(0).getAddButton(), vqClick{1});
+    EXPECT_TRUE(cube->getUpdateFlags() & Object::kUpdateRebuild);
+    EXPECT_FALSE(other->getUpdateFlags() & Object::kUpdateRebuild);
 }
 
 }  // namespace orvik_material_panel_rows_test
