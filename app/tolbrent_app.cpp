@@ -111,7 +111,6 @@ bool TolbrentApp::init() {
     BuildUIStringTable(stringTable_.get());
     loadBuiltInScene();
     make(sceneManager_, "OrvikSceneManager");
-    sceneManager_->preferences().createPreviewScenes();
     make(cameraManager_, "OrvikCameraManager");
     make(objectManager_, "OrvikObjectManager");
     make(objectStyleManager_, "OrvikObjectStyleManager");
@@ -137,6 +136,9 @@ bool TolbrentApp::init() {
     make(forcesManager_, "OrvikForcesManager");
     make(scrap_, "ObjectScrap");
     publishManagers();
+    // The swatch preview scenes copy their ball and arrow from the built-in scene, which the
+    // services answer only once the managers are published.
+    sceneManager_->preferences().createPreviewScenes();
     // Movie files as image sources and the splash belong to the movie support and the About
     // window, which the program does not have yet.
     return true;
