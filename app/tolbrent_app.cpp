@@ -215,7 +215,8 @@ void TolbrentApp::adoptMaterialEditor() {
     frameManager_->adoptPanel(
         Panel::kPanelId,
         std::make_unique<Panel>(vqRect(0, 0, Panel::kDefaultWidth, Panel::kDefaultHeight), holder,
-                                Panel::Managers{*sceneManager_, materialManager_.get()}));
+                                Panel::Managers{*sceneManager_, materialManager_.get(),
+                                                scrap_.get()}));
 }
 
 // The Object Drawing panel takes the place of the placeholder the frame manager made for its id.

@@ -109,6 +109,7 @@ OrvikMaterialPanel::OrvikMaterialPanel(const vqRect& rect, vqWindow* parent,
     : vqPanelChild(rect, parent, "OrvikMaterialPanel", materialPanelOptions()),
       scenes_(managers.scenes),
       materials_(managers.materials),
+      clipboard_(managers.clipboard),
       subscription_(managers.scenes.changes(), *this) {
     create();
     setTitle(kTitle);

@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "materials/rgba.h"
 
 class MaterialChannel;
+class ObjectScrap;
 class MaterialX;
 class OrvikMaterialChannel;
 class OrvikMaterialManager;
@@ -94,6 +96,8 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
     struct Managers {
         OrvikSceneManager& scenes;
         OrvikMaterialManager* materials = nullptr;
+        // The application's clipboard, which copied shader blocks go to (none: nothing copies).
+        ObjectScrap* clipboard = nullptr;
     };
     // A hidden child of parent with every control built; it edits nothing until setEditedSwatch
     // (at the latest when a project is loaded or made). Without a material manager it can start
@@ -163,6 +167,38 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
     // A click on the background deselects every swatch of the library.
     bool onMouseDown(vqEvent& event) override;
 
+    // ---------------------------------------------------------------- selection and clipboard
+    // (orvik_material_panel_selection.cpp) What the rows hold selected: the first row with a
+    // selection decides.
+    enum SelectionKind : int {
+        kNothingSelected = 0,
+        kChannelSelected = 1,
+        kBlockSelected = 2,
+        kShaderSelected = 3,
+    };
+    int getSelectionKind() const;
+    // Whether the clipboard holds what the selection takes (a stack for a channel, a block for a
+    // block, a shader for a shader); the selection kind into *kind when given.
+    bool canPaste(int* kind);
+    // The Material Commands menu's shader items enabled as the selection and clipboard allow.
+    void updateCommandMenu();
+    void deselectAllShaderBlocks();
+    // Each true when it took the command (the Edit menu asks the editor before the objects).
+    // copy: the selected channel's stack, block or shader onto the clipboard. cut: never cut,
+    // only beeps while something is selected. pasteSelection: the clipboard into the selection,
+    // one undo step. duplicate: the selected block copied in after itself. deleteSelection (the
+    // Delete key): the selected block deleted, a beep for another selection.
+    bool copy() override;
+    bool cut() override;
+    bool paste(bool asDuplicate, bool onNewLayer) override;
+    bool duplicate() override;
+    bool canCopy() override { return getSelectionKind() != kNothingSelected; }
+    bool canPaste() override { return canPaste(nullptr); }
+    bool pasteSelection();
+    bool deleteSelectedShaderBlock();
+    bool duplicateSelectedShaderBlock();
+    bool deleteSelection();
+
     // ---------------------------------------------------------------- the controls
     vqEditField* getNameField() const { return nameField_.get(); }
     vqMenu* getCommandMenu() const { return commandMenu_.get(); }
@@ -195,6 +231,15 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
     void showVisibleRows();
     void loadRowValues(int index, const MaterialChannel& channel);
     static void enableForLayers(vqSlider& slider, const MaterialChannel& channel);
+
+    // ---- selection
+    // The first row (channel index) the test holds for; -1 when none does.
+    int firstRowWhere(bool (*test)(OrvikMaterialChannel&)) const;
+    // One undo step: the edit of the row (true when it changed the row's entries, which are then
+    // written back), the row shown again from its channel with the block at selectAfter (when
+    // there is one) selected.
+    void pasteIntoRow(int index, const std::function<bool(OrvikMaterialChannel&)>& edit,
+                      int selectAfter = -1);
 
     // ---- commands
     // The material recorded before an edit (merged into the drag's record while one runs).
@@ -230,6 +275,7 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
 
     OrvikSceneManager& scenes_;
     OrvikMaterialManager* materials_;
+    ObjectScrap* clipboard_;
     // The library's, known by its serial too: a record the library made later at the same address
     // is another swatch.
     OrvikMaterialStyle* editedSwatch_ = nullptr;

@@ -150,6 +150,7 @@ bool OrvikMaterialPanel::onCommand(vqEvent& event) {
                 onRowCommand(event.id - kFirstRowId, value);
             break;
     }
+    updateCommandMenu();
     return false;
 }
 
@@ -176,8 +177,7 @@ void OrvikMaterialPanel::onRowCommand(int index, int value) {
     switch (value) {
         case OrvikMaterialChannel::kSelecting:
             // One selection over the whole editor: the row selects its thumbnail after this.
-            for (const auto& each : channelRows_)
-                each->deselectAll();
+            deselectAllShaderBlocks();
             break;
         case OrvikMaterialChannel::kEntriesChanged:
             row.setOpenHeight(row.layoutAndMeasure());
@@ -282,11 +282,17 @@ void OrvikMaterialPanel::onMaterialCommand(int value) {
             saveEditedMaterialToBin();
             break;
         case kDeleteSelectedShaderBlock:
+            if (getSelectionKind() != kBlockSelected || !deleteSelectedShaderBlock()) alertBeep();
+            break;
         case kDuplicateSelectedShaderBlock:
+            if (getSelectionKind() != kBlockSelected || !duplicateSelectedShaderBlock())
+                alertBeep();
+            break;
         case kCopySelection:
+            copy();
+            break;
         case kPasteSelection:
-            // No shader block or shader is selected in the rows yet.
-            alertBeep();
+            pasteSelection();
             break;
         default:
             break;

@@ -44,8 +44,9 @@ class MaterialQuestions : public UserMessagesRecorder {
     int answer = 2;  // "No"
 };
 
+// Public: the tests' tables of cases reach the fixture through lambdas.
 class MaterialEditorTest : public apptest::AppTest {
-  protected:
+  public:
     void SetUp() override {
         AppTest::SetUp();
         // Over the application's own messages, which its start-up installed.
@@ -55,7 +56,7 @@ class MaterialEditorTest : public apptest::AppTest {
         setSceneUndoDepth(document(), 20);
         auto made = std::make_unique<Panel>(
             vqRect(0, 0, Panel::kDefaultWidth, Panel::kDefaultHeight), &windows->frame,
-            Panel::Managers{sceneManager(), &materials()});
+            Panel::Managers{sceneManager(), &materials(), app->scrap()});
         panel = made.get();
         app->frameManager()->adoptPanel(Panel::kPanelId, std::move(made));
         panel->resetForNewScene();

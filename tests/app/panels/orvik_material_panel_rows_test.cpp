@@ -64,7 +64,6 @@ std::vector<std::string> changedFields(const Fields& before, const Fields& after
     return changed;
 }
 
-// Public: the table cases below reach the fixture through lambdas.
 class MaterialRowsTest : public material_editor_test::MaterialEditorTest {
   public:
     MaterialX& material() { return *panel->editedMaterial(); }
