@@ -13,6 +13,7 @@
 #include "toolkit/controls/vq_picture_button.h"
 #include "toolkit/controls/vq_picture_frame.h"
 #include "toolkit/graphics/vq_picture.h"
+#include "toolkit/window/vq_event.h"
 
 namespace {
 
@@ -282,6 +283,13 @@ bool OrvikMaterialChannel::announceIfStarting(const vqControlChange& change) {
     return starts;
 }
 
+bool OrvikMaterialChannel::reportSliderChange(const vqControlChange& change, int sliderId) {
+    if (change.id != sliderId || !change.holds<double>()) return true;
+    announceIfStarting(change);
+    notifyHost(kSettingChanged, sliderId, change.phase);
+    return true;
+}
+
 bool OrvikMaterialChannel::onControlChange(vqControl& control, const vqControlChange& change) {
     // The twirl, and Tab among the row's controls.
     if (vqTwirlyPane::onControlChange(control, change)) return true;
@@ -339,15 +347,34 @@ bool OrvikMaterialChannel::onEntryChange(OrvikShaderBlock& entry, const vqContro
             return true;
         }
         case OrvikShaderBlock::kDeleteId:
-            notifyHost(kAboutToChange, part);
             // The entry is gone after this: nothing of it is touched.
-            if (removeBlock(index)) notifyHost(kEntriesChanged, part);
-            showTwirlForEntries();
+            deleteEntry(index, part);
             return true;
         default:
             if (isLayerEditNotice(*notice)) notifyHost(kSettingChanged, part, change.phase);
             return true;
     }
+}
+
+void OrvikMaterialChannel::deleteEntry(int index, int part) {
+    notifyHost(kAboutToChange, part);
+    if (removeBlock(index)) notifyHost(kEntriesChanged, part);
+    showTwirlForEntries();
+}
+
+bool OrvikMaterialChannel::onCommand(vqEvent& event) {
+    const int value = event.commandValue();
+    if (event.id == kAddButtonId && value != kEventNoValue) {
+        onAddButton(value);
+        return true;
+    }
+    if (event.id == OrvikShaderBlock::kDeleteId) {
+        int index = -1;
+        if (OrvikShaderBlock* selected = getSelectedBlockControl(&index))
+            deleteEntry(index, selected->getId());
+        return true;
+    }
+    return vqTwirlyPane::onCommand(event);
 }
 
 void OrvikMaterialChannel::onAddButton(int position) {

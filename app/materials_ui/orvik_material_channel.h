@@ -20,6 +20,8 @@
 // index), and a kSettingChanged from a control being dragged keeps the drag's phase: begins at the
 // press, continues, ends at the release, so that the host merges one drag into one undo step and
 // knows when it is over. kAboutToChange comes once before every change, as a change of its own.
+// While it hears a notice the host stores and composes (storeLayers, composeThumbnail) but does
+// not load the channel again: setChannel deletes the entries, the one reporting among them.
 //
 // Rows are made once by their host and kept; the kinds are in orvik_material_channel_kinds.h.
 // Files: this row's life, stack and commands (orvik_material_channel.cpp), its thumbnail and tree
@@ -89,12 +91,22 @@ class OrvikMaterialChannel : public vqTwirlyPane {
     // Every change of a control or entry of the row; each kind handles its own ids after the
     // common ones. Always handled.
     bool onControlChange(vqControl& control, const vqControlChange& change) override;
+    // What the host asks of the row by command (vqWindow::sendCommand): kAddButtonId with a
+    // position does what the add button does for it (above 0: a new entry there, selected; 0: at
+    // the bottom; below 0: an image entry at the bottom with its editor open); the delete
+    // button's id (OrvikShaderBlock::kDeleteId) deletes the entry whose block thumbnail is
+    // selected, as its own delete button would. Other commands are the pane's.
+    bool onCommand(vqEvent& event) override;
+    // Only the background: the rows of the editor stand one under the other without frames.
+    bool draw(vqEvent& event) override;
     // The tree lines, while open.
     void drawContents(vqDevice& device) override;
 
     // ---------------------------------------------------------------- the channel shown
     // Makes the channel the edited one (never null; not owned) and rebuilds the entries from its
-    // layers, the thumbnail and the twirl (shown only with entries, the open state kept).
+    // layers, the thumbnail and the twirl (shown only with entries, the open state kept). The
+    // thumbnail shows the row as it stands: the host sets the on/off box and the kind's values
+    // first (or composes the thumbnail again after).
     void setChannel(MaterialChannel* channel);
     MaterialChannel* getChannel() const { return channel_; }
     // The on/off box: its label (the channel's name), its state without a word to the host.
@@ -176,6 +188,9 @@ class OrvikMaterialChannel : public vqTwirlyPane {
     // itself other than a click or a menu choice (those announce for themselves where they edit).
     // True when it was sent.
     bool announceIfStarting(const vqControlChange& change);
+    // A slider of the kind's header with the id moved: announced where the change starts, then
+    // kSettingChanged in the drag's phase. Handled either way.
+    bool reportSliderChange(const vqControlChange& change, int sliderId);
     // Gives a header control the pane's grey.
     template <typename Control>
     Control* withPaneGrey(Control* control) {
@@ -185,6 +200,7 @@ class OrvikMaterialChannel : public vqTwirlyPane {
 
   private:
     bool onEntryChange(OrvikShaderBlock& entry, const vqControlChange& change);
+    void deleteEntry(int index, int part);
     void onAddButton(int position);
     void onThumbnailSelected();
     void showTwirlForEntries();

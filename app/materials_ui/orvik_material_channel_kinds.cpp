@@ -24,6 +24,11 @@ std::unique_ptr<vqSlider> makeChannelSlider(vqWindow* parent, int x, int y, int 
     return slider;
 }
 
+void labelChannelSlider(vqSlider& slider, const char* label) {
+    slider.setName(label ? label : "");
+    slider.redraw();
+}
+
 uint16_t channelWord(float c) {
     // A value outside 0..1 would wrap round in 16 bits: it is held at the ends.
     const double clamped = std::isfinite(c) ? std::clamp(double(c), 0.0, 1.0) : 0.0;
@@ -109,11 +114,8 @@ OrvikMaterialChannelSingleSlider::~OrvikMaterialChannelSingleSlider() = default;
 
 bool OrvikMaterialChannelSingleSlider::onControlChange(vqControl& control,
                                                        const vqControlChange& change) {
-    if (OrvikMaterialChannel::onControlChange(control, change)) return true;
-    if (change.id != kSliderId || !change.holds<double>()) return true;
-    announceIfStarting(change);
-    notifyHost(kSettingChanged, kSliderId, change.phase);
-    return true;
+    return OrvikMaterialChannel::onControlChange(control, change) ||
+           reportSliderChange(change, kSliderId);
 }
 
 bool OrvikMaterialChannelSingleSlider::hasVisibleContent() {
@@ -125,8 +127,7 @@ void OrvikMaterialChannelSingleSlider::setSliderRange(double minimum, double max
 }
 
 void OrvikMaterialChannelSingleSlider::setSliderLabel(const char* label) {
-    slider_->setName(label ? label : "");
-    slider_->redraw();
+    labelChannelSlider(*slider_, label);
 }
 
 void OrvikMaterialChannelSingleSlider::setSliderValue(double value) {
@@ -151,11 +152,8 @@ OrvikMaterialChannelDoubleSlider::~OrvikMaterialChannelDoubleSlider() = default;
 
 bool OrvikMaterialChannelDoubleSlider::onControlChange(vqControl& control,
                                                        const vqControlChange& change) {
-    if (OrvikMaterialChannel::onControlChange(control, change)) return true;
-    if (change.id != kSliderId || !change.holds<double>()) return true;
-    announceIfStarting(change);
-    notifyHost(kSettingChanged, kSliderId, change.phase);
-    return true;
+    return OrvikMaterialChannel::onControlChange(control, change) ||
+           reportSliderChange(change, kSliderId);
 }
 
 bool OrvikMaterialChannelDoubleSlider::hasVisibleContent() {
@@ -163,8 +161,7 @@ bool OrvikMaterialChannelDoubleSlider::hasVisibleContent() {
 }
 
 void OrvikMaterialChannelDoubleSlider::setFirstLabel(const char* label) {
-    firstSlider_->setName(label ? label : "");
-    firstSlider_->redraw();
+    labelChannelSlider(*firstSlider_, label);
 }
 
 void OrvikMaterialChannelDoubleSlider::setFirstValue(double value) {
@@ -176,8 +173,7 @@ double OrvikMaterialChannelDoubleSlider::getFirstValue() const {
 }
 
 void OrvikMaterialChannelDoubleSlider::setSecondLabel(const char* label) {
-    secondSlider_->setName(label ? label : "");
-    secondSlider_->redraw();
+    labelChannelSlider(*secondSlider_, label);
 }
 
 void OrvikMaterialChannelDoubleSlider::setSecondValue(double value) {

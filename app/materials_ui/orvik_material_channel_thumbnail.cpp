@@ -1,5 +1,6 @@
 // The channel row's pictures: the channel thumbnail, composited from the entries' previews the
-// way the channel blends its layers, and the tree lines that join the entries to the header.
+// way the channel blends its layers, the row's drawing and the tree lines that join the entries
+// to the header.
 
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "materials/pixel_compositing.h"
 #include "toolkit/controls/vq_picture_frame.h"
 #include "toolkit/graphics/vq_device.h"
+#include "toolkit/graphics/vq_offscreen_device.h"
 #include "toolkit/graphics/vq_picture.h"
 
 namespace {
@@ -22,7 +24,7 @@ struct CompositedEntry {
     bool replacesBackground = false;
 };
 
-Rgba placeholderPixel(const vqPicture& placeholder, int x, int y) {
+Rgba channelPlaceholderPixel(const vqPicture& placeholder, int x, int y) {
     Rgba pixel;
     placeholder.getPixel(x, y, pixel.data());
     return pixel;
@@ -56,7 +58,7 @@ void OrvikMaterialChannel::composeThumbnail(MaterialChannel* channel) {
         for (int x = 0; x < width; ++x) {
             Rgba acc = getThumbnailBackground(x, y);
             if (!visible) {
-                acc = placeholderPixel(*placeholderPicture_, x, y);
+                acc = channelPlaceholderPixel(*placeholderPicture_, x, y);
                 picture.setPixel(x, y, acc.data());
                 continue;
             }
@@ -78,11 +80,21 @@ void OrvikMaterialChannel::composeThumbnail(MaterialChannel* channel) {
     thumbnail_->redraw();
 }
 
+// ---------------------------------------------------------------------------- drawing
+
+bool OrvikMaterialChannel::draw(vqEvent&) {
+    vqOffscreenDevice buffer(this);
+    drawBackground(buffer);
+    vqPaintDevice device(this);
+    buffer.copyToDevice(device);
+    return true;
+}
+
 // ---------------------------------------------------------------------------- tree lines
 
 namespace {
 
-void treeLine(vqDevice& device, int x0, int y0, int x1, int y1) {
+void channelTreeLine(vqDevice& device, int x0, int y0, int x1, int y1) {
     device.moveTo(x0, y0);
     device.lineTo(x1, y1);
 }
@@ -102,7 +114,7 @@ void OrvikMaterialChannel::drawContents(vqDevice& device) {
     vqPen blackPen(1, &black);
     blackPen.selectInto(&device);
     for (int i = 0; i < count; ++i) {
-        treeLine(device, 24, i == 0 ? y0 : elbow(i - 1), 24, elbow(i));
+        channelTreeLine(device, 24, i == 0 ? y0 : elbow(i - 1), 24, elbow(i));
         device.lineTo(32, elbow(i));
     }
     blackPen.deselect();
@@ -114,13 +126,13 @@ void OrvikMaterialChannel::drawContents(vqDevice& device) {
     for (int i = 0; i < count; ++i) {
         const bool first = i == 0, last = i == count - 1;
         if (first) {
-            treeLine(device, 23, y0, 23, elbow(0) + 1);
+            channelTreeLine(device, 23, y0, 23, elbow(0) + 1);
             device.lineTo(32, elbow(0) + 1);
         } else if (!last) {
-            treeLine(device, 23, elbow(i - 1), 23, elbow(i));
-            treeLine(device, 25, elbow(i) + 1, 32, elbow(i) + 1);
+            channelTreeLine(device, 23, elbow(i - 1), 23, elbow(i));
+            channelTreeLine(device, 25, elbow(i) + 1, 32, elbow(i) + 1);
         } else {
-            treeLine(device, 23, elbow(i - 1), 23, elbow(i) + 1);
+            channelTreeLine(device, 23, elbow(i - 1), 23, elbow(i) + 1);
             device.lineTo(32, elbow(i) + 1);
         }
     }

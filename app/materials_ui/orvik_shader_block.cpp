@@ -48,8 +48,8 @@ constexpr ShaderBlockMenuItem kShaderTypeItems[] = {
     {"Grid", Shader::kKindGrid},
 };
 
-constexpr const char* kBlendTip = "Blend Mode\rThe slider sets Opacity";
-constexpr const char* kBlendHelp =
+constexpr const char* kBlendControlTip = "Blend Mode\rThe slider sets Opacity";
+constexpr const char* kBlendControlHelp =
     "Sets how this shader is combined\rwith the shaders below it.\r\rThe slider sets how much "
     "this layer\rcontributes to the blending.\r\rIf slider dragging gets slow, hold\rthe Shift "
     "key down to turn off\rreal-time interaction.";
@@ -57,7 +57,7 @@ constexpr const char* kTypeMenuHelp =
     "If you are running the plug-in version,\rLayer Maps will appear at the bottom\rof this "
     "menu.\r\rTo get Layer Maps to appear, activate\rthem in the host application's Effect "
     "Controls\rwindow.";
-constexpr const char* kRepeatTip = "ON repeats the texture. OFF limits\rthe texture to 1 application.";
+constexpr const char* kShaderRepeatTip = "ON repeats the texture. OFF limits\rthe texture to 1 application.";
 
 // What differs between the RGB line and the alpha line: where it sits, its ids and its texts.
 struct ShaderLineSpec {
@@ -89,12 +89,12 @@ constexpr ShaderLineSpec kShaderLines[2] = {
      nullptr, nullptr, "Flips the effect of the alpha channel", nullptr,
      "Choose which type of shader\rwill create the Alpha mask"},
 };
-constexpr int kLineTop = 44;
-constexpr int kLineButtonSize = 14;
-constexpr int kBandButtonSize = 15;
-constexpr int kThumbnailSize[2] = {36, 32};
+constexpr int kShaderLineTop = 44;
+constexpr int kShaderLineButtonSize = 14;
+constexpr int kShaderBandButtonSize = 15;
+constexpr int kShaderThumbnailSize[2] = {36, 32};
 
-void setTips(vqWindow& window, const char* tip, const char* help = nullptr) {
+void setShaderBlockTips(vqWindow& window, const char* tip, const char* help = nullptr) {
     if (tip) window.setToolTip(tip, false);
     if (help) window.setHelpText(help, false);
 }
@@ -107,18 +107,18 @@ std::unique_ptr<vqPictureButton> makeShaderBlockButton(vqWindow* parent, int x, 
     button->setButtonType(1);
     button->setNormalPicture(normal);
     button->setOnPicture(on);
-    setTips(*button, tip, help);
+    setShaderBlockTips(*button, tip, help);
     return button;
 }
 
-void fillTypeMenu(vqMenu& menu) {
+void fillShaderTypeMenu(vqMenu& menu) {
     menu.addItem("None", OrvikShaderBlock::kTypeNone);
     menu.addSeparator();
     for (const ShaderBlockMenuItem& item : kShaderTypeItems)
         menu.addItem(item.text, item.value);
 }
 
-void showButtonState(vqPictureButton& button, bool on) {
+void showShaderButtonState(vqPictureButton& button, bool on) {
     on ? button.setOn() : button.setOff();
 }
 
@@ -137,7 +137,7 @@ OrvikShaderBlock::OrvikShaderBlock(const vqRect& rect, vqWindow* parent, int id,
     makeShaderLine(1);
     // A new entry shows a black RGB picture and a white alpha picture until a layer is loaded.
     const float white[3] = {1.0f, 1.0f, 1.0f};
-    vqPicture alpha(kThumbnailSize[0], kThumbnailSize[1], 24);
+    vqPicture alpha(kShaderThumbnailSize[0], kShaderThumbnailSize[1], 24);
     alpha.fill(white);
     shaderLines_[1].thumbnail->setPicture(&alpha);
 }
@@ -155,28 +155,28 @@ void OrvikShaderBlock::makeBand() {
     const vqColor band = shaderBlockGrey(kBandGrey);
     blockThumbnail_ = std::make_unique<vqPictureFrame>(vqRect(5, 5, 41, 37), this,
                                                        kBlockThumbnailId);
-    setTips(*blockThumbnail_, "Click to select the Shader Block",
+    setShaderBlockTips(*blockThumbnail_, "Click to select the Shader Block",
             "Select this thumbnail to use the Delete, Duplicate,\rCopy and Paste commands, found "
             "in the Material\rCommands menu.");
     activeBox_ = std::make_unique<vqCheckbox>(vqRect(42, 1, 60, 19), this, kActiveBoxId,
                                               vqCheckboxOptions{.background = band});
-    setTips(*activeBox_, "Turn this shader On or Off");
+    setShaderBlockTips(*activeBox_, "Turn this shader On or Off");
     blendControl_ = std::make_unique<vqMenuSlider>(
         vqRect(102, 6, 202, 30), this, kBlendControlId,
         vqMenuSliderOptions{.minimum = 0, .maximum = 100, .value = 100, .topSlider = true});
     blendControl_->setBackgroundColor(band, true);
-    setTips(*blendControl_, kBlendTip, kBlendHelp);
+    setShaderBlockTips(*blendControl_, kBlendControlTip, kBlendControlHelp);
     vqMenu* menu = blendControl_->getMenu();
     for (const ShaderBlockMenuItem& item : kBlendModeItems)
         menu->addItem(item.text, item.value);
     menu->setTakesFocus(true);
-    setTips(*menu, kBlendTip, kBlendHelp);
-    deleteButton_ = makeShaderBlockButton(this, w - 22, 5, kBandButtonSize, kDeleteId,
+    setShaderBlockTips(*menu, kBlendControlTip, kBlendControlHelp);
+    deleteButton_ = makeShaderBlockButton(this, w - 22, 5, kShaderBandButtonSize, kDeleteId,
                                           kDeletePicture, kDeletePicture, "Delete this shader");
-    downButton_ = makeShaderBlockButton(this, w - 37, 5, kBandButtonSize, kMoveDownId,
+    downButton_ = makeShaderBlockButton(this, w - 37, 5, kShaderBandButtonSize, kMoveDownId,
                                         kMoveDownPicture, kMoveDownPicture,
                                         "Move this shader down in the stack");
-    upButton_ = makeShaderBlockButton(this, w - 52, 5, kBandButtonSize, kMoveUpId,
+    upButton_ = makeShaderBlockButton(this, w - 52, 5, kShaderBandButtonSize, kMoveUpId,
                                       kMoveUpPicture, kMoveUpPicture,
                                       "Move this shader up in the stack");
 }
@@ -191,27 +191,27 @@ void OrvikShaderBlock::makeShaderLine(int index) {
     line.caption->setBackgroundColor(band, false);
     const int tx = spec.thumbnailX;
     line.thumbnail = std::make_unique<vqPictureFrame>(
-        vqRect(tx, kLineTop, tx + kThumbnailSize[0], kLineTop + kThumbnailSize[1]), this,
+        vqRect(tx, kShaderLineTop, tx + kShaderThumbnailSize[0], kShaderLineTop + kShaderThumbnailSize[1]), this,
         spec.firstId);
-    setTips(*line.thumbnail, spec.thumbnailTip);
+    setShaderBlockTips(*line.thumbnail, spec.thumbnailTip);
     const int bx = spec.buttonsX, id = spec.firstId;
-    const int step = kLineButtonSize;
-    line.settings = makeShaderBlockButton(this, bx, kLineTop, step, id + 1, kSettingsPicture,
+    const int step = kShaderLineButtonSize;
+    line.settings = makeShaderBlockButton(this, bx, kShaderLineTop, step, id + 1, kSettingsPicture,
                                           kSettingsPicture, spec.settingsTip);
-    line.transform = makeShaderBlockButton(this, bx + step, kLineTop, step, id + 2,
+    line.transform = makeShaderBlockButton(this, bx + step, kShaderLineTop, step, id + 2,
                                            kTransformPicture, kTransformPicture,
                                            spec.transformTip);
-    line.blur = makeShaderBlockButton(this, bx + 2 * step, kLineTop, step, id + 3, kBlurPicture,
+    line.blur = makeShaderBlockButton(this, bx + 2 * step, kShaderLineTop, step, id + 3, kBlurPicture,
                                       kBlurPicture, spec.blurTip, spec.blurHelp);
-    line.invert = makeShaderBlockButton(this, bx + 3 * step, kLineTop, step, id + 4,
+    line.invert = makeShaderBlockButton(this, bx + 3 * step, kShaderLineTop, step, id + 4,
                                         kInvertPicture, kInvertOnPicture, spec.invertTip,
                                         spec.invertHelp);
-    line.repeat = makeShaderBlockButton(this, bx + 4 * step, kLineTop, step, id + 5,
-                                        kRepeatPicture, kRepeatOnPicture, kRepeatTip);
+    line.repeat = makeShaderBlockButton(this, bx + 4 * step, kShaderLineTop, step, id + 5,
+                                        kRepeatPicture, kRepeatOnPicture, kShaderRepeatTip);
     line.typeMenu = std::make_unique<vqMenu>(vqRect(bx, 59, bx + 70, 76), this, id + 6,
                                              vqMenuOptions{.color = band});
-    fillTypeMenu(*line.typeMenu);
-    setTips(*line.typeMenu, spec.typeTip, kTypeMenuHelp);
+    fillShaderTypeMenu(*line.typeMenu);
+    setShaderBlockTips(*line.typeMenu, spec.typeTip, kTypeMenuHelp);
 }
 
 // ---------------------------------------------------------------------------- the layer
@@ -233,10 +233,10 @@ void OrvikShaderBlock::showLayerInControls() {
     layer_.isActive() ? activeBox_->check() : activeBox_->uncheck();
     blendControl_->getMenu()->selectItemById(layer_.getBlendingStyle());
     blendControl_->setValue(layer_.getBlendingAmount() * 100.0, true);
-    showButtonState(*shaderLines_[0].invert, layer_.isRgbInverted());
-    showButtonState(*shaderLines_[0].repeat, layer_.isRgbRepeat());
-    showButtonState(*shaderLines_[1].invert, layer_.isAlphaInverted());
-    showButtonState(*shaderLines_[1].repeat, layer_.isAlphaRepeat());
+    showShaderButtonState(*shaderLines_[0].invert, layer_.isRgbInverted());
+    showShaderButtonState(*shaderLines_[0].repeat, layer_.isRgbRepeat());
+    showShaderButtonState(*shaderLines_[1].invert, layer_.isAlphaInverted());
+    showShaderButtonState(*shaderLines_[1].repeat, layer_.isAlphaRepeat());
     showShaderType(*shaderLines_[0].typeMenu, layer_.getColorShader());
     showShaderType(*shaderLines_[1].typeMenu, layer_.getAlphaShader());
 }

@@ -31,8 +31,8 @@ namespace {
 // The two dialogs' size, and the position that means "not opened yet".
 constexpr int kShaderDialogWidth = 300;
 constexpr int kShaderDialogHeight = 190;
-constexpr int kNotRemembered = -10000;
-constexpr double kLargestBlur = 10.0;
+constexpr int kShaderDialogNotOpened = -10000;
+constexpr double kLargestShaderBlur = 10.0;
 
 // Where a control sits on its shader line: the thumbnail, then the buttons, then the menu.
 enum ShaderLinePlace : int {
@@ -45,7 +45,7 @@ enum ShaderLinePlace : int {
     kLineTypeMenu = 6,
 };
 
-bool isFiniteTransform(const Transform& t) {
+bool isFiniteShaderTransform(const Transform& t) {
     for (const Vector3& v : {t.getTranslate(), t.getRotate(), t.getScale()})
         for (int axis = 0; axis < 3; ++axis)
             if (!std::isfinite(v[axis])) return false;
@@ -246,7 +246,7 @@ void OrvikShaderBlock::onLiveCommand(int id) {
             if (!transformDialog_ || !shader) return;
             {
                 const Transform live = transformDialog_->readTransform(nullptr, nullptr, nullptr, true);
-                if (!isFiniteTransform(live)) return;
+                if (!isFiniteShaderTransform(live)) return;
                 shader->setMappingTransform(live);
             }
             break;
@@ -254,7 +254,7 @@ void OrvikShaderBlock::onLiveCommand(int id) {
         case kAlphaBlurLive:
             if (!blurDialog_) return;
             {
-                const double blur = std::clamp(blurDialog_->getValue(), 0.0, kLargestBlur);
+                const double blur = std::clamp(blurDialog_->getValue(), 0.0, kLargestShaderBlur);
                 if (!std::isfinite(blur)) return;
                 rgb ? layer_.setRgbBlur(blur) : layer_.setAlphaBlur(blur);
             }
@@ -273,7 +273,7 @@ namespace {
 // Where a dialog opens: where it was left, or over the middle of the window that opens it.
 vqRect shaderDialogRect(vqWindow& opener, const vqPoint& remembered) {
     int x = remembered.x, y = remembered.y;
-    if (x == kNotRemembered && y == kNotRemembered) {
+    if (x == kShaderDialogNotOpened && y == kShaderDialogNotOpened) {
         int ox = 0, oy = 0, ow = 0, oh = 0;
         opener.getScreenPosition(&ox, &oy);
         opener.getScreenSize(&ow, &oh);
@@ -294,11 +294,13 @@ vqPoint shaderDialogPlace(vqWindow& dialog) {
 }  // namespace
 
 Transform OrvikShaderBlock::editTransform(const Transform& current, int dialogCommandId) {
+    // Kept apart: the dialog's live changes reach the shader the transform given may belong to.
+    const Transform before = current;
     OrvikTransformDialog dialog(shaderDialogRect(*this, dialogMemory.transformAt), "Transform",
                                 false, false, this, dialogCommandId, true);
     dialog.setAutoApply(dialogMemory.transformAutoApply);
     // The dialog shows the size of the texture on the tile: the mapping's scale turned over.
-    Transform shown = current;
+    Transform shown = before;
     Vector3 scale = shown.getScale();
     for (int axis = 0; axis < 3; ++axis)
         if (scale[axis] != 0.0) scale[axis] = 1.0 / scale[axis];
@@ -307,18 +309,18 @@ Transform OrvikShaderBlock::editTransform(const Transform& current, int dialogCo
     std::shared_ptr<const bool> alive = lifeToken();
     transformDialog_ = &dialog;
     vqRunModalLoop(&dialog);
-    if (!*alive) return current;
+    if (!*alive) return before;
     transformDialog_ = nullptr;
     dialogMemory.transformAt = shaderDialogPlace(dialog);
     dialogMemory.transformAutoApply = dialog.isAutoApply();
-    if (!dialog.isAccepted()) return current;
+    if (!dialog.isAccepted()) return before;
     const Transform edited = dialog.readTransform(nullptr, nullptr, nullptr, true);
-    return isFiniteTransform(edited) ? edited : current;
+    return isFiniteShaderTransform(edited) ? edited : before;
 }
 
 double OrvikShaderBlock::editBlur(double current, int dialogCommandId) {
     OrvikValueDialog dialog(shaderDialogRect(*this, dialogMemory.blurAt), nullptr, "Shader Blur",
-                            "Blur Amount", 0, true, 0.0, kLargestBlur, this, dialogCommandId);
+                            "Blur Amount", 0, true, 0.0, kLargestShaderBlur, this, dialogCommandId);
     dialog.setValue(current);
     std::shared_ptr<const bool> alive = lifeToken();
     blurDialog_ = &dialog;
@@ -329,7 +331,7 @@ double OrvikShaderBlock::editBlur(double current, int dialogCommandId) {
     if (!dialog.isAccepted()) return current;
     // A radius beyond the dialog's range, or no number at all, is brought back into it.
     const double blur = dialog.getValue();
-    return std::isfinite(blur) ? std::clamp(blur, 0.0, kLargestBlur) : current;
+    return std::isfinite(blur) ? std::clamp(blur, 0.0, kLargestShaderBlur) : current;
 }
 
 std::unique_ptr<Shader> OrvikShaderBlock::createShaderForMenuValue(int value, int editorCommandId,

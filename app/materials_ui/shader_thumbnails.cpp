@@ -20,23 +20,23 @@ constexpr double kThumbnailTime = -2.0;
 
 // The coordinate brought into the tile: 1 added while it is below 0, 1 taken away while it is
 // above 1 (so 0 stays 0 and 1 stays 1), computed at once rather than step by step.
-double wrapIntoTile(double t) {
+double wrapIntoThumbnailTile(double t) {
     if (t < 0.0) return t - std::floor(t);
     if (t > 1.0) return t - std::ceil(t - 1.0);
     return t;
 }
 
-bool insideTile(double u, double v) {
+bool insideThumbnailTile(double u, double v) {
     return u >= 0.0 && u <= 1.0 && v >= 0.0 && v <= 1.0;
 }
 
-const Rgba kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Rgba kGrey{0.8f, 0.8f, 0.8f, 1.0f};
+const Rgba kThumbnailWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const Rgba kCheckerGrey{0.8f, 0.8f, 0.8f, 1.0f};
 
 // Renders a picture of its own size pixel by pixel, rows from the top, from the pixel function
 // of the texture coordinates.
 template <typename PixelAt>
-void renderPicture(vqPicture& out, PixelAt pixelAt) {
+void renderThumbnailPicture(vqPicture& out, PixelAt pixelAt) {
     const int width = out.getWidth(), height = out.getHeight();
     for (int y = 0; y < height; ++y) {
         const double v = sampleV(y, height);
@@ -65,9 +65,9 @@ Rgba sampleShader(const Shader& shader, double u, double v, bool repeat, bool gr
         // A mapping that sends the point nowhere (a scale of 0 inverted) shows nothing there.
         if (!std::isfinite(u) || !std::isfinite(v)) return Rgba{};
         if (repeat) {
-            u = wrapIntoTile(u);
-            v = wrapIntoTile(v);
-        } else if (!insideTile(u, v)) {
+            u = wrapIntoThumbnailTile(u);
+            v = wrapIntoThumbnailTile(v);
+        } else if (!insideThumbnailTile(u, v)) {
             return Rgba{};
         }
     }
@@ -78,7 +78,7 @@ Rgba sampleShader(const Shader& shader, double u, double v, bool repeat, bool gr
 
 Rgba rgbThumbnailPixel(const ShaderBlock& layer, double u, double v, bool grayscale) {
     const Shader* shader = layer.getColorShader();
-    if (!shader) return kWhite;
+    if (!shader) return kThumbnailWhite;
     Rgba p = sampleShader(*shader, u, v, layer.isRgbRepeat(), grayscale);
     if (layer.isRgbInverted()) {
         if (grayscale) {
@@ -101,7 +101,7 @@ Rgba alphaThumbnailPixel(const ShaderBlock& layer, double u, double v) {
         return p.timesAlpha();
     }
     const Shader* colour = layer.getColorShader();
-    if (!colour) return kWhite;
+    if (!colour) return kThumbnailWhite;
     // The colour shader's own alpha, or its grey value, is the mask.
     const Rgba p = sampleShader(*colour, u, v, layer.isRgbRepeat(), false);
     float mask = p.alpha();
@@ -112,11 +112,11 @@ Rgba alphaThumbnailPixel(const ShaderBlock& layer, double u, double v) {
 }
 
 void renderRgbThumbnail(const ShaderBlock& layer, bool grayscale, vqPicture& out) {
-    renderPicture(out, [&](double u, double v) { return rgbThumbnailPixel(layer, u, v, grayscale); });
+    renderThumbnailPicture(out, [&](double u, double v) { return rgbThumbnailPixel(layer, u, v, grayscale); });
 }
 
 void renderAlphaThumbnail(const ShaderBlock& layer, vqPicture& out) {
-    renderPicture(out, [&](double u, double v) { return alphaThumbnailPixel(layer, u, v); });
+    renderThumbnailPicture(out, [&](double u, double v) { return alphaThumbnailPixel(layer, u, v); });
 }
 
 void combineBlockThumbnail(const vqPicture& rgb, const vqPicture& alpha, vqPicture& block,
@@ -142,7 +142,7 @@ void combineBlockThumbnail(const vqPicture& rgb, const vqPicture& alpha, vqPictu
 Rgba checkerboard(int x, int y) {
     const bool evenColumn = (x / 4) % 2 == 0;
     const bool evenRow = (y / 4) % 2 == 0;
-    return evenColumn == evenRow ? kWhite : kGrey;
+    return evenColumn == evenRow ? kThumbnailWhite : kCheckerGrey;
 }
 
 }  // namespace shaderthumbnails
