@@ -113,6 +113,14 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
     void refreshPanel(int) override { redrawSwatchControl(); }
     void resetForNewScene();
     void redrawSwatchControl();
+    // The interface state (orvik_material_panel_swatch.cpp): the record takes the edited
+    // material's name and the rows' open states (after a load and before a write alike); read
+    // back, the editor shows that material (a swatch outside the bin made for it when the
+    // library has none; a new material when the document lacks it) and opens or closes the rows.
+    void syncUIState(vqUIState* state) override { saveUIState(state); }
+    void saveUIState(vqUIState* state) override;
+    void restoreUIState(vqUIState* state) override;
+    static vqUIState* createUIState();
     // The edited material changed under the panel (an undo, a redo, a swatch applied to it): it
     // is shown again and its users re-render. The panel's own edits show already.
     void onChanges(const ChangeSet& changes) override;

@@ -5,7 +5,9 @@
 
 #include <cstring>
 
+#include "app/materials_ui/orvik_material_channel.h"
 #include "app/panels/orvik_material_panel.h"
+#include "app/panels/orvik_material_panel_ui_state.h"
 #include "core/scene.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
@@ -132,4 +134,40 @@ void OrvikMaterialPanel::finishChoosing(OrvikMaterialStyle* toRemove) {
     // The temporary swatch let go of goes; the editor never stays on a swatch it removed.
     if (toRemove && toRemove != edited) materials_->swatches().remove(toRemove);
     showEditedMaterial();
+}
+
+// ---------------------------------------------------------------------------- interface state
+
+vqUIState* OrvikMaterialPanel::createUIState() {
+    return OrvikMaterialPanelUIState::create();
+}
+
+void OrvikMaterialPanel::saveUIState(vqUIState* state) {
+    auto* record = dynamic_cast<OrvikMaterialPanelUIState*>(state);
+    if (!record) return;
+    MaterialX* material = editedMaterial();
+    record->currentMaterial = material ? material->getName() : "";
+    record->channelOpen.clear();
+    for (const auto& row : channelRows_)
+        record->channelOpen.push_back(row->isOpen());
+}
+
+void OrvikMaterialPanel::restoreUIState(vqUIState* state) {
+    auto* record = dynamic_cast<OrvikMaterialPanelUIState*>(state);
+    if (!record) return;
+    SceneX* document = documentScene();
+    auto* material = document ? dynamic_cast<MaterialX*>(document->findMember(
+                                    kMemberTypeMaterial, record->currentMaterial.c_str()))
+                              : nullptr;
+    OrvikMaterialStyle* swatch = nullptr;
+    if (material && materials_) {
+        swatch = materials_->findSwatchForMember(*material);
+        if (!swatch) swatch = materials_->addSwatchForMaterial(*material);
+    }
+    setEditedSwatch(swatch);
+    for (size_t i = 0; i < record->channelOpen.size() && i < channelRows_.size(); ++i) {
+        if (record->channelOpen[i]) channelRows_[i]->open(true);
+        else channelRows_[i]->close(true);
+    }
+    layoutRows(false);
 }
