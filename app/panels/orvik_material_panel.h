@@ -164,8 +164,9 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
     bool onCommand(vqEvent& event) override;
     // The Material Commands menu's item of the value.
     void onMaterialCommand(int value);
-    // After an edit of the edited material: its thumbnail rendered again, the libraries' panels
-    // told and the library saved; the material is no untouched new one any more.
+    // After each step of an edit of the edited material: its thumbnail rendered again and the
+    // libraries' panels told; the material is no untouched new one any more. (The library file
+    // is written once the gesture is over.)
     void publishMaterialChange();
     // The rows stay where they are: the layout is the panel's own.
     bool onResize(vqEvent&) override {
@@ -299,7 +300,7 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
 
     std::unique_ptr<vqEditField> nameField_;
     std::unique_ptr<vqMenu> commandMenu_;
-    // Shows the edited swatch's thumbnail.
+    // Shows the edited swatch's thumbnail, selected while the swatch is selected in the library.
     std::unique_ptr<vqPictureFrame> swatchControl_;
     std::unique_ptr<vqPictureButton> optionsButton_;
     std::unique_ptr<vqPictureButton> previewTextureButton_;

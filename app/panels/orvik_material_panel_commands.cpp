@@ -365,7 +365,13 @@ void OrvikMaterialPanel::onChanges(const ChangeSet& changes) {
     const OwnEdit own = ownEdit_;
     ownEdit_.pending = false;
     MaterialX* material = editedMaterial();
-    if (!material || !changes.concerns(ChangeKind::appearance, material)) return;
+    if (!material) return;
+    // A rename the editor did not make (an undo of one): the field shows the name again.
+    if (changes.concerns(ChangeKind::renamed, material)) {
+        refreshSwatchName(true);
+        redrawSwatchControl();
+    }
+    if (!changes.concerns(ChangeKind::appearance, material)) return;
     if (own.pending) {
         int undoCount = 0, redoCount = 0;
         if (SceneX* document = documentScene())

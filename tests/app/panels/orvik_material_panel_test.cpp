@@ -299,9 +299,17 @@ TEST_F(OrvikMaterialPanelTest, RenamingChecksTheNameAndMovesThePlacedSwatchsFile
     }
     // The field keeps the text the user gave up on, to mend it.
     EXPECT_STREQ(panel->getNameField()->committedText(), "Chrome");
-    // A rename is one undo step.
+    // A rename is one undo step, which the field shows once it is heard of.
+    deliver();
     applyUndoSnapshot(document());
     EXPECT_STREQ(swatch->getName(), "Gold Leaf");
+    deliver();
+    EXPECT_STREQ(panel->getNameField()->committedText(), "Gold Leaf");
+    // The library, renaming the swatch itself, has the editor show the name again.
+    char renamed[Scene::kNameBufferSize] = "Bronze";
+    ASSERT_TRUE(swatch->setName(renamed, int(sizeof renamed)));
+    EXPECT_TRUE(panel->refreshSwatchName(true));
+    EXPECT_STREQ(panel->getNameField()->committedText(), "Bronze");
 }
 
 // ---------------------------------------------------------------------------- the menu
