@@ -62,10 +62,10 @@ std::span<const int> rowsOfStyle(int style) {
 }
 
 // The rows' stack: where it starts, the rows' place across, the gaps, the margin below.
-constexpr int kRowsTop = 105, kRowLeft = 10, kRowWidth = 343;
-constexpr int kOpenRowGap = 7, kClosedRowGap = 2, kRowsBottomMargin = 5;
+constexpr int kChannelRowsTop = 105, kChannelRowLeft = 10, kChannelRowWidth = 343;
+constexpr int kOpenChannelRowGap = 7, kClosedChannelRowGap = 2, kChannelRowsBottomMargin = 5;
 // The percentages the sliders show of the fractions the channels keep.
-constexpr double kPercent = 100.0;
+constexpr double kPercentOfFraction = 100.0;
 
 constexpr const char* kSharpnessTip = "High values make tight highlights.\rLow values make wide "
                                       "highlights.";
@@ -140,8 +140,8 @@ void takeSliderValue(vqSlider& slider, double current, double& shown, double fie
 
 void OrvikMaterialPanel::createRows() {
     for (int i = 0; i < MaterialX::kChannelCount; ++i) {
-        const vqRect rect(kRowLeft, kRowsTop, kRowLeft + kRowWidth,
-                          kRowsTop + kChannelRowLooks[i].closedHeight);
+        const vqRect rect(kChannelRowLeft, kChannelRowsTop, kChannelRowLeft + kChannelRowWidth,
+                          kChannelRowsTop + kChannelRowLooks[i].closedHeight);
         std::unique_ptr<OrvikMaterialChannel> row =
             makeChannelRow(i, rect, this, kFirstRowId + i);
         row->setChannelLabel(kChannelRowLooks[i].title);
@@ -199,7 +199,7 @@ void OrvikMaterialPanel::loadRowValues(int index, const MaterialChannel& channel
             auto& specularRow = static_cast<OrvikMaterialChannelDoubleSlider&>(row);
             const auto& specular = static_cast<const MaterialChannelSpecular&>(channel);
             specularRow.setFirstValue(specular.getSharpness());
-            specularRow.setSecondValue(specular.getBrightness() * kPercent);
+            specularRow.setSecondValue(specular.getBrightness() * kPercentOfFraction);
             shown.first = specularRow.getFirstValue();
             shown.second = specularRow.getSecondValue();
             break;
@@ -207,7 +207,7 @@ void OrvikMaterialPanel::loadRowValues(int index, const MaterialChannel& channel
         case ChannelKind::bump: {
             auto& bumpRow = static_cast<OrvikMaterialChannelSingleSlider&>(row);
             bumpRow.setSliderValue(static_cast<const MaterialChannelBump&>(channel).getAmount() *
-                                   kPercent);
+                                   kPercentOfFraction);
             shown.first = bumpRow.getSliderValue();
             enableForLayers(*bumpRow.slider(), channel);
             break;
@@ -224,17 +224,17 @@ void OrvikMaterialPanel::enableForLayers(vqSlider& slider, const MaterialChannel
 }
 
 int OrvikMaterialPanel::layoutRows(bool relayoutHost) {
-    int y = kRowsTop;
+    int y = kChannelRowsTop;
     for (size_t i = 0; i < visibleRows_.size(); ++i) {
         OrvikMaterialChannel& row = *visibleRows_[i];
         vqRect place;
         row.getRect(place);
         const int h = place.height();
-        row.setRect(vqRect(kRowLeft, y, kRowLeft + kRowWidth, y + h));
+        row.setRect(vqRect(kChannelRowLeft, y, kChannelRowLeft + kChannelRowWidth, y + h));
         const bool nextOpen = i + 1 < visibleRows_.size() && visibleRows_[i + 1]->isOpen();
-        y += h + (row.isOpen() || nextOpen ? kOpenRowGap : kClosedRowGap);
+        y += h + (row.isOpen() || nextOpen ? kOpenChannelRowGap : kClosedChannelRowGap);
     }
-    setContentHeight(y + kRowsBottomMargin, relayoutHost);
+    setContentHeight(y + kChannelRowsBottomMargin, relayoutHost);
     return y;
 }
 
@@ -273,7 +273,7 @@ bool OrvikMaterialPanel::applyRow(int index) {
                             specular.getSharpness(), 1.0,
                             [&](double v) { specular.setSharpness(v); });
             takeSliderValue(*specularRow.secondSlider(), specularRow.getSecondValue(),
-                            shown.second, specular.getBrightness(), kPercent,
+                            shown.second, specular.getBrightness(), kPercentOfFraction,
                             [&](double v) { specular.setBrightness(v); });
             break;
         }
@@ -281,7 +281,7 @@ bool OrvikMaterialPanel::applyRow(int index) {
             auto& bumpRow = static_cast<OrvikMaterialChannelSingleSlider&>(*row);
             auto& bump = static_cast<MaterialChannelBump&>(*channel);
             takeSliderValue(*bumpRow.slider(), bumpRow.getSliderValue(), shown.first,
-                            bump.getAmount(), kPercent, [&](double v) { bump.setAmount(v); });
+                            bump.getAmount(), kPercentOfFraction, [&](double v) { bump.setAmount(v); });
             enableForLayers(*bumpRow.slider(), *channel);
             break;
         }

@@ -8,7 +8,7 @@
 
 namespace {
 
-using EditorState = OrvikMaterialPanelUIState;
+using MaterialEditorState = OrvikMaterialPanelUIState;
 
 SceneX* documentOfMaterialState() {
     OrvikSceneManager* scenes = sceneManagerServices().sceneManager();
@@ -16,13 +16,13 @@ SceneX* documentOfMaterialState() {
 }
 
 // The preferences file keeps no material of one project.
-bool materialStateWrites(const EditorState&) {
+bool materialStateWrites(const MaterialEditorState&) {
     SceneX* document = documentOfMaterialState();
     return !(document && document->isWritingPrefs());
 }
 
 // "CurrentMaterial" and the name; the document's material of that name is kept from now on.
-int readCurrentMaterial(CommandIO& io, EditorState& state) {
+int readCurrentMaterial(CommandIO& io, MaterialEditorState& state) {
     char name[kMaxFieldText + 1];
     if (io.readToken(name, sizeof name) < 0) return -1;
     state.currentMaterial = name;
@@ -33,17 +33,17 @@ int readCurrentMaterial(CommandIO& io, EditorState& state) {
 }
 
 // "ChannelOpen <index> <0 or 1>"; the flags below the index that no line set stay closed.
-int readChannelOpen(CommandIO& io, EditorState& state) {
+int readChannelOpen(CommandIO& io, MaterialEditorState& state) {
     int index = 0;
     int open = 0;
     if (io.readOnOff(index) != 0 || io.readOnOff(open) != 0) return -1;
-    if (index < 0 || index >= EditorState::kRowCount) return 0;
+    if (index < 0 || index >= MaterialEditorState::kRowCount) return 0;
     if (state.channelOpen.size() <= size_t(index)) state.channelOpen.resize(size_t(index) + 1);
     state.channelOpen[size_t(index)] = open != 0;
     return 0;
 }
 
-int writeChannelOpen(CommandIO& io, EditorState& state, const char* keyword) {
+int writeChannelOpen(CommandIO& io, MaterialEditorState& state, const char* keyword) {
     if (!materialStateWrites(state)) return 0;
     for (size_t i = 0; i < state.channelOpen.size(); ++i)
         if (io.writeFormatted("%s %d %d\n", keyword, int(i), state.channelOpen[i] ? 1 : 0) != 0)
@@ -68,7 +68,7 @@ int OrvikMaterialPanelUIState::writeCommands(CommandIO& io) {
 }
 
 void OrvikMaterialPanelUIState::registerCommands() {
-    registerField<&EditorState::currentMaterial>(this, "CurrentMaterial", &readCurrentMaterial,
+    registerField<&MaterialEditorState::currentMaterial>(this, "CurrentMaterial", &readCurrentMaterial,
                                                  {}, &materialStateWrites);
     registerCommand(this, "ChannelOpen", &readChannelOpen, &writeChannelOpen);
     registerCommand(this, "end", &readBlockEnd);

@@ -21,9 +21,9 @@
 
 namespace orvik_material_panel_ui_state_test {
 
-using EditorState = OrvikMaterialPanelUIState;
+using MaterialEditorState = OrvikMaterialPanelUIState;
 
-std::string editorStateText(EditorState& state) {
+std::string editorStateText(MaterialEditorState& state) {
     GlobalMemBlock memory;
     MemCmdIO io(nullptr);
     io.setOutputBlock(&memory);
@@ -33,7 +33,7 @@ std::string editorStateText(EditorState& state) {
 
 // The lines run into the record as the workspace reader runs them after the block's begin line;
 // how many failed.
-int readEditorStateLines(EditorState& state, const std::string& text) {
+int readEditorStateLines(MaterialEditorState& state, const std::string& text) {
     MemCmdIO io(nullptr);
     io.setInputBytes(text.data(), int64_t(text.size()));
     io.pushTarget(&state);
@@ -53,7 +53,7 @@ TEST_F(MaterialEditorStateTest, TheRecordWritesTheMaterialAndTheOpenRowsExceptIn
     panel->setEditedSwatch(materials().addSwatchForMaterial(*glass));
     panel->getRow(1)->open(false);
     panel->getRow(2)->open(false);
-    EditorState state;
+    MaterialEditorState state;
     panel->saveUIState(&state);
     std::string expected = "begin OrvikMaterialPanelUIState\n CurrentMaterial \"Glass\"\n";
     for (int i = 0; i < 10; ++i)
@@ -88,7 +88,7 @@ TEST_F(MaterialEditorStateTest, LinesReadInAnyOrderOrDamagedKeepWhatTheyCan) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
-        EditorState state;
+        MaterialEditorState state;
         EXPECT_EQ(readEditorStateLines(state, c.lines), c.failures);
         EXPECT_STREQ(state.currentMaterial.c_str(), c.material);
         EXPECT_EQ(state.channelOpen, c.open);
@@ -113,7 +113,7 @@ TEST_F(MaterialEditorStateTest, ARecordBringsTheMaterialAndTheRowsBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.material);
-        EditorState state;
+        MaterialEditorState state;
         state.currentMaterial = c.material;
         state.channelOpen = {true, false, false, true};
         panel->restoreUIState(&state);
