@@ -25,6 +25,7 @@
 #include "toolkit/controls/vq_checkbox.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/dialogs/vq_input_dialog.h"
+#include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_event.h"
 
 namespace material_editor_test {
@@ -66,6 +67,8 @@ class MaterialEditorTest : public apptest::AppTest {
         questions.reset();
         app.reset();
         windows.reset();
+        // The buttons' stock pictures, freed by the program at exit.
+        freePictureCache();
         AppTest::TearDown();
     }
 
