@@ -46,6 +46,10 @@ class vqPictureButton;
 class vqPictureFrame;
 class vqSlider;
 
+// A refraction index shown on a refraction-preset menu: the item of the first preset within
+// 0.0001 of it, under the preset's name ("Water" for 1.333), or item 100 under "Custom (1.50)".
+void showRefractionPreset(vqMenu& menu, double index);
+
 class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
   public:
     static constexpr int kPanelId = 6;

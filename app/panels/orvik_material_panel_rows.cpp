@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <span>
 
@@ -19,6 +20,7 @@
 #include "document/swatch_style.h"
 #include "materials/material_channel_kinds.h"
 #include "materials/material_x.h"
+#include "toolkit/controls/vq_menu.h"
 #include "toolkit/controls/vq_slider.h"
 
 namespace {
@@ -134,7 +136,35 @@ void takeSliderValue(vqSlider& slider, double current, double& shown, double fie
     shown = *taken;
 }
 
+// The refraction presets of the transparency rows' menus: the index each stands for, its item
+// and the name the menu shows for it.
+struct RefractionPreset {
+    double index;
+    int item;
+    const char* name;
+};
+constexpr RefractionPreset kRefractionPresets[] = {
+    {1.0, 1, "No Refraction"}, {1.31, 2, "Ice"},   {1.333, 3, "Water"}, {1.4, 4, "Plastic"},
+    {1.52, 5, "Glass"},        {1.55, 6, "Amber"}, {2.417, 7, "Diamond"},
+};
+constexpr int kCustomRefractionItem = 100;
+constexpr double kRefractionMatch = 0.0001;
+
 }  // namespace
+
+void showRefractionPreset(vqMenu& menu, double index) {
+    for (const RefractionPreset& preset : kRefractionPresets) {
+        if (std::fabs(index - preset.index) < kRefractionMatch) {
+            menu.selectItemById(preset.item);
+            menu.setTitle(preset.name, false, false);
+            return;
+        }
+    }
+    char title[64];
+    std::snprintf(title, sizeof title, "Custom (%.2f)", index);
+    menu.selectItemById(kCustomRefractionItem);
+    menu.setTitle(title, false, false);
+}
 
 // ---------------------------------------------------------------------------- making the rows
 

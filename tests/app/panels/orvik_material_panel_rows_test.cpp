@@ -23,6 +23,7 @@
 #include "tests/support/change_notice_recorder.h"
 #include "toolkit/controls/vq_checkbox.h"
 #include "toolkit/controls/vq_color_control.h"
+#include "toolkit/controls/vq_menu.h"
 #include "toolkit/controls/vq_picture_button.h"
 #include "toolkit/controls/vq_slider.h"
 
@@ -334,6 +335,29 @@ TEST_F(MaterialRowsTest, TheObjectsWearingTheMaterialRenderAgainAfterAnEditAndAn
     report(*row(0).getAddButton(), vqClick{1});
     EXPECT_TRUE(cube->getUpdateFlags() & Object::kUpdateRebuild);
     EXPECT_FALSE(other->getUpdateFlags() & Object::kUpdateRebuild);
+}
+
+TEST_F(MaterialRowsTest, ARefractionIndexShowsItsPresetOrACustomTitle) {
+    vqMenu menu(vqRect(0, 0, 158, 17), &windows->frame, 501);
+    for (int item = 1; item <= 7; ++item)
+        menu.addItem(("preset " + std::to_string(item)).c_str(), item);
+    menu.addItem("Custom...", 100);
+    struct Case {
+        double index;
+        int item;
+        const char* title;
+    };
+    const Case cases[] = {
+        {1.0, 1, "No Refraction"}, {1.31, 2, "Ice"},          {1.333, 3, "Water"},
+        {1.33305, 3, "Water"},     {1.33, 100, "Custom (1.33)"}, {1.5, 100, "Custom (1.50)"},
+        {1.40009, 4, "Plastic"},   {1.4002, 100, "Custom (1.40)"}, {2.417, 7, "Diamond"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        showRefractionPreset(menu, c.index);
+        EXPECT_EQ(menu.getSelectedValue(), c.item);
+        EXPECT_STREQ(menu.getTitle(), c.title);
+    }
 }
 
 }  // namespace orvik_material_panel_rows_test
