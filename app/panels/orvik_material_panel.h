@@ -116,6 +116,9 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
     // the material changes (onChanges).
     void refreshPanel(int) override { redrawSwatchControl(); }
     void resetForNewScene();
+    // The document is about to go: the edited swatch, whose material goes with it, is forgotten
+    // and the rows, which show its channels, are hidden until the next document is shown.
+    void releaseSceneReferences() override;
     void redrawSwatchControl();
     // The interface state (orvik_material_panel_swatch.cpp): the record takes the edited
     // material's name and the rows' open states (after a load and before a write alike); read
@@ -241,6 +244,7 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
     // ---- rows (orvik_material_panel_rows.cpp)
     void createRows();
     void showRowsOfStyle(int style);
+    void hideRows();
     void showVisibleRows();
     void loadRowValues(int index, const MaterialChannel& channel);
     static void enableForLayers(vqSlider& slider, const MaterialChannel& channel);

@@ -187,10 +187,14 @@ OrvikMaterialChannel* OrvikMaterialPanel::getRow(int index) const {
 
 // ---------------------------------------------------------------------------- showing
 
-void OrvikMaterialPanel::showRowsOfStyle(int style) {
+void OrvikMaterialPanel::hideRows() {
     for (OrvikMaterialChannel* row : visibleRows_)
         row->hide();
     visibleRows_.clear();
+}
+
+void OrvikMaterialPanel::showRowsOfStyle(int style) {
+    hideRows();
     for (int index : rowsOfStyle(style))
         visibleRows_.push_back(channelRows_[size_t(index)].get());
 }

@@ -62,6 +62,14 @@ bool OrvikMaterialPanel::refreshSwatchName(bool updateName) {
     return true;
 }
 
+void OrvikMaterialPanel::releaseSceneReferences() {
+    // The library may keep the swatch listed a while longer, but its material's name lives in
+    // the going scene's name table.
+    holdSwatch(nullptr);
+    ownEdit_ = {};
+    hideRows();
+}
+
 void OrvikMaterialPanel::resetForNewScene() {
     // The swatch shown before (gone with the old document's libraries, or shown again), then a
     // new material: every project starts the editor on one.

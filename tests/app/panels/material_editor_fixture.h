@@ -13,6 +13,7 @@
 
 #include "app/materials_ui/orvik_material_channel.h"
 #include "app/panels/orvik_material_panel.h"
+#include "app/panels/vq_panel.h"
 #include "app/shell/frame_manager.h"
 #include "core/scene_x.h"
 #include "document/swatch_style.h"
@@ -55,8 +56,13 @@ class MaterialEditorTest : public apptest::AppTest {
         windows.emplace();
         newDocument();
         setSceneUndoDepth(document(), 20);
+        // In the holder of the frame manager's workspace, as the program adopts it: the frame
+        // manager tells the panel when the document is about to go.
+        app->frameManager()->createFrameWindow(false, false);
+        vqPanel* holder = app->frameManager()->getPanelHolder(Panel::kPanelId, true);
+        ASSERT_NE(holder, nullptr);
         auto made = std::make_unique<Panel>(
-            vqRect(0, 0, Panel::kDefaultWidth, Panel::kDefaultHeight), &windows->frame,
+            vqRect(0, 0, Panel::kDefaultWidth, Panel::kDefaultHeight), holder,
             Panel::Managers{sceneManager(), &materials(), app->scrap()});
         panel = made.get();
         app->frameManager()->adoptPanel(Panel::kPanelId, std::move(made));

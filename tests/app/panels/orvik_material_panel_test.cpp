@@ -180,6 +180,25 @@ TEST_F(OrvikMaterialPanelTest, ASwatchOrMaterialRemovedWhileEditedIsNeverTouched
     EXPECT_TRUE(questions->asked.empty());
 }
 
+// A new document replaces the one whose material the editor showed: whatever the libraries keep
+// of the old one, the editor lets go of it before the document goes and starts the new one on a
+// new material.
+TEST_F(OrvikMaterialPanelTest, ANewDocumentReplacingTheOldOneStartsTheEditorAfresh) {
+    OrvikMaterialStyle* gold = placed("Gold", 0.9f);
+    panel->setEditedSwatch(gold);
+    touchEditedMaterial();
+    // File > New: the libraries are loaded again for the new document.
+    sceneManager().openProject(nullptr, TolbrentApp::projectOpenOptions(true));
+    EXPECT_EQ(panel->editedSwatch(), nullptr);
+    EXPECT_TRUE(panel->getVisibleRows().empty());
+    deliver();
+    ASSERT_NE(panel->editedMaterial(), nullptr);
+    EXPECT_EQ(panel->editedMaterial()->getScene(), &document());
+    EXPECT_TRUE(panel->isUntouchedNewMaterial());
+    EXPECT_EQ(panel->getVisibleRows().size(), 5u);
+    EXPECT_TRUE(questions->asked.empty());
+}
+
 // The material manager reaches the editor through the application's services: it hands swatches
 // over, finds the edited one, and keeps it when it removes the library's swatches.
 TEST_F(OrvikMaterialPanelTest, TheMaterialLibraryReachesTheEditorThroughTheServices) {
@@ -191,15 +210,14 @@ TEST_F(OrvikMaterialPanelTest, TheMaterialLibraryReachesTheEditorThroughTheServi
     EXPECT_EQ(panel->editedSwatch(), gold);
     EXPECT_EQ(services.editedMaterialSwatch(), gold);
 
-    // Without the Material Docks every swatch is kept out of the bin; the purge that follows
-    // takes the materials nothing uses, but the edited one's stays.
+    // Removing the library's swatches keeps the edited one, out of the bin, and its material.
     OrvikMaterialStyle* silver = placed("Silver", 0.8f);
     materials().removeSwatches(false, false);
+    EXPECT_FALSE(listed(silver));
     EXPECT_EQ(panel->editedSwatch(), gold);
+    EXPECT_LT(gold->getBinRow(), 0);
     ASSERT_NE(panel->editedMaterial(), nullptr);
     EXPECT_TRUE(panel->editedMaterial()->isPermanent());
-    ASSERT_TRUE(listed(silver));
-    EXPECT_EQ(silver->getMaterial(), nullptr);
 }
 
 // ---------------------------------------------------------------------------- style boxes
