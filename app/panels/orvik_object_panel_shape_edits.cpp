@@ -139,6 +139,8 @@ void OrvikObjectPanel::applyPrimitiveSetting(int id, int value, ObjectP& primiti
     }
     primitive.setUpdateFlag(Object::kUpdateShading);
     primitive.applyProportions();
+    // The sizes' setters leave the geometry ports to their caller.
+    primitive.updatePortSettings();
 }
 
 // A start frame outside the cycle's frames is refused by the cycle; a frame count below one is
