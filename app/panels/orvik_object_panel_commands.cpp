@@ -218,11 +218,16 @@ void OrvikObjectPanel::applyToSelection(int id, int value, CommandState& state) 
         // A text block's null stands for its characters, which are targets of their own.
         if (target->isTextBlockNull()) continue;
         if (kFlagIds.holds(id)) {
-            if (auto* flag = dynamic_cast<FlagCluster*>(target)) applyFlagSetting(id, value, *flag);
+            if (auto* flag = dynamic_cast<FlagCluster*>(target)) {
+                applyFlagSetting(id, value, *flag);
+                state.note(target, ChangeKind::appearance);
+            }
         } else if (kPrimitiveIds.holds(id)) {
             auto* primitive = dynamic_cast<ObjectP*>(target);
-            if (primitive && isEditablePrimitive(*primitive))
+            if (primitive && isEditablePrimitive(*primitive)) {
                 applyPrimitiveSetting(id, value, *primitive);
+                state.note(target, ChangeKind::appearance);
+            }
         } else if (kLayerCyclingIds.holds(id)) {
             if (ProfileM* cycle = layerCycleOf(*target)) {
                 applyLayerCyclingSetting(id, value, *cycle);

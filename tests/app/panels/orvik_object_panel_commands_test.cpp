@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -264,8 +265,16 @@ TEST_F(OrvikObjectPanelCommandTest, EachControlChangesItsSettingOnTheSelectedObj
         for (SceneMember* m : all)
             before.push_back(blockText(*m));
         const int undoBefore = undoCount();
+        sceneManager().changes().discardPending();
         c.gesture();
         EXPECT_EQ(undoCount(), undoBefore + 1) << "one undo step";
+        // The views and panels that show a changed member hear of it.
+        for (const auto& [member, keywords] : c.changes) {
+            const std::span<const ChangeNotice> notices = sceneManager().changes().pending();
+            EXPECT_TRUE(std::any_of(notices.begin(), notices.end(),
+                                    [&](const ChangeNotice& n) { return n.member == member; }))
+                << member->getName() << " is announced";
+        }
         for (size_t i = 0; i < all.size(); ++i) {
             std::set<std::string> expected;
             for (const auto& [member, keywords] : c.changes)
