@@ -293,6 +293,8 @@ class OrvikObjectPanel : public vqPanelChild, public ChangeListener {
     void applyLayerCyclingSetting(int id, int value, ProfileM& profile);
     void applyFlagSetting(int id, int value, FlagCluster& cluster);
     void applyFlagUnitEdit(int id, int value, FlagUnit& unit);
+    void applyFlagNumber(int id, double value, FlagUnit& unit);
+    void applyClothPreset(int value, FlagUnit& unit);
     void applyQuickSize(int value, FlagUnit& unit);
 
     OrvikSceneManager* scenes_ = nullptr;

@@ -50,9 +50,71 @@ int32_t wholePart(double value) {
     return int32_t(std::clamp(std::trunc(value), -2.0e9, 2.0e9));
 }
 
-// The menus whose choice is the setting.
+// The settings a menu's choice, a check box or a number is written to as it is, by id.
+struct FlagChoiceSetting {
+    int id;
+    int32_t FlagSettings::*field;
+};
+constexpr FlagChoiceSetting kFlagChoiceSettings[] = {
+    {603, &FlagSettings::MeshType},
+    {607, &FlagSettings::LockEdge},
+    {608, &FlagSettings::LockPoints},
+    {613, &FlagSettings::FlagpoleType},
+    {618, &FlagSettings::FlagpoleTopCapStyle},
+    {620, &FlagSettings::FlagpoleBottomCapStyle},
+};
+struct FlagSwitchSetting {
+    int id;
+    uint8_t FlagSettings::*field;
+};
+constexpr FlagSwitchSetting kFlagSwitchSettings[] = {
+    {612, &FlagSettings::ShowFlagpole},
+    {617, &FlagSettings::ShowFlagpoleCap},
+    {632, &FlagSettings::UseLocalForces},
+    {634, &FlagSettings::LoopOn},
+};
+// A number times factor, or its whole part.
+struct FlagNumberSetting {
+    int id;
+    double FlagSettings::*field;
+    double factor = 1.0;
+    bool whole = false;
+};
+constexpr FlagNumberSetting kFlagNumberSettings[] = {
+    {601, &FlagSettings::Width, 1.0, true},
+    {602, &FlagSettings::Height, 1.0, true},
+    {614, &FlagSettings::FlagpoleLength},
+    {615, &FlagSettings::FlagpoleRadius},
+    {619, &FlagSettings::FlagpoleTopCapScale, 0.01},
+    {621, &FlagSettings::FlagpoleBottomCapScale, 0.01},
+    {623, &FlagSettings::Stretch},
+    {624, &FlagSettings::Bend},
+    {625, &FlagSettings::Shear},
+    {626, &FlagSettings::Mass},
+    {628, &FlagSettings::AirFriction},
+    {630, &FlagSettings::SloMo, 0.01},
+    {631, &FlagSettings::WindVariation},
+    {638, &FlagSettings::Flatten},
+    {640, &FlagSettings::EdgeMassPercent},
+};
+struct FlagCountSetting {
+    int id;
+    int32_t FlagSettings::*field;
+};
+constexpr FlagCountSetting kFlagCountSettings[] = {
+    {604, &FlagSettings::Nu},
+    {605, &FlagSettings::Nv},
+    {627, &FlagSettings::AccuracySteps},
+    {635, &FlagSettings::LoopAnchor},
+    {636, &FlagSettings::LoopRepeat},
+    {637, &FlagSettings::LoopBlend},
+};
+
 bool isFlagSettingMenu(int id) {
-    return id == 603 || id == 607 || id == 608 || id == 613 || id == 618 || id == 620;
+    for (const FlagChoiceSetting& setting : kFlagChoiceSettings) {
+        if (setting.id == id) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -75,156 +137,70 @@ void OrvikObjectPanel::applyFlagUnitEdit(int id, int value, FlagUnit& unit) {
         return;
     }
     if (id == 622) {
-        for (const ClothPreset& preset : kClothPresets) {
-            if (preset.value != value) continue;
-            const double shown[] = {preset.stretch,
-                                    preset.bend,
-                                    preset.shear,
-                                    preset.mass,
-                                    double(preset.accuracySteps),
-                                    preset.airFriction};
-            unit.Stretch = preset.stretch;
-            unit.Bend = preset.bend;
-            unit.Shear = preset.shear;
-            unit.Mass = preset.mass;
-            unit.AccuracySteps = preset.accuracySteps;
-            unit.AirFriction = preset.airFriction;
-            for (int i = 0; i < 6; ++i) {
-                if (vqEditField* field = objectpanel::fieldOnPage(*this, 623 + i))
-                    field->setFloat(shown[i]);
-            }
-        }
+        applyClothPreset(value, unit);
         return;
     }
-    switch (id) {
-        case 603:
-            unit.MeshType = value;
+    for (const FlagChoiceSetting& setting : kFlagChoiceSettings) {
+        if (setting.id == id) {
+            unit.*setting.field = value;
             return;
-        case 607:
-            unit.LockEdge = value;
-            return;
-        case 608:
-            unit.LockPoints = value;
-            return;
-        case 613:
-            unit.FlagpoleType = value;
-            return;
-        case 618:
-            unit.FlagpoleTopCapStyle = value;
-            return;
-        case 620:
-            unit.FlagpoleBottomCapStyle = value;
-            return;
-        default:
-            break;
+        }
     }
     if (const std::optional<bool> on = objectpanel::boxChecked(*this, id)) {
-        switch (id) {
-            case 612:
-                unit.ShowFlagpole = *on ? 1 : 0;
-                break;
-            case 617:
-                unit.ShowFlagpoleCap = *on ? 1 : 0;
-                break;
-            case 632:
-                unit.UseLocalForces = *on ? 1 : 0;
-                break;
-            case 633:
-                unit.SelfCollision = *on ? kSelfCollisionFast : kSelfCollisionNone;
-                break;
-            case 634:
-                unit.LoopOn = *on ? 1 : 0;
-                break;
-            default:
-                break;
+        if (id == 633) unit.SelfCollision = *on ? kSelfCollisionFast : kSelfCollisionNone;
+        for (const FlagSwitchSetting& setting : kFlagSwitchSettings) {
+            if (setting.id == id) unit.*setting.field = *on ? 1 : 0;
         }
         return;
     }
     std::optional<double> v = objectpanel::sliderValue(*this, id);
     if (!v) v = objectpanel::fieldNumber(*this, id);
-    if (!v) return;
-    switch (id) {
-        case 601:
-            unit.Width = wholePart(*v);
-            break;
-        case 602:
-            unit.Height = wholePart(*v);
-            break;
-        case 604:
-            unit.Nu = wholePart(*v);
-            break;
-        case 605:
-            unit.Nv = wholePart(*v);
-            break;
-        case 609:
-        case 610:
-        case 611:
-            unit.FlagNudge[size_t(id - 609)] = *v;
-            break;
-        case 614:
-            unit.FlagpoleLength = *v;
-            break;
-        case 615:
-            unit.FlagpoleRadius = *v;
-            break;
-        case 616:
-            unit.flagPosition = {0.0, *v, 0.0};
-            break;
-        case 619:
-            unit.FlagpoleTopCapScale = *v * 0.01;
-            break;
-        case 621:
-            unit.FlagpoleBottomCapScale = *v * 0.01;
-            break;
-        case 623:
-            unit.Stretch = *v;
-            break;
-        case 624:
-            unit.Bend = *v;
-            break;
-        case 625:
-            unit.Shear = *v;
-            break;
-        case 626:
-            unit.Mass = *v;
-            break;
-        case 627:
-            unit.AccuracySteps = wholePart(*v);
-            break;
-        case 628:
-            unit.AirFriction = *v;
-            break;
-        case 629:
-            unit.PreRollTime = *v;
-            unit.PreRollFrames = wholePart(*v * unit.frameRate);
-            break;
-        case 630:
-            unit.SloMo = *v * 0.01;
-            break;
-        case 631:
-            unit.WindVariation = *v;
-            break;
-        case 635:
-            unit.LoopAnchor = wholePart(*v);
-            break;
-        case 636:
-            unit.LoopRepeat = wholePart(*v);
-            break;
-        case 637:
-            unit.LoopBlend = wholePart(*v);
-            break;
-        case 638:
-            unit.Flatten = *v;
-            break;
-        case 639:
-            unit.ScaleX = wholePart(*v);
-            unit.ScaleY = wholePart(*v);
-            break;
-        case 640:
-            unit.EdgeMassPercent = *v;
-            break;
-        default:
-            break;
+    if (v) applyFlagNumber(id, *v, unit);
+}
+
+void OrvikObjectPanel::applyFlagNumber(int id, double v, FlagUnit& unit) {
+    for (const FlagNumberSetting& setting : kFlagNumberSettings) {
+        if (setting.id == id) {
+            unit.*setting.field = setting.whole ? wholePart(v) : v * setting.factor;
+            return;
+        }
+    }
+    for (const FlagCountSetting& setting : kFlagCountSettings) {
+        if (setting.id == id) {
+            unit.*setting.field = wholePart(v);
+            return;
+        }
+    }
+    if (id >= 609 && id <= 611) {
+        unit.FlagNudge[size_t(id - 609)] = v;
+    } else if (id == 616) {
+        unit.flagPosition = {0.0, v, 0.0};
+    } else if (id == 629) {
+        unit.PreRollTime = v;
+        unit.PreRollFrames = wholePart(v * unit.frameRate);
+    } else if (id == 639) {
+        unit.ScaleX = wholePart(v);
+        unit.ScaleY = wholePart(v);
+    }
+}
+
+// The preset's springs, weight, steps and friction, each shown in its field.
+void OrvikObjectPanel::applyClothPreset(int value, FlagUnit& unit) {
+    for (const ClothPreset& preset : kClothPresets) {
+        if (preset.value != value) continue;
+        unit.Stretch = preset.stretch;
+        unit.Bend = preset.bend;
+        unit.Shear = preset.shear;
+        unit.Mass = preset.mass;
+        unit.AccuracySteps = preset.accuracySteps;
+        unit.AirFriction = preset.airFriction;
+        const double shown[] = {
+            preset.stretch,    preset.bend, preset.shear, preset.mass, double(preset.accuracySteps),
+            preset.airFriction};
+        for (int i = 0; i < 6; ++i) {
+            if (vqEditField* field = objectpanel::fieldOnPage(*this, 623 + i))
+                field->setFloat(shown[i]);
+        }
     }
 }
 

@@ -403,6 +403,48 @@ TEST_F(OrvikObjectPanelCommandTest, ALayerCyclesSettingsAreItsFacesAndCountFrame
     EXPECT_EQ(cycle->getStartFrame(), 0);
 }
 
+TEST_F(OrvikObjectPanelCommandTest, EachFlagControlWritesItsSetting) {
+    auto* banner = underRoot(new FlagCluster(&scene(), "Banner"));
+    banner->getDynamicGeometry(kQualityPreview, nullptr);
+    FlagUnit& unit = banner->getFlagUnit();
+    select({banner});
+    ASSERT_EQ(panel->getCurrentPage(), &panel->page(Panel::PageKind::flag));
+    struct Case {
+        const char* what;
+        std::function<void()> gesture;
+        std::function<double()> setting;
+        double expected;
+    };
+    const Case cases[] = {
+        {"Horiz Mesh Count", [&] { setSlider(604, 12.7); }, [&] { return unit.Nu; }, 12},
+        {"Pole Length", [&] { setSlider(614, 250); }, [&] { return unit.FlagpoleLength; }, 250},
+        {"top Cap Scale", [&] { setSlider(619, 150); }, [&] { return unit.FlagpoleTopCapScale; },
+         1.5},
+        {"Pivot Offset", [&] { setSlider(616, 40); }, [&] { return unit.flagPosition[1]; }, 40},
+        {"Slow-Motion", [&] { setSlider(630, 50); }, [&] { return unit.SloMo; }, 0.5},
+        {"Pre-Roll", [&] { setSlider(629, 2.5); }, [&] { return unit.PreRollFrames; },
+         2.5 * unit.frameRate},
+        {"Internal Scale", [&] { setSlider(639, 7); }, [&] { return unit.ScaleY; }, 7},
+        {"Edge Mass", [&] { setSlider(640, 300); }, [&] { return unit.EdgeMassPercent; }, 300},
+        {"Lock Edges", [&] { choose(607, kLockEdgeTop); }, [&] { return unit.LockEdge; },
+         kLockEdgeTop},
+        {"Pole Style", [&] { choose(613, 4); }, [&] { return unit.FlagpoleType; }, 4},
+        {"Show Flag Pole", [&] { toggle(612); }, [&] { return unit.ShowFlagpole; }, 0},
+        {"Looping On", [&] { toggle(634); }, [&] { return unit.LoopOn; }, 1},
+        {"Loop Start", [&] { type(635, "12.9"); }, [&] { return unit.LoopAnchor; }, 12},
+        {"Nudge Y", [&] { type(610, "3.5"); }, [&] { return unit.FlagNudge[1]; }, 3.5},
+        {"Cloth Weight", [&] { type(626, "0.4"); }, [&] { return unit.Mass; }, 0.4},
+        {"Cloth Conform", [&] { type(627, "9"); }, [&] { return unit.AccuracySteps; }, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int undoBefore = undoCount();
+        c.gesture();
+        EXPECT_DOUBLE_EQ(c.setting(), c.expected);
+        EXPECT_EQ(undoCount(), undoBefore + 1);
+    }
+}
+
 // ---------------------------------------------------------------------------- bad input
 
 TEST_F(OrvikObjectPanelCommandTest, ValuesOutOfRangeAreBroughtInOrRefusedAndLeaveTheModel) {
