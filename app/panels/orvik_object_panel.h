@@ -262,9 +262,13 @@ class OrvikObjectPanel : public vqPanelChild, public ChangeListener {
             changed.emplace_back(member, kind);
         }
     };
-    // The object-wide commands (1 to 18): each but 1 still waits for its operation and only ends
-    // the per-object edits.
+    // The object-wide commands (1 to 18): a pane opened or closed, the header's commands
+    // (orvik_object_panel_header_commands.cpp); those the menus and views send by id are carried
+    // out where they are sent from. None goes on to the per-object edits.
     void runObjectWideCommand(int id, int value, CommandState& state);
+    void runHeaderCommand(int id, int value, CommandState& state);
+    void renamePrimaryObject(Object& primary);
+    void replacePrimaryObject(Object* primary);
     // The one undo state of a gesture on the control of the id, under the gesture's key.
     void recordEditUndo(int id);
     // The edit of the id on each selected object it concerns, in selection order.

@@ -152,20 +152,23 @@ bool OrvikObjectPanel::onCommand(vqEvent& event) {
     return false;
 }
 
-// Only a pane opened or closed is carried out here yet; the header's commands (the name, Select
-// All Children, Reload, Replace, Edit Text, Convert to Outlines) and those the menus and views send
-// by id wait for their operations. None of them edits the selected objects one by one.
-void OrvikObjectPanel::runObjectWideCommand(int id, int, CommandState& state) {
-    if (id == kPaneId) {
-        if (currentPage_) {
-            showPage(*currentPage_, true);
-            // A pane opened after a time change shows the transform of now.
-            if (Object* shown = shownObject()) fillTransformFields(*shown);
-            invalidate();
-        }
-        state.refreshOthers = false;
-    }
+// The commands the menus and views send by id (selection, creation, clearing, deleting, resetting
+// and centring) are carried out by the menus and views themselves: here they only end the
+// command.
+void OrvikObjectPanel::runObjectWideCommand(int id, int value, CommandState& state) {
     state.perObject = false;
+    if (id >= kNameFieldId) {
+        runHeaderCommand(id, value, state);
+        return;
+    }
+    if (id != kPaneId) return;
+    if (currentPage_) {
+        showPage(*currentPage_, true);
+        // A pane opened after a time change shows the transform of now.
+        if (Object* shown = shownObject()) fillTransformFields(*shown);
+        invalidate();
+    }
+    state.refreshOthers = false;
 }
 
 void OrvikObjectPanel::recordEditUndo(int id) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "animation/anim_track.h"
 #include "app/panels/orvik_object_panel.h"
 #include "core/scene_x.h"
 #include "core/undo_history.h"
@@ -36,6 +37,7 @@
 #include "tests/app/app_test_fixture.h"
 #include "tests/objects/extruded_fixtures.h"
 #include "tests/support/keyword_blocks.h"
+#include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_cap_ed.h"
 #include "toolkit/controls/vq_checkbox.h"
 #include "toolkit/controls/vq_edit_field.h"
@@ -443,6 +445,64 @@ TEST_F(OrvikObjectPanelCommandTest, EachFlagControlWritesItsSetting) {
         EXPECT_DOUBLE_EQ(c.setting(), c.expected);
         EXPECT_EQ(undoCount(), undoBefore + 1);
     }
+}
+
+// ---------------------------------------------------------------------------- the header
+
+TEST_F(OrvikObjectPanelCommandTest, TheNameFieldRenamesThePrimaryObjectAndItsTrack) {
+    ObjectP* null = ObjectP::createNullObject(&scene(), "Lead", 0);
+    underRoot(null);
+    auto* track = new AnimTrack(&scene(), "Lead_AnimTrack", AnimTrack::kObjectTrack);
+    track->setTrackNode(null);
+    ObjectP* cube = primitive("Box", kPrimitiveCube);
+    cube->setParentByName("Lead");
+    primitive("Ball", kPrimitiveSphere);
+    auto rename = [&](const char* text) {
+        vqEditField* name = panel->getNameField();
+        name->setText(text);
+        name->notifyEdited();
+    };
+
+    select({cube});
+    const int undoBefore = undoCount();
+    rename("Box");
+    EXPECT_EQ(undoCount(), undoBefore) << "its own name is no rename";
+    rename("ball");
+    EXPECT_STREQ(cube->getName(), "Box") << "a name in use (whatever its case) is refused";
+    EXPECT_EQ(messages, std::vector<std::string>{"That name already exists. Please choose another."});
+    rename("box");
+    EXPECT_STREQ(cube->getName(), "box") << "its own name in another case";
+    rename("Crate");
+    EXPECT_STREQ(cube->getName(), "Crate");
+    EXPECT_EQ(undoCount(), undoBefore + 2);
+
+    // The null at the top of the scene stands for its track: both take the name.
+    select({null});
+    rename("Leader");
+    EXPECT_STREQ(null->getName(), "Leader");
+    EXPECT_STREQ(track->getName(), "Leader_AnimTrack");
+    applyUndoSnapshot(scene());
+    EXPECT_STREQ(null->getName(), "Lead");
+}
+
+TEST_F(OrvikObjectPanelCommandTest, TheHeaderButtonsSayWhyTheyCannotAct) {
+    ObjectP* cube = primitive("Box", kPrimitiveCube);
+    ObjectP* ship = primitive("Ship", kPrimitiveCustom);
+    ObjectP* rigging = primitive("Rigging", kPrimitiveCube);
+    rigging->setParentByName("Ship");
+
+    select({cube});
+    panel->getReloadButton()->notifyParent({vqClick{1}});
+    select({ship, cube});
+    panel->getReplaceButton()->notifyParent({vqClick{1}});
+    EXPECT_EQ(messages, (std::vector<std::string>{"Unable to reload the selected object(s).",
+                                                  "You can only replace a single object at a "
+                                                  "time."}));
+
+    // Select All Children: the mesh's whole tree.
+    select({ship});
+    panel->getSelectChildrenButton()->notifyParent({vqClick{1}});
+    EXPECT_TRUE(scene().isInSelection(rigging));
 }
 
 // ---------------------------------------------------------------------------- bad input
