@@ -173,7 +173,8 @@ void OrvikObjectPanel::runObjectWideCommand(int id, int value, CommandState& sta
 
 void OrvikObjectPanel::recordEditUndo(int id) {
     OrvikObjectManager* objects = managers_.objects;
-    if (!objects) return;
+    // Without a selected object the gesture changes nothing: no state to take back.
+    if (!objects || objects->collectSelectedObjects().empty()) return;
     const UndoMergeKey key(this, id);
     switch (undoKindOf(id)) {
         case ObjectEditUndo::objects:

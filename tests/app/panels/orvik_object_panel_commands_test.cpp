@@ -559,6 +559,8 @@ TEST_F(OrvikObjectPanelCommandTest, ASelectionDeletedMeanwhileIsNoTarget) {
     drag(54, {30, 60});
     EXPECT_DOUBLE_EQ(deep->depth, 60);
     delete plate;
+    // A track in the scene: nothing selected still records nothing of it.
+    new AnimTrack(&scene(), "Spare_AnimTrack", AnimTrack::kObjectTrack);
     const int undoBefore = undoCount();
     drag(54, {10, 20});
     type(24, "5");
