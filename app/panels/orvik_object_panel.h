@@ -23,8 +23,9 @@
 // then the value, applied to every selected object the id concerns, and the changed objects
 // announced. Files: orvik_object_panel.cpp (construction, header, stacking), _pages.cpp (the page
 // of the selection's kind), _fill.cpp (the panes' values), _bevels.cpp (the bevel menus),
-// _commands.cpp (the dispatch), _info_edits.cpp, _style_edits.cpp, _shape_edits.cpp and
-// _flag_edits.cpp (the edits of the panes).
+// _commands.cpp (the dispatch), _header_commands.cpp (the header's), _info_edits.cpp,
+// _style_edits.cpp, _shape_edits.cpp and _flag_edits.cpp (the edits of the panes), and
+// _controls.h (the controls found by id, for the fill and the edits).
 // UI thread only.
 
 #include <map>
@@ -326,4 +327,6 @@ class OrvikObjectPanel : public vqPanelChild, public ChangeListener {
     bool edgeMenusPending_ = false;
     // The document's copies of library bevels have taken the libraries' outlines.
     bool bevelCopiesCurrent_ = false;
+    // The object of a kind without a page the user was last told about.
+    std::string unknownObjectTold_;
 };

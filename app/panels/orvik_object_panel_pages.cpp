@@ -141,6 +141,7 @@ void OrvikObjectPanel::refresh(int) {
         return;
     }
     nameField_->enable();
+    if (unknownObjectTold_ != object->getName()) unknownObjectTold_.clear();
     switch (object->getObjectKind()) {
         case Object::kKindExtruded: {
             auto* extruded = dynamic_cast<ObjectX*>(object);
@@ -185,7 +186,10 @@ void OrvikObjectPanel::refresh(int) {
         default:
             break;
     }
-    // An object of a kind this panel has no page for leaves the panel as it was.
+    // An object of a kind this panel has no page for leaves the panel as it was. The user is told
+    // once: every refresh while it stays selected would tell again.
+    if (unknownObjectTold_ == object->getName()) return;
+    unknownObjectTold_ = object->getName();
     vqMessage(kUnknownObjectMessage, getParent());
 }
 

@@ -29,6 +29,7 @@
 #include "objects/extrusion/object_x_style.h"
 #include "objects/flags/flag_cluster.h"
 #include "objects/flags/flag_unit.h"
+#include "objects/groups/object_c.h"
 #include "objects/primitives/object_p.h"
 #include "objects/primitives/primitive_meshes.h"
 #include "profiles/animated_profile_frame.h"
@@ -469,7 +470,8 @@ TEST_F(OrvikObjectPanelCommandTest, TheNameFieldRenamesThePrimaryObjectAndItsTra
     EXPECT_EQ(undoCount(), undoBefore) << "its own name is no rename";
     rename("ball");
     EXPECT_STREQ(cube->getName(), "Box") << "a name in use (whatever its case) is refused";
-    EXPECT_EQ(messages, std::vector<std::string>{"That name already exists. Please choose another."});
+    EXPECT_EQ(messages,
+              std::vector<std::string>{"That name already exists. Please choose another."});
     rename("box");
     EXPECT_STREQ(cube->getName(), "box") << "its own name in another case";
     rename("Crate");
@@ -503,6 +505,22 @@ TEST_F(OrvikObjectPanelCommandTest, TheHeaderButtonsSayWhyTheyCannotAct) {
     select({ship});
     panel->getSelectChildrenButton()->notifyParent({vqClick{1}});
     EXPECT_TRUE(scene().isInSelection(rigging));
+}
+
+TEST_F(OrvikObjectPanelCommandTest, AnObjectOfAKindWithoutAPageIsSaidAndTheShownPageStays) {
+    ObjectP* cube = primitive("Box", kPrimitiveCube);
+    auto* cluster = underRoot(new ObjectC(&scene(), "Cluster"));
+    select({cube});
+    Panel::Page* shown = panel->getCurrentPage();
+    ASSERT_NE(shown, nullptr);
+    select({cluster});
+    panel->refresh(0);
+    EXPECT_EQ(messages,
+              std::vector<std::string>{"Unknown object type. Please alert support@tolbrent.org"});
+    EXPECT_EQ(panel->getCurrentPage(), shown);
+    select({cube});
+    select({cluster});
+    EXPECT_EQ(messages.size(), 2u) << "told again when chosen again";
 }
 
 // ---------------------------------------------------------------------------- bad input
