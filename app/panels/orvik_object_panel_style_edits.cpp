@@ -116,8 +116,7 @@ void OrvikObjectPanel::chooseBevel(int id, int value, ObjectXStyle& style, Comma
     }
     int index = value - 1;
     if (value >= kFirstBuiltInBevelValue) {
-        // Only the built-in items carry these values: their names are short.
-        char text[1024] = {};
+        char text[vqMenu::kMaxItemText + 1] = {};
         const int position =
             menu && menu->getTextByValue(value, text) ? builtInBevelIndexOfName(text) : -1;
         const int libraries = prefs ? libraryProfileCount(prefs->getUserDrawnBevelScene()) +
