@@ -1,5 +1,7 @@
 #include "app/anim_controls/anim_control_access.h"
 
+#include <algorithm>
+
 #include "platform/ui/window.h"
 #include "toolkit/controls/vq_checkbox.h"
 #include "toolkit/controls/vq_menu.h"
@@ -57,6 +59,19 @@ bool isOwnHidden(vqWindow* window) {
     if (!window) return true;
     if (window->isWindowless()) return window->isHidden();
     return (platform::winStyles(window->getNativeHandle()) & platform::WinStyle::Visible) == 0;
+}
+
+bool holdToRange(vqSlider* slider) {
+    if (!slider) return false;
+    const double low = std::min(slider->getMinimum(), slider->getMaximum());
+    const double high = std::max(slider->getMinimum(), slider->getMaximum());
+    const double first = slider->getValue(), second = slider->getSecondValue();
+    const double heldFirst = std::clamp(first, low, high);
+    const double heldSecond = slider->isDoubleSlider() ? std::clamp(second, low, high) : second;
+    if (heldFirst == first && heldSecond == second) return false;
+    slider->setValueRaw(heldFirst);
+    slider->setSecondValue(heldSecond);
+    return true;
 }
 
 bool checked(const vqCheckbox* box) {

@@ -26,6 +26,10 @@ void selectValueOrFirst(vqMenu* menu, int value);
 // shows).
 bool isOwnHidden(vqWindow* window);
 
+// A slider's values (both handles) brought into its range: the toolkit passes a typed value on
+// as typed, while a drag never leaves the range. True when a value moved.
+bool holdToRange(vqSlider* slider);
+
 // ---------------------------------------------------------------- reading back
 bool checked(const vqCheckbox* box);
 double valueOf(const vqSlider* slider, double fallback = 0.0);

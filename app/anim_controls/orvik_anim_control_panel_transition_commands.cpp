@@ -378,6 +378,8 @@ bool OrvikAnimControlPanel::onTransitionCommand(vqEvent& event) {
     OrvikTrackManager* tracks = trackManager();
     if (!tracks) return false;
     const int value = event.commandValue();
+    // A typed value is held to what its slider offers before the page is read.
+    if (value != kBeforeChange) animaccess::holdToRange(findControlAs<vqSlider>(event.id));
     const TransitionBranch branch = impl::transitionBranchOf(event.id);
     if (branch == TransitionBranch::parenting) {
         // A menu sends no notice before its choice: the choice records its own undo step, once
@@ -432,6 +434,7 @@ bool OrvikAnimControlPanel::onCameraTransitionCommand(vqEvent& event) {
         if (twin.camera != event.id) continue;
         auto* from = findControlAs<vqSlider>(twin.camera);
         auto* to = findControlAs<vqSlider>(twin.object);
+        if (event.commandValue() != kBeforeChange) animaccess::holdToRange(from);
         if (from && to) {
             to->setValueRaw(from->getValue());
             if (from->isDoubleSlider()) to->setSecondValue(from->getSecondValue());
