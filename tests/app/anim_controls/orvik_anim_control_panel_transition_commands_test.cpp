@@ -20,6 +20,8 @@
 #include "app/anim_controls/anim_transition_pages.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/anim_controls/orvik_anim_controls.h"
+#include "app/services/app_managers.h"
+#include "app/services/app_undo_services.h"
 #include "objects/warps/warp_instance.h"
 #include "platform/ui/key.h"
 #include "platform/ui/test_input.h"
@@ -48,8 +50,8 @@ struct TransitionRecords {
 };
 
 TransitionRecords recordsOf(const AnimTransition& t) {
-    return {t.getSequenceParams(), t.getPath(), t.getSmoothingParams(), t.getPathAction(),
-            t.getVis(), t.getDoAutoSmooth()};
+    return {t.getSequenceParams(), t.getPath(), t.getSmoothingParams(),
+            t.getPathAction(),     t.getVis(),  t.getDoAutoSmooth()};
 }
 
 void expectRecords(const TransitionRecords& actual, const TransitionRecords& expected) {
@@ -142,7 +144,8 @@ TEST_F(TransitionCommandsTest, EachControlChangesItsOwnSettingInOneUndoStep) {
          [](R& e, const R&) { e.sequence.blendingRange = e.action.blendingRange = 40 * 0.01; }},
         {"Cascade Order", ids::kCascadeOrder,
          [](T& t) { t.menu(ids::kCascadeOrder).selectItemById(Sequence::kTopBottom); }, false,
-         Sequence::kTopBottom, [](R& e, const R&) { e.sequence.launchType = Sequence::kTopBottom; }},
+         Sequence::kTopBottom,
+         [](R& e, const R&) { e.sequence.launchType = Sequence::kTopBottom; }},
         {"Cascade Order Random draws a new seed", ids::kCascadeOrder,
          [](T& t) { t.menu(ids::kCascadeOrder).selectItemById(Sequence::kRandom); }, false,
          Sequence::kRandom,
@@ -170,13 +173,12 @@ TEST_F(TransitionCommandsTest, EachControlChangesItsOwnSettingInOneUndoStep) {
              e.sequence.startEase = 15;
              e.sequence.endEase = 19;
          }},
-        {"Ease Amount, whole", ids::kEaseAmount,
-         [](T& t) { t.setSlider(ids::kEaseAmount, -55.5); }, true, -56,
-         [](R& e, const R&) { e.sequence.easeAmount = -55; }},
+        {"Ease Amount, whole", ids::kEaseAmount, [](T& t) { t.setSlider(ids::kEaseAmount, -55.5); },
+         true, -56, [](R& e, const R&) { e.sequence.easeAmount = -55; }},
         {"Arch", ids::kArch, [](T& t) { t.setSlider(ids::kArch, 44.5); }, true, 45,
          [](R& e, const R&) { e.path.bowAmount = 44.5; }},
-        {"Arch Center", ids::kArchCenter, [](T& t) { t.setSlider(ids::kArchCenter, 33.25); },
-         true, 33, [](R& e, const R&) { e.path.bowCenter = 33.25; }},
+        {"Arch Center", ids::kArchCenter, [](T& t) { t.setSlider(ids::kArchCenter, 33.25); }, true,
+         33, [](R& e, const R&) { e.path.bowCenter = 33.25; }},
         {"Arch Direction, its sign reversed", ids::kArchDirection,
          [](T& t) { t.knob(ids::kArchDirection).setValue1(60); }, true, 0,
          [](R& e, const R&) { e.path.bowDirection = -60; }},
@@ -247,8 +249,9 @@ TEST_F(TransitionCommandsTest, EachControlChangesItsOwnSettingInOneUndoStep) {
         {"Use Common Center", ids::kPathCommonCenter,
          [](T& t) { t.box(ids::kPathCommonCenter).uncheck(); }, true, 0,
          [](R& e, const R&) { e.action.useCommonCenter = false; }},
-        {"Face", ids::kPathFace, [](T& t) { t.menu(ids::kPathFace).selectItemById(Action::kFaceTop); },
-         false, Action::kFaceTop, [](R& e, const R&) { e.action.faceValue = Action::kFaceTop; }},
+        {"Face", ids::kPathFace,
+         [](T& t) { t.menu(ids::kPathFace).selectItemById(Action::kFaceTop); }, false,
+         Action::kFaceTop, [](R& e, const R&) { e.action.faceValue = Action::kFaceTop; }},
         {"Visibility", ids::kPathVisibility,
          [](T& t) {
              t.menu(ids::kPathVisibility).selectItemById(anim_transition_menu::kPathFadeOn);
@@ -324,8 +327,14 @@ TEST_F(TransitionCommandsTest, WithoutATransitionToEditNothingChanges) {
     };
     const Case cases[] = {
         {"nothing selected", [&] { selectBars({}); }},
-        {"a pose", [&] { selectBars({{0, 2}}); }},
-        {"a transition of no frames", [&] { selectBars({{0, 3}}); }},
+        {"a pose",
+         [&] {
+             selectBars({{0, 2}});
+         }},
+        {"a transition of no frames",
+         [&] {
+             selectBars({{0, 3}});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -592,6 +601,15 @@ TEST_F(TransitionCommandsTest, ACascadeOrArchChangeMovesTheObjectsAtTheMiddleFra
     row(0)->getTrack()->updateSegments(-1);
     manager.goToTime(middle, true, false, true);
     EXPECT_EQ(placeAt(a), shown);
+
+    // Undone, the transition places the objects as before the arch once the program's undo has
+    // had the restored tracks prepared again.
+    ASSERT_TRUE(undoAndRebuildRows());
+    AppManagers managers;
+    managers.trackManager = &manager;
+    AppUndoServices(managers).evaluateTracksAtCurrentFrame();
+    EXPECT_EQ(placeAt(a), togetherA);
+    EXPECT_EQ(placeAt(b), togetherB);
 }
 
 }  // namespace orvik_anim_control_panel_transition_commands_test

@@ -114,13 +114,12 @@ TEST_F(TransitionControlsTest, ATransitionShownAndReadBackIsItsOwn) {
         {"fragmented", [](AnimTransition& t) { t.getFragmentationParams().Enabled = 1; }},
         {"visible", [](AnimTransition& t) { t.getVis().setVisType(AnimVis::kOn); }},
     };
-    for (int action : {Action::kNone, Action::kPitch, Action::kSpin, Action::kTwirl,
-                       Action::kFreeTumble, Action::kFollow2D, Action::kFollow3D,
-                       Action::kFollow3DTwirl, Action::kFaceCamera, Action::kPathWander,
-                       Action::kPathFreeWander, Action::kPathFreeWanderTumble}) {
-        cases.push_back({"action " + std::to_string(action), [action](AnimTransition& t) {
-                             t.getPathAction().actionType = action;
-                         }});
+    for (int action :
+         {Action::kNone, Action::kPitch, Action::kSpin, Action::kTwirl, Action::kFreeTumble,
+          Action::kFollow2D, Action::kFollow3D, Action::kFollow3DTwirl, Action::kFaceCamera,
+          Action::kPathWander, Action::kPathFreeWander, Action::kPathFreeWanderTumble}) {
+        cases.push_back({"action " + std::to_string(action),
+                         [action](AnimTransition& t) { t.getPathAction().actionType = action; }});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,7 +204,8 @@ TEST_F(TransitionControlsTest, StoredValuesShowAsThePageDrawsThem) {
              t.getPath().bowDirectionStyle = Shape::kSame;
          },
          [&] {
-             for (int id : {int(ids::kArch), 10132}) EXPECT_FALSE(slider(id).isDoubleSlider()) << id;
+             for (int id : {int(ids::kArch), 10132})
+                 EXPECT_FALSE(slider(id).isDoubleSlider()) << id;
              for (int id : {int(ids::kArchDirection), 10135})
                  EXPECT_FALSE(knob(id).hasTwoValues()) << id;
          }},
@@ -288,16 +288,16 @@ TEST_F(TransitionControlsTest, StoredValuesShowAsThePageDrawsThem) {
 TEST_F(TransitionControlsTest, KeyframeBasedSmoothingTakesThePlaceOfThePathsShape) {
     CameraX* camera = scenes->getFirstCamera();
     ASSERT_NE(camera, nullptr);
-    const int shapeIds[] = {ids::kArch,           ids::kArchStyles,   ids::kArchCenter,
-                            ids::kArchDirection,  ids::kDirectionStyles, ids::kOvershootStart,
-                            ids::kOvershootEnd,   ids::kFlattenStart, ids::kFlattenEnd,
+    const int shapeIds[] = {ids::kArch,          ids::kArchStyles,      ids::kArchCenter,
+                            ids::kArchDirection, ids::kDirectionStyles, ids::kOvershootStart,
+                            ids::kOvershootEnd,  ids::kFlattenStart,    ids::kFlattenEnd,
                             ids::kTwist};
     struct Case {
         bool keyframeBased;
         bool camera;
     };
-    for (const Case& c : {Case{false, false}, Case{true, false}, Case{true, true},
-                          Case{false, true}}) {
+    for (const Case& c :
+         {Case{false, false}, Case{true, false}, Case{true, true}, Case{false, true}}) {
         SCOPED_TRACE(std::string(c.keyframeBased ? "keyframe-based " : "shaped ") +
                      (c.camera ? "camera" : "object"));
         AnimTransition& object = newTransition();
@@ -444,8 +444,7 @@ TEST_F(TransitionControlsTest, AChosenActionStartsTheControlsItBringsIntoUse) {
              EXPECT_TRUE(tab.rotation->isDisabled());
              EXPECT_EQ(tab.lean->getValue(), 0);
          }},
-        {"None: no turn", Action::kNone, nullptr,
-         [&] { EXPECT_EQ(tab.rotation->getValue1(), 0); }},
+        {"None: no turn", Action::kNone, nullptr, [&] { EXPECT_EQ(tab.rotation->getValue1(), 0); }},
     };
     chooseAction(Action::kNone);
     for (const Step& step : steps) {
