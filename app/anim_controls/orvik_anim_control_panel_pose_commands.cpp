@@ -86,14 +86,7 @@ PoseCommandBranch poseCommandBranchOf(int id) {
 // Each selected pose of each row, rows from the top, segments in order.
 template <typename Visit>
 void forEachSelectedPose(OrvikTrackManager& tracks, Visit visit) {
-    for (int r = 0; r < tracks.getRowCount(); ++r) {
-        OrvikTrackControl* row = tracks.getTrackControl(r);
-        AnimTrack* track = row ? row->getTrack() : nullptr;
-        for (int i = 0; track && i < track->getSegmentCount(); ++i) {
-            auto* pose = dynamic_cast<AnimPose*>(track->getSegment(i));
-            if (pose && pose->isSelected()) visit(*row, *track, i, *pose);
-        }
-    }
+    animcommands::forEachSelectedSegment<AnimPose>(tracks, visit);
 }
 
 // The track holding the node as its node or one of its elements; null.

@@ -143,18 +143,13 @@ void recompute(OrvikTrackManager& tracks, const EditedTransition& at) {
     recomputeFromSegment(tracks, at.row, at.index);
 }
 
-// Each selected transition (with frames) of each row, rows from the top, segments in order.
+// Each selected transition with frames of each row, rows from the top, segments in order.
 template <typename Visit>
 void forEachSelectedTransition(OrvikTrackManager& tracks, Visit visit) {
-    for (int r = 0; r < tracks.getRowCount(); ++r) {
-        OrvikTrackControl* row = tracks.getTrackControl(r);
-        AnimTrack* track = row ? row->getTrack() : nullptr;
-        for (int i = 0; track && i < track->getSegmentCount(); ++i) {
-            auto* transition = dynamic_cast<AnimTransition*>(track->getSegment(i));
-            if (transition && transition->isSelected() && transition->getDuration() > 0)
-                visit(*row, i, *transition);
-        }
-    }
+    animcommands::forEachSelectedSegment<AnimTransition>(
+        tracks, [&](OrvikTrackControl& row, AnimTrack&, int index, AnimTransition& transition) {
+            if (transition.getDuration() > 0) visit(row, index, transition);
+        });
 }
 
 // ---------------------------------------------------------------- Timing and Paths
@@ -218,8 +213,8 @@ void redrawRandomSpread(AnimPath& path, int id) {
         path.bowDirectionStyleSeed = 0;
 }
 
-bool applyTimingAndPath(Panel& panel, OrvikTrackManager& tracks, const EditedTransition& at,
-                        int id, int value) {
+bool applyTimingAndPath(Panel& panel, OrvikTrackManager& tracks, const EditedTransition& at, int id,
+                        int value) {
     if (value == Panel::kBeforeChange) {
         recordStep(at, kTransitionTimingUndo);
         return false;
@@ -275,9 +270,8 @@ bool applyKeyframeBased(Panel& panel, OrvikTrackManager& tracks, const EditedTra
                         int value) {
     if (value == Panel::kBeforeChange) {
         bool any = false;
-        forEachSelectedTransition(tracks, [&](OrvikTrackControl&, int, AnimTransition&) {
-            any = true;
-        });
+        forEachSelectedTransition(tracks,
+                                  [&](OrvikTrackControl&, int, AnimTransition&) { any = true; });
         if (any) animcommands::recordTracksUndo(kKeyframeBasedUndo);
         return false;
     }
@@ -384,8 +378,7 @@ bool OrvikAnimControlPanel::onTransitionCommand(vqEvent& event) {
     if (branch == TransitionBranch::parenting) {
         // A menu sends no notice before its choice: the choice records its own undo step, once
         // it is known to be allowed, and puts the scene back at its frame.
-        if (value != kBeforeChange)
-            parentCurrentSegments(*tracks, value, event.shiftDown, true);
+        if (value != kBeforeChange) parentCurrentSegments(*tracks, value, event.shiftDown, true);
         return false;
     }
     const impl::EditedTransition at = impl::editedTransitionOf(*tracks);

@@ -1,11 +1,14 @@
 #pragma once
 // What the display tests of the Animation Controls panel's pages share, in the program's default
 // workspace: where the timeline's rows, the panel's tab, its "Advanced" box and its area are in the
-// frame window, the fill colours of the bars and of the pages' captions, and finding a bar by its
-// colour.
+// frame window, the fill colours of the bars and of the pages' captions, finding a bar by its
+// colour, and the program started on an animated title of the test's segments.
 
 #include <cstdlib>
+#include <string>
 
+#include "tests/display/animated_title_project.h"
+#include "tests/display/title_view_fixture.h"
 #include "tests/support/reference_pictures.h"
 
 namespace animpagedisplay {
@@ -52,5 +55,38 @@ inline bool showsCaptionColour(const refpictures::Picture& p, const int (&rgb)[3
             if (hasColour(p, x, y, rgb)) return true;
     return false;
 }
+
+// The program on the animated title of the test's segments, its views drawn; the frame window's
+// areas the tests look at.
+class AnimPageDisplayTest : public titleview::TitleViewDisplayTest {
+  protected:
+    // The project written under the name with the times, and the program started on it (from the
+    // test's SetUp, after SET_UP_PROGRAM_DISPLAY_OR_SKIP).
+    void startOn(const playbacktest::AnimatedTitleTimes& times, const std::string& name) {
+        std::string whyNot;
+        project = playbacktest::writeAnimatedTitleProject(folders, name.c_str(), times, whyNot);
+        ASSERT_FALSE(project.empty()) << whyNot;
+        ASSERT_TRUE(program.start({project}, folders.path(name + ".stderr")));
+        frame = screen.waitForWindow(program.pid, "Tolbrent");
+        ASSERT_NE(frame, 0u) << program.errors();
+        ASSERT_TRUE(programtest::programWaitFor([&] { return hasDrawn(view()); }, 40000));
+    }
+
+    // The frame window below the line top.
+    refpictures::Picture frameArea(int top) {
+        const auto [width, height] = screen.sizeOf(frame);
+        return screen.grab(frame, 0, top, width, height - top);
+    }
+    refpictures::Picture panelArea() {
+        return screen.grab(frame, kPanelLeft, kPanelTop, kPanelWidth, kPanelHeight);
+    }
+    // Whether the panel shows the caption colour of a page, once it does.
+    bool showsPageOf(const int (&rgb)[3]) {
+        return programtest::programWaitFor([&] { return showsCaptionColour(panelArea(), rgb); },
+                                           15000);
+    }
+
+    std::string project;
+};
 
 }  // namespace animpagedisplay

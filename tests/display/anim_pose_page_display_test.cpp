@@ -40,33 +40,19 @@ std::vector<std::string> savedSegmentParents(const std::string& text) {
     return out;
 }
 
-class AnimPosePageDisplayTest : public titleview::TitleViewDisplayTest {
+class AnimPosePageDisplayTest : public animpagedisplay::AnimPageDisplayTest {
   protected:
     void SetUp() override {
         SET_UP_PROGRAM_DISPLAY_OR_SKIP(screen);
-        std::string whyNot;
         playbacktest::AnimatedTitleTimes times;
         times.currentFrame = 200;
         times.visibleEnd = 120;
         times.segments = {{0, kPosePageFirstPoseLast, false},
                           {kPosePageFirstPoseLast + 1, kPosePageTransitionLast, true},
                           {kPosePageTransitionLast + 1, kPosePageSecondPoseLast, false}};
-        project = playbacktest::writeAnimatedTitleProject(folders, "Parenting.vqa", times, whyNot);
-        ASSERT_FALSE(project.empty()) << whyNot;
-        ASSERT_TRUE(program.start({project}, folders.path("parenting.stderr")));
-        frame = screen.waitForWindow(program.pid, "Tolbrent");
-        ASSERT_NE(frame, 0u) << program.errors();
-        ASSERT_TRUE(programtest::programWaitFor([&] { return hasDrawn(view()); }, 40000));
+        ASSERT_NO_FATAL_FAILURE(startOn(times, "Parenting.vqa"));
     }
 
-    refpictures::Picture frameArea(int top) {
-        const auto [width, height] = screen.sizeOf(frame);
-        return screen.grab(frame, 0, top, width, height - top);
-    }
-    refpictures::Picture panelArea() {
-        return screen.grab(frame, animpagedisplay::kPanelLeft, animpagedisplay::kPanelTop,
-                           animpagedisplay::kPanelWidth, animpagedisplay::kPanelHeight);
-    }
     // The middle of the title row's first pose bar (frame window coordinates).
     bool findFirstPoseBar(int& x, int& y) {
         return programtest::programWaitFor(
@@ -89,14 +75,6 @@ class AnimPosePageDisplayTest : public titleview::TitleViewDisplayTest {
             },
             20000);
     }
-    // Whether the panel shows the object pose page's caption colour.
-    bool showsPosePage() {
-        return programtest::programWaitFor(
-            [&] {
-                return animpagedisplay::showsCaptionColour(panelArea(), animpagedisplay::kPoseFill);
-            },
-            15000);
-    }
     std::vector<std::string> savedParents() {
         return savedSegmentParents(
             programtest::removedThenWritten(project, [&] { return gestures().keys({"ctrl+s"}); }));
@@ -113,7 +91,6 @@ class AnimPosePageDisplayTest : public titleview::TitleViewDisplayTest {
             [&] { return screen.shownPopups() <= popupsBefore; }, 15000))
             << "the Parenting menu did not close";
     }
-    std::string project;
 };
 
 TEST_F(AnimPosePageDisplayTest, APoseBarShowsItsPage) {
@@ -122,7 +99,7 @@ TEST_F(AnimPosePageDisplayTest, APoseBarShowsItsPage) {
     ASSERT_TRUE(clickAt(barX, barY));
     ASSERT_TRUE(clickAt(animpagedisplay::kControlsTabX, animpagedisplay::kControlsTabY));
     ASSERT_TRUE(clickAt(animpagedisplay::kAdvancedBoxX, animpagedisplay::kAdvancedBoxY));
-    ASSERT_TRUE(showsPosePage()) << "the object pose page did not show";
+    ASSERT_TRUE(showsPageOf(animpagedisplay::kPoseFill)) << "the object pose page did not show";
     EXPECT_TRUE(refpictures::matchesReferenceFile(
         panelArea(), titleview::kSceneViewReferences + "/anim_object_pose_page.png",
         "anim_object_pose_page", animpagedisplay::kPageTolerance,

@@ -73,38 +73,26 @@ bool placedAlike(const std::vector<std::array<double, 3>>& a,
 // The characters where this process puts them: the saved project opened through a scene manager
 // of its own and its tracks evaluated at the frame.
 std::vector<std::array<double, 3>> placesEvaluatedHere(const std::string& project, double frame) {
-    using namespace render_to_file_test;
-    DocumentProgram documentProgram;
-    RenderApp app;
-    ScopedService<SceneManagerServices> installedApp{app};
-    ScopedService<ProjectFileServices> installedFiles{app};
-    ScopedService<RenderWindowServices> installedWindows{app};
-    DocumentAnimation animation;
-    ScopedService<AnimationServices> installedAnimation{animation};
-    auto manager = std::make_unique<OrvikSceneManager>();
-    animation.manager = manager.get();
+    render_to_file_test::ProjectOpenedHere here(project);
     std::vector<std::array<double, 3>> out;
-    if (manager->openProject(project.c_str(), {}) == 0) {
-        OrvikTrackManager tracks;
-        tracks.goToTime(frame, true, false, true);
-        SceneX* scene = manager->getDocumentScene();
-        for (int c = 0;; ++c) {
-            auto* node = dynamic_cast<DAGNode*>(
-                scene->findMemberByName(("Char" + std::to_string(c)).c_str()));
-            if (!node) break;
-            const Vector3 t = node->getTransform().getTranslate();
-            out.push_back({t[0], t[1], t[2]});
-        }
+    SceneX* scene = here.scene();
+    if (!scene) return out;
+    OrvikTrackManager tracks;
+    tracks.goToTime(frame, true, false, true);
+    for (int c = 0;; ++c) {
+        auto* node =
+            dynamic_cast<DAGNode*>(scene->findMemberByName(("Char" + std::to_string(c)).c_str()));
+        if (!node) break;
+        const Vector3 t = node->getTransform().getTranslate();
+        out.push_back({t[0], t[1], t[2]});
     }
-    animation.manager = nullptr;
     return out;
 }
 
-class AnimTransitionPageDisplayTest : public titleview::TitleViewDisplayTest {
+class AnimTransitionPageDisplayTest : public animpagedisplay::AnimPageDisplayTest {
   protected:
     void SetUp() override {
         SET_UP_PROGRAM_DISPLAY_OR_SKIP(screen);
-        std::string whyNot;
         playbacktest::AnimatedTitleTimes times;
         times.currentFrame = kTransitionPageMiddleFrame;
         times.visibleEnd = 120;
@@ -112,22 +100,9 @@ class AnimTransitionPageDisplayTest : public titleview::TitleViewDisplayTest {
         times.segments = {{0, kTransitionPageFirst - 1, false},
                           {kTransitionPageFirst, kTransitionPageLast, true},
                           {kTransitionPageLast + 1, 89, false}};
-        project = playbacktest::writeAnimatedTitleProject(folders, "Transition.vqa", times, whyNot);
-        ASSERT_FALSE(project.empty()) << whyNot;
-        ASSERT_TRUE(program.start({project}, folders.path("transition.stderr")));
-        frame = screen.waitForWindow(program.pid, "Tolbrent");
-        ASSERT_NE(frame, 0u) << program.errors();
-        ASSERT_TRUE(programtest::programWaitFor([&] { return hasDrawn(view()); }, 40000));
+        ASSERT_NO_FATAL_FAILURE(startOn(times, "Transition.vqa"));
     }
 
-    refpictures::Picture frameArea(int top) {
-        const auto [width, height] = screen.sizeOf(frame);
-        return screen.grab(frame, 0, top, width, height - top);
-    }
-    refpictures::Picture panelArea() {
-        return screen.grab(frame, animpagedisplay::kPanelLeft, animpagedisplay::kPanelTop,
-                           animpagedisplay::kPanelWidth, animpagedisplay::kPanelHeight);
-    }
     // The middle of the title row's transition bar (frame window coordinates).
     bool findTransitionBar(int& x, int& y) {
         return programtest::programWaitFor(
@@ -145,14 +120,6 @@ class AnimTransitionPageDisplayTest : public titleview::TitleViewDisplayTest {
                 return false;
             },
             20000);
-    }
-    bool showsTransitionPage() {
-        return programtest::programWaitFor(
-            [&] {
-                return animpagedisplay::showsCaptionColour(panelArea(),
-                                                           animpagedisplay::kTransitionFill);
-            },
-            15000);
     }
     // A value typed into the number field at the point, as a user replaces it.
     void typeInto(int x, int y, const char* text) {
@@ -185,8 +152,6 @@ class AnimTransitionPageDisplayTest : public titleview::TitleViewDisplayTest {
     std::vector<std::array<double, 3>> savedPlaces(const std::string& text) {
         return characterPlaces(savedplacements::readPlacements(text));
     }
-
-    std::string project;
 };
 
 TEST_F(AnimTransitionPageDisplayTest, ATransitionBarShowsItsPageAndItsEditsMoveTheTitle) {
@@ -195,7 +160,8 @@ TEST_F(AnimTransitionPageDisplayTest, ATransitionBarShowsItsPageAndItsEditsMoveT
     ASSERT_TRUE(clickAt(barX, barY));
     ASSERT_TRUE(clickAt(animpagedisplay::kControlsTabX, animpagedisplay::kControlsTabY));
     ASSERT_TRUE(clickAt(animpagedisplay::kAdvancedBoxX, animpagedisplay::kAdvancedBoxY));
-    ASSERT_TRUE(showsTransitionPage()) << "the object transition page did not show";
+    ASSERT_TRUE(showsPageOf(animpagedisplay::kTransitionFill))
+        << "the object transition page did not show";
     EXPECT_TRUE(refpictures::matchesReferenceFile(
         panelArea(), titleview::kSceneViewReferences + "/anim_object_transition_page.png",
         "anim_object_transition_page", animpagedisplay::kPageTolerance,

@@ -100,6 +100,34 @@ class ImageFilesRunning {
     ~ImageFilesRunning() { stopImageFiles(); }
 };
 
+// A saved project opened in this process through a scene manager of its own, with the services
+// the document asks of a program (none of the program's windows): what a test compares the program
+// with. scene() is null when the project could not be opened.
+class ProjectOpenedHere {
+  public:
+    explicit ProjectOpenedHere(const std::string& project) {
+        animation_.manager = manager_.get();
+        opened_ = manager_->openProject(project.c_str(), {}) == 0;
+    }
+    ~ProjectOpenedHere() { animation_.manager = nullptr; }
+    ProjectOpenedHere(const ProjectOpenedHere&) = delete;
+    ProjectOpenedHere& operator=(const ProjectOpenedHere&) = delete;
+
+    SceneX* scene() const { return opened_ ? manager_->getDocumentScene() : nullptr; }
+    OrvikSceneManager& manager() { return *manager_; }
+
+  private:
+    DocumentProgram documentProgram_;
+    RenderApp app_;
+    ScopedService<SceneManagerServices> installedApp_{app_};
+    ScopedService<ProjectFileServices> installedFiles_{app_};
+    ScopedService<RenderWindowServices> installedWindows_{app_};
+    DocumentAnimation animation_;
+    ScopedService<AnimationServices> installedAnimation_{animation_};
+    std::unique_ptr<OrvikSceneManager> manager_ = std::make_unique<OrvikSceneManager>();
+    bool opened_ = false;
+};
+
 struct ProjectOptions {
     int lastFrame = 9;
     std::vector<std::string> batches;  // text-variable batches, one field each

@@ -22,6 +22,7 @@
 #include "document/default_scene.h"
 #include "document/scene_manager.h"
 #include "objects/cameras/camera.h"
+#include "tests/app/anim_controls/anim_page_test_support.h"
 #include "tests/app/anim_controls/busy_transition.h"
 #include "tests/document/document_test_classes.h"
 #include "tests/toolkit/toolkit_fixture.h"
@@ -34,27 +35,11 @@ using Shape = PathShapeSettings;
 using Sequence = SequenceSettings;
 namespace ids = transitionids;
 
-class TransitionControlsTest : public tktest::ControlHostTest {
+class TransitionControlsTest : public anim_page_test::AnimPanelOnDocumentTest {
   protected:
-    static void SetUpTestSuite() { registerDocumentTestClasses(); }
-    void SetUp() override {
-        ControlHostTest::SetUp();
-        scenes = std::make_unique<OrvikSceneManager>();
-        scenes->setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", nullptr)),
-                            nullptr);
-        panel = std::make_unique<OrvikAnimControlPanel>(
-            vqRect(0, 0, OrvikAnimControlPanel::kContentWidth,
-                   OrvikAnimControlPanel::kContentHeight),
-            parent, *scenes, nullptr);
-        panel->show();
-        platform::test::pumpUntilIdle();
-        take();
-    }
     void TearDown() override {
         transitions.clear();
-        panel.reset();
-        scenes.reset();
-        ControlHostTest::TearDown();
+        AnimPanelOnDocumentTest::TearDown();
     }
 
     AnimTransition& newTransition() {
@@ -81,8 +66,6 @@ class TransitionControlsTest : public tktest::ControlHostTest {
         panel->updatePathActionControls(true);
     }
 
-    std::unique_ptr<OrvikSceneManager> scenes;
-    std::unique_ptr<OrvikAnimControlPanel> panel;
     std::vector<std::unique_ptr<AnimTransition>> transitions;
 };
 
