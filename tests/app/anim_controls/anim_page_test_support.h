@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/anim_controls/anim_control_access.h"
 #include "app/anim_controls/anim_page_builder.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "core/scene_x.h"
@@ -20,6 +21,10 @@
 #include "platform/ui/window.h"
 #include "tests/document/document_test_classes.h"
 #include "tests/toolkit/toolkit_fixture.h"
+#include "toolkit/controls/vq_checkbox.h"
+#include "toolkit/controls/vq_direction_knob.h"
+#include "toolkit/controls/vq_menu.h"
+#include "toolkit/controls/vq_slider.h"
 
 namespace anim_page_test {
 
@@ -76,6 +81,20 @@ class AnimPanelOnDocumentTest : public tktest::ControlHostTest {
         scenes.reset();
         ControlHostTest::TearDown();
     }
+
+    // The panel's control of the id, of the type asked (a failure when there is none).
+    template <typename T>
+    T& control(int id) {
+        T* found = panel->findControlAs<T>(id);
+        EXPECT_NE(found, nullptr) << "no control " << id;
+        return *found;
+    }
+    vqSlider& slider(int id) { return control<vqSlider>(id); }
+    vqMenu& menu(int id) { return control<vqMenu>(id); }
+    vqCheckbox& box(int id) { return control<vqCheckbox>(id); }
+    vqDirectionKnob& knob(int id) { return control<vqDirectionKnob>(id); }
+    // The window's own flag: the page holding it is shown by the page choice, not here.
+    static bool shown(vqWindow& w) { return !animaccess::isOwnHidden(&w); }
 
     std::unique_ptr<OrvikSceneManager> scenes;
     std::unique_ptr<OrvikAnimControlPanel> panel;

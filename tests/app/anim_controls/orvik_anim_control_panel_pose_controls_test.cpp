@@ -77,20 +77,6 @@ class PoseControlsTest : public anim_page_test::AnimPanelOnDocumentTest {
         return out.settings();
     }
 
-    template <typename T>
-    T& control(int id) {
-        T* found = panel->findControlAs<T>(id);
-        EXPECT_NE(found, nullptr) << "no control " << id;
-        return *found;
-    }
-    vqSlider& slider(int id) { return control<vqSlider>(id); }
-    vqMenu& menu(int id) { return control<vqMenu>(id); }
-    vqCheckbox& box(int id) { return control<vqCheckbox>(id); }
-    // The window's own flag: the page holding it is shown by the page choice, not here.
-    static bool shown(vqWindow& w) {
-        if (w.isWindowless()) return !w.isHidden();
-        return (platform::winStyles(w.getNativeHandle()) & platform::WinStyle::Visible) != 0;
-    }
     // Chooses an item as the user would, and lets the controls follow as the command handler
     // does for that menu.
     void choose(int menuId, int value) {

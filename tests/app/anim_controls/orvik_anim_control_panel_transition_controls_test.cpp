@@ -48,18 +48,6 @@ class TransitionControlsTest : public anim_page_test::AnimPanelOnDocumentTest {
     }
     void show(AnimTransition& t) { panel->updateTransitionControls(nullptr, &t); }
 
-    template <typename T>
-    T& control(int id) {
-        T* found = panel->findControlAs<T>(id);
-        EXPECT_NE(found, nullptr) << "no control " << id;
-        return *found;
-    }
-    vqSlider& slider(int id) { return control<vqSlider>(id); }
-    vqMenu& menu(int id) { return control<vqMenu>(id); }
-    vqCheckbox& box(int id) { return control<vqCheckbox>(id); }
-    vqDirectionKnob& knob(int id) { return control<vqDirectionKnob>(id); }
-    // The window's own flag: the page holding it is shown by the page choice, not here.
-    static bool shown(vqWindow& w) { return !animaccess::isOwnHidden(&w); }
     // Chooses an action as the user would, and lets the controls follow as its command does.
     void chooseAction(int action) {
         menu(ids::kPathAction).selectItemById(action);
