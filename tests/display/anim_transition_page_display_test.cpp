@@ -20,13 +20,11 @@
 #include "animation/orvik_track_manager.h"
 #include "core/scene_x.h"
 #include "document/scene_manager.h"
-// Before the display's headers, whose X11 names (Status) would shadow the document's.
-#include "tests/document/render_to_file_fixture.h"
-
 #include "tests/display/anim_page_display.h"
 #include "tests/display/animated_title_project.h"
 #include "tests/display/saved_placements.h"
 #include "tests/display/title_view_fixture.h"
+#include "tests/document/project_opened_here.h"
 
 namespace {
 
@@ -73,7 +71,7 @@ bool placedAlike(const std::vector<std::array<double, 3>>& a,
 // The characters where this process puts them: the saved project opened through a scene manager
 // of its own and its tracks evaluated at the frame.
 std::vector<std::array<double, 3>> placesEvaluatedHere(const std::string& project, double frame) {
-    render_to_file_test::ProjectOpenedHere here(project);
+    projecthere::ProjectOpenedHere here(project);
     std::vector<std::array<double, 3>> out;
     SceneX* scene = here.scene();
     if (!scene) return out;

@@ -118,7 +118,7 @@ refpictures::Picture straightPicture(const RasterImage& image, bool premultiplie
 refpictures::Picture currentFrameRenderedHere(const std::string& project) {
     using namespace render_to_file_test;
     ImageFilesRunning imageFiles;
-    ProjectOpenedHere here(project);
+    projecthere::ProjectOpenedHere here(project);
     refpictures::Picture picture;
     if (SceneX* scene = here.scene()) {
         OrvikSceneManager* manager = &here.manager();

@@ -29,6 +29,7 @@
 #include "objects/primitives/object_p.h"
 #include "render/scene_renderer.h"
 #include "tests/document/document_program.h"
+#include "tests/document/project_opened_here.h"
 #include "tests/support/test_folders.h"
 #include "tests/support/track_segments.h"
 #include "tests/support/user_messages_recorder.h"
@@ -86,46 +87,13 @@ class RenderApp : public SceneManagerServices,
     std::string currentPath;
 };
 
-// The track manager works on the scene the application names: the document's.
-class DocumentAnimation : public AnimationServices {
-  public:
-    SceneX* currentScene() override { return manager ? manager->getDocumentScene() : nullptr; }
-    OrvikSceneManager* manager = nullptr;
-};
+using projecthere::DocumentAnimation;
 
 // The image library, started for the suite.
 class ImageFilesRunning {
   public:
     ImageFilesRunning() { startImageFiles(); }
     ~ImageFilesRunning() { stopImageFiles(); }
-};
-
-// A saved project opened in this process through a scene manager of its own, with the services
-// the document asks of a program (none of the program's windows): what a test compares the program
-// with. scene() is null when the project could not be opened.
-class ProjectOpenedHere {
-  public:
-    explicit ProjectOpenedHere(const std::string& project) {
-        animation_.manager = manager_.get();
-        opened_ = manager_->openProject(project.c_str(), {}) == 0;
-    }
-    ~ProjectOpenedHere() { animation_.manager = nullptr; }
-    ProjectOpenedHere(const ProjectOpenedHere&) = delete;
-    ProjectOpenedHere& operator=(const ProjectOpenedHere&) = delete;
-
-    SceneX* scene() const { return opened_ ? manager_->getDocumentScene() : nullptr; }
-    OrvikSceneManager& manager() { return *manager_; }
-
-  private:
-    DocumentProgram documentProgram_;
-    RenderApp app_;
-    ScopedService<SceneManagerServices> installedApp_{app_};
-    ScopedService<ProjectFileServices> installedFiles_{app_};
-    ScopedService<RenderWindowServices> installedWindows_{app_};
-    DocumentAnimation animation_;
-    ScopedService<AnimationServices> installedAnimation_{animation_};
-    std::unique_ptr<OrvikSceneManager> manager_ = std::make_unique<OrvikSceneManager>();
-    bool opened_ = false;
 };
 
 struct ProjectOptions {
