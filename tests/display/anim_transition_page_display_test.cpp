@@ -39,6 +39,9 @@ constexpr int kTransitionPageCascadeX = 255, kTransitionPageCascadeY = 728;
 constexpr int kTransitionPageArchX = 548, kTransitionPageArchY = 690;
 constexpr int kTransitionPageTimeFieldX = 165, kTransitionPageTimeFieldY = 698;
 constexpr int kTransitionPageCaptionX = 500, kTransitionPageCaptionY = 62;
+// A page that differs from its first look by more pixels than this shows something else (the
+// Cascade typed changes some 140: its field and its slider's handle).
+constexpr int kTransitionPageChangedPixels = 40;
 // Characters placed alike by the program and here: to within what the file's digits keep.
 constexpr double kTransitionPagePlaceTolerance = 1e-6;
 
@@ -147,6 +150,51 @@ class AnimTransitionPageDisplayTest : public animpagedisplay::AnimPageDisplayTes
         return programtest::removedThenWritten(project,
                                                [&] { return gestures().keys({"ctrl+s"}); });
     }
+    // The project saved with the marker at the transition's middle: a busy program may take the
+    // first keys of the time before its field has the keyboard, so the time is typed again until
+    // the saved project holds it.
+    std::string savedAtTheMiddle() {
+        std::string text;
+        programtest::programWaitFor(
+            [&] {
+                goToTheMiddle();
+                text = saved();
+                return playbacktest::savedCurrentFrame(text) == kTransitionPageMiddleFrame;
+            },
+            60000);
+        return text;
+    }
+    // The value typed into a field of the page until the saved project holds it in the block's
+    // keyword (the project then saved at the middle frame).
+    std::string savedWithTyped(int x, int y, const char* text, const char* block,
+                               const char* keyword) {
+        std::string project;
+        programtest::programWaitFor(
+            [&] {
+                typeOnPage(x, y, text);
+                project = savedAtTheMiddle();
+                return savedBlockValue(project, block, keyword) == std::atof(text);
+            },
+            60000);
+        return project;
+    }
+    // Whether the page looks as it did when the transition was first shown, once it does (or,
+    // with shown false, once it no longer does).
+    bool pageShowsAsFirstShown(bool shown) {
+        refpictures::Picture reference;
+        if (!refpictures::readPng(
+                titleview::kSceneViewReferences + "/anim_object_transition_page.png", reference))
+            return false;
+        return programtest::programWaitFor(
+            [&] {
+                const int off =
+                    refpictures::countDifferences(panelArea(), reference,
+                                                  animpagedisplay::kPageTolerance.perChannel)
+                        .off;
+                return (off <= kTransitionPageChangedPixels) == shown;
+            },
+            20000);
+    }
     std::vector<std::array<double, 3>> savedPlaces(const std::string& text) {
         return characterPlaces(savedplacements::readPlacements(text));
     }
@@ -165,34 +213,35 @@ TEST_F(AnimTransitionPageDisplayTest, ATransitionBarShowsItsPageAndItsEditsMoveT
         "anim_object_transition_page", animpagedisplay::kPageTolerance,
         titleview::sceneViewScreenshots()));
 
-    goToTheMiddle();
-    const std::string before = saved();
+    const std::string before = savedAtTheMiddle();
     ASSERT_EQ(savedBlockValue(before, "AnimSequenceParams", "overlap"), 0);
     const std::vector<std::array<double, 3>> still = savedPlaces(before);
     ASSERT_EQ(still.size(), 20u);
 
-    // One after the other: the characters stand elsewhere at the middle; Ctrl+Z puts them back
-    // (before any save, which starts the undo history afresh).
+    // The Cascade typed shows on the page; Ctrl+Z (the main window given the keyboard first, and
+    // before any save, which starts the undo history afresh) gives the page back as it was and
+    // the characters their places at the middle.
     typeOnPage(kTransitionPageCascadeX, kTransitionPageCascadeY, "100");
-    goToTheMiddle();
+    ASSERT_TRUE(pageShowsAsFirstShown(false)) << "the Cascade typed did not show";
+    ASSERT_TRUE(clickAt(kTransitionPageCaptionX, kTransitionPageCaptionY));
     ASSERT_TRUE(gestures().keys({"ctrl+z"}));
-    goToTheMiddle();
-    const std::string undone = saved();
+    EXPECT_TRUE(pageShowsAsFirstShown(true)) << "Ctrl+Z did not give the page back";
+    const std::string undone = savedAtTheMiddle();
     EXPECT_EQ(savedBlockValue(undone, "AnimSequenceParams", "overlap"), 0);
     EXPECT_TRUE(placedAlike(savedPlaces(undone), still)) << "Ctrl+Z did not put the title back";
 
-    typeOnPage(kTransitionPageCascadeX, kTransitionPageCascadeY, "100");
-    goToTheMiddle();
-    const std::string cascaded = saved();
+    // One after the other: the characters stand where the track puts them for that cascade.
+    const std::string cascaded = savedWithTyped(kTransitionPageCascadeX, kTransitionPageCascadeY,
+                                                "100", "AnimSequenceParams", "overlap");
     EXPECT_EQ(savedBlockValue(cascaded, "AnimSequenceParams", "overlap"), 100);
     const std::vector<std::array<double, 3>> cascadedPlaces = savedPlaces(cascaded);
     EXPECT_FALSE(placedAlike(cascadedPlaces, still)) << "the cascade moved nothing";
     EXPECT_TRUE(
         placedAlike(cascadedPlaces, placesEvaluatedHere(project, kTransitionPageMiddleFrame)));
 
-    typeOnPage(kTransitionPageArchX, kTransitionPageArchY, "60");
-    goToTheMiddle();
-    const std::string arched = saved();
+    // An arch bows their paths.
+    const std::string arched =
+        savedWithTyped(kTransitionPageArchX, kTransitionPageArchY, "60", "AnimPath", "bowAmount");
     EXPECT_EQ(savedBlockValue(arched, "AnimPath", "bowAmount"), 60);
     const std::vector<std::array<double, 3>> archedPlaces = savedPlaces(arched);
     EXPECT_FALSE(placedAlike(archedPlaces, cascadedPlaces)) << "the arch moved nothing";
