@@ -3,7 +3,7 @@
 #include "platform/ui/event_loop.h"
 
 LoopChangeDelivery::~LoopChangeDelivery() {
-    if (timer_ > 0) platform::EventLoop::killTimer(nullptr, timer_);
+    if (call_ > 0) platform::EventLoop::cancelCall(call_);
 }
 
 void LoopChangeDelivery::hold(bool held) {
@@ -19,17 +19,15 @@ void LoopChangeDelivery::requestDelivery(ChangeAnnouncer& announcer) {
         waiting_ = &announcer;
         return;
     }
-    if (timer_ > 0) return;
-    timer_ = platform::EventLoop::setTimer(nullptr, 0, 1,
-                                           [this, &announcer](platform::Win*, int id, uint32_t) {
-                                               platform::EventLoop::killTimer(nullptr, id);
-                                               timer_ = 0;
-                                               if (held_) {
-                                                   waiting_ = &announcer;
-                                                   return;
-                                               }
-                                               announcer.deliver();
-                                           });
-    // Without a loop timer nothing would ever deliver: deliver now rather than lose the notices.
-    if (timer_ <= 0) announcer.deliver();
+    if (call_ > 0) return;
+    call_ = platform::EventLoop::postCall([this, &announcer] {
+        call_ = 0;
+        if (held_) {
+            waiting_ = &announcer;
+            return;
+        }
+        announcer.deliver();
+    });
+    // Without a running loop nothing would ever deliver: deliver now rather than lose the notices.
+    if (call_ <= 0) announcer.deliver();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Delivers the document's change announcements once per turn of the event loop: the first
-// notice of a delivery starts a loop timer that is due at once, and when the loop takes it every
-// notice announced meanwhile (a whole command's, coalesced) goes to the listeners together.
+// notice of a delivery posts a call to the loop, and when the loop runs it (at its next turn,
+// before the next input is taken) every notice announced meanwhile (a whole command's,
+// coalesced) goes to the listeners together. So the user's next click or key always meets panels
+// and views that have caught up with the last command, however much input is already waiting.
 
 #include "core/change_notices.h"
 
@@ -13,7 +15,7 @@ class LoopChangeDelivery : public ChangeAnnouncer::DeliveryRequest {
     ~LoopChangeDelivery() override;
 
     void requestDelivery(ChangeAnnouncer& announcer) override;
-    bool isScheduled() const { return timer_ > 0; }
+    bool isScheduled() const { return call_ > 0; }
 
     // While held (a render stepping the document through its frames) nothing is delivered: the
     // notices keep gathering, and letting go schedules their delivery, all together.
@@ -21,7 +23,7 @@ class LoopChangeDelivery : public ChangeAnnouncer::DeliveryRequest {
     bool isHeld() const { return held_; }
 
   private:
-    int timer_ = 0;
+    int call_ = 0;
     bool held_ = false;
     // The announcer whose delivery waits for the hold to end.
     ChangeAnnouncer* waiting_ = nullptr;

@@ -7,6 +7,7 @@
 #include "app/panel_refreshes.h"
 #include "app/panels/orvik_3d_panel.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
+#include "app/panels/orvik_material_panel.h"
 #include "app/panels/orvik_object_editor_panel.h"
 #include "app/panels/orvik_object_panel.h"
 #include "app/panels/orvik_object_list_panel.h"
@@ -194,11 +195,11 @@ void TolbrentApp::adoptObjectControls() {
     constexpr int kObjectControlsId = OrvikObjectPanel::kPanelId;
     vqPanel* holder = frameManager_->getPanelHolder(kObjectControlsId, true);
     if (!holder) return;
-    frameManager_->adoptPanel(
-        kObjectControlsId,
-        std::make_unique<OrvikObjectPanel>(vqRect(0, 0, OrvikObjectPanel::kDefaultWidth,
-                                                  OrvikObjectPanel::kDefaultHeight),
-                                           holder, sceneManager_.get()));
+    auto panel = std::make_unique<OrvikObjectPanel>(
+        vqRect(0, 0, OrvikObjectPanel::kDefaultWidth, OrvikObjectPanel::kDefaultHeight), holder,
+        sceneManager_.get());
+    panel->setManagers({objectManager_.get(), trackManager_.get(), objectStyleManager_.get()});
+    frameManager_->adoptPanel(kObjectControlsId, std::move(panel));
 }
 
 // The Object List takes the place of the placeholder the frame manager made for its id.
@@ -244,6 +245,17 @@ void TolbrentApp::adoptMaterialDocks() {
                               std::make_unique<OrvikPalettePanel>(vqRect(0, 0, 302, 160), holder,
                                                                   *materialManager_,
                                                                   *objectManager_));
+}
+
+void TolbrentApp::adoptMaterialEditor() {
+    using Panel = OrvikMaterialPanel;
+    vqPanel* holder = frameManager_->getPanelHolder(Panel::kPanelId, true);
+    if (!holder) return;
+    frameManager_->adoptPanel(
+        Panel::kPanelId,
+        std::make_unique<Panel>(vqRect(0, 0, Panel::kDefaultWidth, Panel::kDefaultHeight), holder,
+                                Panel::Managers{*sceneManager_, materialManager_.get(),
+                                                scrap_.get()}));
 }
 
 // The Object Drawing panel takes the place of the placeholder the frame manager made for its id.

@@ -244,6 +244,11 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     // managers' record.
     void adoptSwatchPanels();
     void adoptMaterialDocks();
+    // The Material Editor in place of its placeholder, editing the material library's swatches.
+    void adoptMaterialEditor();
+    // The Edit command (Cut, Copy, Paste, Duplicate, Delete) taken by the Material Editor's
+    // selection of shader blocks; false when the editor lets it go on to the objects.
+    bool takenByMaterialEditor(int id);
     // Deletes one owned object, when set, and tells the trace.
     template <typename T>
     void drop(std::unique_ptr<T>& field, std::string_view what);

@@ -22,6 +22,7 @@
 //
 // Thumbnails (swatch_thumbnails.cpp): rendered on demand at the size asked, kept until stale.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -103,6 +104,9 @@ class OrvikStyle : public CommandEnabler {
 
     // True once the kind's library list has taken the swatch (it deletes it then).
     bool isListed() const { return listed_; }
+    // A number no other swatch record of the run has had: one that keeps a pointer to a swatch it
+    // does not own tells by it whether the record now listed at that address is still the same.
+    uint64_t serial() const { return serial_; }
     // The member the handle names, or null.
     SceneMember* getMember() const;
     // The thumbnail as it stands, or null.
@@ -152,6 +156,10 @@ class OrvikStyle : public CommandEnabler {
     // The member type of the scene block being read and how many the owner scene held before it.
     int embeddedType_ = -1;
     int membersBeforeBlock_ = 0;
+
+  private:
+    static inline std::atomic<uint64_t> lastSerial_{0};
+    const uint64_t serial_ = lastSerial_.fetch_add(1, std::memory_order_relaxed) + 1;
 };
 
 class OrvikMaterialStyle : public OrvikStyle {

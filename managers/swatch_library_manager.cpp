@@ -354,5 +354,11 @@ void SwatchManagerLibraries::removeSwatch(SwatchKind kind, OrvikStyle* swatch) {
 }
 
 void SwatchManagerLibraries::emptySwatchList(SwatchKind kind) {
-    if (SwatchLibraryManager* manager = managerOf_(kind)) manager->removeSwatches(false, false);
+    SwatchLibraryManager* manager = managerOf_(kind);
+    if (!manager) return;
+    manager->removeSwatches(false, false);
+    SwatchList& list = manager->swatches();
+    list.selectSwatch(nullptr, false);
+    list.deleteAll();
+    list.updateRowCount();
 }

@@ -235,7 +235,10 @@ class SwatchManagerLibraries : public SwatchLibraryServices {
     bool addSwatch(SwatchKind kind, OrvikStyle* swatch, int row, int column) override;
     OrvikStyle* findSwatch(SwatchKind kind, const char* name) override;
     void removeSwatch(SwatchKind kind, OrvikStyle* swatch) override;
-    // The list emptied: every swatch removed without touching its file (both flags false).
+    // The list emptied: every swatch removed without touching its file (both flags false), then
+    // the swatches that removal keeps (the editor's, the docks') deleted too: the list is emptied
+    // as the document goes or before a library is read into it afresh, and a swatch kept would
+    // hold a name of the going document.
     void emptySwatchList(SwatchKind kind) override;
 
   private:

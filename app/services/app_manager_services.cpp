@@ -1,5 +1,6 @@
 #include "app/services/app_manager_services.h"
 
+#include "app/panels/orvik_material_panel.h"
 #include "app/shell/frame_manager.h"
 #include "app/swatches/orvik_palette_panel.h"
 #include "core/name_ref.h"
@@ -35,4 +36,20 @@ int AppManagerServices::applyEditStatePartMaterial(int part, const NameRef& mate
     if (!splitsStyle_ || material.isEmpty()) return -1;
     splitsStyle_->setPartMaterial(part, material.getName(), Object::kFront);
     return 0;
+}
+
+OrvikMaterialPanel* AppManagerServices::materialEditor() const {
+    OrvikFrameManager* frames = managers_.frameManager;
+    return frames ? dynamic_cast<OrvikMaterialPanel*>(
+                        frames->getPanel(OrvikMaterialPanel::kPanelId))
+                  : nullptr;
+}
+
+OrvikMaterialStyle* AppManagerServices::editedMaterialSwatch() {
+    OrvikMaterialPanel* editor = materialEditor();
+    return editor ? editor->editedSwatch() : nullptr;
+}
+
+void AppManagerServices::setEditedMaterialSwatch(OrvikMaterialStyle* swatch) {
+    if (OrvikMaterialPanel* editor = materialEditor()) editor->setEditedSwatch(swatch);
 }

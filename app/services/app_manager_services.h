@@ -1,8 +1,8 @@
 #pragma once
 // The managers' questions about the panels: whether the frame manager's panel table has the
 // panel (none before the application made its frame manager), the Material Docks taking a
-// swatch into a dock, and the frame manager bringing a panel forward. The panels refresh
-// themselves from the announcements (app/panel_refreshes.h).
+// swatch into a dock, the Material Editor's edited swatch, and the frame manager bringing a
+// panel forward. The panels refresh themselves from the announcements (app/panel_refreshes.h).
 //
 // The Material Splits panel's editing state, through which materials reach an extruded object's
 // style, is kept here until that panel is built: the style the panel would show for the time of
@@ -11,6 +11,8 @@
 #include "app/services/app_managers.h"
 #include "managers/manager_services.h"
 
+class OrvikMaterialPanel;
+
 class AppManagerServices : public ManagerServices {
   public:
     explicit AppManagerServices(const AppManagers& managers) : managers_(managers) {}
@@ -18,6 +20,9 @@ class AppManagerServices : public ManagerServices {
     bool hasPanel(PanelId panel) override;
     void setDockPartMaterial(int part, OrvikMaterialStyle* swatch) override;
     void showPanel(PanelId panel) override;
+    // The Material Editor's swatch, and the editor taking one (nothing without the editor).
+    OrvikMaterialStyle* editedMaterialSwatch() override;
+    void setEditedMaterialSwatch(OrvikMaterialStyle* swatch) override;
 
     // ---- the Material Splits panel's editing state, until the panel holds it
     ObjectXStyle* shownPanelStyle(PanelId panel) override;
@@ -26,6 +31,8 @@ class AppManagerServices : public ManagerServices {
     int applyEditStatePartMaterial(int part, const NameRef& material) override;
 
   private:
+    OrvikMaterialPanel* materialEditor() const;
+
     const AppManagers& managers_;
     // The style the Material Splits panel shows: set only for the length of an edit (the edits
     // show the previous style, none, again when they end).

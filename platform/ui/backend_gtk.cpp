@@ -16,6 +16,7 @@
 
 #include "platform/beep.h"
 #include "platform/bitmap.h"
+#include "platform/clock.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/gtk_keys.h"
 #include "platform/ui/key.h"
@@ -528,6 +529,11 @@ void GtkBackend::deliverReports() {
 
 // ---- Input ----
 
+uint32_t GtkBackend::tickOfEvent(uint32_t displayTime) {
+    if (displayTime == GDK_CURRENT_TIME) return 0;
+    return displayClock_.tickOf(displayTime, tickCount());
+}
+
 int GtkBackend::signalButton(GtkWidget*, void* event, void* data) {
     TopLevel* t = topOf(data);
     auto* e = static_cast<GdkEventButton*>(event);
@@ -555,6 +561,7 @@ int GtkBackend::signalButton(GtkWidget*, void* event, void* data) {
     InputEvent in{.kind = e->type == GDK_BUTTON_PRESS ? InputKind::ButtonDown : InputKind::ButtonUp,
                   .screenPt = rootPoint(e->x_root, e->y_root),
                   .button = button,
+                  .time = t->owner->tickOfEvent(e->time),
                   .topLevel = t->win};
     t->owner->report({.input = in});
     return TRUE;

@@ -23,6 +23,7 @@
 
 #include "platform/ui/backend.h"
 #include "platform/ui/backend_gtk_menus.h"
+#include "platform/ui/display_clock.h"
 #include "platform/ui/input.h"
 #include "platform/ui/platform_ui.h"
 
@@ -120,6 +121,9 @@ class GtkBackend : public Backend {
     GdkCursor* current_ = nullptr;
     GtkMenus menus_;
     GdkEvent* lastPress_ = nullptr;  // a copy of the last button press: what opens pop-ups
+    // When the user pressed or released a button, as a tick count (0: now).
+    uint32_t tickOfEvent(uint32_t displayTime);
+    DisplayClock displayClock_;
     Stats stats_;
     uint64_t signals_ = 0;  // display reports seen, to tell when the display has gone quiet
     // Keys whose press reached the layer, by X key code: their release does too, whatever the

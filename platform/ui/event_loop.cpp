@@ -91,10 +91,35 @@ void EventLoop::postQuit(int code) {
     s->quitCode = code;
 }
 
+int EventLoop::postCall(std::function<void()> call) {
+    UiState* s = state();
+    if (!s) return 0;
+    const int id = s->nextCallId++;
+    if (s->nextCallId <= 0) s->nextCallId = 1;
+    s->calls.push_back({id, std::move(call)});
+    return id;
+}
+
+bool EventLoop::cancelCall(int id) {
+    UiState* s = state();
+    if (!s) return false;
+    return std::erase_if(s->calls, [id](const UiState::PostedCall& c) { return c.id == id; }) > 0;
+}
+
 bool EventLoop::peek(Msg& out, bool remove) {
     UiState* s = state();
     if (!s) return false;
     s->backend->poll();
+    // A call is made up from its record, which only dispatching takes away. A loop that takes
+    // one and leaves it undispatched (a test draining the queue) is handed it again at the turn
+    // after the queue ran dry, as a due timer comes again: no call is lost, and no such loop
+    // spins.
+    for (UiState::PostedCall& c : s->calls) {
+        if (c.handedOut) continue;
+        out = Msg{.kind = MsgKind::Call, .id = c.id, .time = tickCount()};
+        if (remove) c.handedOut = true;
+        return true;
+    }
     for (;;) {
         if (!s->posted.empty()) {
             out = s->posted.front();
@@ -109,6 +134,8 @@ bool EventLoop::peek(Msg& out, bool remove) {
         if (remove) s->quitPending = false;
         return true;
     }
+    for (UiState::PostedCall& c : s->calls)
+        c.handedOut = false;
     if (Win* win = detail::windowToPaint()) {
         out = Msg{.kind = MsgKind::Paint, .win = win, .time = tickCount()};
         return true;
@@ -163,6 +190,16 @@ bool EventLoop::translate(const Msg& msg) {
 intptr_t EventLoop::dispatch(Msg& msg) {
     UiState* s = state();
     if (!s) return 0;
+    if (msg.kind == MsgKind::Call) {
+        auto at = std::find_if(s->calls.begin(), s->calls.end(),
+                               [&](const UiState::PostedCall& c) { return c.id == msg.id; });
+        if (at == s->calls.end()) return 0;
+        // Out of the queue before it runs: the call may post or cancel calls of its own.
+        std::function<void()> call = std::move(at->call);
+        s->calls.erase(at);
+        call();
+        return 0;
+    }
     if (msg.kind == MsgKind::Timer) {
         detail::TimerRec* t = findTimer(*s, msg.win, msg.id);
         if (t && t->proc) {

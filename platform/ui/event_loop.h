@@ -2,14 +2,16 @@
 // The message queue and the loop primitives every loop of the program is built from.
 //
 // Order of what peek/get hand out, as the toolkit relies on it:
-//   1. posted messages, in the order posted;
-//   2. input (pointer, keyboard, text), routed to its window when taken: to the capture window or
+//   1. Call for a call of postCall, in the order posted (made up; only dispatching ends it);
+//   2. posted messages, in the order posted;
+//   3. input (pointer, keyboard, text), routed to its window when taken: to the capture window or
 //      the window under the pointer, keys to the focus window; input for a window that does not
 //      accept input (a disabled top-level window, e.g. behind a modal dialog) is dropped;
-//   3. the quit request;
-//   4. Paint for a shown window with an update region (made up, never queued);
-//   5. Timer for a due timer (made up, never queued).
-// Paint and Timer therefore appear only when nothing else is waiting.
+//   4. the quit request;
+//   5. Paint for a shown window with an update region (made up, never queued);
+//   6. Timer for a due timer (made up, never queued).
+// Paint and Timer therefore appear only when nothing else is waiting; a call runs before any
+// input that waits behind it, however busy the queue.
 //
 // send() calls the procedure at once and may nest to any depth; a window destroyed meanwhile is
 // no longer a window, and messages to it are dropped.
@@ -40,6 +42,13 @@ class EventLoop {
     static bool post(Win* win, MsgKind kind);
     // Asks the running loop to end with `code` once everything posted before is handled.
     static void postQuit(int code);
+    // Runs `call` at the loop's next turn, before the next input is taken: work a command leaves
+    // for once it has ended (the document's announcements), done before the user's next step
+    // acts on what the command changed. Nested loops run it too, and no drop() takes it away.
+    // Answers the call's id (> 0), or 0 when the layer is not running.
+    static int postCall(std::function<void()> call);
+    // Forgets a call not yet run; false when there is none of that id.
+    static bool cancelCall(int id);
 
     // The next message in the order above; false when there is none. With remove false the
     // message stays (a later peek or get hands out the same one).

@@ -125,6 +125,7 @@ std::string msgKindName(MsgKind kind) {
         TOLBRENT_MSG_NAME(SetFont)
         TOLBRENT_MSG_NAME(EditSetSel)
         TOLBRENT_MSG_NAME(Quit)
+        TOLBRENT_MSG_NAME(Call)
         TOLBRENT_MSG_NAME(User)
 #undef TOLBRENT_MSG_NAME
     }

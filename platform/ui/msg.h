@@ -82,6 +82,7 @@ enum class MsgKind : uint32_t {
     EditSetSel = 82, // value = first byte, param = end byte (-1: to the end); value -1 deselects
 
     Quit = 90,  // value = exit code; ends the loop that takes it
+    Call = 91,  // id = a call of EventLoop::postCall; dispatching it runs the call (made up)
 
     User = 0x8000,  // User + n: the program's own messages
 };

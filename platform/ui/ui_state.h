@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -110,6 +111,14 @@ struct UiState {
     Cursor cursor;
     std::shared_ptr<void> menus;  // menu bars and the open pop-up (menu_state.h)
 
+    // The calls of EventLoop::postCall not yet run, in the order posted.
+    struct PostedCall {
+        int id = 0;
+        std::function<void()> call;
+        bool handedOut = false;  // taken by a loop and not dispatched yet
+    };
+    std::deque<PostedCall> calls;
+    int nextCallId = 1;
     std::deque<Msg> posted;
     std::deque<InputEvent> input;
     bool quitPending = false;

@@ -55,6 +55,30 @@ TEST_F(LoopChangeDeliveryTest, ACommandsNoticesArriveTogetherAtTheLoopsNextTurn)
     EXPECT_EQ(first.deliveries[1], std::vector<ChangeKind>{ChangeKind::currentFrame});
 }
 
+// Input that already waits when a command announces (the user clicks on, the program is busy)
+// meets listeners that have caught up with the command: the delivery comes first.
+TEST_F(LoopChangeDeliveryTest, TheDeliveryComesBeforeInputThatWasAlreadyWaiting) {
+    tktest::RecWindow& window = *top("w");
+    platform::test::pumpUntilIdle();
+    LoopChangeDelivery delivery;
+    ChangeAnnouncer announcer;
+    announcer.setDeliveryRequest(&delivery);
+    RecordingListener listener;
+    announcer.subscribe(listener);
+    size_t deliveriesAtClick = 99;
+    window.hooks["onMouseDown"] = [&](vqEvent&) -> std::optional<bool> {
+        deliveriesAtClick = listener.deliveries.size();
+        return true;
+    };
+
+    platform::test::mouse(window.getNativeHandle(), platform::test::MouseAction::LeftClick,
+                          {20, 20});
+    announcer.announce(ChangeKind::tracks);
+    platform::test::pumpUntilIdle();
+    EXPECT_EQ(deliveriesAtClick, 1u);
+    EXPECT_EQ(listener.deliveries.size(), 1u);
+}
+
 TEST_F(LoopChangeDeliveryTest, AHoldGathersTheNoticesOfEveryTurnUntilItEnds) {
     LoopChangeDelivery delivery;
     ChangeAnnouncer announcer;

@@ -202,18 +202,30 @@ class ProgramScreen {
         return {attributes.width, attributes.height};
     }
 
-    // How many pop-up windows (menus) are shown on the screen.
-    int shownPopups() {
-        int count = 0;
+    // The pop-up windows (menus, tool tips) shown on the screen, each as its window and place.
+    struct ShownPopup {
+        Window window = 0;
+        int x = 0, y = 0, width = 0, height = 0;
+        bool operator==(const ShownPopup&) const = default;
+    };
+    std::vector<ShownPopup> shownPopupList() {
+        std::vector<ShownPopup> shown;
         PassedOverXErrors passedOver(display_);
         for (Window w : topWindows()) {
             XWindowAttributes attributes{};
             if (XGetWindowAttributes(display_, w, &attributes) &&
                 attributes.map_state == IsViewable && attributes.override_redirect) {
-                ++count;
+                shown.push_back({w, attributes.x, attributes.y, attributes.width,
+                                 attributes.height});
             }
         }
-        return count;
+        return shown;
+    }
+    // How many pop-up windows (menus) are shown on the screen.
+    int shownPopups() { return int(shownPopupList().size()); }
+    // A shown pop-up's picture (empty when it is gone).
+    refpictures::Picture grabPopup(const ShownPopup& popup) {
+        return grab(popup.window, 0, 0, popup.width, popup.height);
     }
 
     // Asks the window to close, as a window manager's close button does.

@@ -162,17 +162,36 @@ class TextWindowDisplayTest : public testing::Test {
         return xdo(args);
     }
     // Waits until a menu shows (under load the program may take a while to open it).
-    bool menuShown() {
-        return programtest::programWaitFor([&] { return screen.shownPopups() > 0; }, 5000);
+    // Whether a menu opened: more pop-up windows show than before the gesture that opens it (a
+    // tool tip left on the screen is a pop-up too, and must not pass for the menu).
+    bool menuShown(int popupsBefore) {
+        return programtest::programWaitFor(
+            [&] { return screen.shownPopups() > popupsBefore; }, 5000);
     }
-    // F10, then once the menu shows the keys that move in the menus.
+    // F10, then once the menu shows the keys that move in the menus, each once the menus show
+    // the step before (another menu open, or another item lit): keys typed ahead of a busy
+    // program's menus may reach a menu not open yet.
     bool menuKeys(const std::vector<std::string>& keys) {
+        const int popupsBefore = screen.shownPopups();
         if (!xdo({"mousemove", "--window", std::to_string(frame), "300", "300", "key", "F10"}) ||
-            !menuShown())
+            !menuShown(popupsBefore))
             return false;
-        std::vector<std::string> args{"key", "--delay", "150"};
-        args.insert(args.end(), keys.begin(), keys.end());
-        return xdo(args);
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const auto shown = screen.shownPopupList();
+            const refpictures::Picture lit =
+                shown.empty() ? refpictures::Picture{} : screen.grabPopup(shown.back());
+            if (!xdo({"key", keys[i]})) return false;
+            if (i + 1 == keys.size()) break;
+            const bool stepped = programtest::programWaitFor(
+                [&] {
+                    const auto now = screen.shownPopupList();
+                    return now != shown ||
+                           (!now.empty() && screen.grabPopup(now.back()).rgba != lit.rgba);
+                },
+                5000);
+            if (!stepped) return false;
+        }
+        return true;
     }
     Window waitForWindow(const std::string& title) {
         return screen.waitForWindow(program.pid, title);
@@ -214,8 +233,9 @@ class TextWindowDisplayTest : public testing::Test {
 
     // Object > Create 3D Text, the test font chosen and centred, the title typed and OK.
     void makeTitle() {
+        const int popupsBefore = screen.shownPopups();
         ASSERT_TRUE(click(frame, kObjectMenuX, kObjectMenuY));
-        ASSERT_TRUE(menuShown()) << "the Object menu did not open";
+        ASSERT_TRUE(menuShown(popupsBefore)) << "the Object menu did not open";
         ASSERT_TRUE(click(frame, kCreateTextX, kCreateTextY));
         const Window window = waitForWindow(kTextWindowTitle);
         ASSERT_NE(window, 0u) << "Create 3D Text opened no window";

@@ -347,5 +347,53 @@ TEST_F(UiTest, DropRemovesWaitingPointerInputButTheButtonStateFollows) {
     EXPECT_EQ(drain(), (Log{"MouseLeave", "KeyDown", "Char", "KeyUp"}));
 }
 
+TEST_F(UiTest, APostedCallRunsBeforeTheWaitingInputOnceAndIsNeverLost) {
+    Win* a = top("a", {0, 0, 200, 200});
+    test::pumpUntilIdle();
+    setFocus(a);
+    test::pumpUntilIdle();
+    std::vector<std::string> seen;
+    rec.hooks[a] = [&](Win*, Msg& msg) -> std::optional<intptr_t> {
+        seen.push_back(msgKindName(msg.kind));
+        return std::nullopt;
+    };
+    // Input and a posted message already wait when the calls are posted.
+    test::key(Key::letter('X'));
+    EventLoop::post(a, userMsg(1));
+    EventLoop::postCall([&] {
+        seen.push_back("first");
+        // A call may post another: it runs in its turn, still before the input.
+        EventLoop::postCall([&] { seen.push_back("posted by the first"); });
+    });
+    const int cancelled = EventLoop::postCall([&] { seen.push_back("cancelled"); });
+    EventLoop::postCall([&] { seen.push_back("last"); });
+    EXPECT_TRUE(EventLoop::cancelCall(cancelled));
+    EXPECT_FALSE(EventLoop::cancelCall(cancelled));
+    test::pumpUntilIdle();
+    EXPECT_EQ(seen, (std::vector<std::string>{"first", "last", "posted by the first", "User+1",
+                                              "KeyDown", "Char", "KeyUp"}));
+
+    // A loop that takes a call and leaves it is handed it again at the turn after the queue ran
+    // dry (at once, a loop draining the queue would never end).
+    seen.clear();
+    EventLoop::postCall([&] { seen.push_back("left once"); });
+    EventLoop::post(a, userMsg(2));
+    Msg m;
+    ASSERT_TRUE(EventLoop::peek(m, true));
+    EXPECT_EQ(m.kind, MsgKind::Call);
+    test::pumpUntilIdle();
+    EXPECT_EQ(seen, std::vector<std::string>{"User+2"});
+    test::pumpUntilIdle();
+    EXPECT_EQ(seen, (std::vector<std::string>{"User+2", "left once"}));
+
+    // Dropping every kind of message leaves the calls.
+    seen.clear();
+    test::key(Key::letter('Y'));
+    EventLoop::postCall([&] { seen.push_back("kept"); });
+    EXPECT_EQ(EventLoop::drop(MsgKind::Null, userMsg(100)), 2);
+    test::pumpUntilIdle();
+    EXPECT_EQ(seen, std::vector<std::string>{"kept"});
+}
+
 }  // namespace
 }  // namespace uitest
