@@ -51,19 +51,25 @@ OrvikSwatchControl::~OrvikSwatchControl() = default;
 
 // ================================================================================ the swatch
 
-bool OrvikSwatchControl::knows(const OrvikStyle* swatch) const {
-    if (!swatch) return false;
-    // Without a library the record is the owner's to keep alive.
-    return !options_.manager || options_.manager->knowsSwatch(swatch);
+OrvikSwatchControl::HeldSwatch OrvikSwatchControl::hold(OrvikStyle* swatch) {
+    return {swatch, swatch ? swatch->serial() : 0};
+}
+
+bool OrvikSwatchControl::knows(const HeldSwatch& held) const {
+    if (!held.record) return false;
+    // Without a library the record is the owner's to keep alive. With one, the address is looked
+    // up before the record is read.
+    if (options_.manager && !options_.manager->knowsSwatch(held.record)) return false;
+    return held.record->serial() == held.serial;
 }
 
 OrvikStyle* OrvikSwatchControl::getSwatch() {
-    OrvikStyle* carried = isMouseDown() && pressedSwatch_ ? pressedSwatch_ : swatch_;
-    return knows(carried) ? carried : nullptr;
+    const HeldSwatch& carried = isMouseDown() && pressedSwatch_.record ? pressedSwatch_ : swatch_;
+    return knows(carried) ? carried.record : nullptr;
 }
 
 void OrvikSwatchControl::setSwatch(OrvikStyle* swatch, bool redraw) {
-    swatch_ = swatch;
+    swatch_ = hold(swatch);
     if (redraw) refresh();
     updateToolTip();
 }
@@ -96,8 +102,8 @@ void OrvikSwatchControl::refresh() {
 
 const OrvikSwatchControl::FrameColors& OrvikSwatchControl::normalFrameColors() {
     static const FrameColors colors = {vqColor(11), rgb16(0x8D00, 0x8D00, 0xA900),
-                                       rgb16(0xC700, 0xC700, 0xC700),
-                                       rgb16(0xD600, 0xD600, 0xFE00), vqColor(11)};
+                                       rgb16(0xC700, 0xC700, 0xC700), rgb16(0xD600, 0xD600, 0xFE00),
+                                       vqColor(11)};
     return colors;
 }
 
@@ -153,8 +159,7 @@ bool OrvikSwatchControl::draw(vqEvent&) {
         if (vqPicture* picture = getCachedPicture(emptyPicture_))
             picture->draw(off, s, s, picture->getWidth());
     } else if (innerWidth > 0 && innerHeight > 0) {
-        off.fillRect(vqRect(s, s, s + innerWidth, s + innerHeight),
-                     vqBrush(vqColor(kEmptyGrey)));
+        off.fillRect(vqRect(s, s, s + innerWidth, s + innerHeight), vqBrush(vqColor(kEmptyGrey)));
     }
     vqPaintDevice paint(this);
     off.copyToDevice(paint);
@@ -219,7 +224,7 @@ bool OrvikSwatchControl::onMouseDown(vqEvent& event) {
         return false;
     }
     shiftAtPress_ = event.shiftDown;
-    pressedSwatch_ = shown;
+    pressedSwatch_ = hold(shown);
     SwatchControlView::setDraggedSwatch(shown);
     setKeyboardFocus(this);
     return vqDragCtl::onMouseDown(event);
@@ -236,7 +241,7 @@ bool OrvikSwatchControl::onMouseUp(vqEvent& event) {
     const bool result = vqDragCtl::onMouseUp(event);
     if (!*alive) return result;
     // The drop, if any, has been handed over: the swatch is no longer being dragged.
-    pressedSwatch_ = nullptr;
+    pressedSwatch_ = {};
     SwatchControlView::setDraggedSwatch(nullptr);
     return result;
 }
@@ -248,9 +253,9 @@ bool OrvikSwatchControl::onDoubleClick(vqEvent& event) {
     endPressQuietly();
     if (!*alive) return false;
     suppressClick_ = true;
-    pressedSwatch_ = shownSwatch();
+    pressedSwatch_ = hold(shownSwatch());
     handOver(*this, nullptr, event.altDown);
-    if (*alive) pressedSwatch_ = nullptr;
+    if (*alive) pressedSwatch_ = {};
     return false;
 }
 
@@ -261,12 +266,10 @@ bool OrvikSwatchControl::onKeyDown(vqEvent& event) {
 
 // ================================================================================ drops
 
-int OrvikSwatchControl::handOver(OrvikSwatchControl& source, OrvikSwatchControl* target,
-                                 bool alt) {
+int OrvikSwatchControl::handOver(OrvikSwatchControl& source, OrvikSwatchControl* target, bool alt) {
     SwatchLibraryManager* manager = options_.manager;
     OrvikStyle* carried =
-        source.pressedSwatch_ && source.knows(source.pressedSwatch_) ? source.pressedSwatch_
-                                                                       : nullptr;
+        source.knows(source.pressedSwatch_) ? source.pressedSwatch_.record : nullptr;
     if (!manager || !carried || source.controlKind() != controlKind()) return 0;
     SwatchControlView::setDraggedSwatch(carried);
     const int handled = manager->handleSwatchDrop(source, target, alt ? 1 : 0);
@@ -329,11 +332,12 @@ void OrvikSwatchControl::askAboutMissingMaps(OrvikStyle& swatch) {
     std::vector<ImageFile*> files;
     swatch.collectImageFiles(files);
     std::shared_ptr<const bool> alive = lifeToken();
+    const HeldSwatch asked = hold(&swatch);
     const int answer =
         scenes->askRepairMissingMaps(files, kind == kMaterialKind ? "Material" : "Object Style");
     // The question ran a loop of its own: the bin may have let go of this control and the
     // library of the swatch meanwhile.
-    if (!*alive || !knows(&swatch)) return;
+    if (!*alive || !knows(asked)) return;
     if (answer == 1) repairMissingMaps(swatch);
     if (answer == 2) deleteAfterMissingMaps(swatch);
 }
@@ -361,8 +365,8 @@ void OrvikSwatchControl::deleteAfterMissingMaps(OrvikStyle& swatch) {
     // Only this swatch is marked, and the removal takes the marked ones; the control lets go of
     // the record before it goes.
     manager->swatches().selectSwatch(&swatch, false);
-    if (swatch_ == &swatch) swatch_ = nullptr;
-    pressedSwatch_ = nullptr;
+    if (swatch_.record == &swatch) swatch_ = {};
+    pressedSwatch_ = {};
     manager->removeSwatches(true, true);
     refresh();
 }

@@ -22,6 +22,7 @@
 // 4 lighting style, 5 light; 0 takes part in no drag. UI thread only.
 
 #include <array>
+#include <cstdint>
 
 #include "app/views/swatch_drops.h"
 #include "core/vq_color.h"
@@ -119,7 +120,7 @@ class OrvikSwatchControl : public vqDragCtl, public SwatchControlView, public Sw
 
     // ---------------------------------------------------------------- SwatchControlView
     int controlKind() const override { return options_.kind; }
-    OrvikStyle* shownSwatch() const override { return knows(swatch_) ? swatch_ : nullptr; }
+    OrvikStyle* shownSwatch() const override { return knows(swatch_) ? swatch_.record : nullptr; }
     int cellRow() const override { return binRow_; }
     int cellColumn() const override { return binColumn_; }
     // Alt held at the press: the original swatch goes where a copy would.
@@ -132,7 +133,16 @@ class OrvikSwatchControl : public vqDragCtl, public SwatchControlView, public Sw
     OrvikStyle* getSwatch() override;
 
   private:
-    bool knows(const OrvikStyle* swatch) const;
+    // A swatch the control points at without owning it, with the record's serial: a record the
+    // library lists later at the same address is another swatch.
+    struct HeldSwatch {
+        OrvikStyle* record = nullptr;
+        uint64_t serial = 0;
+    };
+    static HeldSwatch hold(OrvikStyle* swatch);
+    // The held record is still the one taken, and its library (when the control has one) lists
+    // it or lends it to the editor.
+    bool knows(const HeldSwatch& held) const;
     void drawThumbnail(vqDevice& device, OrvikStyle& swatch, int width, int height);
     void drawInsertionMarker(vqDevice& device, int width, int height);
     bool pressIsOnBadge(const vqEvent& event, OrvikStyle& swatch);
@@ -146,9 +156,9 @@ class OrvikSwatchControl : public vqDragCtl, public SwatchControlView, public Sw
     void clearHighlights();
 
     OrvikSwatchControlOptions options_;
-    OrvikStyle* swatch_ = nullptr;
+    HeldSwatch swatch_;
     // The swatch shown at the last press: what a drag from it carries.
-    OrvikStyle* pressedSwatch_ = nullptr;
+    HeldSwatch pressedSwatch_;
     int binRow_ = -1;
     int binColumn_ = -1;
     int emptyPicture_ = 0;

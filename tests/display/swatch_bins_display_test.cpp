@@ -1,11 +1,11 @@
 // The swatch bins and the Material Docks in the program as a user has them: the libraries a user
 // saved are in the swatch folders when the program starts on the twenty-character title, and the
-// test drives the bins with the pointer and the keys. Each bin shows its library (pictures
-// against references); a material swatch dragged onto a character, or put into dock 3 and
-// dragged on from there, dresses the title (the saved project says which material, the view's
-// pixels change) and Ctrl+Z takes each back; a double click hands a material to the Material
-// Editor and changes no object; an object style dropped on a character restyles it; a lighting
-// style double-clicked relights the scene; the lighting-style bin renames, duplicates and
+// test drives the bins with the pointer and the keys. Each bin shows its library (pictures against
+// references); a material swatch dragged onto a character, or put into dock 3 and dragged on from
+// there, dresses the title (the saved project says which material, the view's pixels change) and
+// Ctrl+Z takes each back; a double click hands a material to the Material Editor, where a rename
+// reaches its file, and changes no object; an object style dropped on a character restyles it; a
+// lighting style double-clicked relights the scene; the lighting-style bin renames, duplicates and
 // deletes swatches in their folder.
 
 #include <gtest/gtest.h>
@@ -34,6 +34,8 @@ constexpr int kBinPictureWidth = 380, kBinPictureHeight = 200;
 // The Panel menu's items of the bins and the docks (1 the first).
 constexpr int kObjectStylesItem = 8, kMaterialEditorItem = 9, kMaterialSwatchesItem = 12,
               kLightSwatchesItem = 14, kLightingStylesItem = 15;
+// The Material Editor's name field, once the editor is at the front of the lower right frame.
+constexpr int kEditorNameX = kBinPanelLeft + 60, kEditorNameY = kBinPanelTop + 13;
 // The Material Docks tab of the lower frame, and where it is dropped to join the upper frame.
 constexpr int kDocksTabX = 1000, kFrameTabsY = 484, kUpperTabsX = 1040, kUpperTabsY = 91;
 // Dock 3's swatch once the docks show in the upper frame.
@@ -114,7 +116,8 @@ class SwatchBinsDisplayTest : public titleview::TitleViewDisplayTest {
                swatchLibraryKind(kind).subfolder;
     }
     bool hasSwatchFile(SwatchKind kind, const std::string& name) const {
-        return std::filesystem::exists(folder(kind) + "/" + name + swatchLibraryKind(kind).extension);
+        return std::filesystem::exists(folder(kind) + "/" + name +
+                                       swatchLibraryKind(kind).extension);
     }
     // The project as saved now.
     std::string saved() {
@@ -136,8 +139,8 @@ class SwatchBinsDisplayTest : public titleview::TitleViewDisplayTest {
             [&] {
                 shown = bin();
                 return haveReference &&
-                       refpictures::countDifferences(shown, expected, kBinTolerance.perChannel).off <=
-                           kBinTolerance.maxOffPixels;
+                       refpictures::countDifferences(shown, expected, kBinTolerance.perChannel)
+                               .off <= kBinTolerance.maxOffPixels;
             },
             20000);
         return refpictures::matchesReferenceFile(shown, path, reference, kBinTolerance,
@@ -147,14 +150,38 @@ class SwatchBinsDisplayTest : public titleview::TitleViewDisplayTest {
     // at another: a drag as a user makes it.
     bool drag(int fromX, int fromY, int toX, int toY) {
         const std::string w = std::to_string(frame);
-        return displaytest::xdo({"mousemove", "--window", w, std::to_string(fromX),
-                                 std::to_string(fromY), "mousedown", "1", "sleep", "0.3",
-                                 "mousemove", "--window", w, std::to_string(fromX + 8),
-                                 std::to_string(fromY + 8), "sleep", "0.3", "mousemove",
-                                 "--window", w, std::to_string((fromX + toX) / 2),
-                                 std::to_string((fromY + toY) / 2), "sleep", "0.3", "mousemove",
-                                 "--window", w, std::to_string(toX), std::to_string(toY), "sleep",
-                                 "0.5", "mouseup", "1"});
+        return displaytest::xdo({"mousemove",
+                                 "--window",
+                                 w,
+                                 std::to_string(fromX),
+                                 std::to_string(fromY),
+                                 "mousedown",
+                                 "1",
+                                 "sleep",
+                                 "0.3",
+                                 "mousemove",
+                                 "--window",
+                                 w,
+                                 std::to_string(fromX + 8),
+                                 std::to_string(fromY + 8),
+                                 "sleep",
+                                 "0.3",
+                                 "mousemove",
+                                 "--window",
+                                 w,
+                                 std::to_string((fromX + toX) / 2),
+                                 std::to_string((fromY + toY) / 2),
+                                 "sleep",
+                                 "0.3",
+                                 "mousemove",
+                                 "--window",
+                                 w,
+                                 std::to_string(toX),
+                                 std::to_string(toY),
+                                 "sleep",
+                                 "0.5",
+                                 "mouseup",
+                                 "1"});
     }
     bool doubleClickAt(int x, int y) {
         return displaytest::xdo({"mousemove", "--window", std::to_string(frame), std::to_string(x),
@@ -169,7 +196,8 @@ class SwatchBinsDisplayTest : public titleview::TitleViewDisplayTest {
         for (int row = 0; row < p.height; ++row) {
             int run = 0;
             for (int column = 0; column < p.width; ++column) {
-                const uint8_t* c = p.rgba.data() + (size_t(row) * size_t(p.width) + size_t(column)) * 4;
+                const uint8_t* c =
+                    p.rgba.data() + (size_t(row) * size_t(p.width) + size_t(column)) * 4;
                 run = c[0] + c[1] + c[2] < 3 * 150 ? run + 1 : 0;
                 if (run > bestRun) {
                     bestRun = run;
@@ -208,8 +236,8 @@ TEST_F(SwatchBinsDisplayTest, EachBinShowsItsLibraryItsStylesApplyAndItsCommands
     // Deep Gold dropped on the R: that character alone takes a style of its own, 60 deep.
     choosePanelItem(kObjectStylesItem);
     const refpictures::Picture before = view();
-    ASSERT_TRUE(drag(binCellX(0, 74), kBinPaneTop + 40, titleview::kCharacterX,
-                     titleview::kCharacterY));
+    ASSERT_TRUE(
+        drag(binCellX(0, 74), kBinPaneTop + 40, titleview::kCharacterX, titleview::kCharacterY));
     EXPECT_TRUE(changesFrom(before)) << "the view did not change";
     std::string project = saved();
     const std::string restyled = characterStyle(project, "Char4");
@@ -217,8 +245,8 @@ TEST_F(SwatchBinsDisplayTest, EachBinShowsItsLibraryItsStylesApplyAndItsCommands
     EXPECT_EQ(characterStyle(project, "Char0"), "defaultObjXStyle");
     // Thin Slate onto it, then Ctrl+Z: Deep Gold's again.
     const refpictures::Picture deep = view();
-    ASSERT_TRUE(drag(binCellX(1, 74), kBinPaneTop + 40, titleview::kCharacterX,
-                     titleview::kCharacterY));
+    ASSERT_TRUE(
+        drag(binCellX(1, 74), kBinPaneTop + 40, titleview::kCharacterX, titleview::kCharacterY));
     EXPECT_TRUE(changesFrom(deep)) << "the view did not change";
     ASSERT_TRUE(gestures().keys({"ctrl+z"}));
     EXPECT_TRUE(returnsTo(deep));
@@ -276,8 +304,8 @@ TEST_F(SwatchBinsDisplayTest, MaterialsGoOnTheTitleFromTheBinAndFromDockThreeEac
     ASSERT_TRUE(drag(kDocksTabX, kFrameTabsY, kUpperTabsX, kUpperTabsY));
     ASSERT_TRUE(programtest::programWaitFor(
         [&] {
-            return titleview::differingPixels(screen.grab(frame, 700, 110, 300, 120),
-                                              upperBefore) > 500;
+            return titleview::differingPixels(screen.grab(frame, 700, 110, 300, 120), upperBefore) >
+                   500;
         },
         15000))
         << "the docks did not come to the upper frame";
@@ -294,7 +322,20 @@ TEST_F(SwatchBinsDisplayTest, MaterialsGoOnTheTitleFromTheBinAndFromDockThreeEac
         [&] { return titleview::differingPixels(bin(), binShown) > 2000; }, 15000))
         << "the Material Editor did not come forward";
     EXPECT_EQ(styleMaterial(saved(), kTitleStyle, 0), "defaultMtl");
-    // Back to the bin, where Crimson is the one selected (framed red).
+    // The editor holds the bin's Crimson: renamed in the editor's name field, Crimson's file in
+    // the library's folder takes the name.
+    ASSERT_TRUE(clickAt(kEditorNameX, kEditorNameY));
+    std::vector<std::string> erase{"End"};
+    for (int i = 0; i < 12; ++i)
+        erase.emplace_back("BackSpace");
+    ASSERT_TRUE(gestures().keys(erase));
+    ASSERT_TRUE(displaytest::xdo({"type", "--delay", "40", "Scarlet"}));
+    ASSERT_TRUE(gestures().keys({"Return"}));
+    EXPECT_TRUE(programtest::programWaitFor(
+        [&] { return hasSwatchFile(SwatchKind::material, "Scarlet"); }, 10000))
+        << "the editor does not hold the bin's Crimson";
+    EXPECT_FALSE(hasSwatchFile(SwatchKind::material, "Crimson"));
+    // Back to the bin, where Scarlet is the one selected (framed red).
     const refpictures::Picture editorShown = bin();
     choosePanelItem(kMaterialSwatchesItem);
     ASSERT_TRUE(programtest::programWaitFor(
@@ -322,10 +363,10 @@ TEST_F(SwatchBinsDisplayTest, MaterialsGoOnTheTitleFromTheBinAndFromDockThreeEac
         << "Ctrl+Z did not bring the green back";
     EXPECT_EQ(styleMaterial(saved(), kTitleStyle, 0), leaf);
 
-    // Crimson into dock 3: the selected character's part 2 takes a copy of it.
+    // Scarlet into dock 3: the selected character's part 2 takes a copy of it.
     ASSERT_TRUE(drag(binCellX(0, 60), kBinPaneTop + 30, kDockThreeX, kDockThreeY));
     EXPECT_TRUE(programtest::programWaitFor(
-        [&] { return styleMaterial(saved(), kTitleStyle, 2).rfind("Crimson", 0) == 0; }, 15000))
+        [&] { return styleMaterial(saved(), kTitleStyle, 2).rfind("Scarlet", 0) == 0; }, 15000))
         << "part 2 did not take the dock's material";
     EXPECT_EQ(styleMaterial(saved(), kTitleStyle, 0), leaf) << "only the dock's part";
 
@@ -340,7 +381,7 @@ TEST_F(SwatchBinsDisplayTest, MaterialsGoOnTheTitleFromTheBinAndFromDockThreeEac
         << "Ctrl+Z did not bring the green back";
     project = saved();
     EXPECT_EQ(styleMaterial(project, kTitleStyle, 0), leaf);
-    EXPECT_EQ(styleMaterial(project, kTitleStyle, 2).rfind("Crimson", 0), 0u);
+    EXPECT_EQ(styleMaterial(project, kTitleStyle, 2).rfind("Scarlet", 0), 0u);
 }
 
 }  // namespace swatchbins

@@ -2,7 +2,8 @@
 // managers: the frame it shows for each mark and for a drop hovering, which drags it takes (its
 // own kind, as a replacement or an insertion marker, never over itself), a bin swatch dragged onto
 // another (the library reordered and saved), a double click handing the swatch to its manager,
-// and a swatch deleted while it is being dragged: the drop is refused, nothing else changes.
+// and a swatch deleted while it is being dragged: the drop is refused, nothing else changes; a
+// record listed later at a deleted swatch's address is not taken for it.
 
 #include <gtest/gtest.h>
 
@@ -32,9 +33,8 @@ class OrvikSwatchControlTest : public swatchpanels::SwatchPanelTest {
                                           .insertable = insertable,
                                           .markerAtLeft = true,
                                           .manager = manager};
-        controls.push_back(std::make_unique<OrvikSwatchControl>(rect, parent,
-                                                                11200 + int(controls.size()),
-                                                                options));
+        controls.push_back(std::make_unique<OrvikSwatchControl>(
+            rect, parent, 11200 + int(controls.size()), options));
         controls.back()->setSwatch(swatch, true);
         return *controls.back();
     }
@@ -112,12 +112,12 @@ TEST_F(OrvikSwatchControlTest, ADragIsTakenOnlyByControlsOfItsKindAsReplacementO
     const std::vector<Case> cases = {
         {"an empty control of the kind", SwatchControlView::kMaterialKind, nullptr, false, false,
          true, true, false},
-        {"a filled editor control", SwatchControlView::kMaterialKind, rust, true, false, true,
-         true, false},
+        {"a filled editor control", SwatchControlView::kMaterialKind, rust, true, false, true, true,
+         false},
         {"a filled bin cell", SwatchControlView::kMaterialKind, rust, false, true, true, false,
          true},
-        {"the bin cell of the dragged swatch itself", SwatchControlView::kMaterialKind, gold,
-         false, true, true, false, false},
+        {"the bin cell of the dragged swatch itself", SwatchControlView::kMaterialKind, gold, false,
+         true, true, false, false},
         {"a filled control that neither replaces nor inserts", SwatchControlView::kMaterialKind,
          rust, false, false, false, false, false},
         {"an object-style control", SwatchControlView::kObjectStyleKind, chrome, true, true, false,
@@ -148,7 +148,8 @@ TEST_F(OrvikSwatchControlTest, ABinSwatchDroppedOnAnotherTakesItsPlaceAndTheLibr
     std::vector<OrvikStyle*> shown;
     for (const char* name : {"Amber", "Basalt", "Coral", "Dune"})
         shown.push_back(document->material(name));
-    for (int k = 0; k < 4; ++k) cell(k, shown[size_t(k)]);
+    for (int k = 0; k < 4; ++k)
+        cell(k, shown[size_t(k)]);
     // Dune onto Basalt: Dune goes before it.
     dragOnto(*controls[3], *controls[1]);
     EXPECT_EQ(SwatchDocument::names(document->materials.swatches()),
@@ -174,15 +175,17 @@ TEST_F(OrvikSwatchControlTest, ADoubleClickHandsTheSwatchToItsManagerAndTellsThe
     getSceneUndoCounts(document->scene(), undoAfter, redo);
     EXPECT_EQ(undoAfter, undoBefore) << "handing the editor a swatch changes no object";
     EXPECT_EQ(document->panels.editedMaterial, material.shownSwatch());
-    EXPECT_EQ(material.shownSwatch()->getMark(), 1) << "the double-clicked swatch is the one marked";
+    EXPECT_EQ(material.shownSwatch()->getMark(), 1)
+        << "the double-clicked swatch is the one marked";
     const tktest::Log log = take();
     for (const std::string& heard : tktest::changesHeard(log, "parent", material.getId()))
         EXPECT_NE(heard, "double click") << "a double click is not told";
 
     // An object style: applied to the selected object, one undo step.
     OrvikObjectStyle* chrome = document->objectStyle("Chrome");
-    OrvikSwatchControl& style = control(vqRect(0, 100, 74, 183), SwatchControlView::kObjectStyleKind,
-                                        chrome, false, true, &document->styles);
+    OrvikSwatchControl& style =
+        control(vqRect(0, 100, 74, 183), SwatchControlView::kObjectStyleKind, chrome, false, true,
+                &document->styles);
     ObjectX* logo = document->addExtruded("Logo");
     document->select({logo});
     document->objectManager.updateSelection(true);
@@ -214,8 +217,8 @@ TEST_F(OrvikSwatchControlTest, ASwatchDeletedWhileItIsDraggedIsNotDroppedAndNoth
     EXPECT_EQ(source.getSwatch(), nullptr);
     vqEvent over;
     EXPECT_FALSE(target.onDrop(&source, over));
-    const platform::Point there = platform::mapPoint(target.getNativeHandle(),
-                                                     source.getNativeHandle(), {30, 30});
+    const platform::Point there =
+        platform::mapPoint(target.getNativeHandle(), source.getNativeHandle(), {30, 30});
     mouse(source, MouseAction::Move, there);
     mouse(source, MouseAction::LeftUp, there);
     EXPECT_EQ(SwatchDocument::names(document->materials.swatches()),
@@ -224,6 +227,29 @@ TEST_F(OrvikSwatchControlTest, ASwatchDeletedWhileItIsDraggedIsNotDroppedAndNoth
     EXPECT_EQ(target.shownSwatch(), rust);
     // Drawing the control that showed it touches nothing of it.
     EXPECT_NE(pixel(source, 30, 30), (platform::Rgb{1, 2, 3}));
+}
+
+// The control keeps the swatch it was given, not its address: once the library has let go of the
+// record, another record the library lists later at that address is another swatch, and the
+// control shows none and drags none.
+TEST_F(OrvikSwatchControlTest, ARecordListedLaterWhereTheShownSwatchWasIsNotTakenForIt) {
+    OrvikMaterialStyle* gold = document->material("Gold");
+    OrvikSwatchControl& shown = cell(0, gold);
+    const void* goldAddress = gold;
+    gold->setMarkOne();
+    document->materials.removeSwatches(true, false);
+    OrvikMaterialStyle* rust = document->material("Rust");
+    if (static_cast<const void*>(rust) != goldAddress)
+        GTEST_SKIP() << "the allocator gave the new record another address";
+    ASSERT_GE(document->materials.swatches().indexOf(rust), 0);
+
+    EXPECT_EQ(shown.shownSwatch(), nullptr);
+    mouse(shown, MouseAction::LeftDown, {30, 30});
+    EXPECT_EQ(shown.getSwatch(), nullptr);
+    mouse(shown, MouseAction::LeftUp, {30, 30});
+    // Given the new record, the control shows it.
+    shown.setSwatch(rust, true);
+    EXPECT_EQ(shown.shownSwatch(), rust);
 }
 
 }  // namespace orvik_swatch_control_test
