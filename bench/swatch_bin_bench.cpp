@@ -64,7 +64,8 @@ struct SwatchBinBench : benchfixture::TitleSceneBench {
     // The library holds `count` placed swatches, each with its 50 x 50 thumbnail.
     void fillLibrary(int count) {
         SwatchList& list = materials.swatches();
-        while (list.count() > count) list.remove(list.at(list.count() - 1));
+        while (list.count() > count)
+            list.remove(list.at(list.count() - 1));
         SceneX* document = scenes->getDocumentScene();
         const float grey[3] = {0.5f, 0.5f, 0.5f};
         for (int i = list.count(); i < count; ++i) {
@@ -93,9 +94,8 @@ void binOpen(benchmark::State& state) {
     bench.fillLibrary(int(state.range(0)));
     vqEvent paint;
     for (auto _ : state) {
-        auto bin = std::make_unique<OrvikMaterialStylePanel>(vqRect(0, 0, kBinWidth, kBinHeight),
-                                                             bench.top.get(), bench.materials,
-                                                             bench.peers);
+        auto bin = std::make_unique<OrvikMaterialStylePanel>(
+            vqRect(0, 0, kBinWidth, kBinHeight), bench.top.get(), bench.materials, bench.peers);
         bin->show();
         bin->setRect(vqRect(0, 0, kBinWidth, kBinHeight));
         for (int k = 0; k < bin->rowCount(); ++k) {
@@ -183,7 +183,8 @@ void viewRedrawBeside(benchmark::State& state) {
     }
     bench.view->setRect(vqRect(0, 0, kViewWidth, kViewHeight));
     vqEvent paint;
-    for (auto _ : state) bench.view->draw(paint);
+    for (auto _ : state)
+        bench.view->draw(paint);
 }
 BENCHMARK(viewRedrawBeside)->Unit(benchmark::kMillisecond)->UseRealTime();
 

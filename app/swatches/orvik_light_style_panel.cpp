@@ -51,8 +51,7 @@ const OrvikSwatchBinPanel::Design& OrvikLightStylePanel::lightBinDesign() {
 }
 
 OrvikLightStylePanel::OrvikLightStylePanel(const vqRect& rect, vqWindow* parent,
-                                           SwatchLibraryManager& lights,
-                                           const ManagerSet& managers)
+                                           SwatchLibraryManager& lights, const ManagerSet& managers)
     : OrvikSwatchBinPanel(rect, parent, lightBinDesign(), lights, managers) {}
 
 void OrvikLightStylePanel::onMenuCommand(int value) {

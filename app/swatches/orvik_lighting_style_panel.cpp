@@ -46,10 +46,11 @@ const OrvikSwatchBinPanel::Design& OrvikLightingStylePanel::lightingBinDesign() 
         .deleteSelectedValue = kDeleteSelected,
         .clearBinValue = kClearBin,
         .title = "Contains a bin of pre-made lighting set-ups.",
-        .description = "To apply a Lighting Style, double click an\ricon.\r\rLight Styles are "
-                       "entire lighting set-ups. They\rcontain several lights with their "
-                       "colors,\rintensities and directions.\r\rApplying a Lighting Style will "
-                       "replace all other\rlights in the scene.",
+        .description =
+            "To apply a Lighting Style, double click an\ricon.\r\rLight Styles are "
+            "entire lighting set-ups. They\rcontain several lights with their "
+            "colors,\rintensities and directions.\r\rApplying a Lighting Style will "
+            "replace all other\rlights in the scene.",
         .menuTitleString = 203,
         .menuTip = "Commands which act on the selected\rLighting Style swatches.",
         .menuItems = kLightingBinMenu,

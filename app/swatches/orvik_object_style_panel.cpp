@@ -77,12 +77,14 @@ const OrvikSwatchBinPanel::Design& OrvikObjectStylePanel::objectStyleBinDesign()
         .duplicateValue = kDuplicate,
         .deleteSelectedValue = kDeleteSelected,
         .clearBinValue = kClearBin,
-        .title = "Object Styles are combinations of materials\rand object controls used to "
-                 "create templates",
-        .description = "To apply swatches, drag them\rfrom the bin and drop them onto\robjects in "
-                       "the 3D Preview window.\r\rSave your own Object Styles by\rapplying "
-                       "materials, splits and Object\rControl settings to an object, "
-                       "then\rselecting the object and using the\rSave Object Style command.",
+        .title =
+            "Object Styles are combinations of materials\rand object controls used to "
+            "create templates",
+        .description =
+            "To apply swatches, drag them\rfrom the bin and drop them onto\robjects in "
+            "the 3D Preview window.\r\rSave your own Object Styles by\rapplying "
+            "materials, splits and Object\rControl settings to an object, "
+            "then\rselecting the object and using the\rSave Object Style command.",
         .menuTitleString = 179,
         .menuTip = "These commands work on selected\rswatches in the Object Styles Bin",
         .menuItems = kObjectStyleBinMenu,
@@ -93,8 +95,7 @@ const OrvikSwatchBinPanel::Design& OrvikObjectStylePanel::objectStyleBinDesign()
 OrvikObjectStylePanel::OrvikObjectStylePanel(const vqRect& rect, vqWindow* parent,
                                              OrvikObjectStyleManager& styles,
                                              const ManagerSet& managers, ChangeAnnouncer* document)
-    : OrvikSwatchBinPanel(rect, parent, objectStyleBinDesign(), styles, managers),
-      styles_(styles) {
+    : OrvikSwatchBinPanel(rect, parent, objectStyleBinDesign(), styles, managers), styles_(styles) {
     if (document) subscription_.emplace(*document, *this);
 }
 

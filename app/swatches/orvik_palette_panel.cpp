@@ -44,8 +44,8 @@ constexpr int kBadgePictures[OrvikPalettePanel::kDockCount] = {185, 181, 182, 18
 constexpr int kButtonType = 5;
 constexpr int kDeleteButtonPicture = 20828;
 // The layout: the dock's swatch and badge sizes, the flow's steps, the rows' start.
-constexpr int kDockSize = 60, kBadgeSize = 13, kDockStep = 90, kDockRowStep = 80,
-              kDockRowRoom = 83, kDocksLeft = 5, kDocksTop = 30, kBadgeDrop = 45;
+constexpr int kDockSize = 60, kBadgeSize = 13, kDockStep = 90, kDockRowStep = 80, kDockRowRoom = 83,
+              kDocksLeft = 5, kDocksTop = 30, kBadgeDrop = 45;
 constexpr int kDocksSeparatorGrey = 4;
 constexpr int kDocksBackspaceKey = 8, kDocksDeleteKey = 1046;
 // The strings of the two menu items and of the swap message.
@@ -118,7 +118,8 @@ OrvikPalettePanel::OrvikPalettePanel(const vqRect& rect, vqWindow* parent,
     menu_ = std::make_unique<vqMenu>(parked, this, kMenuId);
     menu_->setTitle("Palette Commands", false, false);
     menu_->addItem(paletteText(kSwapString, "Swap Materials"), kSwapMaterials);
-    menu_->addItem(paletteText(kDeleteString, "Delete Selected Materials"), kDeleteSelectedMaterials);
+    menu_->addItem(paletteText(kDeleteString, "Delete Selected Materials"),
+                   kDeleteSelectedMaterials);
     menu_->setToolTip("These commands work on selected\rswatches in the Material Docks", false);
     nameCaption_ = std::make_unique<vqCaption>(vqRect(10, 5, 130, 22), this);
     nameCaption_->setToolTip("The name of the primary selection", false);
@@ -130,9 +131,9 @@ OrvikPalettePanel::OrvikPalettePanel(const vqRect& rect, vqWindow* parent,
         vqRect(5, 145, std::max(6, rect.width() - 5), 147), this,
         vqDividerOptions{.color = vqColor(uint16_t(102 * 257), uint16_t(102 * 257),
                                           uint16_t(102 * 257), vqColor::kRGB)});
-    mappingPane_ = std::make_unique<vqTwirlyPane>(
-        vqRect(5, 150, std::max(6, rect.width() - 5), 350), this, kMappingPaneId,
-        vqTwirlyPaneOptions{.title = "Material"});
+    mappingPane_ =
+        std::make_unique<vqTwirlyPane>(vqRect(5, 150, std::max(6, rect.width() - 5), 350), this,
+                                       kMappingPaneId, vqTwirlyPaneOptions{.title = "Material"});
     layOut();
 }
 

@@ -34,7 +34,8 @@ bool OrvikPane::canAcceptDrop(vqDragCtl* source, vqEvent&) {
 bool OrvikPane::onDrop(vqDragCtl* source, vqEvent&) {
     if (!source || dragKind_ == 0 || source->getDragKind() != dragKind_) return false;
     int row = -1, column = -1;
-    if (auto* swatch = dynamic_cast<OrvikSwatchControl*>(source)) swatch->getBinPosition(row, column);
+    if (auto* swatch = dynamic_cast<OrvikSwatchControl*>(source))
+        swatch->getBinPosition(row, column);
     notifyChange(row < 0 ? kDropFromElsewhere : kDropFromBin);
     return true;
 }

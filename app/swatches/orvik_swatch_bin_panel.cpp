@@ -67,9 +67,8 @@ int renameKindOf(SwatchKind kind) {
 
 // ================================================================================ life
 
-OrvikSwatchBinPanel::OrvikSwatchBinPanel(const vqRect& rect, vqWindow* parent,
-                                         const Design& design, SwatchLibraryManager& library,
-                                         const ManagerSet& managers)
+OrvikSwatchBinPanel::OrvikSwatchBinPanel(const vqRect& rect, vqWindow* parent, const Design& design,
+                                         SwatchLibraryManager& library, const ManagerSet& managers)
     : vqPanelChild(rect, parent, design.windowName, hiddenPanel()),
       design_(design),
       library_(library),
@@ -108,8 +107,8 @@ void OrvikSwatchBinPanel::buildFixedParts(const vqRect& rect) {
     menu_->selectIndex(0);
     menu_->setToolTip(design_.menuTip, false);
 
-    separator_ = std::make_unique<vqFill>(parked, this,
-                                          vqFillOptions{.color = vqColor(kSeparatorGrey)});
+    separator_ =
+        std::make_unique<vqFill>(parked, this, vqFillOptions{.color = vqColor(kSeparatorGrey)});
     scrollBar_ = std::make_unique<vqScrollbar>(parked, this, kScrollBarId, vqScrollbarOptions{});
     scrollBar_->setPageSize(design_.cellHeight);
     pane_ = std::make_unique<OrvikPane>(parked, this, design_.paneId, design_.paneKind);
@@ -182,8 +181,8 @@ void OrvikSwatchBinPanel::placeFixedParts(int width, int height) {
     pane_->redraw();
     // The material bin leaves its bar where it is while the panel is not shown.
     if (!design_.onlyPlaced || !isHidden())
-        scrollBar_->setRect(
-            vqRect(paneRight, kHeaderHeight, std::max(paneRight, width), std::max(kHeaderHeight, height)));
+        scrollBar_->setRect(vqRect(paneRight, kHeaderHeight, std::max(paneRight, width),
+                                   std::max(kHeaderHeight, height)));
 }
 
 void OrvikSwatchBinPanel::updateScrollRange(int rows, int binHeight) {
@@ -259,17 +258,17 @@ void OrvikSwatchBinPanel::makeRow(const vqRect& cell, int k, OrvikStyle& swatch,
                                       .insertable = true,
                                       .markerAtLeft = true,
                                       .manager = &library_};
-    auto control = std::make_unique<OrvikSwatchControl>(cell, pane_.get(),
-                                                        design_.firstSwatchId + k, options);
+    auto control =
+        std::make_unique<OrvikSwatchControl>(cell, pane_.get(), design_.firstSwatchId + k, options);
     control->setBinPosition(binRow, binColumn);
     control->setSwatch(&swatch, true);
     swatchControls_.push_back(std::move(control));
     if (design_.fields == Fields::none) return;
     nameFields_.push_back(
         std::make_unique<vqEditField>(cell, pane_.get(), design_.firstNameId + k));
-    notesFields_.push_back(std::make_unique<vqEditField>(
-        cell, pane_.get(), design_.firstNotesId + k,
-        vqEditFieldOptions{.multiLine = true, .allowEmpty = true}));
+    notesFields_.push_back(
+        std::make_unique<vqEditField>(cell, pane_.get(), design_.firstNotesId + k,
+                                      vqEditFieldOptions{.multiLine = true, .allowEmpty = true}));
 }
 
 namespace {
@@ -438,7 +437,8 @@ void OrvikSwatchBinPanel::renameFromField(OrvikStyle& swatch, vqEditField& field
     const std::string old = swatch.getName();
     // The swatch takes the name first: only a name it took moves its file, so a refused name
     // leaves the file where the swatch will look for it.
-    if (!validateNewName(name, renameKindOf(design_.library)) || !swatch.setName(name, sizeof name)) {
+    if (!validateNewName(name, renameKindOf(design_.library)) ||
+        !swatch.setName(name, sizeof name)) {
         field.setText(old.c_str());
         return;
     }
@@ -454,7 +454,8 @@ void OrvikSwatchBinPanel::describeFromField(OrvikStyle& swatch, const std::strin
     if (auto* style = dynamic_cast<OrvikObjectStyle*>(&swatch)) {
         taken = std::strcmp(style->getDescription(), text) != 0 && style->setDescription(text);
     } else if (auto* lighting = dynamic_cast<OrvikLightingStyle*>(&swatch)) {
-        taken = std::strcmp(lighting->getDescription(), text) != 0 && lighting->setDescription(text);
+        taken =
+            std::strcmp(lighting->getDescription(), text) != 0 && lighting->setDescription(text);
     }
     if (taken) saveLibrary(&swatch, false);
 }

@@ -32,8 +32,9 @@ struct NamedColour {
     Colour colour;
 };
 
-inline const NamedColour kMaterials[] = {
-    {"Crimson", {0.85f, 0.05f, 0.05f}}, {"Leaf", {0.1f, 0.75f, 0.1f}}, {"Cobalt", {0.1f, 0.2f, 0.9f}}};
+inline const NamedColour kMaterials[] = {{"Crimson", {0.85f, 0.05f, 0.05f}},
+                                         {"Leaf", {0.1f, 0.75f, 0.1f}},
+                                         {"Cobalt", {0.1f, 0.2f, 0.9f}}};
 inline const NamedColour kLights[] = {{"Warm Key", {1.0f, 0.6f, 0.3f}},
                                       {"Cool Fill", {0.3f, 0.5f, 1.0f}}};
 inline const NamedColour kLightingStyles[] = {{"Sunset", {1.0f, 0.35f, 0.1f}},
@@ -109,7 +110,8 @@ inline int writeSwatchLibraries() {
         for (const NamedColour& l : kLightingStyles) {
             SceneX& rig = *rigs.emplace_back(std::make_unique<SceneX>(l.name));
             for (int i = 0; i < kLightsPerStyle; ++i) {
-                auto* light = new LightX(&rig, (std::string(l.name) + " " + std::to_string(i)).c_str());
+                auto* light =
+                    new LightX(&rig, (std::string(l.name) + " " + std::to_string(i)).c_str());
                 const float rgba[4] = {l.colour.r, l.colour.g, l.colour.b, 1.0f};
                 light->setColor(rgba);
                 light->setType(ShadingLight::kDirectional);

@@ -28,7 +28,7 @@ class OrvikPalettePanelTest : public swatchpanels::SwatchPanelTest {
     void SetUp() override {
         SwatchPanelTest::SetUp();
         docks = std::make_unique<OrvikPalettePanel>(vqRect(0, 0, 302, 160), parent,
-                                                     document->materials, document->objectManager);
+                                                    document->materials, document->objectManager);
         docks->show();
         docks->setRect(vqRect(0, 0, 302, 160));
         // The material manager hands swatches to the docks as the application binds it.
@@ -83,18 +83,20 @@ TEST_F(OrvikPalettePanelTest, EachKindOfObjectShowsItsDocksInRowsThatFitThePanel
         int docks;
     };
     const Case cases[] = {
-        {"extruded", -1, false, 6},         {"cube", kPrimitiveCube, false, 6},
+        {"extruded", -1, false, 6},
+        {"cube", kPrimitiveCube, false, 6},
         {"pyramid of four", kPrimitivePyramid4, false, 5},
         {"pyramid of three", kPrimitivePyramid3, false, 4},
-        {"cylinder", kPrimitiveCylinder, false, 3}, {"cone", kPrimitiveCone, false, 2},
-        {"fragmented cone", kPrimitiveCone, true, 6}, {"sphere", kPrimitiveSphere, false, 1},
+        {"cylinder", kPrimitiveCylinder, false, 3},
+        {"cone", kPrimitiveCone, false, 2},
+        {"fragmented cone", kPrimitiveCone, true, 6},
+        {"sphere", kPrimitiveSphere, false, 1},
         {"null", kPrimitiveNull, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Object* object = c.primitive < 0
-                             ? static_cast<Object*>(document->addExtruded(c.name))
-                             : document->addPrimitive(c.name, nullptr, c.primitive);
+        Object* object = c.primitive < 0 ? static_cast<Object*>(document->addExtruded(c.name))
+                                         : document->addPrimitive(c.name, nullptr, c.primitive);
         if (c.fragments) object->setStateFlag(Object::kStateHasFragments, true);
         selectOnly({object});
         EXPECT_EQ(docks->shownDockCount(), c.docks);
@@ -162,7 +164,8 @@ TEST_F(OrvikPalettePanelTest, ASwatchDroppedOnDockThreeGoesOnThatPartOfTheSelect
 
 TEST_F(OrvikPalettePanelTest, SwapAndDeleteChangeTheMarkedDocksPartsInOneStepEach) {
     ObjectP* cube = document->addPrimitive("Cube");
-    for (const char* name : {"Gold", "Jade"}) document->material(name);
+    for (const char* name : {"Gold", "Jade"})
+        document->material(name);
     cube->setPartMaterialAt(0, 0, "Gold", Object::kFront);
     cube->setPartMaterialAt(0, 3, "Jade", Object::kFront);
     selectOnly({cube});

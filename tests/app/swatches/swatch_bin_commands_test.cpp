@@ -23,8 +23,8 @@
 namespace swatch_bin_commands_test {
 
 using swatchpanels::indexLines;
-using swatchpanels::swatchFiles;
 using swatchpanels::SwatchDocument;
+using swatchpanels::swatchFiles;
 
 // The modifier keys a test holds while it chooses a command.
 class HeldKeysState : public KeyboardState {
@@ -76,7 +76,8 @@ class SwatchBinCommandsTest : public swatchpanels::SwatchPanelTest {
                                                                 d.peers);
                 break;
         }
-        for (const char* letter : {"A", "B", "C"}) add(kind, letter);
+        for (const char* letter : {"A", "B", "C"})
+            add(kind, letter);
         saveSwatchLibrary(kind, nullptr, false);
         bin->show();
         bin->setRect(rect);
@@ -101,7 +102,8 @@ class SwatchBinCommandsTest : public swatchpanels::SwatchPanelTest {
     std::vector<std::string> names() { return SwatchDocument::names(list()); }
     std::vector<int> marks() {
         std::vector<int> out;
-        for (int i = 0; i < list().count(); ++i) out.push_back(list().at(i)->getMark());
+        for (int i = 0; i < list().count(); ++i)
+            out.push_back(list().at(i)->getMark());
         return out;
     }
     // The list's names sorted, as the folder lists its files.
@@ -238,8 +240,8 @@ TEST_F(SwatchBinCommandsTest, SwatchesDroppedOnTheBinMoveTheSelectionToItsEndInL
         SwatchKind kind;
         const char* name;
     };
-    for (const Case c : {Case{SwatchKind::material, "material"},
-                         Case{SwatchKind::objectStyle, "object style"}}) {
+    for (const Case c :
+         {Case{SwatchKind::material, "material"}, Case{SwatchKind::objectStyle, "object style"}}) {
         SCOPED_TRACE(c.name);
         OrvikSwatchBinPanel& panel = binOf(c.kind);
         add(c.kind, "D");

@@ -32,8 +32,8 @@ namespace swatch_bin_panel_test {
 
 using platform::test::MouseAction;
 using swatchpanels::indexLines;
-using swatchpanels::swatchFiles;
 using swatchpanels::SwatchDocument;
+using swatchpanels::swatchFiles;
 
 class SwatchBinPanelTest : public swatchpanels::SwatchPanelTest {
   protected:
@@ -48,7 +48,8 @@ class SwatchBinPanelTest : public swatchpanels::SwatchPanelTest {
         return *bin;
     }
     OrvikSwatchBinPanel& lightingBin(std::initializer_list<const char*> names) {
-        for (const char* name : names) document->lightingStyle(name);
+        for (const char* name : names)
+            document->lightingStyle(name);
         saveSwatchLibrary(SwatchKind::lightingStyle, nullptr, false);
         bin = std::make_unique<OrvikLightingStylePanel>(vqRect(0, 0, 316, 415), parent,
                                                         document->lightingStyles, document->peers);
@@ -110,8 +111,10 @@ TEST_F(SwatchBinPanelTest, ScrollingMovesTheRowsAndShrinkingKeepsTheLastRowInVie
     resize(316, 25 + 180);
     ASSERT_EQ(panel.scrollBar()->getMaximum(), 4);
     // Two lines down by the bar's arrow steps, a third by the wheel.
-    panel.onControlChange(*panel.scrollBar(), vqControlChange{vqScrollStep{vqScrollAction::lineForward}});
-    panel.onControlChange(*panel.scrollBar(), vqControlChange{vqScrollStep{vqScrollAction::lineForward}});
+    panel.onControlChange(*panel.scrollBar(),
+                          vqControlChange{vqScrollStep{vqScrollAction::lineForward}});
+    panel.onControlChange(*panel.scrollBar(),
+                          vqControlChange{vqScrollStep{vqScrollAction::lineForward}});
     panel.onMouseWheel(0, 1);
     EXPECT_EQ(panel.scrollBar()->getValue(), 3);
     EXPECT_EQ(cellOf(15).top(), 0) << "the fourth row is the top one";
@@ -129,7 +132,8 @@ TEST_F(SwatchBinPanelTest, ScrollingMovesTheRowsAndShrinkingKeepsTheLastRowInVie
     resize(316, 25 + 180);
     EXPECT_EQ(panel.scrollBar()->getValue(), 0);
     // Scrolled to the end, then shrunk: the value follows the smaller maximum.
-    panel.onControlChange(*panel.scrollBar(), vqControlChange{vqScrollStep{vqScrollAction::position, 4}});
+    panel.onControlChange(*panel.scrollBar(),
+                          vqControlChange{vqScrollStep{vqScrollAction::position, 4}});
     resize(316, 25 + 240);
     EXPECT_EQ(panel.scrollBar()->getMaximum(), 3);
     EXPECT_EQ(panel.scrollBar()->getValue(), 3);
@@ -156,7 +160,8 @@ TEST_F(SwatchBinPanelTest, ClicksSelectAndShiftClicksAddOrTakeOut) {
     std::vector<int> marks;
     auto read = [&] {
         marks.clear();
-        for (int i = 0; i < list().count(); ++i) marks.push_back(list().at(i)->getMark());
+        for (int i = 0; i < list().count(); ++i)
+            marks.push_back(list().at(i)->getMark());
         return marks;
     };
     click(1, 0);
@@ -175,10 +180,10 @@ TEST_F(SwatchBinPanelTest, ClicksSelectAndShiftClicksAddOrTakeOut) {
 }
 
 TEST_F(SwatchBinPanelTest, NamesAndNotesShowAndHideOnTheSameControls) {
-    for (const char* name : {"Gold", "Chrome"}) document->objectStyle(name);
-    auto panel = std::make_unique<OrvikObjectStylePanel>(vqRect(0, 0, 316, 415), parent,
-                                                         document->styles, document->peers,
-                                                         nullptr);
+    for (const char* name : {"Gold", "Chrome"})
+        document->objectStyle(name);
+    auto panel = std::make_unique<OrvikObjectStylePanel>(
+        vqRect(0, 0, 316, 415), parent, document->styles, document->peers, nullptr);
     panel->show();
     panel->setRect(vqRect(0, 0, 316, 415));
     ASSERT_EQ(panel->rowCount(), 2);
@@ -262,7 +267,8 @@ TEST_F(SwatchBinPanelTest, AFieldRenamesOrDescribesTheSwatchAndItsFileOrRefusesA
 TEST_F(SwatchBinPanelTest, TheScrollPositionIsKeptInTheBinsRecordAndReadBack) {
     OrvikSwatchBinPanel& panel = materialBin(35);
     resize(316, 25 + 180);
-    panel.onControlChange(*panel.scrollBar(), vqControlChange{vqScrollStep{vqScrollAction::position, 2}});
+    panel.onControlChange(*panel.scrollBar(),
+                          vqControlChange{vqScrollStep{vqScrollAction::position, 2}});
     OrvikMaterialStylePanelUIState saved;
     panel.saveUIState(&saved);
     EXPECT_EQ(saved.binScrollPos, 2);
@@ -272,7 +278,9 @@ TEST_F(SwatchBinPanelTest, TheScrollPositionIsKeptInTheBinsRecordAndReadBack) {
     out.setOutputBlock(&memory);
     ASSERT_EQ(writeBlock(&saved, out), 0);
     const std::string text(static_cast<const char*>(memory.data()), size_t(out.outputEnd()));
-    EXPECT_EQ(text, "begin OrvikMaterialStylePanelUIState\n BinScrollPos 2\nend OrvikMaterialStylePanelUIState\n");
+    EXPECT_EQ(text,
+              "begin OrvikMaterialStylePanelUIState\n BinScrollPos 2\nend "
+              "OrvikMaterialStylePanelUIState\n");
 
     struct Lines {
         const char* name;
@@ -302,7 +310,8 @@ TEST_F(SwatchBinPanelTest, TheScrollPositionIsKeptInTheBinsRecordAndReadBack) {
 }
 
 TEST_F(SwatchBinPanelTest, ADamagedOrMissingSwatchFileLeavesTheOtherSwatchesInTheBin) {
-    for (const char* name : {"Amber", "Basalt", "Coral"}) document->material(name);
+    for (const char* name : {"Amber", "Basalt", "Coral"})
+        document->material(name);
     saveSwatchLibrary(SwatchKind::material, nullptr, false);
     const std::string folder = swatchpanels::swatchFolder(SwatchKind::material);
     // Basalt's file lost its member's block; Coral's is gone.
@@ -314,7 +323,8 @@ TEST_F(SwatchBinPanelTest, ADamagedOrMissingSwatchFileLeavesTheOtherSwatchesInTh
     document->materials.removeSwatches(false, false);
     ASSERT_EQ(document->materials.swatches().count(), 0);
 
-    ASSERT_EQ(loadSwatchLibrary(document->sceneManager, SwatchKind::material, nullptr, true, false), 0);
+    ASSERT_EQ(loadSwatchLibrary(document->sceneManager, SwatchKind::material, nullptr, true, false),
+              0);
     bin = std::make_unique<OrvikMaterialStylePanel>(vqRect(0, 0, 316, 415), parent,
                                                     document->materials, document->peers);
     bin->show();

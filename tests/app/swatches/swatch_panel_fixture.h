@@ -94,9 +94,8 @@ struct SwatchDocument : manager_fixture::ManagerTest {
         peers.objectStyleManager = &styles;
         peers.lightManager = &lights;
         peers.lightingStyleManager = &lightingStyles;
-        for (SwatchLibraryManager* manager :
-             std::initializer_list<SwatchLibraryManager*>{&materials, &styles, &lights,
-                                                          &lightingStyles})
+        for (SwatchLibraryManager* manager : std::initializer_list<SwatchLibraryManager*>{
+                 &materials, &styles, &lights, &lightingStyles})
             manager->connectManagers(peers);
         panels.panels = {PanelId::materialDocks, PanelId::preview3D};
         setSceneUndoDepth(scene(), 20);
@@ -104,21 +103,20 @@ struct SwatchDocument : manager_fixture::ManagerTest {
     ~SwatchDocument() override {
         SwatchControlView::setDraggedSwatch(nullptr);
         // The swatches hold handles into the document: they go before it.
-        for (SwatchLibraryManager* manager :
-             std::initializer_list<SwatchLibraryManager*>{&materials, &styles, &lights,
-                                                          &lightingStyles})
+        for (SwatchLibraryManager* manager : std::initializer_list<SwatchLibraryManager*>{
+                 &materials, &styles, &lights, &lightingStyles})
             manager->removeSwatches(false, false);
     }
     void TestBody() override {}
-    using ManagerTest::objectManager;
-    using ManagerTest::peers;
-    using ManagerTest::sceneManager;
-    using ManagerTest::trackManager;
     using ManagerTest::addExtruded;
     using ManagerTest::addPrimitive;
     using ManagerTest::addText;
+    using ManagerTest::objectManager;
+    using ManagerTest::peers;
     using ManagerTest::scene;
+    using ManagerTest::sceneManager;
     using ManagerTest::select;
+    using ManagerTest::trackManager;
 
     // A placed material swatch of a new document material of the red.
     OrvikMaterialStyle* material(const char* name, float red = 0.5f) {
@@ -228,8 +226,8 @@ class SwatchPanelTest : public tktest::ControlHostTest {
         from.getClientRect(source);
         to.getClientRect(target);
         const platform::Point start{source.width() / 2, source.height() / 2};
-        const platform::Point end = platform::mapPoint(
-            to.getNativeHandle(), from.getNativeHandle(), {target.width() / 2, target.height() / 2});
+        const platform::Point end = platform::mapPoint(to.getNativeHandle(), from.getNativeHandle(),
+                                                       {target.width() / 2, target.height() / 2});
         mouse(from, MouseAction::LeftDown, start, mods);
         mouse(from, MouseAction::Move, {start.x + 8, start.y + 8}, mods);
         mouse(from, MouseAction::Move, end, mods);
