@@ -238,9 +238,15 @@ TEST_F(OrvikSwatchControlTest, ARecordListedLaterWhereTheShownSwatchWasIsNotTake
     const void* goldAddress = gold;
     gold->setMarkOne();
     document->materials.removeSwatches(true, false);
-    OrvikMaterialStyle* rust = document->material("Rust");
-    if (static_cast<const void*>(rust) != goldAddress)
-        GTEST_SKIP() << "the allocator gave the new record another address";
+    // New records until one takes the freed address (the allocator hands freed blocks out again
+    // soon; one that keeps them from reuse, as the address checker's does, never does).
+    OrvikMaterialStyle* rust = nullptr;
+    for (int k = 0; k < 64 && !rust; ++k) {
+        const std::string name = "Rust " + std::to_string(k);
+        OrvikMaterialStyle* made = document->material(name.c_str());
+        if (static_cast<const void*>(made) == goldAddress) rust = made;
+    }
+    if (!rust) GTEST_SKIP() << "no new record took the freed address";
     ASSERT_GE(document->materials.swatches().indexOf(rust), 0);
 
     EXPECT_EQ(shown.shownSwatch(), nullptr);
