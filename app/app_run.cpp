@@ -94,6 +94,7 @@ bool TolbrentApp::runWorkspace() {
     adoptObjectDrawing();
     adoptObjectControls();
     adoptObjectList();
+    adoptLightEditor();
     if (SceneX* document = documentScene())
         renderWindows_->renameProjectInTitles("", document->getSceneName());
     // Refreshing the tracks, panels and views after the document change comes with the panels.

@@ -240,6 +240,8 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     void adoptObjectDrawing();
     // The Object List panel in place of its placeholder.
     void adoptObjectList();
+    // The Light Editor in place of its placeholder, editing the document's lights.
+    void adoptLightEditor();
     // Deletes one owned object, when set, and tells the trace.
     template <typename T>
     void drop(std::unique_ptr<T>& field, std::string_view what);

@@ -11,6 +11,9 @@ class AppManagerServices : public ManagerServices {
     explicit AppManagerServices(const AppManagers& managers) : managers_(managers) {}
 
     bool hasPanel(PanelId panel) override;
+    // The Light Editor's preview swatch and swatch control; null without the editor.
+    OrvikLightStyle* editedLightSwatch() override;
+    SwatchControlView* lightEditorSwatchControl() override;
 
   private:
     const AppManagers& managers_;
