@@ -115,9 +115,6 @@ void OrvikLightPanel::createLightControls() {
              "If you choose a dark color, an intensity of\r100 will still be dark.\r\rIf using "
              "many lights you should reduce the\rintensity of them all or else you'll get hot\r"
              "spots on your objects.");
-    // The patch behind the shadow controls, made before them so that it is drawn under them.
-    shadowFill_ = std::make_unique<vqFill>(lightPanelPlace(202, 105, 160, 75), this,
-                                           vqFillOptions{.color = vqColor(7)});
     shadowsBox_ = makeLightBox(this, kShadowsId, "Shadow Casting", 196, 97, 100);
     setTexts(*shadowsBox_, "Turns shadow casting on or off.", nullptr);
     darknessSlider_ = makeLightSlider(this, kDarknessId, "Shadow Darkness", 206, 120, 24, 0, 100,
@@ -129,6 +126,9 @@ void OrvikLightPanel::createLightControls() {
                                       false);
     setTexts(*softnessSlider_, "Makes the edges of a shadow fuzzy.",
              "Be careful, this setting can really increase\rrendering time.");
+    // The patch behind the shadow controls: siblings made later are drawn under the earlier ones.
+    shadowFill_ = std::make_unique<vqFill>(lightPanelPlace(202, 105, 160, 75), this,
+                                           vqFillOptions{.color = vqColor(7)});
 }
 
 void OrvikLightPanel::createAllLightsControls() {

@@ -17,10 +17,10 @@
 namespace {
 
 // The sphere and the arrows, in scene units around the origin (the camera looks from 9 away).
-constexpr double kSphereRadius = 2.0;
+constexpr double kSphereRadius = 1.0;
 constexpr int kSphereRings = 16, kSphereSegments = 24;
-constexpr double kArrowTail = 3.9, kArrowTip = 2.3, kArrowHeadLength = 0.45,
-                 kArrowHeadWidth = 0.22, kSelectionBoxHalfWidth = 0.35;
+constexpr double kArrowTail = 1.95, kArrowTip = 1.15, kArrowHeadLength = 0.22,
+                 kArrowHeadWidth = 0.11, kSelectionBoxHalfWidth = 0.18;
 constexpr float kSphereGrey = 0.6f, kSphereSpecular = 0.75f, kSphereShininess = 128.0f;
 constexpr float kArrowGrey = 0.5f;
 // The display colour of the primary selection.
@@ -98,8 +98,10 @@ void drawSphere(const ColorF& ambient) {
         glBegin(GL_QUAD_STRIP);
         for (int segment = 0; segment <= kSphereSegments; ++segment) {
             const double phi = 2 * pi * segment / kSphereSegments;
-            sphereVertex(top, phi);
+            // Counter-clockwise seen from outside: the two-sided lighting takes the outside as
+            // the front.
             sphereVertex(bottom, phi);
+            sphereVertex(top, phi);
         }
         glEnd();
     }
@@ -123,7 +125,7 @@ void drawArrow() {
 void drawSelectionBox(const ColorF& colour) {
     glColor3f(colour[0], colour[1], colour[2]);
     const double w = kSelectionBoxHalfWidth;
-    const double z0 = kArrowTip - 0.1, z1 = kArrowTail + 0.1;
+    const double z0 = kArrowTip - 0.05, z1 = kArrowTail + 0.05;
     for (double z : {z0, z1}) {
         glBegin(GL_LINE_LOOP);
         glVertex3d(-w, -w, z);
