@@ -79,7 +79,14 @@ bool OrvikLightPanel::onControlChange(vqControl& control, const vqControlChange&
     const int id = change.id;
     if (id == kSwatchId) return true;
     if (isSliderId(id)) {
-        if (!change.holds<double>()) return true;
+        const double* value = change.get<double>();
+        if (!value) return true;
+        // A field's text read as no number: the slider shows the setting again, nothing is
+        // recorded or changed.
+        if (!std::isfinite(*value)) {
+            refresh(0);
+            return true;
+        }
         if (change.phase == vqChangePhase::begins || change.phase == vqChangePhase::single)
             sendCommand(id, kBeforeChange);
         sendCommand(id, 0);
