@@ -23,7 +23,7 @@ namespace {
 constexpr int kRayCounts[] = {1, 4, 16, 36, 64, 144, 256};
 constexpr int kDefaultRayCount = 36;
 // The occlusion setting that means "off".
-constexpr int kOcclusionOff = 1;
+constexpr int kLightOcclusionOff = 1;
 // The five outlines around the viewer, from the outside in, in these interface colours.
 constexpr int kViewerFrameColors[] = {11, 12, 13, 14, 11};
 constexpr int kViewerFrameMargin = 5;
@@ -38,12 +38,12 @@ bool isAmbientLight(const LightX& light) {
     return std::string(light.getName()) == OrvikLightPanel::kAmbientName;
 }
 
-void enableControl(vqControl& control, bool on) {
+void enableLightControl(vqControl& control, bool on) {
     if (on) control.enable();
     else control.disable();
 }
 
-void checkBox(vqCheckbox& box, bool on) {
+void checkLightBox(vqCheckbox& box, bool on) {
     if (on) box.check();
     else box.uncheck();
 }
@@ -54,13 +54,13 @@ void showSliderValue(vqSlider& slider, double value) {
     slider.updateEditFields();
 }
 
-LightX* documentLight(SceneX* scene, int index) {
+LightX* documentLightAt(SceneX* scene, int index) {
     if (!scene || index < 0 || index >= scene->getMemberCount(kMemberTypeLight)) return nullptr;
     return LightX::fromMember(scene->getMember(kMemberTypeLight, index));
 }
 
 // A light channel as the colour control holds it: 16 bits, truncated.
-uint16_t colorChannel(float value) {
+uint16_t lightColorChannel(float value) {
     if (!(value > 0.0f)) return 0;
     if (value >= 1.0f) return 65535;
     return uint16_t(value * 65535.0f);
@@ -134,7 +134,7 @@ OrvikSceneRenderer& OrvikLightPanel::renderer() const {
 }
 
 LightX* OrvikLightPanel::getCurrentLight() const {
-    return documentLight(documentScene(), currentIndex_);
+    return documentLightAt(documentScene(), currentIndex_);
 }
 
 SwatchControlView* OrvikLightPanel::getSwatchControl() const {
@@ -156,23 +156,23 @@ void OrvikLightPanel::fillLightList() {
     SceneX* scene = documentScene();
     const int count = scene ? scene->getMemberCount(kMemberTypeLight) : 0;
     for (int i = 0; i < count; ++i)
-        if (LightX* light = documentLight(scene, i))
+        if (LightX* light = documentLightAt(scene, i))
             lightList_->addItem(light->getName(), kLightEntryBase + i);
 }
 
 void OrvikLightPanel::showShadowSettings() {
     const ViewRenderParams& params = renderer().params;
-    checkBox(*disableShadowsBox_, !params.castShadows);
-    checkBox(*transparentBox_, params.transparentShadows != 0);
-    checkBox(*rayTraceBox_, params.rayTraceShadows != 0);
+    checkLightBox(*disableShadowsBox_, !params.castShadows);
+    checkLightBox(*transparentBox_, params.transparentShadows != 0);
+    checkLightBox(*rayTraceBox_, params.rayTraceShadows != 0);
     shadowRaysMenu_->selectItemById(itemOfRayCount(params.shadowRays));
-    enableControl(*shadowRaysMenu_, params.rayTraceShadows != 0);
+    enableLightControl(*shadowRaysMenu_, params.rayTraceShadows != 0);
 }
 
 void OrvikLightPanel::showOcclusionSettings() {
     const ViewRenderParams& params = renderer().params;
-    const bool on = params.ambientOcclusion != kOcclusionOff;
-    checkBox(*occlusionBox_, on);
+    const bool on = params.ambientOcclusion != kLightOcclusionOff;
+    checkLightBox(*occlusionBox_, on);
     enableOcclusionControls(on);
     if (on) occlusionQualityMenu_->selectItemById(params.ambientOcclusion);
     occlusionRaysMenu_->selectItemById(itemOfRayCount(params.ambientRays));
@@ -185,19 +185,19 @@ void OrvikLightPanel::enableOcclusionControls(bool on) {
                                static_cast<vqControl*>(occlusionRaysMenu_.get()),
                                static_cast<vqControl*>(occlusionDistanceSlider_.get()),
                                static_cast<vqControl*>(occlusionDarknessSlider_.get())})
-        enableControl(*control, on);
+        enableLightControl(*control, on);
 }
 
 void OrvikLightPanel::enableShadowSliders(bool on) {
-    enableControl(*darknessSlider_, on);
-    enableControl(*softnessSlider_, on);
+    enableLightControl(*darknessSlider_, on);
+    enableLightControl(*softnessSlider_, on);
 }
 
 void OrvikLightPanel::updateLightLabels() {
     SceneX* scene = documentScene();
     const int count = scene ? scene->getMemberCount(kMemberTypeLight) : 0;
     for (int i = 0; i < count; ++i) {
-        const LightX* light = documentLight(scene, i);
+        const LightX* light = documentLightAt(scene, i);
         if (!light) continue;
         const bool on = light->isVisibleInTree();
         const bool shadows = light->castsShadows();
@@ -212,7 +212,7 @@ void OrvikLightPanel::updateLightLabels() {
 }
 
 void OrvikLightPanel::selectLight(int index) {
-    LightX* light = documentLight(documentScene(), index);
+    LightX* light = documentLightAt(documentScene(), index);
     if (!light) return;
     currentIndex_ = index;
     lightList_->selectItemById(kLightEntryBase + index);
@@ -221,9 +221,9 @@ void OrvikLightPanel::selectLight(int index) {
     viewer_->setDraggable(!ambient);
     // The ambient light casts no shadow: the All Lights shadow boxes have nothing to say for it.
     if (ambient) disableShadowsBox_->uncheck();
-    enableControl(*disableShadowsBox_, !ambient);
-    enableControl(*transparentBox_, !ambient);
-    checkBox(*onBox_, light->isVisibleInTree());
+    enableLightControl(*disableShadowsBox_, !ambient);
+    enableLightControl(*transparentBox_, !ambient);
+    checkLightBox(*onBox_, light->isVisibleInTree());
     showLight(light);
 }
 
@@ -239,7 +239,7 @@ void OrvikLightPanel::showLight(LightX* light) {
         enableShadowSliders(false);
     } else {
         shadowsBox_->enable();
-        checkBox(*shadowsBox_, light->castsShadows());
+        checkLightBox(*shadowsBox_, light->castsShadows());
         enableShadowSliders(light->castsShadows());
     }
     viewer_->requestRedraw();
@@ -247,7 +247,7 @@ void OrvikLightPanel::showLight(LightX* light) {
 
 void OrvikLightPanel::showLightValues(const LightX& light) {
     const float* color = light.getColor();
-    vqColor shown(colorChannel(color[0]), colorChannel(color[1]), colorChannel(color[2]),
+    vqColor shown(lightColorChannel(color[0]), lightColorChannel(color[1]), lightColorChannel(color[2]),
                   vqColor::kRGB);
     colorControl_->setColor(shown);
     showSliderValue(*intensitySlider_, light.getIntensity() * 100.0);

@@ -31,37 +31,35 @@
 
 namespace {
 
-using Panel = OrvikLightPanel;
+constexpr int kLightOcclusionOffSetting = 1;
 
-constexpr int kOcclusionOffSetting = 1;
-
-bool isSliderId(int id) {
-    return id == Panel::kIntensityId || id == Panel::kDarknessId || id == Panel::kSoftnessId ||
-           id == Panel::kOcclusionDistanceId || id == Panel::kOcclusionDarknessId;
+bool isLightSliderId(int id) {
+    return id == OrvikLightPanel::kIntensityId || id == OrvikLightPanel::kDarknessId || id == OrvikLightPanel::kSoftnessId ||
+           id == OrvikLightPanel::kOcclusionDistanceId || id == OrvikLightPanel::kOcclusionDarknessId;
 }
 
-bool isPerLightId(int id) {
+bool isPerLightCommand(int id) {
     switch (id) {
-        case Panel::kOnId:
-        case Panel::kColorId:
-        case Panel::kDropperId:
-        case Panel::kIntensityId:
-        case Panel::kShadowsId:
-        case Panel::kDarknessId:
-        case Panel::kSoftnessId:
+        case OrvikLightPanel::kOnId:
+        case OrvikLightPanel::kColorId:
+        case OrvikLightPanel::kDropperId:
+        case OrvikLightPanel::kIntensityId:
+        case OrvikLightPanel::kShadowsId:
+        case OrvikLightPanel::kDarknessId:
+        case OrvikLightPanel::kSoftnessId:
             return true;
         default:
             return false;
     }
 }
 
-bool isShadowId(int id) {
-    return id == Panel::kShadowsId || id == Panel::kDarknessId || id == Panel::kSoftnessId;
+bool isLightShadowId(int id) {
+    return id == OrvikLightPanel::kShadowsId || id == OrvikLightPanel::kDarknessId || id == OrvikLightPanel::kSoftnessId;
 }
 
 // A slider's value held to its range: a typed number outside it would put the handle off the
 // track and the light outside what the slider offers. Not a number: none.
-bool sliderValue(const vqSlider& slider, double& value) {
+bool lightSliderValue(const vqSlider& slider, double& value) {
     value = slider.getValue();
     if (!std::isfinite(value)) return false;
     value = std::clamp(value, std::min(slider.getMinimum(), slider.getMaximum()),
@@ -69,7 +67,7 @@ bool sliderValue(const vqSlider& slider, double& value) {
     return true;
 }
 
-float colorFraction(uint16_t channel) {
+float lightColorFraction(uint16_t channel) {
     return float(channel) / 65535.0f;
 }
 
@@ -78,7 +76,7 @@ float colorFraction(uint16_t channel) {
 bool OrvikLightPanel::onControlChange(vqControl& control, const vqControlChange& change) {
     const int id = change.id;
     if (id == kSwatchId) return true;
-    if (isSliderId(id)) {
+    if (isLightSliderId(id)) {
         const double* value = change.get<double>();
         if (!value) return true;
         // A field's text read as no number: the slider shows the setting again, nothing is
@@ -122,7 +120,7 @@ bool OrvikLightPanel::onCommand(vqEvent& event) {
         default:
             break;
     }
-    if (isPerLightId(event.id)) runLightCommand(event.id, value);
+    if (isPerLightCommand(event.id)) runLightCommand(event.id, value);
     else runRenderSettingCommand(event.id, value);
     return false;
 }
@@ -145,9 +143,9 @@ void OrvikLightPanel::runLightCommand(int id, int value) {
     if (!light) return;
     // The ambient light casts no shadow: its shadow controls are disabled, and a command sent
     // to them all the same changes nothing.
-    if (isShadowId(id) && std::string(light->getName()) == kAmbientName) return;
+    if (isLightShadowId(id) && std::string(light->getName()) == kAmbientName) return;
     // A slider's press takes the undo step of its whole drag; its values follow.
-    if (isSliderId(id) && value == kBeforeChange) {
+    if (isLightSliderId(id) && value == kBeforeChange) {
         recordLightUndo(*light);
         return;
     }
@@ -165,17 +163,17 @@ void OrvikLightPanel::runLightCommand(int id, int value) {
             takeLightColor(*light);
             break;
         case kIntensityId:
-            if (sliderValue(*intensitySlider_, amount)) light->setIntensity(amount / 100.0);
+            if (lightSliderValue(*intensitySlider_, amount)) light->setIntensity(amount / 100.0);
             break;
         case kShadowsId:
             recordLightUndo(*light);
             light->setCastsShadows(shadowsBox_->isChecked());
             break;
         case kDarknessId:
-            if (sliderValue(*darknessSlider_, amount)) light->setShadowDarkness(amount / 100.0);
+            if (lightSliderValue(*darknessSlider_, amount)) light->setShadowDarkness(amount / 100.0);
             break;
         case kSoftnessId:
-            if (sliderValue(*softnessSlider_, amount)) light->setShadowSoftness(int(amount));
+            if (lightSliderValue(*softnessSlider_, amount)) light->setShadowSoftness(int(amount));
             break;
         default:
             return;
@@ -186,8 +184,8 @@ void OrvikLightPanel::runLightCommand(int id, int value) {
 // The colour the control holds (the dropper writes its pick there first), opaque.
 void OrvikLightPanel::takeLightColor(LightX& light) {
     const vqColor& color = *colorControl_->getColor();
-    const float rgba[4] = {colorFraction(color.getRed()), colorFraction(color.getGreen()),
-                           colorFraction(color.getBlue()), 1.0f};
+    const float rgba[4] = {lightColorFraction(color.getRed()), lightColorFraction(color.getGreen()),
+                           lightColorFraction(color.getBlue()), 1.0f};
     light.setColor(rgba);
 }
 
@@ -230,16 +228,16 @@ void OrvikLightPanel::runRenderSettingCommand(int id, int value) {
         case kOcclusionQualityId:
             params.ambientOcclusion = occlusionBox_->isChecked()
                                           ? occlusionQualityMenu_->getSelectedValue()
-                                          : kOcclusionOffSetting;
+                                          : kLightOcclusionOffSetting;
             break;
         case kOcclusionRaysId:
             params.ambientRays = rayCountOfItem(value);
             break;
         case kOcclusionDistanceId:
-            if (sliderValue(*occlusionDistanceSlider_, amount)) params.ambientDistance = amount;
+            if (lightSliderValue(*occlusionDistanceSlider_, amount)) params.ambientDistance = amount;
             break;
         case kOcclusionDarknessId:
-            if (sliderValue(*occlusionDarknessSlider_, amount))
+            if (lightSliderValue(*occlusionDarknessSlider_, amount))
                 params.ambientDarkness = amount * 0.01;
             break;
         default:

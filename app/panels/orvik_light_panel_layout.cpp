@@ -30,23 +30,23 @@ const char* lightPanelString(int id, const char* fallback) {
 constexpr int kLightCommandsTitleString = 219;
 constexpr int kSaveLightToBinString = 220;
 // The ray menus start at "16 rays".
-constexpr int kStartingRayItem = 3;
+constexpr int kStartingLightRayItem = 3;
 
 struct LightRayItem {
     const char* text;
     int value;
 };
-constexpr LightRayItem kRayItems[] = {{"1 ray", 1},    {"4 rays", 2},   {"16 rays", 3},
+constexpr LightRayItem kLightRayItems[] = {{"1 ray", 1},    {"4 rays", 2},   {"16 rays", 3},
                                       {"36 rays", 4},  {"64 rays", 5},  {"144 rays", 6},
                                       {"256 rays", 7}};
 
-void addRayItems(vqMenu& menu) {
-    for (const LightRayItem& item : kRayItems)
+void addLightRayItems(vqMenu& menu) {
+    for (const LightRayItem& item : kLightRayItems)
         menu.addItem(item.text, item.value);
-    menu.selectItemById(kStartingRayItem);
+    menu.selectItemById(kStartingLightRayItem);
 }
 
-void setTexts(vqWindow& window, const char* toolTip, const char* help) {
+void setLightControlTexts(vqWindow& window, const char* toolTip, const char* help) {
     if (toolTip) window.setToolTip(toolTip, true);
     if (help) window.setHelpText(help, true);
 }
@@ -81,7 +81,7 @@ const char* const OrvikLightPanel::kDescription =
 
 void OrvikLightPanel::createLightControls() {
     lightList_ = std::make_unique<vqMenu>(lightPanelPlace(11, 5, 140, 17), this, kLightListId);
-    setTexts(*lightList_, "Choose a light to edit.",
+    setLightControlTexts(*lightList_, "Choose a light to edit.",
              "The bullet shows the selected light.\r\rIf the Light is in Italics the light is\r"
              "turned off.\r\rIf the Light is in Bold the light casts\rshadows.");
     commandsMenu_ = std::make_unique<vqMenu>(lightPanelPlace(186, 5, 140, 17), this, kCommandsId);
@@ -90,10 +90,10 @@ void OrvikLightPanel::createLightControls() {
     commandsMenu_->addItem(lightPanelString(kSaveLightToBinString, "Save Light To Bin"),
                            kSaveToBinItem);
     commandsMenu_->selectIndex(0);
-    setTexts(*commandsMenu_, "Commands which act on lights.", nullptr);
+    setLightControlTexts(*commandsMenu_, "Commands which act on lights.", nullptr);
     // The preview swatch control (id 3, at 221, 30, 60 x 60) is the swatch control's to show.
     onBox_ = makeLightBox(this, kOnId, "Turn On This Light", 27, 30, 130);
-    setTexts(*onBox_, "Turns the selected light on or off.", nullptr);
+    setLightControlTexts(*onBox_, "Turns the selected light on or off.", nullptr);
 
     const char* colorTip = "Sets the color of the selected light.";
     const char* colorHelp =
@@ -101,30 +101,30 @@ void OrvikLightPanel::createLightControls() {
         "a color\rwhen tinting your lights.";
     colorCaption_ = std::make_unique<vqCaption>(lightPanelPlace(27, 60, 35, 17), this,
                                                 vqCaptionOptions{.text = "Color"});
-    setTexts(*colorCaption_, colorTip, colorHelp);
+    setLightControlTexts(*colorCaption_, colorTip, colorHelp);
     colorControl_ = std::make_unique<vqColorControl>(lightPanelPlace(62, 57, 26, 20), this, "",
                                                      kColorId, vqColor(10));
-    setTexts(*colorControl_, colorTip, colorHelp);
+    setLightControlTexts(*colorControl_, colorTip, colorHelp);
     dropper_ = std::make_unique<vqDropper>(lightPanelPlace(92, 57, 20, 20), this, kDropperId,
                                            colorControl_.get());
-    setTexts(*dropper_, "Choose a light's color from any pixel on\rthe screen.", nullptr);
+    setLightControlTexts(*dropper_, "Choose a light's color from any pixel on\rthe screen.", nullptr);
 
     intensitySlider_ = makeLightSlider(this, kIntensityId, "Light Intensity", 26, 92, 28, 0, 100,
                                        100, true);
-    setTexts(*intensitySlider_, "Sets how bright the light is.",
+    setLightControlTexts(*intensitySlider_, "Sets how bright the light is.",
              "If you choose a dark color, an intensity of\r100 will still be dark.\r\rIf using "
              "many lights you should reduce the\rintensity of them all or else you'll get hot\r"
              "spots on your objects.");
     shadowsBox_ = makeLightBox(this, kShadowsId, "Shadow Casting", 196, 97, 100);
-    setTexts(*shadowsBox_, "Turns shadow casting on or off.", nullptr);
+    setLightControlTexts(*shadowsBox_, "Turns shadow casting on or off.", nullptr);
     darknessSlider_ = makeLightSlider(this, kDarknessId, "Shadow Darkness", 206, 120, 24, 0, 100,
                                       70, false);
-    setTexts(*darknessSlider_, "Sets how dark a shadow appears in the\rfinal rendering.",
+    setLightControlTexts(*darknessSlider_, "Sets how dark a shadow appears in the\rfinal rendering.",
              "A darkness value of 0 creates no shadow.\r\rA darkness value of 100 is always too "
              "dark.");
     softnessSlider_ = makeLightSlider(this, kSoftnessId, "Shadow Softness", 206, 144, 24, 1, 20, 8,
                                       false);
-    setTexts(*softnessSlider_, "Makes the edges of a shadow fuzzy.",
+    setLightControlTexts(*softnessSlider_, "Makes the edges of a shadow fuzzy.",
              "Be careful, this setting can really increase\rrendering time.");
     // The patch behind the shadow controls: siblings made later are drawn under the earlier ones.
     shadowFill_ = std::make_unique<vqFill>(lightPanelPlace(202, 105, 160, 75), this,
@@ -135,28 +135,28 @@ void OrvikLightPanel::createAllLightsControls() {
     allLightsCaption_ = std::make_unique<vqCaption>(lightPanelPlace(196, 185, 148, 17), this,
                                                     vqCaptionOptions{.text = "All Lights"});
     disableShadowsBox_ = makeLightBox(this, kDisableShadowsId, "Disable All Shadows", 196, 202, 148);
-    setTexts(*disableShadowsBox_, "Lets you turn off all shadows.",
+    setLightControlTexts(*disableShadowsBox_, "Lets you turn off all shadows.",
              "Useful when diagnosing rendering problems.");
     transparentBox_ = makeLightBox(this, kTransparentShadowsId, "Transparent Shadows", 196, 224,
                                    148);
-    setTexts(*transparentBox_,
+    setLightControlTexts(*transparentBox_,
              "Lights will use the transparency of the materials when casting shadows.",
              "This can be much slower than normal shadow rendering, but can offer more accurate "
              "shadows for\robjects with transparency.");
     rayTraceBox_ = makeLightBox(this, kRayTraceId, "Ray Trace Shadows", 196, 246, 148);
-    setTexts(*rayTraceBox_, "Use ray tracing to calculate shadows.\rOtherwise shadow maps will be used.",
+    setLightControlTexts(*rayTraceBox_, "Use ray tracing to calculate shadows.\rOtherwise shadow maps will be used.",
              "This can be slower than shadow maps,\rbut can offer more accurate shadows,\rand can "
              "cast true penumbras.");
     shadowRaysMenu_ =
         std::make_unique<vqMenu>(lightPanelPlace(216, 263, 95, 17), this, kShadowRaysId);
-    addRayItems(*shadowRaysMenu_);
-    setTexts(*shadowRaysMenu_,
+    addLightRayItems(*shadowRaysMenu_);
+    setLightControlTexts(*shadowRaysMenu_,
              "Set the number of rays to cast\rwhen calculating ray traced shadows.\rMore rays "
              "makes shadows smoother but adds rendering time.",
              nullptr);
 
     occlusionBox_ = makeLightBox(this, kOcclusionId, "Ambient Occlusion", 196, 287, 148);
-    setTexts(*occlusionBox_,
+    setLightControlTexts(*occlusionBox_,
              "Automatically darkens corners and places where objects are close to other "
              "objects. Adds realism but increases rendering time.",
              nullptr);
@@ -165,23 +165,23 @@ void OrvikLightPanel::createAllLightsControls() {
     occlusionQualityMenu_->addItem("Faster", 2);
     occlusionQualityMenu_->addItem("More Accurate", 3);
     occlusionQualityMenu_->selectIndex(0);
-    setTexts(*occlusionQualityMenu_, "'Faster' is sampled per vertex.\r'More Accurate' is sampled "
+    setLightControlTexts(*occlusionQualityMenu_, "'Faster' is sampled per vertex.\r'More Accurate' is sampled "
              "per pixel.", "");
     occlusionRaysMenu_ =
         std::make_unique<vqMenu>(lightPanelPlace(216, 324, 95, 17), this, kOcclusionRaysId);
-    addRayItems(*occlusionRaysMenu_);
-    setTexts(*occlusionRaysMenu_,
+    addLightRayItems(*occlusionRaysMenu_);
+    setLightControlTexts(*occlusionRaysMenu_,
              "Set the number of rays to cast\rwhen calculating ambient occlusion.\rMore rays give "
              "a smoother result but\rincreases rendering time.",
              nullptr);
     occlusionDistanceSlider_ = makeLightSlider(this, kOcclusionDistanceId, "Ambient Distance", 206,
                                                346, 24, 1, 500, 20, false);
     occlusionDistanceSlider_->setKneeScale(true, 100);
-    setTexts(*occlusionDistanceSlider_, "Objects within this distance will cause darkening.",
+    setLightControlTexts(*occlusionDistanceSlider_, "Objects within this distance will cause darkening.",
              nullptr);
     occlusionDarknessSlider_ = makeLightSlider(this, kOcclusionDarknessId, "Ambient Darkness",
                                                206, 370, 24, 0, 100, 80, false);
-    setTexts(*occlusionDarknessSlider_, "Sets how much a surface gets darkened.", nullptr);
+    setLightControlTexts(*occlusionDarknessSlider_, "Sets how much a surface gets darkened.", nullptr);
 }
 
 void OrvikLightPanel::createViewer() {
@@ -190,7 +190,7 @@ void OrvikLightPanel::createViewer() {
     viewer_ = std::make_unique<OrvikLightingViewer>(place, this, scenes_);
     if (viewer_->isHidden()) viewer_->show();
     viewer_->setRect(place);
-    setTexts(*viewer_, "Drag to set the direction of the selected light.",
+    setLightControlTexts(*viewer_, "Drag to set the direction of the selected light.",
              "The view of the sphere matches the view of\rthe Main Camera.\r\rThe selected light "
              "is shown with a red box\raround its arrow.");
     viewer_->setupCamera();

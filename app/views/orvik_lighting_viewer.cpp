@@ -45,7 +45,7 @@ ViewportRect lightingViewport(int width, int height) {
     return viewport;
 }
 
-double clientAspect(int width, int height) {
+double lightingClientAspect(int width, int height) {
     return height == 0 ? 1.0 : double(width) / height;
 }
 
@@ -89,7 +89,7 @@ void OrvikLightingViewer::setupCamera() {
     getClientRect(client);
     const int width = client.width(), height = client.height();
     Camera* camera = lightingCamera();
-    if (camera) camera->setAspect(clientAspect(width, height));
+    if (camera) camera->setAspect(lightingClientAspect(width, height));
     tool_ = std::make_unique<LightDirectionTool>(camera, lightingViewport(width, height));
     if (isDocumentLight(kept)) tool_->setLight(kept);
 }
@@ -141,7 +141,7 @@ bool OrvikLightingViewer::draw(vqEvent&) {
     platform::gl::ScopedCurrent keep;
     if (!platform::gl::makeCurrent(pair.deviceContext, pair.renderingContext)) return true;
     glViewport(0, 0, width, height);
-    camera->setAspect(clientAspect(width, height));
+    camera->setAspect(lightingClientAspect(width, height));
     matchMainCamera();
     ViewRenderParams params;
     render_setups::setupLightingViewerParams(params, width, height);

@@ -26,12 +26,12 @@ constexpr float kArrowGrey = 0.5f;
 // The display colour of the primary selection.
 constexpr int kSelectionDisplayColor = 3;
 
-Light* sceneLight(Scene& scene, int index) {
+Light* previewSceneLight(Scene& scene, int index) {
     return dynamic_cast<Light*>(scene.getMember(kMemberTypeLight, index));
 }
 
 // The light's frame without its place: a directional light shines from its +z axis.
-void multiplyLightTurn(Light& light) {
+void multiplyPreviewLightTurn(Light& light) {
     Matrix4 turn = light.getWorldMatrix();
     turn[12] = turn[13] = turn[14] = 0.0;
     glMultMatrixd(turn.m.data());
@@ -45,7 +45,7 @@ void setUpPreviewLight(Light& light, int index) {
     const float k = float(light.getIntensity());
     const GLfloat colour[4] = {k * c[0], k * c[1], k * c[2], 1};
     glPushMatrix();
-    multiplyLightTurn(light);
+    multiplyPreviewLightTurn(light);
     glLightfv(glLight, GL_POSITION, fromZ);
     glPopMatrix();
     glLightf(glLight, GL_SPOT_CUTOFF, 180.0f);
@@ -62,7 +62,7 @@ ColorF setUpPreviewLights(Scene& scene) {
     ColorF ambient{0, 0, 0, 0};
     const int count = scene.getMemberCount(kMemberTypeLight);
     for (int i = 0; i < count; ++i) {
-        Light* light = sceneLight(scene, i);
+        Light* light = previewSceneLight(scene, i);
         if (!light || !light->isVisibleInTree()) continue;
         if (light->getLightType() == ShadingLight::kAmbient) {
             const float* c = light->getColor();
@@ -75,14 +75,14 @@ ColorF setUpPreviewLights(Scene& scene) {
     return ambient;
 }
 
-void sphereVertex(double theta, double phi) {
+void previewSphereVertex(double theta, double phi) {
     const double x = std::sin(theta) * std::cos(phi), y = std::cos(theta),
                  z = std::sin(theta) * std::sin(phi);
     glNormal3d(x, y, z);
     glVertex3d(kSphereRadius * x, kSphereRadius * y, kSphereRadius * z);
 }
 
-void drawSphere(const ColorF& ambient) {
+void drawPreviewSphere(const ColorF& ambient) {
     const GLfloat ambientMaterial[4] = {kSphereGrey * ambient[0], kSphereGrey * ambient[1],
                                         kSphereGrey * ambient[2], 1};
     const GLfloat diffuse[4] = {kSphereGrey, kSphereGrey, kSphereGrey, 1};
@@ -100,15 +100,15 @@ void drawSphere(const ColorF& ambient) {
             const double phi = 2 * pi * segment / kSphereSegments;
             // Counter-clockwise seen from outside: the two-sided lighting takes the outside as
             // the front.
-            sphereVertex(bottom, phi);
-            sphereVertex(top, phi);
+            previewSphereVertex(bottom, phi);
+            previewSphereVertex(top, phi);
         }
         glEnd();
     }
 }
 
 // Along the light's z axis, from outside the sphere to its tip near the surface.
-void drawArrow() {
+void drawPreviewArrow() {
     glBegin(GL_LINES);
     glVertex3d(0, 0, kArrowTail);
     glVertex3d(0, 0, kArrowTip);
@@ -122,7 +122,7 @@ void drawArrow() {
     glEnd();
 }
 
-void drawSelectionBox(const ColorF& colour) {
+void drawPreviewSelectionBox(const ColorF& colour) {
     glColor3f(colour[0], colour[1], colour[2]);
     const double w = kSelectionBoxHalfWidth;
     const double z0 = kArrowTip - 0.05, z1 = kArrowTail + 0.05;
@@ -143,19 +143,19 @@ void drawSelectionBox(const ColorF& colour) {
     glEnd();
 }
 
-void drawArrows(Scene& scene, const ViewRenderParams& params, const Light* selected) {
+void drawPreviewArrows(Scene& scene, const ViewRenderParams& params, const Light* selected) {
     glDisable(GL_LIGHTING);
     glLineWidth(1.5f);
     const int count = scene.getMemberCount(kMemberTypeLight);
     for (int i = 0; i < count; ++i) {
-        Light* light = sceneLight(scene, i);
+        Light* light = previewSceneLight(scene, i);
         if (!light || !light->isVisibleInTree() || !isPreviewDirectionalLight(*light, i)) continue;
         glPushMatrix();
-        multiplyLightTurn(*light);
+        multiplyPreviewLightTurn(*light);
         const float grey = light == selected ? 1.0f : kArrowGrey;
         glColor3f(grey, grey, grey);
-        drawArrow();
-        if (light == selected) drawSelectionBox(params.displayColors[kSelectionDisplayColor]);
+        drawPreviewArrow();
+        if (light == selected) drawPreviewSelectionBox(params.displayColors[kSelectionDisplayColor]);
         glPopMatrix();
     }
     glLineWidth(1.0f);
@@ -182,8 +182,8 @@ int drawLightingPreview(Scene* scene, ViewRenderParams& params, Camera& camera,
         glEnable(GL_DEPTH_TEST);
         glPushMatrix();
         const ColorF ambient = setUpPreviewLights(*scene);
-        drawSphere(ambient);
-        drawArrows(*scene, params, selected);
+        drawPreviewSphere(ambient);
+        drawPreviewArrows(*scene, params, selected);
         glPopMatrix();
     }
     glPopAttrib();
