@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,11 +27,15 @@
 #include "document/scene_manager.h"
 #include "document/swatch_style.h"
 #include "document/undo_snapshots.h"
+#include "managers/manager_set.h"
+#include "managers/orvik_light_manager.h"
+#include "managers/swatch_list.h"
 #include "objects/cameras/light.h"
 #include "platform/gl/gl_context.h"
 #include "platform/gl/gl_display.h"
 #include "render/scene_renderer.h"
 #include "tests/document/document_test_classes.h"
+#include "tests/support/test_folders.h"
 #include "tests/support/user_messages_recorder.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/controls/vq_checkbox.h"
@@ -509,6 +514,53 @@ TEST_F(OrvikLightPanelTest, TheAllLightsSettingsAreTheRenderersAndTheLightsReadT
     EXPECT_EQ(read.numShadowRays, 144);
     EXPECT_TRUE(read.rayTraceShadows);
     EXPECT_TRUE(read.shadowsHaveTransparency);
+}
+
+// The scene manager's services answering the test's scene manager, which the light manager reads
+// its light bin from.
+class LightBinSceneServices : public SceneManagerServices {
+  public:
+    OrvikSceneManager* sceneManager() override { return manager; }
+    OrvikSceneManager* manager = nullptr;
+};
+
+TEST_F(OrvikLightPanelTest, SaveLightToBinListsACopyOfTheEditedLightAndWritesItsFile) {
+    TestFolders folders;
+    scenes->prepareReservedScenes();
+    LightBinSceneServices sceneServices;
+    sceneServices.manager = scenes.get();
+    ScopedService<SceneManagerServices> installedScenes(sceneServices);
+    OrvikLightManager lights;
+    ManagerSet peers;
+    peers.lightManager = &lights;
+    lights.connectManagers(peers);
+    SwatchManagerLibraries libraries(
+        [&](SwatchKind kind) { return peers.swatchManager(kind); });
+    ScopedService<SwatchLibraryServices> installedLibraries(libraries);
+    Panel editor(vqRect(0, 0, Panel::kContentWidth, Panel::kContentHeight), parent, *scenes,
+                 &lights);
+
+    choose(*editor.getLightList(), Panel::kLightEntryBase + 2);
+    LightX& edited = *light(2);
+    edited.setIntensity(0.35);
+    const int undoBefore = undoCount();
+    choose(*editor.getCommandsMenu(), Panel::kSaveToBinItem);
+    ASSERT_EQ(lights.swatches().count(), 1);
+    auto* swatch = static_cast<OrvikLightStyle*>(lights.swatches().at(0));
+    LightX* copy = swatch->getLight();
+    ASSERT_NE(copy, nullptr);
+    // A copy in the light bin, placed in the first cell; the document's light is untouched.
+    EXPECT_NE(copy, &edited);
+    EXPECT_EQ(copy->getScene(), scenes->getLightBinScene());
+    EXPECT_DOUBLE_EQ(copy->getIntensity(), 0.35);
+    EXPECT_EQ(swatch->getBinRow(), 0);
+    EXPECT_EQ(swatch->getBinColumn(), 0);
+    EXPECT_EQ(undoCount(), undoBefore);
+    // The library's folder holds the swatch's file.
+    bool written = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folders.root()))
+        written = written || entry.path().filename().string().find(swatch->getName()) == 0;
+    EXPECT_TRUE(written) << "no file of the swatch " << swatch->getName();
 }
 
 TEST(OrvikLightPanelRays, ItemsAndCountsMapBothWays) {
