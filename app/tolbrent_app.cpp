@@ -187,11 +187,11 @@ void TolbrentApp::adoptObjectControls() {
     constexpr int kObjectControlsId = OrvikObjectPanel::kPanelId;
     vqPanel* holder = frameManager_->getPanelHolder(kObjectControlsId, true);
     if (!holder) return;
-    frameManager_->adoptPanel(
-        kObjectControlsId,
-        std::make_unique<OrvikObjectPanel>(vqRect(0, 0, OrvikObjectPanel::kDefaultWidth,
-                                                  OrvikObjectPanel::kDefaultHeight),
-                                           holder, sceneManager_.get()));
+    auto panel = std::make_unique<OrvikObjectPanel>(
+        vqRect(0, 0, OrvikObjectPanel::kDefaultWidth, OrvikObjectPanel::kDefaultHeight), holder,
+        sceneManager_.get());
+    panel->setManagers({objectManager_.get(), trackManager_.get(), objectStyleManager_.get()});
+    frameManager_->adoptPanel(kObjectControlsId, std::move(panel));
 }
 
 // The Object List takes the place of the placeholder the frame manager made for its id.

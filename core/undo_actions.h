@@ -63,6 +63,15 @@ inline constexpr UndoAction kDeletePoints{"Delete Points", {ChangeKind::appearan
 inline constexpr UndoAction kSplitCurve{"Split Curve", {ChangeKind::appearance}};
 inline constexpr UndoAction kJoinPoints{"Join Points", {ChangeKind::appearance}};
 
+// ---- the Object Controls panel's settings of the selected objects, their styles and faces
+inline constexpr UndoAction kShading{"Shading", {ChangeKind::appearance}};
+inline constexpr UndoAction kMeshing{"Meshing", {ChangeKind::appearance}};
+inline constexpr UndoAction kExtrudeBevel{"Extrude and Bevel", {ChangeKind::appearance}};
+inline constexpr UndoAction kLatheSettings{"Lathe Settings", {ChangeKind::appearance}};
+inline constexpr UndoAction kPrimitiveSettings{"Primitive Settings", {ChangeKind::appearance}};
+inline constexpr UndoAction kLayerCycling{"Layer Cycling", {ChangeKind::appearance}};
+inline constexpr UndoAction kFlagSettings{"Flag Settings", {ChangeKind::appearance}};
+
 // ---- lights and cameras (their settings are what they look like; a view also places them)
 inline constexpr UndoAction kApplyLight{"Apply Light", {ChangeKind::appearance}};
 inline constexpr UndoAction kApplyLightingStyle{"Apply Lighting Style",
