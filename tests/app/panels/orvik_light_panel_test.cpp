@@ -299,7 +299,7 @@ TEST_F(OrvikLightPanelTest, TheListLabelsEachLightWithItsState) {
     light(1)->setVisible(true);
     panel->refresh(0);
     const auto label = [&](int index) {
-        char text[256] = {};
+        char text[vqMenu::kMaxItemText + 1] = {};
         panel->getLightList()->getTextByValue(Panel::kLightEntryBase + index, text);
         return std::string(text);
     };
