@@ -42,6 +42,7 @@
 #include "toolkit/controls/vq_color_control.h"
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/controls/vq_slider.h"
+#include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_event.h"
 
 namespace orvik_light_panel_test {
@@ -115,6 +116,7 @@ class OrvikLightPanelTest : public tktest::ControlHostTest {
         subscription.reset();
         panel.reset();
         scenes.reset();
+        freePictureCache();  // the dropper's pictures
         gl::makeCurrent(nullptr, nullptr);
         installed_.reset();
         ControlHostTest::TearDown();
