@@ -95,6 +95,7 @@ bool TolbrentApp::runWorkspace() {
     adoptObjectControls();
     adoptObjectList();
     adoptMaterialEditor();
+    adoptLightEditor();
     if (SceneX* document = documentScene())
         renderWindows_->renameProjectInTitles("", document->getSceneName());
     // Refreshing the tracks, panels and views after the document change comes with the panels.

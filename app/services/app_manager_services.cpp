@@ -1,7 +1,19 @@
 #include "app/services/app_manager_services.h"
 
+#include "app/panels/orvik_light_panel.h"
 #include "app/panels/orvik_material_panel.h"
 #include "app/shell/frame_manager.h"
+
+namespace {
+
+// The frame manager's panel of that class, when it has one.
+template <typename Panel>
+Panel* panelOf(const AppManagers& managers) {
+    OrvikFrameManager* frames = managers.frameManager;
+    return frames ? dynamic_cast<Panel*>(frames->getPanel(Panel::kPanelId)) : nullptr;
+}
+
+}  // namespace
 
 bool AppManagerServices::hasPanel(PanelId panel) {
     OrvikFrameManager* frames = managers_.frameManager;
@@ -12,18 +24,21 @@ void AppManagerServices::showPanel(PanelId panel) {
     if (OrvikFrameManager* frames = managers_.frameManager) frames->showPanel(int(panel));
 }
 
-OrvikMaterialPanel* AppManagerServices::materialEditor() const {
-    OrvikFrameManager* frames = managers_.frameManager;
-    return frames ? dynamic_cast<OrvikMaterialPanel*>(
-                        frames->getPanel(OrvikMaterialPanel::kPanelId))
-                  : nullptr;
-}
-
 OrvikMaterialStyle* AppManagerServices::editedMaterialSwatch() {
-    OrvikMaterialPanel* editor = materialEditor();
+    OrvikMaterialPanel* editor = panelOf<OrvikMaterialPanel>(managers_);
     return editor ? editor->editedSwatch() : nullptr;
 }
 
 void AppManagerServices::setEditedMaterialSwatch(OrvikMaterialStyle* swatch) {
-    if (OrvikMaterialPanel* editor = materialEditor()) editor->setEditedSwatch(swatch);
+    if (OrvikMaterialPanel* editor = panelOf<OrvikMaterialPanel>(managers_)) editor->setEditedSwatch(swatch);
+}
+
+OrvikLightStyle* AppManagerServices::editedLightSwatch() {
+    OrvikLightPanel* editor = panelOf<OrvikLightPanel>(managers_);
+    return editor ? editor->getPreviewSwatch() : nullptr;
+}
+
+SwatchControlView* AppManagerServices::lightEditorSwatchControl() {
+    OrvikLightPanel* editor = panelOf<OrvikLightPanel>(managers_);
+    return editor ? editor->getSwatchControl() : nullptr;
 }

@@ -7,8 +7,6 @@
 #include "app/services/app_managers.h"
 #include "managers/manager_services.h"
 
-class OrvikMaterialPanel;
-
 class AppManagerServices : public ManagerServices {
   public:
     explicit AppManagerServices(const AppManagers& managers) : managers_(managers) {}
@@ -18,9 +16,10 @@ class AppManagerServices : public ManagerServices {
     // The Material Editor's swatch, and the editor taking one (nothing without the editor).
     OrvikMaterialStyle* editedMaterialSwatch() override;
     void setEditedMaterialSwatch(OrvikMaterialStyle* swatch) override;
+    // The Light Editor's preview swatch and swatch control; null without the editor.
+    OrvikLightStyle* editedLightSwatch() override;
+    SwatchControlView* lightEditorSwatchControl() override;
 
   private:
-    OrvikMaterialPanel* materialEditor() const;
-
     const AppManagers& managers_;
 };
