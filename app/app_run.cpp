@@ -97,6 +97,7 @@ bool TolbrentApp::runWorkspace() {
     adoptSwatchPanels();
     adoptMaterialDocks();
     adoptMaterialEditor();
+    adoptLightEditor();
     if (SceneX* document = documentScene())
         renderWindows_->renameProjectInTitles("", document->getSceneName());
     // Refreshing the tracks, panels and views after the document change comes with the panels.

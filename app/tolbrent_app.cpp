@@ -6,6 +6,7 @@
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/panel_refreshes.h"
 #include "app/panels/orvik_3d_panel.h"
+#include "app/panels/orvik_light_panel.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
 #include "app/panels/orvik_material_panel.h"
 #include "app/panels/orvik_object_editor_panel.h"
@@ -265,6 +266,17 @@ void TolbrentApp::adoptObjectDrawing() {
     if (!holder) return;
     frameManager_->adoptPanel(kObjectDrawingPanelId,
                               std::make_unique<OrvikObjectEditorPanel>(holder, *sceneManager_));
+}
+
+void TolbrentApp::adoptLightEditor() {
+    using Panel = OrvikLightPanel;
+    vqPanel* holder = frameManager_->getPanelHolder(Panel::kPanelId, true);
+    if (!holder) return;
+    auto panel = std::make_unique<Panel>(vqRect(0, 0, Panel::kContentWidth, Panel::kContentHeight),
+                                         holder, *sceneManager_, lightManager_.get());
+    panel->setContentWidth(Panel::kContentWidth, false);
+    panel->setContentHeight(Panel::kContentHeight, false);
+    frameManager_->adoptPanel(Panel::kPanelId, std::move(panel));
 }
 
 // The built-in scene comes before anything that builds a scene from it: the preview scenes and

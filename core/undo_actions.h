@@ -81,6 +81,10 @@ inline constexpr UndoAction kApplyLightingStyle{"Apply Lighting Style",
 inline constexpr UndoAction kCameraView{"Camera View",
                                         {ChangeKind::appearance, ChangeKind::transform}};
 inline constexpr UndoAction kLens{"Lens", {ChangeKind::appearance}};
+// The Light Editor's edits of one light: its colour, intensity and shadows, and on or off.
+inline constexpr UndoAction kLightSettings{"Light Settings", {ChangeKind::appearance}};
+inline constexpr UndoAction kLightOnOff{"Light On/Off",
+                                        {ChangeKind::visibility, ChangeKind::appearance}};
 inline constexpr UndoAction kResetCamera{"Reset Camera", {ChangeKind::appearance}};
 
 // ---- the scene's animation settings (the Output panel's motion blur)

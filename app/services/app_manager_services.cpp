@@ -1,5 +1,6 @@
 #include "app/services/app_manager_services.h"
 
+#include "app/panels/orvik_light_panel.h"
 #include "app/panels/orvik_material_panel.h"
 #include "app/shell/frame_manager.h"
 #include "app/swatches/orvik_palette_panel.h"
@@ -7,17 +8,24 @@
 #include "objects/base/object.h"
 #include "objects/extrusion/object_x_style.h"
 
+namespace {
+
+// The frame manager's panel of that class, when it has one.
+template <typename Panel>
+Panel* panelOf(const AppManagers& managers) {
+    OrvikFrameManager* frames = managers.frameManager;
+    return frames ? dynamic_cast<Panel*>(frames->getPanel(Panel::kPanelId)) : nullptr;
+}
+
+}  // namespace
+
 bool AppManagerServices::hasPanel(PanelId panel) {
     OrvikFrameManager* frames = managers_.frameManager;
     return frames && frames->getPanel(int(panel)) != nullptr;
 }
 
 void AppManagerServices::setDockPartMaterial(int part, OrvikMaterialStyle* swatch) {
-    OrvikFrameManager* frames = managers_.frameManager;
-    auto* docks = frames ? dynamic_cast<OrvikPalettePanel*>(
-                               frames->getPanel(int(PanelId::materialDocks)))
-                         : nullptr;
-    if (docks) docks->setPartMaterial(part, swatch);
+    if (auto* docks = panelOf<OrvikPalettePanel>(managers_)) docks->setPartMaterial(part, swatch);
 }
 
 void AppManagerServices::showPanel(PanelId panel) {
@@ -38,18 +46,22 @@ int AppManagerServices::applyEditStatePartMaterial(int part, const NameRef& mate
     return 0;
 }
 
-OrvikMaterialPanel* AppManagerServices::materialEditor() const {
-    OrvikFrameManager* frames = managers_.frameManager;
-    return frames ? dynamic_cast<OrvikMaterialPanel*>(
-                        frames->getPanel(OrvikMaterialPanel::kPanelId))
-                  : nullptr;
-}
-
 OrvikMaterialStyle* AppManagerServices::editedMaterialSwatch() {
-    OrvikMaterialPanel* editor = materialEditor();
+    OrvikMaterialPanel* editor = panelOf<OrvikMaterialPanel>(managers_);
     return editor ? editor->editedSwatch() : nullptr;
 }
 
 void AppManagerServices::setEditedMaterialSwatch(OrvikMaterialStyle* swatch) {
-    if (OrvikMaterialPanel* editor = materialEditor()) editor->setEditedSwatch(swatch);
+    if (OrvikMaterialPanel* editor = panelOf<OrvikMaterialPanel>(managers_))
+        editor->setEditedSwatch(swatch);
+}
+
+OrvikLightStyle* AppManagerServices::editedLightSwatch() {
+    OrvikLightPanel* editor = panelOf<OrvikLightPanel>(managers_);
+    return editor ? editor->getPreviewSwatch() : nullptr;
+}
+
+SwatchControlView* AppManagerServices::lightEditorSwatchControl() {
+    OrvikLightPanel* editor = panelOf<OrvikLightPanel>(managers_);
+    return editor ? editor->getSwatchControl() : nullptr;
 }

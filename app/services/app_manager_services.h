@@ -11,8 +11,6 @@
 #include "app/services/app_managers.h"
 #include "managers/manager_services.h"
 
-class OrvikMaterialPanel;
-
 class AppManagerServices : public ManagerServices {
   public:
     explicit AppManagerServices(const AppManagers& managers) : managers_(managers) {}
@@ -23,6 +21,9 @@ class AppManagerServices : public ManagerServices {
     // The Material Editor's swatch, and the editor taking one (nothing without the editor).
     OrvikMaterialStyle* editedMaterialSwatch() override;
     void setEditedMaterialSwatch(OrvikMaterialStyle* swatch) override;
+    // The Light Editor's preview swatch and swatch control; null without the editor.
+    OrvikLightStyle* editedLightSwatch() override;
+    SwatchControlView* lightEditorSwatchControl() override;
 
     // ---- the Material Splits panel's editing state, until the panel holds it
     ObjectXStyle* shownPanelStyle(PanelId panel) override;
@@ -31,8 +32,6 @@ class AppManagerServices : public ManagerServices {
     int applyEditStatePartMaterial(int part, const NameRef& material) override;
 
   private:
-    OrvikMaterialPanel* materialEditor() const;
-
     const AppManagers& managers_;
     // The style the Material Splits panel shows: set only for the length of an edit (the edits
     // show the previous style, none, again when they end).

@@ -80,16 +80,9 @@ class AnimPosePageDisplayTest : public animpagedisplay::AnimPageDisplayTest {
             programtest::removedThenWritten(project, [&] { return gestures().keys({"ctrl+s"}); }));
     }
     void chooseCamera() {
-        const int popupsBefore = screen.shownPopups();
-        ASSERT_TRUE(clickAt(kPosePageParentingX, kPosePageParentingY));
-        ASSERT_TRUE(
-            programtest::programWaitFor([&] { return screen.shownPopups() > popupsBefore; }, 15000))
-            << "the Parenting menu did not open";
-        ASSERT_TRUE(displaytest::xdo({"sleep", "0.4"}));
-        ASSERT_TRUE(clickAt(kPosePageCameraItemX, kPosePageCameraItemY));
-        ASSERT_TRUE(programtest::programWaitFor(
-            [&] { return screen.shownPopups() <= popupsBefore; }, 15000))
-            << "the Parenting menu did not close";
+        ASSERT_TRUE(gestures().pickMenuItem(kPosePageParentingX, kPosePageParentingY,
+                                            kPosePageCameraItemX, kPosePageCameraItemY))
+            << "the Parenting menu";
     }
 };
 

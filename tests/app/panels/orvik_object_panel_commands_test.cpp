@@ -46,6 +46,7 @@
 #include "toolkit/controls/vq_picture_button.h"
 #include "toolkit/controls/vq_slider.h"
 #include "toolkit/dialogs/vq_alert.h"
+#include "toolkit/graphics/vq_picture.h"
 
 namespace orvik_object_panel_commands_test {
 
@@ -95,6 +96,7 @@ class OrvikObjectPanelCommandTest : public apptest::AppTest {
         setAnimatedProfileFrameCount(30);
         panel.reset();
         windows.reset();
+        freePictureCache();  // the panes' twirls and the field spinners' pictures
         AppTest::TearDown();
     }
 
