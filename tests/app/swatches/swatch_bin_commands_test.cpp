@@ -2,7 +2,8 @@
 // command leaves in the list (order, marks, cells) and on disk (swatch files and the index), for
 // each kind that offers it; the deletion question and its answers; Clear Bin with and without
 // Alt; swatches dropped on the bin moving the selection to its end; the lighting-style bin saving
-// the document's lights twice; the object-style bin saving the primary selection's style.
+// the document's lights twice; the object-style bin saving the primary selection's style; the
+// light bin applying its swatch to the Light Editor's light.
 
 #include <gtest/gtest.h>
 
@@ -339,6 +340,65 @@ TEST_F(SwatchBinCommandsTest, SelectAllUnusedMarksExactlyTheSwatchesNoObjectWear
         EXPECT_EQ(marks(), (std::vector<int>{1, 2, 0}));
         auto* style = static_cast<OrvikObjectStyle*>(list().at(0))->getStyleMember();
         EXPECT_TRUE(style->isPermanent()) << "a placed swatch's style is permanent again";
+    }
+}
+
+// Apply Swatch to Light: the selected light swatch's settings go to the light the Light Editor's
+// swatch holds, as one undo step; without an editor's swatch, with nothing selected, or with the
+// editor's swatch itself selected, nothing changes and no step is recorded.
+TEST_F(SwatchBinCommandsTest, ApplySwatchToLightGivesTheEditedLightTheSwatchsSettingsInOneStep) {
+    enum class Holder { editorsLight, none, theSelectedSwatch };
+    struct Case {
+        const char* what;
+        Holder holder;
+        bool select;
+        bool applies;
+    };
+    const Case cases[] = {
+        {"a selected swatch and the editor's light", Holder::editorsLight, true, true},
+        {"no editor's swatch", Holder::none, true, false},
+        {"nothing selected", Holder::editorsLight, false, false},
+        {"the editor's swatch selected", Holder::theSelectedSwatch, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OrvikSwatchBinPanel& panel = binOf(SwatchKind::light);
+        auto* red = static_cast<OrvikLightStyle*>(add(SwatchKind::light, "Red"));
+        const float redColour[4] = {0.9f, 0.1f, 0.1f, 1.0f};
+        red->getLight()->setColor(redColour);
+        SceneX& scene = document->scene();
+        ASSERT_GE(scene.getMemberCount(kMemberTypeLight), 2);
+        auto* edited = static_cast<LightX*>(scene.getMember(kMemberTypeLight, 1));
+        const std::string editedName = edited->getName();
+        const std::vector<float> before(edited->getColor(), edited->getColor() + 4);
+        // The editor's swatch names its light in the document: it goes before the document.
+        auto preview = std::make_unique<OrvikLightStyle>(&scene, *edited, 0);
+        document->panels.editedLight = c.holder == Holder::editorsLight        ? preview.get()
+                                       : c.holder == Holder::theSelectedSwatch ? red
+                                                                               : nullptr;
+        list().selectSwatch(c.select ? red : nullptr, false);
+        int undoBefore = 0, redo = 0;
+        getSceneUndoCounts(scene, undoBefore, redo);
+
+        panel.onMenuCommand(OrvikLightStylePanel::kApplySwatchToLight);
+        int undoAfter = 0;
+        getSceneUndoCounts(scene, undoAfter, redo);
+        const std::vector<float> after(edited->getColor(), edited->getColor() + 4);
+        EXPECT_EQ(edited->getName(), editedName);
+        if (c.applies) {
+            EXPECT_EQ(after, std::vector<float>(redColour, redColour + 4));
+            EXPECT_EQ(undoAfter, undoBefore + 1);
+            document->sceneManager.undo();
+            auto* restored = static_cast<LightX*>(scene.getMember(kMemberTypeLight, 1));
+            EXPECT_EQ(std::vector<float>(restored->getColor(), restored->getColor() + 4), before);
+        } else {
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(undoAfter, undoBefore);
+        }
+        document->panels.editedLight = nullptr;
+        preview.reset();
+        bin.reset();
+        document.emplace();
     }
 }
 
