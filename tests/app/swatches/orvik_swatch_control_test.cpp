@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -235,19 +236,15 @@ TEST_F(OrvikSwatchControlTest, ASwatchDeletedWhileItIsDraggedIsNotDroppedAndNoth
 TEST_F(OrvikSwatchControlTest, ARecordListedLaterWhereTheShownSwatchWasIsNotTakenForIt) {
     OrvikMaterialStyle* gold = document->material("Gold");
     OrvikSwatchControl& shown = cell(0, gold);
-    const void* goldAddress = gold;
-    gold->setMarkOne();
-    document->materials.removeSwatches(true, false);
-    // New records until one takes the freed address (the allocator hands freed blocks out again
-    // soon; one that keeps them from reuse, as the address checker's does, never does).
-    OrvikMaterialStyle* rust = nullptr;
-    for (int k = 0; k < 64 && !rust; ++k) {
-        const std::string name = "Rust " + std::to_string(k);
-        OrvikMaterialStyle* made = document->material(name.c_str());
-        if (static_cast<const void*>(made) == goldAddress) rust = made;
-    }
-    if (!rust) GTEST_SKIP() << "no new record took the freed address";
-    ASSERT_GE(document->materials.swatches().indexOf(rust), 0);
+    SwatchList& list = document->materials.swatches();
+    // Gold taken out of the library and ended; a new record begins in its storage, as a block
+    // handed out again would, and the library lists it (and deletes it in the end).
+    ASSERT_TRUE(list.take(gold));
+    void* storage = gold;
+    gold->~OrvikMaterialStyle();
+    auto* rust = new (storage) OrvikMaterialStyle(&document->scene());
+    list.add(rust, SwatchList::kFirstFree, SwatchList::kFirstFree);
+    ASSERT_GE(list.indexOf(rust), 0);
 
     EXPECT_EQ(shown.shownSwatch(), nullptr);
     mouse(shown, MouseAction::LeftDown, {30, 30});
