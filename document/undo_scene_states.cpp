@@ -1,0 +1,258 @@
+#include "document/undo_scene_states.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "core/dag_node.h"
+#include "core/scene_x.h"
+#include "document/member_copier.h"
+#include "document/undo_restore_notices.h"
+
+namespace {
+
+constexpr int kRecordedKinds[] = {kMemberTypeObject, kMemberTypeTextBlock, kMemberTypeTrack};
+
+// ------------------------------------------------------------------------ recording
+
+// Every object, text block and track of the document, in its order.
+std::vector<SceneMember*> recordedMembersOf(const SceneX& document) {
+    std::vector<SceneMember*> members;
+    for (int type : kRecordedKinds)
+        for (int i = 0; i < document.getMemberCount(type); ++i)
+            members.push_back(document.getMember(type, i));
+    return members;
+}
+
+std::vector<std::string> selectedNames(const SceneX& document) {
+    std::vector<std::string> names;
+    for (int i = 0; i < document.getSelectionCount(); ++i)
+        names.emplace_back(document.getSelected(i)->getName());
+    return names;
+}
+
+const DAGNode* parentOf(SceneMember* member) {
+    const DAGNode* node = DAGNode::fromMember(member);
+    return node ? node->getParent() : nullptr;
+}
+
+// Each member's place in the copy order: the nodes as a depth-first walk of the hierarchy meets
+// them (parents before children, children in their order), then the members it does not meet, in
+// their order.
+std::vector<int> copyRanks(SceneX& document, const std::vector<SceneMember*>& members) {
+    std::unordered_map<const SceneMember*, size_t> at;
+    for (size_t i = 0; i < members.size(); ++i)
+        at.emplace(members[i], i);
+    std::vector<int> ranks(members.size(), -1);
+    int next = 0;
+    // Without recursion: chains of nodes may be thousands of levels deep.
+    std::vector<DAGNode*> stack{document.getRoot()};
+    while (!stack.empty()) {
+        DAGNode* node = stack.back();
+        stack.pop_back();
+        if (const auto found = at.find(node); found != at.end() && ranks[found->second] < 0)
+            ranks[found->second] = next++;
+        for (int i = node->countChildren(false) - 1; i >= 0; --i)
+            stack.push_back(node->getChild(i));
+    }
+    for (int& rank : ranks)
+        if (rank < 0) rank = next++;
+    return ranks;
+}
+
+// The records of the state being restored that stand for their live members, shared by the state
+// being made.
+void shareStanding(SceneX& document, const SceneState& restoring,
+                   const std::vector<SceneMember*>& members, MemberTexts& texts, SceneState& state,
+                   StandingMembers& standing) {
+    std::unordered_map<const SceneMember*, size_t> at;
+    for (size_t i = 0; i < members.size(); ++i)
+        at.emplace(members[i], i);
+    standing.live.assign(restoring.members.size(), nullptr);
+    standing.parents.assign(restoring.members.size(), nullptr);
+    for (size_t k = 0; k < restoring.members.size(); ++k) {
+        const MemberRecord& record = *restoring.members[k];
+        SceneMember* live = document.findMemberByName(record.name.c_str());
+        const auto found = at.find(live);
+        if (!record.copy || found == at.end() || state.members[found->second]) continue;
+        if (!recordStandsFor(record, document, *live, texts)) continue;
+        state.members[found->second] = restoring.members[k];
+        standing.live[k] = live;
+        standing.parents[k] = parentOf(live);
+    }
+}
+
+// ------------------------------------------------------------------------ restoring
+
+// The tracks the state does not hold as they are go, with what goes with them (their group nodes;
+// the members under those go to the root). The members that stood for their records and went, or
+// moved, must be written back.
+void deleteChangedTracks(SceneX& scene, StandingMembers& standing, UndoRestoreNotices& notices) {
+    const std::unordered_set<const SceneMember*> kept(standing.live.begin(), standing.live.end());
+    std::vector<SceneMember*> doomed;
+    for (int i = 0; i < scene.getMemberCount(kMemberTypeTrack); ++i)
+        if (SceneMember* track = scene.getMember(kMemberTypeTrack, i); !kept.count(track))
+            doomed.push_back(track);
+    notices.noteTracksReplaced(doomed);
+    scene.clearSelection(true);
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
+        if (scene.containsMember(*it)) delete *it;
+    for (size_t i = 0; i < standing.live.size(); ++i) {
+        // Addresses only until the member is known to be there.
+        if (!standing.live[i]) continue;
+        if (!scene.containsMember(standing.live[i]) ||
+            parentOf(standing.live[i]) != standing.parents[i])
+            standing.live[i] = nullptr;
+    }
+}
+
+// A node written back or left standing, the place its record has in the copy order and the name
+// of the parent it was recorded under.
+struct PlacedNode {
+    DAGNode* node;
+    int rank;
+    std::string parent;
+};
+
+// The write-back overwrites a node that still exists without moving it, and links a new copy only
+// under a parent that exists already: a node whose parent went (an object under its track's node,
+// which goes with the track) or that is written back ahead of its parent goes under its recorded
+// parent once every recorded member is back.
+void restoreParents(SceneX& scene, const std::vector<PlacedNode>& written) {
+    for (const PlacedNode& placed : written) {
+        if (placed.parent.empty()) continue;
+        DAGNode* parent = DAGNode::fromMember(scene.findMemberByName(placed.parent.c_str()));
+        if (parent && parent != placed.node->getParent()) placed.node->linkParent(parent);
+    }
+}
+
+// Under each parent the recorded children take their recorded order: a node that comes back is
+// linked after its siblings and goes back among them here. The places the recorded children hold
+// are kept, so children the state does not hold (cameras and lights) stay where they are.
+void restoreChildOrder(const std::vector<PlacedNode>& placed) {
+    std::map<DAGNode*, std::vector<std::pair<int, DAGNode*>>> childrenByParent;
+    for (const PlacedNode& entry : placed) {
+        DAGNode* parent = entry.node->getParent();
+        if (parent && entry.parent == parent->getName())
+            childrenByParent[parent].emplace_back(entry.rank, entry.node);
+    }
+    for (auto& [parent, children] : childrenByParent) {
+        std::sort(children.begin(), children.end());
+        std::vector<int> places;
+        for (const auto& child : children)
+            places.push_back(parent->indexOfChild(child.second));
+        // Each goes to the lowest place left: the later moves come from higher places.
+        std::sort(places.begin(), places.end());
+        for (size_t i = 0; i < children.size(); ++i)
+            if (parent->indexOfChild(children[i].second) != places[i])
+                children[i].second->linkParent(parent, places[i]);
+    }
+}
+
+// The objects, text blocks and tracks of the scene become those of the state, in its order: those
+// made since it was recorded go (a redone delete takes its objects away again, an undone creation
+// its objects), and those it brought back take their recorded places rather than the end.
+void matchRecordedMembers(SceneX& scene, const std::vector<SceneMember*>& recorded) {
+    for (int type : kRecordedKinds) {
+        std::vector<SceneMember*> inOrder;
+        for (SceneMember* member : recorded)
+            if (scene.containsMember(member) && member->getMemberType() == type)
+                inOrder.push_back(member);
+        const std::unordered_set<const SceneMember*> kept(inOrder.begin(), inOrder.end());
+        for (int i = scene.getMemberCount(type) - 1; i >= 0; --i) {
+            if (i >= scene.getMemberCount(type)) continue;  // went with a deleted parent
+            SceneMember* live = scene.getMember(type, i);
+            if (!kept.count(live)) delete live;
+        }
+        // Moving a member shifts the array: only those out of place move.
+        for (size_t i = 0; i < inOrder.size(); ++i)
+            if (scene.containsMember(inOrder[i]) &&
+                (int(i) >= scene.getMemberCount(type) || scene.getMember(type, int(i)) != inOrder[i]))
+                scene.insertMember(inOrder[i], type, int(i) - 1);
+    }
+}
+
+// The copy a write-back is made from: a copy of the record's, in the scratch scene, under the
+// recorded name (as a handle of the scratch scene would name it).
+SceneMember* sourceFor(SceneX& scratch, const MemberRecord& record) {
+    copyMember(scratch, *record.copy, kCopyCopy);
+    return scratch.findMemberByName(record.name.c_str());
+}
+
+}  // namespace
+
+void recordSceneState(SceneX& document, UndoEntry& entry, const SceneState* restoring,
+                      StandingMembers* standing) {
+    LatestMemberRecords& latest = latestMemberRecords(*document.getUndoHistory());
+    const std::vector<SceneMember*> members = recordedMembersOf(document);
+    MemberTexts texts;
+    auto state = std::make_unique<SceneState>();
+    state->members.resize(members.size());
+    if (restoring && standing) shareStanding(document, *restoring, members, texts, *state, *standing);
+    std::vector<size_t> changed;
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (state->members[i]) continue;
+        SharedMemberRecord record = latest.find(members[i]);
+        if (record && recordStandsFor(*record, document, *members[i], texts))
+            state->members[i] = std::move(record);
+        else
+            changed.push_back(i);
+    }
+    state->ranks = copyRanks(document, members);
+    std::sort(changed.begin(), changed.end(),
+              [&](size_t a, size_t b) { return state->ranks[a] < state->ranks[b]; });
+    std::vector<SceneMember*> copied;
+    for (size_t i : changed)
+        copied.push_back(members[i]);
+    std::vector<SharedMemberRecord> made = recordMembers(document, copied, texts);
+    for (size_t k = 0; k < changed.size(); ++k)
+        state->members[changed[k]] = std::move(made[k]);
+    for (size_t i = 0; i < members.size(); ++i)
+        latest.note(members[i], state->members[i]);
+    state->selected = selectedNames(document);
+    entry.setData(std::move(state));
+}
+
+void restoreSceneState(SceneX& scene, const SceneState& state, StandingMembers standing,
+                       UndoRestoreNotices& notices) {
+    LatestMemberRecords& latest = latestMemberRecords(*scene.getUndoHistory());
+    standing.live.resize(state.members.size(), nullptr);
+    standing.parents.resize(state.members.size(), nullptr);
+    deleteChangedTracks(scene, standing, notices);
+
+    size_t end = 0;
+    while (end < state.members.size() && state.members[end]->copy)
+        ++end;
+    std::vector<std::string> writtenBack;
+    for (size_t i = 0; i < end; ++i)
+        if (!standing.live[i]) writtenBack.push_back(state.members[i]->name);
+    notices.noteWriteBacks(writtenBack);
+
+    SceneX scratch;
+    std::vector<SceneMember*> restored;
+    std::vector<PlacedNode> written, placed;
+    for (size_t i = 0; i < end; ++i) {
+        const MemberRecord& record = *state.members[i];
+        SceneMember* live = standing.live[i];
+        if (!live) {
+            SceneMember* source = sourceFor(scratch, record);
+            live = source ? copyMember(scene, *source, kCopyReplace) : nullptr;
+            if (!live) continue;
+            latest.note(live, state.members[i]);
+        }
+        restored.push_back(live);
+        DAGNode* node = DAGNode::fromMember(live);
+        const DAGNode* was = DAGNode::fromMember(record.copy);
+        if (!node || !was) continue;
+        placed.push_back({node, state.ranks[i], was->getParentName()});
+        if (!standing.live[i]) written.push_back(placed.back());
+    }
+    restoreParents(scene, written);
+    matchRecordedMembers(scene, restored);
+    restoreChildOrder(placed);
+    for (const std::string& name : state.selected)
+        if (SceneMember* live = scene.findMemberByName(name.c_str()))
+            scene.addToSelection(live, 1, false);
+}

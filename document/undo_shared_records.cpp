@@ -1,0 +1,171 @@
+#include "document/undo_shared_records.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+
+#include "core/command_io.h"
+#include "core/scene_x.h"
+#include "document/member_copier.h"
+
+namespace {
+
+// The quoted texts of a keyword text, each as the reader takes it: inside the quotes a run of
+// backslashes before a quote is halved, and an odd run's last backslash makes the quote part of
+// the text; other backslashes stay as they are.
+std::vector<std::string> quotedTexts(std::string_view text) {
+    std::vector<std::string> texts;
+    size_t at = text.find('"');
+    while (at != std::string_view::npos) {
+        std::string quoted;
+        size_t run = 0;
+        for (++at; at < text.size(); ++at) {
+            const char c = text[at];
+            if (c == '\\') {
+                ++run;
+                continue;
+            }
+            if (c == '"') {
+                quoted.append(run / 2, '\\');
+                if (run % 2 == 0) break;
+                quoted += '"';
+            } else {
+                quoted.append(run, '\\');
+                quoted += c;
+            }
+            run = 0;
+        }
+        texts.push_back(std::move(quoted));
+        at = at < text.size() ? text.find('"', at + 1) : std::string_view::npos;
+    }
+    return texts;
+}
+
+// Whether a copy can read the member as an input: never a node of the hierarchy nor a kind the
+// whole-scene states record themselves, whose copies keep only the names of such members.
+bool readByCopies(SceneMember& member) {
+    const int type = member.getMemberType();
+    return !member.asDAGNode() && type != kMemberTypeObject && type != kMemberTypeTextBlock &&
+           type != kMemberTypeTrack;
+}
+
+// The inputs of a member that wrote the text: the members it names, then those they name, each
+// once.
+std::vector<MemberRecord::Input> inputsOf(SceneX& scene, SceneMember& member,
+                                          std::string_view text, MemberTexts& texts) {
+    std::vector<MemberRecord::Input> inputs;
+    std::unordered_set<const SceneMember*> seen{&member};
+    std::vector<std::string> pending = quotedTexts(text);
+    while (!pending.empty()) {
+        const std::string name = std::move(pending.back());
+        pending.pop_back();
+        SceneMember* named = scene.findMemberByName(name.c_str());
+        if (!named || !seen.insert(named).second || !readByCopies(*named)) continue;
+        const std::shared_ptr<const std::string>& kept = texts.kept(*named);
+        inputs.push_back({name, kept});
+        if (kept)
+            for (std::string& more : quotedTexts(*kept))
+                pending.push_back(std::move(more));
+    }
+    return inputs;
+}
+
+bool sameText(const std::shared_ptr<const std::string>& a,
+              const std::shared_ptr<const std::string>& b) {
+    return a && b && (a == b || *a == *b);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------ texts
+
+MemberTexts::MemberTexts() : io_(std::make_unique<MemCmdIO>(nullptr)) {}
+
+MemberTexts::~MemberTexts() = default;
+
+std::optional<std::string_view> MemberTexts::written(SceneMember& member) {
+    if (io_->setOutputBlock(&block_, 0) != 0 || writeBlock(&member, *io_) != 0) {
+        // A failed write marks the stream for good: the next text gets a stream of its own.
+        io_ = std::make_unique<MemCmdIO>(nullptr);
+        return std::nullopt;
+    }
+    return std::string_view(static_cast<const char*>(block_.data()), size_t(io_->outputEnd()));
+}
+
+const std::shared_ptr<const std::string>& MemberTexts::kept(SceneMember& member) {
+    auto found = kept_.find(&member);
+    if (found != kept_.end()) return found->second;
+    std::shared_ptr<const std::string> text;
+    if (const std::optional<std::string_view> view = written(member))
+        text = std::make_shared<const std::string>(*view);
+    return kept_.emplace(&member, std::move(text)).first->second;
+}
+
+// ------------------------------------------------------------------------ records
+
+bool recordStandsFor(const MemberRecord& record, SceneX& scene, SceneMember& live,
+                     MemberTexts& texts) {
+    const std::optional<std::string_view> text = texts.written(live);
+    if (!text || *text != record.text) return false;
+    for (const MemberRecord::Input& input : record.inputs) {
+        SceneMember* named = scene.findMemberByName(input.name.c_str());
+        if (!named || !sameText(texts.kept(*named), input.text)) return false;
+    }
+    return true;
+}
+
+std::vector<SharedMemberRecord> recordMembers(SceneX& scene,
+                                              const std::vector<SceneMember*>& members,
+                                              MemberTexts& texts) {
+    // The texts are taken before anything is copied: they describe the members the copies are
+    // made from.
+    std::vector<std::shared_ptr<MemberRecord>> made;
+    made.reserve(members.size());
+    for (SceneMember* member : members) {
+        auto record = std::make_shared<MemberRecord>();
+        record->name = member->getName();
+        if (const std::optional<std::string_view> text = texts.written(*member)) {
+            record->text = *text;
+            record->inputs = inputsOf(scene, *member, *text, texts);
+        } else {
+            // A member that cannot be written can never be found unchanged.
+            record->inputs.push_back({record->name, nullptr});
+        }
+        made.push_back(std::move(record));
+    }
+    auto snapshot = std::make_shared<SceneX>();
+    for (SceneMember* member : members)
+        copyMember(*snapshot, *member, kCopyCopy);
+    std::vector<SharedMemberRecord> records;
+    records.reserve(made.size());
+    for (std::shared_ptr<MemberRecord>& record : made) {
+        // Named as a handle of the snapshot names it once every copy is made.
+        record->copy = snapshot->findMemberByName(record->name.c_str());
+        record->snapshot = snapshot;
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+// ------------------------------------------------------------------------ the latest records
+
+SharedMemberRecord LatestMemberRecords::find(const SceneMember* member) const {
+    const auto found = latest_.find(member);
+    return found == latest_.end() ? nullptr : found->second.lock();
+}
+
+void LatestMemberRecords::note(const SceneMember* member, const SharedMemberRecord& record) {
+    latest_[member] = record;
+    if (latest_.size() < pruneAt_) return;
+    for (auto it = latest_.begin(); it != latest_.end();)
+        it = it->second.expired() ? latest_.erase(it) : std::next(it);
+    pruneAt_ = std::max<size_t>(1024, 2 * latest_.size());
+}
+
+LatestMemberRecords& latestMemberRecords(UndoHistory& history) {
+    if (auto* latest = dynamic_cast<LatestMemberRecords*>(history.getRecorderData())) return *latest;
+    auto made = std::make_unique<LatestMemberRecords>();
+    LatestMemberRecords& latest = *made;
+    history.setRecorderData(std::move(made));
+    return latest;
+}
