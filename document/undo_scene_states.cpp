@@ -62,26 +62,12 @@ std::vector<int> copyRanks(SceneX& document, const std::vector<SceneMember*>& me
     return ranks;
 }
 
-// The records of the state being restored that stand for their live members, shared by the state
-// being made.
-void shareStanding(SceneX& document, const SceneState& restoring,
-                   const std::vector<SceneMember*>& members, MemberTexts& texts, SceneState& state,
-                   StandingMembers& standing) {
-    std::unordered_map<const SceneMember*, size_t> at;
-    for (size_t i = 0; i < members.size(); ++i)
-        at.emplace(members[i], i);
-    standing.live.assign(restoring.members.size(), nullptr);
-    standing.parents.assign(restoring.members.size(), nullptr);
-    for (size_t k = 0; k < restoring.members.size(); ++k) {
-        const MemberRecord& record = *restoring.members[k];
-        SceneMember* live = document.findMemberByName(record.name.c_str());
-        const auto found = at.find(live);
-        if (!record.copy || found == at.end() || state.members[found->second]) continue;
-        if (!recordStandsFor(record, document, *live, texts)) continue;
-        state.members[found->second] = restoring.members[k];
-        standing.live[k] = live;
-        standing.parents[k] = parentOf(live);
-    }
+// The places of a state's records, by record.
+std::unordered_map<const MemberRecord*, size_t> placesOfRecords(const SceneState& state) {
+    std::unordered_map<const MemberRecord*, size_t> places;
+    for (size_t k = 0; k < state.members.size(); ++k)
+        places.emplace(state.members[k].get(), k);
+    return places;
 }
 
 // ------------------------------------------------------------------------ restoring
@@ -187,18 +173,32 @@ void recordSceneState(SceneX& document, UndoEntry& entry, const SceneState* rest
                       StandingMembers* standing) {
     LatestMemberRecords& latest = latestMemberRecords(*document.getUndoHistory());
     const std::vector<SceneMember*> members = recordedMembersOf(document);
+    std::unordered_map<const MemberRecord*, size_t> restoringPlaces;
+    if (restoring && standing) {
+        restoringPlaces = placesOfRecords(*restoring);
+        standing->live.assign(restoring->members.size(), nullptr);
+        standing->parents.assign(restoring->members.size(), nullptr);
+    }
     MemberTexts texts;
     auto state = std::make_unique<SceneState>();
     state->members.resize(members.size());
-    if (restoring && standing) shareStanding(document, *restoring, members, texts, *state, *standing);
     std::vector<size_t> changed;
     for (size_t i = 0; i < members.size(); ++i) {
-        if (state->members[i]) continue;
-        SharedMemberRecord record = latest.find(members[i]);
-        if (record && recordStandsFor(*record, document, *members[i], texts))
-            state->members[i] = std::move(record);
-        else
+        SceneMember* member = members[i];
+        SharedMemberRecord record = latest.find(member);
+        if (!record || !recordStandsFor(*record, document, *member, texts)) {
             changed.push_back(i);
+            continue;
+        }
+        // A member whose latest record is the restored state's own stays as it is, when a
+        // write-back by that record's name would land on it.
+        if (const auto place = restoringPlaces.find(record.get());
+            place != restoringPlaces.end() && member->ownsName() &&
+            !standing->live[place->second]) {
+            standing->live[place->second] = member;
+            standing->parents[place->second] = parentOf(member);
+        }
+        state->members[i] = std::move(record);
     }
     state->ranks = copyRanks(document, members);
     std::sort(changed.begin(), changed.end(),

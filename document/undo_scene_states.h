@@ -46,8 +46,8 @@ struct StandingMembers {
 };
 
 // Records the document's whole scene as the entry's state data, each member sharing its latest
-// record while the record stands for it. With a state about to be restored, that state's records
-// are the first looked at, and standing receives the members they stand for.
+// record while the record stands for it. With a state about to be restored, standing receives the
+// members whose latest record is one of that state's and stands for them.
 void recordSceneState(SceneX& document, UndoEntry& entry, const SceneState* restoring = nullptr,
                       StandingMembers* standing = nullptr);
 

@@ -62,12 +62,21 @@ std::vector<MemberRecord::Input> inputsOf(SceneX& scene, SceneMember& member,
         SceneMember* named = scene.findMemberByName(name.c_str());
         if (!named || !seen.insert(named).second || !readByCopies(*named)) continue;
         const std::shared_ptr<const std::string>& kept = texts.kept(*named);
-        inputs.push_back({name, kept});
+        inputs.push_back({name, kept, named});
         if (kept)
             for (std::string& more : quotedTexts(*kept))
                 pending.push_back(std::move(more));
     }
     return inputs;
+}
+
+// The member of the scene that holds the input's name now.
+SceneMember* holderOf(SceneX& scene, const MemberRecord::Input& input) {
+    if (input.member && scene.containsMember(input.member)) {
+        auto* member = const_cast<SceneMember*>(input.member);
+        if (member->ownsName() && input.name == member->getName()) return member;
+    }
+    return scene.findMemberByName(input.name.c_str());
 }
 
 bool sameText(const std::shared_ptr<const std::string>& a,
@@ -108,7 +117,7 @@ bool recordStandsFor(const MemberRecord& record, SceneX& scene, SceneMember& liv
     const std::optional<std::string_view> text = texts.written(live);
     if (!text || *text != record.text) return false;
     for (const MemberRecord::Input& input : record.inputs) {
-        SceneMember* named = scene.findMemberByName(input.name.c_str());
+        SceneMember* named = holderOf(scene, input);
         if (!named || !sameText(texts.kept(*named), input.text)) return false;
     }
     return true;

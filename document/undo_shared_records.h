@@ -37,10 +37,12 @@ class SceneMember;
 class SceneX;
 
 struct MemberRecord {
-    // A member the copy read, by name, and the text it wrote then.
+    // A member the copy read, by name, and the text it wrote then; its address then, never
+    // followed before the scene is known to hold it, spares looking the name up.
     struct Input {
         std::string name;
         std::shared_ptr<const std::string> text;
+        const SceneMember* member = nullptr;
     };
 
     std::string name;                  // the member's name when it was recorded
