@@ -160,13 +160,6 @@ void matchRecordedMembers(SceneX& scene, const std::vector<SceneMember*>& record
     }
 }
 
-// The copy a write-back is made from: a copy of the record's, in the scratch scene, under the
-// recorded name (as a handle of the scratch scene would name it).
-SceneMember* sourceFor(SceneX& scratch, const MemberRecord& record) {
-    copyMember(scratch, *record.copy, kCopyCopy);
-    return scratch.findMemberByName(record.name.c_str());
-}
-
 }  // namespace
 
 void recordSceneState(SceneX& document, UndoEntry& entry, const SceneState* restoring,
@@ -230,15 +223,13 @@ void restoreSceneState(SceneX& scene, const SceneState& state, StandingMembers s
         if (!standing.live[i]) writtenBack.push_back(state.members[i]->name);
     notices.noteWriteBacks(writtenBack);
 
-    SceneX scratch;
     std::vector<SceneMember*> restored;
     std::vector<PlacedNode> written, placed;
     for (size_t i = 0; i < end; ++i) {
         const MemberRecord& record = *state.members[i];
         SceneMember* live = standing.live[i];
         if (!live) {
-            SceneMember* source = sourceFor(scratch, record);
-            live = source ? copyMember(scene, *source, kCopyReplace) : nullptr;
+            live = copyMember(scene, *record.copy, kCopyReplace);
             if (!live) continue;
             latest.note(live, state.members[i]);
         }

@@ -7,9 +7,8 @@
 // the state does.
 //
 // Restoring makes the scene the state again. The members it holds as they were stay as they are;
-// the others are written back by name from copies of their records (the stored copies themselves
-// are never the source of a write-back, which may change its source). The tracks the state does
-// not hold as they are go first, and its own come back as new members, in its order. The objects
+// the others are written back by name from their records' copies. The tracks the state does not
+// hold as they are go first, and its own come back as new members, in its order. The objects
 // and text blocks made since the state was recorded go, and the recorded ones take their recorded
 // order, so that undoing and redoing a delete or a creation gives back the scene as it was. Every
 // node written back goes under the parent it had, also when that parent was deleted and comes back

@@ -98,7 +98,9 @@ std::optional<std::string_view> MemberTexts::written(SceneMember& member) {
         io_ = std::make_unique<MemCmdIO>(nullptr);
         return std::nullopt;
     }
-    return std::string_view(static_cast<const char*>(block_.data()), size_t(io_->outputEnd()));
+    text_.assign(static_cast<const char*>(block_.data()), size_t(io_->outputEnd()));
+    member.appendUnwrittenState(text_);
+    return std::string_view(text_);
 }
 
 const std::shared_ptr<const std::string>& MemberTexts::kept(SceneMember& member) {

@@ -10,7 +10,9 @@
 //
 // Whether a member changed is decided by its text, never by a stamp (nothing in the model marks
 // every change): a record stands for a live member when the member writes the text it wrote when
-// it was copied, and so does each of the record's inputs. The inputs are what a copy reads of
+// it was copied, and so does each of the record's inputs. A text is the member's keyword block and
+// what its copies carry that the block leaves out (SceneMember::appendUnwrittenState: a track's
+// selected segments). The inputs are what a copy reads of
 // other members: the members the text names (every quoted text of it that is the name of a member
 // of the scene), and those their own texts name in turn. A copy brings along copies of them (a
 // face profile, a style, materials and their pictures) or decides by them what it brings.
@@ -64,8 +66,8 @@ class MemberTexts {
     MemberTexts(const MemberTexts&) = delete;
     MemberTexts& operator=(const MemberTexts&) = delete;
 
-    // The member's text, valid until the next call of written; none when it could not be
-    // written.
+    // The member's text (its keyword block, then what the block leaves out), valid until the next
+    // call of written; none when it could not be written.
     std::optional<std::string_view> written(SceneMember& member);
     // The member's text, kept for the rest of the recording (the records made in it share it);
     // null when it could not be written.
@@ -74,6 +76,7 @@ class MemberTexts {
   private:
     GlobalMemBlock block_;
     std::unique_ptr<MemCmdIO> io_;
+    std::string text_;  // the last text written, with what the keyword text leaves out
     std::unordered_map<const SceneMember*, std::shared_ptr<const std::string>> kept_;
 };
 
