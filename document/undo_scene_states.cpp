@@ -38,35 +38,32 @@ const DAGNode* parentOf(SceneMember* member) {
     return node ? node->getParent() : nullptr;
 }
 
-// Each member's place in the copy order: the nodes as a depth-first walk of the hierarchy meets
-// them (parents before children, children in their order), then the members it does not meet, in
-// their order.
-std::vector<int> copyRanks(SceneX& document, const std::vector<SceneMember*>& members) {
+// For each member, the record of the member recorded before it among its parent's children (null
+// when there is none): each parent's children are walked once.
+void linkSiblings(const std::vector<SceneMember*>& members, std::vector<RecordedMember>& recorded) {
     std::unordered_map<const SceneMember*, size_t> at;
     for (size_t i = 0; i < members.size(); ++i)
         at.emplace(members[i], i);
-    std::vector<int> ranks(members.size(), -1);
-    int next = 0;
-    // Without recursion: chains of nodes may be thousands of levels deep.
-    std::vector<DAGNode*> stack{document.getRoot()};
-    while (!stack.empty()) {
-        DAGNode* node = stack.back();
-        stack.pop_back();
-        if (const auto found = at.find(node); found != at.end() && ranks[found->second] < 0)
-            ranks[found->second] = next++;
-        for (int i = node->countChildren(false) - 1; i >= 0; --i)
-            stack.push_back(node->getChild(i));
+    std::unordered_set<const DAGNode*> walked;
+    for (SceneMember* member : members) {
+        const DAGNode* parent = parentOf(member);
+        if (!parent || !walked.insert(parent).second) continue;
+        const MemberRecord* previous = nullptr;
+        for (int c = 0; c < parent->countChildren(false); ++c) {
+            const auto found = at.find(parent->getChild(c));
+            if (found == at.end()) continue;
+            recorded[found->second].after = previous;
+            previous = recorded[found->second].record.get();
+        }
     }
-    for (int& rank : ranks)
-        if (rank < 0) rank = next++;
-    return ranks;
 }
 
 // The places of a state's records, by record.
-std::unordered_map<const MemberRecord*, size_t> placesOfRecords(const SceneState& state) {
+std::unordered_map<const MemberRecord*, size_t> placesOfRecords(
+    const std::vector<const RecordedMember*>& members) {
     std::unordered_map<const MemberRecord*, size_t> places;
-    for (size_t k = 0; k < state.members.size(); ++k)
-        places.emplace(state.members[k].get(), k);
+    for (size_t k = 0; k < members.size(); ++k)
+        places.emplace(members[k]->record.get(), k);
     return places;
 }
 
@@ -94,11 +91,12 @@ void deleteChangedTracks(SceneX& scene, StandingMembers& standing, UndoRestoreNo
     }
 }
 
-// A node written back or left standing, the place its record has in the copy order and the name
-// of the parent it was recorded under.
+// A node written back or left standing: its record, the record of the node recorded before it
+// among its parent's children, and the name of the parent it was recorded under.
 struct PlacedNode {
     DAGNode* node;
-    int rank;
+    const MemberRecord* record;
+    const MemberRecord* after;
     std::string parent;
 };
 
@@ -114,26 +112,47 @@ void restoreParents(SceneX& scene, const std::vector<PlacedNode>& written) {
     }
 }
 
+// The recorded children of one parent in their recorded order: each after the one it was
+// recorded after, starting from those recorded first. Children whose neighbour is not among them
+// (a run cut short) start chains of their own, in the order given.
+std::vector<DAGNode*> recordedOrder(const std::vector<const PlacedNode*>& children) {
+    std::unordered_map<const MemberRecord*, const PlacedNode*> next;
+    std::unordered_set<const MemberRecord*> present;
+    for (const PlacedNode* child : children)
+        present.insert(child->record);
+    for (const PlacedNode* child : children)
+        if (child->after && present.count(child->after)) next.emplace(child->after, child);
+    std::vector<DAGNode*> order;
+    for (const PlacedNode* child : children) {
+        if (child->after && present.count(child->after)) continue;
+        for (const PlacedNode* at = child; at && order.size() < children.size();) {
+            order.push_back(at->node);
+            const auto found = next.find(at->record);
+            at = found == next.end() ? nullptr : found->second;
+        }
+    }
+    return order;
+}
+
 // Under each parent the recorded children take their recorded order: a node that comes back is
-// linked after its siblings and goes back among them here. The places the recorded children hold
-// are kept, so children the state does not hold (cameras and lights) stay where they are.
+// linked after its siblings and goes back among them here, as does a node the edit moved among
+// them. The places the recorded children hold are kept, so children the state does not hold
+// (cameras and lights) stay where they are.
 void restoreChildOrder(const std::vector<PlacedNode>& placed) {
-    std::map<DAGNode*, std::vector<std::pair<int, DAGNode*>>> childrenByParent;
+    std::map<DAGNode*, std::vector<const PlacedNode*>> childrenByParent;
     for (const PlacedNode& entry : placed) {
         DAGNode* parent = entry.node->getParent();
-        if (parent && entry.parent == parent->getName())
-            childrenByParent[parent].emplace_back(entry.rank, entry.node);
+        if (parent && entry.parent == parent->getName()) childrenByParent[parent].push_back(&entry);
     }
     for (auto& [parent, children] : childrenByParent) {
-        std::sort(children.begin(), children.end());
+        const std::vector<DAGNode*> order = recordedOrder(children);
         std::vector<int> places;
-        for (const auto& child : children)
-            places.push_back(parent->indexOfChild(child.second));
+        for (DAGNode* child : order)
+            places.push_back(parent->indexOfChild(child));
         // Each goes to the lowest place left: the later moves come from higher places.
         std::sort(places.begin(), places.end());
-        for (size_t i = 0; i < children.size(); ++i)
-            if (parent->indexOfChild(children[i].second) != places[i])
-                children[i].second->linkParent(parent, places[i]);
+        for (size_t i = 0; i < order.size(); ++i)
+            if (parent->indexOfChild(order[i]) != places[i]) order[i]->linkParent(parent, places[i]);
     }
 }
 
@@ -162,19 +181,27 @@ void matchRecordedMembers(SceneX& scene, const std::vector<SceneMember*>& record
 
 }  // namespace
 
+std::vector<const RecordedMember*> SceneState::members() const {
+    std::vector<const RecordedMember*> members;
+    for (const SharedRecordedRun& run : runs)
+        for (const RecordedMember& member : *run)
+            members.push_back(&member);
+    return members;
+}
+
 void recordSceneState(SceneX& document, UndoEntry& entry, const SceneState* restoring,
                       StandingMembers* standing) {
     LatestMemberRecords& latest = latestMemberRecords(*document.getUndoHistory());
     const std::vector<SceneMember*> members = recordedMembersOf(document);
     std::unordered_map<const MemberRecord*, size_t> restoringPlaces;
     if (restoring && standing) {
-        restoringPlaces = placesOfRecords(*restoring);
-        standing->live.assign(restoring->members.size(), nullptr);
-        standing->parents.assign(restoring->members.size(), nullptr);
+        const std::vector<const RecordedMember*> restored = restoring->members();
+        restoringPlaces = placesOfRecords(restored);
+        standing->live.assign(restored.size(), nullptr);
+        standing->parents.assign(restored.size(), nullptr);
     }
     MemberTexts texts;
-    auto state = std::make_unique<SceneState>();
-    state->members.resize(members.size());
+    std::vector<RecordedMember> recorded(members.size());
     std::vector<size_t> changed;
     for (size_t i = 0; i < members.size(); ++i) {
         SceneMember* member = members[i];
@@ -191,19 +218,19 @@ void recordSceneState(SceneX& document, UndoEntry& entry, const SceneState* rest
             standing->live[place->second] = member;
             standing->parents[place->second] = parentOf(member);
         }
-        state->members[i] = std::move(record);
+        recorded[i].record = std::move(record);
     }
-    state->ranks = copyRanks(document, members);
-    std::sort(changed.begin(), changed.end(),
-              [&](size_t a, size_t b) { return state->ranks[a] < state->ranks[b]; });
     std::vector<SceneMember*> copied;
     for (size_t i : changed)
         copied.push_back(members[i]);
     std::vector<SharedMemberRecord> made = recordMembers(document, copied, texts);
     for (size_t k = 0; k < changed.size(); ++k)
-        state->members[changed[k]] = std::move(made[k]);
+        recorded[changed[k]].record = std::move(made[k]);
     for (size_t i = 0; i < members.size(); ++i)
-        latest.note(members[i], state->members[i]);
+        latest.note(members[i], recorded[i].record);
+    linkSiblings(members, recorded);
+    auto state = std::make_unique<SceneState>();
+    state->runs = latest.shareRuns(recorded);
     state->selected = selectedNames(document);
     entry.setData(std::move(state));
 }
@@ -211,33 +238,34 @@ void recordSceneState(SceneX& document, UndoEntry& entry, const SceneState* rest
 void restoreSceneState(SceneX& scene, const SceneState& state, StandingMembers standing,
                        UndoRestoreNotices& notices) {
     LatestMemberRecords& latest = latestMemberRecords(*scene.getUndoHistory());
-    standing.live.resize(state.members.size(), nullptr);
-    standing.parents.resize(state.members.size(), nullptr);
+    const std::vector<const RecordedMember*> members = state.members();
+    standing.live.resize(members.size(), nullptr);
+    standing.parents.resize(members.size(), nullptr);
     deleteChangedTracks(scene, standing, notices);
 
     size_t end = 0;
-    while (end < state.members.size() && state.members[end]->copy)
+    while (end < members.size() && members[end]->record->copy)
         ++end;
     std::vector<std::string> writtenBack;
     for (size_t i = 0; i < end; ++i)
-        if (!standing.live[i]) writtenBack.push_back(state.members[i]->name);
+        if (!standing.live[i]) writtenBack.push_back(members[i]->record->name);
     notices.noteWriteBacks(writtenBack);
 
     std::vector<SceneMember*> restored;
     std::vector<PlacedNode> written, placed;
     for (size_t i = 0; i < end; ++i) {
-        const MemberRecord& record = *state.members[i];
+        const MemberRecord& record = *members[i]->record;
         SceneMember* live = standing.live[i];
         if (!live) {
             live = copyMember(scene, *record.copy, kCopyReplace);
             if (!live) continue;
-            latest.note(live, state.members[i]);
+            latest.note(live, members[i]->record);
         }
         restored.push_back(live);
         DAGNode* node = DAGNode::fromMember(live);
         const DAGNode* was = DAGNode::fromMember(record.copy);
         if (!node || !was) continue;
-        placed.push_back({node, state.ranks[i], was->getParentName()});
+        placed.push_back({node, &record, members[i]->after, was->getParentName()});
         if (!standing.live[i]) written.push_back(placed.back());
     }
     restoreParents(scene, written);

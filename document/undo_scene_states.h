@@ -29,11 +29,13 @@ class UndoRestoreNotices;
 
 class SceneState : public UndoStateData {
   public:
-    std::vector<SharedMemberRecord> members;  // objects, text blocks, tracks: the document's order
-    // Each member's place in the order the nodes are copied in: parents before their children,
-    // children in their order (the order a restore gives every parent's children back).
-    std::vector<int> ranks;
+    // The objects, text blocks and tracks in the document's order, in runs that consecutive
+    // states share.
+    std::vector<SharedRecordedRun> runs;
     std::vector<std::string> selected;  // the names of the members that were selected
+
+    // Every member in order.
+    std::vector<const RecordedMember*> members() const;
 };
 
 // The members of a state about to be restored that the live scene holds as the state does: for

@@ -1,6 +1,7 @@
 #include "document/undo_shared_records.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_set>
 #include <utility>
 
@@ -88,14 +89,26 @@ bool sameText(const std::shared_ptr<const std::string>& a,
 
 // ------------------------------------------------------------------------ texts
 
-MemberTexts::MemberTexts() : io_(std::make_unique<MemCmdIO>(nullptr)) {}
+namespace {
+
+// A stream for texts that are only compared: without the places of nodes among their siblings,
+// which the states keep themselves.
+std::unique_ptr<MemCmdIO> comparedTextStream() {
+    auto io = std::make_unique<MemCmdIO>(nullptr);
+    io->setWritesChildPlaces(false);
+    return io;
+}
+
+}  // namespace
+
+MemberTexts::MemberTexts() : io_(comparedTextStream()) {}
 
 MemberTexts::~MemberTexts() = default;
 
 std::optional<std::string_view> MemberTexts::written(SceneMember& member) {
     if (io_->setOutputBlock(&block_, 0) != 0 || writeBlock(&member, *io_) != 0) {
         // A failed write marks the stream for good: the next text gets a stream of its own.
-        io_ = std::make_unique<MemCmdIO>(nullptr);
+        io_ = comparedTextStream();
         return std::nullopt;
     }
     text_.assign(static_cast<const char*>(block_.data()), size_t(io_->outputEnd()));
@@ -171,6 +184,50 @@ void LatestMemberRecords::note(const SceneMember* member, const SharedMemberReco
     for (auto it = latest_.begin(); it != latest_.end();)
         it = it->second.expired() ? latest_.erase(it) : std::next(it);
     pruneAt_ = std::max<size_t>(1024, 2 * latest_.size());
+}
+
+namespace {
+
+constexpr size_t kLongestRun = 1024;
+
+// Whether a run ends after the member: its record's address, mixed (records made one after
+// another lie at even strides), picks one member in 64.
+bool endsRun(const RecordedMember& member) {
+    auto bits = uint64_t(reinterpret_cast<uintptr_t>(member.record.get()));
+    bits ^= bits >> 33;
+    bits *= 0xff51afd7ed558ccdull;
+    bits ^= bits >> 33;
+    bits *= 0xc4ceb9fe1a85ec53ull;
+    bits ^= bits >> 33;
+    return (bits & 63) == 0;
+}
+
+}  // namespace
+
+std::vector<SharedRecordedRun> LatestMemberRecords::shareRuns(
+    const std::vector<RecordedMember>& members) {
+    std::vector<SharedRecordedRun> runs;
+    std::unordered_map<const MemberRecord*, std::weak_ptr<const RecordedRun>> made;
+    for (size_t start = 0; start < members.size();) {
+        size_t end = start + 1;
+        while (end < members.size() && end - start < kLongestRun && !endsRun(members[end - 1]))
+            ++end;
+        SharedRecordedRun run;
+        if (const auto found = runs_.find(members[start].record.get()); found != runs_.end()) {
+            run = found->second.lock();
+            if (run && !std::equal(run->begin(), run->end(), members.begin() + long(start),
+                                   members.begin() + long(end)))
+                run = nullptr;
+        }
+        if (!run)
+            run = std::make_shared<const RecordedRun>(members.begin() + long(start),
+                                                      members.begin() + long(end));
+        made.emplace(members[start].record.get(), run);
+        runs.push_back(std::move(run));
+        start = end;
+    }
+    runs_ = std::move(made);
+    return runs;
 }
 
 LatestMemberRecords& latestMemberRecords(UndoHistory& history) {

@@ -10,9 +10,10 @@
 //
 // Whether a member changed is decided by its text, never by a stamp (nothing in the model marks
 // every change): a record stands for a live member when the member writes the text it wrote when
-// it was copied, and so does each of the record's inputs. A text is the member's keyword block and
-// what its copies carry that the block leaves out (SceneMember::appendUnwrittenState: a track's
-// selected segments). The inputs are what a copy reads of
+// it was copied, and so does each of the record's inputs. A text is the member's keyword block,
+// without the node's place among its siblings (which the state keeps, and which a deletion changes
+// for every sibling after it), and what its copies carry that the block leaves out
+// (SceneMember::appendUnwrittenState: a track's selected segments). The inputs are what a copy reads of
 // other members: the members the text names (every quoted text of it that is the name of a member
 // of the scene), and those their own texts name in turn. A copy brings along copies of them (a
 // face profile, a style, materials and their pictures) or decides by them what it brings.
@@ -21,8 +22,14 @@
 // states. A quoted text that named no member when the record was made is not watched: a member
 // that takes such a name later does not become an input.
 //
-// The latest record of each member is kept, as a weak reference, in the history's recorder data,
-// for the next state to share.
+// A state lists its members as runs of consecutive members (RecordedRun), and consecutive states
+// share a run where it holds the same records in the same places, so that what a step adds is
+// proportional to what changed, its list included. A run ends after a member whose record's
+// address picks it (one in 64 on average, at most 1024 a run), so that runs of unchanged members
+// end at the same members whatever was added or deleted elsewhere.
+//
+// The latest record of each member, and the runs of the latest state, are kept as weak references
+// in the history's recorder data, for the next state to share.
 
 #include <memory>
 #include <optional>
@@ -56,6 +63,19 @@ struct MemberRecord {
     std::vector<Input> inputs;
 };
 using SharedMemberRecord = std::shared_ptr<const MemberRecord>;
+
+// One member of a whole-scene state: its record, and where it stood among its parent's children
+// when the state was recorded: after the recorded member whose record is `after` (a record of the
+// same state; null for the first of them, and for a member that is no node or has no parent).
+// Kept as a neighbour rather than an index, so that deleting a member changes the place of its
+// next sibling only.
+struct RecordedMember {
+    SharedMemberRecord record;
+    const MemberRecord* after = nullptr;
+    bool operator==(const RecordedMember&) const = default;
+};
+using RecordedRun = std::vector<RecordedMember>;
+using SharedRecordedRun = std::shared_ptr<const RecordedRun>;
 
 // The keyword texts of the live members during one recording: each written at most once where it
 // is kept, and written into one reused buffer where it is only compared.
@@ -93,16 +113,22 @@ std::vector<SharedMemberRecord> recordMembers(SceneX& scene,
                                               MemberTexts& texts);
 
 // The latest record of each live member, by its address: the record it was last recorded as, or
-// written back from. A weak reference: the states alone keep records alive.
+// written back from; and the runs of the latest state recorded, by their first record. Weak
+// references: the states alone keep records and runs alive.
 class LatestMemberRecords : public UndoRecorderData {
   public:
     // The member's latest record while a state still lists it, else null.
     SharedMemberRecord find(const SceneMember* member) const;
     void note(const SceneMember* member, const SharedMemberRecord& record);
 
+    // The runs the members make, each shared with the latest state's run of the same members in
+    // the same places where there is one; they become the latest runs.
+    std::vector<SharedRecordedRun> shareRuns(const std::vector<RecordedMember>& members);
+
   private:
     std::unordered_map<const SceneMember*, std::weak_ptr<const MemberRecord>> latest_;
     size_t pruneAt_ = 1024;  // the count at which the references no state keeps are dropped
+    std::unordered_map<const MemberRecord*, std::weak_ptr<const RecordedRun>> runs_;
 };
 
 // The history's latest records, made when it has none (a history keeps one recorder's data).

@@ -30,21 +30,22 @@
 
 namespace {
 
-constexpr int kSharingCubes = 12;
+constexpr int kSharingCubes = 40;
 
 std::string cubeName(int i) {
     return "Cube " + std::to_string(i);
 }
 
-// A document of cubes (the first painted with "Paint" and on a track), an extruded word on its
-// own face profile and style, and a text block with its character objects.
+// A document of cubes under the root (the first painted with "Paint" and on a track), an extruded
+// word on its own face profile and style, and a text block with its character objects.
 // (Its members are public: the tables of edits reach them.)
 class UndoSceneStatesTest : public ::testing::Test {
   public:
     UndoSceneStatesTest() {
         paint = new MaterialX(&scene, "Paint");
         for (int i = 0; i < kSharingCubes; ++i)
-            ObjectP::createCubeObject(&scene, cubeName(i).c_str(), 1, 2, 3);
+            ObjectP::createCubeObject(&scene, cubeName(i).c_str(), 1, 2, 3)
+                ->linkParent(scene.getRoot());
         cube(0)->setPartMaterial(0, "Paint", Object::kFront);
         track = new AnimTrack(&scene, "Cube 0_AnimTrack", AnimTrack::kObjectTrack);
         track->setTrackNode(cube(0)->getNameRef());
@@ -62,16 +63,20 @@ class UndoSceneStatesTest : public ::testing::Test {
     }
     void move(ObjectP& object, double x) { object.getTransform().setTranslate({x, 0.0, 0.0}); }
 
-    // The whole-scene state in slot i, with its records by member name.
-    std::map<std::string, const MemberRecord*> recordsOf(int slot) {
-        std::map<std::string, const MemberRecord*> records;
+    // The whole-scene state in slot i.
+    const SceneState& stateIn(int slot) {
+        static const SceneState none;
         const UndoHistory* history = scene.findUndoHistory();
         const auto* state =
             dynamic_cast<const SceneState*>(history ? history->getEntry(slot)->getData() : nullptr);
         EXPECT_NE(state, nullptr);
-        if (state)
-            for (const SharedMemberRecord& record : state->members)
-                records[record->name] = record.get();
+        return state ? *state : none;
+    }
+    // Its records by member name.
+    std::map<std::string, const MemberRecord*> recordsOf(int slot) {
+        std::map<std::string, const MemberRecord*> records;
+        for (const RecordedMember* member : stateIn(slot).members())
+            records[member->record->name] = member->record.get();
         return records;
     }
 
@@ -86,7 +91,8 @@ class UndoSceneStatesTest : public ::testing::Test {
 // Between two whole-scene states, one edit: the second state stores a new copy of each member the
 // edit changed, or whose inputs (its face profile, its material) it changed, and lists the first
 // state's own copy of every other member. A member added is new; a member deleted or the order of
-// the members changed makes no copy at all.
+// the members changed makes no copy at all. The second state's list shares all but the runs
+// around the change with the first.
 TEST_F(UndoSceneStatesTest, AStepStoresCopiesOfWhatChangedOnly) {
     struct Case {
         const char* name;
@@ -96,6 +102,8 @@ TEST_F(UndoSceneStatesTest, AStepStoresCopiesOfWhatChangedOnly) {
     const Case cases[] = {
         {"nothing", [](UndoSceneStatesTest&) {}, {}},
         {"move a cube", [](UndoSceneStatesTest& t) { t.move(*t.cube(3), 5); }, {"Cube 3"}},
+        {"put a cube first among the root's children",
+         [](UndoSceneStatesTest& t) { t.cube(7)->linkParent(t.scene.getRoot(), 0); }, {}},
         {"add a cube",
          [](UndoSceneStatesTest& t) { ObjectP::createCubeObject(&t.scene, "Added", 1, 1, 1); },
          {"Added"}},
@@ -131,6 +139,10 @@ TEST_F(UndoSceneStatesTest, AStepStoresCopiesOfWhatChangedOnly) {
          },
          {"Title Block"}},
     };
+    // Enough members for a state's list to make several runs.
+    for (int i = 0; i < 800; ++i)
+        ObjectP::createCubeObject(&scene, ("More " + std::to_string(i)).c_str(), 1, 2, 3)
+            ->linkParent(scene.getRoot());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearSceneUndo(scene);
@@ -145,6 +157,14 @@ TEST_F(UndoSceneStatesTest, AStepStoresCopiesOfWhatChangedOnly) {
             if (was == before.end() || was->second != record) copied.insert(name);
         }
         EXPECT_EQ(copied, c.copied);
+        std::set<const RecordedRun*> runsBefore;
+        for (const SharedRecordedRun& run : stateIn(0).runs)
+            runsBefore.insert(run.get());
+        int newRuns = 0;
+        for (const SharedRecordedRun& run : stateIn(1).runs)
+            newRuns += runsBefore.count(run.get()) == 0;
+        EXPECT_GE(runsBefore.size(), 4u);
+        EXPECT_LE(newRuns, std::string(c.name) == "nothing" ? 0 : 3);
         // Undone, the scene is the first state again.
         const std::string edited = undotest::undoSceneText(scene);
         ASSERT_TRUE(applyUndoSnapshot(scene));
@@ -223,6 +243,11 @@ TEST_F(UndoSceneStatesTest, SharedStatesRestoreTheSceneExactlyAcrossManyLevels) 
             return std::string("put a cube first");
         },
         [&] {
+            recordStructureUndo(scene, true, undoactions::kMoveSegments);
+            cube(10 + round)->linkParent(scene.getRoot(), 0);
+            return std::string("put a cube first among the root's children");
+        },
+        [&] {
             recordStructureUndo(scene, true, undoactions::kDelete);
             delete cube(kSharingCubes - 1 - round);
             ++round;
@@ -246,9 +271,9 @@ TEST_F(UndoSceneStatesTest, TheDepthDropsOldStatesWithoutBreakingTheSharedOnes) 
     std::weak_ptr<const MemberRecord> unchanged, changed;
     const auto* first = dynamic_cast<const SceneState*>(scene.findUndoHistory()->getEntry(0)->getData());
     ASSERT_NE(first, nullptr);
-    for (const SharedMemberRecord& record : first->members) {
-        if (record->name == "Cube 1") unchanged = record;
-        if (record->name == "Cube 2") changed = record;
+    for (const RecordedMember* member : first->members()) {
+        if (member->record->name == "Cube 1") unchanged = member->record;
+        if (member->record->name == "Cube 2") changed = member->record;
     }
     ASSERT_FALSE(unchanged.expired());
     ASSERT_FALSE(changed.expired());
