@@ -21,6 +21,7 @@
 #include "materials/material_x.h"
 #include "objects/cameras/camera.h"
 #include "objects/cameras/light.h"
+#include "objects/extrusion/object_x.h"
 #include "objects/extrusion/object_x_style.h"
 #include "objects/primitives/object_p.h"
 #include "tests/document/document_program.h"
@@ -125,7 +126,7 @@ BENCHMARK(BM_UndoAndRedo1000Edits)->Unit(benchmark::kMillisecond);
 //
 // Whole-scene states of a document of n members (objects, text blocks and tracks, the members such
 // a state holds): twenty-character titles (a block, its editor block and one extruded object per
-// character, each on its own face) and cubes, each on a track. A step is what an editing session
+// character, each on its own face) and cubes, each on a track, every object under the root. A step is what an editing session
 // does between two structural commands: one cube moves, then the command records the whole scene.
 // The copy reference is what every step cost when each state held copies of all the members: one
 // copy of every member into a new snapshot scene, and the oldest state's copies freed.
@@ -138,12 +139,16 @@ std::unique_ptr<SceneX> wholeSceneDocument(int members) {
     auto scene = std::make_unique<SceneX>();
     new ObjectXStyle(scene.get(), "Letters");
     const int titles = members / 100 * 2;
+    std::vector<ObjectX*> characters;
     for (int i = 0; i < titles; ++i)
         texttest::addTextObjects(*scene, ("Title " + std::to_string(i)).c_str(),
-                                 "ABCDEFGHIJKLMNOPQRST", "Letters", true);
+                                 "ABCDEFGHIJKLMNOPQRST", "Letters", true, &characters);
+    for (ObjectX* character : characters)
+        character->linkParent(scene->getRoot());
     for (int i = 0; i < (members - titles * kTitleMembers) / 2; ++i) {
         const std::string name = "Cube " + std::to_string(i);
         ObjectP* cube = ObjectP::createCubeObject(scene.get(), name.c_str(), 1, 2, 3);
+        cube->linkParent(scene->getRoot());
         auto* track = new AnimTrack(scene.get(), (name + "_AnimTrack").c_str(),
                                     AnimTrack::kObjectTrack);
         track->setTrackNode(cube->getNameRef());
@@ -156,9 +161,10 @@ int recordedMemberCount(const SceneX& scene) {
            scene.getMemberCount(kMemberTypeTrack);
 }
 
-// The edit between two structural commands: one cube moves.
+// The edit between two structural commands: one cube moves (one of the first thousand, by the
+// step's number).
 void moveOneCube(SceneX& scene, int step) {
-    const std::string name = "Cube " + std::to_string(step % 50);
+    const std::string name = "Cube " + std::to_string(step % 1000);
     if (auto* cube = dynamic_cast<ObjectP*>(scene.findMember(kMemberTypeObject, name.c_str())))
         cube->getTransform().setTranslate({double(step), 1.0, 2.0});
 }
@@ -237,30 +243,37 @@ BENCHMARK(BM_WholeSceneCopyReference)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond);
 
-// Resident memory over 100 steps at the depth given (the preferences' undo levels): after the
-// first state, and what each later step added on average. The reference keeps ten copies of the
-// whole scene, as ten states did, and gives what each added.
+// Resident memory over 100 steps, each moving the number of cubes given, at the depth given (the
+// preferences' undo levels): what the first state took (every member copied), what each later
+// step added on average, and all the states at the end. The reference keeps ten copies of the
+// whole scene, as ten states did, and gives what each took.
 void BM_WholeSceneMemory(benchmark::State& state) {
     DocumentProgram program;
     auto scene = wholeSceneDocument(int(state.range(0)));
     setSceneUndoDepth(*scene, int(state.range(1)));
+    const int moved = int(state.range(2));
     const long start = residentKilobytes();
     recordSceneUndo(*scene, true, undoactions::kCreateObject);
     const long first = residentKilobytes();
     constexpr int kSteps = 100;
     for (auto _ : state) {
         for (int step = 1; step < kSteps; ++step) {
-            moveOneCube(*scene, step);
+            for (int k = 0; k < moved; ++k)
+                moveOneCube(*scene, step * moved + k);
             recordSceneUndo(*scene, true, undoactions::kCreateObject);
         }
     }
+    const long end = residentKilobytes();
     state.counters["first_state_MB"] = double(first - start) / 1024.0;
-    state.counters["per_step_KB"] = double(residentKilobytes() - first) / (kSteps - 1);
+    state.counters["per_step_KB"] = double(end - first) / (kSteps - 1);
+    state.counters["all_states_MB"] = double(end - start) / 1024.0;
     state.counters["members"] = recordedMemberCount(*scene);
 }
 BENCHMARK(BM_WholeSceneMemory)
-    ->Args({10000, 30})
-    ->Args({10000, 100})
+    ->Args({10000, 30, 1})
+    ->Args({10000, 100, 1})
+    ->Args({10000, 100, 10})
+    ->Args({10000, 100, 100})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

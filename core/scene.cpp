@@ -37,6 +37,9 @@ int wholeCharacters(const char* text, int keep, int length) {
 
 Scene::Scene(const char* sceneName) : sceneName_(sceneName ? sceneName : "") {}
 
+Scene::Scene(const char* sceneName, int nameBuckets)
+    : names_(nameBuckets), sceneName_(sceneName ? sceneName : "") {}
+
 Scene::~Scene() = default;
 
 // ------------------------------------------------------------------------------------- names

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr int kSnapshotNameBuckets = 61;
+
 // The quoted texts of a keyword text, each as the reader takes it: inside the quotes a run of
 // backslashes before a quote is halved, and an odd run's last backslash makes the quote part of
 // the text; other backslashes stay as they are.
@@ -157,7 +159,8 @@ std::vector<SharedMemberRecord> recordMembers(SceneX& scene,
         }
         made.push_back(std::move(record));
     }
-    auto snapshot = std::make_shared<SceneX>();
+    // A step copies few members: the snapshot's name table starts small and grows with them.
+    auto snapshot = std::make_shared<SceneX>(nullptr, kSnapshotNameBuckets);
     for (SceneMember* member : members)
         copyMember(*snapshot, *member, kCopyCopy);
     std::vector<SharedMemberRecord> records;
