@@ -274,4 +274,5 @@ void restoreSceneState(SceneX& scene, const SceneState& state, StandingMembers s
     for (const std::string& name : state.selected)
         if (SceneMember* live = scene.findMemberByName(name.c_str()))
             scene.addToSelection(live, 1, false);
+    latest.noteRuns(state.runs);
 }

@@ -233,6 +233,12 @@ std::vector<SharedRecordedRun> LatestMemberRecords::shareRuns(
     return runs;
 }
 
+void LatestMemberRecords::noteRuns(const std::vector<SharedRecordedRun>& runs) {
+    runs_.clear();
+    for (const SharedRecordedRun& run : runs)
+        if (!run->empty()) runs_.emplace(run->front().record.get(), run);
+}
+
 LatestMemberRecords& latestMemberRecords(UndoHistory& history) {
     if (auto* latest = dynamic_cast<LatestMemberRecords*>(history.getRecorderData())) return *latest;
     auto made = std::make_unique<LatestMemberRecords>();

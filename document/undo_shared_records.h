@@ -124,6 +124,8 @@ class LatestMemberRecords : public UndoRecorderData {
     // The runs the members make, each shared with the latest state's run of the same members in
     // the same places where there is one; they become the latest runs.
     std::vector<SharedRecordedRun> shareRuns(const std::vector<RecordedMember>& members);
+    // A state the scene was made again: its runs become the latest.
+    void noteRuns(const std::vector<SharedRecordedRun>& runs);
 
   private:
     std::unordered_map<const SceneMember*, std::weak_ptr<const MemberRecord>> latest_;
