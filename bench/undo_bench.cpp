@@ -190,7 +190,10 @@ void BM_WholeSceneStep(benchmark::State& state) {
     }
     state.counters["members"] = recordedMemberCount(*scene);
 }
-BENCHMARK(BM_WholeSceneStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeSceneStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+// Ten steps a repetition at 10,000 members: where every state holds a copy of the whole scene,
+// more would hold gigabytes.
+BENCHMARK(BM_WholeSceneStep)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // The undo (or the redo) of the state a creation recorded: the scene is as the state holds it but
 // for the new cube, which goes (or comes back).
@@ -245,8 +248,8 @@ BENCHMARK(BM_WholeSceneCopyReference)
 
 // Resident memory over 100 steps, each moving the number of cubes given, at the depth given (the
 // preferences' undo levels): what the first state took (every member copied), what each later
-// step added on average, and all the states at the end. The reference keeps ten copies of the
-// whole scene, as ten states did, and gives what each took.
+// step added on average, and all the states at the end. The reference keeps four copies of the
+// whole scene, as four states did, and gives what each took.
 void BM_WholeSceneMemory(benchmark::State& state) {
     DocumentProgram program;
     auto scene = wholeSceneDocument(int(state.range(0)));
@@ -281,7 +284,7 @@ void BM_WholeSceneCopyMemory(benchmark::State& state) {
     DocumentProgram program;
     auto scene = wholeSceneDocument(int(state.range(0)));
     std::vector<std::unique_ptr<SceneX>> states;
-    constexpr int kStates = 10;
+    constexpr int kStates = 4;
     const long start = residentKilobytes();
     for (auto _ : state) {
         for (int i = 0; i < kStates; ++i) {
