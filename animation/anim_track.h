@@ -84,6 +84,9 @@ class AnimTrack : public SceneMember {
     bool isEqual(const SceneMember&) override { return true; }
     // The track's mark; a per_segment track's segments also mark their element nodes.
     void markInUse() override;
+    // The selection of the track and of its segments, and which segment is current: the
+    // timeline's state, which copies carry and the keyword text leaves out.
+    void appendUnwrittenState(std::string& out) const override;
 
     // ---------------------------------------------------------------- display states
     // Each setter stores the value and, when trackNode resolves, pushes it onto the node; each

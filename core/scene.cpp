@@ -37,6 +37,9 @@ int wholeCharacters(const char* text, int keep, int length) {
 
 Scene::Scene(const char* sceneName) : sceneName_(sceneName ? sceneName : "") {}
 
+Scene::Scene(const char* sceneName, int nameBuckets)
+    : names_(nameBuckets), sceneName_(sceneName ? sceneName : "") {}
+
 Scene::~Scene() = default;
 
 // ------------------------------------------------------------------------------------- names
@@ -135,6 +138,7 @@ void Scene::addMember(SceneMember* member) {
     members_[type].append(member);
     member->inArrays_ |= 1u << type;
     memberSet_.insert(member);
+    ++turnover_[type];
 }
 
 int Scene::insertMember(SceneMember* member, int type, int afterIndex) {
@@ -145,6 +149,8 @@ int Scene::insertMember(SceneMember* member, int type, int afterIndex) {
     if (at >= 0) {
         array.remove(at);
         if (afterIndex >= at) --afterIndex;
+    } else {
+        ++turnover_[type];
     }
     if (afterIndex >= array.count()) afterIndex = array.count() - 1;
     if (afterIndex < -1) afterIndex = -1;
@@ -175,6 +181,7 @@ bool Scene::removeMember(SceneMember* member, int type) {
         }
         member->inArrays_ &= ~(1u << type);
         if (member->inArrays_ == 0) memberSet_.erase(member);
+        ++turnover_[type];
         return true;
     }
     int own = member->getMemberType();
@@ -259,6 +266,10 @@ bool Scene::containsMember(const SceneMember* member) const {
 const PtrArray<SceneMember*>* Scene::getMemberArray(int type) const {
     closeRemovalGaps();
     return isValidMemberType(type) ? &members_[type] : nullptr;
+}
+
+uint64_t Scene::getMemberTurnover(int type) const {
+    return isValidMemberType(type) ? turnover_[type] : 0;
 }
 
 // --------------------------------------------------------------------------------- selection

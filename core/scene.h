@@ -43,6 +43,9 @@ class Scene : public CommandEnabler {
     static constexpr int kNameBufferSize = 256;
 
     explicit Scene(const char* sceneName = nullptr);
+    // A scene whose name table starts with that many buckets (it grows as names come): a small
+    // private scene that holds a few members need not take a document's table.
+    Scene(const char* sceneName, int nameBuckets);
     // Deletes nothing: the concrete scene deletes its members before the name table goes.
     ~Scene() override;
     Scene(const Scene&) = delete;
@@ -121,6 +124,10 @@ class Scene : public CommandEnabler {
     bool containsMember(const SceneMember* member) const;
     // The array of a type (for loops that take members in order); null for a bad type.
     const PtrArray<SceneMember*>* getMemberArray(int type) const;
+    // How many times a member joined or left the array of the type (0 for a bad type). A reader
+    // that keeps the addresses of a kind's members compares it: a member made after one was
+    // deleted may take its address.
+    uint64_t getMemberTurnover(int type) const;
 
     // ---------------------------------------------------------------- selection
     int getSelectionCount() const { return selection_.count(); }
@@ -194,6 +201,7 @@ class Scene : public CommandEnabler {
     // Every member that is in at least one of the arrays: whether a member is in the scene is
     // asked for each copy and each purge, and must not search the arrays.
     std::unordered_set<const SceneMember*> memberSet_;
+    uint64_t turnover_[kMemberTypeCount] = {};
     // Where the last search for a free numbered name of each base stopped, and the vacancy count
     // (NameHashTable::vacancies) then: while nothing was given up since, the numbers below it
     // are all taken and the next search starts there, so naming n members alike costs n, not n².

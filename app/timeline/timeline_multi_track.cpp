@@ -121,6 +121,8 @@ void TimelineMultiTrack::getTypeName(char* out) const {
 }
 
 std::unique_ptr<OrvikTrackControl> TimelineMultiTrack::makeRow(AnimTrack* track) {
+    if (const SceneX* scene = OrvikTrackManager::getScene())
+        rowsTurnover_ = scene->getMemberTurnover(kMemberTypeTrack);
     return std::make_unique<TimelineTrackRow>(track, *this);
 }
 
@@ -291,6 +293,7 @@ bool TimelineMultiTrack::rowsInStep() const {
     const SceneX* scene = OrvikTrackManager::getScene();
     const int count = scene ? getTrackCount(scene) : 0;
     if (getRowCount() != count) return false;
+    if (count > 0 && scene->getMemberTurnover(kMemberTypeTrack) != rowsTurnover_) return false;
     for (int i = 0; i < count; ++i) {
         const AnimTrack* track = getTrack(scene, i);
         const OrvikTrackControl* row = getRow(i);

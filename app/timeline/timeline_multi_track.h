@@ -103,8 +103,9 @@ class TimelineMultiTrack : public vqControl, public OrvikMultiTrackControl, publ
     // out and painted.
     void resyncRows(bool force);
     // Whether every row shows the scene's track at its index with a bar for each of the track's
-    // segments in order. Only pointers are compared, so that rows left pointing at tracks an undo
-    // deleted are told apart without being read.
+    // segments in order, and no track joined or left the scene since the rows were made. Only
+    // pointers and counts are compared, so that rows left pointing at tracks an undo deleted are
+    // told apart without being read, also when a new track took a deleted one's address.
     bool rowsInStep() const;
     void catchUpWithTracks() override;
     void redrawRows() override;
@@ -144,6 +145,8 @@ class TimelineMultiTrack : public vqControl, public OrvikMultiTrackControl, publ
     bool bringRowsInStep();
     // Set while the rows are made again: the manager's lookups during it read them as they are.
     bool resyncing_ = false;
+    // The scene's track turnover (Scene::getMemberTurnover) when a row was last made.
+    uint64_t rowsTurnover_ = 0;
     // The row under client y, -1 when none.
     int rowAtY(int y) const;
     // The frames the pointer at client x has moved the pressed edge, snapped and caught by the
