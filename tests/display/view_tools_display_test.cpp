@@ -113,10 +113,17 @@ TEST_F(ViewToolsDisplayTest, AMoveDragCarriesTheCharacterWithThePointerAndOneUnd
         {x, y}, {x + 10, y}, {x + 40, y}, {x + 70, y}, {x + 100, y}};
     dragThrough(path);
     ASSERT_TRUE(changesFrom(before)) << "nothing moved";
-    // The stem under the pointer went where the pointer went: within a pixel of 100.
-    EXPECT_NEAR(
-        bestShift(before, view(), x - titleview::kViewLeft, y - titleview::kViewTop, 80, 120), 100,
-        1);
+    // The stem under the pointer went where the pointer went: within a pixel of 100, once the
+    // view has drawn the drag's last step (it may show a step on the way first).
+    int shift = 0;
+    EXPECT_TRUE(programtest::programWaitFor(
+        [&] {
+            shift = bestShift(before, view(), x - titleview::kViewLeft, y - titleview::kViewTop,
+                              80, 120);
+            return std::abs(shift - 100) <= 1;
+        },
+        5000))
+        << "the stem moved " << shift << " pixels";
     // One undo gives the placement back exactly. (The undo goes first: a save ends the drag's
     // undo step.)
     key("ctrl+z");
