@@ -129,10 +129,11 @@ TEST_F(LightEditorDisplayTest, ColourIntensityAndADragEditTheLightAndEachUndoesI
     choosePanelItem(kLightEditorPanelItem);
     ASSERT_TRUE(programtest::programWaitFor([&] { return hasDrawn(viewer()); }, 20000))
         << "the lighting viewer did not draw";
+    pickTitleBarColour();
+    // The bar as the dropper saw it (read after the pick: before it, a menu closing or the
+    // window's activation may still be changing it).
     const refpictures::Picture bar = screen.grab(frame, kTitleBarX, kTitleBarY, 1, 1);
     ASSERT_EQ(bar.rgba.size(), 4u);
-
-    pickTitleBarColour();
     typeIntensity("40");
     dragAcrossViewer();
     std::string text = save();
