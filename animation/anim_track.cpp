@@ -210,6 +210,14 @@ int AnimTrack::writeCommands(CommandIO& io) {
     return r;
 }
 
+void AnimTrack::appendUnwrittenState(std::string& out) const {
+    out += selected_ ? 'S' : 's';
+    for (const AnimTrackSegment* segment : segments_) {
+        out += segment->isSelected() ? 'S' : 's';
+        out += segment->isCurrent() ? 'C' : 'c';
+    }
+}
+
 void AnimTrack::markInUse() {
     setInUse(true);
     if (animType_ != kPerSegment) return;

@@ -89,6 +89,9 @@ class AnimTrack : public SceneMember {
     // timeline row knows the track it shows by its address and this number, so that a track
     // made where a deleted one stood (an undo's) is not taken for it.
     uint64_t getSerial() const { return serial_.value(); }
+    // The selection of the track and of its segments, and which segment is current: the
+    // timeline's state, which copies carry and the keyword text leaves out.
+    void appendUnwrittenState(std::string& out) const override;
 
     // ---------------------------------------------------------------- display states
     // Each setter stores the value and, when trackNode resolves, pushes it onto the node; each

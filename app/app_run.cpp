@@ -94,13 +94,17 @@ bool TolbrentApp::runWorkspace() {
     adoptObjectDrawing();
     adoptObjectControls();
     adoptObjectList();
+    adoptSwatchPanels();
+    adoptMaterialDocks();
+    adoptMaterialEditor();
+    adoptLightEditor();
     if (SceneX* document = documentScene())
         renderWindows_->renameProjectInTitles("", document->getSceneName());
     // Refreshing the tracks, panels and views after the document change comes with the panels.
     // A choice that failed leaves the document the scene manager made: the workspace goes on.
     applyStartupChoice(choice, value, recentIndex);
-    // The material last open in the Material Editor is carried across the library load once the
-    // editor exists; until then there is none to carry.
+    // The Material Editor takes its first material when the document's replacement is delivered,
+    // after this load: it has no swatch in the library for the load to empty.
     if (choice == -1) loadAllSwatchLibraries(*sceneManager_, true);
 
     frameManager_->restoreUIStates();

@@ -11,10 +11,13 @@
 #include "app/dialogs/selection_transform_dialog.h"
 #include "app/menu_command_ids.h"
 #include "app/menu_dispatch.h"
+#include "app/panels/orvik_material_panel.h"
 #include "app/panels/vq_panel_child.h"
 #include "app/render_windows/orvik_render_window.h"
 #include "app/shell/frame_manager.h"
 #include "app/tolbrent_app.h"
+
+#include "app/panels/orvik_material_panel.h"
 #include "core/a_file.h"
 #include "core/file_kind.h"
 #include "core/scene_x.h"
@@ -113,6 +116,14 @@ bool sendTabledPanelCommand(TolbrentApp& app, const MenuPanelCommand (&table)[N]
 
 void writeMenuPreferences(TolbrentApp& app) {
     if (OrvikSceneManager* scenes = app.sceneManager()) savePrefs(*scenes);
+}
+
+// The Material Editor, which takes the Edit menu's clipboard commands and the Delete key before
+// anything else while a channel, shader block or shader is selected in it; null without it.
+OrvikMaterialPanel* materialEditorOf(TolbrentApp& app) {
+    OrvikFrameManager* frames = app.frameManager();
+    return frames ? dynamic_cast<OrvikMaterialPanel*>(frames->getPanel(OrvikMaterialPanel::kPanelId))
+                  : nullptr;
 }
 
 // The window holding the keyboard focus when it takes the Edit menu's clipboard commands.
@@ -271,6 +282,7 @@ void TolbrentApp::onRecentSceneCommand(int id) {
 void TolbrentApp::onEditCommand(int id) {
     using namespace menu_ids;
     stopPlaybackIfPlaying();
+    if (takenByMaterialEditor(id)) return;
     if (sendTabledPanelCommand(*this, kEditPanelCommands, id)) return;
     vqWindow* workspace = workspaceWindow();
     vqWindow* focus = focusedEditWindow();
@@ -312,6 +324,26 @@ void TolbrentApp::onEditCommand(int id) {
             return;
         default:
             return;
+    }
+}
+
+bool TolbrentApp::takenByMaterialEditor(int id) {
+    using namespace menu_ids;
+    OrvikMaterialPanel* editor = materialEditorOf(*this);
+    if (!editor) return false;
+    switch (id) {
+        case kCut:
+            return editor->cut();
+        case kCopy:
+            return editor->copy();
+        case kPaste:
+            return !vqIsShiftKeyDown() && editor->paste(false, false);
+        case kDuplicate:
+            return editor->duplicate();
+        case kDelete:
+            return editor->deleteSelection();
+        default:
+            return false;
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/menu_command_ids.h"
 #include "app/menu_dispatch.h"
+#include "app/panels/orvik_material_panel.h"
 #include "app/panels/vq_panel_child.h"
 #include "app/shell/frame_manager.h"
 #include "app/tolbrent_app.h"
@@ -245,8 +246,12 @@ bool TolbrentApp::updateMenus(int, int) {
     if (workspace) {
         vqWindow* focus = vqGetFocusWindow();
         vqWindow* editTarget = focus && focus->handlesEditCommands() ? focus : workspace;
-        in.editTargetCanCopy = editTarget->canCopy();
-        in.editTargetCanPaste = editTarget->canPaste();
+        // The Material Editor's selection takes the clipboard commands before the objects.
+        auto* editor = frameManager_ ? dynamic_cast<OrvikMaterialPanel*>(frameManager_->getPanel(
+                                           OrvikMaterialPanel::kPanelId))
+                                     : nullptr;
+        in.editTargetCanCopy = (editor && editor->canCopy()) || editTarget->canCopy();
+        in.editTargetCanPaste = (editor && editor->canPaste()) || editTarget->canPaste();
         in.backgroundImageSet = hasBackgroundImage(frameManager_.get());
         if (objectManager_) {
             in.selectedObjectCount = objectManager_->countSelectedObjects();

@@ -16,7 +16,8 @@ constexpr PanelId kSelectionPanels[] = {
 // The panels that list or draw the scene's objects.
 constexpr PanelId kStructurePanels[] = {PanelId::objectList,     PanelId::animationControls,
                                         PanelId::preview3D,      PanelId::animationTimeline,
-                                        PanelId::objectControls, PanelId::objectDrawing};
+                                        PanelId::objectControls, PanelId::objectDrawing,
+                                        PanelId::lightEditor};
 // The panels that show what an object or an edited swatch looks like.
 constexpr PanelId kAppearancePanels[] = {PanelId::objectControls, PanelId::preview3D,
                                          PanelId::materialDocks,  PanelId::materialSplits,
@@ -28,8 +29,8 @@ constexpr PanelId kSwatchPanels[] = {
     PanelId::materialDocks,       PanelId::lightSwatches,    PanelId::lightEditor,
     PanelId::lightingStyleSwatches, PanelId::preview3D};
 
-// The panels that show the render settings.
-constexpr PanelId kRenderSettingPanels[] = {PanelId::output};
+// The panels that show the render settings (the Light Editor its shadows and occlusion).
+constexpr PanelId kRenderSettingPanels[] = {PanelId::output, PanelId::lightEditor};
 // The panels that show the scene's animation settings (the Output panel its motion blur).
 constexpr PanelId kAnimationSettingPanels[] = {PanelId::output, PanelId::animationTimeline};
 // The panels that show the timeline's tracks and selected segments (the timeline's rows

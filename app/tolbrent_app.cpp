@@ -6,7 +6,9 @@
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/panel_refreshes.h"
 #include "app/panels/orvik_3d_panel.h"
+#include "app/panels/orvik_light_panel.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
+#include "app/panels/orvik_material_panel.h"
 #include "app/panels/orvik_object_editor_panel.h"
 #include "app/panels/orvik_object_panel.h"
 #include "app/panels/orvik_object_list_panel.h"
@@ -16,6 +18,11 @@
 #include "app/services/app_managers.h"
 #include "app/shell/frame_manager.h"
 #include "app/startup.h"
+#include "app/swatches/orvik_light_style_panel.h"
+#include "app/swatches/orvik_lighting_style_panel.h"
+#include "app/swatches/orvik_material_style_panel.h"
+#include "app/swatches/orvik_object_style_panel.h"
+#include "app/swatches/orvik_palette_panel.h"
 #include "app/ui_strings.h"
 #include "core/class_registration.h"
 #include "core/command_io.h"
@@ -110,7 +117,6 @@ bool TolbrentApp::init() {
     BuildUIStringTable(stringTable_.get());
     loadBuiltInScene();
     make(sceneManager_, "OrvikSceneManager");
-    sceneManager_->preferences().createPreviewScenes();
     make(cameraManager_, "OrvikCameraManager");
     make(objectManager_, "OrvikObjectManager");
     make(objectStyleManager_, "OrvikObjectStyleManager");
@@ -136,6 +142,10 @@ bool TolbrentApp::init() {
     make(forcesManager_, "OrvikForcesManager");
     make(scrap_, "ObjectScrap");
     publishManagers();
+    // The swatch preview scenes copy their ball, letter and backdrop from the built-in scene and
+    // link their pictures into the scene manager's image cache, which the services find only once
+    // the managers are published.
+    sceneManager_->preferences().createPreviewScenes();
     // Movie files as image sources and the splash belong to the movie support and the About
     // window, which the program does not have yet.
     return true;
@@ -149,8 +159,8 @@ void TolbrentApp::adoptScenePreview() {
     auto panel = std::make_unique<Orvik3DPanel>(holder, "Orvik3DPanel", *sceneManager_,
                                                 trackManager_.get());
     panel->setManagers(cameraManager_.get(), objectManager_.get());
-    panel->setSwatchDropManagers(
-        {materialManager_.get(), objectStyleManager_.get(), lightingStyleManager_.get()});
+    panel->setSwatchDropManagers({materialManager_.get(), objectStyleManager_.get(),
+                                  lightingStyleManager_.get(), objectManager_.get()});
     frameManager_->adoptPanel(kPreviewPanelId, std::move(panel));
 }
 
@@ -186,11 +196,11 @@ void TolbrentApp::adoptObjectControls() {
     constexpr int kObjectControlsId = OrvikObjectPanel::kPanelId;
     vqPanel* holder = frameManager_->getPanelHolder(kObjectControlsId, true);
     if (!holder) return;
-    frameManager_->adoptPanel(
-        kObjectControlsId,
-        std::make_unique<OrvikObjectPanel>(vqRect(0, 0, OrvikObjectPanel::kDefaultWidth,
-                                                  OrvikObjectPanel::kDefaultHeight),
-                                           holder, sceneManager_.get()));
+    auto panel = std::make_unique<OrvikObjectPanel>(
+        vqRect(0, 0, OrvikObjectPanel::kDefaultWidth, OrvikObjectPanel::kDefaultHeight), holder,
+        sceneManager_.get());
+    panel->setManagers({objectManager_.get(), trackManager_.get(), objectStyleManager_.get()});
+    frameManager_->adoptPanel(kObjectControlsId, std::move(panel));
 }
 
 // The Object List takes the place of the placeholder the frame manager made for its id.
@@ -205,6 +215,50 @@ void TolbrentApp::adoptObjectList() {
                                                    objectManager_.get()}));
 }
 
+// Each bin takes the place of its placeholder at the content size of its table entry.
+void TolbrentApp::adoptSwatchPanels() {
+    const AppManagers* managers = startedAppManagers();
+    if (!managers) return;
+    const vqRect binRect(0, 0, 316, 415);
+    if (vqPanel* holder = frameManager_->getPanelHolder(OrvikObjectStylePanel::kPanelId, true))
+        frameManager_->adoptPanel(OrvikObjectStylePanel::kPanelId,
+                                  std::make_unique<OrvikObjectStylePanel>(
+                                      binRect, holder, *objectStyleManager_, *managers,
+                                      &sceneManager_->changes()));
+    if (vqPanel* holder = frameManager_->getPanelHolder(OrvikMaterialStylePanel::kPanelId, true))
+        frameManager_->adoptPanel(OrvikMaterialStylePanel::kPanelId,
+                                  std::make_unique<OrvikMaterialStylePanel>(
+                                      binRect, holder, *materialManager_, *managers));
+    if (vqPanel* holder = frameManager_->getPanelHolder(OrvikLightStylePanel::kPanelId, true))
+        frameManager_->adoptPanel(OrvikLightStylePanel::kPanelId,
+                                  std::make_unique<OrvikLightStylePanel>(
+                                      binRect, holder, *lightManager_, *managers));
+    if (vqPanel* holder = frameManager_->getPanelHolder(OrvikLightingStylePanel::kPanelId, true))
+        frameManager_->adoptPanel(OrvikLightingStylePanel::kPanelId,
+                                  std::make_unique<OrvikLightingStylePanel>(
+                                      binRect, holder, *lightingStyleManager_, *managers));
+}
+
+void TolbrentApp::adoptMaterialDocks() {
+    vqPanel* holder = frameManager_->getPanelHolder(OrvikPalettePanel::kPanelId, true);
+    if (!holder) return;
+    frameManager_->adoptPanel(OrvikPalettePanel::kPanelId,
+                              std::make_unique<OrvikPalettePanel>(vqRect(0, 0, 302, 160), holder,
+                                                                  *materialManager_,
+                                                                  *objectManager_));
+}
+
+void TolbrentApp::adoptMaterialEditor() {
+    using Panel = OrvikMaterialPanel;
+    vqPanel* holder = frameManager_->getPanelHolder(Panel::kPanelId, true);
+    if (!holder) return;
+    frameManager_->adoptPanel(
+        Panel::kPanelId,
+        std::make_unique<Panel>(vqRect(0, 0, Panel::kDefaultWidth, Panel::kDefaultHeight), holder,
+                                Panel::Managers{*sceneManager_, materialManager_.get(),
+                                                scrap_.get()}));
+}
+
 // The Object Drawing panel takes the place of the placeholder the frame manager made for its id.
 void TolbrentApp::adoptObjectDrawing() {
     constexpr int kObjectDrawingPanelId = OrvikObjectEditorPanel::kPanelId;
@@ -212,6 +266,17 @@ void TolbrentApp::adoptObjectDrawing() {
     if (!holder) return;
     frameManager_->adoptPanel(kObjectDrawingPanelId,
                               std::make_unique<OrvikObjectEditorPanel>(holder, *sceneManager_));
+}
+
+void TolbrentApp::adoptLightEditor() {
+    using Panel = OrvikLightPanel;
+    vqPanel* holder = frameManager_->getPanelHolder(Panel::kPanelId, true);
+    if (!holder) return;
+    auto panel = std::make_unique<Panel>(vqRect(0, 0, Panel::kContentWidth, Panel::kContentHeight),
+                                         holder, *sceneManager_, lightManager_.get());
+    panel->setContentWidth(Panel::kContentWidth, false);
+    panel->setContentHeight(Panel::kContentHeight, false);
+    frameManager_->adoptPanel(Panel::kPanelId, std::move(panel));
 }
 
 // The built-in scene comes before anything that builds a scene from it: the preview scenes and

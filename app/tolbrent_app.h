@@ -240,6 +240,17 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     void adoptObjectDrawing();
     // The Object List panel in place of its placeholder.
     void adoptObjectList();
+    // The four swatch bins and the Material Docks in place of their placeholders, working on the
+    // managers' record.
+    void adoptSwatchPanels();
+    void adoptMaterialDocks();
+    // The Material Editor in place of its placeholder, editing the material library's swatches.
+    void adoptMaterialEditor();
+    // The Edit command (Cut, Copy, Paste, Duplicate, Delete) taken by the Material Editor's
+    // selection of shader blocks; false when the editor lets it go on to the objects.
+    bool takenByMaterialEditor(int id);
+    // The Light Editor in place of its placeholder, editing the document's lights.
+    void adoptLightEditor();
     // Deletes one owned object, when set, and tells the trace.
     template <typename T>
     void drop(std::unique_ptr<T>& field, std::string_view what);

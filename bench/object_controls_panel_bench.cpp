@@ -1,5 +1,6 @@
 // The Object Controls panel on the headless window layer over a new document holding a cube, a
-// null inside a group and an imported mesh.
+// null inside a group, an imported mesh, two extruded outlines of different styles, a lathe and a
+// flag.
 //
 //  - objectPanelOpen: the panel made with its header and all eight pages (some 300 controls),
 //    refreshed onto the cube's page and the page's panes painted once, then deleted. Beside it,
@@ -8,6 +9,10 @@
 //  - pageSwitch: the selection changes between the three objects and the refresh shows each
 //    one's page (hiding the others, stacking its panes) and paints it. Beside it,
 //    sameSelectionRefresh: the refresh with the selection unchanged (the page laid out again).
+//  - selectionToFilledPanel: the selection goes from one kind to the next (an outline, the lathe,
+//    the flag, the cube, then both outlines, the first of them primary) and the refresh shows and
+//    fills each page (the Info pane's transform, shading, meshing and smoothness, the bevel menus,
+//    the shape and flag panes) and paints it: what a click in the 3D Preview costs the panel.
 //
 //   taskset -c 7 build/dev/bench/bench_object_controls_panel --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true
@@ -15,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "app/panels/orvik_object_panel.h"
 #include "app/panels/orvik_output_panel.h"
@@ -22,8 +28,12 @@
 #include "bench/title_scene_bench.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
+#include "objects/extrusion/object_x.h"
+#include "objects/extrusion/object_x_style.h"
+#include "objects/flags/flag_cluster.h"
 #include "objects/primitives/object_p.h"
 #include "objects/primitives/primitive_meshes.h"
+#include "tests/objects/extruded_fixtures.h"
 
 namespace {
 
@@ -47,6 +57,35 @@ struct ObjectControlsBench : benchfixture::SceneManagerBench {
         objects[0] = cube;
         objects[1] = null;
         objects[2] = mesh;
+        makeShapes(scene);
+    }
+
+    // The kinds whose pages have the most to fill.
+    void makeShapes(SceneX& scene) {
+        const char* root = scene.getRoot()->getName();
+        makeRectProfile(scene, "Plate face", 40, 20);
+        auto extruded = [&](const char* name, const char* styleName, double depth) {
+            auto* style = new ObjectXStyle(&scene, styleName);
+            style->depth = depth;
+            auto* object = new ObjectX(&scene, name);
+            object->setFace("Plate face");
+            object->setStyle(styleName);
+            object->setParentByName(root);
+            return object;
+        };
+        ObjectX* plate = extruded("Plate", "Deep", 30);
+        ObjectX* sign = extruded("Sign", "Thin", 2);
+        ObjectX* vase = extruded("Vase", "Turned", 8);
+        vase->getStyle()->setExtrusionStyle(ObjectXStyle::kLathe);
+        auto* flag = new FlagCluster(&scene, "Banner");
+        flag->setParentByName(root);
+        shapes = {{plate}, {vase}, {flag}, {objects[0]}, {plate, sign}};
+    }
+    void selectAll(const std::vector<SceneMember*>& members) {
+        SceneX& scene = *scenes->getDocumentScene();
+        scene.clearSelection(false);
+        for (SceneMember* member : members)
+            scene.addToSelection(member, 1, false, false);
     }
 
     std::unique_ptr<OrvikObjectPanel> openPanel() {
@@ -63,6 +102,7 @@ struct ObjectControlsBench : benchfixture::SceneManagerBench {
     }
 
     ObjectP* objects[3] = {};
+    std::vector<std::vector<SceneMember*>> shapes;
 };
 
 ObjectControlsBench& controlsBench() {
@@ -114,6 +154,19 @@ void pageSwitch(benchmark::State& state) {
     }
 }
 BENCHMARK(pageSwitch)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void selectionToFilledPanel(benchmark::State& state) {
+    ObjectControlsBench& bench = controlsBench();
+    auto panel = bench.openPanel();
+    size_t next = 0;
+    for (auto _ : state) {
+        bench.selectAll(bench.shapes[next]);
+        panel->refresh(0);
+        paintPage(*panel);
+        next = (next + 1) % bench.shapes.size();
+    }
+}
+BENCHMARK(selectionToFilledPanel)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void sameSelectionRefresh(benchmark::State& state) {
     ObjectControlsBench& bench = controlsBench();

@@ -235,16 +235,6 @@ bool parseConversion(const char* p, Conversion& out) {
     return true;
 }
 
-// True when every conversion of the format is one the fast formatter writes.
-bool fastFormattable(const char* format) {
-    for (const char* p = std::strchr(format, '%'); p; p = std::strchr(p, '%')) {
-        Conversion conversion;
-        if (!parseConversion(p + 1, conversion)) return false;
-        p = conversion.end;
-    }
-    return true;
-}
-
 // The text printf gives a double in %f, %e or %g with the precision: std::to_chars with a
 // precision rounds as printf does; the non-finite values are spelled as glibc spells them.
 int formatDouble(char* out, int room, double value, char type, int precision) {
@@ -269,9 +259,9 @@ int formatInteger(char* out, int room, Integer value) {
     return result.ec == std::errc() ? int(result.ptr - out) : -1;
 }
 
-// Writes the format into the line buffer at `at` without vsnprintf, for the formats
-// fastFormattable accepts. The length of the text, or -1 when a number did not fit its scratch
-// buffer (the caller then formats with vsnprintf).
+// Writes the format into the line buffer at `at` without vsnprintf. The length of the text, or
+// -1 when the format holds a conversion parseConversion leaves to vsnprintf or a number did not
+// fit its scratch buffer: the caller then formats the whole text again with vsnprintf.
 int formatFast(CommandIO& io, int at, const char* format, va_list args) {
     // Fixed text up to 400 digits: "%.40f" of the largest double.
     char number[400];
@@ -282,12 +272,14 @@ int formatFast(CommandIO& io, int at, const char* format, va_list args) {
     };
     const char* p = format;
     for (;;) {
-        const char* percent = std::strchr(p, '%');
-        int literal = int(percent ? percent - p : std::strlen(p));
-        if (literal > 0) put(p, literal);
-        if (!percent) break;
+        // Formats are short: one pass finds the next conversion or the end.
+        const char* percent = p;
+        while (*percent != '\0' && *percent != '%')
+            ++percent;
+        if (percent > p) put(p, int(percent - p));
+        if (*percent == '\0') break;
         Conversion c;
-        parseConversion(percent + 1, c);
+        if (!parseConversion(percent + 1, c)) return -1;
         p = c.end;
         int n = 0;
         switch (c.type) {
@@ -334,7 +326,7 @@ int formatFast(CommandIO& io, int at, const char* format, va_list args) {
 // common conversions through formatFast (std::to_chars gives the same text much faster), the
 // rest through vsnprintf.
 int formatInto(CommandIO& io, int at, const char* format, va_list args) {
-    if (fastFormattable(format)) {
+    {
         va_list copy;
         va_copy(copy, args);
         int end = formatFast(io, at, format, copy);

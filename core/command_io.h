@@ -173,6 +173,12 @@ class CommandIO {
     // Pictures receive its negation as their "binary" argument.
     bool thumbnailsAsText() const { return thumbnailsAsText_; }
     void setThumbnailsAsText(bool on) { thumbnailsAsText_ = on; }
+    // Whether nodes write their place among their parent's children ("childIndex"), on by
+    // default. Texts written only to tell whether a member changed leave it out: the undo states
+    // that compare them keep the order of children themselves, and a member deleted before its
+    // siblings would otherwise change the text of every one after it.
+    bool writesChildPlaces() const { return writesChildPlaces_; }
+    void setWritesChildPlaces(bool on) { writesChildPlaces_ = on; }
     // True once runaway nesting ended the read.
     bool isBroken() const { return broken_; }
 
@@ -300,6 +306,7 @@ class CommandIO {
     PtrArray<CommandEnabler*> targets_;
     bool presetMode_;
     bool thumbnailsAsText_ = false;
+    bool writesChildPlaces_ = true;
     uint64_t inputSerial_ = 0;
     int64_t readItems_ = 0;
     AString inputPath_;

@@ -197,7 +197,8 @@ void DAGNode::registerCommands() {
     registerCommand(
         this, "childIndex", &DAGNode::readChildIndex,
         +[](CommandIO& io, DAGNode& node, const char* keyword) {
-            if (node.getParentName()[0] == '\0' || !node.parent_) return 0;
+            if (node.getParentName()[0] == '\0' || !node.parent_ || !io.writesChildPlaces())
+                return 0;
             return writeField(io, keyword, node.parent_->indexOfChild(&node));
         });
     registerCommand(

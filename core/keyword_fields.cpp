@@ -94,9 +94,70 @@ ShortestText::ShortestText(float value) {
     }
 }
 
+namespace {
+
+// One line of keyword text built in the stream's line buffer, its length kept as it grows, so
+// that no piece of it is formatted or measured twice: each field line is written this way.
+class FieldLine {
+  public:
+    // A new line starting with the text.
+    FieldLine(CommandIO& io, const char* text) : io_(io) { put(text, std::strlen(text)); }
+    // The line the buffer holds, continued.
+    explicit FieldLine(CommandIO& io) : io_(io), at_(std::strlen(io.lineBuffer())) {}
+
+    void put(const char* text, size_t n) {
+        char* out = room(n);
+        std::memcpy(out, text, n);
+        grew(n);
+    }
+    // Room for n more bytes and the NUL after them, at the line's end.
+    char* room(size_t n) {
+        io_.reserveLineBuffer(int(at_ + n + 1));
+        return io_.lineBuffer() + at_;
+    }
+    // n bytes were written at the line's end.
+    void grew(size_t n) {
+        at_ += n;
+        io_.lineBuffer()[at_] = '\0';
+    }
+    // A number in its shortest exact text.
+    template <typename Number>
+    void number(Number value) {
+        const ShortestText text(value);
+        put(text.c_str(), std::strlen(text.c_str()));
+    }
+    // An integer in the field's conversion: "%d" and "%u" as std::to_chars writes them, the
+    // others through the stream's formatter.
+    template <typename Integer>
+    void integer(const char* conversion, Integer value) {
+        if (std::strcmp(conversion, "%d") == 0 || std::strcmp(conversion, "%u") == 0) {
+            char digits[24];
+            const auto written = std::to_chars(digits, digits + sizeof digits, value);
+            put(digits, size_t(written.ptr - digits));
+            return;
+        }
+        io_.appendLine(conversion, value);
+        at_ = std::strlen(io_.lineBuffer());
+    }
+    // Ends the line and writes it.
+    int end() {
+        put("\n", 1);
+        return io_.writeLine();
+    }
+
+  private:
+    CommandIO& io_;
+    size_t at_ = 0;
+};
+
+}  // namespace
+
 void appendNumbers(CommandIO& io, const double* values, int count) {
-    for (int i = 0; i < count; ++i)
-        io.appendLine(i == 0 ? "%s" : " %s", ShortestText(values[i]).c_str());
+    FieldLine line(io);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) line.put(" ", 1);
+        line.number(values[i]);
+    }
 }
 
 namespace {
@@ -128,77 +189,58 @@ QuotedText::QuotedText(const char* text) {
 
 namespace detail {
 
-namespace {
-
-// Starts the line with the keyword.
-void beginLine(CommandIO& io, const char* keyword) {
-    io.formatLine("%s", keyword);
-}
-
-int endLine(CommandIO& io) {
-    io.appendLine("\n");
-    return io.writeLine();
-}
-
-// One number after a blank, in its shortest exact text: the one written form of numbers.
-template <typename Number>
-void appendNumber(CommandIO& io, Number value) {
-    io.appendLine(" %s", ShortestText(value).c_str());
-}
-
-}  // namespace
-
 int writeValue(CommandIO& io, const char* keyword, const FieldForm& form, int value) {
-    beginLine(io, keyword);
-    io.appendLine(" ");
-    io.appendLine(form.conversion ? form.conversion : "%d", value);
-    return endLine(io);
+    FieldLine line(io, keyword);
+    line.put(" ", 1);
+    line.integer(form.conversion ? form.conversion : "%d", value);
+    return line.end();
 }
 
 int writeValue(CommandIO& io, const char* keyword, const FieldForm& form, unsigned value) {
-    beginLine(io, keyword);
-    io.appendLine(" ");
-    io.appendLine(form.conversion ? form.conversion : "%u", value);
-    return endLine(io);
+    FieldLine line(io, keyword);
+    line.put(" ", 1);
+    line.integer(form.conversion ? form.conversion : "%u", value);
+    return line.end();
 }
 
 int writeValue(CommandIO& io, const char* keyword, const FieldForm& /*form*/, const double* values,
                int count) {
-    beginLine(io, keyword);
-    for (int i = 0; i < count; ++i)
-        appendNumber(io, values[i]);
-    return endLine(io);
+    FieldLine line(io, keyword);
+    for (int i = 0; i < count; ++i) {
+        line.put(" ", 1);
+        line.number(values[i]);
+    }
+    return line.end();
 }
 
 int writeValue(CommandIO& io, const char* keyword, const FieldForm& /*form*/, const float* values,
                int count) {
-    beginLine(io, keyword);
-    for (int i = 0; i < count; ++i)
-        appendNumber(io, values[i]);
-    return endLine(io);
+    FieldLine line(io, keyword);
+    for (int i = 0; i < count; ++i) {
+        line.put(" ", 1);
+        line.number(values[i]);
+    }
+    return line.end();
 }
 
 int writeValue(CommandIO& io, const char* keyword, const FieldForm& /*form*/, const char* text) {
     // Quotes and trailing backslashes are escaped so that the reader gets the text back whole.
-    beginLine(io, keyword);
+    FieldLine line(io, keyword);
     // Straight into the line buffer: a text field written costs no allocation.
-    const int at = int(std::strlen(io.lineBuffer()));
-    const int length = escapedLength(text) + 3;
-    io.reserveLineBuffer(at + length + 1);
-    char* out = io.lineBuffer() + at;
+    char* out = line.room(size_t(escapedLength(text)) + 3);
     out[0] = ' ';
-    out[1 + putQuoted(text, out + 1)] = '\0';
-    return endLine(io);
+    line.grew(size_t(1 + putQuoted(text, out + 1)));
+    return line.end();
 }
 
 int writeFlagValue(CommandIO& io, const char* keyword, const FieldForm& form, bool on) {
-    beginLine(io, keyword);
+    FieldLine line(io, keyword);
     if (form.style == FieldStyle::onOff) {
-        io.appendLine(on ? " on" : " off");
+        line.put(on ? " on" : " off", on ? 3 : 4);
     } else {
-        io.appendLine(on ? " 1" : " 0");
+        line.put(on ? " 1" : " 0", 2);
     }
-    return endLine(io);
+    return line.end();
 }
 
 }  // namespace detail

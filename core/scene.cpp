@@ -37,6 +37,9 @@ int wholeCharacters(const char* text, int keep, int length) {
 
 Scene::Scene(const char* sceneName) : sceneName_(sceneName ? sceneName : "") {}
 
+Scene::Scene(const char* sceneName, int nameBuckets)
+    : names_(nameBuckets), sceneName_(sceneName ? sceneName : "") {}
+
 Scene::~Scene() = default;
 
 // ------------------------------------------------------------------------------------- names
@@ -207,7 +210,7 @@ bool Scene::removeMember(SceneMember* member, int type) {
         }
         member->inArrays_ &= ~(1u << type);
         if (member->inArrays_ == 0) memberSet_.erase(member);
-        return true;
+            return true;
     }
     int own = member->getMemberType();
     if (isValidMemberType(own) && removeMember(member, own)) return true;

@@ -43,6 +43,9 @@ class Scene : public CommandEnabler {
     static constexpr int kNameBufferSize = 256;
 
     explicit Scene(const char* sceneName = nullptr);
+    // A scene whose name table starts with that many buckets (it grows as names come): a small
+    // private scene that holds a few members need not take a document's table.
+    Scene(const char* sceneName, int nameBuckets);
     // Deletes nothing: the concrete scene deletes its members before the name table goes.
     ~Scene() override;
     Scene(const Scene&) = delete;

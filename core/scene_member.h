@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "core/command_enabler.h"
 #include "core/member_types.h"
@@ -112,6 +113,12 @@ class SceneMember : public CommandEnabler {
     // base always has something to write. A member that only keeps defaults until it is first
     // changed (the animation globals) answers false until then.
     virtual bool hasContentToWrite() const { return true; }
+
+    // What a copy of the member carries and an undo gives back that its keyword text leaves out
+    // (a track's selected and current segments), appended to out: whole-scene undo states compare
+    // it beside the text to tell whether the member changed (document/undo_shared_records.h). The
+    // base writes everything it carries.
+    virtual void appendUnwrittenState(std::string& /*out*/) const {}
 
     // The member as a node of the hierarchy, or null (the base is none). Asked for every element
     // of every frame (DAGNode::fromMember): one virtual call where a dynamic cast walks the

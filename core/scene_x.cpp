@@ -94,6 +94,10 @@ SceneX::SceneX(const char* sceneName) : Scene(sceneName) {
     construct();
 }
 
+SceneX::SceneX(const char* sceneName, int nameBuckets) : Scene(sceneName, nameBuckets) {
+    construct();
+}
+
 void SceneX::construct() {
     static const bool registered = [this] {
         registerCommand(this, "begin", &SceneX::readBegin);

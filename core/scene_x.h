@@ -58,6 +58,8 @@ class SceneX : public Scene {
     // No undo history until one is asked for.
     SceneX();
     explicit SceneX(const char* sceneName);
+    // The same with a name table of that many buckets to start with (Scene).
+    SceneX(const char* sceneName, int nameBuckets);
     // Deletes every member (the root last), then the undo history.
     ~SceneX() override;
 

@@ -51,6 +51,8 @@ inline constexpr UndoAction kResetStyles{"Reset Styles", {ChangeKind::appearance
 inline constexpr UndoAction kApplyMaterial{"Apply Material", {ChangeKind::appearance}};
 inline constexpr UndoAction kResetMaterials{"Reset Materials", {ChangeKind::appearance}};
 inline constexpr UndoAction kMaterialStyle{"Material Style", {ChangeKind::appearance}};
+// A channel or an option of the material the Material Editor edits.
+inline constexpr UndoAction kEditMaterial{"Edit Material", {ChangeKind::appearance}};
 inline constexpr UndoAction kMaterialSplits{"Material Splits", {ChangeKind::appearance}};
 inline constexpr UndoAction kResetMaterialSplits{"Reset Material Splits", {ChangeKind::appearance}};
 inline constexpr UndoAction kReloadArtwork{"Reload Artwork", {ChangeKind::appearance}};
@@ -63,6 +65,15 @@ inline constexpr UndoAction kDeletePoints{"Delete Points", {ChangeKind::appearan
 inline constexpr UndoAction kSplitCurve{"Split Curve", {ChangeKind::appearance}};
 inline constexpr UndoAction kJoinPoints{"Join Points", {ChangeKind::appearance}};
 
+// ---- the Object Controls panel's settings of the selected objects, their styles and faces
+inline constexpr UndoAction kShading{"Shading", {ChangeKind::appearance}};
+inline constexpr UndoAction kMeshing{"Meshing", {ChangeKind::appearance}};
+inline constexpr UndoAction kExtrudeBevel{"Extrude and Bevel", {ChangeKind::appearance}};
+inline constexpr UndoAction kLatheSettings{"Lathe Settings", {ChangeKind::appearance}};
+inline constexpr UndoAction kPrimitiveSettings{"Primitive Settings", {ChangeKind::appearance}};
+inline constexpr UndoAction kLayerCycling{"Layer Cycling", {ChangeKind::appearance}};
+inline constexpr UndoAction kFlagSettings{"Flag Settings", {ChangeKind::appearance}};
+
 // ---- lights and cameras (their settings are what they look like; a view also places them)
 inline constexpr UndoAction kApplyLight{"Apply Light", {ChangeKind::appearance}};
 inline constexpr UndoAction kApplyLightingStyle{"Apply Lighting Style",
@@ -70,6 +81,10 @@ inline constexpr UndoAction kApplyLightingStyle{"Apply Lighting Style",
 inline constexpr UndoAction kCameraView{"Camera View",
                                         {ChangeKind::appearance, ChangeKind::transform}};
 inline constexpr UndoAction kLens{"Lens", {ChangeKind::appearance}};
+// The Light Editor's edits of one light: its colour, intensity and shadows, and on or off.
+inline constexpr UndoAction kLightSettings{"Light Settings", {ChangeKind::appearance}};
+inline constexpr UndoAction kLightOnOff{"Light On/Off",
+                                        {ChangeKind::visibility, ChangeKind::appearance}};
 inline constexpr UndoAction kResetCamera{"Reset Camera", {ChangeKind::appearance}};
 
 // ---- the scene's animation settings (the Output panel's motion blur)

@@ -15,6 +15,7 @@ void UndoEntry::free() {
     names_.clear();
     delete snapshot_;
     snapshot_ = nullptr;
+    data_.reset();
     actionName_.clear();
     actionChanges_ = {};
 }

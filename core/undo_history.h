@@ -11,6 +11,11 @@
 // Every state carries the action it takes back (UndoAction): its name, for the Edit menu's "Undo
 // Move", and what the action changes in the members it records, for what an undo announces.
 //
+// A recorder may keep more than a snapshot: whole-scene states share the stored copies of the
+// members that did not change between them (document/undo_shared_records.h), so a slot can hold
+// its recorder's own state data, and the history its recorder's index of the latest copies. The
+// history owns both and frees them with the slot or with itself; it never looks inside.
+//
 // A drag records once: while a merge is open (openMerge), a record under its key makes no state
 // of its own, so that the first record of the drag, which holds the state before it began, is
 // the one undo takes back. The drag's end closes the merge; so does any new state, undo, redo or
@@ -18,6 +23,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "core/change_notices.h"
@@ -73,6 +79,18 @@ class UndoMergeKey {
     int part_ = 0;
 };
 
+// What a slot holds beside (or instead of) its snapshot, of the recorder's own type.
+class UndoStateData {
+  public:
+    virtual ~UndoStateData() = default;
+};
+
+// What the recorder keeps for the whole history rather than for one slot.
+class UndoRecorderData {
+  public:
+    virtual ~UndoRecorderData() = default;
+};
+
 class UndoEntry {
   public:
     // A new slot holds a member-list state.
@@ -83,11 +101,11 @@ class UndoEntry {
     UndoEntry(const UndoEntry&) = delete;
     UndoEntry& operator=(const UndoEntry&) = delete;
 
-    // Releases the handles, then deletes the snapshot (the handles live in its name table), and
-    // forgets the action; the slot keeps its kind and flags.
+    // Releases the handles, then deletes the snapshot (the handles live in its name table) and
+    // the state data, and forgets the action; the slot keeps its kind and flags.
     void free();
-    // True without a snapshot and without handles.
-    bool isEmpty() const { return !snapshot_ && names_.count() == 0; }
+    // True without a snapshot, handles or state data.
+    bool isEmpty() const { return !snapshot_ && names_.count() == 0 && !data_; }
 
     // The snapshot scene, owned by the entry.
     Scene* getSnapshot() const { return snapshot_; }
@@ -97,6 +115,11 @@ class UndoEntry {
     // table (or be empty).
     NameRefArray& getNames() { return names_; }
     const NameRefArray& getNames() const { return names_; }
+
+    // The recorder's data of the state (null when it has none), owned by the entry; setting it
+    // leaves the snapshot and the handles alone.
+    UndoStateData* getData() const { return data_.get(); }
+    void setData(std::unique_ptr<UndoStateData> data) { data_ = std::move(data); }
 
     // The action the state takes back ("" and no changes in a free slot).
     void setAction(const UndoAction& action);
@@ -110,6 +133,7 @@ class UndoEntry {
   private:
     Scene* snapshot_ = nullptr;
     NameRefArray names_{0, 10};
+    std::unique_ptr<UndoStateData> data_;
     std::string actionName_;
     UndoChangeKinds actionChanges_;
 };
@@ -159,6 +183,13 @@ class UndoHistory {
     const char* getUndoName() const;
     const char* getRedoName() const;
 
+    // The recorder's data for the whole history (null until it sets some); it lives as long as
+    // the history, through clearing and new depths.
+    UndoRecorderData* getRecorderData() const { return recorderData_.get(); }
+    void setRecorderData(std::unique_ptr<UndoRecorderData> data) {
+        recorderData_ = std::move(data);
+    }
+
     // ---------------------------------------------------------------- merging a drag's records
     // True when a record under the key makes no state: the key's merge is open (an empty key's
     // never is).
@@ -175,6 +206,7 @@ class UndoHistory {
     void discardSlots();
 
     PtrArray<UndoEntry*> slots_;  // owned
+    std::unique_ptr<UndoRecorderData> recorderData_;
     int depth_ = 0;
     int current_ = 0;
     int redo_ = 0;

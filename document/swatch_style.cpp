@@ -1,6 +1,8 @@
 #include "document/swatch_style.h"
 
 #include <strings.h>
+
+#include <algorithm>
 #include <cstring>
 
 #include "core/class_registration.h"
@@ -15,6 +17,7 @@
 #include "document/swatch_library.h"
 #include "document/swatch_library_services.h"
 #include "document/undo_snapshots.h"
+#include "materials/material_stack.h"
 #include "materials/material_stack_services.h"
 #include "materials/material_x.h"
 #include "objects/cameras/light.h"
@@ -110,6 +113,12 @@ bool OrvikStyle::setName(char* name, int size) {
 void OrvikStyle::setMemberRef(const NameRef& ref, SceneX* scene) {
     memberRef_ = ref;
     if (scene) ownerScene_ = scene;
+}
+
+bool OrvikStyle::hasMissingImageMaps() {
+    std::vector<ImageFile*> files;
+    collectImageFiles(files);
+    return !files.empty();
 }
 
 void OrvikStyle::setBinPosition(int row, int column) {
@@ -326,6 +335,20 @@ void OrvikMaterialStyle::collectMovies(PtrArray<SceneMember*>& movies) {
         materialStackServices().collectMovies(*material, movies);
 }
 
+void OrvikMaterialStyle::collectImageFiles(std::vector<ImageFile*>& files) {
+    files.clear();
+    MaterialX* material = getMaterial();
+    if (!material) return;
+    PtrArray<ImageFile*> missing(0, 4);
+    material->collectMissingImages(missing);
+    for (ImageFile* file : missing)
+        if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+}
+
+void OrvikMaterialStyle::markTexturesStale() {
+    if (MaterialX* material = getMaterial()) material->markTexturesStale(true);
+}
+
 void OrvikMaterialStyle::copyBasicsTo(MaterialX& target) const {
     MaterialX* material = getMaterial();
     if (!material) return;
@@ -395,6 +418,12 @@ OrvikObjectStyle::~OrvikObjectStyle() {
     markMemberPermanent(false);
 }
 
+bool OrvikObjectStyle::setDescription(const char* text) {
+    if (!text || std::strlen(text) > size_t(kMaxDescription)) return false;
+    description_ = text;
+    return true;
+}
+
 int OrvikObjectStyle::readDescription(CommandIO& io, OrvikObjectStyle& style) {
     return readDescriptionInto(io, style.description_);
 }
@@ -444,6 +473,27 @@ bool OrvikObjectStyle::hasMovie() {
 void OrvikObjectStyle::collectMovies(PtrArray<SceneMember*>& movies) {
     movies.clear();
     if (ObjectXStyle* style = getStyleMember()) style->collectMovies(movies);
+}
+
+void OrvikObjectStyle::collectImageFiles(std::vector<ImageFile*>& files) {
+    files.clear();
+    ObjectXStyle* style = getStyleMember();
+    if (!style) return;
+    PtrArray<ImageFile*> missing(0, 4);
+    for (int side : {1, 0}) {
+        for (MaterialStack& stack : style->getSavedStacks(side)) {
+            for (int i = 0; i < stack.getItemCount(); ++i) {
+                auto* material = dynamic_cast<MaterialX*>(stack.getItem(i)->getMaterial());
+                if (material) material->collectMissingImages(missing);
+            }
+        }
+    }
+    for (ImageFile* file : missing)
+        if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+}
+
+void OrvikObjectStyle::markTexturesStale() {
+    if (ObjectXStyle* style = getStyleMember()) style->markTexturesStale(1);
 }
 
 // ================================================================================ lights
@@ -579,6 +629,12 @@ bool OrvikLightingStyle::setName(char* name, int size) {
 void OrvikLightingStyle::setStyleScene(std::unique_ptr<SceneX> scene) {
     styleScene_ = std::move(scene);
     if (styleScene_) bindName(styleScene_->getSceneName());
+}
+
+bool OrvikLightingStyle::setDescription(const char* text) {
+    if (!text || std::strlen(text) > size_t(kMaxDescription)) return false;
+    description_ = text;
+    return true;
 }
 
 int OrvikLightingStyle::readDescription(CommandIO& io, OrvikLightingStyle& style) {

@@ -22,8 +22,10 @@
 //
 // Thumbnails (swatch_thumbnails.cpp): rendered on demand at the size asked, kept until stale.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/a_string.h"
 #include "core/command_enabler.h"
@@ -32,6 +34,7 @@
 #include "document/scene_manager.h"
 
 class CommandIO;
+class ImageFile;
 class LightX;
 class MaterialX;
 class ObjectXStyle;
@@ -91,8 +94,19 @@ class OrvikStyle : public CommandEnabler {
     // Empties the list, then adds the movies (image maps) the member uses.
     virtual void collectMovies(PtrArray<SceneMember*>& movies) = 0;
 
+    // ---- texture maps: the image files of the swatch's materials that could not be loaded
+    // (lights and lighting styles have none); the bins badge such a swatch.
+    bool hasMissingImageMaps();
+    // Empties the list, then adds each missing image file once.
+    virtual void collectImageFiles(std::vector<ImageFile*>& /*files*/) {}
+    // The textures of the swatch's materials are made again at their next use.
+    virtual void markTexturesStale() {}
+
     // True once the kind's library list has taken the swatch (it deletes it then).
     bool isListed() const { return listed_; }
+    // A number no other swatch record of the run has had: one that keeps a pointer to a swatch it
+    // does not own tells by it whether the record now listed at that address is still the same.
+    uint64_t serial() const { return serial_; }
     // The member the handle names, or null.
     SceneMember* getMember() const;
     // The thumbnail as it stands, or null.
@@ -142,6 +156,10 @@ class OrvikStyle : public CommandEnabler {
     // The member type of the scene block being read and how many the owner scene held before it.
     int embeddedType_ = -1;
     int membersBeforeBlock_ = 0;
+
+  private:
+    static inline std::atomic<uint64_t> lastSerial_{0};
+    const uint64_t serial_ = lastSerial_.fetch_add(1, std::memory_order_relaxed) + 1;
 };
 
 class OrvikMaterialStyle : public OrvikStyle {
@@ -166,6 +184,8 @@ class OrvikMaterialStyle : public OrvikStyle {
     vqPicture* renderThumbnail(int width, int height) override;
     bool hasMovie() override;
     void collectMovies(PtrArray<SceneMember*>& movies) override;
+    void collectImageFiles(std::vector<ImageFile*>& files) override;
+    void markTexturesStale() override;
 
     MaterialX* getMaterial() const;
     // Colour, specular, transparency, reflectivity and bump amount into the target.
@@ -201,9 +221,14 @@ class OrvikObjectStyle : public OrvikStyle {
     vqPicture* renderThumbnail(int width, int height) override;
     bool hasMovie() override;
     void collectMovies(PtrArray<SceneMember*>& movies) override;
+    // The missing image files of the materials of the style's parts, both sides.
+    void collectImageFiles(std::vector<ImageFile*>& files) override;
+    void markTexturesStale() override;
 
     virtual ObjectXStyle* getStyleMember() const;
     const char* getDescription() const { return description_.c_str(); }
+    // Takes a text shorter than 255 characters (true); a longer one is refused (false).
+    bool setDescription(const char* text);
     bool getUseDefaultScene() const { return useDefaultScene_; }
     bool getNeedsUpdate() const { return needsUpdate_; }
     // Set when an object of the style was edited after the swatch was made (its thumbnail and
@@ -279,6 +304,8 @@ class OrvikLightingStyle : public OrvikStyle {
     // Takes the scene (a previous one is deleted); the handle names the scene's name.
     void setStyleScene(std::unique_ptr<SceneX> scene);
     const char* getDescription() const { return description_.c_str(); }
+    // Takes a text shorter than 255 characters (true); a longer one is refused (false).
+    bool setDescription(const char* text);
 
   private:
     void registerCommands();

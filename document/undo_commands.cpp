@@ -31,10 +31,36 @@ bool affectsTextObjects(MemberType type) {
     }
 }
 
-// What a state is about is the type of the first member it was recorded for.
+// Whether a state can change where the tracks put their nodes at the current frame: the tracks
+// themselves, a whole scene, and the members the tracks move, follow or are built from. An image
+// file, the root and the animation settings leave the nodes where they stand.
+bool movesTrackedNodes(const UndoResult& result) {
+    if (result.what == UndoRestored::wholeScene) return true;
+    const std::optional<MemberType> type = result.firstType();
+    if (!type) return false;
+    switch (*type) {
+        case kMemberTypeObject:
+        case kMemberTypeObjectXStyle:
+        case kMemberTypeLight:
+        case kMemberTypeCamera:
+        case kMemberTypeGroup:
+        case kMemberTypeImageMap:
+        case kMemberTypeMaterial:
+        case kMemberTypeProfile:
+        case kMemberTypeTrack:
+        case kMemberTypeTextBlock:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// What a state is about is the type of the first member it was recorded for. The text objects
+// are laid out first: the tracks then place what they became.
 void completeRestore(const UndoResult& result) {
     const std::optional<MemberType> type = result.firstType();
     if (type && affectsTextObjects(*type)) undoServices().layOutTextBlocks();
+    if (movesTrackedNodes(result)) undoServices().evaluateTracksAtCurrentFrame();
 }
 
 // One step of the document's history in either direction, under the busy cursor; the beep alone

@@ -37,19 +37,35 @@ UndoRestoreNotices::UndoRestoreNotices(SceneX& scene, UndoChangeKinds changes)
     });
 }
 
+void UndoRestoreNotices::noteWriteBack(const char* name) {
+    SceneMember* holder = scene_.findMemberByName(name);
+    writeBacks_.push_back({name, holder, nodeParentOf(holder)});
+}
+
 void UndoRestoreNotices::noteWriteBacks(const NameRefArray& names) {
     if (!listened_) return;
-    for (int i = 0; i < names.count() && !names[i].isEmpty(); ++i) {
-        SceneMember* holder = scene_.findMemberByName(names[i].getName());
-        writeBacks_.push_back({names[i].getName(), holder, nodeParentOf(holder)});
-    }
+    for (int i = 0; i < names.count() && !names[i].isEmpty(); ++i)
+        noteWriteBack(names[i].getName());
+}
+
+void UndoRestoreNotices::noteWriteBacks(const std::vector<std::string>& names) {
+    if (!listened_) return;
+    for (const std::string& name : names)
+        noteWriteBack(name.c_str());
 }
 
 void UndoRestoreNotices::noteTracksReplaced() {
     if (!listened_) return;
-    tracksReplaced_ = true;
+    std::vector<SceneMember*> tracks;
     for (int i = 0; i < scene_.getMemberCount(kMemberTypeTrack); ++i)
-        replaced_.insert(scene_.getMember(kMemberTypeTrack, i));
+        tracks.push_back(scene_.getMember(kMemberTypeTrack, i));
+    noteTracksReplaced(tracks);
+}
+
+void UndoRestoreNotices::noteTracksReplaced(const std::vector<SceneMember*>& tracks) {
+    if (!listened_) return;
+    tracksReplaced_ = true;
+    replaced_.insert(tracks.begin(), tracks.end());
 }
 
 void UndoRestoreNotices::noteRenamed(const SceneMember& member) {

@@ -7,9 +7,9 @@
 // What is announced:
 //   every member            memberAdded and memberRemoved as the members differ from those
 //                           noted, and hierarchy for a node whose parent changed
-//   the tracks replaced     every track that was there removed, every track there now added
-//                           (also one that took a deleted track's address), and tracks about no
-//                           track in particular
+//   the tracks replaced     every track replaced (all, or those listed) removed, every track
+//                           there now and not before added (also one that took a deleted track's
+//                           address), and tracks about no track in particular
 //   a member written back   (a member the state lists that was there before) the kinds of change
 //                           the state's action lists that fit the member: transform and
 //                           visibility for nodes, appearance for members other than tracks and
@@ -43,8 +43,11 @@ class UndoRestoreNotices {
     // The members a state lists and writes back by name (those before its first empty handle):
     // which member holds each name now, and its parent.
     void noteWriteBacks(const NameRefArray& names);
+    void noteWriteBacks(const std::vector<std::string>& names);
     // Every track of the scene is about to be deleted and the recorded ones made again.
     void noteTracksReplaced();
+    // These tracks are about to be deleted, and the recorded ones made again where they differ.
+    void noteTracksReplaced(const std::vector<SceneMember*>& tracks);
     void noteRenamed(const SceneMember& member);
 
     // Announces what changed since the notes.
@@ -57,6 +60,7 @@ class UndoRestoreNotices {
         const DAGNode* parentBefore;
     };
 
+    void noteWriteBack(const char* name);
     bool isNew(const SceneMember* member) const;
     void announceWriteBack(const WriteBack& noted);
     void announceMemberChanges(const SceneMember& member);

@@ -13,6 +13,9 @@ class UndoServices {
     // The document's text blocks laid out again and the text objects of the blocks that changed
     // rebuilt, transforms kept (the object manager's). Nothing.
     virtual void layOutTextBlocks() {}
+    // The document's tracks evaluated again at the current frame, so that the nodes stand where
+    // the restored tracks put them (the track manager's). Nothing.
+    virtual void evaluateTracksAtCurrentFrame() {}
 };
 
 inline UndoServices& undoServices() {

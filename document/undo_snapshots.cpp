@@ -1,11 +1,9 @@
 #include "document/undo_snapshots.h"
 
 #include <algorithm>
-#include <cstring>
-#include <map>
 #include <new>
-#include <set>
 #include <string>
+#include <utility>
 
 #include "animation/anim_track.h"
 #include "core/dag_node.h"
@@ -15,6 +13,7 @@
 #include "core/undo_history.h"
 #include "document/member_copier.h"
 #include "document/undo_restore_notices.h"
+#include "document/undo_scene_states.h"
 #include "objects/base/object.h"
 
 namespace {
@@ -50,15 +49,15 @@ void announceHistoryChanged(const SceneX& scene) {
         announcer->announce(ChangeKind::documentState);
 }
 
-// A state of the listed members (up to the first null, each copied as a snapshot or a plain
-// copy; after it, names only), the copies made in the copying order.
+// A member-list state of the listed members (up to the first null, each copied as a snapshot or a
+// plain copy; after it, names only), the copies made in the copying order.
 bool captureInOrder(UndoHistory& history, const std::vector<SceneMember*>& listed,
-                    const std::vector<SceneMember*>& copying, UndoStateKind kind, bool push,
-                    bool copyFlag, const UndoAction& action, const UndoMergeKey& merge) {
+                    const std::vector<SceneMember*>& copying, bool push, bool copyFlag,
+                    const UndoAction& action, const UndoMergeKey& merge) {
     UndoEntry* entry = slotToFill(history, push, merge);
     if (!entry) return false;
     try {
-        SceneX& snapshot = newSnapshot(*entry, kind, copyFlag, action);
+        SceneX& snapshot = newSnapshot(*entry, UndoStateKind::memberList, copyFlag, action);
         for (SceneMember* member : copying)
             copyMember(snapshot, *member, copyFlag ? kCopySnapshot : kCopyCopy);
         for (SceneMember* member : listed) {
@@ -82,47 +81,26 @@ UndoAction actionOfState(const UndoEntry& state) {
     return {state.getActionName(), state.getActionChanges()};
 }
 
-// Every object, text block and track of the document, a null, then the selected members.
-std::vector<SceneMember*> wholeSceneList(const SceneX& document) {
-    std::vector<SceneMember*> list;
-    for (int type : {int(kMemberTypeObject), int(kMemberTypeTextBlock), int(kMemberTypeTrack)})
-        for (int i = 0; i < document.getMemberCount(type); ++i)
-            list.push_back(document.getMember(type, i));
-    list.push_back(nullptr);
-    for (int i = 0; i < document.getSelectionCount(); ++i)
-        list.push_back(document.getSelected(i));
-    return list;
-}
-
-// The members to copy of a list, each node after the nodes above it and children in their order,
-// so that the snapshot holds every parent's children in the order the scene has them.
-std::vector<SceneMember*> parentsFirst(SceneX& document, const std::vector<SceneMember*>& list) {
-    std::vector<SceneMember*> copied;
-    for (SceneMember* member : list) {
-        if (!member) break;
-        copied.push_back(member);
-    }
-    std::set<SceneMember*> pending(copied.begin(), copied.end());
-    std::vector<SceneMember*> order;
-    // Depth first without recursion: chains of nodes may be thousands of levels deep.
-    std::vector<DAGNode*> stack{document.getRoot()};
-    while (!stack.empty()) {
-        DAGNode* node = stack.back();
-        stack.pop_back();
-        if (pending.erase(node)) order.push_back(node);
-        for (int i = node->countChildren(false) - 1; i >= 0; --i)
-            stack.push_back(node->getChild(i));
-    }
-    for (SceneMember* member : copied)
-        if (pending.count(member)) order.push_back(member);
-    return order;
-}
-
+// A whole-scene state of the document into a new slot (push) or the spare slot; with a state
+// about to be restored, standing receives the members that stand as it holds them. True when a
+// state was recorded.
 bool recordWholeScene(SceneX& document, UndoStateKind kind, bool push, const UndoAction& action,
-                      const UndoMergeKey& merge) {
-    const std::vector<SceneMember*> list = wholeSceneList(document);
-    return captureInOrder(*document.getUndoHistory(), list, parentsFirst(document, list), kind,
-                          push, false, action, merge);
+                      const UndoMergeKey& merge, const SceneState* restoring = nullptr,
+                      StandingMembers* standing = nullptr) {
+    UndoHistory& history = *document.getUndoHistory();
+    UndoEntry* entry = slotToFill(history, push, merge);
+    if (!entry) return false;
+    entry->kind = kind;
+    entry->copyFlag = false;
+    entry->setAction(action);
+    try {
+        recordSceneState(document, *entry, restoring, standing);
+    } catch (const std::bad_alloc&) {
+        history.clear();
+        throw;
+    }
+    if (push) commitPushed(history, merge);
+    return true;
 }
 
 // A rename state into the entry: old name, then new name.
@@ -164,114 +142,15 @@ void reselect(SceneX& scene, const std::vector<NameRef>& handles) {
             scene.addToSelection(member, 1, false);
 }
 
-void deleteTracks(SceneX& scene) {
-    for (int i = scene.getMemberCount(kMemberTypeTrack) - 1; i >= 0; --i)
-        delete scene.getMember(kMemberTypeTrack, i);
-}
-
-// A recorded node, its copy in the state and the name of the parent it had when the state was
-// recorded.
-struct RecordedParent {
-    DAGNode* node;
-    const DAGNode* recorded;
-    std::string parent;
-};
-
-// The copy-back overwrites a node that still exists without moving it, and links a new copy
-// only under a parent that exists already: a node whose parent the command deleted (an object
-// under its track's node, which goes with the track) or that is copied back ahead of its parent
-// goes under its recorded parent once every recorded member is back.
-void restoreParents(SceneX& scene, const std::vector<RecordedParent>& parents) {
-    for (const RecordedParent& entry : parents) {
-        if (entry.parent.empty()) continue;
-        DAGNode* parent = DAGNode::fromMember(scene.findMemberByName(entry.parent.c_str()));
-        if (parent && parent != entry.node->getParent()) entry.node->linkParent(parent);
-    }
-}
-
-// Under each parent the recorded children take their recorded order: a node that comes back is
-// linked after its siblings and goes back among them here. The state copied its nodes parents
-// first, each parent's children in their order, so the order of the copies among the snapshot's
-// objects is the order of every parent's children (a group, which a state does not hold, too).
-// The places the state's children hold are kept, so children it does not hold (cameras and
-// lights) stay where they are.
-void restoreChildOrder(const SceneX& snapshot, const std::vector<RecordedParent>& parents) {
-    std::map<const DAGNode*, int> copyRank;
-    for (int i = 0; i < snapshot.getMemberCount(kMemberTypeObject); ++i)
-        if (const DAGNode* node = DAGNode::fromMember(snapshot.getMember(kMemberTypeObject, i)))
-            copyRank[node] = i;
-    std::map<DAGNode*, std::vector<std::pair<int, DAGNode*>>> childrenByParent;
-    for (const RecordedParent& entry : parents) {
-        DAGNode* parent = entry.node->getParent();
-        const auto rank = copyRank.find(entry.recorded);
-        if (parent && rank != copyRank.end() && entry.parent == parent->getName())
-            childrenByParent[parent].emplace_back(rank->second, entry.node);
-    }
-    for (auto& [parent, children] : childrenByParent) {
-        std::sort(children.begin(), children.end());
-        std::vector<int> places;
-        for (const auto& child : children)
-            places.push_back(parent->indexOfChild(child.second));
-        // Each goes to the lowest place left: the later moves come from higher places.
-        std::sort(places.begin(), places.end());
-        for (size_t i = 0; i < children.size(); ++i)
-            if (parent->indexOfChild(children[i].second) != places[i])
-                children[i].second->linkParent(parent, places[i]);
-    }
-}
-
-// The objects and text blocks of the scene become those of the state, in its order: those made
-// since it was recorded go (a redone delete takes its objects away again, an undone creation its
-// objects), and those it brought back take their recorded places rather than the end.
-void matchRecordedMembers(SceneX& scene, const std::vector<SceneMember*>& recorded) {
-    for (int type : {int(kMemberTypeObject), int(kMemberTypeTextBlock)}) {
-        std::vector<SceneMember*> inOrder;
-        for (SceneMember* member : recorded)
-            if (scene.containsMember(member) && member->getMemberType() == type)
-                inOrder.push_back(member);
-        for (int i = scene.getMemberCount(type) - 1; i >= 0; --i) {
-            if (i >= scene.getMemberCount(type)) continue;  // went with a deleted parent
-            SceneMember* live = scene.getMember(type, i);
-            if (std::find(inOrder.begin(), inOrder.end(), live) == inOrder.end()) delete live;
-        }
-        for (size_t i = 0; i < inOrder.size(); ++i)
-            if (scene.containsMember(inOrder[i])) scene.insertMember(inOrder[i], type, int(i) - 1);
-    }
-}
-
-// The restore of a whole-scene state. The state itself is read while the reverse state is
-// recorded over the live scene, so that both hold what the scene looked like then.
+// The restore of a whole-scene state. The reverse state is recorded from the live scene first,
+// sharing the records of the members the scene holds as the state does, which stay as they are.
 UndoResult restoreWholeScene(SceneX& scene, UndoHistory& history, const RestoreDirection& way,
                              UndoEntry& state, UndoRestoreNotices& notices) {
-    recordWholeScene(scene, state.kind, false, actionOfState(state), {});
-    notices.noteWriteBacks(state.getNames());
-    notices.noteTracksReplaced();
-    scene.clearSelection(true);
-    deleteTracks(scene);
+    const auto* recorded = dynamic_cast<const SceneState*>(state.getData());
+    StandingMembers standing;
+    recordWholeScene(scene, state.kind, false, actionOfState(state), {}, recorded, &standing);
     way.take(history);
-
-    const NameRefArray& names = state.getNames();
-    int separator = 0;
-    while (separator < names.count() && !names[separator].isEmpty())
-        ++separator;
-    // A recorded member whose name the snapshot no longer holds ends the copy-back.
-    std::vector<RecordedParent> parents;
-    std::vector<SceneMember*> restored;
-    for (int i = 0; i < separator; ++i) {
-        auto* recorded = names[i].getValueAs<SceneMember>();
-        if (!recorded) break;
-        SceneMember* live = copyMember(scene, *recorded, kCopyReplace);
-        if (live) restored.push_back(live);
-        DAGNode* node = live ? DAGNode::fromMember(live) : nullptr;
-        if (const DAGNode* was = DAGNode::fromMember(recorded); node && was)
-            parents.push_back({node, was, was->getParentName()});
-    }
-    restoreParents(scene, parents);
-    matchRecordedMembers(scene, restored);
-    restoreChildOrder(static_cast<const SceneX&>(*state.getSnapshot()), parents);
-    for (int i = separator + 1; i < names.count(); ++i)
-        if (SceneMember* live = scene.findMemberByName(names[i].getName()))
-            scene.addToSelection(live, 1, false);
+    if (recorded) restoreSceneState(scene, *recorded, std::move(standing), notices);
     return {UndoRestored::wholeScene, {}};
 }
 
@@ -411,14 +290,14 @@ UndoResult restore(SceneX& scene, const RestoreDirection& way) {
 
 // ------------------------------------------------------------------------ recording
 
-bool captureUndo(UndoHistory& history, const std::vector<SceneMember*>& members, UndoStateKind kind,
-                 bool push, bool copyFlag, const UndoAction& action, const UndoMergeKey& merge) {
+bool captureUndo(UndoHistory& history, const std::vector<SceneMember*>& members, bool push,
+                 bool copyFlag, const UndoAction& action, const UndoMergeKey& merge) {
     std::vector<SceneMember*> copied;
     for (SceneMember* member : members) {
         if (!member) break;
         copied.push_back(member);
     }
-    return captureInOrder(history, members, copied, kind, push, copyFlag, action, merge);
+    return captureInOrder(history, members, copied, push, copyFlag, action, merge);
 }
 
 void recordUndo(const std::vector<SceneMember*>& members, bool copyFlag, const UndoAction& action,
@@ -426,8 +305,7 @@ void recordUndo(const std::vector<SceneMember*>& members, bool copyFlag, const U
     if (members.empty() || !members.front()) return;
     auto* scene = dynamic_cast<SceneX*>(members.front()->getScene());
     if (!scene) return;
-    if (captureUndo(*scene->getUndoHistory(), members, UndoStateKind::memberList, true, copyFlag,
-                    action, merge))
+    if (captureUndo(*scene->getUndoHistory(), members, true, copyFlag, action, merge))
         announceHistoryChanged(*scene);
 }
 

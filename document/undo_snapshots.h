@@ -2,25 +2,27 @@
 // Undo states: what goes into a slot of a scene's UndoHistory (core/undo_history.h) and how a slot
 // is turned back into scene state.
 //
-// A state is never a difference: it is a private snapshot scene holding copies of the affected
-// members (made with the member copier, document/member_copier.h) and a list of name handles
-// into the snapshot's table saying which members the state is about. Restoring copies the
-// snapshot's members back by name. The kinds of state (UndoStateKind):
+// A state is never a difference: each holds every member it is about, and restoring it gives
+// them back as they were whatever happened in between. The kinds of state (UndoStateKind):
 //   wholeScene, structure  the whole document scene (structure: recorded before a structural
-//         change): copies of every object, text block and track, handles to them, an empty
-//         handle, then handles naming the members that were selected
-//   memberList  copies of the listed members; an empty handle for a null element, and every
-//         element after the first null one recorded by name only
+//         change): every object, text block and track, then the names of the members that were
+//         selected (document/undo_scene_states.h). The members are stored as records that
+//         consecutive states share where a member did not change (document/undo_shared_records.h),
+//         held in the slot's state data.
+//   memberList  a private snapshot scene holding copies of the listed members (made with the
+//         member copier, document/member_copier.h) and handles into the snapshot's table naming
+//         them; an empty handle for a null element, and every element after the first null one
+//         recorded by name only. Restoring copies the snapshot's members back by name.
 //   rename  an empty snapshot and two handles, the old name then the new name
 // Undoing a state first builds the reverse state in the history's spare slot, then swaps it into
 // the undone state's place as a redo state (and the same the other way for redo). The reverse
 // state carries the same action, so that redo is named as undo was.
 //
-// Whole-scene states bring recorded members back and replace the tracks as a whole; the objects
+// Whole-scene states bring recorded members back and replace the tracks that differ; the objects
 // and text blocks made after the state was recorded go, and the recorded ones take their recorded
 // order, so that undoing and redoing a delete or a creation gives back the scene as it was. Every
 // recorded node goes back under the parent it had, also when that parent was deleted and comes
-// back with the state.
+// back with the state. Members the scene holds as the state does are left as they are.
 //
 // Every record names its action (core/undo_actions.h). The records of one drag carry the drag's
 // merge key: the first makes the state, the others merge into it, until the drag ends
@@ -30,8 +32,8 @@
 // undo and a redo announce documentState (what undo and redo offer). A restore announces what it
 // changed: each member it writes back (added when its name was free, otherwise the kinds of
 // change its action lists, and hierarchy when its parent changed), the members a whole-scene
-// restore removes (its tracks, and what went with them), the tracks, a rename, and the selection
-// when it differs.
+// restore removes (the tracks that differ, and what went with them), the tracks, a rename, and
+// the selection when it differs.
 
 #include <optional>
 #include <vector>
@@ -74,12 +76,11 @@ struct UndoResult {
 // drag's first state. A failure to allocate while a state is recorded clears the scene's whole
 // history, and the failure goes on to the top of the run.)
 
-// The common recorder of the whole-scene and member-list kinds: into a new slot (push) or the
-// spare slot, the members copied as snapshots (copyFlag: mode 5) or plain copies (mode 3). True
-// when a state was recorded.
-bool captureUndo(UndoHistory& history, const std::vector<SceneMember*>& members, UndoStateKind kind,
-                 bool push, bool copyFlag, const UndoAction& action,
-                 const UndoMergeKey& merge = {});
+// The recorder of member-list states: into a new slot (push) or the spare slot, the members
+// copied as snapshots (copyFlag: mode 5) or plain copies (mode 3). True when a state was
+// recorded.
+bool captureUndo(UndoHistory& history, const std::vector<SceneMember*>& members, bool push,
+                 bool copyFlag, const UndoAction& action, const UndoMergeKey& merge = {});
 // A member-list state in the history of the scene of the first member; an empty list records
 // nothing.
 void recordUndo(const std::vector<SceneMember*>& members, bool copyFlag, const UndoAction& action,

@@ -133,6 +133,10 @@ void OrvikLightManager::redrawSwatchPanels() {
     announceLibraryChange(ChangeKind::swatches);
 }
 
+const OrvikStyle* OrvikLightManager::editorHeldSwatch() const {
+    return managerServices().editedLightSwatch();
+}
+
 void OrvikLightManager::applySwatch(OrvikStyle& swatch, int /*dropFlag*/) {
     applyToEditedLight(swatch);
 }

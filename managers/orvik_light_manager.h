@@ -62,6 +62,8 @@ class OrvikLightManager : public SwatchLibraryManager {
     PanelId swatchPanel() const override { return PanelId::lightSwatches; }
     std::unique_ptr<OrvikStyle> copyDroppedSwatch(OrvikStyle& dragged) override;
     void applySwatch(OrvikStyle& swatch, int dropFlag) override;
+    // The Light Editor's holder of the light it edits.
+    const OrvikStyle* editorHeldSwatch() const override;
     void beforeRemovingSwatch(OrvikStyle& swatch) override;
     void redrawSwatchPanels() override;
 

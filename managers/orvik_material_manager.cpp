@@ -119,6 +119,10 @@ void OrvikMaterialManager::applySwatch(OrvikStyle& swatch, int /*dropFlag*/) {
     announceLibraryChange(ChangeKind::appearance, edited->getMaterial());
 }
 
+const OrvikStyle* OrvikMaterialManager::editorHeldSwatch() const {
+    return editedSwatch();
+}
+
 OrvikMaterialStyle* OrvikMaterialManager::editedSwatch() {
     ManagerServices& services = managerServices();
     return services.hasPanel(PanelId::materialEditor) ? services.editedMaterialSwatch() : nullptr;
@@ -389,8 +393,6 @@ int OrvikMaterialManager::handleSwatchDrop(SwatchControlView& source, SwatchCont
     Drop drop{source, target, *dragged, managerServices().materialEditorControl()};
     if (reorderInBin(drop)) return 1;
 
-    if (SceneX* document = documentScene())
-        recordUndo(selectedMembers(*document), false, undoactions::kApplyMaterial);
     const int sourceDock = dockPartOf(&source);
     if (sourceDock >= 0 && dockPartOf(target) >= 0) {
         dropOntoDock(drop);
@@ -444,7 +446,19 @@ bool OrvikMaterialManager::reorderInBin(Drop& drop) {
     return true;
 }
 
+// A drop that gives a dock a swatch changes that part of every selected object; an extruded
+// object keeps its parts' materials in its style, which the selection's material undo step
+// holds too. (A double click that only hands the editor a swatch changes no object.)
+void OrvikMaterialManager::recordDockUndo() {
+    if (OrvikObjectManager* objects = managers().objectManager) {
+        objects->recordSelectionMaterialUndo();
+    } else if (SceneX* document = documentScene()) {
+        recordUndo(selectedMembers(*document), false, undoactions::kApplyMaterial);
+    }
+}
+
 void OrvikMaterialManager::dropOntoDock(Drop& drop) {
+    recordDockUndo();
     ManagerServices& services = managerServices();
     const int targetPart = dockPartOf(drop.target);
     if (drop.source.copiesOnDrop()) {
@@ -468,7 +482,9 @@ void OrvikMaterialManager::dropOntoEditor(Drop& drop) {
 
 void OrvikMaterialManager::dropFromEditorOntoDock(Drop& drop) {
     const int part = dockPartOf(drop.target);
-    if (part >= 0) managerServices().setDockPartMaterial(part, &drop.dragged);
+    if (part < 0) return;
+    recordDockUndo();
+    managerServices().setDockPartMaterial(part, &drop.dragged);
 }
 
 void OrvikMaterialManager::dropFromEditorOntoBin(Drop& drop) {
@@ -486,6 +502,7 @@ void OrvikMaterialManager::dropFromEditorOntoBin(Drop& drop) {
 void OrvikMaterialManager::dropFromBinOntoDock(Drop& drop) {
     const int part = dockPartOf(drop.target);
     if (part < 0) return;
+    recordDockUndo();
     OrvikMaterialStyle* given = &drop.dragged;
     if (!drop.source.copiesOnDrop()) {
         given = createSwatchFrom(drop.dragged, false);
@@ -503,5 +520,6 @@ void OrvikMaterialManager::dropOntoBinCell(Drop& drop) {
     if (!made || !listed) return;
     made.release();
     drop.listed = chosen;
+    recordDockUndo();
     managerServices().setDockPartMaterial(sourceDock, chosen);
 }

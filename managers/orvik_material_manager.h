@@ -107,6 +107,8 @@ class OrvikMaterialManager : public SwatchLibraryManager {
     PanelId swatchPanel() const override { return PanelId::materialSwatches; }
     std::unique_ptr<OrvikStyle> copyDroppedSwatch(OrvikStyle& dragged) override;
     void applySwatch(OrvikStyle& swatch, int dropFlag) override;
+    // The Material Editor's swatch (listed too, outside the bin, while the editor has it).
+    const OrvikStyle* editorHeldSwatch() const override;
 
   private:
     void registerCommands();
@@ -123,6 +125,7 @@ class OrvikMaterialManager : public SwatchLibraryManager {
 
     // ---- the cases of a drop (handleSwatchDrop)
     struct Drop;
+    void recordDockUndo();
     bool reorderInBin(Drop& drop);
     void dropOntoDock(Drop& drop);
     void dropOntoEditor(Drop& drop);

@@ -390,6 +390,10 @@ class OrvikObjectManager {
     // (false). recordUndo records the selection first. True when an object was selected.
     bool applyMaterialToSelectedParts(int part, const NameRef& material, bool recordUndo,
                                       bool ask);
+    // One undo step of what a change of the selected objects' part materials changes: the
+    // objects, the owners that keep their materials and the styles that keep the extruded
+    // objects' (the docks' commands and drops record it before they apply with recordUndo off).
+    void recordSelectionMaterialUndo();
     // The Material Splits panel's edit spread over the selected styles: mode 1 the primary
     // style's front material index, 2 its back index, 4 (perimeter) and 8 (hole) the edited
     // intervals of the key with value in the property's first field.

@@ -148,6 +148,21 @@ OrvikObjectStyle* OrvikObjectStyleManager::findSwatchByName(const char* name) co
     return static_cast<OrvikObjectStyle*>(swatches().find(name));
 }
 
+void OrvikObjectStyleManager::selectUnusedSwatches() {
+    SwatchList& list = swatches();
+    list.selectSwatch(nullptr, false);
+    for (int i = 0; i < list.count(); ++i) {
+        auto* swatch = static_cast<OrvikObjectStyle*>(list.at(i));
+        ObjectXStyle* style = swatch->getStyleMember();
+        SceneX* scene = style ? dynamic_cast<SceneX*>(style->getScene()) : nullptr;
+        if (!scene) continue;
+        const bool permanent = style->isPermanent();
+        style->setPermanent(false);
+        if (!scene->isMemberInUse(style)) list.selectSwatch(swatch, true);
+        style->setPermanent(permanent);
+    }
+}
+
 void OrvikObjectStyleManager::markNeedsUpdate(const char* objectName) {
     SceneX* document = documentScene();
     if (!document || !objectName) return;

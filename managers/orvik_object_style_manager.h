@@ -44,6 +44,10 @@ class OrvikObjectStyleManager : public SwatchLibraryManager {
     // them.
     // The first swatch, in list order, whose name equals the text byte for byte; null when none.
     OrvikObjectStyle* findSwatchByName(const char* name) const;
+    // Exactly the swatches whose extrusion styles no object uses are marked, in list order (the
+    // first primary, the others added). A placed swatch keeps its style permanent, which counts
+    // as used: the question is whether anything else uses it, and the mark is put back after.
+    void selectUnusedSwatches();
     // After an edit of the named object's extrusion or material settings: the swatch of the
     // object's extrusion style is marked as needing an update. Nothing when the document has no
     // object of that name or no swatch names its style.

@@ -242,6 +242,10 @@ bool OrvikObjectManager::applyMaterialToObjectPart(Object* object, int part,
     return true;
 }
 
+void OrvikObjectManager::recordSelectionMaterialUndo() {
+    recordMaterialUndo(collectSelectedObjects(), undoactions::kApplyMaterial);
+}
+
 bool OrvikObjectManager::applyMaterialToSelectedParts(int part, const NameRef& material,
                                                       bool recordUndoFirst, bool ask) {
     if (!isValidPart(part)) return false;

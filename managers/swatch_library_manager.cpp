@@ -2,7 +2,9 @@
 
 #include "managers/document_changes.h"
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/a_file.h"
 #include "core/a_file_io.h"
@@ -20,6 +22,9 @@ namespace {
 
 // The class token of a "begin" line is read up to this length (with its NUL).
 constexpr int kClassTokenSize = 257;
+// A name buffer, and how many numbered names a swatch is offered before it keeps its own.
+constexpr int kNameBufferSize = 256;
+constexpr int kNameAttempts = 10000;
 
 }  // namespace
 
@@ -207,6 +212,43 @@ void SwatchLibraryManager::removeSwatches(bool onlyMarked, bool deleteFiles) {
     announceLibraryChange(ChangeKind::swatches);
 }
 
+// ---------------------------------------------------------------- duplicating
+
+std::vector<OrvikStyle*> SwatchLibraryManager::duplicateSelected() {
+    std::vector<OrvikStyle*> marked;
+    for (int i = 0; i < swatches_->count(); ++i)
+        if (OrvikStyle* swatch = swatches_->at(i); swatch->getMark() != 0) marked.push_back(swatch);
+    std::vector<OrvikStyle*> copies;
+    for (OrvikStyle* swatch : marked) {
+        std::unique_ptr<OrvikStyle> copy = copyDroppedSwatch(*swatch);
+        // A copy that could not take its member names nothing a bin could show.
+        if (!copy) continue;
+        copy->clearMark();
+        nameApartFromList(*copy);
+        if (!swatches_->add(copy.get(), SwatchList::kFirstFree, SwatchList::kFirstFree)) continue;
+        copies.push_back(copy.release());
+    }
+    return copies;
+}
+
+void SwatchLibraryManager::nameApartFromList(OrvikStyle& swatch) {
+    const OrvikStyle* namesake = swatches_->find(swatch.getName());
+    if (!namesake || namesake == &swatch) return;
+    const std::string base = swatch.getName();
+    const char* separator = !base.empty() && base.back() == '.' ? "" : ".";
+    for (int n = 1; n < kNameAttempts; ++n) {
+        char name[kNameBufferSize];
+        std::snprintf(name, sizeof name, "%s%s%d", base.c_str(), separator, n);
+        if (swatches_->find(name)) continue;
+        // A name the owner scene refuses (one of its members holds it) tries the next number.
+        if (swatch.setName(name, sizeof name)) return;
+    }
+}
+
+bool SwatchLibraryManager::knowsSwatch(const OrvikStyle* swatch) const {
+    return swatch && (swatches_->indexOf(swatch) >= 0 || swatch == editorHeldSwatch());
+}
+
 // ---------------------------------------------------------------- drops
 
 void SwatchLibraryManager::redrawSwatchPanels() {
@@ -312,5 +354,11 @@ void SwatchManagerLibraries::removeSwatch(SwatchKind kind, OrvikStyle* swatch) {
 }
 
 void SwatchManagerLibraries::emptySwatchList(SwatchKind kind) {
-    if (SwatchLibraryManager* manager = managerOf_(kind)) manager->removeSwatches(false, false);
+    SwatchLibraryManager* manager = managerOf_(kind);
+    if (!manager) return;
+    manager->removeSwatches(false, false);
+    SwatchList& list = manager->swatches();
+    list.selectSwatch(nullptr, false);
+    list.deleteAll();
+    list.updateRowCount();
 }

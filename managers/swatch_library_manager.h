@@ -141,6 +141,21 @@ class SwatchLibraryManager : public CommandEnabler {
     // the kind's swatch panel redrawn.
     virtual void removeSwatches(bool onlyMarked, bool deleteFiles);
 
+    // ---- the bins' duplicate command: a copy of every marked swatch, in list order (the kind's
+    // copy of a swatch, named after it and made unique), listed at the first free cell and left
+    // unmarked. The copies the list took, in the same order.
+    std::vector<OrvikStyle*> duplicateSelected();
+    // A swatch bearing the name of another listed swatch (a lighting style, whose name its
+    // owner scene only reserves, comes so from its constructors) takes the first free numbered
+    // variant of it, "<name>.1" on ("<name>1" after a closing full stop), so that the list takes
+    // it as a swatch of its own.
+    void nameApartFromList(OrvikStyle& swatch);
+
+    // Whether the swatch is still one of this library's records or the one the kind's editor
+    // holds: what a drop checks of the swatch a control published before it hands it on, as
+    // the swatch may have been removed while it was being dragged.
+    bool knowsSwatch(const OrvikStyle* swatch) const;
+
     // ---- a drop of a swatch control onto another of the same kind (or a double click: no
     // target): 1 when handled, 0 when refused (a control of another kind). See the .cpp for the
     // course; the kind's steps are the virtuals below.
@@ -166,6 +181,8 @@ class SwatchLibraryManager : public CommandEnabler {
     // A new swatch made from the dragged one for a copying drop (the kind's constructor from a
     // swatch with the dragged swatch's owner scene and name), not yet listed.
     virtual std::unique_ptr<OrvikStyle> copyDroppedSwatch(OrvikStyle& dragged) = 0;
+    // The swatch the kind's editor holds outside the library (none but the Light Editor's).
+    virtual const OrvikStyle* editorHeldSwatch() const { return nullptr; }
     // A double click: the swatch applied (to the selected objects, the lights...).
     virtual void applySwatch(OrvikStyle& swatch, int dropFlag) = 0;
     // A swatch about to be removed from the library; after every removal of a course.
@@ -218,7 +235,10 @@ class SwatchManagerLibraries : public SwatchLibraryServices {
     bool addSwatch(SwatchKind kind, OrvikStyle* swatch, int row, int column) override;
     OrvikStyle* findSwatch(SwatchKind kind, const char* name) override;
     void removeSwatch(SwatchKind kind, OrvikStyle* swatch) override;
-    // The list emptied: every swatch removed without touching its file (both flags false).
+    // The list emptied: every swatch removed without touching its file (both flags false), then
+    // the swatches that removal keeps (the editor's, the docks') deleted too: the list is emptied
+    // as the document goes or before a library is read into it afresh, and a swatch kept would
+    // hold a name of the going document.
     void emptySwatchList(SwatchKind kind) override;
 
   private:

@@ -1,5 +1,6 @@
 #include "managers/swatch_list.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/name_ref.h"
@@ -54,6 +55,16 @@ void SwatchList::firstFreeCell(int& row, int& column) const {
         }
     }
     row = rowCount_;
+}
+
+void SwatchList::nextFreeBinPosition(int& row, int& column) const {
+    int last = -1;
+    for (OrvikStyle* swatch : items_) {
+        if (!isPlacedSwatch(*swatch)) continue;
+        last = std::max(last, swatch->getBinRow() * columns_ + swatch->getBinColumn());
+    }
+    row = (last + 1) / columns_;
+    column = (last + 1) % columns_;
 }
 
 void SwatchList::updateRowCount() {
@@ -183,6 +194,31 @@ void SwatchList::selectSwatch(OrvikStyle* swatch, bool extend) {
         swatch->clearMark();
         --markedCount_;
     }
+}
+
+OrvikStyle* SwatchList::firstSelected() const {
+    for (OrvikStyle* swatch : items_)
+        if (swatch->getMark() == 1) return swatch;
+    return nullptr;
+}
+
+void SwatchList::placeAtBinEnd(OrvikStyle* swatch) {
+    if (!swatch) return;
+    const bool listed = indexOf(swatch) >= 0;
+    for (OrvikStyle* other : items_) {
+        if (other == swatch || std::strcmp(other->getName(), swatch->getName()) != 0) continue;
+        other->setBinPosition(kUnplacedRow, kUnplacedRow);
+    }
+    // The swatch's own cell is no end to move to.
+    swatch->setBinPosition(kUnplacedRow, kUnplacedRow);
+    int row = 0, column = 0;
+    nextFreeBinPosition(row, column);
+    if (!listed) {
+        items_.append(swatch);
+        if (swatch->getMark() != 0) ++markedCount_;
+    }
+    swatch->setBinPosition(row, column);
+    updateRowCount();
 }
 
 bool isPlacedSwatch(const OrvikStyle& swatch) {

@@ -67,6 +67,9 @@ class SwatchList : public SwatchLibraryList {
     // The first cell, row by row, without a swatch; (rowCount, 0) when every cell of the rows in
     // use is taken, (0, 0) on an empty bin.
     void firstFreeCell(int& row, int& column) const;
+    // The cell after the last taken one, row by row ((0, 0) on an empty bin): where a swatch
+    // moved to the end of the bin goes, whatever gaps lie before it.
+    void nextFreeBinPosition(int& row, int& column) const;
     // rowCount = the highest row of any swatch + 1, 0 when none has a row.
     void updateRowCount();
     // Reorders the list into bin order: entry i is the swatch of cell i where that cell is
@@ -75,6 +78,12 @@ class SwatchList : public SwatchLibraryList {
     // A click (extend false: only the swatch marked, or none) or shift-click (extend true: the
     // swatch's mark toggled, 2 when others are marked already) in the bin.
     void selectSwatch(OrvikStyle* swatch, bool extend);
+    // The first swatch in list order marked primary (1), or null.
+    OrvikStyle* firstSelected() const;
+    // The swatch taken to the end of the bin (the cell after the last taken one): in its place in
+    // the list when it is listed, else appended, its mark counted again. Another record of its
+    // name leaves the bin and stays listed, so the moved swatch is never lost to a namesake.
+    void placeAtBinEnd(OrvikStyle* swatch);
 
   private:
     PtrArray<OrvikStyle*> items_{0, 10};

@@ -543,6 +543,10 @@ bool MaterialX::isSlotStale(int slot, bool first) const {
     return slot >= 0 && slot < 4 && stale_[first ? 0 : 1][slot];
 }
 
+void MaterialX::markSlotStale(int slot, bool first) {
+    if (slot >= 0 && slot < 4) stale_[first ? 0 : 1][slot] = true;
+}
+
 void MaterialX::forgetCachedTexture(CachedTexture* texture) {
     for (int m = 0; m < 2; ++m)
         for (int s = 0; s < 4; ++s)

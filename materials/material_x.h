@@ -189,6 +189,8 @@ class MaterialX : public Material {
     void setSlotTexture(int slot, CachedTexture* texture, bool first);
     CachedTexture* getSlotTexture(int slot, bool first) const;
     bool isSlotStale(int slot, bool first) const;
+    // The slot's texture is made again before its next use (nothing outside the slots).
+    void markSlotStale(int slot, bool first);
     void forgetCachedTexture(CachedTexture* texture) override;
     void releaseBakedTextures(ImageCache& cache) override;
     void resetShaderTextures();

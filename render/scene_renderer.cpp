@@ -10,6 +10,7 @@
 #include "materials/raster_image.h"
 #include "objects/base/object.h"
 #include "render/float_accum_buffer.h"
+#include "render/gl/gl_lighting_preview.h"
 #include "render/gl/gl_setup.h"
 #include "render/gl/multi_pass_gl_renderer.h"
 #include "render/render_services.h"
@@ -247,6 +248,11 @@ int OrvikSceneRenderer::renderOpenGL(RasterImage& image, SceneX& scene, ViewRend
 int OrvikSceneRenderer::drawViewGL(SceneX* scene, ViewRenderParams& params) {
     if (!glRenderer_) glRenderer_ = std::make_unique<MultiPassGLRenderer>();
     return glRenderer_->render(scene, params);
+}
+
+int OrvikSceneRenderer::drawLightingView(SceneX* scene, ViewRenderParams& params, Camera& camera,
+                                         const Light* selected) {
+    return drawLightingPreview(scene, params, camera, selected);
 }
 
 bool OrvikSceneRenderer::makeGLContextCurrent(int selector) {

@@ -21,6 +21,8 @@
 
 #include "render/view_render_params.h"
 
+class Camera;
+class Light;
 class MultiPassGLRenderer;
 class RasterImage;
 class SceneX;
@@ -57,6 +59,10 @@ class OrvikSceneRenderer {
     // ------------------------------------------------------------------ OpenGL members
     // A view drawn into the current context (the OpenGL renderer's render).
     int drawViewGL(SceneX* scene, ViewRenderParams& params);
+    // The Light Editor's lighting view drawn into the current context through the camera, the
+    // selected light (null: none) marked: render/gl/gl_lighting_preview.h. 0.
+    int drawLightingView(SceneX* scene, ViewRenderParams& params, Camera& camera,
+                         const Light* selected);
     // Shared context #1 (selector non-zero) or #2 current.
     bool makeGLContextCurrent(int selector);
     // Destroys the OpenGL renderer object; the next OpenGL render makes a new one.

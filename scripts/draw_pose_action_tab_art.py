@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the tab buttons of the Animation Controls panel's pose actions into resources/bitmaps:
 motion (1182 off, 1183 on), visibility (1184, 1185) and fragmentation (20833, 20834), each
-24 by 24. Off is raised and grey with a dark symbol, on is sunk and darker with the symbol lit,
-so the row of three shows which tab is open.
+24 by 24; and those of the transition page's path actions, motion (1188, 1189) and visibility
+(1190, 1191), with the same symbols. Off is raised and grey with a dark symbol, on is sunk and
+darker with the symbol lit, so the row shows which tab is open.
 
 Run from the repository root: scripts/draw_pose_action_tab_art.py. Needs only the standard
 library.
@@ -74,6 +75,8 @@ TAB_BUTTONS = [
     (motion, "pose-motion-tab", 1182, 1183),
     (visibility, "pose-visibility-tab", 1184, 1185),
     (fragmentation, "pose-fragmentation-tab", 20833, 20834),
+    (motion, "path-motion-tab", 1188, 1189),
+    (visibility, "path-visibility-tab", 1190, 1191),
 ]
 
 

@@ -37,10 +37,6 @@ vqRect builderRect(const AnimRect& r) {
     return vqRect(r.left, r.top, r.right, r.bottom);
 }
 
-vqColor builderColor(const AnimRgb& c) {
-    return vqColor(uint16_t(c.r * 257), uint16_t(c.g * 257), uint16_t(c.b * 257), vqColor::kRGB);
-}
-
 // The help text first: setting it makes the tip again with the help folded in.
 void applyBuilderTexts(vqWindow* control, const char* tip, const char* help) {
     if (help) control->setHelpText(help, false);
@@ -68,7 +64,7 @@ void addBuilderMenuItems(vqMenu* menu, const AnimMenuRow& row) {
 vqCheckboxOptions builderCheckboxOptions(const AnimCheckboxRow& row) {
     vqCheckboxOptions options{
         .label = row.label.resolve(), .boxOnLeft = row.boxOnLeft, .radioStyle = row.staysChecked};
-    if (row.background) options.background = builderColor(*row.background);
+    if (row.background) options.background = animColorOf(*row.background);
     return options;
 }
 
@@ -168,7 +164,7 @@ vqCaption* AnimPageBuilder::caption(const AnimCaptionRow& row) {
                              .textOffsetY = row.textOffsetY};
     if (row.fill) {
         options.fillOn = true;
-        options.fill = builderColor(*row.fill);
+        options.fill = animColorOf(*row.fill);
     }
     auto* c = panel_.createControl<vqCaption>(builderRect(row.rect), group_, options);
     applyBuilderState(c, row.hidden, false);
@@ -280,7 +276,7 @@ std::vector<vqFill*> AnimPageBuilder::fills(std::initializer_list<AnimFillRow> r
     for (const AnimFillRow& row : rows)
         made.push_back(panel_.createControl<vqFill>(
             builderRect(row.rect), group_,
-            vqFillOptions{.color = builderColor(row.color), .outline = true}));
+            vqFillOptions{.color = animColorOf(row.color), .outline = true}));
     return made;
 }
 
@@ -288,4 +284,8 @@ void setAnimTabOrder(vqTabbedWindow& group, std::initializer_list<vqWindow*> con
     group.removeAllControls();
     for (vqWindow* control : controls)
         group.addControl(control);
+}
+
+vqColor animColorOf(const AnimRgb& c) {
+    return vqColor(uint16_t(c.r * 257), uint16_t(c.g * 257), uint16_t(c.b * 257), vqColor::kRGB);
 }

@@ -25,6 +25,7 @@ class vqButton;
 class vqCapEd;
 class vqCaption;
 class vqCheckbox;
+class vqColor;
 class vqEditField;
 class vqFill;
 class vqMenu;
@@ -50,6 +51,8 @@ struct AnimRect {
 struct AnimRgb {
     uint8_t r = 0, g = 0, b = 0;
 };
+// The toolkit's colour of an 8-bit one (each channel times 257).
+vqColor animColorOf(const AnimRgb& c);
 
 struct AnimSliderRow {
     int id = 0;

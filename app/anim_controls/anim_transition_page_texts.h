@@ -167,4 +167,54 @@ inline constexpr const char* kCameraEaseAmountHelp =
 inline constexpr const char* kCameraPathHeadingTip =
     "Sets the smoothing for how the\rparameters change.";
 
+// ---- The camera transition page as a camera's or a warp's transition shows it ----
+// The captions lose a blank of their indentation when the page is shown for a segment.
+inline constexpr const char* kShownCameraTimingTitle = "  Camera Timing";
+inline constexpr const char* kShownCameraPathTitle = "  Camera Path";
+inline constexpr const char* kShownWarpTimingTitle = "  Warp Timing";
+inline constexpr const char* kShownWarpPathTitle = "  Warp Interpolation";
+inline constexpr const char* kShownCameraTimingTip =
+    "These controls adjust how the\rcamera speeds up and slows down\rduring the transition.";
+inline constexpr const char* kShownCameraTimingHelp =
+    "Set poses to control the\rmovement of the camera.\r\rThe length of the camera transition\r"
+    "sets the time it takes for the\rcamera to move between poses.\r\rIf you need the camera to "
+    "move\rfaster, make the transition shorter.";
+inline constexpr const char* kShownCameraPathTip =
+    "These controls adjust the shape\rof the camera's path.";
+inline constexpr const char* kShownCameraPathHelp =
+    "Changes will affect only the\rselected transition segment,\rnot the entire path.";
+inline constexpr const char* kShownCameraSmoothingHelp =
+    "A value of 0 gives you straight path.\rHigher values give you curved path.";
+inline constexpr const char* kShownWarpTimingTip =
+    "Controls how the warp blending speeds\rup or slows down between warp poses.";
+// A warp's own help texts, so that none of a camera's shows under a warp's tip.
+inline constexpr const char* kShownWarpTimingHelp =
+    "The length of the warp transition\rsets the time it takes to blend\rfrom one warp pose to "
+    "the next.\r\rIf you need the warp to change\rfaster, make the transition shorter.";
+inline constexpr const char* kShownWarpPathTip =
+    "Sets how smoothly the warp\rparameters change.\r\rA setting of 0 creates linear\rblending "
+    "from pose to pose.\r\rA setting of 100 creates smooth\rtransitions between poses.";
+inline constexpr const char* kShownWarpPathHelp =
+    "Changes will affect only the\rselected transition segment,\rnot the entire warp track.";
+inline constexpr const char* kShownWarpEaseHelp =
+    "The line represents the duration\rof the transition segment.\r\rThe white arrow sets how "
+    "long\rit takes the warp to start changing.\r\rThe black arrow sets how long\rit takes the "
+    "warp to finish changing\ras it gets to the next pose.";
+inline constexpr const char* kShownWarpEaseAmountHelp =
+    "0 produces no Ease. Warp blending\rstarts and stops abruptly.\r\r100 produces a lot of Ease, "
+    "where\r the warp blending starts and stops\rvery slowly, but changes quickly\rin the center "
+    "of the transition.\r\r50 is a typical, gentle ease.";
+inline constexpr const char* kShownWarpStartSmoothingTip =
+    "Adds smoothing to the beginning\rof the transition segment.";
+inline constexpr const char* kShownWarpEndSmoothingTip =
+    "Adds smoothing to the end\rof the transition segment.";
+inline constexpr const char* kShownWarpSmoothingHelp =
+    "A value of 0 gives you linear blending.\rHigher values give you smooth blending.";
+
+// ---- The path motion tab's amount slider (10167), as the chosen action names it ----
+inline constexpr const char* kPathOffsetZTip =
+    "Sets the Z distance that objects will be\rmoved off of their path.";
+inline constexpr const char* kPathMaximumDistanceTip =
+    "Sets the most an object will be randomly offset away from its path.";
+
 }  // namespace anim_transition_texts

@@ -6,9 +6,12 @@
 #include "animation/anim_path.h"
 #include "animation/anim_path_action.h"
 #include "animation/anim_sequence_params.h"
+#include "app/anim_controls/anim_control_access.h"
 #include "app/anim_controls/anim_transition_page_texts.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/anim_controls/orvik_anim_controls.h"
+#include "toolkit/controls/vq_caption.h"
+#include "toolkit/controls/vq_fill.h"
 #include "toolkit/controls/vq_menu.h"
 
 using namespace anim_transition_texts;
@@ -439,4 +442,72 @@ void CameraTransitionPage::build(OrvikAnimControlPanel& panel) {
         buildTransitionHeading(b, "", {604, 5, 833, 31}, kCameraTransitionHeadingFill, nullptr);
     fills = b.fills({kTransitionLeftBar, kTransitionRightBar1, kTransitionRightBar2});
     setAnimTabOrder(*group, {ease, easeAmount, startSmoothing, endSmoothing});
+}
+
+namespace {
+
+// What the camera transition page shows for one kind of segment.
+struct CameraPageLook {
+    AnimRgb fill;
+    const char* timingTitle;
+    const char* timingTip;
+    const char* timingHelp;
+    const char* pathTitle;
+    const char* pathTip;
+    const char* pathHelp;
+    const char* easeHelp;
+    const char* easeAmountHelp;
+    const char* startSmoothingTip;
+    const char* endSmoothingTip;
+    const char* smoothingHelp;
+    bool rightPart;
+};
+
+constexpr CameraPageLook kCameraTransitionLook{
+    kCameraTransitionHeadingFill, kShownCameraTimingTitle, kShownCameraTimingTip,
+    kShownCameraTimingHelp,       kShownCameraPathTitle,   kShownCameraPathTip,
+    kShownCameraPathHelp,         kCameraEaseHelp,         kCameraEaseAmountHelp,
+    kStartSmoothingTip,           kEndSmoothingTip,        kShownCameraSmoothingHelp,
+    true};
+constexpr CameraPageLook kWarpTransitionLook{
+    {169, 145, 177},           kShownWarpTimingTitle,       kShownWarpTimingTip,
+    kShownWarpTimingHelp,      kShownWarpPathTitle,         kShownWarpPathTip,
+    kShownWarpPathHelp,        kShownWarpEaseHelp,          kShownWarpEaseAmountHelp,
+    kShownWarpStartSmoothingTip, kShownWarpEndSmoothingTip, kShownWarpSmoothingHelp,
+    false};
+
+void dressCameraPageCaption(vqCaption* caption, const vqColor& fill, const char* title,
+                            const char* tip, const char* help) {
+    if (!caption) return;
+    caption->setFillColor(&fill);
+    if (title) caption->setText(title);
+    if (tip) caption->setToolTip(tip, true);
+    if (help) caption->setHelpText(help, true);
+}
+
+void dressCameraPageControl(vqWindow* window, const char* tip, const char* help) {
+    if (!window) return;
+    window->setToolTip(tip, true);
+    window->setHelpText(help, true);
+}
+
+}  // namespace
+
+void CameraTransitionPage::showFor(bool warp) {
+    const CameraPageLook& look = warp ? kWarpTransitionLook : kCameraTransitionLook;
+    const vqColor fill = animColorOf(look.fill);
+    dressCameraPageCaption(timingCaption, fill, look.timingTitle, look.timingTip, look.timingHelp);
+    dressCameraPageCaption(pathCaption, fill, look.pathTitle, look.pathTip, look.pathHelp);
+    dressCameraPageCaption(rightCaption, fill, nullptr, nullptr, nullptr);
+    dressCameraPageControl(ease, kEaseTip, look.easeHelp);
+    dressCameraPageControl(easeAmount, kEaseAmountTip, look.easeAmountHelp);
+    dressCameraPageControl(startSmoothing, look.startSmoothingTip, look.smoothingHelp);
+    dressCameraPageControl(endSmoothing, look.endSmoothingTip, look.smoothingHelp);
+    // The bar between the timing and the path columns, then the two beside the right part.
+    for (std::size_t i = 0; i < fills.size(); ++i)
+        animaccess::setShown(fills[i], i == 0 || look.rightPart);
+    animaccess::setShown(rightCaption, look.rightPart);
+    animaccess::setShown(pathCaption, true);
+    animaccess::setShown(startSmoothing, true);
+    animaccess::setShown(endSmoothing, true);
 }

@@ -29,6 +29,58 @@ enum PathVisibilityItem : int {
 
 }  // namespace anim_transition_menu
 
+// The transition pages' controls by command id (the Easy strip's twins carry ids of their own).
+namespace transitionids {
+
+enum TransitionControlId : int {
+    kMinimizeRotations = 10107,
+    kBlendingRange = 10108,
+    kCascadeOrder = 10109,
+    kKeyframeBased = 10124,
+    kStartSmoothing = 10125,
+    kCameraStartSmoothing = 10127,
+    kEndSmoothing = 10128,
+    kCameraEndSmoothing = 10130,
+    kArch = 10131,
+    kArchCenter = 10133,
+    kArchDirection = 10134,
+    kOvershootStart = 10136,
+    kOvershootEnd = 10137,
+    kFlattenStart = 10138,
+    kFlattenEnd = 10139,
+    kTwist = 10140,
+    kCascade = 10141,
+    kFragCascadeOn = 10142,
+    kFragCascade = 10143,
+    kStartGaps = 10145,
+    kEndGaps = 10146,
+    kClumpSize = 10147,
+    kEase = 10148,
+    kCameraEase = 10150,
+    kEaseAmount = 10151,
+    kCameraEaseAmount = 10152,
+    kMotionTabMotionButton = 10153,
+    kMotionTabVisibilityButton = 10154,
+    kPathAction = 10155,
+    kPathActionTiming = 10165,
+    kPathRotation = 10166,
+    kPathAmount = 10167,
+    kPathOffsetY = 10168,
+    kPathOffsetX = 10169,
+    kPathCommonCenter = 10170,
+    kPathFace = 10171,
+    kVisibilityTabMotionButton = 10182,
+    kVisibilityTabVisibilityButton = 10183,
+    kPathVisibility = 10184,
+    kPathVisibilityTiming = 10189,
+    kArchStyles = 10321,
+    kDirectionStyles = 10322,
+    kTransitionPresets = 10332,
+    kPathActionPresets = 10333,
+};
+
+}  // namespace transitionids
+
 // The "Arch Styles" and "Direction Styles" menus' items: how a value spreads over the objects.
 const std::vector<AnimMenuItem>& animPathStyleMenuItems();
 
@@ -117,6 +169,10 @@ struct ObjectTransitionPage {
 struct CameraTransitionPage {
     // Makes the page's controls in the frame's camera transition page; nothing without it.
     void build(OrvikAnimControlPanel& panel);
+    // Dresses the page for a camera's transition or, with warp, a warp's: the captions' titles,
+    // colours, tips and help texts, the sliders' texts, and whether the right-hand caption and
+    // its two bars show (a warp's page has no right part). The values are not touched.
+    void showFor(bool warp);
 
     OrvikAnimPane* group = nullptr;
     vqCaption* timingCaption = nullptr;

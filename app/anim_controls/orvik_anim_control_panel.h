@@ -23,8 +23,10 @@
 // Files: this panel's life, routing and refresh (orvik_anim_control_panel.cpp), its layout
 // (orvik_anim_control_panel_layout.cpp), the pose controls <-> model
 // (orvik_anim_control_panel_pose_controls.cpp), the refresh from the selection and the pose
-// commands (orvik_anim_control_panel_refresh.cpp, _pose_commands.cpp, _parent_menus.cpp); what
-// is not built yet answers in orvik_anim_control_panel_stubs.cpp. UI thread only.
+// commands (orvik_anim_control_panel_refresh.cpp, _pose_commands.cpp, _parent_menus.cpp), the
+// transition controls <-> model and the transition commands (_transition_controls.cpp,
+// _transition_commands.cpp); what is not built yet answers in
+// orvik_anim_control_panel_stubs.cpp. UI thread only.
 
 #include <cstddef>
 #include <memory>
@@ -38,8 +40,11 @@
 #include "app/anim_controls/anim_transition_pages.h"
 #include "app/panels/vq_panel_child.h"
 
+class AnimPath;
 class AnimPathAction;
 class AnimPoseSettings;
+class AnimSequenceParams;
+class AnimSmoothingParams;
 class AnimTrackSegment;
 class AnimVis;
 class OrvikSceneManager;
@@ -175,28 +180,57 @@ class OrvikAnimControlPanel : public vqPanelChild {
     // its undo step: the tweaks of every selected pose removed; every selected pose's settings
     // reset (a warp pose's warp fitted to the object track above); the same and more (actions,
     // warp, parent name) for Reset All; the chosen parent given to the current segment and the
-    // rest of its track, or with singleRun to the row's selected run.
+    // rest of its track (with wholeTrack to every segment of the track), or with singleRun to the
+    // row's selected run.
     void removeTweaksOfSelectedPoses(OrvikTrackManager& tracks);
     void resetSelectedPoses(OrvikTrackManager& tracks);
     void resetSelectedPosesWhole(OrvikTrackManager& tracks);
-    void parentCurrentSegments(OrvikTrackManager& tracks, int value, bool singleRun);
+    void parentCurrentSegments(OrvikTrackManager& tracks, int value, bool singleRun,
+                               bool wholeTrack);
 
   public:
 
-    // ================================================================ Transition pages, Easy
-    // forwarding, presets and the time text hooks (not built yet: they answer 0 or false)
+    // ================================================================ Transition pages
     // The transition pages' controls (objectTransition_, cameraTransition_ below).
     ObjectTransitionPage& objectTransition() { return objectTransition_; }
     CameraTransitionPage& cameraTransition() { return cameraTransition_; }
     virtual int showOldTransitionPage(AnimTrackSegment* transition);
     virtual int showTransitionPage(OrvikTrackControl* row, AnimTrackSegment* transition);
+    // The transition (of the row's track) shown in the transition Parenting menu, the Easy
+    // transition strip and the page of its kind: the object transition page, or for a camera's
+    // or a warp's transition the camera transition page (the object page is left as it was). The
+    // path shape's controls show or make way for the smoothing by its Keyframe-Based flag. Sends
+    // no command; 0, also for a segment that is no transition.
     virtual int updateTransitionControls(OrvikTrackControl* row, AnimTrackSegment* transition);
-    // resetValues: an action was just chosen.
+    // The path motion tab's controls arranged for the action chosen in its menu, and the
+    // visibility tab's Timing for its choice. resetValues: the action was just chosen, so the
+    // controls it brings into use start at their starting values. 0.
     virtual int updatePathActionControls(bool resetValues);
+    // The readers: out (freshly made with the model's defaults) filled from the controls.
+    // The path motion tab and the page's Blending Range; commandId is the command handled (the
+    // Action menu's own asks for a new random seed, any other keeps the transition's).
     void readPathActionControls(AnimPathAction& out, int commandId);
+    // The path visibility tab; commandId is not read.
     void readTransitionVisibilityAction(AnimVis& vis, int commandId);
+    // The object page's Timing: every sequence setting but the launch seed.
+    void readTransitionTimingControls(AnimSequenceParams& out);
+    // The camera page's ease: the sequence's three ease settings only.
+    void readCameraTimingControls(AnimSequenceParams& out);
+    // The object page's Paths: the path's twelve shape settings.
+    void readPathShapeControls(AnimPath& out);
+    // The object page's smoothing sliders, or with cameraPage the camera page's.
+    void readTransitionSmoothingControls(AnimSmoothingParams& out, bool cameraPage);
+    // The transition page's commands: each change of the current transition is one undo step
+    // over every track, after which the transition is prepared again, the scene evaluated at the
+    // current frame and the tracks' change announced. False.
     virtual bool onTransitionCommand(vqEvent& event);
+
+    // ================================================================ Easy forwarding, camera
+    // twins, presets and the time text hooks (the Easy forwarding, the presets and the hooks are
+    // not built yet: they answer 0 or false)
     virtual bool onEasyControlCommand(vqEvent& event);
+    // The camera transition page's four sliders act as their object page twins: the twin takes
+    // the value, and the command goes on under the twin's id. False.
     virtual bool onCameraTransitionCommand(vqEvent& event);
     virtual void fillPresetMenus();
     // name: 256 characters, holding the proposed name, receives the answer; false: cancelled.

@@ -22,14 +22,12 @@
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/timeline_controls.h"
-#include "animation/track_change_notices.h"
+#include "app/anim_controls/anim_command_steps.h"
 #include "app/anim_controls/anim_parent_menus.h"
 #include "app/anim_controls/anim_segment_panes.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/layers/orvik_layer_list.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
-#include "app/shell/frame_manager.h"
-#include "app/tolbrent_app.h"
 #include "core/dag_node.h"
 #include "core/matrix_ops.h"
 #include "core/scene_x.h"
@@ -85,43 +83,10 @@ PoseCommandBranch poseCommandBranchOf(int id) {
     return PoseCommandBranch::notBuiltYet;
 }
 
-// The Animation Timeline panel while the program has one.
-OrvikAnimTimelinePanel* poseCommandTimelinePanel() {
-    TolbrentApp* app = getApp();
-    OrvikFrameManager* frames = app ? app->frameManager() : nullptr;
-    return frames ? dynamic_cast<OrvikAnimTimelinePanel*>(
-                        frames->getPanel(OrvikAnimTimelinePanel::kPanelId))
-                  : nullptr;
-}
-
-// One undo step holding every track of the scene (not the nodes they move).
-void recordPoseTracksUndo(const UndoAction& action) {
-    PtrArray<SceneMember*> tracks;
-    OrvikTrackManager::listTracksAndNodes(tracks, false);
-    recordUndo(std::vector<SceneMember*>(tracks.begin(), tracks.end()), false, action);
-}
-
-// Every track evaluated at the frame and the result put on the nodes, also at an unchanged frame.
-void goToPoseFrame(OrvikTrackManager& tracks, double frame) {
-    tracks.goToTime(frame, true, false, true);
-}
-
-// The views draw the tracks' new state.
-void refreshPoseViews() {
-    announceAnimationChange(ChangeKind::tracks);
-}
-
 // Each selected pose of each row, rows from the top, segments in order.
 template <typename Visit>
 void forEachSelectedPose(OrvikTrackManager& tracks, Visit visit) {
-    for (int r = 0; r < tracks.getRowCount(); ++r) {
-        OrvikTrackControl* row = tracks.getTrackControl(r);
-        AnimTrack* track = row ? row->getTrack() : nullptr;
-        for (int i = 0; track && i < track->getSegmentCount(); ++i) {
-            auto* pose = dynamic_cast<AnimPose*>(track->getSegment(i));
-            if (pose && pose->isSelected()) visit(*row, *track, i, *pose);
-        }
-    }
+    animcommands::forEachSelectedSegment<AnimPose>(tracks, visit);
 }
 
 // The track holding the node as its node or one of its elements; null.
@@ -164,34 +129,33 @@ bool parentWouldMakeLoop(const DAGNode* parent, const AnimTrack& track) {
 }  // namespace
 
 bool OrvikAnimControlPanel::onPoseCommand(vqEvent& event) {
-    if (OrvikAnimTimelinePanel* timeline = poseCommandTimelinePanel())
-        timeline->syncMarkerToSegment();
+    animcommands::syncMarkerToSegment();
     OrvikTrackManager* tracks = trackManager();
     switch (poseCommandBranchOf(event.id)) {
         case PoseCommandBranch::removeTweaks:
-            recordPoseTracksUndo(kRemoveTweaksUndo);
+            animcommands::recordTracksUndo(kRemoveTweaksUndo);
             if (tracks) removeTweaksOfSelectedPoses(*tracks);
             break;
         case PoseCommandBranch::resetPose:
-            recordPoseTracksUndo(kResetPoseUndo);
+            animcommands::recordTracksUndo(kResetPoseUndo);
             if (tracks) resetSelectedPoses(*tracks);
             break;
         case PoseCommandBranch::resetAll:
-            recordPoseTracksUndo(kResetAllUndo);
+            animcommands::recordTracksUndo(kResetAllUndo);
             if (tracks) resetSelectedPosesWhole(*tracks);
             break;
         case PoseCommandBranch::parenting:
             // A menu sends no notice before its choice: the choice records its own undo step,
             // once it is known to be allowed.
             if (tracks && event.commandValue() != kBeforeChange)
-                parentCurrentSegments(*tracks, event.commandValue(), event.shiftDown);
+                parentCurrentSegments(*tracks, event.commandValue(), event.shiftDown, false);
             break;
         case PoseCommandBranch::posePresets:
-            recordPoseTracksUndo(kPosePresetUndo);
+            animcommands::recordTracksUndo(kPosePresetUndo);
             onPosePresetMenu(event);
             break;
         case PoseCommandBranch::poseActionPresets:
-            recordPoseTracksUndo(kPosePresetUndo);
+            animcommands::recordTracksUndo(kPosePresetUndo);
             onPoseActionPresetMenu(event);
             break;
         case PoseCommandBranch::fragmentationPresets:
@@ -214,8 +178,8 @@ void OrvikAnimControlPanel::removeTweaksOfSelectedPoses(OrvikTrackManager& track
         recomputeFromSegment(tracks, &row, index);
     });
     updatePoseControls(currentRow->getTrack()->getSegment(currentIndex));
-    goToPoseFrame(tracks, getSceneCurrentFrame());
-    refreshPoseViews();
+    animcommands::goToFrame(tracks, getSceneCurrentFrame());
+    animcommands::announceTracksChanged();
 }
 
 void OrvikAnimControlPanel::resetSelectedPoses(OrvikTrackManager& tracks) {
@@ -251,10 +215,10 @@ void OrvikAnimControlPanel::resetSelectedPoses(OrvikTrackManager& tracks) {
         recomputeFromSegment(tracks, &row, index);
     });
     // The timeline re-attaches the warp of its selected row to the track above it.
-    if (OrvikAnimTimelinePanel* timeline = poseCommandTimelinePanel(); timeline && warpRefitted)
+    if (OrvikAnimTimelinePanel* timeline = animcommands::timelinePanel(); timeline && warpRefitted)
         timeline->sendCommand(kSetWarpTargetCommandId, 0);
-    goToPoseFrame(tracks, getSceneCurrentFrame());
-    refreshPoseViews();
+    animcommands::goToFrame(tracks, getSceneCurrentFrame());
+    animcommands::announceTracksChanged();
 }
 
 void OrvikAnimControlPanel::resetSelectedPosesWhole(OrvikTrackManager& tracks) {
@@ -271,12 +235,12 @@ void OrvikAnimControlPanel::resetSelectedPosesWhole(OrvikTrackManager& tracks) {
         updatePoseDependentControls(false, false);
         recomputeFromSegment(tracks, &row, index);
     });
-    goToPoseFrame(tracks, getSceneCurrentFrame());
-    refreshPoseViews();
+    animcommands::goToFrame(tracks, getSceneCurrentFrame());
+    animcommands::announceTracksChanged();
 }
 
 void OrvikAnimControlPanel::parentCurrentSegments(OrvikTrackManager& tracks, int value,
-                                                  bool singleRun) {
+                                                  bool singleRun, bool wholeTrack) {
     int currentIndex = -1;
     OrvikTrackControl* row = findCurrentSegmentRow(tracks, &currentIndex);
     AnimTrack* track = row ? row->getTrack() : nullptr;
@@ -297,10 +261,11 @@ void OrvikAnimControlPanel::parentCurrentSegments(OrvikTrackManager& tracks, int
                                    this);
         return;
     }
-    recordPoseTracksUndo(kPoseParentUndo);
+    animcommands::recordTracksUndo(kPoseParentUndo);
     const double remembered = getSceneCurrentFrame();
-    // Shift: only the selected run of the row; else the current segment and all after it.
-    const int first = singleRun ? row->findFirstSelected() : currentIndex;
+    // Shift: only the selected run of the row; else the current segment and all after it, or
+    // every segment of the track.
+    const int first = singleRun ? row->findFirstSelected() : wholeTrack ? 0 : currentIndex;
     const int last = singleRun ? row->findLastSelected() : track->getSegmentCount() - 1;
     if (first < 0 || last < first) return;
 
@@ -308,13 +273,13 @@ void OrvikAnimControlPanel::parentCurrentSegments(OrvikTrackManager& tracks, int
     Matrix4 carried;
     const AnimTrackSegment* before = track->getSegment(first - 1);
     if (DAGNode* previousParent = animlookup::parentNodeOf(before)) {
-        goToPoseFrame(tracks, before->getFrameStart() + before->getDuration() - 1);
+        animcommands::goToFrame(tracks, before->getFrameStart() + before->getDuration() - 1);
         carried = multiplyMatrices(invertMatrix(previousParent->getWorldMatrix()),
                                    before->getParentMatrix());
     }
     const int rangeStart = track->getSegment(first)->getFrameStart();
     for (int i = first; i <= last; ++i) {
-        goToPoseFrame(tracks, rangeStart);
+        animcommands::goToFrame(tracks, rangeStart);
         Matrix4 matrix;
         if (parent) matrix = multiplyMatrices(parent->getWorldMatrix(), carried);
         track->getSegment(i)->setParent(&parentRef, matrix, !singleRun);
@@ -322,6 +287,6 @@ void OrvikAnimControlPanel::parentCurrentSegments(OrvikTrackManager& tracks, int
     }
     AnimTrackSegment* shown = track->getSegment(first);
     shown->isTransition() ? updateTransitionControls(row, shown) : updatePoseControls(shown);
-    goToPoseFrame(tracks, remembered);
-    refreshPoseViews();
+    animcommands::goToFrame(tracks, remembered);
+    animcommands::announceTracksChanged();
 }

@@ -19,6 +19,7 @@
 #include "animation/anim_element_cache.h"
 #include "animation/anim_pose.h"
 #include "animation/anim_seed.h"
+#include "app/anim_controls/anim_control_access.h"
 #include "app/anim_controls/orvik_anim_controls.h"
 #include "app/anim_controls/orvik_direction_control.h"
 #include "app/anim_controls/pose_control_values.h"
@@ -26,7 +27,6 @@
 #include "app/ui_strings.h"
 #include "document/scene_manager.h"
 #include "objects/cameras/camera.h"
-#include "platform/ui/window.h"
 #include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_cap_ed.h"
 #include "toolkit/controls/vq_caption.h"
@@ -46,54 +46,9 @@ namespace pose_controls_impl {
 
 using posecontrols::DistributeFamily;
 
-// ---------------------------------------------------------------- small setters
+// ---------------------------------------------------------------- small helpers
 
-void setShown(vqWindow* window, bool shown) {
-    if (!window) return;
-    if (shown) {
-        window->show();
-    } else {
-        window->hide();
-    }
-}
-
-void setEnabled(vqControl* control, bool enabled) {
-    if (!control) return;
-    if (enabled) {
-        control->enable();
-    } else {
-        control->disable();
-    }
-}
-
-void setChecked(vqCheckbox* box, bool checked) {
-    if (!box) return;
-    if (checked) {
-        box->check();
-    } else {
-        box->uncheck();
-    }
-}
-
-void setPictureOn(vqPictureButton* button, bool on) {
-    if (!button) return;
-    if (on) {
-        button->setOn();
-    } else {
-        button->setOff();
-    }
-}
-
-// A menu shows the item of a stored value; a value the menu does not offer shows the first item
-// rather than whatever the previous segment left selected.
-void selectValueOrFirst(vqMenu* menu, int value) {
-    if (!menu) return;
-    if (menu->findIndexOfValue(value) >= 0) {
-        menu->selectItemById(value);
-    } else {
-        menu->selectIndex(0);
-    }
-}
+using namespace animaccess;
 
 // The text of a UI string; the literal when the program has no string table (a test).
 const char* poseUiText(int id, const char* literal) {
@@ -101,22 +56,8 @@ const char* poseUiText(int id, const char* literal) {
     return text ? text : literal;
 }
 
-// Whether the window itself is hidden. The controls' own state tells what was on show before,
-// also while the page that holds them is not shown (a pose is filled in before its page shows).
-bool isOwnHidden(vqWindow* window) {
-    if (!window) return true;
-    if (window->isWindowless()) return window->isHidden();
-    return (platform::winStyles(window->getNativeHandle()) & platform::WinStyle::Visible) == 0;
-}
-
 bool hasLabel(const vqWindow* window, const char* label) {
     return window && std::string_view(window->getName()) == label;
-}
-
-// The model keeps an action's times and amounts in single precision: a value read from the
-// controls is rounded to what the model would keep of it.
-double throughFloat(double value) {
-    return double(float(value));
 }
 
 // ---------------------------------------------------------------- the controls by role
@@ -796,18 +737,6 @@ void showObjectPose(PoseControlPointers& c, AnimPose& pose, const SceneMember* f
 }
 
 // ---------------------------------------------------------------- reading the controls back
-
-bool checked(const vqCheckbox* box) {
-    return box && box->isChecked();
-}
-
-double valueOf(const vqSlider* slider, double fallback = 0.0) {
-    return slider ? slider->getValue() : fallback;
-}
-
-double secondValueOf(const vqSlider* slider, double fallback = 0.0) {
-    return slider ? slider->getSecondValue() : fallback;
-}
 
 Vector3 vectorOf(const vqAxisEditor* editor, const Vector3& fallback) {
     return editor ? Vector3{editor->getX(), editor->getY(), editor->getZ()} : fallback;

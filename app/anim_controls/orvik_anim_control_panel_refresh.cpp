@@ -294,8 +294,7 @@ int OrvikAnimControlPanel::showPosePage(AnimTrackSegment* pose) {
     return 0;
 }
 
-// The transition pages' controls are not built yet: a transition shows its (empty) group with
-// the caption and column of its kind, so that nothing of a pose page stays on screen for it.
+// A camera's and a warp's transitions share the camera transition page, dressed for the kind.
 int OrvikAnimControlPanel::showTransitionPage(OrvikTrackControl* row, AnimTrackSegment* transition) {
     if (!transition) return showNoSegmentPage();
     setSegmentCaptionTexts(*this, kObjectTransitionTexts);
@@ -312,12 +311,14 @@ int OrvikAnimControlPanel::showTransitionPage(OrvikTrackControl* row, AnimTrackS
             setSegmentCaption(*this, segmentCaptionColor(158, 186, 153),
                               uiText(kCameraTransitionTitle));
             showOnlyColumnControls(*this, {kResetTransitionId});
+            cameraTransition().showFor(false);
             showOnlySegmentPanes(*this, {Pane::advancedPane, Pane::cameraTransitionPage});
             break;
         case AnimSegmentKind::warp:
             setSegmentCaptionTexts(*this, kWarpTransitionTexts);
             setSegmentCaption(*this, segmentCaptionColor(169, 145, 177), kWarpTransitionTitle);
             showOnlyColumnControls(*this, {kResetTransitionId});
+            cameraTransition().showFor(true);
             showOnlySegmentPanes(*this, {Pane::advancedPane, Pane::cameraTransitionPage});
             break;
         case AnimSegmentKind::object:

@@ -5,27 +5,7 @@
 #include "app/anim_controls/orvik_anim_control_panel.h"
 
 
-int OrvikAnimControlPanel::updateTransitionControls(OrvikTrackControl*, AnimTrackSegment*) {
-    return 0;
-}
-
-int OrvikAnimControlPanel::updatePathActionControls(bool) {
-    return 0;
-}
-
-void OrvikAnimControlPanel::readPathActionControls(AnimPathAction&, int) {}
-
-void OrvikAnimControlPanel::readTransitionVisibilityAction(AnimVis&, int) {}
-
-bool OrvikAnimControlPanel::onTransitionCommand(vqEvent&) {
-    return false;
-}
-
 bool OrvikAnimControlPanel::onEasyControlCommand(vqEvent&) {
-    return false;
-}
-
-bool OrvikAnimControlPanel::onCameraTransitionCommand(vqEvent&) {
     return false;
 }
 

@@ -307,6 +307,10 @@ void Orvik3DPanel::redrawViews() {
     holder_->invalidate(1, 1);
 }
 
+void Orvik3DPanel::setLightToolLight(int index) {
+    for (auto& view : views_) view->getToolState().selectLight(index);
+}
+
 void Orvik3DPanel::rebuildRenderTestControl() {
     renderTestMenu_->clear();
     renderTestMenu_->show();

@@ -104,6 +104,9 @@ class Orvik3DPanel : public vqPanelChild {
     void setCameraClipPlanes(double nearClip, double farClip);
     // Every view renders again at its next paint.
     void redrawViews();
+    // The light every view's light tool turns: the document's light of the index (light 0 for
+    // an index outside the list).
+    void setLightToolLight(int index);
     // The Render Test menu's items: the label of each shown view's camera.
     void rebuildRenderTestControl();
     const Orvik3DPanelUIState::CameraSlots& cameraSlots() const { return slots_; }

@@ -7,6 +7,7 @@
 
 #include "app/panes/vq_twirly_pane.h"
 #include "app/ui_strings.h"
+#include "document/scene_manager.h"
 #include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_caption.h"
 #include "toolkit/controls/vq_edit_field.h"
@@ -90,6 +91,7 @@ const char* const OrvikObjectPanel::kDescription =
 OrvikObjectPanel::OrvikObjectPanel(const vqRect& rect, vqWindow* parent,
                                    OrvikSceneManager* scenes)
     : vqPanelChild(rect, parent, "OrvikObjectPanel", objectPanelOptions()), scenes_(scenes) {
+    if (scenes_) subscription_.emplace(scenes_->changes(), *this);
     create();
     setTitle(kTitle);
     setDescription(kDescription);
@@ -113,6 +115,7 @@ OrvikObjectPanel::OrvikObjectPanel(const vqRect& rect, vqWindow* parent,
 }
 
 OrvikObjectPanel::~OrvikObjectPanel() {
+    subscription_.reset();
     delete titleCaption_;
     delete titleTopLine_;
     delete titleBottomLine_;
@@ -235,18 +238,4 @@ vqControl* OrvikObjectPanel::findControl(int id) {
         if (vqControl* control = pane->findControl(id)) return control;
     }
     return nullptr;
-}
-
-// ---------------------------------------------------------------------------- events
-
-bool OrvikObjectPanel::onControlChange(vqControl& control, const vqControlChange& change) {
-    if (change.id == kPaneId && change.holds<bool>()) {
-        relayoutCurrentPage();
-        return true;
-    }
-    return vqPanelChild::onControlChange(control, change);
-}
-
-bool OrvikObjectPanel::onCommand(vqEvent&) {
-    return false;
 }

@@ -12,19 +12,46 @@
 // Depth slider, 54, is on the text, vector and layer-cycling pages): a control is found by its id
 // on the current page only.
 //
-// The panel keeps no UI-state record. Showing a page fills its panes from the object; the edits
-// (onCommand) come with the panel's commands.
+// The panel keeps no UI-state record. Showing a page fills its panes from the primary selection;
+// the panel is refreshed from the document's announcements of selection, structure and
+// appearance changes, and follows transform and time changes itself (only the Info pane's
+// transform fields then change).
+//
+// Every change of a control becomes a command of the control's id (onControlChange), and every
+// command, from the controls or sent by id from elsewhere, goes through onCommand: first a notice
+// that a change begins (kBeforeChange, on which the one undo state of the gesture is recorded),
+// then the value, applied to every selected object the id concerns, and the changed objects
+// announced. Files: orvik_object_panel.cpp (construction, header, stacking), _pages.cpp (the page
+// of the selection's kind), _fill.cpp (the panes' values), _bevels.cpp (the bevel menus),
+// _commands.cpp (the dispatch), _header_commands.cpp (the header's), _info_edits.cpp,
+// _style_edits.cpp, _shape_edits.cpp and _flag_edits.cpp (the edits of the panes), and
+// _controls.h (the controls found by id, for the fill and the edits).
 // UI thread only.
 
-#include "app/panels/vq_panel_child.h"
-#include "core/ptr_array.h"
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "app/panels/vq_panel_child.h"
+#include "core/change_notices.h"
+#include "core/ptr_array.h"
+#include "core/vectors.h"
+
+class FlagCluster;
 class FlagUnit;
 class Object;
 class ObjectP;
 class ObjectX;
+class ObjectXStyle;
 class ProfileM;
+class OrvikObjectManager;
+class OrvikObjectStyleManager;
 class OrvikSceneManager;
+class OrvikTrackManager;
+class SceneX;
+class Transform;
 class vqButton;
 class vqCaption;
 class vqControl;
@@ -34,7 +61,7 @@ class vqMenu;
 class vqPictureButton;
 class vqTwirlyPane;
 
-class OrvikObjectPanel : public vqPanelChild {
+class OrvikObjectPanel : public vqPanelChild, public ChangeListener {
   public:
     static constexpr int kPanelId = 4;
     // The panel's size as the frame manager's factory makes it.
@@ -49,8 +76,21 @@ class OrvikObjectPanel : public vqPanelChild {
     // built-in bevel (the others follow in menu order).
     static constexpr int kPerimEdgeMenuId = 46, kHoleEdgeMenuId = 50;
     static constexpr int kFirstBuiltInBevelValue = 1000;
-    static constexpr int kNameFieldId = 13, kSelectChildrenId = 14, kReloadId = 15,
-                         kReplaceId = 16, kEditTextId = 17, kConvertToOutlinesId = 18;
+    static constexpr int kNameFieldId = 13, kSelectChildrenId = 14, kReloadId = 15, kReplaceId = 16,
+                         kEditTextId = 17, kConvertToOutlinesId = 18;
+    // The Info pane: the hard shading angle, the first field of the pivot, position, rotation and
+    // scale rows (x, y, z, then the row's Reset button; the scale row's lock before its fields).
+    static constexpr int kHardShadingAngleId = 19, kLockScaleId = 32;
+    static constexpr int kTransformRowIds[4] = {20, 24, 28, 33};
+    static constexpr int kTransformResetIds[4] = {23, 27, 31, 36};
+    // The bevel menus' action items, and the first of the user-drawn bevels' delete items.
+    static constexpr int kReloadCustomEdgesValue = 10000, kFirstDeleteBevelValue = 20001;
+
+    // What a command's value says beside a menu's choice: a change is about to begin (the undo
+    // state of the gesture is recorded on it), a field committed its text (the scale reference is
+    // taken on it), or the change itself (0).
+    static constexpr int kBeforeChange = -12345;
+    static constexpr int kFieldCommit = 1;
     // Where the first pane of every page starts.
     static constexpr int kContentLeft = 15, kContentTop = 78;
     static constexpr const char* kTitle =
@@ -73,11 +113,23 @@ class OrvikObjectPanel : public vqPanelChild {
     OrvikObjectPanel(const vqRect& rect, vqWindow* parent, OrvikSceneManager* scenes = nullptr);
     ~OrvikObjectPanel() override;
 
+    // The managers the commands work through, none until given (the panel then only shows the
+    // selection). They must outlive the panel.
+    struct Managers {
+        OrvikObjectManager* objects = nullptr;
+        OrvikTrackManager* tracks = nullptr;
+        OrvikObjectStyleManager* styles = nullptr;
+    };
+    void setManagers(const Managers& managers) { managers_ = managers; }
+
     // ---------------------------------------------------------------- life cycle
     // After a project was loaded: a plain refresh.
     void updatePanel(int reason) override { resetForNewScene(reason); }
     void refreshPanel(int kind) override { refresh(kind); }
-    void resetForNewScene(int) { refresh(0); }
+    void resetForNewScene(int) {
+        bevelCopiesCurrent_ = false;
+        refresh(0);
+    }
     // Shows the page of the primary selection's kind with its title, or no page without an
     // object; the kind argument is not used.
     void refresh(int kind);
@@ -85,11 +137,20 @@ class OrvikObjectPanel : public vqPanelChild {
     // ---------------------------------------------------------------- events
     // The panes keep their places whatever the panel's size.
     bool onResize(vqEvent&) override { return true; }
-    // A pane opened or closed lays the current page out again; every other control's change goes
-    // to the tabbed window's handling.
+    // A control's change becomes the commands of its id: kBeforeChange when a gesture begins
+    // (every change but an action item of a bevel menu), kFieldCommit after a typed text, then 0
+    // or the chosen item's value; the gesture's undo state closes when the change is complete.
+    // A pane opened or closed is command 1; Tab goes to the tabbed window's handling.
     bool onControlChange(vqControl& control, const vqControlChange& change) override;
-    // The object commands and the edits of the panes' controls: not handled here yet (false).
+    // One command: the object-wide ones (1 to 18), else the edit of the id on each selected
+    // object it concerns, then the edited objects announced. True for a kBeforeChange notice.
     bool onCommand(vqEvent& event) override;
+    // The document's transform and time changes: the transform fields follow the primary
+    // selection.
+    void onChanges(const ChangeSet& changes) override;
+    // The animation time changed: with the current page's first pane (Info) open, its transform
+    // fields show the primary selection's transform; nothing else changes.
+    void onTimeChanged();
 
     // ---------------------------------------------------------------- pages
     Page& page(PageKind kind) { return pages_[int(kind)]; }
@@ -110,6 +171,17 @@ class OrvikObjectPanel : public vqPanelChild {
     // The name a built-in bevel profile is listed under in the bevel menus; any other name as it
     // is.
     static const char* builtInBevelMenuName(const char* profileName);
+    // The place of the built-in bevel listed under the menu name in the built-in library's order,
+    // or -1.
+    static int builtInBevelIndexOfName(const char* menuName);
+    // The bevel menus of the current page built again (the custom edges read again first with
+    // reloadCustomEdges: the menus then keep their items), the document's copies of library
+    // bevels brought up to date and the styles' bevels shown (every style's with allStyles).
+    void refreshEdgeMenus(bool reloadCustomEdges, bool allStyles);
+    // Asks, then deletes the user-drawn bevel of the index from the library in memory; the menus
+    // are built again and the document's unused members purged whatever the answer. Nothing for
+    // an index outside the library.
+    void deleteUserDrawnBevel(int index);
 
     vqCaption* getTitleCaption() const { return titleCaption_; }
     vqEditField* getNameField() const { return nameField_; }
@@ -151,6 +223,12 @@ class OrvikObjectPanel : public vqPanelChild {
     // The controls are looked up on the current page and only change what they show: no command
     // is sent, the edits come back through onCommand.
     void fillShownPage(const Object& object, PageKind kind);
+    // The Info and smoothness panes: the shading angle, the transform fields, the meshing block
+    // of an extruded object and the smoothness sliders.
+    void fillInfoFields(const Object& object);
+    void fillTransformFields(const Object& object);
+    // The first character object of a text block's null, or null.
+    static Object* firstTextBlockCharacter(const Object& null);
     void fillExtrudeBevelFields(const ObjectX& object);
     void fillLatheFields(const ObjectX& object);
     void fillPrimitiveFields(const ObjectP& primitive);
@@ -158,13 +236,78 @@ class OrvikObjectPanel : public vqPanelChild {
     void fillFlagFields(const FlagUnit& unit);
     // The bevel-edge menus of the current page (orvik_object_panel_bevels.cpp): filled when
     // empty, or rebuilt; a rebuild asked for on a page without them waits for the next that has.
-    void updateEdgeMenus(bool rebuild);
+    void updateEdgeMenus(bool rebuild, bool allStyles = false);
     void fillEdgeMenu(vqMenu& menu);
+    // The document's profiles named like a library bevel take the library's outline again.
+    void updateDocumentBevelCopies();
+    // The menus select the bevels of the style (the hole's own when it does not follow).
+    void selectStyleBevels(ObjectXStyle& style);
     // The item of the profile's menu name selected with no title, or, in no list, the name as
     // the menu's title.
     void showBevelInMenu(vqMenu& menu, const char* profileName);
 
+    // ---------------------------------------------------------------- commands
+    // (orvik_object_panel_commands.cpp)
+    // What one command leaves for its end: whether the other panels hear of it, whether the
+    // selection changed, whether the edit goes on to the next selected object; the objects and
+    // styles it changed, with what changed.
+    struct CommandState {
+        bool refreshOthers = true;
+        bool selectionChanged = false;
+        bool perObject = true;
+        bool transformEdited = false;
+        ObjectXStyle* lastStyle = nullptr;
+        Object* lastExtruded = nullptr;
+        std::vector<std::pair<const SceneMember*, ChangeKind>> changed;
+        void note(const SceneMember* member, ChangeKind kind) {
+            changed.emplace_back(member, kind);
+        }
+    };
+    // The object-wide commands (1 to 18): a pane opened or closed, the header's commands
+    // (orvik_object_panel_header_commands.cpp); those the menus and views send by id are carried
+    // out where they are sent from. None goes on to the per-object edits.
+    void runObjectWideCommand(int id, int value, CommandState& state);
+    void runHeaderCommand(int id, int value, CommandState& state);
+    void renamePrimaryObject(Object& primary);
+    void replacePrimaryObject(Object* primary);
+    // The one undo state of a gesture on the control of the id, under the gesture's key.
+    void recordEditUndo(int id);
+    // The edit of the id on each selected object it concerns, in selection order.
+    void applyToSelection(int id, int value, CommandState& state);
+    // Program-wide, and shown by the lock button of every page.
+    void toggleLockScale();
+    // The object the page shows: the primary selection (a group's first child), a text block's
+    // null by its first character; null without one.
+    Object* shownObject() const;
+    // After the edits: the selection's panels, the style's swatch, the tracks, the announcements.
+    void finishCommand(int value, CommandState& state);
+    // Whether a transform edit passes the target over because it moves with a selected ancestor.
+    bool skipsTransform(const Object& target) const;
+    SceneX* documentScene() const;
+
+    // ---- the edits of the panes (orvik_object_panel_*_edits.cpp)
+    void applyInfoEdit(int id, int value, Object& target, bool skipTransform, CommandState& state);
+    void applyTransformEdit(int id, int value, Object& target, CommandState& state);
+    void applyScaleEdit(int id, int value, Object& target);
+    void applyMeshingEdit(int id, ObjectX& target);
+    void applyStyleEdit(int id, int value, ObjectXStyle& style, CommandState& state);
+    void chooseBevel(int id, int value, ObjectXStyle& style, CommandState& state);
+    void followPerimeterProfile(ObjectXStyle& style);
+    void applyLatheSetting(int id, int value, ObjectXStyle& style);
+    void applyPrimitiveSetting(int id, int value, ObjectP& primitive);
+    void applyLayerCyclingSetting(int id, int value, ProfileM& profile);
+    void applyFlagSetting(int id, int value, FlagCluster& cluster);
+    void applyFlagUnitEdit(int id, int value, FlagUnit& unit);
+    void applyFlagNumber(int id, double value, FlagUnit& unit);
+    void applyClothPreset(int value, FlagUnit& unit);
+    void applyQuickSize(int value, FlagUnit& unit);
+
     OrvikSceneManager* scenes_ = nullptr;
+    Managers managers_;
+    std::optional<ScopedChangeSubscription> subscription_;
+    // The scale each target had when a Scale % field committed, by the target's name, for the
+    // gesture: the axes a locked scale makes follow keep their proportions to it.
+    std::map<std::string, Vector3> scaleReferences_;
     vqCaption* titleCaption_ = nullptr;
     vqFill* titleTopLine_ = nullptr;
     vqFill* titleBottomLine_ = nullptr;
@@ -182,4 +325,8 @@ class OrvikObjectPanel : public vqPanelChild {
                                Page(0, 10), Page(0, 10), Page(0, 10), Page(0, 10)};
     Page* currentPage_ = nullptr;
     bool edgeMenusPending_ = false;
+    // The document's copies of library bevels have taken the libraries' outlines.
+    bool bevelCopiesCurrent_ = false;
+    // The object of a kind without a page the user was last told about.
+    std::string unknownObjectTold_;
 };

@@ -1,12 +1,22 @@
 // The Object Controls panel's bevel-edge menus: the outer (46) and hole (50) bevel menus of the
-// "Extrude and Bevel Settings" pane list the built-in bevels in their groups, and show a style's
-// bevel by the profile's menu name. The custom-edge and user-drawn libraries come with the
-// preferences that hold them; until then the menus list the built-in bevels only.
+// "Extrude and Bevel Settings" pane list the custom edges and the user-drawn bevels of the
+// preferences' libraries, then the built-in bevels in their groups, and show a style's bevel by
+// the profile's menu name. The document's copies of library bevels take the library's outlines
+// again whenever the menus are built, and once for each document.
 
 #include <cstring>
+#include <string>
 
 #include "app/panels/orvik_object_panel.h"
+#include "core/member_types.h"
+#include "core/scene_x.h"
+#include "document/preferences.h"
+#include "document/scene_manager.h"
+#include "objects/extrusion/object_x.h"
+#include "objects/extrusion/object_x_style.h"
+#include "profiles/profile_i.h"
 #include "toolkit/controls/vq_menu.h"
+#include "toolkit/dialogs/vq_alert.h"
 
 namespace {
 
@@ -134,6 +144,118 @@ const BuiltInBevelEntry kBuiltInBevelMenu[] = {
     {"Chiseled, Steps", 7},
 };
 
+// The built-in bevel profiles in the order of the built-in library: the bevel menus' list index
+// of a built-in bevel counts in this order.
+const char* const kBuiltInBevelProfileNames[] = {
+    "Basic, Flat Sides",
+    "Basic, Highlight Edges",
+    "Bead, Double Edge",
+    "Bead, Medium",
+    "Bead, Small",
+    "Bevel, Small Front",
+    "Bevel, Small",
+    "Bevel, Medium Front",
+    "Bevel, Medium",
+    "Bevel, Large Front",
+    "Bevel, Large",
+    "Bevel, Power",
+    "Bevel, Power Grooves",
+    "Bevel, Flat",
+    "Bevel, Flatter",
+    "Bevel with In-Point",
+    "Bevel with Point",
+    "Bevel with Scoop",
+    "Bowl, Crescent",
+    "Bowl, L",
+    "Bowl, T",
+    "Bulb, Holiday",
+    "Bulb, Light",
+    "Chiseled",
+    "Chiseled, Beveled",
+    "Chiseled, Double",
+    "Chiseled, Small Lip",
+    "Chiseled, Medium Lip",
+    "Chiseled, Large Lip",
+    "Chiseled, Rounded",
+    "Chiseled, Steps",
+    "Circle, Rim",
+    "Circle, Shallow",
+    "Circle, Shallow Flanged",
+    "Circle, Shallow Scooped",
+    "Constructionist 1",
+    "Constructionist 2",
+    "Corrugated",
+    "Deco 1",
+    "Deco 2",
+    "Fins, Thin",
+    "Fins, Thin Stepped",
+    "Fins, Medium",
+    "Fins, Medium Stepped",
+    "Fins, Large",
+    "Fins, Large Stepped",
+    "Flare, Curved",
+    "Flare, Straight",
+    "Grooves, Beveled",
+    "Grooves, Small",
+    "Grooves, Large",
+    "Grooves, 3 Inlaid",
+    "Halo",
+    "Heart",
+    "Heart, Clipped",
+    "Outline",
+    "Outline, Box",
+    "Outline, Pressed Box",
+    "Outline, Rounded Box",
+    "Pipe, Full",
+    "Piping, Small",
+    "Piping, Large",
+    "Pleats, 2",
+    "Pleats, 3",
+    "Pleats, 4",
+    "Pleats, 10",
+    "Point, Small",
+    "Point, Medium",
+    "Point, Wide",
+    "Point, Full",
+    "Round & Grooved",
+    "Round Edges, Small",
+    "Round Edges, Large",
+    "Round Edges + 3 Grooves",
+    "Round, Bubble Rims",
+    "Round, Bumper",
+    "Round, Butterfly Rims",
+    "Round, Double",
+    "Round, Half",
+    "Round, Mushroom Cap",
+    "Round, Quarter",
+    "Scallops, 2 Point",
+    "Scallops, 3 Point",
+    "Scoop, Full",
+    "Scoop, Half",
+    "Semicircle",
+    "Semicircle, 4 Stripe",
+    "Semicircle, 6 Stripe",
+    "Semicircle, Grooved",
+    "Semicircle, Scooped",
+    "Shrinkwrap",
+    "Star, Overhang",
+    "Star, Overhanging",
+    "Star, Shallow",
+    "Star, Sharp",
+    "Steps",
+    "Thrashed",
+    "Threads",
+    "Tiers, Beveled",
+    "Tiers, Rounded",
+    "Tongue, Beveled",
+    "Tongue, Small",
+    "Tongue, Large",
+    "VexCave",
+    "VexCave, Pouting",
+    "Wacko",
+    "Wavey",
+};
+
 // The built-in profiles whose menu name differs from their profile name; every other
 // built-in profile is shown under its own name.
 const BuiltInBevelRename kBuiltInBevelRenames[] = {
@@ -152,6 +274,43 @@ const BuiltInBevelRename kBuiltInBevelRenames[] = {
     {"Semicircle, Scooped", "Half Pipe, Scooped"},
 };
 
+constexpr const char* kDeleteUserBevelQuestion =
+    "Are you sure you want to delete the user-drawn bevel:\r%s";
+
+int bevelLibraryCount(const SceneX* library) {
+    return library ? library->getMemberCount(kMemberTypeProfile) : 0;
+}
+
+ProfileI* bevelLibraryProfile(const SceneX* library, int index) {
+    return dynamic_cast<ProfileI*>(library->getMember(kMemberTypeProfile, index));
+}
+
+// The label a custom edge is listed under and its document copy named by: its artwork file and
+// layer.
+std::string customEdgeLabel(const ProfileI& profile) {
+    return formatIllustratorSourceLabel(profile);
+}
+
+// Each of the document's stored outlines named like a library bevel (by the label the library
+// gives it) takes that bevel's outline, file and layer again.
+template <class Label>
+void refreshDocumentBevelCopies(SceneX& document, const SceneX* library, Label label) {
+    const int count = bevelLibraryCount(library);
+    if (count == 0) return;
+    for (int i = 0; i < document.getMemberCount(kMemberTypeProfile); ++i) {
+        auto* copy = dynamic_cast<ProfileI*>(document.getMember(kMemberTypeProfile, i));
+        if (!copy) continue;
+        for (int k = 0; k < count; ++k) {
+            ProfileI* entry = bevelLibraryProfile(library, k);
+            if (!entry || label(*entry) != copy->getName()) continue;
+            *copy = *entry;
+            copy->refresh();
+            copy->announceChange(ChangeKind::appearance);
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 const char* OrvikObjectPanel::builtInBevelMenuName(const char* profileName) {
@@ -162,12 +321,52 @@ const char* OrvikObjectPanel::builtInBevelMenuName(const char* profileName) {
     return profileName;
 }
 
+int OrvikObjectPanel::builtInBevelIndexOfName(const char* menuName) {
+    if (!menuName) return -1;
+    const int count = int(std::size(kBuiltInBevelProfileNames));
+    for (int i = 0; i < count; ++i) {
+        if (std::strcmp(builtInBevelMenuName(kBuiltInBevelProfileNames[i]), menuName) == 0)
+            return i;
+    }
+    return -1;
+}
+
 // Each group is a sub-menu of its own, a hidden menu with the bevel menu's id so that a choice in
-// it reaches the panel as the bevel menu's.
+// it reaches the panel as the bevel menu's. The libraries' sub-menus come only when they hold a
+// bevel: the custom edges (values from 1), the user-drawn bevels (values after them) and, last,
+// the user-drawn bevels again to delete one (values from kFirstDeleteBevelValue).
 void OrvikObjectPanel::fillEdgeMenu(vqMenu& menu) {
     menu.clear();
     vqRect rect;
     menu.getRect(rect);
+    auto makeSubmenu = [&] {
+        auto* submenu = new vqMenu(rect, this, menu.getId());
+        submenu->hide();
+        return submenu;
+    };
+    const SceneX* customEdges = scenes_ ? scenes_->preferences().getCustomEdgeScene() : nullptr;
+    const SceneX* drawnBevels = scenes_ ? scenes_->preferences().getUserDrawnBevelScene() : nullptr;
+    const int customCount = bevelLibraryCount(customEdges);
+    const int drawnCount = bevelLibraryCount(drawnBevels);
+    if (customCount > 0) {
+        vqMenu* custom = makeSubmenu();
+        custom->addItem("Reload Custom Edges", kReloadCustomEdgesValue);
+        custom->setItemFlags(kReloadCustomEdgesValue, false, true, false);
+        custom->addSeparator();
+        for (int i = 0; i < customCount; ++i) {
+            if (ProfileI* edge = bevelLibraryProfile(customEdges, i))
+                custom->addItem(customEdgeLabel(*edge).c_str(), 1 + i);
+        }
+        menu.addSubmenuItem("Custom Edges", custom);
+    }
+    if (drawnCount > 0) {
+        vqMenu* drawn = makeSubmenu();
+        for (int i = 0; i < drawnCount; ++i) {
+            if (ProfileI* bevel = bevelLibraryProfile(drawnBevels, i))
+                drawn->addItem(bevel->getLayer(), customCount + 1 + i);
+        }
+        menu.addSubmenuItem("User-Drawn Bevels", drawn);
+    }
     vqMenu* group = nullptr;
     int groupIndex = -1;
     const int count = int(std::size(kBuiltInBevelMenu));
@@ -175,18 +374,25 @@ void OrvikObjectPanel::fillEdgeMenu(vqMenu& menu) {
         const BuiltInBevelEntry& entry = kBuiltInBevelMenu[position];
         if (entry.group != groupIndex) {
             if (group) menu.addSubmenuItem(kBuiltInBevelGroups[groupIndex], group);
-            group = new vqMenu(rect, this, menu.getId());
-            group->hide();
+            group = makeSubmenu();
             groupIndex = entry.group;
         }
         group->addItem(entry.menuName, kFirstBuiltInBevelValue + position);
     }
     if (group) menu.addSubmenuItem(kBuiltInBevelGroups[groupIndex], group);
+    if (drawnCount == 0) return;
+    menu.addSeparator();
+    vqMenu* deletions = makeSubmenu();
+    for (int i = 0; i < drawnCount; ++i) {
+        if (ProfileI* bevel = bevelLibraryProfile(drawnBevels, i))
+            deletions->addItem(bevel->getLayer(), kFirstDeleteBevelValue + i);
+    }
+    menu.addSubmenuItem("Delete User-Drawn Bevel", deletions);
 }
 
 // The menus are filled the first time their page is shown; a rebuild asked for while no page with
 // them is current waits for the next page that has them.
-void OrvikObjectPanel::updateEdgeMenus(bool rebuild) {
+void OrvikObjectPanel::updateEdgeMenus(bool rebuild, bool allStyles) {
     auto* outer = dynamic_cast<vqMenu*>(findControl(kPerimEdgeMenuId));
     if (!outer) {
         if (rebuild) edgeMenusPending_ = true;
@@ -195,9 +401,74 @@ void OrvikObjectPanel::updateEdgeMenus(bool rebuild) {
     auto* hole = dynamic_cast<vqMenu*>(findControl(kHoleEdgeMenuId));
     const bool all = rebuild || edgeMenusPending_;
     edgeMenusPending_ = false;
+    bool built = false;
     for (vqMenu* menu : {outer, hole}) {
-        if (menu && (all || menu->itemCount() == 0)) fillEdgeMenu(*menu);
+        if (menu && (all || menu->itemCount() == 0)) {
+            fillEdgeMenu(*menu);
+            built = true;
+        }
     }
+    // Copying the outlines again makes every object that uses them build its geometry again:
+    // only when the libraries may have changed, or for a document not yet brought up to date.
+    if (built || !bevelCopiesCurrent_) updateDocumentBevelCopies();
+    if (allStyles) {
+        if (SceneX* document = documentScene()) {
+            for (int i = 0; i < document->getMemberCount(kMemberTypeObjectXStyle); ++i) {
+                if (auto* style = dynamic_cast<ObjectXStyle*>(
+                        document->getMember(kMemberTypeObjectXStyle, i)))
+                    selectStyleBevels(*style);
+            }
+        }
+    }
+    // The style shown last is the one the menus show.
+    ObjectX* shown = ObjectX::fromMember(shownObject());
+    if (ObjectXStyle* style = shown ? shown->getStyle() : nullptr) selectStyleBevels(*style);
+}
+
+void OrvikObjectPanel::updateDocumentBevelCopies() {
+    SceneX* document = documentScene();
+    if (!document || !scenes_) return;
+    bevelCopiesCurrent_ = true;
+    OrvikPrefs& prefs = scenes_->preferences();
+    refreshDocumentBevelCopies(*document, prefs.getUserDrawnBevelScene(),
+                               [](const ProfileI& entry) { return std::string(entry.getLayer()); });
+    refreshDocumentBevelCopies(*document, prefs.getCustomEdgeScene(), customEdgeLabel);
+}
+
+// The menus' titles stay as they are; a drawn bevel is turned the way bevels are drawn.
+void OrvikObjectPanel::selectStyleBevels(ObjectXStyle& style) {
+    auto* outer = dynamic_cast<vqMenu*>(findControl(kPerimEdgeMenuId));
+    auto* hole = dynamic_cast<vqMenu*>(findControl(kHoleEdgeMenuId));
+    if (!outer || !hole) return;
+    Profile* perimeter = style.getPerimProfile();
+    outer->selectItemByText(builtInBevelMenuName(style.getPerimProfileRef().getName()), false,
+                            false);
+    if (auto* drawn = dynamic_cast<ProfileI*>(perimeter)) drawn->orientAsBevel();
+    const NameRef& holeName =
+        style.getTrackProfile() ? style.getPerimProfileRef() : style.getHoleProfileRef();
+    hole->selectItemByText(builtInBevelMenuName(holeName.getName()), false, false);
+    auto* holeProfile = dynamic_cast<ProfileI*>(style.getHoleProfile());
+    if (!style.getTrackProfile() && holeProfile && holeProfile != perimeter)
+        holeProfile->orientAsBevel();
+}
+
+void OrvikObjectPanel::refreshEdgeMenus(bool reloadCustomEdges, bool allStyles) {
+    if (reloadCustomEdges && scenes_) scenes_->preferences().loadCustomEdges();
+    bevelCopiesCurrent_ = false;
+    updateEdgeMenus(!reloadCustomEdges, allStyles);
+}
+
+// The library is changed in memory only: the caller writes it.
+void OrvikObjectPanel::deleteUserDrawnBevel(int index) {
+    SceneX* library = scenes_ ? scenes_->preferences().getUserDrawnBevelScene() : nullptr;
+    if (!library || index < 0 || index >= bevelLibraryCount(library)) return;
+    SceneMember* bevel = library->getMember(kMemberTypeProfile, index);
+    std::string question(kDeleteUserBevelQuestion);
+    question.replace(question.find("%s"), 2, bevel->getName());
+    if (vqAlert(getParent(), question.c_str(), "Yes", "No", nullptr, 0, "") == kAlertButton1)
+        delete bevel;
+    updateEdgeMenus(true, true);
+    if (SceneX* document = documentScene()) document->purgeUnusedMembers(1, true);
 }
 
 // A bevel in no list shows its name as the menu's title; a library name "file:layer" shows the

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/panels/orvik_object_panel.h"
+#include "app/panels/orvik_object_panel_controls.h"
 #include "objects/extrusion/object_x.h"
 #include "objects/extrusion/object_x_style.h"
 #include "objects/flags/flag_cluster.h"
@@ -13,6 +14,7 @@
 #include "objects/primitives/primitive_meshes.h"
 #include "profiles/animated_profile_frame.h"
 #include "profiles/profile_m.h"
+#include "text/text_block.h"
 #include "toolkit/controls/vq_cap_ed.h"
 #include "toolkit/controls/vq_checkbox.h"
 #include "toolkit/controls/vq_direction_knob.h"
@@ -24,65 +26,26 @@ namespace {
 
 using FillPageKind = OrvikObjectPanel::PageKind;
 
-// The control of the id on the current page as the kind the fill expects; null when the page has
-// no such control (a page without that pane), so a fill skips what is not shown.
-template <class Control>
-Control* fillControl(OrvikObjectPanel& panel, int id) {
-    return dynamic_cast<Control*>(panel.findControl(id));
-}
-
 void fillSlider(OrvikObjectPanel& panel, int id, double value) {
-    if (auto* slider = fillControl<vqSlider>(panel, id)) slider->setValueRaw(value);
-}
-
-void setBoxChecked(vqCheckbox& box, bool on) {
-    if (on) {
-        box.check();
-    } else {
-        box.uncheck();
-    }
+    if (auto* slider = objectpanel::controlOnPage<vqSlider>(panel, id)) slider->setValueRaw(value);
 }
 
 void fillCheckbox(OrvikObjectPanel& panel, int id, bool on) {
-    if (auto* box = fillControl<vqCheckbox>(panel, id)) setBoxChecked(*box, on);
+    if (auto* box = objectpanel::controlOnPage<vqCheckbox>(panel, id))
+        objectpanel::setBoxChecked(*box, on);
 }
 
 // A menu asked for a value no item carries selects its first item (the toolkit's rule).
 void fillMenu(OrvikObjectPanel& panel, int id, int value) {
-    if (auto* menu = fillControl<vqMenu>(panel, id)) menu->selectItemById(value);
-}
-
-// A number field is a caption with its edit field; either may be what the id finds.
-vqEditField* fillField(OrvikObjectPanel& panel, int id) {
-    vqControl* control = panel.findControl(id);
-    if (auto* capEd = dynamic_cast<vqCapEd*>(control)) return capEd->getEditField();
-    return dynamic_cast<vqEditField*>(control);
+    if (auto* menu = objectpanel::controlOnPage<vqMenu>(panel, id)) menu->selectItemById(value);
 }
 
 void fillFloatField(OrvikObjectPanel& panel, int id, double value) {
-    if (vqEditField* field = fillField(panel, id)) field->setFloat(value);
+    if (vqEditField* field = objectpanel::fieldOnPage(panel, id)) field->setFloat(value);
 }
 
 void fillIntField(OrvikObjectPanel& panel, int id, int value) {
-    if (vqEditField* field = fillField(panel, id)) field->setInt(value);
-}
-
-void enableIf(vqControl* control, bool enabled) {
-    if (!control) return;
-    if (enabled) {
-        control->enable();
-    } else {
-        control->disable();
-    }
-}
-
-void showIfFilled(vqControl* control, bool shown) {
-    if (!control) return;
-    if (shown) {
-        control->show();
-    } else {
-        control->hide();
-    }
+    if (vqEditField* field = objectpanel::fieldOnPage(panel, id)) field->setInt(value);
 }
 
 // The front, back, perimeter and hole switches (56 to 59) from the style's part bits; the bevel
@@ -157,15 +120,16 @@ void OrvikObjectPanel::fillShownPage(const Object& object, PageKind kind) {
     switch (kind) {
         case PageKind::text:
         case PageKind::vector:
-        case PageKind::lathe:
         case PageKind::layerCycling: {
-            const auto* extruded = dynamic_cast<const ObjectX*>(&object);
-            if (!extruded || !extruded->getStyle()) return;
-            if (kind == PageKind::lathe) {
-                fillLatheFields(*extruded);
-                return;
-            }
             updateEdgeMenus(false);
+            // A text block's null shows the settings of its first character.
+            const Object* shown = kind == PageKind::text && object.isTextBlockNull()
+                                      ? firstTextBlockCharacter(object)
+                                      : &object;
+            if (!shown) return;
+            fillInfoFields(*shown);
+            const auto* extruded = dynamic_cast<const ObjectX*>(shown);
+            if (!extruded || !extruded->getStyle()) return;
             fillExtrudeBevelFields(*extruded);
             if (kind == PageKind::layerCycling) {
                 if (const auto* cycle = dynamic_cast<const ProfileM*>(extruded->getFace()))
@@ -173,17 +137,83 @@ void OrvikObjectPanel::fillShownPage(const Object& object, PageKind kind) {
             }
             return;
         }
+        case PageKind::lathe: {
+            fillInfoFields(object);
+            const auto* extruded = dynamic_cast<const ObjectX*>(&object);
+            if (extruded && extruded->getStyle()) fillLatheFields(*extruded);
+            return;
+        }
         case PageKind::primitive:
+            fillInfoFields(object);
             if (const auto* primitive = dynamic_cast<const ObjectP*>(&object))
                 fillPrimitiveFields(*primitive);
             return;
         case PageKind::flag:
+            fillInfoFields(object);
             if (const auto* cluster = dynamic_cast<const FlagCluster*>(&object))
                 fillFlagFields(cluster->getFlagUnit());
             return;
         case PageKind::group:
         case PageKind::imported:
+            fillInfoFields(object);
             return;
+    }
+}
+
+Object* OrvikObjectPanel::firstTextBlockCharacter(const Object& null) {
+    TextBlock* block = getObjectTextBlock(const_cast<Object*>(&null));
+    if (!block) return nullptr;
+    SceneMemberList characters;
+    block->collectObjects(characters);
+    return characters.isEmpty() ? nullptr : Object::fromMember(characters[0]);
+}
+
+// ---------------------------------------------------------------------------- Info
+
+// A negative angle means the shading angle is not set on the object: a primitive finds its own
+// ("AUTO"), every other object takes the one its file gave ("FILE").
+void OrvikObjectPanel::fillInfoFields(const Object& object) {
+    if (vqEditField* angle = objectpanel::fieldOnPage(*this, kHardShadingAngleId)) {
+        const auto* primitive = dynamic_cast<const ObjectP*>(&object);
+        if (object.getHardShadingAngle() >= 0) {
+            angle->setFloat(object.getHardShadingAngle());
+        } else {
+            angle->setText(primitive && primitive->getPrimitiveType() != kPrimitiveCustom ? "AUTO"
+                                                                                          : "FILE");
+        }
+    }
+    fillTransformFields(object);
+    if (const auto* extruded = dynamic_cast<const ObjectX*>(&object)) {
+        fillCheckbox(*this, 37, extruded->isMeshingOn());
+        const Vector2 draft = extruded->getDraftTileResolution();
+        const Vector2 best = extruded->getBestTileResolution();
+        const double meshing[] = {draft[0], draft[1], extruded->getDraftEdgeMeshing(),
+                                  best[0],  best[1],  extruded->getBestEdgeMeshing()};
+        for (int i = 0; i < 6; ++i)
+            fillFloatField(*this, 38 + i, meshing[i]);
+    }
+    fillSlider(*this, 44, object.getSmoothnessPreview());
+    fillSlider(*this, 45, object.getSmoothnessRender());
+}
+
+// An object whose fragments are drawn in its place is placed by its fragments: the first one
+// shows where it is.
+void OrvikObjectPanel::fillTransformFields(const Object& object) {
+    if (!findControl(kTransformRowIds[0])) return;
+    // The transform is only read (its getter is not const: it may compute the components).
+    DAGNode* node = const_cast<Object*>(&object);
+    if (object.hasStateFlag(Object::kStateHasFragments) && !object.isShownGivenFragments() &&
+        object.countChildren(false) > 0)
+        node = object.getChild(0);
+    const Transform& transform = node->getTransform();
+    Vector3 percent = transform.getScale();
+    for (double& component : percent)
+        component *= 100.0;
+    const Vector3 rows[] = {transform.getOrigin(), transform.getTranslate(), transform.getRotate(),
+                            percent};
+    for (int row = 0; row < 4; ++row) {
+        for (int axis = 0; axis < 3; ++axis)
+            fillFloatField(*this, kTransformRowIds[row] + axis, rows[row][size_t(axis)]);
     }
 }
 
@@ -195,19 +225,20 @@ void OrvikObjectPanel::fillExtrudeBevelFields(const ObjectX& object) {
     // While tracking, the hole reference names the perimeter profile too.
     const char* holeName = style.getTrackProfile() ? style.getPerimProfileRef().getName()
                                                    : style.getHoleProfileRef().getName();
-    if (auto* outer = fillControl<vqMenu>(*this, kPerimEdgeMenuId))
+    if (auto* outer = objectpanel::controlOnPage<vqMenu>(*this, kPerimEdgeMenuId))
         showBevelInMenu(*outer, style.getPerimProfileRef().getName());
     fillSlider(*this, 47, style.perimXScale * 100.0);
     fillSlider(*this, 48, style.frontFaceOffset);
     const bool sameProfile = style.getTrackProfile();
     fillCheckbox(*this, 49, sameProfile);
-    if (auto* hole = fillControl<vqMenu>(*this, kHoleEdgeMenuId)) showBevelInMenu(*hole, holeName);
-    enableIf(findControl(50), !sameProfile);
-    enableIf(findControl(51), sameProfile);
+    if (auto* hole = objectpanel::controlOnPage<vqMenu>(*this, kHoleEdgeMenuId))
+        showBevelInMenu(*hole, holeName);
+    objectpanel::enableIf(findControl(50), !sameProfile);
+    objectpanel::enableIf(findControl(51), sameProfile);
     fillCheckbox(*this, 51, style.getTrackProperties());
     const bool sameScale = style.getTrackXScale();
     fillCheckbox(*this, 52, sameScale);
-    enableIf(findControl(53), !sameScale);
+    objectpanel::enableIf(findControl(53), !sameScale);
     fillSlider(*this, 53, style.holeXScale * 100.0);
     fillPartSwitches(*this, style);
 }
@@ -221,7 +252,7 @@ void OrvikObjectPanel::fillLatheFields(const ObjectX& object) {
     fillSlider(*this, 704, style.tailCapScale);
     fillMenu(*this, 705, style.headCapType);
     fillSlider(*this, 706, style.headCapScale);
-    if (auto* knob = fillControl<vqDirectionKnob>(*this, 702)) {
+    if (auto* knob = objectpanel::controlOnPage<vqDirectionKnob>(*this, 702)) {
         knob->setValue1(style.buildAngleStart);
         knob->setValue2(style.buildAngleEnd);
     }
@@ -232,11 +263,11 @@ void OrvikObjectPanel::fillLatheFields(const ObjectX& object) {
 void OrvikObjectPanel::fillPrimitiveFields(const ObjectP& primitive) {
     const int type = primitive.getPrimitiveType();
     if (type < kPrimitiveSphere || type > kPrimitiveDisk) return;
-    auto* kindMenu = fillControl<vqMenu>(*this, 301);
+    auto* kindMenu = objectpanel::controlOnPage<vqMenu>(*this, 301);
     if (kindMenu) kindMenu->selectItemById(type);
     vqSlider* sliders[kPrimitiveSliderCount];
     for (int i = 0; i < kPrimitiveSliderCount; ++i) {
-        sliders[i] = fillControl<vqSlider>(*this, kPrimitiveSizeSliderId + i);
+        sliders[i] = objectpanel::controlOnPage<vqSlider>(*this, kPrimitiveSizeSliderId + i);
         if (sliders[i]) sliders[i]->setKneeScale(false, sliders[i]->getKneeValue());
     }
     if (const PrimitiveLook* look = primitiveLookOf(type)) {
@@ -251,17 +282,17 @@ void OrvikObjectPanel::fillPrimitiveFields(const ObjectP& primitive) {
                     slider->setRange(sizeLook.minimum, sizeLook.maximum, 0);
                 slider->setKneeScale(true, sizeLook.knee);
             }
-            showIfFilled(slider, sizeLook.label != nullptr);
+            objectpanel::showIf(slider, sizeLook.label != nullptr);
         }
         for (int i = 0; i < kPrimitiveFaceCount; ++i) {
-            auto* box = fillControl<vqCheckbox>(*this, kPrimitiveFaceBoxId + i);
+            auto* box = objectpanel::controlOnPage<vqCheckbox>(*this, kPrimitiveFaceBoxId + i);
             const PrimitiveFaceLook& faceLook = look->faces[i];
             if (!box) continue;
             if (faceLook.label) {
                 box->setLabel(faceLook.label);
-                setBoxChecked(*box, primitive.getFaceOn(faceLook.faceOn - 1) != 0);
+                objectpanel::setBoxChecked(*box, primitive.getFaceOn(faceLook.faceOn - 1) != 0);
             }
-            showIfFilled(box, faceLook.label != nullptr);
+            objectpanel::showIf(box, faceLook.label != nullptr);
         }
     }
     const double values[] = {primitive.getPrimVal1(), primitive.getPrimVal2(),

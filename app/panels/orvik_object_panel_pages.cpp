@@ -4,7 +4,10 @@
 
 #include "app/panels/orvik_object_panel.h"
 
+#include <string>
+
 #include "animation/anim_track.h"
+#include "app/panels/orvik_object_panel_controls.h"
 #include "app/panes/vq_twirly_pane.h"
 #include "app/ui_strings.h"
 #include "core/member_types.h"
@@ -16,14 +19,22 @@
 #include "objects/primitives/object_p.h"
 #include "objects/primitives/primitive_meshes.h"
 #include "profiles/profile.h"
+#include "profiles/profile_i.h"
+#include "profiles/profile_m.h"
+#include "text/text_block.h"
 #include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_caption.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_picture_button.h"
+#include "toolkit/dialogs/vq_message.h"
 
 namespace {
 
 using PageKind = OrvikObjectPanel::PageKind;
+
+// What the user is told about an object this panel has no page for.
+constexpr const char* kUnknownObjectMessage =
+    "Unknown object type. Please alert support@tolbrent.org";
 
 }  // namespace
 
@@ -93,10 +104,35 @@ const char* specialTrackTitle(SceneX& scene, const Object& object) {
     }
 }
 
+// The last part of a path as the caption shows it: at most a path's length.
+std::string lastPathPart(const char* path) {
+    if (!path || !*path) return "";
+    APath whole(path);
+    char name[APath::kBufferSize];
+    whole.getFileName(name, sizeof name);
+    return name;
+}
+
+// What the "Filename:" row shows: an imported mesh's file as it is stored, an outline's artwork
+// file and the file of the outline a layer cycle shows now, each without its folders.
+std::string sourceFileName(const Object& object, PageKind page) {
+    if (page == PageKind::imported) {
+        const auto* mesh = dynamic_cast<const ObjectP*>(&object);
+        return mesh ? mesh->getFilename().c_str() : "";
+    }
+    const auto* extruded = dynamic_cast<const ObjectX*>(&object);
+    Profile* face = extruded ? extruded->getFace() : nullptr;
+    if (auto* cycle = dynamic_cast<ProfileM*>(face))
+        return lastPathPart(cycle->getCurrentFilename());
+    if (auto* outline = dynamic_cast<ProfileI*>(face))
+        return lastPathPart(outline->getFilename().c_str());
+    return "";
+}
+
 }  // namespace
 
 void OrvikObjectPanel::refresh(int) {
-    SceneX* scene = scenes_ ? scenes_->getDocumentScene() : nullptr;
+    SceneX* scene = documentScene();
     Object* object = primaryObject(scene);
     if (!object) {
         nameField_->setText("");
@@ -105,6 +141,7 @@ void OrvikObjectPanel::refresh(int) {
         return;
     }
     nameField_->enable();
+    if (unknownObjectTold_ != object->getName()) unknownObjectTold_.clear();
     switch (object->getObjectKind()) {
         case Object::kKindExtruded: {
             auto* extruded = dynamic_cast<ObjectX*>(object);
@@ -140,14 +177,20 @@ void OrvikObjectPanel::refresh(int) {
         }
         case Object::kKindCluster: {
             auto* cluster = dynamic_cast<ObjectC*>(object);
-            if (cluster && cluster->getClusterType() == ObjectC::kClusterFlag)
+            if (cluster && cluster->getClusterType() == ObjectC::kClusterFlag) {
                 showObjectPage(*object, kFlagLook);
-            return;
+                return;
+            }
+            break;
         }
         default:
-            // An object of a kind this panel has no page for leaves the panel as it was.
-            return;
+            break;
     }
+    // An object of a kind this panel has no page for leaves the panel as it was. The user is told
+    // once: every refresh while it stays selected would tell again.
+    if (unknownObjectTold_ == object->getName()) return;
+    unknownObjectTold_ = object->getName();
+    vqMessage(kUnknownObjectMessage, getParent());
 }
 
 void OrvikObjectPanel::showObjectPage(const Object& object, const PageLook& look,
@@ -163,9 +206,14 @@ void OrvikObjectPanel::showObjectPage(const Object& object, const PageLook& look
     showIf(editTextButton_, look.editText);
     convertToOutlinesButton_->hide();
     showIf(fileNameLabel_, look.fileName);
-    fileNameCaption_->setText("");
+    fileNameCaption_->setText(look.fileName ? sourceFileName(object, look.page).c_str() : "");
     showPage(page(look.page), true);
     fillShownPage(object, look.page);
+    // The children of a linked text block move with its null: they are not selected apart.
+    if (object.isTextBlockNull()) {
+        if (const TextBlock* block = getObjectTextBlock(const_cast<Object*>(&object)))
+            objectpanel::enableIf(selectChildrenButton_, block->IsLinked != TextBlock::kLinked);
+    }
 }
 
 void OrvikObjectPanel::showNullObject(const ObjectP& null) {
@@ -192,4 +240,25 @@ void OrvikObjectPanel::showNoObject(const Object* object, const char* title, boo
         control->hide();
     fileNameCaption_->setText("");
     showNoPage();
+}
+
+// ---------------------------------------------------------------------------- time
+
+Object* OrvikObjectPanel::shownObject() const {
+    Object* object = primaryObject(documentScene());
+    if (object && object->isTextBlockNull()) return firstTextBlockCharacter(*object);
+    return object;
+}
+
+// Playback moves the time at every frame: only the transform fields follow, and only while the
+// Info pane shows them (opening it fills them again).
+void OrvikObjectPanel::onTimeChanged() {
+    if (!currentPage_ || currentPage_->isEmpty() || !(*currentPage_)[0]->isOpen()) return;
+    if (Object* shown = shownObject()) fillTransformFields(*shown);
+}
+
+// The views and the timeline move objects without a refresh of the panel: the selection's
+// transform is shown again then.
+void OrvikObjectPanel::onChanges(const ChangeSet& changes) {
+    if (changes.hasAny({ChangeKind::transform, ChangeKind::currentFrame})) onTimeChanged();
 }

@@ -1,8 +1,10 @@
 #include "app/services/app_object_services.h"
 
+#include "document/scene_manager.h"
 #include "dynamics/vq_flag_simulation.h"
 #include "managers/orvik_flag_unit_manager.h"
 #include "managers/orvik_forces_manager.h"
+#include "render/scene_renderer.h"
 
 std::unique_ptr<FlagSimulation> AppObjectServices::makeFlagSimulation(FlagUnit& unit) {
     if (OrvikFlagUnitManager* flags = managers_.flagUnitManager) return flags->buildFlag(&unit);
@@ -32,4 +34,14 @@ double AppObjectServices::gravity() {
 void AppObjectServices::setCurrentFlag(FlagUnit* unit, FlagSimulation* simulation) {
     if (OrvikFlagUnitManager* flags = managers_.flagUnitManager)
         flags->setCurrentFlag(unit, simulation);
+}
+
+LightShadowSettings AppObjectServices::lightShadowSettings() {
+    OrvikSceneManager* scenes = managers_.sceneManager;
+    if (!scenes) return RenderObjectServices::lightShadowSettings();
+    const ViewRenderParams& params = scenes->getRenderer().params;
+    return {.renderShadows = params.castShadows != 0,
+            .numShadowRays = params.shadowRays,
+            .rayTraceShadows = params.rayTraceShadows != 0,
+            .shadowsHaveTransparency = params.transparentShadows != 0};
 }

@@ -21,6 +21,9 @@ class AppObjectServices : public RenderObjectServices {
     void evaluateForSimulation(Scene* scene, int frame, int row) override;
     void goToFrame(Scene* scene, int frame) override;
     bool isSimulationOn() override;
+    // The document's shadow settings (the scene manager's renderer), which the project file and
+    // the Light Editor set; the defaults without a scene manager.
+    LightShadowSettings lightShadowSettings() override;
 
     double windSpeedAt(int frame) override;
     double windDirectionAngle() override;

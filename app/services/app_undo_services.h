@@ -1,6 +1,8 @@
 #pragma once
-// The text objects after undo and redo: the object manager lays the text blocks out again and
-// rebuilds what changed (transforms kept). Nothing without one.
+// The model after undo and redo: the object manager lays the text blocks out again and rebuilds
+// what changed (transforms kept); the track manager prepares the restored tracks again and
+// evaluates them at the current frame.
+// Nothing without them.
 
 #include "app/services/app_managers.h"
 #include "document/undo_services.h"
@@ -10,6 +12,7 @@ class AppUndoServices : public UndoServices {
     explicit AppUndoServices(const AppManagers& managers) : managers_(managers) {}
 
     void layOutTextBlocks() override;
+    void evaluateTracksAtCurrentFrame() override;
 
   private:
     const AppManagers& managers_;

@@ -103,8 +103,9 @@ class TimelineMultiTrack : public vqControl, public OrvikMultiTrackControl, publ
     // out and painted.
     void resyncRows(bool force);
     // Whether every row shows the scene's track at its index with a bar for each of the track's
-    // segments in order. Only pointers are compared, so that rows left pointing at tracks an undo
-    // deleted are told apart without being read.
+    // segments in order. Only the live tracks and segments are read, against the address and
+    // serial each row and bar keeps, so that rows left pointing at tracks an undo deleted are
+    // told apart without being read, also when a new track took a deleted one's address.
     bool rowsInStep() const;
     void catchUpWithTracks() override;
     void redrawRows() override;

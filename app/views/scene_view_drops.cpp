@@ -10,6 +10,7 @@
 #include "core/scene_x.h"
 #include "document/swatch_style.h"
 #include "managers/orvik_material_manager.h"
+#include "managers/orvik_object_manager.h"
 #include "managers/swatch_library_manager.h"
 #include "managers/swatch_list.h"
 #include "toolkit/controls/vq_drag_ctl.h"
@@ -104,10 +105,11 @@ bool OrvikSceneView::onDrop(vqDragCtl* source, vqEvent& event) {
     OrvikStyle* swatch = source ? swatchOf(source) : nullptr;
     SceneX* scene = documentScene();
     if (!swatch || !scene || kind == swatchdrop::kNone) return false;
-    // The toolkit hands a drag's events over in the target's own coordinates.
+    // The toolkit hands a drag's events over in the target's own coordinates, rows from the top;
+    // the pick counts them from the bottom, as the camera's image does.
     vqRect client;
     getClientRect(client);
-    const vqPoint point = event.point;
+    const vqPoint point(event.point.x, client.height() - 1 - event.point.y);
     applyDroppedSwatch(kind, *swatch, client, point, event.altDown);
     refresh();
     return true;
@@ -126,14 +128,24 @@ void OrvikSceneView::applyDroppedSwatch(int kind, OrvikStyle& swatch, const vqRe
             for (const AString& name : shownNodes_)
                 listed->appendName(scene->getNameTable(), name.c_str());
         }
-        // The pick sees the view as a paint draws it.
-        const ViewRenderParams params = frameParams(client.width(), client.height());
+        // The pick sees the view as a click's does: the view's own parameters, the camera at the
+        // view's aspect (the document frame the view draws in would move the points).
+        const ViewRenderParams& params = renderParams_;
         dropManagers_.materials->applyDroppedMaterial(params, *material, client, point, alt,
                                                       getCamera(), listed.get());
         dropManagers_.materials->swatches().selectSwatch(&swatch, false);
-    } else if (kind == swatchdrop::kObjectStyle && dropManagers_.objectStyles) {
-        swatchdrop::applyStyleSwatch(*dropManagers_.objectStyles,
-                                     SwatchControlView::kObjectStyleKind, swatch);
+    } else if (kind == swatchdrop::kObjectStyle && dropManagers_.objectStyles &&
+               dropManagers_.objects) {
+        auto* style = dynamic_cast<OrvikObjectStyle*>(&swatch);
+        if (!style) return;
+        // Onto a selected object (or nothing): the selection takes it; onto another object: that
+        // object alone.
+        const ViewRenderParams& params = renderParams_;
+        const OrvikObjectManager::ViewDropPoint drop{client.width(), client.height(),
+                                                     double(point.x), double(point.y)};
+        if (!dropManagers_.objects->applyObjectStyleToSelection(&params, style, drop, alt,
+                                                                getCamera()))
+            dropManagers_.objects->applyObjectStyleToObject(params, style, drop, alt, getCamera());
         dropManagers_.objectStyles->swatches().selectSwatch(&swatch, false);
     } else if (kind == swatchdrop::kLightingStyle && dropManagers_.lightingStyles) {
         swatchdrop::applyStyleSwatch(*dropManagers_.lightingStyles,

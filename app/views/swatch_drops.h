@@ -5,6 +5,7 @@
 // accepts with the size of the outline it shows at the pointer.
 
 class OrvikMaterialManager;
+class OrvikObjectManager;
 class OrvikStyle;
 class SwatchLibraryManager;
 
@@ -16,11 +17,13 @@ class SwatchDragSource {
     virtual OrvikStyle* getSwatch() = 0;
 };
 
-// The managers a drop goes to (not owned; a missing one takes no drop of its kind).
+// The managers a drop goes to (not owned; a missing one takes no drop of its kind). An object
+// style goes on the objects through the object manager: without it, none is taken.
 struct SwatchDropManagers {
     OrvikMaterialManager* materials = nullptr;
     SwatchLibraryManager* objectStyles = nullptr;
     SwatchLibraryManager* lightingStyles = nullptr;
+    OrvikObjectManager* objects = nullptr;
 };
 
 namespace swatchdrop {

@@ -24,6 +24,7 @@
 #include "tests/support/test_folders.h"
 #include "toolkit/dialogs/vq_message.h"
 #include "toolkit/dialogs/vq_message_box.h"
+#include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_loops.h"
 #include "toolkit/window/vq_window.h"
 
@@ -40,6 +41,9 @@ class HeadlessLayerTest : public testing::Test {
     }
     void TearDown() override {
         vqSetAppWindows(nullptr, nullptr, nullptr);
+        // The controls' shared pictures go with the layer they were made on, as the program
+        // frees them at its end.
+        freePictureCache();
         platform::shutdown();
     }
 };

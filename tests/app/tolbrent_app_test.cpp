@@ -23,6 +23,7 @@
 #include "objects/extrusion/object_x_style.h"
 #include "profiles/profile.h"
 #include "document/preferences_file.h"
+#include "document/swatch_preview_scenes.h"
 #include "document/project_file_services.h"
 #include "document/undo_snapshots.h"
 #include "managers/manager_services.h"
@@ -121,6 +122,11 @@ TEST(TolbrentAppLife, StartingLoadsTheBuiltInSceneThatANewDocumentTakesItsBevelF
         ASSERT_NE(app.builtInScene().getScene(), nullptr) << app.builtInScene().getLoadError();
         EXPECT_EQ(getProfileLibrary(), &app.builtInScene());
         EXPECT_NE(app.builtInScene().getPicture(kMaterialSwatchBackdrop), nullptr);
+        // The material swatches' preview scene, made at start-up, holds the ball it copies from
+        // the built-in scene.
+        SceneX* preview = app.preferences()->getMaterialPreviewScene();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_NE(preview->findMember(kMemberTypeObject, kSwatchBallName), nullptr);
 
         app.sceneManager()->startNewDocument("Untitled");
         SceneX* document = app.documentScene();

@@ -395,6 +395,11 @@ TEST(CommandIO, FormattedLinesMatchPrintfByteForByte) {
     std::snprintf(expected, sizeof expected, "start %5d|%-4s|%08.3f|%x|%p", 42, "ab", 3.14159,
                   255u, static_cast<void*>(nullptr));
     EXPECT_STREQ(io.lineBuffer(), expected);
+    // A form it leaves to vsnprintf after conversions it had begun to write: the whole text is
+    // formatted again from the start, its values read from the first.
+    io.formatLine("%d %s %5d|%g", 7, "seven", 42, 0.5);
+    std::snprintf(expected, sizeof expected, "%d %s %5d|%g", 7, "seven", 42, 0.5);
+    EXPECT_STREQ(io.lineBuffer(), expected);
     // A long text grows the buffer.
     const std::string longText(20000, 'q');
     EXPECT_EQ(io.formatLine("%s %g", longText.c_str(), 0.25), 20005);

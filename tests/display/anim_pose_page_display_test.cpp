@@ -11,49 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/display/anim_page_display.h"
 #include "tests/display/animated_title_project.h"
 #include "tests/display/title_view_fixture.h"
 
 namespace {
 
-// The Animation Timeline panel's rows start below this in the frame window.
-constexpr int kPosePageRowsSearchTop = 700;
-// The bars' fill colours on an object track: poses, transitions; the object pose page's caption.
-constexpr int kPosePageBarFill[3] = {96, 113, 145};
-constexpr int kPosePageTransitionFill[3] = {159, 169, 194};
 // The title's segments: a pose, a transition, a pose.
 constexpr int kPosePageFirstPoseLast = 29, kPosePageTransitionLast = 59,
               kPosePageSecondPoseLast = 89;
-// The tabs of the lower left frame, and the panel's area under them (frame window coordinates).
-constexpr int kPosePageControlsTabX = 236, kPosePageControlsTabY = 609;
-// The panel's "Advanced" box: the object pose page is the Advanced set's.
-constexpr int kPosePageAdvancedBoxX = 188, kPosePageAdvancedBoxY = 627;
-constexpr int kPosePagePanelLeft = 36, kPosePagePanelTop = 618, kPosePagePanelWidth = 620, kPosePagePanelHeight = 210;
 // The page's Parenting menu, and its second item ("Camera") once it has opened below it.
 constexpr int kPosePageParentingX = 86, kPosePageParentingY = 783;
 constexpr int kPosePageCameraItemX = 96, kPosePageCameraItemY = 833;
-constexpr refpictures::Tolerance kPosePageTolerance{24, 400};
-
-bool hasPosePageColour(const refpictures::Picture& p, int x, int y, const int (&rgb)[3]) {
-    const size_t at = (size_t(y) * p.width + x) * 4;
-    for (int c = 0; c < 3; ++c)
-        if (std::abs(int(p.rgba[at + c]) - rgb[c]) > 3) return false;
-    return true;
-}
-
-// The first run of the colour along the line y: its first and last x; false when none.
-bool firstRunOf(const refpictures::Picture& p, int y, const int (&rgb)[3], int& first, int& last) {
-    first = -1;
-    for (int x = 0; x < p.width; ++x) {
-        if (!hasPosePageColour(p, x, y, rgb)) {
-            if (first >= 0) return true;
-            continue;
-        }
-        if (first < 0) first = x;
-        last = x;
-    }
-    return first >= 0;
-}
 
 // The parent names of the title track's segments as saved, in order.
 std::vector<std::string> savedSegmentParents(const std::string& text) {
@@ -71,91 +40,63 @@ std::vector<std::string> savedSegmentParents(const std::string& text) {
     return out;
 }
 
-class AnimPosePageDisplayTest : public titleview::TitleViewDisplayTest {
+class AnimPosePageDisplayTest : public animpagedisplay::AnimPageDisplayTest {
   protected:
     void SetUp() override {
         SET_UP_PROGRAM_DISPLAY_OR_SKIP(screen);
-        std::string whyNot;
         playbacktest::AnimatedTitleTimes times;
         times.currentFrame = 200;
         times.visibleEnd = 120;
         times.segments = {{0, kPosePageFirstPoseLast, false},
                           {kPosePageFirstPoseLast + 1, kPosePageTransitionLast, true},
                           {kPosePageTransitionLast + 1, kPosePageSecondPoseLast, false}};
-        project = playbacktest::writeAnimatedTitleProject(folders, "Parenting.vqa", times, whyNot);
-        ASSERT_FALSE(project.empty()) << whyNot;
-        ASSERT_TRUE(program.start({project}, folders.path("parenting.stderr")));
-        frame = screen.waitForWindow(program.pid, "Tolbrent");
-        ASSERT_NE(frame, 0u) << program.errors();
-        ASSERT_TRUE(programtest::programWaitFor([&] { return hasDrawn(view()); }, 40000));
+        ASSERT_NO_FATAL_FAILURE(startOn(times, "Parenting.vqa"));
     }
 
-    refpictures::Picture frameArea(int top) {
-        const auto [width, height] = screen.sizeOf(frame);
-        return screen.grab(frame, 0, top, width, height - top);
-    }
-    refpictures::Picture panelArea() {
-        return screen.grab(frame, kPosePagePanelLeft, kPosePagePanelTop, kPosePagePanelWidth, kPosePagePanelHeight);
-    }
     // The middle of the title row's first pose bar (frame window coordinates).
     bool findFirstPoseBar(int& x, int& y) {
         return programtest::programWaitFor(
             [&] {
-                const refpictures::Picture area = frameArea(kPosePageRowsSearchTop);
+                const refpictures::Picture area = frameArea(animpagedisplay::kRowsSearchTop);
                 for (int line = 0; line < area.height; ++line) {
                     int first = 0, last = 0, tFirst = 0, tLast = 0;
-                    if (!firstRunOf(area, line, kPosePageBarFill, first, last)) continue;
-                    if (!firstRunOf(area, line, kPosePageTransitionFill, tFirst, tLast)) continue;
+                    if (!animpagedisplay::firstRunOf(area, line, animpagedisplay::kPoseFill, first,
+                                                     last))
+                        continue;
+                    if (!animpagedisplay::firstRunOf(area, line, animpagedisplay::kTransitionFill,
+                                                     tFirst, tLast))
+                        continue;
                     if (tFirst <= last) continue;
                     x = (first + last) / 2;
-                    y = kPosePageRowsSearchTop + line + 8;
+                    y = animpagedisplay::kRowsSearchTop + line + 8;
                     return true;
                 }
                 return false;
             },
             20000);
     }
-    // Whether the panel shows the object pose page's caption colour.
-    bool showsPosePage() {
-        return programtest::programWaitFor(
-            [&] {
-                const refpictures::Picture p = panelArea();
-                for (int y = 0; y < p.height; y += 2)
-                    for (int x = 0; x < p.width / 4; x += 2)
-                        if (hasPosePageColour(p, x, y, kPosePageBarFill)) return true;
-                return false;
-            },
-            15000);
-    }
     std::vector<std::string> savedParents() {
-        return savedSegmentParents(programtest::removedThenWritten(
-            project, [&] { return gestures().keys({"ctrl+s"}); }));
+        return savedSegmentParents(
+            programtest::removedThenWritten(project, [&] { return gestures().keys({"ctrl+s"}); }));
     }
     void chooseCamera() {
-        const int popupsBefore = screen.shownPopups();
-        ASSERT_TRUE(clickAt(kPosePageParentingX, kPosePageParentingY));
-        ASSERT_TRUE(programtest::programWaitFor(
-            [&] { return screen.shownPopups() > popupsBefore; }, 15000))
-            << "the Parenting menu did not open";
-        ASSERT_TRUE(displaytest::xdo({"sleep", "0.4"}));
-        ASSERT_TRUE(clickAt(kPosePageCameraItemX, kPosePageCameraItemY));
-        ASSERT_TRUE(programtest::programWaitFor(
-            [&] { return screen.shownPopups() <= popupsBefore; }, 15000))
-            << "the Parenting menu did not close";
+        ASSERT_TRUE(gestures().pickMenuItem(kPosePageParentingX, kPosePageParentingY,
+                                            kPosePageCameraItemX, kPosePageCameraItemY))
+            << "the Parenting menu";
     }
-    std::string project;
 };
 
 TEST_F(AnimPosePageDisplayTest, APoseBarShowsItsPage) {
     int barX = 0, barY = 0;
     ASSERT_TRUE(findFirstPoseBar(barX, barY)) << "no row shows the title's bars";
     ASSERT_TRUE(clickAt(barX, barY));
-    ASSERT_TRUE(clickAt(kPosePageControlsTabX, kPosePageControlsTabY));
-    ASSERT_TRUE(clickAt(kPosePageAdvancedBoxX, kPosePageAdvancedBoxY));
-    ASSERT_TRUE(showsPosePage()) << "the object pose page did not show";
+    ASSERT_TRUE(clickAt(animpagedisplay::kControlsTabX, animpagedisplay::kControlsTabY));
+    ASSERT_TRUE(clickAt(animpagedisplay::kAdvancedBoxX, animpagedisplay::kAdvancedBoxY));
+    ASSERT_TRUE(showsPageOf(animpagedisplay::kPoseFill)) << "the object pose page did not show";
     EXPECT_TRUE(refpictures::matchesReferenceFile(
         panelArea(), titleview::kSceneViewReferences + "/anim_object_pose_page.png",
-        "anim_object_pose_page", kPosePageTolerance, titleview::sceneViewScreenshots()));
+        "anim_object_pose_page", animpagedisplay::kPageTolerance,
+        titleview::sceneViewScreenshots()));
 
     // The title is not parented to anything as the project was written.
     EXPECT_EQ(savedParents(), (std::vector<std::string>{"", "", ""}));

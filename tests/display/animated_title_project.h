@@ -43,6 +43,10 @@ struct AnimatedTitleTimes {
     std::vector<AnimatedTitleSegment> segments;
     // The frames the timeline shows from the start; a negative end keeps the globals' own.
     int visibleEnd = -1;
+    // The characters stand in a text block (a null of that kind, the track's first element), so
+    // that each moves on its own (a cascade sets them off one after another); otherwise the first
+    // character carries the others, and the title moves as one piece.
+    bool inTextBlock = false;
 };
 
 // The keyword blocks of the title, the track's null, the track and the scene's time settings, in
@@ -64,7 +68,19 @@ inline std::string animatedTitleBlocks(const AnimatedTitleTimes& times, std::str
     io.setOutputBlock(&block);
 
     PtrArray<DAGNode*> elements;
+    ObjectP* textBlock = nullptr;
+    if (times.inTextBlock) {
+        textBlock = new ObjectP(&scene, "TitleText");
+        textBlock->linkParent(scene.getRoot());
+        textBlock->becomeNull(ObjectP::kNullTextBlock);
+        if (writeBlock(textBlock, io) != 0) {
+            whyNot = "the title's text block could not be written";
+            return "";
+        }
+        elements.append(textBlock);
+    }
     for (ObjectX* character : title->characters) {
+        if (textBlock) character->linkParent(textBlock);
         Transform& placing = character->getTransform();
         const double along = (placing.getTranslate()[0] - title->textWidth * 0.5) *
                              titleview::kTitleScale;
@@ -101,6 +117,8 @@ inline std::string animatedTitleBlocks(const AnimatedTitleTimes& times, std::str
             track->appendTransition();
         } else {
             for (int c = 0; c < elements.count(); ++c) {
+                // The text block stays where it is: its characters move.
+                if (elements[c] == textBlock) continue;
                 Transform& placing = elements[c]->getTransform();
                 const Vector3 at = placing.getTranslate();
                 placing.setTranslate(

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/display/saved_placements.h"
 #include "tests/display/title_view_fixture.h"
 
 namespace {
@@ -23,28 +24,6 @@ using titleview::kCharacterY;
 using titleview::kDoubleClickMicroseconds;
 // The grey of the holder between its views.
 constexpr int kHolderGrey = 60;
-
-// Each object's translate in a saved project, by name; not the program's own cameras ("|..."),
-// which the panels place for themselves (the Object List's preview fits the selection).
-std::map<std::string, std::array<double, 3>> readPlacements(const std::string& text) {
-    std::map<std::string, std::array<double, 3>> out;
-    std::istringstream lines(text);
-    std::string line, name;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string keyword;
-        words >> keyword;
-        if (keyword == "name") {
-            const size_t open = line.find('"'), close = line.rfind('"');
-            name = open < close ? line.substr(open + 1, close - open - 1) : "";
-        } else if (keyword == "translate" && !name.empty() && name[0] != '|' && !out.count(name)) {
-            std::array<double, 3> t{};
-            words >> t[0] >> t[1] >> t[2];
-            out[name] = t;
-        }
-    }
-    return out;
-}
 
 bool isHolderGrey(const refpictures::Picture& p, int x, int y) {
     const size_t at = 4 * (size_t(y) * size_t(p.width) + size_t(x));
@@ -76,9 +55,10 @@ class MultiViewDisplayTest : public titleview::TitleViewDisplayTest {
     void key(const char* name) { ASSERT_TRUE(displaytest::xdo({"key", name})); }
     // Ctrl+S, then the saved project's placements once the program has written it whole.
     std::map<std::string, std::array<double, 3>> save() {
-        return readPlacements(programtest::removedThenWritten(folders.path("Title.vqa"), [] {
-            return displaytest::xdo({"key", "ctrl+s"});
-        }));
+        return savedplacements::readPlacements(
+                   programtest::removedThenWritten(folders.path("Title.vqa"),
+                                                   [] { return displaytest::xdo({"key", "ctrl+s"}); }))
+            .translates;
     }
 };
 

@@ -121,19 +121,7 @@ class ObjectControlsProgramTest : public testing::Test {
     // Panel > Object Controls: the menu opened with a click, its item chosen with the keys once
     // the menu shows, until the menu has closed.
     void chooseObjectControls() {
-        const int popupsBefore = screen.shownPopups();
-        ASSERT_TRUE(user->clickAt(kPanelMenuX, kMenuBarY));
-        ASSERT_TRUE(programtest::programWaitFor(
-            [&] { return screen.shownPopups() > popupsBefore; }, 15000))
-            << "the Panel menu did not open";
-        std::vector<std::string> steps{"sleep", "0.4", "key"};
-        for (int i = 0; i < kObjectControlsItem; ++i)
-            steps.emplace_back("Down");
-        steps.emplace_back("Return");
-        ASSERT_TRUE(displaytest::xdo(steps));
-        ASSERT_TRUE(programtest::programWaitFor(
-            [&] { return screen.shownPopups() <= popupsBefore; }, 15000))
-            << "the Panel menu did not close";
+        ASSERT_TRUE(user->chooseMenuItemByKeys(kPanelMenuX, kMenuBarY, kObjectControlsItem));
         ASSERT_TRUE(displaytest::xdo({"mousemove", "1270", "1010"}));
     }
     ::testing::AssertionResult matchesReference(const std::string& name) {

@@ -58,18 +58,7 @@ class ObjectListDisplayTest : public titleview::TitleViewDisplayTest {
     }
     // The Panel menu's item chosen with the keyboard once the menu shows (opened with a click).
     void choosePanelItem(int item) {
-        const int popupsBefore = screen.shownPopups();
-        ASSERT_TRUE(clickAt(kListPanelMenuX, kListMenuBarY));
-        ASSERT_TRUE(programtest::programWaitFor(
-            [&] { return screen.shownPopups() > popupsBefore; }, 15000))
-            << "the Panel menu did not open";
-        std::vector<std::string> steps{"sleep", "0.4", "key"};
-        for (int i = 0; i < item; ++i) steps.emplace_back("Down");
-        steps.emplace_back("Return");
-        ASSERT_TRUE(displaytest::xdo(steps));
-        ASSERT_TRUE(programtest::programWaitFor(
-            [&] { return screen.shownPopups() <= popupsBefore; }, 15000))
-            << "the Panel menu did not close";
+        ASSERT_TRUE(gestures().chooseMenuItemByKeys(kListPanelMenuX, kListMenuBarY, item));
     }
     // The panel once it has drawn as its reference has it.
     ::testing::AssertionResult panelMatches(const std::string& reference) {

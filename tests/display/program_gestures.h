@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,15 +39,44 @@ class ProgramGestures {
         return displaytest::xdo(names);
     }
 
+    // The pop-ups a click at (x, y) opens: those that show after it and did not before, once
+    // there are any (empty when none came). Pop-ups are told apart by window, not counted: a
+    // tool tip that goes as the menu comes must not pass for the menu closing.
+    std::vector<Window> openPopupsAt(int x, int y) const {
+        const std::vector<ProgramScreen::ShownPopup> before = screen_.shownPopupList();
+        std::vector<Window> opened;
+        if (!clickAt(x, y)) return opened;
+        programWaitFor(
+            [&] {
+                for (const ProgramScreen::ShownPopup& now : screen_.shownPopupList()) {
+                    const bool old = std::any_of(before.begin(), before.end(), [&](const auto& p) {
+                        return p.window == now.window;
+                    });
+                    if (!old) opened.push_back(now.window);
+                }
+                return !opened.empty();
+            },
+            15000);
+        return opened;
+    }
+    // Whether the pop-ups are gone from the screen (waiting for it).
+    bool popupsGone(const std::vector<Window>& popups) const {
+        return programWaitFor(
+            [&] {
+                for (const ProgramScreen::ShownPopup& now : screen_.shownPopupList())
+                    if (std::find(popups.begin(), popups.end(), now.window) != popups.end())
+                        return false;
+                return true;
+            },
+            15000);
+    }
+
     // The pop-up menu of the button at (buttonX, buttonY) opened with a click, and its item at
     // (itemX, itemY) clicked once the menu is on the screen; the choice counts once the menu has
     // closed. (Points in the frame window's coordinates.)
     ::testing::AssertionResult pickMenuItem(int buttonX, int buttonY, int itemX, int itemY) const {
-        const int popupsBefore = screen_.shownPopups();
-        if (!clickAt(buttonX, buttonY)) return ::testing::AssertionFailure() << "xdotool failed";
-        if (!programWaitFor([&] { return screen_.shownPopups() > popupsBefore; }, 15000))
-            return ::testing::AssertionFailure()
-                   << "the menu did not open (" << popupsBefore << " pop-ups before)";
+        const std::vector<Window> menu = openPopupsAt(buttonX, buttonY);
+        if (menu.empty()) return ::testing::AssertionFailure() << "the menu did not open";
         // A menu may take the press that opened it for a drag: the item is clicked a moment
         // after it shows, as a user's hand gets there.
         if (!displaytest::xdo({"sleep", "0.3", "mousemove", "--window", std::to_string(frame_),
@@ -56,8 +86,22 @@ class ProgramGestures {
         // The pointer leaves the menu, so that its tooltip covers nothing looked at next.
         if (!displaytest::xdo({"mousemove", "1270", "1010"}))
             return ::testing::AssertionFailure() << "xdotool failed";
-        if (!programWaitFor([&] { return screen_.shownPopups() <= popupsBefore; }, 15000))
-            return ::testing::AssertionFailure() << "the menu did not close";
+        if (!popupsGone(menu)) return ::testing::AssertionFailure() << "the menu did not close";
+        return ::testing::AssertionSuccess();
+    }
+
+    // The menu of the title at (titleX, titleY) in the menu bar opened with a click, and its item
+    // `item` (1 the first) chosen with the keys once it shows, until the menu has closed. (A menu
+    // opened from the keyboard may come with its first item already selected.)
+    ::testing::AssertionResult chooseMenuItemByKeys(int titleX, int titleY, int item) const {
+        const std::vector<Window> menu = openPopupsAt(titleX, titleY);
+        if (menu.empty()) return ::testing::AssertionFailure() << "the menu did not open";
+        std::vector<std::string> steps{"sleep", "0.4", "key"};
+        for (int i = 0; i < item; ++i)
+            steps.emplace_back("Down");
+        steps.emplace_back("Return");
+        if (!displaytest::xdo(steps)) return ::testing::AssertionFailure() << "xdotool failed";
+        if (!popupsGone(menu)) return ::testing::AssertionFailure() << "the menu did not close";
         return ::testing::AssertionSuccess();
     }
 

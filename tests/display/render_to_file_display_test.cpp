@@ -117,19 +117,11 @@ refpictures::Picture straightPicture(const RasterImage& image, bool premultiplie
 // picture when the project cannot be opened or rendered.
 refpictures::Picture currentFrameRenderedHere(const std::string& project) {
     using namespace render_to_file_test;
-    DocumentProgram documentProgram;
-    RenderApp app;
-    ScopedService<SceneManagerServices> installedApp{app};
-    ScopedService<ProjectFileServices> installedFiles{app};
-    ScopedService<RenderWindowServices> installedWindows{app};
-    DocumentAnimation animation;
-    ScopedService<AnimationServices> installedAnimation{animation};
     ImageFilesRunning imageFiles;
-    auto manager = std::make_unique<OrvikSceneManager>();
-    animation.manager = manager.get();
+    projecthere::ProjectOpenedHere here(project);
     refpictures::Picture picture;
-    if (manager->openProject(project.c_str(), {}) == 0) {
-        SceneX* scene = manager->getDocumentScene();
+    if (SceneX* scene = here.scene()) {
+        OrvikSceneManager* manager = &here.manager();
         const AnimGlobals* globals = getAnimGlobals(scene);
         const double frame = globals ? globals->getCurrFrame() : 0.0;
         OrvikTrackManager tracks;
@@ -146,7 +138,6 @@ refpictures::Picture currentFrameRenderedHere(const std::string& project) {
         if (auto image = renderer.renderFrame(scene, params, &milliseconds))
             picture = straightPicture(*image, true, false);
     }
-    animation.manager = nullptr;
     return picture;
 }
 

@@ -196,22 +196,10 @@ class TitleViewDisplayTest : public testing::Test {
                                             kFirstSplitItemY + (item - 1) * kSplitItemHeight))
             << "split menu item " << item;
     }
-    // The Panel menu's item (1 the first), chosen with the keyboard once the menu shows. The
-    // menu is opened with a click: opened from the keyboard it may come with its first item
-    // already selected.
+    // The Panel menu's item (1 the first), chosen with the keyboard once the menu shows.
     void choosePanelItem(int item) {
-        const int popupsBefore = screen.shownPopups();
-        ASSERT_TRUE(clickAt(kPanelMenuX, kMenuBarY));
-        ASSERT_TRUE(programtest::programWaitFor(
-            [&] { return screen.shownPopups() > popupsBefore; }, 15000))
-            << "the Panel menu did not open";
-        std::vector<std::string> steps{"sleep", "0.4", "key"};
-        for (int i = 0; i < item; ++i) steps.emplace_back("Down");
-        steps.emplace_back("Return");
-        ASSERT_TRUE(displaytest::xdo(steps));
-        ASSERT_TRUE(programtest::programWaitFor(
-            [&] { return screen.shownPopups() <= popupsBefore; }, 15000))
-            << "the Panel menu did not close";
+        ASSERT_TRUE(gestures().chooseMenuItemByKeys(kPanelMenuX, kMenuBarY, item))
+            << "Panel menu item " << item;
     }
     programtest::ProgramGestures gestures() { return {screen, program, frame}; }
     // A click at a point of the frame window.

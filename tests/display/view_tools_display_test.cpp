@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/display/saved_placements.h"
 #include "tests/display/title_view_fixture.h"
 
 namespace {
@@ -21,34 +22,8 @@ using titleview::kCharacterY;
 
 using titleview::kDoubleClickMicroseconds;
 
-// Each object's translate in a saved project, by name, in the order of the file.
-struct Placements {
-    std::vector<std::string> names;
-    std::map<std::string, std::array<double, 3>> translates;
-};
-
-// Not the program's own cameras ("|..."), which the panels place for themselves (the Object
-// List's preview fits the selection).
-Placements readPlacements(const std::string& text) {
-    Placements out;
-    std::istringstream lines(text);
-    std::string line, name;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string keyword;
-        words >> keyword;
-        if (keyword == "name") {
-            const size_t open = line.find('"'), close = line.rfind('"');
-            name = open < close ? line.substr(open + 1, close - open - 1) : "";
-        } else if (keyword == "translate" && !name.empty() && name[0] != '|' && !out.translates.count(name)) {
-            std::array<double, 3> t{};
-            words >> t[0] >> t[1] >> t[2];
-            out.translates[name] = t;
-            out.names.push_back(name);
-        }
-    }
-    return out;
-}
+using savedplacements::Placements;
+using savedplacements::readPlacements;
 
 // The names whose translate differs between two saves.
 std::vector<std::string> movedBetween(const Placements& a, const Placements& b) {
@@ -138,10 +113,17 @@ TEST_F(ViewToolsDisplayTest, AMoveDragCarriesTheCharacterWithThePointerAndOneUnd
         {x, y}, {x + 10, y}, {x + 40, y}, {x + 70, y}, {x + 100, y}};
     dragThrough(path);
     ASSERT_TRUE(changesFrom(before)) << "nothing moved";
-    // The stem under the pointer went where the pointer went: within a pixel of 100.
-    EXPECT_NEAR(
-        bestShift(before, view(), x - titleview::kViewLeft, y - titleview::kViewTop, 80, 120), 100,
-        1);
+    // The stem under the pointer went where the pointer went: within a pixel of 100, once the
+    // view has drawn the drag's last step (it may show a step on the way first).
+    int shift = 0;
+    EXPECT_TRUE(programtest::programWaitFor(
+        [&] {
+            shift = bestShift(before, view(), x - titleview::kViewLeft, y - titleview::kViewTop,
+                              80, 120);
+            return std::abs(shift - 100) <= 1;
+        },
+        5000))
+        << "the stem moved " << shift << " pixels";
     // One undo gives the placement back exactly. (The undo goes first: a save ends the drag's
     // undo step.)
     key("ctrl+z");

@@ -29,6 +29,7 @@
 #include "objects/primitives/object_p.h"
 #include "render/scene_renderer.h"
 #include "tests/document/document_program.h"
+#include "tests/document/project_opened_here.h"
 #include "tests/support/test_folders.h"
 #include "tests/support/track_segments.h"
 #include "tests/support/user_messages_recorder.h"
@@ -86,12 +87,7 @@ class RenderApp : public SceneManagerServices,
     std::string currentPath;
 };
 
-// The track manager works on the scene the application names: the document's.
-class DocumentAnimation : public AnimationServices {
-  public:
-    SceneX* currentScene() override { return manager ? manager->getDocumentScene() : nullptr; }
-    OrvikSceneManager* manager = nullptr;
-};
+using projecthere::DocumentAnimation;
 
 // The image library, started for the suite.
 class ImageFilesRunning {

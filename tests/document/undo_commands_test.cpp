@@ -1,6 +1,6 @@
 // The scene manager's Undo and Redo: only a beep when there is nothing to step, the busy cursor
 // around a step, and the model work a step asks of the managers for what it restored (the text
-// objects laid out again).
+// objects laid out again, the tracks evaluated again at the current frame).
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,9 @@ using undocopy::StartedDocumentProgram;
 class RecordingUndoModel : public UndoServices, public TimelinePlaybackRecorder {
   public:
     void layOutTextBlocks() override { ++layOuts; }
+    void evaluateTracksAtCurrentFrame() override { ++evaluations; }
     int layOuts = 0;
+    int evaluations = 0;
 };
 
 class UndoCommandsTest : public ::testing::Test {
@@ -208,6 +210,42 @@ TEST_F(UndoCommandsTest, TextObjectsAreLaidOutAgainAfterTheStatesThatCanChangeTh
         EXPECT_EQ(model.layOuts, c.laidOut ? 1 : 0);
         manager.redo();
         EXPECT_EQ(model.layOuts, c.laidOut ? 2 : 0);
+    }
+}
+
+// The tracks place their nodes again at the current frame, once per step, after the states that
+// can change where they stand (the tracks themselves, what they move or follow, a whole scene),
+// and not after a state of the animation settings, which the timeline shows itself.
+TEST_F(UndoCommandsTest, TheTracksPlaceTheNodesAgainAfterTheStatesThatCanMoveThem) {
+    manager.setDocument(std::make_unique<SceneX>(), nullptr);
+    SceneX& document = *manager.getDocumentScene();
+    auto* ball = ObjectP::createSphereObject(&document, "Ball", 1);
+    auto* light = new LightX(&document, "Key");
+    auto* paint = new MaterialX(&document, "Paint");
+    auto* track = new AnimTrack(&document, "Track A", AnimTrack::kObjectTrack);
+    AnimGlobals* globals = getAnimGlobals(&document);
+    ASSERT_NE(globals, nullptr);
+    const struct {
+        const char* name;
+        std::function<void()> record;
+        bool evaluated;
+    } cases[] = {
+        {"track", [&] { recordUndoForMember(track, false, undoactions::kMove); }, true},
+        {"object", [&] { recordUndoForMember(ball, false, undoactions::kMove); }, true},
+        {"light", [&] { recordUndoForMember(light, false, undoactions::kApplyLight); }, true},
+        {"material", [&] { recordUndoForMember(paint, false, undoactions::kApplyMaterial); }, true},
+        {"whole scene", [&] { recordSceneUndo(document, true, undoactions::kEditText); }, true},
+        {"animation settings",
+         [&] { recordUndoForMember(globals, false, undoactions::kMotionBlur); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.record();
+        model.evaluations = 0;
+        manager.undo();
+        EXPECT_EQ(model.evaluations, c.evaluated ? 1 : 0);
+        manager.redo();
+        EXPECT_EQ(model.evaluations, c.evaluated ? 2 : 0);
     }
 }
 

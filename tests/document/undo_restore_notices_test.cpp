@@ -114,8 +114,9 @@ struct RestoreNoticeCase {
     std::vector<std::string> redone;
 };
 
-// The tracks of a whole-scene state are replaced: every live track goes, the recorded ones come
-// back as new members.
+// A member-list state holding a track replaces every track. A whole-scene restore writes back only
+// what the scene does not hold as the state does: a track that did not change stays, and a member
+// that did not change is not announced.
 const std::vector<RestoreNoticeCase>& restoreNoticeCases() {
     static const std::vector<RestoreNoticeCase> cases = {
         {"move",
@@ -147,36 +148,31 @@ const std::vector<RestoreNoticeCase>& restoreNoticeCases() {
              recordStructureUndo(s.scene, true, undoactions::kDelete);
              delete s.box;
          },
-         {"removed Track A", "added Box", "added Track A", "tracks", "selection", "documentState"},
+         {"added Box", "tracks", "selection", "documentState"},
          // The redo takes the box away again.
-         {"removed Track A", "removed Box", "added Track A", "tracks", "selection",
-          "documentState"}},
+         {"removed Box", "tracks", "selection", "documentState"}},
         {"create",
          [](NoticeScene& s) {
              recordSceneUndo(s.scene, true, undoactions::kCreateObject);
              ObjectP::createConeObject(&s.scene, "Cone", 1, 2);
              new AnimTrack(&s.scene, "Track B", AnimTrack::kObjectTrack);
          },
-         {"removed Track A", "removed Track B", "removed Cone", "added Track A", "tracks",
-          "documentState"},
-         {"removed Track A", "added Cone", "added Track A", "added Track B", "tracks",
-          "documentState"}},
+         {"removed Track B", "removed Cone", "tracks", "documentState"},
+         {"added Cone", "added Track B", "tracks", "documentState"}},
         {"whole scene",
          [](NoticeScene& s) {
              recordSceneUndo(s.scene, true, undoactions::kEditText);
              s.ball->getTransform().setTranslate({1.0, 0.0, 0.0});
          },
-         {"removed Track A", "added Track A", "appearance Ball", "transform Ball", "appearance Box",
-          "transform Box", "tracks", "documentState"},
-         {"removed Track A", "added Track A", "appearance Ball", "transform Ball", "appearance Box",
-          "transform Box", "tracks", "documentState"}},
+         {"appearance Ball", "transform Ball", "tracks", "documentState"},
+         {"appearance Ball", "transform Ball", "tracks", "documentState"}},
         {"track edit",
          [](NoticeScene& s) {
              recordSceneUndo(s.scene, true, undoactions::kDuplicateTrack);
              new AnimTrack(&s.scene, "Track A.1", AnimTrack::kObjectTrack);
          },
-         {"removed Track A", "removed Track A.1", "added Track A", "tracks", "documentState"},
-         {"removed Track A", "added Track A", "added Track A.1", "tracks", "documentState"}},
+         {"removed Track A.1", "tracks", "documentState"},
+         {"added Track A.1", "tracks", "documentState"}},
         {"regroup",
          [](NoticeScene& s) {
              auto* holder = ObjectP::createNullObject(&s.scene, "Holder", ObjectP::kNull3D);
@@ -186,11 +182,9 @@ const std::vector<RestoreNoticeCase>& restoreNoticeCases() {
              delete holder;  // the box goes to the root
              s.ball->linkParent(s.box);
          },
-         {"removed Track A", "added Holder", "added Track A", "hierarchy Ball", "hierarchy Box",
-          "tracks", "documentState"},
+         {"added Holder", "hierarchy Ball", "hierarchy Box", "tracks", "documentState"},
          // The holder goes again; the nodes go back under the parents the redo state recorded.
-         {"removed Track A", "removed Holder", "added Track A", "hierarchy Ball", "hierarchy Box",
-          "tracks", "documentState"}},
+         {"removed Holder", "hierarchy Ball", "hierarchy Box", "tracks", "documentState"}},
     };
     return cases;
 }

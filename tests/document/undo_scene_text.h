@@ -11,6 +11,7 @@
 #include "core/global_mem_block.h"
 #include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
+#include "core/undo_history.h"
 #include "document/undo_snapshots.h"
 #include "objects/primitives/object_p.h"
 #include "tests/support/scene_generator.h"
@@ -67,25 +68,34 @@ inline std::string firstDifference(const std::string& want, const std::string& g
            lineAt(got) + "\"";
 }
 
+// The slot of the latest undo state, null without one: a new state fills another slot, also at a
+// depth of two or more, where it drops the oldest and the count stays.
+inline const UndoEntry* latestUndoSlot(const SceneX& scene) {
+    const UndoHistory* history = scene.findUndoHistory();
+    const int count = history ? history->getCurrentCount() : 0;
+    return count > 0 ? history->getEntry(count - 1) : nullptr;
+}
+
 // Makes `count` edits (each records its state before it changes the scene and returns its name),
-// then undoes every recorded state, each undo giving back the saved text from before its edit,
-// and redoes them all, each redo giving back the text from after its edit. Returns the number of
-// states recorded.
+// then undoes every recorded state the history keeps (all, or the last `depth`, two or more, when
+// the depth is given), each undo giving back the saved text from before its edit, and redoes them
+// all, each redo giving back the text from after its edit. Returns the number of states recorded.
 inline int expectStepwiseUndoRedo(SceneX& scene, int count,
-                                  const std::function<std::string()>& edit) {
-    setSceneUndoDepth(scene, count);
+                                  const std::function<std::string()>& edit, int depth = -1) {
+    EXPECT_TRUE(depth < 0 || depth >= 2);
+    setSceneUndoDepth(scene, depth < 0 ? count : depth);
     std::vector<std::string> states{undoSceneText(scene)};
     std::vector<std::string> names;
     std::vector<size_t> recordedAt;  // the state before each edit that recorded one
-    int undoCount = 0, redoCount = 0;
     for (int i = 0; i < count; ++i) {
+        const UndoEntry* latest = latestUndoSlot(scene);
         names.push_back(edit());
         states.push_back(undoSceneText(scene));
-        const int before = undoCount;
-        getSceneUndoCounts(scene, undoCount, redoCount);
-        if (undoCount > before) recordedAt.push_back(size_t(i));
+        if (latestUndoSlot(scene) != latest) recordedAt.push_back(size_t(i));
     }
-    for (size_t k = recordedAt.size(); k-- > 0;) {
+    const size_t first =
+        depth < 0 || recordedAt.size() <= size_t(depth) ? 0 : recordedAt.size() - size_t(depth);
+    for (size_t k = recordedAt.size(); k-- > first;) {
         const size_t before = recordedAt[k];
         EXPECT_TRUE(applyUndoSnapshot(scene));
         if (const std::string text = undoSceneText(scene); text != states[before]) {
@@ -95,7 +105,7 @@ inline int expectStepwiseUndoRedo(SceneX& scene, int count,
         }
     }
     EXPECT_FALSE(applyUndoSnapshot(scene));
-    for (size_t k = 0; k < recordedAt.size(); ++k) {
+    for (size_t k = first; k < recordedAt.size(); ++k) {
         const size_t after = recordedAt[k] + 1;
         EXPECT_TRUE(applyRedoSnapshot(scene));
         if (const std::string text = undoSceneText(scene); text != states[after]) {

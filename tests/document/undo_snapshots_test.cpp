@@ -97,6 +97,12 @@ TEST_F(UndoSnapshotsTest, RandomEditsOfEveryKindUndoneAndRedoneStateByState) {
         }
         EXPECT_EQ(memberCounts(rich), edited);
     }
+    // At a depth below the number of edits the oldest states drop as the run goes, while the
+    // states kept share their copies: the last states still undo and redo exactly.
+    SceneX rich;
+    undotest::buildRichScene(rich, 2026);
+    undotest::RandomEditor editor(rich, 45);
+    EXPECT_GT(undotest::expectStepwiseUndoRedo(rich, 150, [&] { return editor.edit(); }, 12), 12);
 }
 
 // The result of each kind of state says what it restored: the kind, and the members with their

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr size_t kMaxText = 255;
 constexpr size_t kMaxTypeAhead = 19;
 constexpr uint32_t kTypeAheadMs = 1000;
 constexpr uint32_t kBlinkMs = 500;
@@ -29,7 +28,7 @@ constexpr int kKeyDown = 1040;
 
 std::string cutText(const char* text) {
     if (!text) return {};
-    return std::string(text, strnlen(text, kMaxText));
+    return std::string(text, strnlen(text, vqMenu::kMaxItemText));
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {

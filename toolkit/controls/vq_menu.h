@@ -59,6 +59,9 @@ struct vqMenuOptions {
 
 class vqMenu : public vqControl, public vqSelectedValueSource {
   public:
+    // An item's text is cut to this many characters.
+    static constexpr size_t kMaxItemText = 255;
+
     vqMenu(const vqRect& rect, vqWindow* parent, int id, const vqMenuOptions& options = {});
     ~vqMenu() override;
 
@@ -91,6 +94,8 @@ class vqMenu : public vqControl, public vqSelectedValueSource {
     int getValueByText(const char* text, bool* found);
     void setTextByValue(int value, const char* text);
     void setItemText(int index, const char* text);
+    // The text of the item of that value (in the sub-menus too) into out, which holds at least
+    // kMaxItemText + 1 bytes (null: only whether there is one).
     bool getTextByValue(int value, char* out);
     int findIndexOfValue(int value) { return indexOfValue(value); }
 

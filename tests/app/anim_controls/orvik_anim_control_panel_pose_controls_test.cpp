@@ -25,6 +25,7 @@
 #include "objects/primitives/object_p.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_focus.h"
+#include "tests/app/anim_controls/anim_page_test_support.h"
 #include "tests/document/document_test_classes.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/controls/vq_button.h"
@@ -46,27 +47,11 @@ Vector3 directionOf(double h, double v) {
     return {-std::cos(h * r) * std::sin(v * r), std::sin(h * r), std::cos(h * r) * std::cos(v * r)};
 }
 
-class PoseControlsTest : public tktest::ControlHostTest {
+class PoseControlsTest : public anim_page_test::AnimPanelOnDocumentTest {
   protected:
-    static void SetUpTestSuite() { registerDocumentTestClasses(); }
-    void SetUp() override {
-        ControlHostTest::SetUp();
-        scenes = std::make_unique<OrvikSceneManager>();
-        scenes->setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", nullptr)),
-                            nullptr);
-        panel = std::make_unique<OrvikAnimControlPanel>(
-            vqRect(0, 0, OrvikAnimControlPanel::kContentWidth,
-                   OrvikAnimControlPanel::kContentHeight),
-            parent, *scenes, nullptr);
-        panel->show();
-        platform::test::pumpUntilIdle();
-        take();
-    }
     void TearDown() override {
         poses.clear();
-        panel.reset();
-        scenes.reset();
-        ControlHostTest::TearDown();
+        AnimPanelOnDocumentTest::TearDown();
     }
 
     Scene* scene() { return scenes->getDocumentScene(); }
@@ -92,20 +77,6 @@ class PoseControlsTest : public tktest::ControlHostTest {
         return out.settings();
     }
 
-    template <typename T>
-    T& control(int id) {
-        T* found = panel->findControlAs<T>(id);
-        EXPECT_NE(found, nullptr) << "no control " << id;
-        return *found;
-    }
-    vqSlider& slider(int id) { return control<vqSlider>(id); }
-    vqMenu& menu(int id) { return control<vqMenu>(id); }
-    vqCheckbox& box(int id) { return control<vqCheckbox>(id); }
-    // The window's own flag: the page holding it is shown by the page choice, not here.
-    static bool shown(vqWindow& w) {
-        if (w.isWindowless()) return !w.isHidden();
-        return (platform::winStyles(w.getNativeHandle()) & platform::WinStyle::Visible) != 0;
-    }
     // Chooses an item as the user would, and lets the controls follow as the command handler
     // does for that menu.
     void choose(int menuId, int value) {
@@ -113,8 +84,6 @@ class PoseControlsTest : public tktest::ControlHostTest {
         panel->updatePoseDependentControls(menuId == kDistributeId, menuId == kActionId);
     }
 
-    std::unique_ptr<OrvikSceneManager> scenes;
-    std::unique_ptr<OrvikAnimControlPanel> panel;
     std::vector<std::unique_ptr<AnimPose>> poses;
 };
 

@@ -20,91 +20,31 @@
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/anim_controls/orvik_anim_controls.h"
 #include "app/layers/orvik_layer_list.h"
-#include "app/services/app_shell_services.h"
 #include "app/ui_strings.h"
 #include "core/name_ref.h"
 #include "document/scene_manager.h"
 #include "document/undo_snapshots.h"
 #include "objects/primitives/object_p.h"
 #include "objects/warps/warp_instance.h"
-#include "platform/ui/platform_ui.h"
-#include "platform/ui/resources.h"
 #include "platform/ui/window.h"
-#include "resources/product_resources.h"
-#include "tests/animation/segment_timeline_fixture.h"
-#include "tests/document/document_test_classes.h"
-#include "tests/support/user_messages_recorder.h"
+#include "tests/app/anim_controls/anim_panel_timeline_fixture.h"
 #include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_caption.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_menu.h"
-#include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_event.h"
 
 namespace anim_control_panel_selection_test {
 
 using Pane = AnimSegmentPane;
 using Panel = OrvikAnimControlPanel;
+using anim_panel_timeline::BarAt;
 
-// A bar of the timeline: row and segment index.
-struct BarAt {
-    int row;
-    int segment;
-};
-
-class AnimControlPanelSelectionTest : public segment_timeline_fixture::SegmentTimelineTest {
+class AnimControlPanelSelectionTest : public anim_panel_timeline::AnimPanelTimelineTest {
   protected:
-    static void SetUpTestSuite() {
-        SegmentTimelineTest::SetUpTestSuite();
-        registerDocumentTestClasses();
-    }
-    void SetUp() override {
-        platform::Options options;
-        options.testClock = true;
-        ASSERT_EQ(platform::init(options), 0);
-        platform::Resources::install(&productResources());
-        installedShell_.emplace(shell_);
-        startUIStrings();
-        vqWindowOptions topOptions;
-        topOptions.topLevel = true;
-        top_ = std::make_unique<vqWindow>(vqRect(0, 0, 1000, 450), nullptr, "top", topOptions);
-        top_->create();
-        setSceneUndoDepth(scene, 10);
-        globals().setFrameEnd(600);
-    }
-    void TearDown() override {
-        panel.reset();
-        layers.reset();
-        top_.reset();
-        stopUIStrings();
-        installedShell_.reset();
-        freePictureCache();
-        platform::shutdown();
-        platform::Resources::install(nullptr);
-    }
+    void releaseWindows() override { layers.reset(); }
 
     AnimGlobals& globals() { return *getSceneAnimGlobals(); }
-    void makePanel() {
-        panel = std::make_unique<Panel>(vqRect(0, 0, Panel::kContentWidth, Panel::kContentHeight),
-                                        top_.get(), scenes, &manager);
-        panel->show();
-    }
-    // Only the listed bars selected, the first of them current, as clicks leave them.
-    void selectBars(std::initializer_list<BarAt> bars) {
-        manager.clearRowSelection(nullptr);
-        bool first = true;
-        for (const BarAt& at : bars) {
-            bar(at.row, at.segment)->setSelected(true);
-            bar(at.row, at.segment)->setCurrent(first);
-            row(at.row)->getTrack()->setSelected(true);
-            first = false;
-        }
-    }
-    // The window's own shown flag (its parents aside).
-    static bool shownFlag(vqWindow* window) {
-        return window &&
-               (platform::winStyles(window->getNativeHandle()) & platform::WinStyle::Visible) != 0;
-    }
     std::string fieldText(vqEditField* field) {
         char text[vqEditField::kReadLimit] = {};
         field->getText(text);
@@ -112,46 +52,8 @@ class AnimControlPanelSelectionTest : public segment_timeline_fixture::SegmentTi
     }
     std::string startText() { return fieldText(panel->frame().startField); }
     std::string endText() { return fieldText(panel->frame().endField); }
-    int undoCount() {
-        int undos = 0, redos = 0;
-        getSceneUndoCounts(scene, undos, redos);
-        return undos;
-    }
-    // A pose's element cache for the node.
-    static AnimElementCache& cacheOf(AnimTrackSegment& segment, int index = 0) {
-        return *segment.getElementCaches()[index];
-    }
-    double xOf(DAGNode* node) { return node->getTransform().getTranslate()[0]; }
-    // Every segment of the row's track holding the nodes as its elements.
-    void holdNodes(int r, std::initializer_list<DAGNode*> nodes) {
-        AnimTrack* t = row(r)->getTrack();
-        PtrArray<DAGNode*> elements = nodeList(nodes);
-        PtrArray<DAGNode*> associated = elements;
-        associated.insertAfter(t->getTrackNode(), -1);
-        t->setAssociatedObjects(associated);
-        for (AnimTrackSegment* s : t->getSegments())
-            s->setObjectElements(elements);
-        t->updateSegments(-1);
-    }
-    void sendShifted(int id, int value) {
-        vqEvent event;
-        event.window = panel.get();
-        event.id = id;
-        event.type = kEventCommand;
-        event.data = vqCommandData{value};
-        event.shiftDown = true;
-        panel->onCommand(event);
-    }
 
-    OrvikSceneManager scenes;
-    std::unique_ptr<Panel> panel;
     std::unique_ptr<OrvikLayerList> layers;
-    UserMessagesRecorder messages;
-
-  private:
-    AppShellServices shell_;
-    std::optional<ScopedService<vqShellServices>> installedShell_;
-    std::unique_ptr<vqWindow> top_;
 };
 
 // ---------------------------------------------------------------------------- the page choice
@@ -329,12 +231,7 @@ TEST_F(AnimControlPanelSelectionTest, ResetPoseRemovesTheTweaksOfEverySelectedPo
     EXPECT_FALSE(row(1)->getTrack()->getSegment(0)->hasTweaks());
     EXPECT_EQ(undoCount(), 1);
 
-    // The undo puts copies in place of the tracks: the rows are made again from the scene's
-    // tracks, as the program's timeline does when the undo is announced.
-    ASSERT_TRUE(applyUndoSnapshot(scene));
-    timeline->removeAllRows(false);
-    for (int t = 0; t < getTrackCount(&scene); ++t)
-        timeline->addTrackRow(getTrack(&scene, t), -1, false);
+    ASSERT_TRUE(undoAndRebuildRows());
     ASSERT_EQ(timeline->getRowCount(), 2);
     EXPECT_TRUE(row(0)->getTrack()->getSegment(0)->hasTweaks());
     EXPECT_TRUE(row(1)->getTrack()->getSegment(0)->hasTweaks());

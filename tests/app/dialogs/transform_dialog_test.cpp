@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "animation/orvik_track_manager.h"
 #include "app/dialogs/orvik_transform_dialog.h"
 #include "app/dialogs/selection_transform_dialog.h"
 #include "app/menu_command_ids.h"
@@ -217,7 +218,11 @@ class SelectionTransformTest : public TransformDialogTest {
 };
 
 TEST_F(SelectionTransformTest, TypedValuesReachTheObjectExactlyAndOneUndoRestoresIt) {
+    // The object's track holds the turn too, as a turn made in the program leaves it: the undo
+    // evaluates the restored track at the current frame.
+    const Transform placed = object->getTransform();
     object->getTransform().setRotate({5, 0, 0});
+    app->trackManager()->updateNodeInSegments(object, placed);
     const Transform before = object->getTransform();
     const Vector3 pivotBefore = getNodeWorldPivot(*object);
     const int undoBefore = undoCount();

@@ -21,7 +21,12 @@
 #include "profiles/profile_m.h"
 #include "tests/objects/extruded_fixtures.h"
 #include "tests/toolkit/toolkit_fixture.h"
+#include "app/panes/vq_twirly_pane.h"
 #include "text/profile_t.h"
+#include "text/text_block.h"
+#include "toolkit/controls/vq_button.h"
+#include "toolkit/controls/vq_caption.h"
+#include "toolkit/controls/vq_picture_button.h"
 #include "toolkit/controls/vq_cap_ed.h"
 #include "toolkit/controls/vq_checkbox.h"
 #include "toolkit/controls/vq_direction_knob.h"
@@ -101,6 +106,23 @@ class OrvikObjectPanelFillTest : public tktest::ControlHostTest {
                 EXPECT_DOUBLE_EQ(shownValue(c), s.value) << s.id;
             }
         }
+    }
+    // The text a field shows.
+    std::string fieldText(int id) {
+        vqControl* c = control(id);
+        vqEditField* field = dynamic_cast<vqEditField*>(c);
+        if (auto* capEd = dynamic_cast<vqCapEd*>(c)) field = capEd->getEditField();
+        char text[64] = {};
+        if (field) field->getText(text);
+        return text;
+    }
+    void place(DAGNode& node, const Vector3& origin, const Vector3& translate,
+               const Vector3& rotate, const Vector3& scale) {
+        Transform& t = node.getTransform();
+        t.setOrigin(origin);
+        t.setTranslate(translate);
+        t.setRotate(rotate);
+        t.setScale(scale);
     }
     bool enabled(int id) { return !control(id)->isDisabled(); }
     bool hidden(int id) { return control(id)->isHidden(); }
@@ -440,6 +462,205 @@ TEST_F(OrvikObjectPanelFillTest, AStylesBevelShowsAsItsMenuItemOrAsTheMenusTitle
     }
     EXPECT_STREQ(Panel::builtInBevelMenuName("Piping, Large"), "Pipe, Large");
     EXPECT_STREQ(Panel::builtInBevelMenuName("Pipe, Full"), "Pipe, Full");
+}
+
+// ---------------------------------------------------------------------------- Info and header
+
+TEST_F(OrvikObjectPanelFillTest, TheInfoPanesShowTheTransformShadingMeshingAndSmoothness) {
+    makeRectProfile(scene(), "Plate", 40, 20);
+    new ProfileT(&scene(), "Letter", nullptr, 0);
+    auto* style = new ObjectXStyle(&scene(), "Deep");
+    ObjectX* outline = extruded("Outline", "Plate", style);
+    outline->setHardShadingAngle(30, false);
+    outline->setMeshingOn(true);
+    outline->setDraftTileResolution({12, 13});
+    outline->setDraftEdgeMeshing(14);
+    outline->setBestTileResolution({6, 7});
+    outline->setBestEdgeMeshing(8);
+    outline->setSmoothnessPreview(33);
+    outline->setSmoothnessRender(66);
+    place(*outline, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {1.25, 0.5, 2});
+    ObjectX* character = extruded("Char", "Letter", style);
+    place(*character, {0, 0, 0}, {-10, 20.5, 0}, {0, 90, 0}, {1, 1, 1});
+    character->setHardShadingAngle(-1, false);
+    ObjectP* cube = primitive("Box", kPrimitiveCube);
+    cube->setHardShadingAngle(-1, false);
+    place(*cube, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {3, 3, 3});
+    ObjectP* mesh = primitive("Mesh", kPrimitiveCustom);
+    mesh->setHardShadingAngle(-1, false);
+    // A fragmented object whose fragments are drawn instead is placed by its first fragment.
+    ObjectP* broken = primitive("Broken", kPrimitiveCube);
+    broken->setStateFlag(Object::kStateHasFragments, true);
+    broken->setStateFlag(Object::kStateAnimateFragments, true);
+    ObjectP* piece = primitive("Piece", kPrimitiveCube);
+    piece->setParentByName("Broken");
+    piece->setStateFlag(Object::kStateIsFragment, true);
+    place(*piece, {0, 0, 0}, {9, 8, 7}, {0, 0, 45}, {1, 1, 1});
+
+    struct Case {
+        Object* object;
+        const char* angle;
+        std::vector<Shows> shows;
+    };
+    const Case cases[] = {
+        {outline,
+         "30",
+         {{20, 1}, {21, 2}, {22, 3}, {24, 4}, {25, 5}, {26, 6}, {28, 7}, {29, 8}, {30, 9},
+          {33, 125}, {34, 50}, {35, 200}, {37, 1}, {38, 12}, {39, 13}, {40, 14}, {41, 6},
+          {42, 7}, {43, 8}, {44, 33}, {45, 66}}},
+        {character, "FILE", {{24, -10}, {25, 20.5}, {29, 90}, {37, 0}}},
+        {cube, "AUTO", {{24, 0}, {33, 300}, {44, 20}, {45, 50}}},
+        {mesh, "FILE", {{33, 100}}},
+        {broken, "AUTO", {{24, 9}, {25, 8}, {26, 7}, {30, 45}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object->getName());
+        select(c.object);
+        ASSERT_NE(panel->getCurrentPage(), nullptr);
+        EXPECT_EQ(fieldText(19), c.angle);
+        expectShows(c.shows);
+    }
+}
+
+TEST_F(OrvikObjectPanelFillTest, TheHeaderNamesTheFileTheObjectCameFrom) {
+    auto* art = makeRectProfile(scene(), "Art", 40, 20);
+    art->setFilename("/home/user/art/Big Logo.ai");
+    makeRectProfile(scene(), "Drawn", 40, 20);
+    auto* turned = new ObjectXStyle(&scene(), "Turned");
+    turned->setExtrusionStyle(ObjectXStyle::kLathe);
+    auto* plain = new ObjectXStyle(&scene(), "Plain");
+    ObjectX* artwork = extruded("Artwork", "Art", plain);
+    ObjectX* drawn = extruded("Drawing", "Drawn", plain);
+    ObjectX* vase = extruded("Vase", "Drawn", turned);
+    ObjectP* ship = primitive("Ship", kPrimitiveCustom);
+    ship->setFilename("/models/ship.obj");
+    primitive("Rigging", kPrimitiveCube)->setParentByName("Ship");
+
+    struct Case {
+        Object* object;
+        bool fileRow;
+        const char* fileName;
+        bool fileButtons;
+        bool selectChildren;
+    };
+    // In this order: the lathe after the imported mesh hides the row and empties it.
+    const Case cases[] = {
+        {artwork, true, "Big Logo.ai", true, false},
+        {drawn, true, "", true, false},
+        {ship, true, "/models/ship.obj", true, true},
+        {vase, false, "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object->getName());
+        select(c.object);
+        EXPECT_EQ(!panel->getFileNameLabel()->isHidden(), c.fileRow);
+        EXPECT_STREQ(panel->getFileNameCaption()->getName(), c.fileName);
+        EXPECT_EQ(!panel->getReloadButton()->isHidden(), c.fileButtons);
+        EXPECT_EQ(!panel->getReplaceButton()->isHidden(), c.fileButtons);
+        EXPECT_EQ(!panel->getSelectChildrenButton()->isHidden(), c.selectChildren);
+    }
+}
+
+TEST_F(OrvikObjectPanelFillTest, ATextBlocksNullShowsItsFirstCharacterAndWhetherItsLinked) {
+    auto* block = new TextBlock(&scene(), "Title Block");
+    block->setOfficialNameAndName("Title");
+    block->IsLinked = TextBlock::kLinked;
+    ObjectP* null = ObjectP::createNullObject(&scene(), "Title", ObjectP::kNullTextBlock);
+    underRoot(null);
+    auto* style = new ObjectXStyle(&scene(), "Letters");
+    style->depth = 17;
+    for (int i = 0; i < 2; ++i) {
+        const std::string name = "T" + std::to_string(i);
+        new ProfileT(&scene(), (name + " face").c_str(), block, i);
+        ObjectX* character = extruded(name.c_str(), (name + " face").c_str(), style);
+        character->setParentByName("Title");
+        character->getTransform().setTranslate({10.0 * (i + 1), 0, 0});
+    }
+    makeRectProfile(scene(), "Plate", 40, 20);
+    ObjectX* parent = extruded("Parent", "Plate", new ObjectXStyle(&scene(), "Plain"));
+    primitive("Kid", kPrimitiveSphere)->setParentByName("Parent");
+
+    select(null);
+    ASSERT_EQ(panel->getCurrentPage(), &panel->page(Panel::PageKind::text));
+    EXPECT_FALSE(panel->getEditTextButton()->isHidden());
+    expectShows({{24, 10}, {54, 17}});
+    // The characters move with a linked block's null: they are not selected apart.
+    EXPECT_FALSE(panel->getSelectChildrenButton()->isHidden());
+    EXPECT_TRUE(panel->getSelectChildrenButton()->isDisabled());
+    block->IsLinked = TextBlock::kNotLinked;
+    select(null);
+    EXPECT_FALSE(panel->getSelectChildrenButton()->isDisabled());
+
+    block->IsLinked = TextBlock::kLinked;
+    select(null);
+    select(parent);
+    EXPECT_FALSE(panel->getSelectChildrenButton()->isHidden());
+    EXPECT_FALSE(panel->getSelectChildrenButton()->isDisabled());
+}
+
+// Several objects selected: the page shows the primary selection's settings (an edit applies to
+// all of them).
+TEST_F(OrvikObjectPanelFillTest, AMixedSelectionShowsThePrimaryObjectsValues) {
+    makeRectProfile(scene(), "Plate", 40, 20);
+    auto* deep = new ObjectXStyle(&scene(), "Deep");
+    deep->depth = 30;
+    auto* thin = new ObjectXStyle(&scene(), "Thin");
+    thin->depth = 2;
+    ObjectX* a = extruded("A", "Plate", deep);
+    ObjectX* b = extruded("B", "Plate", thin);
+    a->getTransform().setTranslate({5, 0, 0});
+    ObjectP* cube = primitive("Box", kPrimitiveCube);
+    struct Case {
+        std::vector<SceneMember*> selection;
+        Panel::PageKind page;
+        std::vector<Shows> shows;
+    };
+    const Case cases[] = {
+        {{a, b}, Panel::PageKind::vector, {{54, 30}, {24, 5}}},
+        {{b, a}, Panel::PageKind::vector, {{54, 2}, {24, 0}}},
+        {{cube, a}, Panel::PageKind::primitive, {{302, cube->getPrimVal1()}}},
+    };
+    for (const Case& c : cases) {
+        scene().clearSelection(false);
+        for (SceneMember* m : c.selection)
+            scene().addToSelection(m, 1, false, false);
+        panel->refresh(0);
+        SCOPED_TRACE(c.selection.front()->getName());
+        ASSERT_EQ(panel->getCurrentPage(), &panel->page(c.page));
+        expectShows(c.shows);
+    }
+}
+
+TEST_F(OrvikObjectPanelFillTest, ATimeChangeMovesOnlyTheTransformFieldsOfAnOpenInfoPane) {
+    makeRectProfile(scene(), "Plate", 40, 20);
+    auto* style = new ObjectXStyle(&scene(), "Deep");
+    ObjectX* outline = extruded("Outline", "Plate", style);
+    select(outline);
+    vqTwirlyPane* info = panel->page(Panel::PageKind::vector)[0];
+    ASSERT_FALSE(info->isOpen()) << "the vector page starts with its Info pane closed";
+
+    // The animation moved the object; the depth changed behind the panel's back.
+    outline->getTransform().setTranslate({42, 0, 0});
+    style->depth = 99;
+    panel->onTimeChanged();
+    expectShows({{24, 0}, {54, 8}});
+
+    info->open(false);
+    panel->onTimeChanged();
+    expectShows({{24, 42}, {54, 8}});
+    // The views' moves reach the panel as the document's notices.
+    outline->getTransform().setTranslate({7, 0, 0});
+    outline->announceChange(ChangeKind::transform);
+    scenes.changes().deliver();
+    expectShows({{24, 7}, {54, 8}});
+
+    // Opened by the user after a time change, the pane shows the transform of now.
+    info->close(false);
+    outline->getTransform().setTranslate({3, 0, 0});
+    panel->onTimeChanged();
+    expectShows({{24, 7}});
+    info->open(true);
+    expectShows({{24, 3}, {54, 8}});
 }
 
 }  // namespace orvik_object_panel_fill_test

@@ -198,3 +198,44 @@ TEST_F(SceneViewDropsTest, AMaterialDroppedOnTheObjectIsOneUndoStepAndMarksItsSw
 }
 
 }  // namespace scene_view_drops_test
+
+namespace scene_view_drops_test {
+
+// A drop lands on what a click at the same point would pick: two cubes, one above the other in
+// the view, and the material dropped on the upper one's pixels goes to that one alone.
+TEST_F(SceneViewDropsTest, ADropGoesToTheObjectAClickAtThatPointPicks) {
+    cube->setPrimVal1(40);
+    cube->setPrimVal2(40);
+    cube->setPrimVal3(40);
+    cube->getTransform().setTranslate({0.0, 60.0, 0.0});
+    ObjectP* lower = managers->addPrimitive("Lower", nullptr, kPrimitiveCube);
+    lower->setPrimVal1(40);
+    lower->setPrimVal2(40);
+    lower->setPrimVal3(40);
+    lower->getTransform().setTranslate({0.0, -60.0, 0.0});
+    int upperRow = -1, lowerRow = -1;
+    for (int y = 0; y < 200; ++y) {
+        Object* hit = view->pickAt(100, y);
+        if (hit == cube && upperRow < 0) upperRow = y;
+        if (hit == lower && lowerRow < 0) lowerRow = y;
+    }
+    ASSERT_GE(upperRow, 0) << "the upper cube is not in the view";
+    ASSERT_GE(lowerRow, 0) << "the lower cube is not in the view";
+    ASSERT_LT(upperRow, lowerRow) << "a click picks the upper cube nearer the top";
+
+    auto front = [](Object* object) {
+        MaterialStack* stack = object->getMaterialStack(0, 1);
+        SceneMember* first = stack ? stack->getFirstMaterial() : nullptr;
+        return std::string(first ? first->getName() : "");
+    };
+    const std::string lowerBefore = front(lower);
+    FakeSwatchControl& from = source(1, swatches[1]);
+    vqEvent enter = at(100, upperRow + 2);
+    ASSERT_TRUE(view->canAcceptDrop(&from, enter));
+    vqEvent drop = at(100, upperRow + 2);
+    view->onDrop(&from, drop);
+    EXPECT_EQ(front(cube).rfind("Chalk", 0), 0u) << front(cube);
+    EXPECT_EQ(front(lower), lowerBefore);
+}
+
+}  // namespace scene_view_drops_test

@@ -1,14 +1,16 @@
-// The Animation Controls panel on the headless window layer: a pose bar selected in the timeline
-// until the panel shows that pose's page filled in (the refresh the selection's announcement
-// brings: parent menus, segment times, page choice and the pose controls).
+// The Animation Controls panel on the headless window layer: a segment's bar selected in the
+// timeline until the panel shows that segment's page filled in (the refresh the selection's
+// announcement brings: parent menus, segment times, page choice and the segment's controls).
 //
 //  - selectPoseToPage: the pose of the next track selected (as a click leaves the bars), then
 //    the panel's refresh; 20 object tracks of five objects each, two poses and a transition
 //    per track, the Advanced set.
+//  - selectTransitionToPage: the same for the next track's transition (the object transition
+//    page: its timing, path shape, path actions and visibility).
 //  - pageAlone (reference): the refresh of a selection that does not change, so the cost of the
 //    selection itself is the difference.
 //
-//   taskset -c 7 build/dev/bench/bench_anim_pose_page --benchmark_repetitions=5
+//   taskset -c 7 build/dev/bench/bench_anim_segment_page --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
@@ -20,10 +22,12 @@
 
 #include "animation/anim_pose.h"
 #include "animation/anim_track.h"
+#include "animation/anim_transition.h"
 #include "animation/animation_services.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/timeline_controls.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
+#include "app/anim_controls/orvik_anim_controls.h"
 #include "app/ui_strings.h"
 #include "bench/title_scene_bench.h"
 #include "core/scene_x.h"
@@ -34,28 +38,28 @@
 
 namespace {
 
-constexpr int kPosePageTracks = 20, kPosePageObjects = 5;
+constexpr int kSegmentPageTracks = 20, kSegmentPageObjects = 5;
 
-class PosePageSceneServices : public AnimationServices {
+class SegmentPageSceneServices : public AnimationServices {
   public:
     SceneX* currentScene() override { return scene; }
     SceneX* scene = nullptr;
 };
 
-std::string posePageName(const char* pattern, int n) {
+std::string segmentPageName(const char* pattern, int n) {
     char name[64];
     std::snprintf(name, sizeof name, pattern, n);
     return name;
 }
 
-struct PosePageBench : benchfixture::SceneManagerBench {
-    PosePageSceneServices services;
+struct SegmentPageBench : benchfixture::SceneManagerBench {
+    SegmentPageSceneServices services;
     std::unique_ptr<ScopedService<AnimationServices>> installed;
     OrvikTrackManager tracks;
     std::unique_ptr<OrvikMultiTrackControl> timeline;
     std::unique_ptr<OrvikAnimControlPanel> panel;
 
-    PosePageBench() {
+    SegmentPageBench() {
         platform::Resources::install(&productResources());
         startUIStrings();
         startSceneManager();
@@ -65,7 +69,8 @@ struct PosePageBench : benchfixture::SceneManagerBench {
         installed = std::make_unique<ScopedService<AnimationServices>>(services);
         timeline = std::make_unique<OrvikMultiTrackControl>(tracks);
         tracks.setTimeline(timeline.get());
-        for (int t = 0; t < kPosePageTracks; ++t) addTrack(scene, t);
+        for (int t = 0; t < kSegmentPageTracks; ++t)
+            addTrack(scene, t);
         scenes->setAdvancedAnimControls(true);
         panel = std::make_unique<OrvikAnimControlPanel>(
             vqRect(0, 0, OrvikAnimControlPanel::kContentWidth,
@@ -73,7 +78,7 @@ struct PosePageBench : benchfixture::SceneManagerBench {
             top.get(), *scenes, &tracks);
         panel->show();
     }
-    ~PosePageBench() {
+    ~SegmentPageBench() {
         panel.reset();
         tracks.setTimeline(nullptr);
         timeline.reset();
@@ -84,16 +89,16 @@ struct PosePageBench : benchfixture::SceneManagerBench {
 
     // A track of five objects with a pose, a transition and a pose, and its timeline row.
     void addTrack(SceneX& scene, int t) {
-        auto* node = new ObjectP(&scene, posePageName("Track%d", t).c_str());
+        auto* node = new ObjectP(&scene, segmentPageName("Track%d", t).c_str());
         node->linkParent(scene.getRoot());
         PtrArray<DAGNode*> elements;
-        for (int o = 0; o < kPosePageObjects; ++o) {
-            auto* object = new ObjectP(&scene, posePageName("Object%d", t * 10 + o).c_str());
+        for (int o = 0; o < kSegmentPageObjects; ++o) {
+            auto* object = new ObjectP(&scene, segmentPageName("Object%d", t * 10 + o).c_str());
             object->linkParent(node);
             object->getTransform().setTranslate({double(o), double(t), 0.0});
             elements.append(object);
         }
-        auto* track = new AnimTrack(&scene, posePageName("Track%d_AnimTrack", t).c_str(),
+        auto* track = new AnimTrack(&scene, segmentPageName("Track%d_AnimTrack", t).c_str(),
                                     AnimTrack::kObjectTrack);
         track->setTrackNode(node);
         PtrArray<DAGNode*> all = elements;
@@ -107,38 +112,57 @@ struct PosePageBench : benchfixture::SceneManagerBench {
             segment->setNeedsUpdate(true);
             if (s != 1) segment->setObjectElements(elements);
         }
+        // Each transition its own cascade, so that the page shows which one it was filled from.
+        dynamic_cast<AnimTransition*>(track->getSegment(1))->getSequenceParams().overlap = t + 1;
         track->updateSegments(-1);
         timeline->addTrackRow(track, -1, false);
     }
-    // The row's first pose alone selected and current, as a click on its bar leaves it.
-    void selectFirstPose(int row) {
+    // The row's segment alone selected and current, as a click on its bar leaves it: the first
+    // pose (0) or the transition (1).
+    void selectSegment(int row, int segment) {
         tracks.clearRowSelection(nullptr);
-        OrvikTrackSegmentControl* bar = tracks.getTrackControl(row)->getSegmentControlAt(0);
+        OrvikTrackSegmentControl* bar = tracks.getTrackControl(row)->getSegmentControlAt(segment);
         bar->setSelected(true);
         bar->setCurrent(true);
     }
+    void selectFirstPose(int row) { selectSegment(row, 0); }
 };
 
-PosePageBench& posePageBench() {
-    static PosePageBench bench;
+SegmentPageBench& segmentPageBench() {
+    static SegmentPageBench bench;
     return bench;
 }
 
 void selectPoseToPage(benchmark::State& state) {
-    PosePageBench& bench = posePageBench();
+    SegmentPageBench& bench = segmentPageBench();
     int row = 0;
     for (auto _ : state) {
         bench.selectFirstPose(row);
         bench.panel->refreshContents(0);
-        row = (row + 1) % kPosePageTracks;
+        row = (row + 1) % kSegmentPageTracks;
     }
 }
 BENCHMARK(selectPoseToPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void selectTransitionToPage(benchmark::State& state) {
+    SegmentPageBench& bench = segmentPageBench();
+    int row = 0;
+    for (auto _ : state) {
+        bench.selectSegment(row, 1);
+        bench.panel->refreshContents(0);
+        row = (row + 1) % kSegmentPageTracks;
+    }
+    const int shown = (row + kSegmentPageTracks - 1) % kSegmentPageTracks;
+    if (bench.panel->objectTransition().cascade->getValue() != shown + 1)
+        state.SkipWithError("the page does not show the selected transition");
+}
+BENCHMARK(selectTransitionToPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void pageAlone(benchmark::State& state) {
-    PosePageBench& bench = posePageBench();
+    SegmentPageBench& bench = segmentPageBench();
     bench.selectFirstPose(0);
-    for (auto _ : state) bench.panel->refreshContents(0);
+    for (auto _ : state)
+        bench.panel->refreshContents(0);
 }
 BENCHMARK(pageAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 

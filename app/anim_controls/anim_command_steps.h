@@ -1,0 +1,42 @@
+#pragma once
+// The steps the Animation Controls panel's command handlers share, pose and transition alike:
+// the time marker brought to the current segment before a command, one undo step holding every
+// track before a change, the walk over the selected segments of a kind, the scene evaluated again
+// at a frame, and the announcement that the tracks changed, from which the views, the timeline and
+// the panel itself redraw.
+
+#include "animation/anim_track.h"
+#include "animation/orvik_track_manager.h"
+#include "animation/timeline_controls.h"
+
+struct UndoAction;
+class OrvikAnimTimelinePanel;
+
+namespace animcommands {
+
+// The Animation Timeline panel while the program has one; null (a test, no application).
+OrvikAnimTimelinePanel* timelinePanel();
+// The timeline's marker goes to the current segment's start when its preference says so.
+void syncMarkerToSegment();
+// One undo step holding every track of the scene (not the nodes they move): the tracks a restore
+// gives back announce themselves.
+void recordTracksUndo(const UndoAction& action);
+// Each selected segment of the kind (AnimPose, AnimTransition) of each row, rows from the top,
+// segments in order: visit(row, track, index, segment).
+template <typename Segment, typename Visit>
+void forEachSelectedSegment(OrvikTrackManager& tracks, Visit visit) {
+    for (int r = 0; r < tracks.getRowCount(); ++r) {
+        OrvikTrackControl* row = tracks.getTrackControl(r);
+        AnimTrack* track = row ? row->getTrack() : nullptr;
+        for (int i = 0; track && i < track->getSegmentCount(); ++i) {
+            auto* segment = dynamic_cast<Segment*>(track->getSegment(i));
+            if (segment && segment->isSelected()) visit(*row, *track, i, *segment);
+        }
+    }
+}
+// Every track evaluated at the frame and the result put on the nodes, also at an unchanged frame.
+void goToFrame(OrvikTrackManager& tracks, double frame);
+// The views draw the tracks' new state.
+void announceTracksChanged();
+
+}  // namespace animcommands

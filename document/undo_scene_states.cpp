@@ -1,0 +1,278 @@
+#include "document/undo_scene_states.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "core/dag_node.h"
+#include "core/scene_x.h"
+#include "document/member_copier.h"
+#include "document/undo_restore_notices.h"
+
+namespace {
+
+constexpr int kRecordedKinds[] = {kMemberTypeObject, kMemberTypeTextBlock, kMemberTypeTrack};
+
+// ------------------------------------------------------------------------ recording
+
+// Every object, text block and track of the document, in its order.
+std::vector<SceneMember*> recordedMembersOf(const SceneX& document) {
+    std::vector<SceneMember*> members;
+    for (int type : kRecordedKinds)
+        for (int i = 0; i < document.getMemberCount(type); ++i)
+            members.push_back(document.getMember(type, i));
+    return members;
+}
+
+std::vector<std::string> selectedNames(const SceneX& document) {
+    std::vector<std::string> names;
+    for (int i = 0; i < document.getSelectionCount(); ++i)
+        names.emplace_back(document.getSelected(i)->getName());
+    return names;
+}
+
+const DAGNode* parentOf(SceneMember* member) {
+    const DAGNode* node = DAGNode::fromMember(member);
+    return node ? node->getParent() : nullptr;
+}
+
+// For each member, the record of the member recorded before it among its parent's children (null
+// when there is none): each parent's children are walked once.
+void linkSiblings(const std::vector<SceneMember*>& members, std::vector<RecordedMember>& recorded) {
+    std::unordered_map<const SceneMember*, size_t> at;
+    for (size_t i = 0; i < members.size(); ++i)
+        at.emplace(members[i], i);
+    std::unordered_set<const DAGNode*> walked;
+    for (SceneMember* member : members) {
+        const DAGNode* parent = parentOf(member);
+        if (!parent || !walked.insert(parent).second) continue;
+        const MemberRecord* previous = nullptr;
+        for (int c = 0; c < parent->countChildren(false); ++c) {
+            const auto found = at.find(parent->getChild(c));
+            if (found == at.end()) continue;
+            recorded[found->second].after = previous;
+            previous = recorded[found->second].record.get();
+        }
+    }
+}
+
+// The places of a state's records, by record.
+std::unordered_map<const MemberRecord*, size_t> placesOfRecords(
+    const std::vector<const RecordedMember*>& members) {
+    std::unordered_map<const MemberRecord*, size_t> places;
+    for (size_t k = 0; k < members.size(); ++k)
+        places.emplace(members[k]->record.get(), k);
+    return places;
+}
+
+// ------------------------------------------------------------------------ restoring
+
+// The tracks the state does not hold as they are go, with what goes with them (their group nodes;
+// the members under those go to the root). The members that stood for their records and went, or
+// moved, must be written back.
+void deleteChangedTracks(SceneX& scene, StandingMembers& standing, UndoRestoreNotices& notices) {
+    const std::unordered_set<const SceneMember*> kept(standing.live.begin(), standing.live.end());
+    std::vector<SceneMember*> doomed;
+    for (int i = 0; i < scene.getMemberCount(kMemberTypeTrack); ++i)
+        if (SceneMember* track = scene.getMember(kMemberTypeTrack, i); !kept.count(track))
+            doomed.push_back(track);
+    notices.noteTracksReplaced(doomed);
+    scene.clearSelection(true);
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
+        if (scene.containsMember(*it)) delete *it;
+    for (size_t i = 0; i < standing.live.size(); ++i) {
+        // Addresses only until the member is known to be there.
+        if (!standing.live[i]) continue;
+        if (!scene.containsMember(standing.live[i]) ||
+            parentOf(standing.live[i]) != standing.parents[i])
+            standing.live[i] = nullptr;
+    }
+}
+
+// A node written back or left standing: its record, the record of the node recorded before it
+// among its parent's children, and the name of the parent it was recorded under.
+struct PlacedNode {
+    DAGNode* node;
+    const MemberRecord* record;
+    const MemberRecord* after;
+    std::string parent;
+};
+
+// The write-back overwrites a node that still exists without moving it, and links a new copy only
+// under a parent that exists already: a node whose parent went (an object under its track's node,
+// which goes with the track) or that is written back ahead of its parent goes under its recorded
+// parent once every recorded member is back.
+void restoreParents(SceneX& scene, const std::vector<PlacedNode>& written) {
+    for (const PlacedNode& placed : written) {
+        if (placed.parent.empty()) continue;
+        DAGNode* parent = DAGNode::fromMember(scene.findMemberByName(placed.parent.c_str()));
+        if (parent && parent != placed.node->getParent()) placed.node->linkParent(parent);
+    }
+}
+
+// The recorded children of one parent in their recorded order: each after the one it was
+// recorded after, starting from those recorded first. Children whose neighbour is not among them
+// (a run cut short) start chains of their own, in the order given.
+std::vector<DAGNode*> recordedOrder(const std::vector<const PlacedNode*>& children) {
+    std::unordered_map<const MemberRecord*, const PlacedNode*> next;
+    std::unordered_set<const MemberRecord*> present;
+    for (const PlacedNode* child : children)
+        present.insert(child->record);
+    for (const PlacedNode* child : children)
+        if (child->after && present.count(child->after)) next.emplace(child->after, child);
+    std::vector<DAGNode*> order;
+    for (const PlacedNode* child : children) {
+        if (child->after && present.count(child->after)) continue;
+        for (const PlacedNode* at = child; at && order.size() < children.size();) {
+            order.push_back(at->node);
+            const auto found = next.find(at->record);
+            at = found == next.end() ? nullptr : found->second;
+        }
+    }
+    return order;
+}
+
+// Under each parent the recorded children take their recorded order: a node that comes back is
+// linked after its siblings and goes back among them here, as does a node the edit moved among
+// them. The places the recorded children hold are kept, so children the state does not hold
+// (cameras and lights) stay where they are.
+void restoreChildOrder(const std::vector<PlacedNode>& placed) {
+    std::map<DAGNode*, std::vector<const PlacedNode*>> childrenByParent;
+    for (const PlacedNode& entry : placed) {
+        DAGNode* parent = entry.node->getParent();
+        if (parent && entry.parent == parent->getName()) childrenByParent[parent].push_back(&entry);
+    }
+    for (auto& [parent, children] : childrenByParent) {
+        const std::vector<DAGNode*> order = recordedOrder(children);
+        std::vector<int> places;
+        for (DAGNode* child : order)
+            places.push_back(parent->indexOfChild(child));
+        // Each goes to the lowest place left: the later moves come from higher places.
+        std::sort(places.begin(), places.end());
+        for (size_t i = 0; i < order.size(); ++i)
+            if (parent->indexOfChild(order[i]) != places[i]) order[i]->linkParent(parent, places[i]);
+    }
+}
+
+// The objects, text blocks and tracks of the scene become those of the state, in its order: those
+// made since it was recorded go (a redone delete takes its objects away again, an undone creation
+// its objects), and those it brought back take their recorded places rather than the end.
+void matchRecordedMembers(SceneX& scene, const std::vector<SceneMember*>& recorded) {
+    for (int type : kRecordedKinds) {
+        std::vector<SceneMember*> inOrder;
+        for (SceneMember* member : recorded)
+            if (scene.containsMember(member) && member->getMemberType() == type)
+                inOrder.push_back(member);
+        const std::unordered_set<const SceneMember*> kept(inOrder.begin(), inOrder.end());
+        for (int i = scene.getMemberCount(type) - 1; i >= 0; --i) {
+            if (i >= scene.getMemberCount(type)) continue;  // went with a deleted parent
+            SceneMember* live = scene.getMember(type, i);
+            if (!kept.count(live)) delete live;
+        }
+        // Moving a member shifts the array: only those out of place move.
+        for (size_t i = 0; i < inOrder.size(); ++i)
+            if (scene.containsMember(inOrder[i]) &&
+                (int(i) >= scene.getMemberCount(type) || scene.getMember(type, int(i)) != inOrder[i]))
+                scene.insertMember(inOrder[i], type, int(i) - 1);
+    }
+}
+
+}  // namespace
+
+std::vector<const RecordedMember*> SceneState::members() const {
+    std::vector<const RecordedMember*> members;
+    for (const SharedRecordedRun& run : runs)
+        for (const RecordedMember& member : *run)
+            members.push_back(&member);
+    return members;
+}
+
+void recordSceneState(SceneX& document, UndoEntry& entry, const SceneState* restoring,
+                      StandingMembers* standing) {
+    LatestMemberRecords& latest = latestMemberRecords(*document.getUndoHistory());
+    const std::vector<SceneMember*> members = recordedMembersOf(document);
+    std::unordered_map<const MemberRecord*, size_t> restoringPlaces;
+    if (restoring && standing) {
+        const std::vector<const RecordedMember*> restored = restoring->members();
+        restoringPlaces = placesOfRecords(restored);
+        standing->live.assign(restored.size(), nullptr);
+        standing->parents.assign(restored.size(), nullptr);
+    }
+    MemberTexts texts;
+    std::vector<RecordedMember> recorded(members.size());
+    std::vector<size_t> changed;
+    for (size_t i = 0; i < members.size(); ++i) {
+        SceneMember* member = members[i];
+        SharedMemberRecord record = latest.find(member);
+        if (!record || !recordStandsFor(*record, document, *member, texts)) {
+            changed.push_back(i);
+            continue;
+        }
+        // A member whose latest record is the restored state's own stays as it is, when a
+        // write-back by that record's name would land on it.
+        if (const auto place = restoringPlaces.find(record.get());
+            place != restoringPlaces.end() && member->ownsName() &&
+            !standing->live[place->second]) {
+            standing->live[place->second] = member;
+            standing->parents[place->second] = parentOf(member);
+        }
+        recorded[i].record = std::move(record);
+    }
+    std::vector<SceneMember*> copied;
+    for (size_t i : changed)
+        copied.push_back(members[i]);
+    std::vector<SharedMemberRecord> made = recordMembers(document, copied, texts);
+    for (size_t k = 0; k < changed.size(); ++k)
+        recorded[changed[k]].record = std::move(made[k]);
+    for (size_t i = 0; i < members.size(); ++i)
+        latest.note(members[i], recorded[i].record);
+    linkSiblings(members, recorded);
+    auto state = std::make_unique<SceneState>();
+    state->runs = latest.shareRuns(recorded);
+    state->selected = selectedNames(document);
+    entry.setData(std::move(state));
+}
+
+void restoreSceneState(SceneX& scene, const SceneState& state, StandingMembers standing,
+                       UndoRestoreNotices& notices) {
+    LatestMemberRecords& latest = latestMemberRecords(*scene.getUndoHistory());
+    const std::vector<const RecordedMember*> members = state.members();
+    standing.live.resize(members.size(), nullptr);
+    standing.parents.resize(members.size(), nullptr);
+    deleteChangedTracks(scene, standing, notices);
+
+    size_t end = 0;
+    while (end < members.size() && members[end]->record->copy)
+        ++end;
+    std::vector<std::string> writtenBack;
+    for (size_t i = 0; i < end; ++i)
+        if (!standing.live[i]) writtenBack.push_back(members[i]->record->name);
+    notices.noteWriteBacks(writtenBack);
+
+    std::vector<SceneMember*> restored;
+    std::vector<PlacedNode> written, placed;
+    for (size_t i = 0; i < end; ++i) {
+        const MemberRecord& record = *members[i]->record;
+        SceneMember* live = standing.live[i];
+        if (!live) {
+            live = copyMember(scene, *record.copy, kCopyReplace);
+            if (!live) continue;
+            latest.note(live, members[i]->record);
+        }
+        restored.push_back(live);
+        DAGNode* node = DAGNode::fromMember(live);
+        const DAGNode* was = DAGNode::fromMember(record.copy);
+        if (!node || !was) continue;
+        placed.push_back({node, &record, members[i]->after, was->getParentName()});
+        if (!standing.live[i]) written.push_back(placed.back());
+    }
+    restoreParents(scene, written);
+    matchRecordedMembers(scene, restored);
+    restoreChildOrder(placed);
+    for (const std::string& name : state.selected)
+        if (SceneMember* live = scene.findMemberByName(name.c_str()))
+            scene.addToSelection(live, 1, false);
+    latest.noteRuns(state.runs);
+}

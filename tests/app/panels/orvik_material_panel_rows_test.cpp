@@ -1,0 +1,363 @@
+// The Material Editor's channel rows over the edited material: the rows a style shows and how they
+// stack, the values loaded into them, each edit of a row's control writing exactly its own field
+// of its own channel in one undo step (a drag in one step too), refused and out-of-range values,
+// the objects wearing the material told to render again, and the material shown again after an
+// undo the editor did not make.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/materials_ui/orvik_material_channel.h"
+#include "app/materials_ui/orvik_material_channel_kinds.h"
+#include "app/materials_ui/orvik_shader_block.h"
+#include "app/panels/orvik_material_panel.h"
+#include "materials/material_channel_kinds.h"
+#include "materials/material_x.h"
+#include "tests/app/panels/material_editor_fixture.h"
+#include "tests/support/change_notice_recorder.h"
+#include "toolkit/controls/vq_checkbox.h"
+#include "toolkit/controls/vq_color_control.h"
+#include "toolkit/controls/vq_menu.h"
+#include "toolkit/controls/vq_picture_button.h"
+#include "toolkit/controls/vq_slider.h"
+
+namespace orvik_material_panel_rows_test {
+
+using Panel = OrvikMaterialPanel;
+using Fields = std::map<std::string, double>;
+
+// Every setting of the material the rows edit, by a name of the channel and field.
+Fields materialFields(const MaterialX& material) {
+    Fields f;
+    f["style"] = material.getStyle();
+    for (int i = 0; i < MaterialX::kChannelCount; ++i) {
+        const MaterialChannel& c = *material.getChannel(i);
+        const std::string at = std::to_string(i) + ".";
+        f[at + "active"] = c.isActive();
+        f[at + "layers"] = c.getLayerCount();
+        if (const auto* color = dynamic_cast<const MaterialChannelColor*>(&c)) {
+            f[at + "base"] = color->getUseBaseColor();
+            for (int k = 0; k < 4; ++k)
+                f[at + "rgba" + std::to_string(k)] = color->getColor()[size_t(k)];
+        } else if (const auto* specular = dynamic_cast<const MaterialChannelSpecular*>(&c)) {
+            f[at + "sharpness"] = specular->getSharpness();
+            f[at + "brightness"] = specular->getBrightness();
+        } else if (const auto* bump = dynamic_cast<const MaterialChannelBump*>(&c)) {
+            f[at + "amount"] = bump->getAmount();
+        }
+    }
+    return f;
+}
+
+// The names of the fields that differ.
+std::vector<std::string> changedFields(const Fields& before, const Fields& after) {
+    std::vector<std::string> changed;
+    for (const auto& [name, value] : after) {
+        const auto was = before.find(name);
+        if (was == before.end() || was->second != value) changed.push_back(name);
+    }
+    return changed;
+}
+
+class MaterialRowsTest : public material_editor_test::MaterialEditorTest {
+  public:
+    MaterialX& material() { return *panel->editedMaterial(); }
+    OrvikMaterialChannel& row(int index) { return *panel->getRow(index); }
+    template <typename Kind>
+    Kind& rowAs(int index) {
+        return dynamic_cast<Kind&>(row(index));
+    }
+    int undoCount() {
+        int undo = 0, redo = 0;
+        getSceneUndoCounts(document(), undo, redo);
+        return undo;
+    }
+    // A control of a row reports a value in a phase, as when the user sets it.
+    static void report(vqControl& control, vqChangeValue value,
+                       vqChangePhase phase = vqChangePhase::single) {
+        vqControlChange change;
+        change.value = std::move(value);
+        change.phase = phase;
+        control.notifyParent(change);
+    }
+    // A slider set to the value and reported.
+    static void slide(vqSlider& slider, double value,
+                      vqChangePhase phase = vqChangePhase::single) {
+        slider.setValueRaw(value);
+        report(slider, value, phase);
+    }
+    // A check box clicked.
+    static void toggle(vqCheckbox& box) {
+        if (box.isChecked()) box.uncheck();
+        else box.check();
+        report(box, box.isChecked());
+    }
+    // The material's style set and the editor showing it.
+    void showStyle(int style) {
+        material().setStyle(style);
+        panel->showEditedMaterial();
+    }
+};
+
+TEST_F(MaterialRowsTest, EachStyleShowsItsRowsStackedBelowTheDivider) {
+    struct Case {
+        int style;
+        std::vector<int> rows;
+    };
+    const Case cases[] = {
+        {MaterialX::kStandard, {0, 1, 2, 3, 4}},
+        {MaterialX::kAbsolute, {0, 2, 3, 4}},
+        {MaterialX::kCartoon, {0, 1, 2, 3, 4}},
+        {MaterialX::kMatte, {}},
+        {MaterialX::kShadowCatcher, {}},
+        {MaterialX::kWireframe, {0, 1, 2, 3, 4}},
+        {MaterialX::kHiddenLine, {0, 1, 2, 3, 4}},
+        {MaterialX::kFresnel, {0, 5, 1, 6, 2, 7, 3, 8, 4, 9}},
+        {12, {0, 1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        showStyle(c.style);
+        std::vector<int> shown;
+        for (OrvikMaterialChannel* r : panel->getVisibleRows())
+            shown.push_back(r->getId() - Panel::kFirstRowId);
+        EXPECT_EQ(shown, c.rows);
+        // Closed rows 2 apart from y 105; the content ends 5 below the last.
+        int y = 105;
+        for (OrvikMaterialChannel* r : panel->getVisibleRows()) {
+            vqRect place;
+            r->getRect(place);
+            EXPECT_EQ(place.top(), y);
+            EXPECT_EQ(place.left(), 10);
+            EXPECT_EQ(place.width(), 343);
+            y = place.bottom() + 2;
+        }
+        EXPECT_EQ(panel->getContentHeight(), c.rows.empty() ? 110 : y + 5);
+    }
+    // The row titles: the second set's are numbered.
+    EXPECT_STREQ(row(5).getActiveBox()->getLabel(), "Color 2");
+    EXPECT_STREQ(row(4).getActiveBox()->getLabel(), "Reflectivity");
+}
+
+TEST_F(MaterialRowsTest, TheRowsShowTheChannelsValues) {
+    MaterialX& m = material();
+    m.colorChannel()->setColor({0.25f, 0.5f, 0.75f, 1.0f});
+    m.colorChannel()->setUseBaseColor(false);
+    m.specularChannel()->setSharpness(35);
+    m.specularChannel()->setBrightness(0.6);
+    m.bumpChannel()->setAmount(-0.4);
+    m.specularChannel()->setActive(false);
+    panel->showEditedMaterial();
+    auto& color = rowAs<OrvikMaterialChannelColor>(0);
+    EXPECT_FALSE(color.isBaseColorOn());
+    EXPECT_NEAR(color.getBaseColor()[2], 0.75, 1.0 / 65535);
+    auto& specular = rowAs<OrvikMaterialChannelDoubleSlider>(1);
+    EXPECT_EQ(specular.getFirstValue(), 35);
+    EXPECT_NEAR(specular.getSecondValue(), 60, 1e-9);
+    EXPECT_FALSE(specular.isActive());
+    auto& bump = rowAs<OrvikMaterialChannelSingleSlider>(2);
+    EXPECT_NEAR(bump.getSliderValue(), -40, 1e-9);
+    // The bumpiness scales the layers: without one it is greyed.
+    EXPECT_TRUE(bump.slider()->isDisabled());
+    m.bumpChannel()->addLayer();
+    panel->showEditedMaterial();
+    EXPECT_FALSE(bump.slider()->isDisabled());
+    EXPECT_EQ(bump.getBlockCount(), 1);
+}
+
+// Each edit through a row's control: the one field it stands for changes, and one undo brings
+// the whole material back.
+TEST_F(MaterialRowsTest, AnEditOfARowControlChangesExactlyItsFieldInOneUndoStep) {
+    struct Case {
+        const char* label;
+        int style;
+        std::function<void(MaterialRowsTest&)> edit;
+        std::vector<std::string> changed;
+        std::function<bool(const MaterialX&)> holds;
+    };
+    const Case cases[] = {
+        {"the base colour", MaterialX::kStandard,
+         [](MaterialRowsTest& t) {
+             vqColorControl& swatch = *t.rowAs<OrvikMaterialChannelColor>(0).colorSwatch();
+             const vqColor red(65280, 0, 0, vqColor::kRGB);
+             swatch.setColor(red);
+             report(swatch, red);
+         },
+         {"0.rgba0", "0.rgba1", "0.rgba2"},
+         [](const MaterialX& m) {
+             return std::fabs(m.colorChannel()->getColor()[0] - 65280.0f / 65535) < 1e-6;
+         }},
+        {"the Base Color box", MaterialX::kStandard,
+         [](MaterialRowsTest& t) { toggle(*t.rowAs<OrvikMaterialChannelColor>(0).baseColorBox()); },
+         {"0.base"},
+         [](const MaterialX& m) { return !m.colorChannel()->getUseBaseColor(); }},
+        {"the colour row's on/off box", MaterialX::kStandard,
+         [](MaterialRowsTest& t) { toggle(*t.row(0).getActiveBox()); },
+         {"0.active"},
+         [](const MaterialX& m) { return !m.colorChannel()->isActive(); }},
+        {"the highlight sharpness", MaterialX::kStandard,
+         [](MaterialRowsTest& t) {
+             slide(*t.rowAs<OrvikMaterialChannelDoubleSlider>(1).firstSlider(), 40);
+         },
+         {"1.sharpness"},
+         [](const MaterialX& m) { return m.specularChannel()->getSharpness() == 40; }},
+        {"the highlight brightness", MaterialX::kStandard,
+         [](MaterialRowsTest& t) {
+             slide(*t.rowAs<OrvikMaterialChannelDoubleSlider>(1).secondSlider(), 55);
+         },
+         {"1.brightness"},
+         [](const MaterialX& m) {
+             return std::fabs(m.specularChannel()->getBrightness() - 0.55) < 1e-12;
+         }},
+        {"a layer added to the bump row", MaterialX::kStandard,
+         [](MaterialRowsTest& t) { report(*t.row(2).getAddButton(), vqClick{1}); },
+         {"2.layers"},
+         [](const MaterialX& m) { return m.bumpChannel()->getLayerCount() == 1; }},
+        {"the Fresnel second colour", MaterialX::kFresnel,
+         [](MaterialRowsTest& t) { toggle(*t.rowAs<OrvikMaterialChannelColor>(5).baseColorBox()); },
+         {"5.base"},
+         [](const MaterialX& m) { return !m.colorChannel(1)->getUseBaseColor(); }},
+        {"the Fresnel second brightness", MaterialX::kFresnel,
+         [](MaterialRowsTest& t) {
+             slide(*t.rowAs<OrvikMaterialChannelDoubleSlider>(6).secondSlider(), 90);
+         },
+         {"6.brightness"},
+         [](const MaterialX& m) {
+             return std::fabs(m.specularChannel(1)->getBrightness() - 0.9) < 1e-12;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        // Values that no swatch or percentage holds exactly, in both sets.
+        for (int set : {0, 1}) {
+            material().colorChannel(set)->setColor({0.3f, 0.6f, 0.9f, 1.0f});
+            material().specularChannel(set)->setBrightness(0.237);
+            material().specularChannel(set)->setSharpness(33.3);
+            material().bumpChannel(set)->setAmount(0.123);
+        }
+        showStyle(c.style);
+        const Fields before = materialFields(material());
+        const int undoBefore = undoCount();
+        c.edit(*this);
+        EXPECT_EQ(changedFields(before, materialFields(material())), c.changed);
+        EXPECT_TRUE(c.holds(material()));
+        EXPECT_EQ(undoCount(), undoBefore + 1);
+        deliver();
+        applyUndoSnapshot(document());
+        deliver();
+        EXPECT_TRUE(changedFields(before, materialFields(material())).empty());
+    }
+}
+
+TEST_F(MaterialRowsTest, ADragIsOneUndoStepAndBadValuesLeaveTheFieldAlone) {
+    vqSlider& brightness = *rowAs<OrvikMaterialChannelDoubleSlider>(1).secondSlider();
+    const int undoBefore = undoCount();
+    slide(brightness, 30, vqChangePhase::begins);
+    for (double v : {35.0, 42.0, 50.0})
+        slide(brightness, v, vqChangePhase::continues);
+    EXPECT_NEAR(material().specularChannel()->getBrightness(), 0.5, 1e-12);
+    slide(brightness, 60, vqChangePhase::ends);
+    EXPECT_NEAR(material().specularChannel()->getBrightness(), 0.6, 1e-12);
+    EXPECT_EQ(undoCount(), undoBefore + 1);
+    // The next drag is a step of its own.
+    slide(brightness, 70, vqChangePhase::begins);
+    slide(brightness, 75, vqChangePhase::ends);
+    EXPECT_EQ(undoCount(), undoBefore + 2);
+    deliver();
+    applyUndoSnapshot(document());
+    deliver();
+    EXPECT_NEAR(material().specularChannel()->getBrightness(), 0.6, 1e-12);
+    applyUndoSnapshot(document());
+    deliver();
+    EXPECT_NEAR(material().specularChannel()->getBrightness(), 0.2, 1e-12);
+    EXPECT_NEAR(brightness.getValue(), 20, 1e-9);
+
+    // A value that is no number is refused and the slider shows the field again; one beyond the
+    // slider's range is held at its end.
+    struct Case {
+        double given;
+        double brightness;
+        double shown;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const Case& c : {Case{nan, 0.2, 20}, Case{inf, 0.2, 20}, Case{150, 1.0, 100},
+                          Case{-5, 0.0, 0}}) {
+        SCOPED_TRACE(c.given);
+        slide(brightness, c.given);
+        EXPECT_NEAR(material().specularChannel()->getBrightness(), c.brightness, 1e-12);
+        EXPECT_NEAR(brightness.getValue(), c.shown, 1e-9);
+        // Back to the start for the next case.
+        slide(brightness, 20);
+    }
+}
+
+TEST_F(MaterialRowsTest, TheObjectsWearingTheMaterialRenderAgainAfterAnEditAndAnUndo) {
+    ObjectP* cube = cubeWearing(material());
+    ObjectP* other = ObjectP::createCubeObject(&document(), "Other", 2, 2, 2);
+    deliver();
+    cube->clearUpdateFlag(0xFFFFFFFFu);
+    other->clearUpdateFlag(0xFFFFFFFFu);
+    ChangeNoticeRecorder heard(sceneManager().changes());
+    auto appearanceOf = [&](const SceneMember* member) {
+        return std::count_if(heard.heard.begin(), heard.heard.end(), [&](const ChangeNotice& n) {
+            return n.kind == ChangeKind::appearance && n.member == member;
+        });
+    };
+
+    slide(*rowAs<OrvikMaterialChannelDoubleSlider>(1).secondSlider(), 80);
+    deliver();
+    EXPECT_TRUE(cube->getUpdateFlags() & Object::kUpdateShading);
+    EXPECT_FALSE(other->getUpdateFlags() & Object::kUpdateShading);
+    // A value is read as the cube is drawn: its mesh stays as it is.
+    EXPECT_FALSE(cube->getUpdateFlags() & Object::kUpdateRebuild);
+    EXPECT_EQ(appearanceOf(cube), 1);
+    EXPECT_EQ(appearanceOf(other), 0);
+    EXPECT_TRUE(heard.heardKind(ChangeKind::swatches));
+
+    // An undo the editor did not make: it shows the material again and the cube renders again.
+    cube->clearUpdateFlag(0xFFFFFFFFu);
+    heard.heard.clear();
+    applyUndoSnapshot(document());
+    deliver();
+    EXPECT_NEAR(rowAs<OrvikMaterialChannelDoubleSlider>(1).getSecondValue(), 20, 1e-9);
+    EXPECT_TRUE(cube->getUpdateFlags() & Object::kUpdateShading);
+    EXPECT_EQ(appearanceOf(cube), 1);
+
+    // A layer added may need other vertex data: the cube takes its stacks again.
+    cube->clearUpdateFlag(0xFFFFFFFFu);
+    report(*row(0).getAddButton(), vqClick{1});
+    EXPECT_TRUE(cube->getUpdateFlags() & Object::kUpdateRebuild);
+    EXPECT_FALSE(other->getUpdateFlags() & Object::kUpdateRebuild);
+}
+
+TEST_F(MaterialRowsTest, ARefractionIndexShowsItsPresetOrACustomTitle) {
+    vqMenu menu(vqRect(0, 0, 158, 17), &windows->frame, 501);
+    for (int item = 1; item <= 7; ++item)
+        menu.addItem(("preset " + std::to_string(item)).c_str(), item);
+    menu.addItem("Custom...", 100);
+    struct Case {
+        double index;
+        int item;
+        const char* title;
+    };
+    const Case cases[] = {
+        {1.0, 1, "No Refraction"}, {1.31, 2, "Ice"},          {1.333, 3, "Water"},
+        {1.33305, 3, "Water"},     {1.33, 100, "Custom (1.33)"}, {1.5, 100, "Custom (1.50)"},
+        {1.40009, 4, "Plastic"},   {1.4002, 100, "Custom (1.40)"}, {2.417, 7, "Diamond"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        showRefractionPreset(menu, c.index);
+        EXPECT_EQ(menu.getSelectedValue(), c.item);
+        EXPECT_STREQ(menu.getTitle(), c.title);
+    }
+}
+
+}  // namespace orvik_material_panel_rows_test

@@ -1,0 +1,201 @@
+// The Material Docks panel over the real material and object managers: how many docks each kind
+// of object shows and where they flow, the docks showing the selected object's part materials
+// (a library swatch made for a material that has none), a swatch dragged from the bin onto dock 3
+// applying its material to that part of every selected object as one undo step, Swap Materials
+// and Delete Selected Materials each one step, and their refusals.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/swatches/orvik_palette_panel.h"
+#include "materials/material_stack.h"
+#include "objects/primitives/object_p.h"
+#include "objects/primitives/primitive_meshes.h"
+#include "tests/app/swatches/swatch_panel_fixture.h"
+#include "toolkit/controls/vq_caption.h"
+#include "toolkit/controls/vq_menu.h"
+#include "toolkit/controls/vq_picture_button.h"
+
+namespace orvik_palette_panel_test {
+
+using platform::test::MouseAction;
+
+class OrvikPalettePanelTest : public swatchpanels::SwatchPanelTest {
+  protected:
+    void SetUp() override {
+        SwatchPanelTest::SetUp();
+        docks = std::make_unique<OrvikPalettePanel>(vqRect(0, 0, 302, 160), parent,
+                                                    document->materials, document->objectManager);
+        docks->show();
+        docks->setRect(vqRect(0, 0, 302, 160));
+        // The material manager hands swatches to the docks as the application binds it.
+        document->panels.docks = [this](int part, OrvikMaterialStyle* swatch) {
+            docks->setPartMaterial(part, swatch);
+        };
+    }
+    void releaseWindows() override {
+        document->panels.docks = nullptr;
+        bin.clear();
+        docks.reset();
+    }
+    void selectOnly(std::initializer_list<SceneMember*> members) {
+        document->select(members);
+        document->objectManager.updateSelection(true);
+        docks->refreshPanel(0);
+    }
+    static std::string frontMaterial(Object* object, int part) {
+        MaterialStack* stack = object->getMaterialStack(part, Object::kFront);
+        SceneMember* first = stack ? stack->getFirstMaterial() : nullptr;
+        return first ? first->getName() : "";
+    }
+    int undoCount() {
+        int undo = 0, redo = 0;
+        getSceneUndoCounts(document->scene(), undo, redo);
+        return undo;
+    }
+    // A bin cell of the material library, in a window of its own beside the docks.
+    OrvikSwatchControl& binCell(OrvikStyle* swatch) {
+        const int k = int(bin.size());
+        if (!binWindow) binWindow = top("bin", {500, 100, 800, 300});
+        bin.push_back(std::make_unique<OrvikSwatchControl>(
+            vqRect(k * 60, 0, k * 60 + 60, 60), binWindow, 11200 + k,
+            OrvikSwatchControlOptions{.kind = SwatchControlView::kMaterialKind,
+                                      .insertable = true,
+                                      .manager = &document->materials}));
+        bin.back()->setBinPosition(0, k);
+        bin.back()->setSwatch(swatch, true);
+        return *bin.back();
+    }
+
+    std::unique_ptr<OrvikPalettePanel> docks;
+    std::vector<std::unique_ptr<OrvikSwatchControl>> bin;
+    tktest::RecWindow* binWindow = nullptr;
+};
+
+TEST_F(OrvikPalettePanelTest, EachKindOfObjectShowsItsDocksInRowsThatFitThePanel) {
+    struct Case {
+        const char* name;
+        int primitive;  // -1: an extruded object
+        bool fragments;
+        int docks;
+    };
+    const Case cases[] = {
+        {"extruded", -1, false, 6},
+        {"cube", kPrimitiveCube, false, 6},
+        {"pyramid of four", kPrimitivePyramid4, false, 5},
+        {"pyramid of three", kPrimitivePyramid3, false, 4},
+        {"cylinder", kPrimitiveCylinder, false, 3},
+        {"cone", kPrimitiveCone, false, 2},
+        {"fragmented cone", kPrimitiveCone, true, 6},
+        {"sphere", kPrimitiveSphere, false, 1},
+        {"null", kPrimitiveNull, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object* object = c.primitive < 0 ? static_cast<Object*>(document->addExtruded(c.name))
+                                         : document->addPrimitive(c.name, nullptr, c.primitive);
+        if (c.fragments) object->setStateFlag(Object::kStateHasFragments, true);
+        selectOnly({object});
+        EXPECT_EQ(docks->shownDockCount(), c.docks);
+        for (int part = 0; part < OrvikPalettePanel::kDockCount; ++part)
+            EXPECT_EQ(docks->dock(part)->isHidden(), part >= c.docks) << part;
+        EXPECT_STREQ(docks->nameCaption()->getName(), c.name);
+    }
+    selectOnly({});
+    EXPECT_EQ(docks->shownDockCount(), 0);
+    EXPECT_STREQ(docks->nameCaption()->getName(), "");
+
+    // Three docks to a row, 90 pixels apart, in a panel 302 wide; two in one 200 wide.
+    selectOnly({document->addPrimitive("Box")});
+    vqRect placed;
+    docks->dock(4)->getRect(placed);
+    EXPECT_EQ(placed, vqRect(108, 110, 168, 170));
+    docks->setRect(vqRect(0, 0, 200, 160));
+    docks->dock(2)->getRect(placed);
+    EXPECT_EQ(placed, vqRect(18, 110, 78, 170));
+    docks->dock(5)->getRect(placed);
+    EXPECT_EQ(placed, vqRect(108, 190, 168, 250));
+}
+
+TEST_F(OrvikPalettePanelTest, TheDocksShowThePartsMaterialsAsLibrarySwatches) {
+    OrvikMaterialStyle* gold = document->material("Gold");
+    new MaterialX(&document->scene(), "Copper");
+    ObjectP* cube = document->addPrimitive("Cube");
+    cube->setPartMaterialAt(0, 0, "Gold", Object::kFront);
+    cube->setPartMaterialAt(0, 2, "Copper", Object::kFront);
+    selectOnly({cube});
+    EXPECT_EQ(docks->dock(0)->shownSwatch(), gold);
+    EXPECT_EQ(docks->dock(1)->shownSwatch(), nullptr) << "defaultMtl: an empty dock";
+    OrvikStyle* copper = docks->dock(2)->shownSwatch();
+    ASSERT_NE(copper, nullptr);
+    EXPECT_STREQ(copper->getName(), "Copper");
+    EXPECT_EQ(document->materials.swatches().indexOf(copper), 1) << "a swatch made for it";
+    EXPECT_FALSE(isPlacedSwatch(*copper)) << "outside the bin";
+}
+
+TEST_F(OrvikPalettePanelTest, ASwatchDroppedOnDockThreeGoesOnThatPartOfTheSelectionInOneStep) {
+    OrvikMaterialStyle* gold = document->material("Gold");
+    ObjectP* first = document->addPrimitive("First");
+    ObjectP* second = document->addPrimitive("Second");
+    selectOnly({first, second});
+    const std::string before = frontMaterial(first, 2);
+    const int undoBefore = undoCount();
+    dragOnto(binCell(gold), *docks->dock(2));
+
+    // The bin's swatch stays in the bin; the dock and the parts take a copy of its material.
+    OrvikStyle* docked = docks->dock(2)->shownSwatch();
+    ASSERT_NE(docked, nullptr);
+    EXPECT_NE(docked, gold);
+    const std::string applied = docked->getName();
+    EXPECT_EQ(applied.rfind("Gold", 0), 0u) << applied;
+    EXPECT_EQ(frontMaterial(first, 2), applied);
+    EXPECT_EQ(frontMaterial(second, 2), applied);
+    EXPECT_EQ(frontMaterial(first, 0), before) << "only the dock's part";
+    EXPECT_EQ(undoCount(), undoBefore + 1);
+    EXPECT_EQ(docked->getMark(), 1) << "the dropped dock's swatch is the one selected";
+
+    document->sceneManager.undo();
+    EXPECT_EQ(frontMaterial(first, 2), before);
+    EXPECT_EQ(frontMaterial(second, 2), before);
+}
+
+TEST_F(OrvikPalettePanelTest, SwapAndDeleteChangeTheMarkedDocksPartsInOneStepEach) {
+    ObjectP* cube = document->addPrimitive("Cube");
+    for (const char* name : {"Gold", "Jade"})
+        document->material(name);
+    cube->setPartMaterialAt(0, 0, "Gold", Object::kFront);
+    cube->setPartMaterialAt(0, 3, "Jade", Object::kFront);
+    selectOnly({cube});
+    // Only one dock marked: swapping is refused with the message, and nothing is recorded.
+    const int undoStart = undoCount();
+    mouse(*docks->dock(0), MouseAction::LeftClick, {30, 30});
+    docks->onControlChange(*docks->commandMenu(),
+                           vqControlChange{vqMenuChoice{0, OrvikPalettePanel::kSwapMaterials}});
+    ASSERT_FALSE(answers.messages.empty());
+    EXPECT_EQ(answers.messages.back(), OrvikPalettePanel::kSwapRefused);
+    EXPECT_EQ(undoCount(), undoStart);
+
+    mouse(*docks->dock(3), MouseAction::LeftClick, {30, 30}, platform::Mod::Shift);
+    docks->onControlChange(*docks->commandMenu(),
+                           vqControlChange{vqMenuChoice{0, OrvikPalettePanel::kSwapMaterials}});
+    EXPECT_EQ(frontMaterial(cube, 0), "Jade");
+    EXPECT_EQ(frontMaterial(cube, 3), "Gold");
+    EXPECT_EQ(undoCount(), undoStart + 1);
+
+    // Delete Selected Materials with dock 4 marked: its part back to defaultMtl.
+    // (A moment later: a second click on the dock is no double click.)
+    platform::test::advance(1000);
+    mouse(*docks->dock(3), MouseAction::LeftClick, {30, 30});
+    mouse(*docks->deleteButton(), MouseAction::LeftClick, {7, 7});
+    EXPECT_EQ(frontMaterial(cube, 3), "defaultMtl");
+    EXPECT_EQ(frontMaterial(cube, 0), "Jade");
+    EXPECT_EQ(undoCount(), undoStart + 2);
+    EXPECT_EQ(document->materials.swatches().markedCount(), 0);
+    document->sceneManager.undo();
+    EXPECT_EQ(frontMaterial(cube, 3), "Gold");
+}
+
+}  // namespace orvik_palette_panel_test
