@@ -210,7 +210,7 @@ bool Scene::removeMember(SceneMember* member, int type) {
         }
         member->inArrays_ &= ~(1u << type);
         if (member->inArrays_ == 0) memberSet_.erase(member);
-            return true;
+        return true;
     }
     int own = member->getMemberType();
     if (isValidMemberType(own) && removeMember(member, own)) return true;
