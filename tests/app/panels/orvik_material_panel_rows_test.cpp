@@ -16,6 +16,7 @@
 #include "app/materials_ui/orvik_material_channel.h"
 #include "app/materials_ui/orvik_material_channel_kinds.h"
 #include "app/materials_ui/orvik_shader_block.h"
+#include "app/materials_ui/refraction_presets.h"
 #include "app/panels/orvik_material_panel.h"
 #include "materials/material_channel_kinds.h"
 #include "materials/material_x.h"
