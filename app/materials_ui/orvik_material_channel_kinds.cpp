@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <string>
 
 #include "app/dialogs/value_prompts.h"

@@ -233,7 +233,6 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
     };
 
   private:
-
     void createHeader();
     void createStyleBoxes();
     void fillCommandMenu();
