@@ -284,10 +284,15 @@ bool OrvikMaterialChannel::announceIfStarting(const vqControlChange& change) {
 }
 
 bool OrvikMaterialChannel::reportSliderChange(const vqControlChange& change, int sliderId) {
-    if (change.id != sliderId || !change.holds<double>()) return true;
+    if (change.id != sliderId || !(change.holds<double>() || change.holds<Vector2>())) return true;
     announceIfStarting(change);
     notifyHost(kSettingChanged, sliderId, change.phase);
     return true;
+}
+
+void OrvikMaterialChannel::reportSettingEdit(int part) {
+    notifyHost(kAboutToChange, part);
+    notifyHost(kSettingChanged, part);
 }
 
 bool OrvikMaterialChannel::onControlChange(vqControl& control, const vqControlChange& change) {
@@ -301,9 +306,7 @@ bool OrvikMaterialChannel::onControlChange(vqControl& control, const vqControlCh
                 onAddButton(0);
             return true;
         case kActiveBoxId:
-            if (!change.holds<bool>()) return true;
-            notifyHost(kAboutToChange, kActiveBoxId);
-            notifyHost(kSettingChanged, kActiveBoxId);
+            if (change.holds<bool>()) reportSettingEdit(kActiveBoxId);
             return true;
         case kThumbnailId:
             if (const bool* selected = change.get<bool>(); selected && *selected)

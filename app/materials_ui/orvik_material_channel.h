@@ -188,9 +188,13 @@ class OrvikMaterialChannel : public vqTwirlyPane {
     // itself other than a click or a menu choice (those announce for themselves where they edit).
     // True when it was sent.
     bool announceIfStarting(const vqControlChange& change);
-    // A slider of the kind's header with the id moved: announced where the change starts, then
-    // kSettingChanged in the drag's phase. Handled either way.
+    // A slider of the kind's header with the id moved (its value, or a two-handled slider's
+    // pair): announced where the change starts, then kSettingChanged in the drag's phase.
+    // Handled either way.
     bool reportSliderChange(const vqControlChange& change, int sliderId);
+    // A change complete in itself (a box toggled, a menu item chosen): kAboutToChange, then
+    // kSettingChanged, from the part.
+    void reportSettingEdit(int part);
     // Gives a header control the pane's grey.
     template <typename Control>
     Control* withPaneGrey(Control* control) {

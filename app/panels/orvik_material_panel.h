@@ -44,11 +44,6 @@ class vqEditField;
 class vqMenu;
 class vqPictureButton;
 class vqPictureFrame;
-class vqSlider;
-
-// A refraction index shown on a refraction-preset menu: the item of the first preset within
-// 0.0001 of it, under the preset's name ("Water" for 1.333), or item 100 under "Custom (1.50)".
-void showRefractionPreset(vqMenu& menu, double index);
 
 class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
   public:
@@ -227,14 +222,17 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
     OrvikMaterialChannel* getRow(int index) const;
     const std::vector<OrvikMaterialChannel*>& getVisibleRows() const { return visibleRows_; }
 
-  private:
-    // What the panel put into a row's value controls when it loaded the row.
+    // What the panel put into a row's value controls when it loaded the row: the sliders' values
+    // in the order of the row's sliders (a two-handled slider's pair in turn), the rays menu's
+    // count, the base colour.
     struct RowShown {
-        double first = 0;
-        double second = 0;
+        static constexpr int kMaxSliderValues = 5;
+        std::array<double, kMaxSliderValues> sliders{};
+        int rays = 0;
         Rgba color;
     };
 
+  private:
     void createHeader();
     void createStyleBoxes();
     void fillCommandMenu();
@@ -247,7 +245,6 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
     void hideRows();
     void showVisibleRows();
     void loadRowValues(int index, const MaterialChannel& channel);
-    static void enableForLayers(vqSlider& slider, const MaterialChannel& channel);
 
     // ---- selection
     // The first row (channel index) the test holds for; -1 when none does.

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <span>
 
@@ -106,10 +105,14 @@ std::unique_ptr<OrvikMaterialChannel> makeChannelRow(int index, const vqRect& re
             row->slider()->setHelpText(kBumpinessHelp, false);
             return row;
         }
-        default:
-            return std::make_unique<OrvikMaterialChannel>(rect, parent, id, look.closedHeight,
-                                                          look.singleValue);
+        case ChannelKind::transparency:
+            return std::make_unique<OrvikMaterialChannelTransparency>(
+                rect, parent, id, look.closedHeight, look.singleValue);
+        case ChannelKind::reflectivity:
+            return std::make_unique<OrvikMaterialChannelReflectivity>(
+                rect, parent, id, look.closedHeight, look.singleValue);
     }
+    return nullptr;
 }
 
 // A slider's value as the channel takes it: none when it is no number, else held in the range.
@@ -136,35 +139,180 @@ void takeSliderValue(vqSlider& slider, double current, double& shown, double fie
     shown = *taken;
 }
 
-// The refraction presets of the transparency rows' menus: the index each stands for, its item
-// and the name the menu shows for it.
-struct RefractionPreset {
-    double index;
-    int item;
-    const char* name;
+// The falloff slider's two distances into the channel, each only where it is not what the row
+// was shown: refused as a pair when either is no number, held in the range, the start at most
+// the end (the slider keeps its handles so; the end follows a start pushed past it).
+void takeFalloff(vqSlider& slider, double& shownStart, double& shownEnd,
+                 MaterialChannelReflectivity& channel) {
+    const double start = slider.getValue(), end = slider.getSecondValue();
+    if (start == shownStart && end == shownEnd) return;
+    const std::optional<double> takenStart = takenValue(slider, start);
+    const std::optional<double> takenEnd = takenValue(slider, end);
+    if (!takenStart || !takenEnd) {
+        slider.setValueRaw(channel.getFalloffStart());
+        slider.setSecondValue(channel.getFalloffEnd());
+        shownStart = slider.getValue();
+        shownEnd = slider.getSecondValue();
+        return;
+    }
+    const double newEnd = std::max(*takenStart, *takenEnd);
+    if (*takenStart != shownStart) channel.setFalloffStart(*takenStart);
+    if (newEnd != shownEnd) channel.setFalloffEnd(newEnd);
+    slider.setValueRaw(*takenStart);
+    slider.setSecondValue(newEnd);
+    shownStart = *takenStart;
+    shownEnd = newEnd;
+}
+
+// The rays menu's count into the channel, when the user chose another than the row was shown.
+void takeRayCount(vqMenu& menu, int& shown, RayTracedChannel& channel) {
+    const std::optional<int> chosen = chosenRayCount(menu);
+    if (!chosen || *chosen == shown) return;
+    channel.setNumRays(*chosen);
+    shown = *chosen;
+}
+
+void enableForLayers(vqSlider& slider, const MaterialChannel& channel) {
+    // An amount scales the layers: without any it has nothing to scale.
+    if (channel.getLayerCount() > 0)
+        slider.enable();
+    else
+        slider.disable();
+}
+
+// ---- each kind's values shown in its row, and the row's written back (only what changed)
+
+void showColorValues(OrvikMaterialChannelColor& row, const MaterialChannelColor& color,
+                     OrvikMaterialPanel::RowShown& shown) {
+    row.setBaseColorOn(color.getUseBaseColor());
+    row.setBaseColor(color.getColor().data());
+    shown.color = row.getBaseColor();
+}
+
+void takeColorValues(OrvikMaterialChannelColor& row, MaterialChannelColor& color,
+                     OrvikMaterialPanel::RowShown& shown) {
+    color.setUseBaseColor(row.isBaseColorOn());
+    const Rgba now = row.getBaseColor();
+    // The swatch has no alpha: the channel's stays.
+    if (now.c != shown.color.c) color.setColor({now[0], now[1], now[2], color.getColor()[3]});
+    shown.color = now;
+}
+
+void showSpecularValues(OrvikMaterialChannelDoubleSlider& row,
+                        const MaterialChannelSpecular& specular,
+                        OrvikMaterialPanel::RowShown& shown) {
+    row.setFirstValue(specular.getSharpness());
+    row.setSecondValue(specular.getBrightness() * kPercentOfFraction);
+    shown.sliders[0] = row.getFirstValue();
+    shown.sliders[1] = row.getSecondValue();
+}
+
+void takeSpecularValues(OrvikMaterialChannelDoubleSlider& row, MaterialChannelSpecular& specular,
+                        OrvikMaterialPanel::RowShown& shown) {
+    takeSliderValue(*row.firstSlider(), row.getFirstValue(), shown.sliders[0],
+                    specular.getSharpness(), 1.0, [&](double v) { specular.setSharpness(v); });
+    takeSliderValue(*row.secondSlider(), row.getSecondValue(), shown.sliders[1],
+                    specular.getBrightness(), kPercentOfFraction,
+                    [&](double v) { specular.setBrightness(v); });
+}
+
+void showBumpValues(OrvikMaterialChannelSingleSlider& row, const MaterialChannelBump& bump,
+                    OrvikMaterialPanel::RowShown& shown) {
+    row.setSliderValue(bump.getAmount() * kPercentOfFraction);
+    shown.sliders[0] = row.getSliderValue();
+    enableForLayers(*row.slider(), bump);
+}
+
+void takeBumpValues(OrvikMaterialChannelSingleSlider& row, MaterialChannelBump& bump,
+                    OrvikMaterialPanel::RowShown& shown) {
+    takeSliderValue(*row.slider(), row.getSliderValue(), shown.sliders[0], bump.getAmount(),
+                    kPercentOfFraction, [&](double v) { bump.setAmount(v); });
+    enableForLayers(*row.slider(), bump);
+}
+
+// Sliders of the transparency row, in RowShown's order.
+enum TransparencySlider { kTransparencyAmount, kTransparencyFuzzy };
+
+void showTransparencyValues(OrvikMaterialChannelTransparency& row,
+                            const MaterialChannelTransparency& transparency,
+                            OrvikMaterialPanel::RowShown& shown) {
+    row.amountSlider()->setValueRaw(transparency.getAmount() * kPercentOfFraction);
+    row.setRefractionIndex(transparency.getRefraction());
+    showRayCount(*row.raysMenu(), transparency.getNumRays());
+    row.fuzzySlider()->setValueRaw(transparency.getSpread());
+    shown.sliders[kTransparencyAmount] = row.amountSlider()->getValue();
+    shown.sliders[kTransparencyFuzzy] = row.fuzzySlider()->getValue();
+    shown.rays = transparency.getNumRays();
+    row.enableRayControls();
+}
+
+void takeTransparencyValues(OrvikMaterialChannelTransparency& row,
+                            MaterialChannelTransparency& transparency,
+                            OrvikMaterialPanel::RowShown& shown) {
+    vqSlider& amount = *row.amountSlider();
+    takeSliderValue(amount, amount.getValue(), shown.sliders[kTransparencyAmount],
+                    transparency.getAmount(), kPercentOfFraction,
+                    [&](double v) { transparency.setAmount(v); });
+    // The row only ever holds an index it checked (a preset, or a typed one above 0).
+    transparency.setRefraction(row.getRefractionIndex());
+    row.setRefractionIndex(transparency.getRefraction());
+    takeRayCount(*row.raysMenu(), shown.rays, transparency);
+    vqSlider& fuzzy = *row.fuzzySlider();
+    takeSliderValue(fuzzy, fuzzy.getValue(), shown.sliders[kTransparencyFuzzy],
+                    transparency.getSpread(), 1.0, [&](double v) { transparency.setSpread(v); });
+    row.enableRayControls();
+}
+
+// Sliders of the reflectivity row, in RowShown's order (the falloff's two handles last).
+enum ReflectivitySlider {
+    kReflectivityAmount,
+    kReflectivityRaytrace,
+    kReflectivityBlurry,
+    kReflectivityFalloffStart,
+    kReflectivityFalloffEnd,
 };
-constexpr RefractionPreset kRefractionPresets[] = {
-    {1.0, 1, "No Refraction"}, {1.31, 2, "Ice"},   {1.333, 3, "Water"}, {1.4, 4, "Plastic"},
-    {1.52, 5, "Glass"},        {1.55, 6, "Amber"}, {2.417, 7, "Diamond"},
-};
-constexpr int kCustomRefractionItem = 100;
-constexpr double kRefractionMatch = 0.0001;
+
+void showReflectivityValues(OrvikMaterialChannelReflectivity& row,
+                            const MaterialChannelReflectivity& reflectivity,
+                            OrvikMaterialPanel::RowShown& shown) {
+    row.amountSlider()->setValueRaw(reflectivity.getAmount() * kPercentOfFraction);
+    enableForLayers(*row.amountSlider(), reflectivity);
+    row.raytraceSlider()->setValueRaw(reflectivity.getRaytraceAmount() * kPercentOfFraction);
+    showRayCount(*row.raysMenu(), reflectivity.getNumRays());
+    row.blurrySlider()->setValueRaw(reflectivity.getSpread());
+    row.falloffSlider()->setValueRaw(reflectivity.getFalloffStart());
+    row.falloffSlider()->setSecondValue(reflectivity.getFalloffEnd());
+    shown.sliders[kReflectivityAmount] = row.amountSlider()->getValue();
+    shown.sliders[kReflectivityRaytrace] = row.raytraceSlider()->getValue();
+    shown.sliders[kReflectivityBlurry] = row.blurrySlider()->getValue();
+    shown.sliders[kReflectivityFalloffStart] = row.falloffSlider()->getValue();
+    shown.sliders[kReflectivityFalloffEnd] = row.falloffSlider()->getSecondValue();
+    shown.rays = reflectivity.getNumRays();
+    row.enableRayControls();
+}
+
+void takeReflectivityValues(OrvikMaterialChannelReflectivity& row,
+                            MaterialChannelReflectivity& reflectivity,
+                            OrvikMaterialPanel::RowShown& shown) {
+    vqSlider& amount = *row.amountSlider();
+    takeSliderValue(amount, amount.getValue(), shown.sliders[kReflectivityAmount],
+                    reflectivity.getAmount(), kPercentOfFraction,
+                    [&](double v) { reflectivity.setAmount(v); });
+    enableForLayers(amount, reflectivity);
+    vqSlider& raytrace = *row.raytraceSlider();
+    takeSliderValue(raytrace, raytrace.getValue(), shown.sliders[kReflectivityRaytrace],
+                    reflectivity.getRaytraceAmount(), kPercentOfFraction,
+                    [&](double v) { reflectivity.setRaytraceAmount(v); });
+    takeRayCount(*row.raysMenu(), shown.rays, reflectivity);
+    vqSlider& blurry = *row.blurrySlider();
+    takeSliderValue(blurry, blurry.getValue(), shown.sliders[kReflectivityBlurry],
+                    reflectivity.getSpread(), 1.0, [&](double v) { reflectivity.setSpread(v); });
+    takeFalloff(*row.falloffSlider(), shown.sliders[kReflectivityFalloffStart],
+                shown.sliders[kReflectivityFalloffEnd], reflectivity);
+    row.enableRayControls();
+}
 
 }  // namespace
-
-void showRefractionPreset(vqMenu& menu, double index) {
-    for (const RefractionPreset& preset : kRefractionPresets) {
-        if (std::fabs(index - preset.index) < kRefractionMatch) {
-            menu.selectItemById(preset.item);
-            menu.setTitle(preset.name, false, false);
-            return;
-        }
-    }
-    char title[64];
-    std::snprintf(title, sizeof title, "Custom (%.2f)", index);
-    menu.selectItemById(kCustomRefractionItem);
-    menu.setTitle(title, false, false);
-}
 
 // ---------------------------------------------------------------------------- making the rows
 
@@ -221,40 +369,27 @@ void OrvikMaterialPanel::loadRowValues(int index, const MaterialChannel& channel
     RowShown& shown = rowsShown_[size_t(index)];
     row.setActive(channel.isActive());
     switch (channelKindOf(index)) {
-        case ChannelKind::color: {
-            auto& colorRow = static_cast<OrvikMaterialChannelColor&>(row);
-            const auto& color = static_cast<const MaterialChannelColor&>(channel);
-            colorRow.setBaseColorOn(color.getUseBaseColor());
-            colorRow.setBaseColor(color.getColor().data());
-            shown.color = colorRow.getBaseColor();
+        case ChannelKind::color:
+            showColorValues(static_cast<OrvikMaterialChannelColor&>(row),
+                            static_cast<const MaterialChannelColor&>(channel), shown);
             break;
-        }
-        case ChannelKind::specular: {
-            auto& specularRow = static_cast<OrvikMaterialChannelDoubleSlider&>(row);
-            const auto& specular = static_cast<const MaterialChannelSpecular&>(channel);
-            specularRow.setFirstValue(specular.getSharpness());
-            specularRow.setSecondValue(specular.getBrightness() * kPercentOfFraction);
-            shown.first = specularRow.getFirstValue();
-            shown.second = specularRow.getSecondValue();
+        case ChannelKind::specular:
+            showSpecularValues(static_cast<OrvikMaterialChannelDoubleSlider&>(row),
+                               static_cast<const MaterialChannelSpecular&>(channel), shown);
             break;
-        }
-        case ChannelKind::bump: {
-            auto& bumpRow = static_cast<OrvikMaterialChannelSingleSlider&>(row);
-            bumpRow.setSliderValue(static_cast<const MaterialChannelBump&>(channel).getAmount() *
-                                   kPercentOfFraction);
-            shown.first = bumpRow.getSliderValue();
-            enableForLayers(*bumpRow.slider(), channel);
+        case ChannelKind::bump:
+            showBumpValues(static_cast<OrvikMaterialChannelSingleSlider&>(row),
+                           static_cast<const MaterialChannelBump&>(channel), shown);
             break;
-        }
-        default:
+        case ChannelKind::transparency:
+            showTransparencyValues(static_cast<OrvikMaterialChannelTransparency&>(row),
+                                   static_cast<const MaterialChannelTransparency&>(channel), shown);
+            break;
+        case ChannelKind::reflectivity:
+            showReflectivityValues(static_cast<OrvikMaterialChannelReflectivity&>(row),
+                                   static_cast<const MaterialChannelReflectivity&>(channel), shown);
             break;
     }
-}
-
-void OrvikMaterialPanel::enableForLayers(vqSlider& slider, const MaterialChannel& channel) {
-    // An amount scales the layers: without any it has nothing to scale.
-    if (channel.getLayerCount() > 0) slider.enable();
-    else slider.disable();
 }
 
 int OrvikMaterialPanel::layoutRows(bool relayoutHost) {
@@ -289,46 +424,33 @@ bool OrvikMaterialPanel::applyRow(int index) {
     channel->setActive(row->isActive());
     RowShown& shown = rowsShown_[size_t(index)];
     switch (channelKindOf(index)) {
-        case ChannelKind::color: {
-            auto& colorRow = static_cast<OrvikMaterialChannelColor&>(*row);
-            auto& color = static_cast<MaterialChannelColor&>(*channel);
-            color.setUseBaseColor(colorRow.isBaseColorOn());
-            const Rgba now = colorRow.getBaseColor();
-            // The swatch has no alpha: the channel's stays.
-            if (now.c != shown.color.c)
-                color.setColor({now[0], now[1], now[2], color.getColor()[3]});
-            shown.color = now;
+        case ChannelKind::color:
+            takeColorValues(static_cast<OrvikMaterialChannelColor&>(*row),
+                            static_cast<MaterialChannelColor&>(*channel), shown);
             break;
-        }
-        case ChannelKind::specular: {
-            auto& specularRow = static_cast<OrvikMaterialChannelDoubleSlider&>(*row);
-            auto& specular = static_cast<MaterialChannelSpecular&>(*channel);
-            takeSliderValue(*specularRow.firstSlider(), specularRow.getFirstValue(), shown.first,
-                            specular.getSharpness(), 1.0,
-                            [&](double v) { specular.setSharpness(v); });
-            takeSliderValue(*specularRow.secondSlider(), specularRow.getSecondValue(),
-                            shown.second, specular.getBrightness(), kPercentOfFraction,
-                            [&](double v) { specular.setBrightness(v); });
+        case ChannelKind::specular:
+            takeSpecularValues(static_cast<OrvikMaterialChannelDoubleSlider&>(*row),
+                               static_cast<MaterialChannelSpecular&>(*channel), shown);
             break;
-        }
-        case ChannelKind::bump: {
-            auto& bumpRow = static_cast<OrvikMaterialChannelSingleSlider&>(*row);
-            auto& bump = static_cast<MaterialChannelBump&>(*channel);
-            takeSliderValue(*bumpRow.slider(), bumpRow.getSliderValue(), shown.first,
-                            bump.getAmount(), kPercentOfFraction, [&](double v) { bump.setAmount(v); });
-            enableForLayers(*bumpRow.slider(), *channel);
+        case ChannelKind::bump:
+            takeBumpValues(static_cast<OrvikMaterialChannelSingleSlider&>(*row),
+                           static_cast<MaterialChannelBump&>(*channel), shown);
             break;
-        }
-        default:
+        case ChannelKind::transparency:
+            takeTransparencyValues(static_cast<OrvikMaterialChannelTransparency&>(*row),
+                                   static_cast<MaterialChannelTransparency&>(*channel), shown);
+            break;
+        case ChannelKind::reflectivity:
+            takeReflectivityValues(static_cast<OrvikMaterialChannelReflectivity&>(*row),
+                                   static_cast<MaterialChannelReflectivity&>(*channel), shown);
             break;
     }
     row->composeThumbnail(channel);
     // The first set's preview texture of the kind is made again (the colour's carries the
     // transparency too); the second set's follow the objects that use the material.
     if (index < kChannelsPerSet) {
-        const int slot = MaterialX::textureSlot(channelKindOf(index) == ChannelKind::transparency
-                                                    ? MaterialX::kColor
-                                                    : index);
+        const int slot = MaterialX::textureSlot(
+            channelKindOf(index) == ChannelKind::transparency ? MaterialX::kColor : index);
         material->markSlotStale(slot, true);
     }
     return true;

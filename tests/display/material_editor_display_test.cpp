@@ -1,9 +1,10 @@
 // The Material Editor in the program on the X display, driven with xdotool as a user drives it:
 // the editor starts the project on a new material; the colour row's dropper samples a colour off
-// the screen and the Highlight Brightness slider is dragged, and the saved project holds both in
-// that material; two more edits (the Base Color box, the slider again) are taken back by two
-// Ctrl+Z, which the saved project shows; the swatch is renamed in the name field. The panel's
-// colour row shows the sampled colour. What the program holds is read from the project it saves.
+// the screen, the Highlight Brightness and the Transparency sliders are dragged, and the saved
+// project holds them in that material; two more edits (the Base Color box, the slider again) are
+// taken back by two Ctrl+Z, which the saved project shows; the swatch is renamed in the name
+// field. The panel's colour row shows the sampled colour. What the program holds is read from the
+// project it saves.
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,9 @@ constexpr int kColorThumbnailX = kRowLeft + 15 + 18, kColorThumbnailY = kColorRo
 constexpr int kSpecularRowTop = kEditorTop + 105 + 45 + 2 + 1;
 constexpr int kBrightnessLeft = kRowLeft + 144, kBrightnessWidth = 158;
 constexpr int kBrightnessY = kSpecularRowTop + 28 + 20;
+// The transparency row below the bump row: its Transparency slider's track, as the brightness's.
+constexpr int kTransparencyRowTop = kSpecularRowTop + 56 + 2 + 45 + 2;
+constexpr int kTransparencyY = kTransparencyRowTop + 3 + 20;
 // A point of the frame window's own title bar: the colour the dropper samples.
 constexpr int kSampleX = 300, kSampleY = 63;
 // The dropper keeps 8-bit channels as v x 256 of 65535.
@@ -125,15 +129,15 @@ class MaterialEditorProgramTest : public testing::Test {
     std::string saved() {
         return programtest::removedThenWritten(project, [&] { return user->keys({"ctrl+s"}); });
     }
-    // A press on the brightness track at the fraction of its length, a little drag, the release.
-    bool dragBrightnessTo(double fraction) {
+    // A press on a slider's track (the brightness's by default) at the fraction of its length, a
+    // little drag, the release.
+    bool dragBrightnessTo(double fraction, int trackY = kBrightnessY) {
         const int x = kBrightnessLeft + int(fraction * kBrightnessWidth);
-        const std::string w = std::to_string(frame);
-        return displaytest::xdo({"mousemove", "--window", w, std::to_string(x - 6),
-                                 std::to_string(kBrightnessY), "mousedown", "1", "mousemove",
-                                 "--window", w, std::to_string(x - 3), std::to_string(kBrightnessY),
-                                 "mousemove", "--window", w, std::to_string(x),
-                                 std::to_string(kBrightnessY), "mouseup", "1", "mousemove", "1270",
+        const std::string w = std::to_string(frame), y = std::to_string(trackY);
+        return displaytest::xdo({"mousemove", "--window", w, std::to_string(x - 6), y,
+                                 "mousedown", "1", "mousemove", "--window", w,
+                                 std::to_string(x - 3), y, "mousemove", "--window", w,
+                                 std::to_string(x), y, "mouseup", "1", "mousemove", "1270",
                                  "1010"});
     }
 
@@ -179,6 +183,16 @@ TEST_F(MaterialEditorProgramTest, TheEditorsEditsReachTheMaterialAndUndoTakesThe
         channelValues(block, "MaterialChannelSpecular", "brightness");
     ASSERT_EQ(brightness.size(), 1u);
     EXPECT_GT(brightness[0], 0.5) << "the slider's drag did not reach the material";
+
+    // The transparency row's slider dragged to about half.
+    ASSERT_TRUE(dragBrightnessTo(0.5, kTransparencyY));
+    text = saved();
+    block = materialBlock(text, material);
+    const std::vector<double> transparency =
+        channelValues(block, "MaterialChannelTransparency", "amount");
+    ASSERT_EQ(transparency.size(), 1u);
+    EXPECT_GT(transparency[0], 0.2) << "the transparency's drag did not reach the material";
+    EXPECT_LT(transparency[0], 0.8);
 
     // Two edits more, taken back by two undos.
     ASSERT_TRUE(user->clickAt(kBaseColorBoxX, kBaseColorBoxY));

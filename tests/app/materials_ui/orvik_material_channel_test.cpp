@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,8 +15,10 @@
 
 #include "app/materials_ui/orvik_material_channel_kinds.h"
 #include "app/materials_ui/orvik_shader_block.h"
+#include "app/materials_ui/refraction_presets.h"
 #include "materials/shader_image.h"
 #include "platform/beep.h"
+#include "platform/ui/dialog.h"
 #include "tests/app/materials_ui/material_rows_fixture.h"
 #include "toolkit/controls/vq_checkbox.h"
 #include "toolkit/controls/vq_color_control.h"
@@ -25,6 +28,7 @@
 #include "toolkit/controls/vq_picture_button.h"
 #include "toolkit/controls/vq_picture_frame.h"
 #include "toolkit/controls/vq_slider.h"
+#include "toolkit/dialogs/vq_input_dialog.h"
 
 namespace {
 
@@ -33,6 +37,8 @@ using materialrows::kShownRowWidth;
 using materialrows::layerSettings;
 using C = OrvikMaterialChannel;
 using B = OrvikShaderBlock;
+using Transparency = OrvikMaterialChannelTransparency;
+using Reflectivity = OrvikMaterialChannelReflectivity;
 namespace test = platform::test;
 
 // A bump channel (layers as intensities) of grey layers 0.1, 0.2, ... from the top.
@@ -405,6 +411,304 @@ TEST_F(ChannelRowTest, AnEntrysEditReachesTheChannelAsThatFieldAlone) {
         EXPECT_EQ(told[0], "part 100001: int -12345") << c.name;
         EXPECT_EQ(told[1], "part 100001: int 2") << c.name;
     }
+}
+
+
+// The items of a menu, "text=value" each, in order.
+std::vector<std::string> menuItems(vqMenu& menu) {
+    std::vector<std::string> items;
+    for (int i = 0; i < menu.itemCount(); ++i) {
+        char text[vqMenu::kMaxItemText + 1] = {};
+        menu.getItemText(i, text);
+        items.push_back(std::string(text) + "=" + std::to_string(menu.valueAt(i)));
+    }
+    return items;
+}
+
+// A control's value set as a user would and reported to its row in the phase.
+void reportValue(vqControl& control, vqChangeValue value,
+                 vqChangePhase phase = vqChangePhase::single) {
+    vqControlChange change;
+    change.value = std::move(value);
+    change.phase = phase;
+    control.notifyParent(change);
+}
+
+void slideTo(vqSlider& slider, double value, vqChangePhase phase = vqChangePhase::single) {
+    slider.setValueRaw(value);
+    reportValue(slider, value, phase);
+}
+
+TEST_F(ChannelRowTest, TheRayTracedRowsHeadersStandAtTheirPlaces) {
+    auto* transparency = makeRow<Transparency>(102, true);
+    auto* reflectivity = makeRow<Reflectivity>(129, false, 120);
+    struct Case {
+        const char* name;
+        vqWindow* control;
+        int id;
+        vqRect place;
+        const char* label;  // a slider's; null for a menu
+        const char* toolTip;
+        const char* helpText;  // null for none
+    } cases[] = {
+        {"transparency amount", transparency->amountSlider(), 500, {144, 3, 302, 28},
+         "Transparency", "Lets you see through an object.", nullptr},
+        {"refraction menu", transparency->refractionMenu(), 501, {144, 30, 302, 47}, nullptr,
+         "Set how light moves through the transparent material.",
+         "The ray tracer will be used if the material has any refraction."},
+        {"fuzzy transparency", transparency->fuzzySlider(), 503, {144, 51, 302, 76},
+         "Fuzzy Transparency",
+         "Sets how diffused, or fuzzy, the objects\rbehind the transparent material will "
+         "appear.",
+         "Increase the number of rays to improve the fuzzy quality."},
+        {"transparency rays", transparency->raysMenu(), 502, {144, 77, 302, 94}, nullptr,
+         "Set how many rays the ray tracer will use\rfor this transparent material.",
+         "More rays will increase render time,\rbut improve the quality of the fuzziness."},
+        {"reflectivity amount", reflectivity->amountSlider(), 600, {144, 3, 302, 28},
+         "Reflectivity", "Uses a picture as the reflection that appears in a surface.", nullptr},
+        {"ray trace", reflectivity->raytraceSlider(), 601, {144, 28, 302, 53},
+         "Ray Trace Reflectivity", "Makes a surface reflect other objects in the scene.",
+         nullptr},
+        {"falloff", reflectivity->falloffSlider(), 604, {144, 53, 302, 78}, "Falloff",
+         "Sets the distance that reflected objects start to disappear, and the distance where "
+         "reflected objects can't be seen anymore.",
+         nullptr},
+        {"blurry reflections", reflectivity->blurrySlider(), 603, {144, 78, 302, 103},
+         "Blurry Reflections",
+         "Sets how blurry the objects reflected\rby this material will appear.",
+         "Increase the number of rays to improve the blurry quality."},
+        {"reflectivity rays", reflectivity->raysMenu(), 602, {144, 104, 302, 121}, nullptr,
+         "Set how many rays the ray tracer will use\rwhen reflecting objects with this "
+         "material.",
+         "More rays will increase render time,\rbut improve the quality of the blurriness."},
+    };
+    // A window keeps its texts with line feeds for the carriage returns.
+    auto lines = [](std::string text) {
+        std::replace(text.begin(), text.end(), '\r', '\n');
+        return text;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tktest::placeInParent(c.control), c.place);
+        EXPECT_EQ(c.control->getId(), c.id);
+        // The tip shown holds the tip first, then the help text under a rule.
+        EXPECT_TRUE(std::string(c.control->getToolTip()).starts_with(lines(c.toolTip)))
+            << c.control->getToolTip();
+        EXPECT_EQ(std::string(c.control->getHelpText()), c.helpText ? lines(c.helpText) : "");
+        if (c.label) {
+            auto* slider = static_cast<vqSlider*>(c.control);
+            EXPECT_STREQ(slider->getName(), c.label);
+            EXPECT_EQ(slider->getFirstField(), nullptr);
+        }
+    }
+    EXPECT_EQ(transparency->getConnectorOffset(), 58);
+    EXPECT_EQ(reflectivity->getConnectorOffset(), 85);
+    EXPECT_TRUE(transparency->isGrayscale());
+    EXPECT_EQ(transparency->getClosedHeight(), 102);
+    EXPECT_EQ(reflectivity->getClosedHeight(), 129);
+
+    // The falloff: two handles over 0..1000 on a knee scale bent at 200, the first kept at most
+    // the second, the span grip shown.
+    vqSlider& falloff = *reflectivity->falloffSlider();
+    EXPECT_TRUE(falloff.isDoubleSlider());
+    EXPECT_FALSE(falloff.getHandlesMayCross());
+    EXPECT_TRUE(falloff.getShowSpanGrip());
+    EXPECT_TRUE(falloff.isKneeScale());
+    EXPECT_EQ(falloff.getKneeValue(), 200);
+    EXPECT_EQ(falloff.getMaximum(), 1000);
+    falloff.setValueRaw(300);
+    falloff.setSecondValue(100);
+    EXPECT_EQ(falloff.getSecondValue(), 300);
+
+    // The menus' items; each starts at the first, the refraction menu under its preset's name.
+    EXPECT_EQ(menuItems(*transparency->refractionMenu()),
+              (std::vector<std::string>{"No Refraction=1", "Ice (1.31)=2", "Water (1.33)=3",
+                                        "Plastic (1.40)=4", "Glass (1.52)=5", "Amber (1.55)=6",
+                                        "Diamond (2.42)=7", "Custom...=100"}));
+    EXPECT_STREQ(transparency->refractionMenu()->getTitle(), "No Refraction");
+    EXPECT_EQ(transparency->getRefractionIndex(), 1.0);
+    const std::vector<std::string> rays{"1 ray=1",     "4 rays=4",     "16 rays=16", "36 rays=36",
+                                        "64 rays=64",  "144 rays=144", "256 rays=256"};
+    for (vqMenu* menu : {transparency->raysMenu(), reflectivity->raysMenu()}) {
+        EXPECT_EQ(menuItems(*menu), rays);
+        EXPECT_EQ(menu->getSelectedValue(), 1);
+    }
+    EXPECT_TRUE(heard().empty());
+}
+
+TEST_F(ChannelRowTest, TheRefractionMenuSetsAPresetOrAnIndexTheUserTypes) {
+    struct Case {
+        const char* name;
+        double start;                                  // the row's index before
+        int item;                                      // chosen from the menu
+        std::vector<std::optional<std::string>> typed;  // each prompt's entry; none cancels
+        double index;
+        const char* title;
+        size_t refusals;  // the messages that an index must be above zero
+        bool told;        // the host heard of a change
+    };
+    const Case cases[] = {
+        {"water", 1.0, 3, {}, 1.333, "Water", 0, true},
+        {"diamond", 1.0, 7, {}, 2.417, "Diamond", 0, true},
+        {"no refraction", 1.52, 1, {}, 1.0, "No Refraction", 0, true},
+        {"a custom index", 1.0, 100, {"1.45"}, 1.45, "Custom (1.45)", 0, true},
+        {"a custom index cancelled", 1.52, 100, {std::nullopt}, 1.52, "Glass", 0, false},
+        {"zero refused, then asked again", 1.52, 100, {"0", "2.2"}, 2.2, "Custom (2.20)", 1,
+         true},
+        {"a negative index refused, then cancelled", 1.31, 100, {"-3", std::nullopt}, 1.31, "Ice",
+         1, false},
+        {"no number reads as zero", 1.0, 100, {"glass", "1.333"}, 1.333, "Water", 1, true},
+        {"not a number", 1.4, 100, {"nan"}, 1.4, "Plastic", 0, false},
+        {"beyond any number", 1.4, 100, {"1e999"}, 1.4, "Plastic", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows.clear();
+        auto* row = makeRow<Transparency>(102, true);
+        row->setRefractionIndex(c.start);
+        row->fuzzySlider()->setValueRaw(0);
+        messages.clear();
+        std::vector<std::string> defaults;
+        for (const std::optional<std::string>& entry : c.typed) {
+            test::respond([entry, &defaults](const test::ModalRequest& r) {
+                defaults.push_back(platform::dialogItemText(r.dialog, vqInputDialog::kEditItem));
+                if (entry) {
+                    platform::setDialogItemText(r.dialog, vqInputDialog::kEditItem, *entry);
+                    test::key(platform::Key::Return);
+                } else {
+                    test::key(platform::Key::Escape);
+                }
+            });
+        }
+        choose(row->refractionMenu(), c.item);
+        EXPECT_EQ(test::pendingResponders(), 0);
+        EXPECT_DOUBLE_EQ(row->getRefractionIndex(), c.index);
+        EXPECT_STREQ(row->refractionMenu()->getTitle(), c.title);
+        ASSERT_EQ(messages.size(), c.refusals);
+        for (const std::string& m : messages)
+            EXPECT_EQ(m, Transparency::kRefractionRefused);
+        // Every prompt offers the index from before, a refused entry's too.
+        for (const std::string& shown : defaults)
+            EXPECT_DOUBLE_EQ(std::stod(shown), c.start);
+        EXPECT_EQ(heard(), c.told ? (std::vector<std::string>{"part 501: int -12345",
+                                                              "part 501: int 2"})
+                                  : std::vector<std::string>{});
+        // Rays matter only for a fuzzy look.
+        EXPECT_TRUE(row->raysMenu()->isDisabled());
+    }
+    // The menu shows an index given to the row under its preset's name, or as a custom one.
+    rows.clear();
+    auto* row = makeRow<Transparency>(102, true);
+    row->setRefractionIndex(1.33);
+    EXPECT_STREQ(row->refractionMenu()->getTitle(), "Custom (1.33)");
+    EXPECT_EQ(row->refractionMenu()->getSelectedValue(), kCustomRefractionItem);
+    EXPECT_TRUE(heard().empty());
+}
+
+// Rays are traced only for a fuzzy transparency, and for traced reflections; the controls of
+// what is not traced are greyed as soon as any control of the row changes.
+TEST_F(ChannelRowTest, TheControlsOfRaysNotTracedAreGreyed) {
+    struct TransparencyCase {
+        double fuzzy;
+        bool raysEnabled;
+    };
+    for (const TransparencyCase& c : {TransparencyCase{0, false}, TransparencyCase{5, true},
+                                      TransparencyCase{-1, false}}) {
+        SCOPED_TRACE(c.fuzzy);
+        rows.clear();
+        auto* row = makeRow<Transparency>(102, true);
+        for (vqControl* changed : std::initializer_list<vqControl*>{
+                 row->amountSlider(), row->fuzzySlider(), row->raysMenu()}) {
+            row->fuzzySlider()->setValueRaw(c.fuzzy);
+            if (changed == row->raysMenu()) {
+                reportValue(*changed, vqMenuChoice{1, 4});
+            } else {
+                reportValue(*changed, static_cast<vqSlider*>(changed)->getValue());
+            }
+            EXPECT_EQ(!row->raysMenu()->isDisabled(), c.raysEnabled) << changed->getId();
+        }
+    }
+    struct ReflectivityCase {
+        double raytrace, blurry;
+        bool blurryEnabled, raysEnabled;
+    };
+    for (const ReflectivityCase& c : {ReflectivityCase{0, 0, false, false},
+                                      ReflectivityCase{0, 30, false, false},
+                                      ReflectivityCase{20, 0, true, false},
+                                      ReflectivityCase{20, 30, true, true}}) {
+        SCOPED_TRACE(std::to_string(c.raytrace) + " " + std::to_string(c.blurry));
+        rows.clear();
+        auto* row = makeRow<Reflectivity>(129, false);
+        row->blurrySlider()->setValueRaw(c.blurry);
+        slideTo(*row->raytraceSlider(), c.raytrace);
+        EXPECT_EQ(!row->blurrySlider()->isDisabled(), c.blurryEnabled);
+        EXPECT_EQ(!row->falloffSlider()->isDisabled(), c.blurryEnabled);
+        EXPECT_EQ(!row->raysMenu()->isDisabled(), c.raysEnabled);
+        EXPECT_FALSE(row->amountSlider()->isDisabled());
+        EXPECT_FALSE(row->raytraceSlider()->isDisabled());
+    }
+}
+
+TEST_F(ChannelRowTest, TheRayTracedRowsControlsTellTheHostOfEachChange) {
+    auto* transparency = makeRow<Transparency>(102, true);
+    auto* reflectivity = makeRow<Reflectivity>(129, false, 120);
+    // Fuzzy and blurry looks traced, so that their rays menus can be chosen from.
+    transparency->fuzzySlider()->setValueRaw(20);
+    transparency->enableRayControls();
+    reflectivity->raytraceSlider()->setValueRaw(50);
+    reflectivity->blurrySlider()->setValueRaw(30);
+    reflectivity->enableRayControls();
+    struct Case {
+        const char* name;
+        vqControl* control;
+        std::function<void(vqControl&)> work;
+        std::vector<std::string> heard;
+    };
+    auto drag = [](vqChangeValue a, vqChangeValue b) {
+        return [a, b](vqControl& control) {
+            reportValue(control, a, vqChangePhase::begins);
+            reportValue(control, b, vqChangePhase::continues);
+            reportValue(control, b, vqChangePhase::ends);
+        };
+    };
+    auto pick = [](int value) {
+        return [value](vqControl& control) { reportValue(control, vqMenuChoice{2, value}); };
+    };
+    const Case cases[] = {
+        {"the transparency dragged", transparency->amountSlider(), drag(10.0, 40.0),
+         {"part 500: int -12345", "begins part 500: int 2", "continues part 500: int 2",
+          "ends part 500: int 2"}},
+        {"the transparency's rays chosen", transparency->raysMenu(), pick(16),
+         {"part 502: int -12345", "part 502: int 2"}},
+        {"the fuzziness typed", transparency->fuzzySlider(),
+         [](vqControl& c) { reportValue(c, 12.0); }, {"part 503: int -12345", "part 503: int 2"}},
+        {"the falloff's handles dragged", reflectivity->falloffSlider(),
+         drag(Vector2{10, 400}, Vector2{50, 400}),
+         {"part 604: int -12345", "begins part 604: int 2", "continues part 604: int 2",
+          "ends part 604: int 2"}},
+        {"the reflections' rays chosen", reflectivity->raysMenu(), pick(64),
+         {"part 602: int -12345", "part 602: int 2"}},
+        {"the ray tracing dragged", reflectivity->raytraceSlider(), drag(20.0, 30.0),
+         {"part 601: int -12345", "begins part 601: int 2", "continues part 601: int 2",
+          "ends part 601: int 2"}},
+        // A hover or a click on a slider changes nothing.
+        {"a hover", reflectivity->blurrySlider(),
+         [](vqControl& c) { reportValue(c, vqHover{true}); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        c.work(*c.control);
+        EXPECT_EQ(heard(c.control->getParent()->getParent()->getId()), c.heard);
+    }
+    // A rays menu's chosen item is what it shows, also after a count of no item.
+    vqMenu& rays = *reflectivity->raysMenu();
+    showRayCount(rays, 2);
+    EXPECT_STREQ(rays.labelText().c_str(), "2 rays");
+    EXPECT_EQ(chosenRayCount(rays), std::nullopt);
+    choose(&rays, 36);
+    EXPECT_STREQ(rays.labelText().c_str(), "36 rays");
+    EXPECT_EQ(chosenRayCount(rays), 36);
 }
 
 }  // namespace

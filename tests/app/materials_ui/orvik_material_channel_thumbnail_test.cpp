@@ -14,6 +14,7 @@
 #include "core/transform.h"
 #include "tests/app/materials_ui/material_rows_fixture.h"
 #include "toolkit/controls/vq_picture_frame.h"
+#include "toolkit/controls/vq_slider.h"
 
 namespace {
 
@@ -119,15 +120,23 @@ TEST_F(ChannelThumbnailTest, ChannelsShowTheirReferencePictures) {
 }
 
 TEST_F(ChannelThumbnailTest, EachKindShowsSomethingByItsOwnRule) {
-    enum Kind { common, colour, single, twoValues };
+    enum Kind { common, colour, single, twoValues, transparency, reflectivity };
     struct Case {
         Kind kind;
         bool on;
         int activeEntries, inactiveEntries;
         bool baseColour;
-        double value;  // the one-value slider's, the two-value row's second
+        double value;  // the one-value slider's, the two-value row's second, the amount
         bool visible;
+        double raytrace = 0;  // the reflectivity row's ray trace amount
     } cases[] = {
+        // The transparency shows with its amount alone; the reflectivity's picture needs both
+        // its layers and its amount, its traced reflections only their amount.
+        {transparency, true, 0, 0, false, 0, false}, {transparency, true, 0, 0, false, 40, true},
+        {transparency, false, 0, 0, false, 40, false}, {transparency, true, 1, 0, false, 0, true},
+        {reflectivity, true, 1, 0, false, 0, false},  {reflectivity, true, 1, 0, false, 30, true},
+        {reflectivity, true, 0, 0, false, 30, false}, {reflectivity, true, 0, 0, false, 0, true, 20},
+        {reflectivity, false, 1, 0, false, 30, false, 20},
         {common, true, 1, 0, false, 0, true},     {common, false, 1, 0, false, 0, false},
         {common, true, 0, 1, false, 0, false},    {common, true, 0, 0, false, 0, false},
         {colour, true, 0, 0, true, 0, true},      {colour, true, 0, 0, false, 0, false},
@@ -157,6 +166,19 @@ TEST_F(ChannelThumbnailTest, EachKindShowsSomethingByItsOwnRule) {
             case twoValues: {
                 auto* r = makeRow<OrvikMaterialChannelDoubleSlider>(56, false);
                 r->setSecondValue(c.value);
+                row = r;
+                break;
+            }
+            case transparency: {
+                auto* r = makeRow<OrvikMaterialChannelTransparency>(102, true);
+                r->amountSlider()->setValueRaw(c.value);
+                row = r;
+                break;
+            }
+            case reflectivity: {
+                auto* r = makeRow<OrvikMaterialChannelReflectivity>(129, false);
+                r->amountSlider()->setValueRaw(c.value);
+                r->raytraceSlider()->setValueRaw(c.raytrace);
                 row = r;
                 break;
             }

@@ -16,6 +16,7 @@
 #include "app/materials_ui/orvik_material_channel.h"
 #include "app/materials_ui/orvik_material_channel_kinds.h"
 #include "app/materials_ui/orvik_shader_block.h"
+#include "app/materials_ui/refraction_presets.h"
 #include "app/panels/orvik_material_panel.h"
 #include "materials/material_channel_kinds.h"
 #include "materials/material_x.h"
@@ -50,6 +51,18 @@ Fields materialFields(const MaterialX& material) {
             f[at + "brightness"] = specular->getBrightness();
         } else if (const auto* bump = dynamic_cast<const MaterialChannelBump*>(&c)) {
             f[at + "amount"] = bump->getAmount();
+        } else if (const auto* see = dynamic_cast<const MaterialChannelTransparency*>(&c)) {
+            f[at + "amount"] = see->getAmount();
+            f[at + "refraction"] = see->getRefraction();
+            f[at + "rays"] = see->getNumRays();
+            f[at + "spread"] = see->getSpread();
+        } else if (const auto* mirror = dynamic_cast<const MaterialChannelReflectivity*>(&c)) {
+            f[at + "amount"] = mirror->getAmount();
+            f[at + "raytrace"] = mirror->getRaytraceAmount();
+            f[at + "rays"] = mirror->getNumRays();
+            f[at + "spread"] = mirror->getSpread();
+            f[at + "falloffStart"] = mirror->getFalloffStart();
+            f[at + "falloffEnd"] = mirror->getFalloffEnd();
         }
     }
     return f;
@@ -92,11 +105,48 @@ class MaterialRowsTest : public material_editor_test::MaterialEditorTest {
         slider.setValueRaw(value);
         report(slider, value, phase);
     }
+    // An item of a menu chosen: the menu selects it, then tells its row.
+    static void pick(vqMenu& menu, int value) {
+        menu.selectItemById(value);
+        report(menu, vqMenuChoice{menu.findIndexOfValue(value), value});
+    }
+    // The two handles of a two-handled slider set and reported.
+    static void slideBoth(vqSlider& slider, double first, double second,
+                          vqChangePhase phase = vqChangePhase::single) {
+        slider.setValueRaw(first);
+        slider.setSecondValue(second);
+        report(slider, Vector2{slider.getValue(), slider.getSecondValue()}, phase);
+    }
+    OrvikMaterialChannelTransparency& transparencyRow(int index = 3) {
+        return rowAs<OrvikMaterialChannelTransparency>(index);
+    }
+    OrvikMaterialChannelReflectivity& reflectivityRow(int index = 4) {
+        return rowAs<OrvikMaterialChannelReflectivity>(index);
+    }
     // A check box clicked.
     static void toggle(vqCheckbox& box) {
         if (box.isChecked()) box.uncheck();
         else box.check();
         report(box, box.isChecked());
+    }
+    // Transparency and reflectivity values that no percentage holds exactly; the reflectivity
+    // with a layer, so that its amount can be set. Either the material is seen through or its
+    // reflections are traced (then the controls of the traced look are not greyed): the swatch
+    // of a material both transparent and traced-reflecting takes far too long to render.
+    void setRayTracedValues(int set, bool reflectionsTraced = false) {
+        MaterialChannelTransparency& see = *material().transparencyChannel(set);
+        see.setAmount(reflectionsTraced ? 0.0 : 0.237);
+        see.setRefraction(1.52);
+        see.setNumRays(1);
+        see.setSpread(7.7);
+        MaterialChannelReflectivity& mirror = *material().reflectivityChannel(set);
+        if (mirror.getLayerCount() == 0) mirror.addLayer();
+        mirror.setAmount(0.123);
+        mirror.setRaytraceAmount(reflectionsTraced ? 0.333 : 0.0);
+        mirror.setNumRays(1);
+        mirror.setSpread(5.5);
+        mirror.setFalloffStart(50);
+        mirror.setFalloffEnd(400);
     }
     // The material's style set and the editor showing it.
     void showStyle(int style) {
@@ -231,15 +281,87 @@ TEST_F(MaterialRowsTest, AnEditOfARowControlChangesExactlyItsFieldInOneUndoStep)
          [](const MaterialX& m) {
              return std::fabs(m.specularChannel(1)->getBrightness() - 0.9) < 1e-12;
          }},
+        {"the transparency", MaterialX::kStandard,
+         [](MaterialRowsTest& t) { slide(*t.transparencyRow().amountSlider(), 40); },
+         {"3.amount"},
+         [](const MaterialX& m) {
+             return std::fabs(m.transparencyChannel()->getAmount() - 0.4) < 1e-12;
+         }},
+        {"the transparency row's on/off box", MaterialX::kStandard,
+         [](MaterialRowsTest& t) { toggle(*t.row(3).getActiveBox()); },
+         {"3.active"},
+         [](const MaterialX& m) { return !m.transparencyChannel()->isActive(); }},
+        {"a refraction preset", MaterialX::kStandard,
+         [](MaterialRowsTest& t) { pick(*t.transparencyRow().refractionMenu(), 3); },
+         {"3.refraction"},
+         [](const MaterialX& m) { return m.transparencyChannel()->getRefraction() == 1.333; }},
+        {"a refraction index typed in", MaterialX::kStandard,
+         [](MaterialRowsTest& t) {
+             t.answerNameDialog("1.7");
+             pick(*t.transparencyRow().refractionMenu(), kCustomRefractionItem);
+         },
+         {"3.refraction"},
+         [](const MaterialX& m) { return m.transparencyChannel()->getRefraction() == 1.7; }},
+        {"the transparency's rays", MaterialX::kStandard,
+         [](MaterialRowsTest& t) { pick(*t.transparencyRow().raysMenu(), 4); },
+         {"3.rays"},
+         [](const MaterialX& m) { return m.transparencyChannel()->getNumRays() == 4; }},
+        {"the fuzzy transparency", MaterialX::kStandard,
+         [](MaterialRowsTest& t) { slide(*t.transparencyRow().fuzzySlider(), 25); },
+         {"3.spread"},
+         [](const MaterialX& m) { return m.transparencyChannel()->getSpread() == 25; }},
+        {"the reflectivity", MaterialX::kStandard,
+         [](MaterialRowsTest& t) { slide(*t.reflectivityRow().amountSlider(), 70); },
+         {"4.amount"},
+         [](const MaterialX& m) {
+             return std::fabs(m.reflectivityChannel()->getAmount() - 0.7) < 1e-12;
+         }},
+        {"the ray trace reflectivity", MaterialX::kStandard,
+         [](MaterialRowsTest& t) { slide(*t.reflectivityRow().raytraceSlider(), 45); },
+         {"4.raytrace"},
+         [](const MaterialX& m) {
+             return std::fabs(m.reflectivityChannel()->getRaytraceAmount() - 0.45) < 1e-12;
+         }},
+        {"the blurry reflections", MaterialX::kStandard,
+         [](MaterialRowsTest& t) { slide(*t.reflectivityRow().blurrySlider(), 12); },
+         {"4.spread"},
+         [](const MaterialX& m) { return m.reflectivityChannel()->getSpread() == 12; }},
+        {"the reflections' rays", MaterialX::kStandard,
+         [](MaterialRowsTest& t) { pick(*t.reflectivityRow().raysMenu(), 4); },
+         {"4.rays"},
+         [](const MaterialX& m) { return m.reflectivityChannel()->getNumRays() == 4; }},
+        {"the falloff's start", MaterialX::kStandard,
+         [](MaterialRowsTest& t) { slideBoth(*t.reflectivityRow().falloffSlider(), 100, 400); },
+         {"4.falloffStart"},
+         [](const MaterialX& m) { return m.reflectivityChannel()->getFalloffStart() == 100; }},
+        {"the falloff's end", MaterialX::kStandard,
+         [](MaterialRowsTest& t) { slideBoth(*t.reflectivityRow().falloffSlider(), 50, 700); },
+         {"4.falloffEnd"},
+         [](const MaterialX& m) { return m.reflectivityChannel()->getFalloffEnd() == 700; }},
+        {"the Fresnel second transparency", MaterialX::kFresnel,
+         [](MaterialRowsTest& t) { slide(*t.transparencyRow(8).amountSlider(), 60); },
+         {"8.amount"},
+         [](const MaterialX& m) {
+             return std::fabs(m.transparencyChannel(1)->getAmount() - 0.6) < 1e-12;
+         }},
+        {"the Fresnel second ray tracing", MaterialX::kFresnel,
+         [](MaterialRowsTest& t) { slide(*t.reflectivityRow(9).raytraceSlider(), 80); },
+         {"9.raytrace"},
+         [](const MaterialX& m) {
+             return std::fabs(m.reflectivityChannel(1)->getRaytraceAmount() - 0.8) < 1e-12;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        // Values that no swatch or percentage holds exactly, in both sets.
+        // Values that no swatch or percentage holds exactly, in both sets; the looks that rays
+        // are traced for already fuzzy and blurry, so that their rays menus can be chosen from.
         for (int set : {0, 1}) {
             material().colorChannel(set)->setColor({0.3f, 0.6f, 0.9f, 1.0f});
             material().specularChannel(set)->setBrightness(0.237);
             material().specularChannel(set)->setSharpness(33.3);
             material().bumpChannel(set)->setAmount(0.123);
+            setRayTracedValues(set, c.changed[0].starts_with("4.") ||
+                                        c.changed[0].starts_with("9."));
         }
         showStyle(c.style);
         const Fields before = materialFields(material());
@@ -296,6 +418,159 @@ TEST_F(MaterialRowsTest, ADragIsOneUndoStepAndBadValuesLeaveTheFieldAlone) {
         // Back to the start for the next case.
         slide(brightness, 20);
     }
+}
+
+TEST_F(MaterialRowsTest, TheRayTracedRowsShowTheirChannelsValuesAndGreyWhatIsNotTraced) {
+    MaterialChannelTransparency& see = *material().transparencyChannel();
+    see.setAmount(0.25);
+    see.setRefraction(1.33);
+    see.setNumRays(36);
+    see.setSpread(0);
+    panel->showEditedMaterial();
+    auto& transparency = transparencyRow();
+    EXPECT_NEAR(transparency.amountSlider()->getValue(), 25, 1e-9);
+    EXPECT_EQ(transparency.getRefractionIndex(), 1.33);
+    EXPECT_STREQ(transparency.refractionMenu()->getTitle(), "Custom (1.33)");
+    EXPECT_EQ(chosenRayCount(*transparency.raysMenu()), 36);
+    // Rays are traced only for a fuzzy look.
+    EXPECT_TRUE(transparency.raysMenu()->isDisabled());
+    // A count no item offers (a project may hold any) is shown as it is.
+    see.setNumRays(2);
+    see.setSpread(10);
+    panel->showEditedMaterial();
+    EXPECT_EQ(transparency.raysMenu()->labelText(), "2 rays");
+    EXPECT_EQ(transparency.fuzzySlider()->getValue(), 10);
+    EXPECT_FALSE(transparency.raysMenu()->isDisabled());
+
+    struct Case {
+        double raytrace, blurry;
+        bool tracedEnabled, raysEnabled;  // the blurry and falloff sliders; the rays menu
+    };
+    MaterialChannelReflectivity& mirror = *material().reflectivityChannel();
+    mirror.setAmount(0.5);
+    mirror.setNumRays(256);
+    mirror.setFalloffStart(120);
+    mirror.setFalloffEnd(640);
+    auto& reflectivity = reflectivityRow();
+    for (const Case& c : {Case{0, 0, false, false}, Case{0, 30, false, false},
+                          Case{0.2, 0, true, false}, Case{0.2, 30, true, true}}) {
+        SCOPED_TRACE(std::to_string(c.raytrace) + " " + std::to_string(c.blurry));
+        mirror.setRaytraceAmount(c.raytrace);
+        mirror.setSpread(c.blurry);
+        panel->showEditedMaterial();
+        EXPECT_NEAR(reflectivity.amountSlider()->getValue(), 50, 1e-9);
+        EXPECT_NEAR(reflectivity.raytraceSlider()->getValue(), c.raytrace * 100, 1e-9);
+        EXPECT_EQ(reflectivity.blurrySlider()->getValue(), c.blurry);
+        EXPECT_EQ(reflectivity.falloffSlider()->getValue(), 120);
+        EXPECT_EQ(reflectivity.falloffSlider()->getSecondValue(), 640);
+        EXPECT_EQ(chosenRayCount(*reflectivity.raysMenu()), 256);
+        EXPECT_EQ(!reflectivity.blurrySlider()->isDisabled(), c.tracedEnabled);
+        EXPECT_EQ(!reflectivity.falloffSlider()->isDisabled(), c.tracedEnabled);
+        EXPECT_EQ(!reflectivity.raysMenu()->isDisabled(), c.raysEnabled);
+        // The picture's amount scales the layers: without one it is greyed.
+        EXPECT_TRUE(reflectivity.amountSlider()->isDisabled());
+    }
+    mirror.addLayer();
+    panel->showEditedMaterial();
+    EXPECT_FALSE(reflectivity.amountSlider()->isDisabled());
+}
+
+TEST_F(MaterialRowsTest, TheRayTracedRowsTakeADragInOneStepAndRefuseBadValues) {
+    setRayTracedValues(0, true);
+    panel->showEditedMaterial();
+    MaterialChannelReflectivity& mirror = *material().reflectivityChannel();
+    vqSlider& falloff = *reflectivityRow().falloffSlider();
+    const int undoBefore = undoCount();
+    slideBoth(falloff, 60, 400, vqChangePhase::begins);
+    slideBoth(falloff, 80, 500, vqChangePhase::continues);
+    slideBoth(falloff, 90, 600, vqChangePhase::ends);
+    EXPECT_EQ(mirror.getFalloffStart(), 90);
+    EXPECT_EQ(mirror.getFalloffEnd(), 600);
+    EXPECT_EQ(undoCount(), undoBefore + 1);
+    deliver();
+    applyUndoSnapshot(document());
+    deliver();
+    EXPECT_EQ(material().reflectivityChannel()->getFalloffStart(), 50);
+    EXPECT_EQ(material().reflectivityChannel()->getFalloffEnd(), 400);
+    EXPECT_EQ(falloff.getSecondValue(), 400);
+
+    // A value that is no number is refused and the slider shows the field again; one beyond the
+    // range is held at its end; the falloff's two distances are refused together.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        bool reflectionsTraced;  // else the material is seen through
+        std::function<void(MaterialRowsTest&)> edit;
+        std::map<std::string, double> fields;  // what the changed fields hold; none: unchanged
+    };
+    const Case cases[] = {
+        {"a transparency of no number", false,
+         [nan](MaterialRowsTest& t) { slide(*t.transparencyRow().amountSlider(), nan); }, {}},
+        {"a transparency beyond its range", false,
+         [](MaterialRowsTest& t) { slide(*t.transparencyRow().amountSlider(), 250); },
+         {{"3.amount", 1.0}}},
+        {"a fuzziness below its range", false,
+         [](MaterialRowsTest& t) { slide(*t.transparencyRow().fuzzySlider(), -8); },
+         {{"3.spread", 0.0}}},
+        {"a ray tracing beyond any number", true,
+         [inf](MaterialRowsTest& t) { slide(*t.reflectivityRow().raytraceSlider(), inf); }, {}},
+        {"a falloff end of no number", true,
+         [nan](MaterialRowsTest& t) {
+             OrvikMaterialChannelReflectivity& row = t.reflectivityRow();
+             row.falloffSlider()->setValueRaw(200);
+             // The slider keeps its handles in order: no number reaches it only as a value
+             // reported from a field.
+             report(*row.falloffSlider(), Vector2{200, nan});
+         },
+         {{"4.falloffStart", 200.0}}},
+        {"a falloff beyond its range", true,
+         [](MaterialRowsTest& t) { slideBoth(*t.reflectivityRow().falloffSlider(), 300, 5000); },
+         {{"4.falloffStart", 300.0}, {"4.falloffEnd", 1000.0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setRayTracedValues(0, c.reflectionsTraced);
+        panel->showEditedMaterial();
+        const Fields before = materialFields(material());
+        c.edit(*this);
+        const Fields after = materialFields(material());
+        std::map<std::string, double> changed;
+        for (const std::string& name : changedFields(before, after))
+            changed[name] = after.at(name);
+        EXPECT_EQ(changed, c.fields);
+        // The rows show what the material holds.
+        panel->showEditedMaterial();
+        EXPECT_NEAR(transparencyRow().amountSlider()->getValue(),
+                    material().transparencyChannel()->getAmount() * 100, 1e-9);
+        EXPECT_NEAR(reflectivityRow().raytraceSlider()->getValue(),
+                    material().reflectivityChannel()->getRaytraceAmount() * 100, 1e-9);
+    }
+}
+
+TEST_F(MaterialRowsTest, ARefusedOrCancelledRefractionIndexLeavesTheMaterialAlone) {
+    setRayTracedValues(0);
+    panel->showEditedMaterial();
+    vqMenu& menu = *transparencyRow().refractionMenu();
+    const Fields before = materialFields(material());
+    const int undoBefore = undoCount();
+    // 0 is refused with the message and asked again; the second prompt is cancelled.
+    answerNameDialog("0");
+    answerNameDialog(std::nullopt);
+    pick(menu, kCustomRefractionItem);
+    EXPECT_EQ(material_editor_test::T::pendingResponders(), 0);
+    EXPECT_EQ(messages, std::vector<std::string>{OrvikMaterialChannelTransparency::kRefractionRefused});
+    // No number at all changes nothing either.
+    answerNameDialog("nan");
+    pick(menu, kCustomRefractionItem);
+    EXPECT_TRUE(changedFields(before, materialFields(material())).empty());
+    EXPECT_EQ(undoCount(), undoBefore);
+    EXPECT_STREQ(menu.getTitle(), "Glass");
+    // A preset by its name after all.
+    pick(menu, 7);
+    EXPECT_EQ(material().transparencyChannel()->getRefraction(), 2.417);
+    EXPECT_STREQ(menu.getTitle(), "Diamond");
+    EXPECT_EQ(undoCount(), undoBefore + 1);
 }
 
 TEST_F(MaterialRowsTest, TheObjectsWearingTheMaterialRenderAgainAfterAnEditAndAnUndo) {
