@@ -393,8 +393,8 @@ void OrvikMaterialChannel::onAddButton(int position) {
         if (!chosen) {
             // No picture, no entry: the row is left as it was.
             removeBlock(indexOfEntry(entry));
+            layoutBlocks();
             if (!wasActive) activeBox_->uncheck();
-            showTwirlForEntries();
             return;
         }
     } else {
