@@ -1,9 +1,10 @@
 #pragma once
 // The materials' side of the application: pictures come from the program's bitmap resources,
 // their thumbnails go through the toolkit's JPEG thumbnails, colours through the platform's
-// chooser and image files through the toolkit's file dialog; the document, its image cache, the shadow bounces and the reflectivity blending are
-// the scene manager's and its preferences' (the defaults without them); the shading's lights,
-// rays and cancel poll are the renderer's.
+// chooser and image files through the toolkit's file dialog; the document, its image cache, the
+// shadow bounces and the reflectivity blending are the scene manager's and its preferences' (the
+// defaults without them); the shading's lights, rays and cancel poll are the renderer's. The
+// movie timing dialog is not in the program: a movie's editor opens nothing.
 
 #include "app/services/app_managers.h"
 #include "platform/rgb.h"
