@@ -530,19 +530,29 @@ class LightBinSceneServices : public SceneManagerServices {
     OrvikSceneManager* manager = nullptr;
 };
 
+// A light manager whose bin the scene manager's light-bin scene holds, reached by the swatch
+// libraries as the program's are: what the editor's bin command and drops go to. The scene
+// manager's reserved scenes are prepared first.
+struct LightBin {
+    explicit LightBin(OrvikSceneManager& scenes)
+        : libraries([this](SwatchKind kind) { return peers.swatchManager(kind); }) {
+        sceneServices.manager = &scenes;
+        peers.lightManager = &lights;
+        lights.connectManagers(peers);
+    }
+    LightBinSceneServices sceneServices;
+    ScopedService<SceneManagerServices> installedScenes{sceneServices};
+    OrvikLightManager lights;
+    ManagerSet peers;
+    SwatchManagerLibraries libraries;
+    ScopedService<SwatchLibraryServices> installedLibraries{libraries};
+};
+
 TEST_F(OrvikLightPanelTest, SaveLightToBinListsACopyOfTheEditedLightAndWritesItsFile) {
     TestFolders folders;
     scenes->prepareReservedScenes();
-    LightBinSceneServices sceneServices;
-    sceneServices.manager = scenes.get();
-    ScopedService<SceneManagerServices> installedScenes(sceneServices);
-    OrvikLightManager lights;
-    ManagerSet peers;
-    peers.lightManager = &lights;
-    lights.connectManagers(peers);
-    SwatchManagerLibraries libraries(
-        [&](SwatchKind kind) { return peers.swatchManager(kind); });
-    ScopedService<SwatchLibraryServices> installedLibraries(libraries);
+    LightBin bin(*scenes);
+    OrvikLightManager& lights = bin.lights;
     Panel editor(vqRect(0, 0, Panel::kContentWidth, Panel::kContentHeight), parent, *scenes,
                  &lights);
 
@@ -589,18 +599,10 @@ TEST_F(OrvikLightPanelTest, ALightSwatchDroppedOnTheEditorsControlIsAppliedToThe
     namespace T = platform::test;
     TestFolders folders;
     scenes->prepareReservedScenes();
-    LightBinSceneServices sceneServices;
-    sceneServices.manager = scenes.get();
-    ScopedService<SceneManagerServices> installedScenes(sceneServices);
     LightEditorServices editorServices;
     ScopedService<ManagerServices> installedEditor(editorServices);
-    OrvikLightManager lights;
-    ManagerSet peers;
-    peers.lightManager = &lights;
-    lights.connectManagers(peers);
-    SwatchManagerLibraries libraries(
-        [&](SwatchKind kind) { return peers.swatchManager(kind); });
-    ScopedService<SwatchLibraryServices> installedLibraries(libraries);
+    LightBin bin(*scenes);
+    OrvikLightManager& lights = bin.lights;
     // In the place of the fixture's editor, which has no light manager.
     panel->hide();
     Panel editor(vqRect(0, 0, Panel::kContentWidth, Panel::kContentHeight), parent, *scenes,
