@@ -310,6 +310,8 @@ TEST_F(OrvikMaterialPanelTest, RenamingChecksTheNameAndMovesThePlacedSwatchsFile
         typeName(c.typed);
         EXPECT_EQ(T::pendingResponders(), 0);
         EXPECT_STREQ(swatch->getName(), c.expected);
+        // The editor's swatch control names the swatch in its tool tip.
+        EXPECT_STREQ(panel->getSwatchControl()->getToolTip(), c.expected);
         EXPECT_NE(documentMaterial(c.expected), nullptr);
         EXPECT_EQ(questions->messages.size(), c.messages);
         // The file moved with the name; the old one is gone.
