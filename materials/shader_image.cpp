@@ -144,11 +144,12 @@ bool ShaderImage::openEditor(vqWindow* caller, int, int word1, int word2) {
         services.openMovieOptions(caller, *getImageMap());
         return true;
     }
+    // A cancelled choice changed nothing: the caller must not show or announce a change.
     AString chosen;
     if (!services.chooseImageFile(caller, "Select An Image", "Image Selected: ", imagePath_.c_str(),
                                   chosen) ||
         chosen.length() == 0)
-        return true;
+        return false;
     if (!canReadImageFile(chosen.c_str())) {
         showMessage("\rUnable to open this image.\r\rPlease select another image.");
         return false;

@@ -44,7 +44,8 @@ class ShaderImage : public Shader {
     void resetToDefaults() override;
     bool hasEditor() const override { return true; }
     // The movie timing dialog for a bound movie (".mov", ".avi", any case) unless a flag is set;
-    // otherwise the image chooser. False when the chosen file cannot be read.
+    // otherwise the image chooser. True when a picture was chosen; false when the choice was
+    // cancelled (nothing changes, nothing is to be shown again) or the file cannot be read.
     bool openEditor(vqWindow* caller, int commandId, int word1, int word2) override;
 
     double getAspect() const override;

@@ -9,6 +9,7 @@
 #include "app/materials_ui/orvik_shader_block.h"
 #include "core/alert_beep.h"
 #include "materials/material_channel.h"
+#include "materials/shader.h"
 #include "toolkit/controls/vq_checkbox.h"
 #include "toolkit/controls/vq_picture_button.h"
 #include "toolkit/controls/vq_picture_frame.h"
@@ -382,17 +383,23 @@ bool OrvikMaterialChannel::onCommand(vqEvent& event) {
 
 void OrvikMaterialChannel::onAddButton(int position) {
     notifyHost(kAboutToChange, kAddButtonId);
-    if (!isActive()) activeBox_->check();
+    const bool wasActive = isActive();
+    if (!wasActive) activeBox_->check();
     OrvikShaderBlock* entry = nullptr;
     if (position < 0) {
         // An image shader at the bottom, whose editor opens at once to choose the picture.
         addBlock(channel_ ? channel_->getSecondaryLayer() : nullptr, -1);
         entry = blocks_.back().get();
         std::shared_ptr<const bool> alive = entry->lifeToken();
-        if (vqControl* settings = entry->findControl(OrvikShaderBlock::kRgbSettingsId))
-            entry->onControlChange(*settings, {vqClick{1}, vqChangePhase::single,
-                                               OrvikShaderBlock::kRgbSettingsId, 0});
+        const bool chosen = choosePictureOfNewEntry(*entry);
         if (!*alive) return;
+        if (!chosen) {
+            // No picture, no entry: the row is left as it was.
+            removeBlock(indexOfEntry(entry));
+            layoutBlocks();
+            if (!wasActive) activeBox_->uncheck();
+            return;
+        }
     } else {
         addBlock(channel_ ? channel_->getDefaultLayer() : nullptr, position);
         entry = position > 0 ? blocks_[size_t(std::min(position, int(blocks_.size()) - 1))].get()
@@ -401,6 +408,19 @@ void OrvikMaterialChannel::onAddButton(int position) {
     entry->loadFrom(&entry->getLayer(), grayscale_);
     showTwirl(true);
     notifyHost(kEntriesChanged, kAddButtonId);
+}
+
+bool OrvikMaterialChannel::choosePictureOfNewEntry(OrvikShaderBlock& entry) {
+    const Shader* before = entry.getLayer().getColorShader();
+    const std::unique_ptr<Shader> wasShader = before ? before->clone() : nullptr;
+    std::shared_ptr<const bool> alive = entry.lifeToken();
+    if (vqControl* settings = entry.findControl(OrvikShaderBlock::kRgbSettingsId))
+        entry.onControlChange(*settings, {vqClick{1}, vqChangePhase::single,
+                                          OrvikShaderBlock::kRgbSettingsId, 0});
+    if (!*alive) return false;
+    // The editor leaves the shader as the template made it when the user cancelled.
+    const Shader* after = entry.getLayer().getColorShader();
+    return after && (!wasShader || !after->isEqual(*wasShader));
 }
 
 void OrvikMaterialChannel::onThumbnailSelected() {

@@ -206,6 +206,9 @@ class OrvikMaterialChannel : public vqTwirlyPane {
     bool onEntryChange(OrvikShaderBlock& entry, const vqControlChange& change);
     void deleteEntry(int index, int part);
     void onAddButton(int position);
+    // Opens the new entry's shader editor to choose its picture: true when one was chosen, false
+    // when the choice was cancelled or the entry went meanwhile.
+    bool choosePictureOfNewEntry(OrvikShaderBlock& entry);
     void onThumbnailSelected();
     void showTwirlForEntries();
     void rebuildEntries(const std::vector<std::unique_ptr<ShaderBlock>>& layers,

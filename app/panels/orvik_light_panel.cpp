@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/swatches/orvik_swatch_control.h"
 #include "app/views/orvik_lighting_viewer.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
@@ -124,6 +125,8 @@ void OrvikLightPanel::releaseSceneReferences() {
 }
 
 void OrvikLightPanel::releasePreviewSwatch() {
+    // The control lets go of the record before it goes.
+    if (swatchControl_) swatchControl_->setSwatch(nullptr, true);
     previewSwatch_.reset();
 }
 
@@ -135,12 +138,6 @@ OrvikSceneRenderer& OrvikLightPanel::renderer() const {
 
 LightX* OrvikLightPanel::getCurrentLight() const {
     return documentLightAt(documentScene(), currentIndex_);
-}
-
-SwatchControlView* OrvikLightPanel::getSwatchControl() const {
-    // The editor's swatch control comes with the swatch controls; until then drops reach the
-    // edited light only from the bins.
-    return nullptr;
 }
 
 int OrvikLightPanel::indexOfLight(const LightX* light) const {
@@ -261,6 +258,7 @@ void OrvikLightPanel::makePreviewSwatch(LightX& light) {
     SceneX* scene = documentScene();
     if (!scene) return;
     previewSwatch_ = std::make_unique<OrvikLightStyle>(scene, light, 0);
+    swatchControl_->setSwatch(previewSwatch_.get(), true);
 }
 
 // ---------------------------------------------------------------------------- drawing

@@ -10,8 +10,8 @@
 //
 // The panel keeps the edited light by its index in the light list and looks the light up there
 // whenever it needs it, so a light deleted or a document replaced behind its back is never
-// touched. A preview swatch record (OrvikLightStyle) refers to the edited light; the light
-// manager reads it, and the editor's swatch control, for drops on the editor
+// touched. A preview swatch record (OrvikLightStyle) refers to the edited light and is shown in
+// the editor's swatch control; the light manager reads both for drops on the editor
 // (AppManagerServices).
 //
 // Each edit of a light is one undo step: a click, a menu choice or a typed value records the
@@ -29,7 +29,7 @@ class OrvikLightingViewer;
 class OrvikLightManager;
 class OrvikLightStyle;
 class OrvikSceneRenderer;
-class SwatchControlView;
+class OrvikSwatchControl;
 class vqCaption;
 class vqCheckbox;
 class vqColorControl;
@@ -99,7 +99,9 @@ class OrvikLightPanel : public vqPanelChild, public SceneReplacementListener {
     // The edited light, looked up by index; null when the document has no such light.
     LightX* getCurrentLight() const;
     OrvikLightStyle* getPreviewSwatch() const { return previewSwatch_.get(); }
-    SwatchControlView* getSwatchControl() const;
+    // Shows the preview swatch; a light swatch dropped on it goes to the light manager, which
+    // applies it to the edited light.
+    OrvikSwatchControl* getSwatchControl() const { return swatchControl_.get(); }
     OrvikLightingViewer* getLightingViewer() const { return viewer_.get(); }
 
     // ---------------------------------------------------------------- commands
@@ -177,6 +179,7 @@ class OrvikLightPanel : public vqPanelChild, public SceneReplacementListener {
     std::unique_ptr<OrvikLightStyle> previewSwatch_;
 
     std::unique_ptr<vqMenu> lightList_, commandsMenu_;
+    std::unique_ptr<OrvikSwatchControl> swatchControl_;
     std::unique_ptr<vqCheckbox> onBox_;
     std::unique_ptr<vqCaption> colorCaption_;
     std::unique_ptr<vqColorControl> colorControl_;

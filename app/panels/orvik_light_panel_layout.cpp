@@ -3,9 +3,11 @@
 // made with its tool tip and help text; the panel owns them all.
 
 #include "app/panels/orvik_light_panel.h"
+#include "app/swatches/orvik_swatch_control.h"
 #include "app/ui_strings.h"
 #include "app/views/orvik_lighting_viewer.h"
 #include "core/vq_color.h"
+#include "managers/orvik_light_manager.h"
 #include "toolkit/controls/vq_caption.h"
 #include "toolkit/controls/vq_checkbox.h"
 #include "toolkit/controls/vq_color_control.h"
@@ -91,7 +93,16 @@ void OrvikLightPanel::createLightControls() {
                            kSaveToBinItem);
     commandsMenu_->selectIndex(0);
     setLightControlTexts(*commandsMenu_, "Commands which act on lights.", nullptr);
-    // The preview swatch control (id 3, at 221, 30, 60 x 60) is the swatch control's to show.
+    // The edited light as a light swatch: dragged into the Light Swatches bin it becomes one of
+    // theirs, and a light swatch dropped on it is applied to the edited light.
+    swatchControl_ = std::make_unique<OrvikSwatchControl>(
+        lightPanelPlace(221, 30, 60, 60), this, kSwatchId,
+        OrvikSwatchControlOptions{.kind = SwatchControlView::kLightKind,
+                                  .showMarkFrames = true,
+                                  .replaceable = true,
+                                  .insertable = false,
+                                  .markerAtLeft = true,
+                                  .manager = lights_});
     onBox_ = makeLightBox(this, kOnId, "Turn On This Light", 27, 30, 130);
     setLightControlTexts(*onBox_, "Turns the selected light on or off.", nullptr);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/materials_ui/orvik_material_channel.h"
+#include "app/swatches/orvik_swatch_control.h"
 #include "app/ui_strings.h"
 #include "document/scene_manager.h"
 #include "document/swatch_library.h"
@@ -16,8 +17,6 @@
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/controls/vq_picture_button.h"
-#include "toolkit/controls/vq_picture_frame.h"
-#include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_event.h"
 
 namespace {
@@ -133,8 +132,16 @@ void OrvikMaterialPanel::createHeader() {
     commandMenu_ = std::make_unique<vqMenu>(kCommandMenuPlace.rect(), this, kCommandMenuId);
     fillCommandMenu();
 
-    swatchControl_ =
-        std::make_unique<vqPictureFrame>(kSwatchControlPlace.rect(), this, kSwatchControlId);
+    // A material dropped on the edited swatch replaces it: the library decides what the editor
+    // takes.
+    swatchControl_ = std::make_unique<OrvikSwatchControl>(
+        kSwatchControlPlace.rect(), this, kSwatchControlId,
+        OrvikSwatchControlOptions{.kind = SwatchControlView::kMaterialKind,
+                                  .showMarkFrames = true,
+                                  .replaceable = true,
+                                  .insertable = false,
+                                  .markerAtLeft = true,
+                                  .manager = materials_});
 
     optionsButton_ =
         std::make_unique<vqPictureButton>(kOptionsButtonPlace.rect(), this, kOptionsButtonId);
@@ -224,17 +231,9 @@ void OrvikMaterialPanel::showEditedMaterial() {
 }
 
 void OrvikMaterialPanel::redrawSwatchControl() {
-    OrvikMaterialStyle* swatch = editedSwatch();
-    // The thumbnail at the size the library renders its material swatches at.
-    const SwatchLibraryKind& kind = swatchLibraryKind(SwatchKind::material);
-    vqPicture* picture =
-        swatch ? swatch->getThumbnail(kind.thumbnailWidth, kind.thumbnailHeight, nullptr)
-               : nullptr;
-    swatchControl_->setPicture(picture);
-    swatchControl_->setToolTip(swatch ? swatch->getName() : "", false);
-    // The red border: the swatch is selected in the library.
-    swatchControl_->setSelected(swatch && swatch->getMark() != 0, false);
-    if (!swatchControl_->isHidden()) swatchControl_->redraw();
+    // The control draws the swatch's thumbnail, mark and name itself.
+    swatchControl_->setSwatch(editedSwatch(), false);
+    swatchControl_->refresh();
 }
 
 bool OrvikMaterialPanel::onMouseDown(vqEvent&) {

@@ -42,8 +42,8 @@ class vqCheckbox;
 class vqDivider;
 class vqEditField;
 class vqMenu;
+class OrvikSwatchControl;
 class vqPictureButton;
-class vqPictureFrame;
 
 class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
   public:
@@ -213,7 +213,7 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
     // ---------------------------------------------------------------- the controls
     vqEditField* getNameField() const { return nameField_.get(); }
     vqMenu* getCommandMenu() const { return commandMenu_.get(); }
-    vqPictureFrame* getSwatchControl() const { return swatchControl_.get(); }
+    OrvikSwatchControl* getSwatchControl() const { return swatchControl_.get(); }
     vqPictureButton* getOptionsButton() const { return optionsButton_.get(); }
     vqPictureButton* getPreviewTextureButton() const { return previewTextureButton_.get(); }
     vqCheckbox* getStyleBox(int index) const { return styleBoxes_[size_t(index)].get(); }
@@ -305,8 +305,10 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
 
     std::unique_ptr<vqEditField> nameField_;
     std::unique_ptr<vqMenu> commandMenu_;
-    // Shows the edited swatch's thumbnail, selected while the swatch is selected in the library.
-    std::unique_ptr<vqPictureFrame> swatchControl_;
+    // Shows the edited swatch, framed red while it is selected in the library. A material swatch
+    // dropped on it goes to the material library, which hands it back as the edited swatch (or,
+    // dragged with Alt, applies it to the selected objects).
+    std::unique_ptr<OrvikSwatchControl> swatchControl_;
     std::unique_ptr<vqPictureButton> optionsButton_;
     std::unique_ptr<vqPictureButton> previewTextureButton_;
     std::array<std::unique_ptr<vqCheckbox>, kStyleBoxCount> styleBoxes_;

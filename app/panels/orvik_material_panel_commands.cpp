@@ -12,6 +12,7 @@
 
 #include "app/materials_ui/orvik_material_channel.h"
 #include "app/panels/orvik_material_panel.h"
+#include "app/swatches/orvik_swatch_control.h"
 #include "core/alert_beep.h"
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
@@ -76,7 +77,17 @@ bool OrvikMaterialPanel::onControlChange(vqControl& control, const vqControlChan
         return true;
     }
     if (id == kSwatchControlId) {
-        if (change.holds<bool>()) sendCommand(kSwatchControlId, 0);
+        // A click selects the edited swatch in the library, added to the selection when Shift
+        // was held at the press (the release may come after Shift is let go).
+        if (const vqClick* click = change.get<vqClick>(); click && click->count == 1) {
+            vqEvent event;
+            event.window = this;
+            event.type = kEventCommand;
+            event.id = kSwatchControlId;
+            event.shiftDown = swatchControl_->wasShiftAtPress();
+            event.data = vqCommandData{0};
+            onCommand(event);
+        }
         return true;
     }
     if (id == kOptionsButtonId || id == kPreviewTextureButtonId) {

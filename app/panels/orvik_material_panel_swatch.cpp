@@ -8,6 +8,7 @@
 #include "app/materials_ui/orvik_material_channel.h"
 #include "app/panels/orvik_material_panel.h"
 #include "app/panels/orvik_material_panel_ui_state.h"
+#include "app/swatches/orvik_swatch_control.h"
 #include "core/scene.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
@@ -58,6 +59,7 @@ bool OrvikMaterialPanel::refreshSwatchName(bool updateName) {
     if (OrvikMaterialStyle* swatch = editedSwatch(); swatch && updateName) {
         nameField_->setText(swatch->getName());
         nameField_->redraw();
+        swatchControl_->updateToolTip();
     }
     return true;
 }

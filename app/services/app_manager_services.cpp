@@ -4,6 +4,7 @@
 #include "app/panels/orvik_material_panel.h"
 #include "app/shell/frame_manager.h"
 #include "app/swatches/orvik_palette_panel.h"
+#include "app/swatches/orvik_swatch_control.h"
 #include "core/name_ref.h"
 #include "objects/base/object.h"
 #include "objects/extrusion/object_x_style.h"
@@ -49,6 +50,11 @@ int AppManagerServices::applyEditStatePartMaterial(int part, const NameRef& mate
 OrvikMaterialStyle* AppManagerServices::editedMaterialSwatch() {
     OrvikMaterialPanel* editor = panelOf<OrvikMaterialPanel>(managers_);
     return editor ? editor->editedSwatch() : nullptr;
+}
+
+SwatchControlView* AppManagerServices::materialEditorControl() {
+    OrvikMaterialPanel* editor = panelOf<OrvikMaterialPanel>(managers_);
+    return editor ? editor->getSwatchControl() : nullptr;
 }
 
 void AppManagerServices::setEditedMaterialSwatch(OrvikMaterialStyle* swatch) {

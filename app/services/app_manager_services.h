@@ -18,8 +18,10 @@ class AppManagerServices : public ManagerServices {
     bool hasPanel(PanelId panel) override;
     void setDockPartMaterial(int part, OrvikMaterialStyle* swatch) override;
     void showPanel(PanelId panel) override;
-    // The Material Editor's swatch, and the editor taking one (nothing without the editor).
+    // The Material Editor's swatch, its swatch control, and the editor taking one (null and
+    // nothing without the editor).
     OrvikMaterialStyle* editedMaterialSwatch() override;
+    SwatchControlView* materialEditorControl() override;
     void setEditedMaterialSwatch(OrvikMaterialStyle* swatch) override;
     // The Light Editor's preview swatch and swatch control; null without the editor.
     OrvikLightStyle* editedLightSwatch() override;

@@ -2,11 +2,13 @@
 
 #include <optional>
 
+#include "core/a_string.h"
 #include "core/scene_x.h"
 #include "document/preferences.h"
 #include "document/scene_manager.h"
 #include "platform/bitmap.h"
 #include "platform/ui/color_chooser.h"
+#include "toolkit/controls/vq_picture_chooser.h"
 #include "toolkit/graphics/vq_bitmap_thumbnail.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_window.h"
@@ -64,5 +66,15 @@ bool AppMaterialServices::chooseColor(vqWindow* owner, const uint8_t initial[3],
     chosen[0] = c->r;
     chosen[1] = c->g;
     chosen[2] = c->b;
+    return true;
+}
+
+// The toolkit's file dialog, as the picture wells ask it: modal over the foreground window, which
+// is the owner's.
+bool AppMaterialServices::chooseImageFile(vqWindow*, const char* title, const char* prefix,
+                                          const char* start, AString& chosen) {
+    std::string path;
+    if (!vqChooseImageFile(title, prefix, start, path)) return false;
+    chosen = path.c_str();
     return true;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The materials' side of the application: pictures come from the program's bitmap resources,
 // their thumbnails go through the toolkit's JPEG thumbnails, colours through the platform's
-// chooser; the document, its image cache, the shadow bounces and the reflectivity blending are
-// the scene manager's and its preferences' (the defaults without them); the shading's lights,
-// rays and cancel poll are the renderer's.
+// chooser and image files through the toolkit's file dialog; the document, its image cache, the
+// shadow bounces and the reflectivity blending are the scene manager's and its preferences' (the
+// defaults without them); the shading's lights, rays and cancel poll are the renderer's. The
+// movie timing dialog is not in the program: a movie's editor opens nothing.
 
 #include "app/services/app_managers.h"
 #include "platform/rgb.h"
@@ -18,6 +19,9 @@ class AppMaterialServices : public RenderMaterialServices {
     int readThumbnail(CommandIO& io, platform::Bitmap& picture, bool binary) override;
     // The platform's colour chooser, its custom colours kept for the program's run.
     bool chooseColor(vqWindow* owner, const uint8_t initial[3], uint8_t chosen[3]) override;
+    // The toolkit's image file dialog (image files, and movies when they can be read).
+    bool chooseImageFile(vqWindow* owner, const char* title, const char* prefix,
+                         const char* start, AString& chosen) override;
     // The track manager's scene time (app/app_animation_bindings.cpp).
     double sceneTimeSeconds() override;
     // The application scene manager's document and image cache (none without one).

@@ -4,7 +4,8 @@
 // references); a material swatch dragged onto a character, or put into dock 3 and dragged on from
 // there, dresses the title (the saved project says which material, the view's pixels change) and
 // Ctrl+Z takes each back; a double click hands a material to the Material Editor, where a rename
-// reaches its file, and changes no object; an object style dropped on a character restyles it; a
+// reaches its file, and changes no object; a swatch dragged from dock 3 onto the editor's swatch
+// control is the one the editor shows; an object style dropped on a character restyles it; a
 // lighting style double-clicked relights the scene; the lighting-style bin renames, duplicates and
 // deletes swatches in their folder.
 
@@ -36,6 +37,10 @@ constexpr int kObjectStylesItem = 8, kMaterialEditorItem = 9, kMaterialSwatchesI
               kLightSwatchesItem = 14, kLightingStylesItem = 15;
 // The Material Editor's name field, once the editor is at the front of the lower right frame.
 constexpr int kEditorNameX = kBinPanelLeft + 60, kEditorNameY = kBinPanelTop + 13;
+// The centre of the Material Editor's swatch control there, and its thumbnail's square inside
+// the frame.
+constexpr int kEditorSwatchX = kBinPanelLeft + 41, kEditorSwatchY = kBinPanelTop + 62;
+constexpr int kEditorThumbnailSize = 44;
 // The Material Docks tab of the lower frame, and where it is dropped to join the upper frame.
 constexpr int kDocksTabX = 1000, kFrameTabsY = 484, kUpperTabsX = 1040, kUpperTabsY = 91;
 // Dock 3's swatch once the docks show in the upper frame.
@@ -126,6 +131,21 @@ class SwatchBinsDisplayTest : public titleview::TitleViewDisplayTest {
     }
     refpictures::Picture bin() {
         return screen.grab(frame, kBinPanelLeft, kBinPanelTop, kBinPictureWidth, kBinPictureHeight);
+    }
+    // The thumbnail inside the control's frame (the frame's red tells the mark, not the material).
+    refpictures::Picture editorSwatch() {
+        return screen.grab(frame, kEditorSwatchX - kEditorThumbnailSize / 2,
+                           kEditorSwatchY - kEditorThumbnailSize / 2, kEditorThumbnailSize,
+                           kEditorThumbnailSize);
+    }
+    // The editor's thumbnail leans more to the channel than to the other.
+    bool editorSwatchLeans(int channel, int other) {
+        return programtest::programWaitFor(
+            [&] {
+                const refpictures::Picture shown = editorSwatch();
+                return channelExcess(shown, channel) > channelExcess(shown, other) + 20000;
+            },
+            20000);
     }
     refpictures::Picture letters() {
         return screen.grab(frame, kLettersLeft, kLettersTop, kLettersWidth, kLettersHeight);
@@ -379,6 +399,17 @@ TEST_F(SwatchBinsDisplayTest, MaterialsGoOnTheTitleFromTheBinAndFromDockThreeEac
     EXPECT_TRUE(programtest::programWaitFor(
         [&] { return titleview::differingPixels(letters(), green) <= 20; }, 20000))
         << "Ctrl+Z did not bring the green back";
+    project = saved();
+    EXPECT_EQ(styleMaterial(project, kTitleStyle, 0), leaf);
+    EXPECT_EQ(styleMaterial(project, kTitleStyle, 2).rfind("Scarlet", 0), 0u);
+
+    // Leaf double-clicked in the bin is the editor's swatch; dock 3's Scarlet dragged onto the
+    // editor's swatch control takes its place there, and no object changes.
+    ASSERT_TRUE(doubleClickAt(binCellX(1, 60), kBinPaneTop + 30));
+    ASSERT_TRUE(editorSwatchLeans(kGreen, kRed)) << "the Material Editor does not show Leaf";
+    ASSERT_TRUE(drag(kDockThreeX, kDockThreeY, kEditorSwatchX, kEditorSwatchY));
+    EXPECT_TRUE(editorSwatchLeans(kRed, kGreen))
+        << "the editor's swatch control does not show dock 3's Scarlet";
     project = saved();
     EXPECT_EQ(styleMaterial(project, kTitleStyle, 0), leaf);
     EXPECT_EQ(styleMaterial(project, kTitleStyle, 2).rfind("Scarlet", 0), 0u);

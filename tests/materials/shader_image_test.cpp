@@ -174,7 +174,7 @@ TEST_F(ShaderImageTest, EditorChoosesReadablePicturesAndMoviesGetTheirDialog) {
 
     ShaderImage shader;
     EXPECT_STREQ(shader.getHelpText(), "Double-click to choose an image");
-    EXPECT_TRUE(shader.openEditor(nullptr, 0, 0, 0));  // cancelled: nothing changes
+    EXPECT_FALSE(shader.openEditor(nullptr, 0, 0, 0));  // cancelled: nothing changes
     EXPECT_TRUE(shader.getImagePath().isEmpty());
 
     services.chosen = folder.file("notapicture.txt");

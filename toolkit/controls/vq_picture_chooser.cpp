@@ -35,24 +35,27 @@ vqPicture* vqPictureFromImageFile(const char* path, int width, int height) {
     return picture.release();
 }
 
+bool vqChooseImageFile(const char* title, const char* prefix, const char* current,
+                       std::string& chosen) {
+    std::string startText = prefix ? prefix : "";
+    if (current && *current) {
+        char name[APath::kBufferSize];
+        APath(current).getFileName(name, sizeof name);
+        startText += name;
+    }
+    std::vector<int> types{kImageFilesType};
+    if (vqShell().moviesAvailable()) types.push_back(kMovieFilesType);
+    return vqShell().chooseFileOfTypes(int(types.size()), types.data(), startText.c_str(), title,
+                                       chosen);
+}
+
 APath chooseImageFile(const char* prompt, bool imagesFlag, const APath* current,
                       vqPicture** thumbnail) {
     APath result = current ? *current : APath();
-    std::string startText = prompt ? prompt : "";
-    if (current && !current->isEmpty()) {
-        char name[APath::kBufferSize];
-        current->getFileName(name, sizeof name);
-        startText += name;
-    }
-    std::vector<int> types;
-    if (imagesFlag) {
-        types.push_back(kImageFilesType);
-        if (vqShell().moviesAvailable()) types.push_back(kMovieFilesType);
-    }
     // Without file types there is nothing to offer: the choice stays as it was.
     std::string chosen;
-    if (types.empty() || !vqShell().chooseFileOfTypes(int(types.size()), types.data(),
-                                                      startText.c_str(), kDialogTitle, chosen))
+    if (!imagesFlag ||
+        !vqChooseImageFile(kDialogTitle, prompt, current ? current->c_str() : nullptr, chosen))
         return result;
     result = chosen.c_str();
     if (thumbnail && *thumbnail) {

@@ -91,7 +91,13 @@ class vqPictureChooser : public vqDragCtl {
     char prompt_[kMaxPrompt + 1] = {};
 };
 
-// The toolkit's image file choice, also used by the image shader's settings: runs the dialog
+// The image file dialog titled `title`, offering image files and, when movies can be read,
+// movies; its prompt line is the prefix followed by the file name of `current` (null or empty:
+// the prefix alone). True with the chosen path; false when the user cancelled.
+bool vqChooseImageFile(const char* title, const char* prefix, const char* current,
+                       std::string& chosen);
+
+// The picture well's image file choice: runs the dialog
 // "Select An Image" with the prompt and the current file's name as its starting text. Answers the
 // chosen path, or the current one (empty when null) when the dialog was cancelled or offered no
 // file types (images flag clear). When a file was chosen and *thumbnail holds a picture, the

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@
 #include "materials/shader_image.h"
 #include "platform/beep.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/file_chooser.h"
+#include "platform/ui/test_modal.h"
 #include "tests/app/materials_ui/material_rows_fixture.h"
 #include "toolkit/controls/vq_checkbox.h"
 #include "toolkit/controls/vq_color_control.h"
@@ -259,25 +262,65 @@ TEST_F(ChannelRowTest, TheHostsCommandsAddAtAPlaceAndDeleteTheSelectedEntry) {
     EXPECT_EQ(heard(), (std::vector<std::string>{"part 100002: int -12345", "part 100002: int 1"}));
 }
 
-TEST_F(ChannelRowTest, TheFirstClickOnAnEmptyThumbnailAddsAnImageEntry) {
-    auto* row = makeBumpRow(0);
-    // The image's editor opens at once (the program binds no image chooser to it yet: it
-    // chooses nothing).
-    click(row->getThumbnail(), {10, 10});
-    ASSERT_EQ(row->getBlockCount(), 1);
-    ASSERT_NE(row->getBlock(0)->getLayer().getColorShader(), nullptr);
-    EXPECT_EQ(row->getBlock(0)->getLayer().getColorShader()->getKind(), Shader::kKindImage);
-    const std::vector<std::string> told = heard();
-    ASSERT_GE(told.size(), 4u);
-    EXPECT_EQ(told.front(), "part 3: int 9");
-    EXPECT_EQ(told[1], "part 5: int -12345");
-    EXPECT_EQ(told[told.size() - 2], "bool true");
-    EXPECT_EQ(told.back(), "part 5: int 1");
-    EXPECT_TRUE(row->isThumbnailSelected());
-    // A second click changes nothing more.
-    click(row->getThumbnail(), {10, 10});
-    EXPECT_EQ(row->getBlockCount(), 1);
-    EXPECT_EQ(heard(), (std::vector<std::string>{"part 3: int 9"}));
+// The image's editor opens at once, in the program's file dialog: a picture chosen becomes the
+// new entry's image; a cancelled choice leaves the row as it was.
+TEST_F(ChannelRowTest, TheFirstClickOnAnEmptyThumbnailLoadsAPictureIntoANewImageEntry) {
+    const std::string picture =
+        writePicture("Bricks.png", 4, 4, [](int, int) { return std::array<uint8_t, 4>{200, 40, 10, 255}; });
+    struct Case {
+        const char* label;
+        bool chosen;
+    };
+    for (const Case& c : {Case{"cancelled", false}, Case{"chosen", true}}) {
+        SCOPED_TRACE(c.label);
+        rows.clear();
+        auto* row = makeBumpRow(0);
+        row->setActive(false);
+        heard();
+        std::vector<platform::FileRequest> asked;
+        test::respond([&asked, c, picture](const test::ModalRequest& r) {
+            ASSERT_NE(r.file, nullptr);
+            asked.push_back(*r.file);
+            if (c.chosen) {
+                r.answer->how = test::ChooserAnswer::How::Path;
+                r.answer->path = picture;
+            } else {
+                r.answer->how = test::ChooserAnswer::How::Cancel;
+            }
+        });
+        click(row->getThumbnail(), {10, 10});
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].title, "Select An Image");
+        EXPECT_EQ(asked[0].prompt, "Image Selected: ");
+        ASSERT_FALSE(asked[0].filters.empty());
+        EXPECT_EQ(asked[0].filters[0].description, "Image Files");
+        EXPECT_TRUE(row->isThumbnailSelected());
+        const std::vector<std::string> told = heard();
+        ASSERT_GE(told.size(), 2u);
+        EXPECT_EQ(told.front(), "part 3: int 9");
+        EXPECT_EQ(told[1], "part 5: int -12345");
+        if (!c.chosen) {
+            // No entry, the row still off, and no change told after the one announced.
+            EXPECT_EQ(row->getBlockCount(), 0);
+            EXPECT_FALSE(row->isActive());
+            for (const std::string& notice : told)
+                EXPECT_TRUE(notice.find("int -12345") != std::string::npos ||
+                            notice == "part 3: int 9")
+                    << notice;
+            continue;
+        }
+        ASSERT_EQ(row->getBlockCount(), 1);
+        auto* image = dynamic_cast<ShaderImage*>(row->getBlock(0)->getLayer().getColorShader());
+        ASSERT_NE(image, nullptr);
+        EXPECT_STREQ(image->getImagePath().c_str(), picture.c_str());
+        EXPECT_TRUE(row->isActive());
+        EXPECT_EQ(told[told.size() - 2], "bool true");
+        EXPECT_EQ(told.back(), "part 5: int 1");
+        // A second click changes nothing more.
+        click(row->getThumbnail(), {10, 10});
+        EXPECT_EQ(row->getBlockCount(), 1);
+        EXPECT_EQ(heard(), (std::vector<std::string>{"part 3: int 9"}));
+    }
 }
 
 TEST_F(ChannelRowTest, ThumbnailsAreSelectedOneAtATimeWhenTheHostClearsTheOthers) {

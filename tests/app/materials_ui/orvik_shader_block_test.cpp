@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "core/transform.h"
 #include "platform/ui/key.h"
 #include "materials/shader_gradient.h"
+#include "materials/shader_image.h"
 #include "materials/shader_noise_worley.h"
 #include "tests/app/materials_ui/material_rows_fixture.h"
 #include "toolkit/controls/vq_cap_ed.h"
@@ -345,6 +347,57 @@ TEST_F(ShaderEntryDialogTest, ATransformOrBlurWithoutAShaderOpensNothing) {
         EXPECT_EQ(heardFromEntry(),
                   (std::vector<std::string>{"part " + std::to_string(id) + ": int " +
                                             std::to_string(id)}));
+    }
+}
+
+// The image shader's settings button, and a double click on its thumbnail, open the program's
+// image file dialog: a chosen picture becomes the shader's image and the change is told; a
+// cancelled choice keeps the picture and tells no change (nothing to show again or publish).
+TEST_F(ShaderEntryDialogTest, AnImageShadersDialogTakesAChosenPictureAndACancelChangesNothing) {
+    auto red = [](int, int) { return std::array<uint8_t, 4>{220, 20, 20, 255}; };
+    const std::string before = writePicture("Before.png", 4, 4, red);
+    const std::string chosen = writePicture("Chosen.png", 4, 4, red);
+    struct Case {
+        const char* name;
+        int id;
+        bool doubleClicked;
+        bool choose;
+    };
+    const Case cases[] = {
+        {"settings, cancelled", B::kRgbSettingsId, false, false},
+        {"settings, chosen", B::kRgbSettingsId, false, true},
+        {"thumbnail double click, cancelled", B::kRgbThumbnailId, true, false},
+        {"thumbnail double click, chosen", B::kRgbThumbnailId, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        make();
+        auto layer = materialrows::MaterialRowsTest::imageLayer(before);
+        entry->loadFrom(layer.get(), false);
+        log.clear();
+        int asked = 0;
+        test::respond([&asked, &c, &chosen](const test::ModalRequest& r) {
+            ASSERT_NE(r.file, nullptr);
+            ++asked;
+            r.answer->how = c.choose ? test::ChooserAnswer::How::Path : test::ChooserAnswer::How::Cancel;
+            if (c.choose) r.answer->path = chosen;
+        });
+        if (c.doubleClicked) doubleClick(control(c.id), {10, 10});
+        else click(control(c.id), {4, 4});
+        EXPECT_EQ(asked, 1);
+        auto* image = dynamic_cast<const ShaderImage*>(entry->getLayer().getColorShader());
+        ASSERT_NE(image, nullptr);
+        EXPECT_STREQ(image->getImagePath().c_str(), (c.choose ? chosen : before).c_str());
+        // The clicks on the thumbnail select it as well: those notices are not of the change.
+        const std::string id = std::to_string(c.id);
+        std::vector<std::string> told;
+        for (const std::string& notice : heardFromEntry())
+            if (notice != "part " + id + ": int " + std::to_string(B::kSelecting) &&
+                notice != "part " + id + ": int " + std::to_string(B::kSelected))
+                told.push_back(notice);
+        std::vector<std::string> expected{"part " + id + ": int -12345"};
+        if (c.choose) expected.push_back("part " + id + ": int " + id);
+        EXPECT_EQ(told, expected);
     }
 }
 

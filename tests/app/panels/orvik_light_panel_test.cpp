@@ -20,6 +20,7 @@
 #include "app/panel_refreshes.h"
 #include "app/services/app_managers.h"
 #include "app/services/app_object_services.h"
+#include "app/swatches/orvik_swatch_control.h"
 #include "app/views/orvik_lighting_viewer.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
@@ -27,12 +28,15 @@
 #include "document/scene_manager.h"
 #include "document/swatch_style.h"
 #include "document/undo_snapshots.h"
+#include "managers/manager_services.h"
 #include "managers/manager_set.h"
 #include "managers/orvik_light_manager.h"
 #include "managers/swatch_list.h"
 #include "objects/cameras/light.h"
 #include "platform/gl/gl_context.h"
 #include "platform/gl/gl_display.h"
+#include "platform/ui/test_input.h"
+#include "platform/ui/window_geometry.h"
 #include "render/scene_renderer.h"
 #include "tests/document/document_test_classes.h"
 #include "tests/support/test_folders.h"
@@ -526,19 +530,29 @@ class LightBinSceneServices : public SceneManagerServices {
     OrvikSceneManager* manager = nullptr;
 };
 
+// A light manager whose bin the scene manager's light-bin scene holds, reached by the swatch
+// libraries as the program's are: what the editor's bin command and drops go to. The scene
+// manager's reserved scenes are prepared first.
+struct LightBin {
+    explicit LightBin(OrvikSceneManager& scenes)
+        : libraries([this](SwatchKind kind) { return peers.swatchManager(kind); }) {
+        sceneServices.manager = &scenes;
+        peers.lightManager = &lights;
+        lights.connectManagers(peers);
+    }
+    LightBinSceneServices sceneServices;
+    ScopedService<SceneManagerServices> installedScenes{sceneServices};
+    OrvikLightManager lights;
+    ManagerSet peers;
+    SwatchManagerLibraries libraries;
+    ScopedService<SwatchLibraryServices> installedLibraries{libraries};
+};
+
 TEST_F(OrvikLightPanelTest, SaveLightToBinListsACopyOfTheEditedLightAndWritesItsFile) {
     TestFolders folders;
     scenes->prepareReservedScenes();
-    LightBinSceneServices sceneServices;
-    sceneServices.manager = scenes.get();
-    ScopedService<SceneManagerServices> installedScenes(sceneServices);
-    OrvikLightManager lights;
-    ManagerSet peers;
-    peers.lightManager = &lights;
-    lights.connectManagers(peers);
-    SwatchManagerLibraries libraries(
-        [&](SwatchKind kind) { return peers.swatchManager(kind); });
-    ScopedService<SwatchLibraryServices> installedLibraries(libraries);
+    LightBin bin(*scenes);
+    OrvikLightManager& lights = bin.lights;
     Panel editor(vqRect(0, 0, Panel::kContentWidth, Panel::kContentHeight), parent, *scenes,
                  &lights);
 
@@ -563,6 +577,95 @@ TEST_F(OrvikLightPanelTest, SaveLightToBinListsACopyOfTheEditedLightAndWritesIts
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folders.root()))
         written = written || entry.path().filename().string().find(swatch->getName()) == 0;
     EXPECT_TRUE(written) << "no file of the swatch " << swatch->getName();
+}
+
+// The panels as the light manager reaches them: the editor's preview swatch and swatch control,
+// as the application's services answer them from the frame manager's Light Editor.
+class LightEditorServices : public ManagerServices {
+  public:
+    OrvikLightStyle* editedLightSwatch() override {
+        return editor ? editor->getPreviewSwatch() : nullptr;
+    }
+    SwatchControlView* lightEditorSwatchControl() override {
+        return editor ? editor->getSwatchControl() : nullptr;
+    }
+    Panel* editor = nullptr;
+};
+
+// A light swatch of the bin dragged with the pointer onto the editor's swatch control: the edited
+// light takes its settings (keeping its own on/off switch) in one undo step, and the control shows
+// the edited light again.
+TEST_F(OrvikLightPanelTest, ALightSwatchDroppedOnTheEditorsControlIsAppliedToTheEditedLight) {
+    namespace T = platform::test;
+    TestFolders folders;
+    scenes->prepareReservedScenes();
+    LightEditorServices editorServices;
+    ScopedService<ManagerServices> installedEditor(editorServices);
+    LightBin bin(*scenes);
+    OrvikLightManager& lights = bin.lights;
+    // In the place of the fixture's editor, which has no light manager.
+    panel->hide();
+    Panel editor(vqRect(0, 0, Panel::kContentWidth, Panel::kContentHeight), parent, *scenes,
+                 &lights);
+    editor.show();
+    editorServices.editor = &editor;
+    ASSERT_EQ(editor.getSwatchControl()->getId(), Panel::kSwatchId);
+    vqRect place;
+    editor.getSwatchControl()->getRect(place);
+    EXPECT_EQ(place, vqRect(221, 30, 281, 90));
+
+    // A red light saved to the bin, then the document's light put back.
+    LightX& source = *light(1);
+    const LightFields sourceBefore = fieldsOf(source);
+    const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    source.setColor(red);
+    source.setIntensity(0.25);
+    OrvikLightStyle* swatch =
+        lights.createSwatchForLight(source, SwatchList::kFirstFree, SwatchList::kFirstFree);
+    ASSERT_NE(swatch, nullptr);
+    source.setColor(&sourceBefore.red);
+    choose(*editor.getLightList(), Panel::kLightEntryBase + 2);
+    LightX& edited = *light(2);
+    edited.setVisible(false);
+    const LightFields before = fieldsOf(edited);
+    ASSERT_EQ(editor.getSwatchControl()->shownSwatch(), editor.getPreviewSwatch());
+    const int undoBefore = undoCount();
+
+    // The bin's cell that shows it, in a free place of the editor between the on/off box and the
+    // editor's own control.
+    OrvikSwatchControl cell(vqRect(165, 40, 205, 80), &editor, 11200,
+                            OrvikSwatchControlOptions{.kind = SwatchControlView::kLightKind,
+                                                      .insertable = true,
+                                                      .manager = &lights});
+    cell.setBinPosition(swatch->getBinRow(), swatch->getBinColumn());
+    cell.setSwatch(swatch, false);
+    cell.show();
+    const platform::Point end = platform::mapPoint(editor.getSwatchControl()->getNativeHandle(),
+                                                   cell.getNativeHandle(), {30, 30});
+    for (auto [action, at] : {std::pair{T::MouseAction::LeftDown, platform::Point{20, 20}},
+                              std::pair{T::MouseAction::Move, platform::Point{28, 28}},
+                              std::pair{T::MouseAction::Move, end},
+                              std::pair{T::MouseAction::LeftUp, end}}) {
+        T::mouse(cell.getNativeHandle(), action, at);
+        T::pumpUntilIdle();
+    }
+    deliver();
+    editor.refresh(0);
+
+    EXPECT_FLOAT_EQ(edited.getColor()[0], 1.0f);
+    EXPECT_FLOAT_EQ(edited.getColor()[1], 0.0f);
+    EXPECT_DOUBLE_EQ(edited.getIntensity(), 0.25);
+    EXPECT_FALSE(edited.isVisibleInTree()) << "the edited light keeps its on/off switch";
+    EXPECT_EQ(undoCount(), undoBefore + 1);
+    EXPECT_EQ(lights.swatches().count(), 1) << "the drop lists nothing new";
+    EXPECT_EQ(editor.getSwatchControl()->shownSwatch(), editor.getPreviewSwatch());
+    EXPECT_EQ(editor.getPreviewSwatch()->getLight(), &edited);
+    EXPECT_DOUBLE_EQ(editor.getIntensitySlider()->getValue(), 25);
+    applyUndoSnapshot(document());
+    EXPECT_EQ(fieldsOf(*light(2)), before);
+    // The document going takes the preview swatch, and the control lets go of it first.
+    editor.releasePreviewSwatch();
+    EXPECT_EQ(editor.getSwatchControl()->shownSwatch(), nullptr);
 }
 
 TEST(OrvikLightPanelRays, ItemsAndCountsMapBothWays) {

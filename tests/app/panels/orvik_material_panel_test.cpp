@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/materials_ui/orvik_material_channel.h"
+#include "app/swatches/orvik_swatch_control.h"
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
 #include "document/default_scene.h"
@@ -29,6 +30,9 @@
 #include "materials/material_stack.h"
 #include "materials/material_x.h"
 #include "objects/primitives/object_p.h"
+#include "platform/ui/msg.h"
+#include "platform/ui/test_input.h"
+#include "platform/ui/window_geometry.h"
 #include "tests/app/panels/material_editor_fixture.h"
 #include "tests/support/user_messages_recorder.h"
 #include "toolkit/controls/vq_checkbox.h"
@@ -306,6 +310,8 @@ TEST_F(OrvikMaterialPanelTest, RenamingChecksTheNameAndMovesThePlacedSwatchsFile
         typeName(c.typed);
         EXPECT_EQ(T::pendingResponders(), 0);
         EXPECT_STREQ(swatch->getName(), c.expected);
+        // The editor's swatch control names the swatch in its tool tip.
+        EXPECT_STREQ(panel->getSwatchControl()->getToolTip(), c.expected);
         EXPECT_NE(documentMaterial(c.expected), nullptr);
         EXPECT_EQ(questions->messages.size(), c.messages);
         // The file moved with the name; the old one is gone.
@@ -395,6 +401,108 @@ TEST_F(OrvikMaterialPanelTest, AClickOnTheThumbnailSelectsTheSwatchAndOneOnThePa
     panel->onMouseDown(press);
     EXPECT_EQ(gold->getMark() + silver->getMark(), 0);
     EXPECT_EQ(swatches().markedCount(), 0);
+}
+
+// ---------------------------------------------------------------------------- the swatch control
+
+float redOf(const MaterialX& material) {
+    float rgba[4] = {};
+    material.getColor(rgba);
+    return rgba[0];
+}
+
+// A bin's swatch of Gold dragged with the pointer onto the editor's swatch control: the library
+// hands Gold to the editor, which changes no material; dragged with Alt, the edited material takes
+// Gold's settings in one undo step instead.
+TEST_F(OrvikMaterialPanelTest, ASwatchDroppedOnTheEditorsControlIsEditedOrWithAltApplied) {
+    namespace T = platform::test;
+    struct Case {
+        const char* label;
+        uint32_t mods;
+        bool edited;  // else applied to the edited material
+    };
+    const Case cases[] = {{"dropped", 0, true}, {"dropped with Alt", platform::Mod::Alt, false}};
+    app->frameManager()->showFrameWindow();
+    app->frameManager()->showPanel(Panel::kPanelId);
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        panel->setEditedSwatch(nullptr);
+        OrvikMaterialStyle* before = panel->editedSwatch();
+        ASSERT_NE(before, nullptr);
+        const float beforeRed = redOf(*before->getMaterial());
+        OrvikMaterialStyle* gold = placed(("Gold " + std::to_string(round++)).c_str(), 0.9f);
+        // The bin's cell that shows it, in the free place beside the editor's own control.
+        OrvikSwatchControl cell(vqRect(75, 62, 110, 97), panel, 11200,
+                                OrvikSwatchControlOptions{.kind = SwatchControlView::kMaterialKind,
+                                                          .insertable = true,
+                                                          .manager = &materials()});
+        cell.setBinPosition(gold->getBinRow(), gold->getBinColumn());
+        cell.setSwatch(gold, false);
+        cell.show();
+        int undoBefore = 0, redo = 0;
+        getSceneUndoCounts(document(), undoBefore, redo);
+
+        OrvikSwatchControl& editor = *panel->getSwatchControl();
+        const platform::Point end = platform::mapPoint(editor.getNativeHandle(),
+                                                       cell.getNativeHandle(), {30, 30});
+        for (auto [action, at] : {std::pair{T::MouseAction::LeftDown, platform::Point{17, 17}},
+                                  std::pair{T::MouseAction::Move, platform::Point{25, 25}},
+                                  std::pair{T::MouseAction::Move, end},
+                                  std::pair{T::MouseAction::LeftUp, end}}) {
+            T::mouse(cell.getNativeHandle(), action, at, c.mods);
+            T::pumpUntilIdle();
+        }
+        deliver();
+
+        int undoAfter = 0;
+        getSceneUndoCounts(document(), undoAfter, redo);
+        const float nowRed = redOf(*panel->editedMaterial());
+        if (c.edited) {
+            EXPECT_EQ(panel->editedSwatch(), gold);
+            EXPECT_EQ(editor.shownSwatch(), gold);
+            EXPECT_STREQ(editor.getToolTip(), gold->getName());
+            EXPECT_FLOAT_EQ(nowRed, 0.9f);
+            // Handing the editor a swatch is no edit; the dropped one stays unmarked.
+            EXPECT_EQ(undoAfter, undoBefore);
+            EXPECT_EQ(swatches().markedCount(), 0);
+        } else {
+            EXPECT_EQ(panel->editedSwatch(), before);
+            EXPECT_EQ(editor.shownSwatch(), before);
+            EXPECT_FLOAT_EQ(nowRed, 0.9f);
+            EXPECT_EQ(undoAfter, undoBefore + 1);
+            applyUndoSnapshot(document());
+            deliver();
+            EXPECT_FLOAT_EQ(redOf(*panel->editedMaterial()), beforeRed);
+        }
+        // Gold itself is as it was.
+        EXPECT_FLOAT_EQ(redOf(*gold->getMaterial()), 0.9f);
+        EXPECT_EQ(managerServices().materialEditorControl(), &editor);
+    }
+}
+
+// The control's own click selects the edited swatch in the library, Shift at the press adding it.
+TEST_F(OrvikMaterialPanelTest, AClickOnTheEditorsControlSelectsTheEditedSwatch) {
+    namespace T = platform::test;
+    app->frameManager()->showFrameWindow();
+    app->frameManager()->showPanel(Panel::kPanelId);
+    OrvikMaterialStyle* gold = placed("Gold", 0.9f);
+    OrvikMaterialStyle* silver = placed("Silver", 0.8f);
+    panel->setEditedSwatch(gold);
+    swatches().selectSwatch(silver, false);
+    OrvikSwatchControl& editor = *panel->getSwatchControl();
+    T::mouse(editor.getNativeHandle(), T::MouseAction::LeftClick, {30, 30});
+    T::pumpUntilIdle();
+    EXPECT_EQ(gold->getMark(), 1);
+    EXPECT_EQ(silver->getMark(), 0);
+    // The frame follows the mark.
+    EXPECT_EQ(&editor.currentFrameColors(), &OrvikSwatchControl::primaryFrameColors());
+    swatches().selectSwatch(silver, false);
+    T::advance(1000);
+    T::mouse(editor.getNativeHandle(), T::MouseAction::LeftClick, {30, 30}, platform::Mod::Shift);
+    T::pumpUntilIdle();
+    EXPECT_EQ(swatches().markedCount(), 2);
+    EXPECT_NE(gold->getMark(), 0);
 }
 
 }  // namespace orvik_material_panel_test
