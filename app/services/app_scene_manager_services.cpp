@@ -10,8 +10,9 @@ void AppSceneManagerServices::selectAllObjects() {
     objects->updateSelection(false);
 }
 
+// Clear Objects has asked its question: the tracks it empties go without one each.
 void AppSceneManagerServices::deleteObjectSelection() {
-    if (managers_.objectManager) managers_.objectManager->deleteSelection(true, false, true);
+    if (managers_.objectManager) managers_.objectManager->deleteSelection(false, false, true);
 }
 
 void AppSceneManagerServices::applyTextVariables() {
