@@ -149,6 +149,8 @@ void OrvikObjectManager::deleteSelection(bool askTracks, bool textAware, bool re
         if (confirmed) {
             if (recordUndo) recordStructureUndo(*scene, true, undoactions::kDelete);
             deleteSelectedTextCharacters(scene);
+            // The user was told these tracks would go with their objects: they do.
+            if (tracks && askTracks) tracks->removeEmptyTracks(false);
             if (tracks) syncDocumentTimelineRows();
         }
     }

@@ -1,5 +1,6 @@
 #include "app/services/app_scene_manager_services.h"
 
+#include "animation/orvik_track_manager.h"
 #include "managers/orvik_camera_manager.h"
 #include "managers/orvik_object_manager.h"
 
@@ -12,7 +13,9 @@ void AppSceneManagerServices::selectAllObjects() {
 
 // Clear Objects has asked its question: the tracks it empties go without one each.
 void AppSceneManagerServices::deleteObjectSelection() {
-    if (managers_.objectManager) managers_.objectManager->deleteSelection(false, false, true);
+    if (!managers_.objectManager) return;
+    managers_.objectManager->deleteSelection(false, false, true);
+    if (managers_.trackManager) managers_.trackManager->removeEmptyTracks(false);
 }
 
 void AppSceneManagerServices::applyTextVariables() {
