@@ -26,19 +26,11 @@ constexpr int kQuestionYesX = 284, kQuestionYesY = 157;
 constexpr const char* kCubeName = "Primitive.1";
 constexpr const char* kCubeType = "  primitiveType CUBE\n";
 
-class ObjectMenuDisplayTest : public titleview::TitleViewDisplayTest {
+class ObjectMenuDisplayTest : public twotracks::TwoTrackProgramTest {
   protected:
-    // The objects on tracks of their own, as a user's project has them: a deletion takes only
-    // what it deletes.
     void SetUp() override {
         SET_UP_PROGRAM_DISPLAY_OR_SKIP(screen);
-        std::string whyNot;
-        project = twotracks::writeTwoTrackProject(folders, whyNot);
-        ASSERT_FALSE(project.empty()) << whyNot;
-        ASSERT_TRUE(program.start({project}, folders.path("menus.stderr")));
-        frame = screen.waitForWindow(program.pid, "Tolbrent");
-        ASSERT_NE(frame, 0u) << program.errors();
-        ASSERT_TRUE(programtest::programWaitFor([&] { return hasDrawn(view()); }, 40000));
+        startOnTwoTracks("menus.stderr");
     }
     // A click on open ground in front of the title: nothing is selected, so that the greyed
     // items of the Object menu are known.
@@ -95,11 +87,6 @@ class ObjectMenuDisplayTest : public titleview::TitleViewDisplayTest {
         }
         return 0;
     }
-    // Ctrl+S, then the saved project's text ("" when it was not saved).
-    std::string saved() {
-        return programtest::removedThenWritten(project,
-                                               [&] { return gestures().keys({"ctrl+s"}); });
-    }
     // The member's block in the saved project: from its name to the next member's name.
     static std::string savedBlockOf(const std::string& text, const char* name) {
         const size_t at = text.find("  name \"" + std::string(name) + "\"\n");
@@ -107,8 +94,6 @@ class ObjectMenuDisplayTest : public titleview::TitleViewDisplayTest {
         const size_t next = text.find("  name \"", at + 1);
         return text.substr(at, next == std::string::npos ? std::string::npos : next - at);
     }
-
-    std::string project;
 };
 
 TEST_F(ObjectMenuDisplayTest, ACubeFromTheObjectMenuIsShownSavedDeletedAndUndone) {
