@@ -1,15 +1,14 @@
 // The Object and Edit menus' object commands in the program on the X display, driven with
-// xdotool over the project of two tracks (the title under a null "Title", and a null "Spare"): Object > Create 3D Primitive > Cube chosen from the menu bar
-// makes a cube that the 3D Preview shows and the saved project holds; Edit > Delete (the track
-// question answered Yes when the cube's own track would go) takes it away again, and Ctrl+Z
-// brings it back, into the saved project too.
+// xdotool over the project of two tracks (the title under a null "Title", and a null "Spare"):
+// Object > Create 3D Primitive > Cube chosen from the menu bar makes a cube that the 3D Preview
+// shows and the saved project holds; Edit > Delete (the question whether the cube's own track may
+// go answered Yes) takes it away again, and Ctrl+Z brings it back, into the saved project too.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tests/display/title_view_fixture.h"
 #include "tests/display/two_track_project.h"
 
 namespace {
