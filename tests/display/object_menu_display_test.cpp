@@ -14,16 +14,16 @@
 namespace {
 
 // The menus' titles in the frame window's menu bar.
-constexpr int kEditMenuX = 50, kObjectMenuX = 100, kMenuBarY = 12;
+constexpr int kObjectMenuTestEditTitleX = 50, kObjectMenuTestObjectTitleX = 100, kObjectMenuTestBarY = 12;
 // With nothing selected, Reset Object Transform and Transform... are greyed and the keys pass
 // over them: the third key down is Create 3D Primitive, whose sub-menu opens on its first item
 // (Sphere); Cube is three further down.
-constexpr int kKeysToPrimitiveMenu = 3, kKeysToCube = 3;
+constexpr int kKeysToPrimitiveSubmenu = 3, kKeysToCubeInSubmenu = 3;
 // "Yes" in the track question's window.
-constexpr int kQuestionYesX = 284, kQuestionYesY = 157;
+constexpr int kObjectMenuTestYesX = 284, kObjectMenuTestYesY = 157;
 // The cube's name and type as the project keeps them.
-constexpr const char* kCubeName = "Primitive.1";
-constexpr const char* kCubeType = "  primitiveType CUBE\n";
+constexpr const char* kMenuCubeName = "Primitive.1";
+constexpr const char* kMenuCubeType = "  primitiveType CUBE\n";
 
 class ObjectMenuDisplayTest : public twotracks::TwoTrackProgramTest {
   protected:
@@ -41,7 +41,7 @@ class ObjectMenuDisplayTest : public twotracks::TwoTrackProgramTest {
     }
     // The menu of the title opened with a click, the keys typed once it shows, until it closes.
     ::testing::AssertionResult chooseWithKeys(int titleX, const std::vector<std::string>& keys) {
-        const std::vector<Window> menu = gestures().openPopupsAt(titleX, kMenuBarY);
+        const std::vector<Window> menu = gestures().openPopupsAt(titleX, kObjectMenuTestBarY);
         if (menu.empty()) return ::testing::AssertionFailure() << "the menu did not open";
         std::vector<std::string> steps{"sleep", "0.4"};
         for (const std::string& key : keys)
@@ -53,16 +53,16 @@ class ObjectMenuDisplayTest : public twotracks::TwoTrackProgramTest {
         return ::testing::AssertionSuccess();
     }
     ::testing::AssertionResult chooseCube() {
-        std::vector<std::string> keys(kKeysToPrimitiveMenu, "Down");
+        std::vector<std::string> keys(kKeysToPrimitiveSubmenu, "Down");
         keys.emplace_back("Right");
-        keys.insert(keys.end(), kKeysToCube, "Down");
+        keys.insert(keys.end(), kKeysToCubeInSubmenu, "Down");
         keys.emplace_back("Return");
-        return chooseWithKeys(kObjectMenuX, keys);
+        return chooseWithKeys(kObjectMenuTestObjectTitleX, keys);
     }
     // Edit > Delete by its access letter; the question whether the cube's track may go, when it
     // comes, answered Yes. True once the view no longer shows the cube.
     bool deleteFromTheEditMenu(const refpictures::Picture& withoutCube) {
-        EXPECT_TRUE(chooseWithKeys(kEditMenuX, {"d"}));
+        EXPECT_TRUE(chooseWithKeys(kObjectMenuTestEditTitleX, {"d"}));
         const auto gone = [&] {
             return titleview::differingPixels(view(), withoutCube) <=
                    titleview::kSceneViewChangedPixels;
@@ -72,8 +72,8 @@ class ObjectMenuDisplayTest : public twotracks::TwoTrackProgramTest {
                                     15000);
         if (question != 0) {
             EXPECT_TRUE(displaytest::xdo({"sleep", "0.4", "mousemove", "--window",
-                                          std::to_string(question), std::to_string(kQuestionYesX),
-                                          std::to_string(kQuestionYesY), "click", "1"}));
+                                          std::to_string(question), std::to_string(kObjectMenuTestYesX),
+                                          std::to_string(kObjectMenuTestYesY), "click", "1"}));
         }
         return programtest::programWaitFor(gone, 15000);
     }
@@ -82,7 +82,7 @@ class ObjectMenuDisplayTest : public twotracks::TwoTrackProgramTest {
     Window shownQuestion() {
         for (const auto& [w, title] : screen.windowsOf(program.pid)) {
             const auto [width, height] = screen.sizeOf(w);
-            if (w != frame && width > kQuestionYesX && height > kQuestionYesY) return w;
+            if (w != frame && width > kObjectMenuTestYesX && height > kObjectMenuTestYesY) return w;
         }
         return 0;
     }
@@ -103,7 +103,7 @@ TEST_F(ObjectMenuDisplayTest, ACubeFromTheObjectMenuIsShownSavedDeletedAndUndone
     ASSERT_TRUE(changesFrom(withoutCube)) << "the 3D Preview shows no cube";
     std::string text = saved();
     ASSERT_FALSE(text.empty()) << "the project was not saved";
-    EXPECT_NE(savedBlockOf(text, kCubeName).find(kCubeType), std::string::npos)
+    EXPECT_NE(savedBlockOf(text, kMenuCubeName).find(kMenuCubeType), std::string::npos)
         << "the saved project holds no cube";
     const refpictures::Picture withCube = view();
 
@@ -118,7 +118,7 @@ TEST_F(ObjectMenuDisplayTest, ACubeFromTheObjectMenuIsShownSavedDeletedAndUndone
         15000))
         << "Ctrl+Z did not show the cube again";
     text = saved();
-    EXPECT_NE(savedBlockOf(text, kCubeName).find(kCubeType), std::string::npos)
+    EXPECT_NE(savedBlockOf(text, kMenuCubeName).find(kMenuCubeType), std::string::npos)
         << "undo did not give the cube back";
 }
 
