@@ -260,8 +260,13 @@ class OrvikTrackManager {
     // Whether the removal of the nodes may go on: asks (with ask) for each row, other than
     // skippedRow, whose track the removal would empty; false when the user refuses one.
     bool confirmTrackRemovals(int skippedRow, const NameRefArray& nodes, bool ask);
-    // The tracks left without nodes go; false.
+    // The object tracks (of the timeline's rows; none without a timeline) that the removal of
+    // the nodes would leave with nothing but their node: those confirmTrackRemovals asks about.
+    PtrArray<AnimTrack*> tracksEmptiedBy(const NameRefArray& nodes);
+    // The tracks left without nodes go; false. Among: only those of the list are looked at
+    // (null: every track), so that a deletion takes the tracks it emptied and no other.
     bool removeEmptyTracks(bool force);
+    bool removeEmptyTracksAmong(const PtrArray<AnimTrack*>* among, bool force);
     // The row's track (null: every selected row's) deleted, with a question when ask. 0.
     int deleteTracks(OrvikTrackControl* row, bool force, bool ask);
     // Every segment of the row's track (null: of every track) marked changed and recomputed. 0.

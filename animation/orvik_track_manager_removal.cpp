@@ -72,17 +72,24 @@ PtrArray<DAGNode*> collectRemovalList(const NameRefArray& names) {
 
 // Whether a row's track would keep nothing but its node once the nodes are gone: every element at
 // the current frame, and the track's node unless that is listed itself, is in the list.
+// A track that holds none of the nodes (one that held nothing but its node already) is not
+// emptied by their removal: it is neither asked about nor taken away with them.
 bool wouldBeEmptied(const OrvikTrackControl& row, const PtrArray<DAGNode*>& nodes) {
     const AnimTrack* track = row.getTrack();
     if (!track) return false;
     const DAGNode* trackNode = track->getTrackNode();
     PtrArray<DAGNode*> elements;
     track->collectElements(elements, getSceneCurrentFrame());
-    bool keepsSomething = false;
+    bool keepsSomething = false, losesSomething = false;
     for (DAGNode* element : elements) {
-        if (element && element != trackNode && nodes.indexOf(element) < 0) keepsSomething = true;
+        if (!element || element == trackNode) continue;
+        if (nodes.indexOf(element) < 0) {
+            keepsSomething = true;
+        } else {
+            losesSomething = true;
+        }
     }
-    return !keepsSomething;
+    return losesSomething && !keepsSomething;
 }
 
 bool isTrackNodeListed(const OrvikTrackControl& row, const PtrArray<DAGNode*>& nodes) {
@@ -150,12 +157,35 @@ int OrvikTrackManager::removeNodesFromTracks(const NameRefArray& nodes) {
     return 0;
 }
 
-bool OrvikTrackManager::confirmTrackRemovals(int skippedRow, const NameRefArray& nodes, bool ask) {
-    if (!timeline_) return true;
+namespace {
+
+PtrArray<DAGNode*> resolvedNodes(const NameRefArray& nodes) {
     PtrArray<DAGNode*> listed;
     for (const NameRef& name : nodes) {
         if (DAGNode* node = animlookup::nodeOf(name)) listed.append(node);
     }
+    return listed;
+}
+
+}  // namespace
+
+PtrArray<AnimTrack*> OrvikTrackManager::tracksEmptiedBy(const NameRefArray& nodes) {
+    PtrArray<AnimTrack*> emptied;
+    if (!timeline_) return emptied;
+    const PtrArray<DAGNode*> listed = resolvedNodes(nodes);
+    for (int i = 0; i < getRowCount(); ++i) {
+        const OrvikTrackControl* row = getTrackControl(i);
+        AnimTrack* track = row->getTrack();
+        if (track && track->getTrackType() == AnimTrack::kObjectTrack &&
+            wouldBeEmptied(*row, listed))
+            emptied.append(track);
+    }
+    return emptied;
+}
+
+bool OrvikTrackManager::confirmTrackRemovals(int skippedRow, const NameRefArray& nodes, bool ask) {
+    if (!timeline_) return true;
+    const PtrArray<DAGNode*> listed = resolvedNodes(nodes);
     for (int i = 0; i < getRowCount(); ++i) {
         const OrvikTrackControl* row = getTrackControl(i);
         const AnimTrack* track = row->getTrack();
@@ -171,6 +201,13 @@ bool OrvikTrackManager::confirmTrackRemovals(int skippedRow, const NameRefArray&
 }
 
 bool OrvikTrackManager::removeEmptyTracks(bool force) {
+    return removeEmptyTracksAmong(nullptr, force);
+}
+
+bool OrvikTrackManager::removeEmptyTracksAmong(const PtrArray<AnimTrack*>* among, bool force) {
+    const auto considered = [among](const AnimTrack* track) {
+        return !among || among->indexOf(const_cast<AnimTrack*>(track)) >= 0;
+    };
     if (timeline_) {
         PtrArray<OrvikTrackControl*> marked;
         bool objectRowMarked = false;
@@ -181,10 +218,10 @@ bool OrvikTrackManager::removeEmptyTracks(bool force) {
             if (type != AnimTrack::kWarpTrack) objectRowMarked = false;
             bool mark = false;
             if (type == AnimTrack::kObjectTrack) {
-                mark = objectRowMarked = holdsOnlyNulls(*row);
+                mark = objectRowMarked = considered(track) && holdsOnlyNulls(*row);
             } else if (type == AnimTrack::kWarpTrack) {
                 // A warp goes with the object track it follows, or when it warps nothing.
-                mark = objectRowMarked || !track->getTrackNode();
+                mark = objectRowMarked || (!among && !track->getTrackNode());
             }
             if (mark) marked.append(row);
         }
@@ -195,7 +232,8 @@ bool OrvikTrackManager::removeEmptyTracks(bool force) {
     SceneX* scene = getScene();
     for (int i = getTrackCount(scene) - 1; i >= 0; --i) {
         AnimTrack* track = getTrack(scene, i);
-        if (!track || track->getTrackType() != AnimTrack::kObjectTrack) continue;
+        if (!track || track->getTrackType() != AnimTrack::kObjectTrack || !considered(track))
+            continue;
         PtrArray<DAGNode*> elements;
         track->collectElements(elements, -1.0);
         bool anyResolves = false;

@@ -62,7 +62,6 @@ inline constexpr int kConvertTextToOutlines = 3016;
 // Create 3D Primitive: Sphere to Pyramid (4), the object kinds 5 to 14 in menu order.
 inline constexpr int kFirstPrimitive = 7001;
 inline constexpr int kLastPrimitive = 7010;
-inline constexpr int kPrimitiveKindOffset = 6996;
 
 // ---- Panel: item i toggles the frame manager's panel at menu position i.
 inline constexpr int kFirstPanelItem = 4001;

@@ -11,7 +11,9 @@
 #include "app/dialogs/selection_transform_dialog.h"
 #include "app/menu_command_ids.h"
 #include "app/menu_dispatch.h"
+#include "app/panels/object_creation_commands.h"
 #include "app/panels/orvik_material_panel.h"
+#include "app/panels/orvik_object_panel.h"
 #include "app/panels/vq_panel_child.h"
 #include "app/render_windows/orvik_render_window.h"
 #include "app/shell/frame_manager.h"
@@ -49,8 +51,6 @@ constexpr const char* kRevertQuestion =
     "\rAre you sure you want to revert to the last saved scene?\r\rAny unsaved changes will be "
     "lost.";
 constexpr const char* kUnableToOpenRecent = "\rUnable to open:\r";
-constexpr const char* kExportFailedText =
-    "\rUnable to export this scene. Please check file/folder permissions and try again.";
 constexpr int kRevertAnswerYes = 1;
 // A recent project is first tried for reading with a buffer of this size.
 constexpr int kRecentProbeBufferSize = 512000;
@@ -68,28 +68,41 @@ constexpr MenuPanelCommand kFilePanelCommands[] = {
     {menu_ids::kRenderMovie, menu_panel_ids::kOutput, 10, 0},
 };
 
+using ObjectControls = OrvikObjectPanel;
 constexpr MenuPanelCommand kEditPanelCommands[] = {
-    {menu_ids::kDelete, menu_panel_ids::kObjectControls, 10, 0},
-    {menu_ids::kClearObjects, menu_panel_ids::kObjectControls, 6, 0},
-    {menu_ids::kClearScene, menu_panel_ids::kObjectControls, 7, 0},
+    {menu_ids::kDelete, menu_panel_ids::kObjectControls, ObjectControls::kDeleteCommandId, 0},
+    {menu_ids::kClearObjects, menu_panel_ids::kObjectControls,
+     ObjectControls::kClearObjectsCommandId, 0},
+    {menu_ids::kClearScene, menu_panel_ids::kObjectControls, ObjectControls::kClearSceneCommandId,
+     0},
     {menu_ids::kClearBackground, menu_panel_ids::k3DPreview, 16, 0},
-    {menu_ids::kSelectAll, menu_panel_ids::kObjectControls, 2, 1001},
-    {menu_ids::kSelectInvisible, menu_panel_ids::kObjectControls, 2, 1003},
-    {menu_ids::kDeselectAll, menu_panel_ids::kObjectControls, 2, 1002},
-    {menu_ids::kMoveTo3DCenter, menu_panel_ids::kObjectControls, 11, 0},
+    {menu_ids::kSelectAll, menu_panel_ids::kObjectControls, ObjectControls::kSelectionCommandId,
+     ObjectControls::kSelectAllValue},
+    {menu_ids::kSelectInvisible, menu_panel_ids::kObjectControls,
+     ObjectControls::kSelectionCommandId, ObjectControls::kSelectInvisibleValue},
+    {menu_ids::kDeselectAll, menu_panel_ids::kObjectControls, ObjectControls::kSelectionCommandId,
+     ObjectControls::kDeselectAllValue},
+    {menu_ids::kMoveTo3DCenter, menu_panel_ids::kObjectControls,
+     ObjectControls::kMoveToCenterCommandId, 0},
     {menu_ids::kMoveToNewTrack, menu_panel_ids::kAnimationTimeline, 10029, 10036},
     {menu_ids::kResetTweaks, menu_panel_ids::kAnimationControls, 10073, 0},
 };
 
-// The Object Controls panel's command 3 creates an object of the kind given as its value.
-constexpr int kCreateObjectCommand = 3;
+// The Object Controls panel's create command makes an object of the kind given as its value.
+constexpr int kCreateObjectCommand = ObjectControls::kCreateObjectCommandId;
 constexpr MenuPanelCommand kObjectPanelCommands[] = {
-    {menu_ids::kResetObjectTransform, menu_panel_ids::kObjectControls, 8, 0},
-    {menu_ids::kCreate3DLathe, menu_panel_ids::kObjectControls, kCreateObjectCommand, 19},
-    {menu_ids::kCreateSphereKey, menu_panel_ids::kObjectControls, kCreateObjectCommand, 4},
-    {menu_ids::kCreate3DNull, menu_panel_ids::kObjectControls, kCreateObjectCommand, 20},
-    {menu_ids::kImportIllustratorFile, menu_panel_ids::kObjectControls, kCreateObjectCommand, 1},
-    {menu_ids::kConvertTextToOutlines, menu_panel_ids::kObjectControls, 18, 0},
+    {menu_ids::kResetObjectTransform, menu_panel_ids::kObjectControls,
+     ObjectControls::kResetTransformCommandId, 0},
+    {menu_ids::kCreate3DLathe, menu_panel_ids::kObjectControls, kCreateObjectCommand,
+     newobjects::kLatheObject},
+    {menu_ids::kCreateSphereKey, menu_panel_ids::kObjectControls, kCreateObjectCommand,
+     newobjects::kSphereKey},
+    {menu_ids::kCreate3DNull, menu_panel_ids::kObjectControls, kCreateObjectCommand,
+     newobjects::kNull},
+    {menu_ids::kImportIllustratorFile, menu_panel_ids::kObjectControls, kCreateObjectCommand,
+     newobjects::kArtwork},
+    {menu_ids::kConvertTextToOutlines, menu_panel_ids::kObjectControls,
+     ObjectControls::kConvertToOutlinesId, 0},
 };
 
 // Every project the menus open or create, the replaced project's textures released.
@@ -160,16 +173,21 @@ int panelOfMenuCommand(int id) {
 
 // ---------------------------------------------------------------------------- File
 
+bool TolbrentApp::startNewProject() {
+    if (!askSaveChanges()) return false;
+    writeMenuPreferences(*this);
+    if (sceneManager_) sceneManager_->openProject(nullptr, menuProjectOpenOptions());
+    currentFile = vqFileSpec();
+    return true;
+}
+
 void TolbrentApp::onFileCommand(int id) {
     using namespace menu_ids;
     stopPlaybackIfPlaying();
     if (sendTabledPanelCommand(*this, kFilePanelCommands, id)) return;
     switch (id) {
         case kNewScene:
-            if (!askSaveChanges()) return;
-            writeMenuPreferences(*this);
-            if (sceneManager_) sceneManager_->openProject(nullptr, menuProjectOpenOptions());
-            currentFile = vqFileSpec();
+            startNewProject();
             return;
         case kOpenScene:
             if (askSaveChanges() && sceneManager_)
@@ -354,7 +372,7 @@ void TolbrentApp::onObjectCommand(int id) {
     stopPlaybackIfPlaying();
     if (kPrimitiveRange.holds(id)) {
         sendToMenuPanel(*this, menu_panel_ids::kObjectControls, kCreateObjectCommand,
-                        id - kPrimitiveKindOffset);
+                        newobjects::kFirstPrimitive + (id - kFirstPrimitive));
         return;
     }
     if (id == kNumericTransform) {
@@ -365,16 +383,15 @@ void TolbrentApp::onObjectCommand(int id) {
         openTextWindow();
         return;
     }
-    if (id == kImport3DModel) {
-        // What the Object Controls panel's create command does for it, and what Ctrl+I in the
-        // workspace window does: the import needs nothing of the panel, so the menu does not wait
-        // for one.
-        if (objectManager_) objectManager_->importObjectFile(nullptr, nullptr, nullptr, false);
-        if (trackManager_) trackManager_->recomputeTracks(nullptr);
-        return;
-    }
-    if (id == kExport3DModel) {
-        if (objectManager_ && objectManager_->exportObjects() != 0) vqMessage(kExportFailedText, nullptr);
+    if (id == kImport3DModel || id == kExport3DModel) {
+        // What the Object Controls panel's create command does for them, and what Ctrl+I in the
+        // workspace window does: they need nothing of the panel, so the menu does not wait for
+        // one.
+        if (objectManager_)
+            newobjects::createObjectOfKind(
+                *objectManager_, documentScene(),
+                id == kImport3DModel ? newobjects::kModelImport : newobjects::kModelExport);
+        if (id == kImport3DModel && trackManager_) trackManager_->recomputeTracks(nullptr);
         return;
     }
     // Importing images as objects and converting between vector and lathe objects come with the

@@ -130,6 +130,10 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
                                   bool apply);
     // Saves the document under the current file; 0 on success.
     virtual int saveProject();
+    // File > New and Clear Scene: the save question, then the preferences written and a new,
+    // empty project in place of the document, with no current file. False (nothing changed)
+    // when the user cancelled or the save failed.
+    bool startNewProject();
     // How the application opens a project, or starts a new one: views refreshed, the swatch
     // folders' start-up scan skipped, no swatch libraries loaded, quietly; the textures of the
     // project replaced are released when asked (the menus and the command line ask, the start-up

@@ -124,6 +124,8 @@ int OrvikSceneManager::openProject(const char* path, const ProjectOpenOptions& o
     const bool pathGiven = path && path[0] != '\0';
     const bool skipStartup = (heldKeys() == HeldKeys{.shift = true, .control = true});
     projectFileServices().prepareForOpen();
+    // Each project, opened or new, warns about tweaks once again.
+    tweakWarningShown = false;
 
     // The open document is kept aside while a project is read: it comes back when the project
     // cannot be opened. A new document replaces it at once, except that Ctrl and Shift keep it

@@ -93,8 +93,8 @@ class SceneManagerServices {
     virtual void deleteTemporaryObject() {}
     virtual void resetCurrentObject() {}
     // Every object selected (selectAll with true, false, then updateSelection with false); the
-    // selection deleted as the Edit menu deletes it (deleteSelection with 1, 0, 1); its cached
-    // object list emptied. Nothing.
+    // selection deleted with undo, the tracks it empties going without a question each (the
+    // caller asked about deleting everything); its cached object list emptied. Nothing.
     virtual void selectAllObjects() {}
     virtual void deleteObjectSelection() {}
     virtual void clearCachedObjectList() {}
@@ -323,6 +323,10 @@ class OrvikSceneManager : public CommandEnabler {
     bool imageCheckOff = false;
     bool restoreOuterWindow = false;
     bool offscreenCheckDone = false;
+    // The tweak warning (an object placed by hand becomes a tweak of the pose under the time
+    // marker) was shown since the project was opened or started: the commands and drags that
+    // warn show it once, and act without it afterwards. openProject clears it.
+    bool tweakWarningShown = false;
     bool readingPrefs = false;
     bool olderFile = false;  // stays set once set
     CameraCache savedView;

@@ -147,8 +147,13 @@ void OrvikObjectManager::deleteSelection(bool askTracks, bool textAware, bool re
         const bool confirmed =
             !askTracks || !tracks || tracks->confirmTrackRemovals(-1, nodes, true);
         if (confirmed) {
+            // The user was told these tracks would go with their objects: they do, and no
+            // other.
+            const PtrArray<AnimTrack*> emptied =
+                tracks && askTracks ? tracks->tracksEmptiedBy(nodes) : PtrArray<AnimTrack*>();
             if (recordUndo) recordStructureUndo(*scene, true, undoactions::kDelete);
             deleteSelectedTextCharacters(scene);
+            if (emptied.count() > 0) tracks->removeEmptyTracksAmong(&emptied, false);
             if (tracks) syncDocumentTimelineRows();
         }
     }

@@ -4,6 +4,7 @@
 
 #include "app/layers/orvik_layer.h"
 #include "app/layers/orvik_layer_list.h"
+#include "app/panels/object_creation_commands.h"
 #include "core/alert_beep.h"
 #include "core/vq_color.h"
 #include "managers/orvik_object_manager.h"
@@ -70,6 +71,24 @@ constexpr PrimitiveItem kPrimitiveItems[] = {
     {"Slab", kPrimitiveSlab},           {"Cylinder", kPrimitiveCylinder},
     {"Cone", kPrimitiveCone},           {"Torus", kPrimitiveTorus},
     {"Pyramid (3)", kPrimitivePyramid3}, {"Pyramid (4)", kPrimitivePyramid4}};
+
+// What a creating button makes, as the Object menu and the Object Controls make it.
+int kindOfButton(int id) {
+    switch (id) {
+        case OrvikObjectListCommandBar::kCreateNull:
+            return newobjects::kNull;
+        case OrvikObjectListCommandBar::kCreateLathe:
+            return newobjects::kLatheObject;
+        case OrvikObjectListCommandBar::kCreateText:
+            return newobjects::kText;
+        case OrvikObjectListCommandBar::kOpenArtwork:
+            return newobjects::kArtwork;
+        case OrvikObjectListCommandBar::kImportObject:
+            return newobjects::kModelImport;
+        default:
+            return newobjects::kNoSuchKind;
+    }
+}
 
 }  // namespace
 
@@ -188,17 +207,15 @@ bool OrvikObjectListCommandBar::runCommand(int id, int value, bool ctrl) {
             createOnTrack(id, ctrl);
             return true;
         case kPrimitiveMenu:
-            if (value < 1) return true;
-            objects->createPrimitiveObject(scene, true, value, ctrl, true);
+            // The menu's items are the primitive types Sphere to Pyramid (4).
+            if (value < kPrimitiveSphere || value > kPrimitivePyramid4) return true;
+            newobjects::createObjectOfKind(*objects, scene, newobjects::primitiveKind(value),
+                                           {ctrl, ownerWindow()});
             break;
         case kCreateText:
-            objects->createTextObject(nullptr, nullptr, false, 0, ctrl);
-            break;
         case kOpenArtwork:
-            objects->importIllustratorObject(false, false, ownerWindow(), ctrl);
-            break;
         case kImportObject:
-            objects->importObjectFile(nullptr, nullptr, nullptr, ctrl);
+            newobjects::createObjectOfKind(*objects, scene, kindOfButton(id), {ctrl, ownerWindow()});
             break;
         case kGroup:
             groupSelection();
@@ -214,15 +231,8 @@ bool OrvikObjectListCommandBar::runCommand(int id, int value, bool ctrl) {
 }
 
 void OrvikObjectListCommandBar::createOnTrack(int id, bool ctrl) {
-    OrvikObjectManager& objects = *services_.objects;
-    SceneX* scene = services_.scene();
-    bool made = false;
-    if (id == kCreateNull) {
-        made = objects.createNullObject(scene, true, ctrl, true) == 0;
-    } else {
-        made = objects.createExtrudedObject(true, scene, true, true, ctrl, true, false, 0.0, 0.0) !=
-               nullptr;
-    }
+    const bool made = newobjects::createObjectOfKind(*services_.objects, services_.scene(),
+                                                     kindOfButton(id), {ctrl, ownerWindow()}) == 0;
     if (!made) {
         vqMessage(kNoTrackMessage, getParent());
         return;

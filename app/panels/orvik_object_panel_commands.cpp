@@ -152,16 +152,16 @@ bool OrvikObjectPanel::onCommand(vqEvent& event) {
     return false;
 }
 
-// The commands the menus and views send by id (selection, creation, clearing, deleting, resetting
-// and centring) are carried out by the menus and views themselves: here they only end the
-// command.
 void OrvikObjectPanel::runObjectWideCommand(int id, int value, CommandState& state) {
     state.perObject = false;
     if (id >= kNameFieldId) {
         runHeaderCommand(id, value, state);
         return;
     }
-    if (id != kPaneId) return;
+    if (id != kPaneId) {
+        runSceneCommand(id, value, state);
+        return;
+    }
     if (currentPage_) {
         showPage(*currentPage_, true);
         // A pane opened after a time change shows the transform of now.

@@ -1,5 +1,6 @@
 #include "app/services/app_scene_manager_services.h"
 
+#include "animation/orvik_track_manager.h"
 #include "managers/orvik_camera_manager.h"
 #include "managers/orvik_object_manager.h"
 
@@ -10,8 +11,11 @@ void AppSceneManagerServices::selectAllObjects() {
     objects->updateSelection(false);
 }
 
+// Clear Objects has asked its question: the tracks it empties go without one each.
 void AppSceneManagerServices::deleteObjectSelection() {
-    if (managers_.objectManager) managers_.objectManager->deleteSelection(true, false, true);
+    if (!managers_.objectManager) return;
+    managers_.objectManager->deleteSelection(false, false, true);
+    if (managers_.trackManager) managers_.trackManager->removeEmptyTracks(false);
 }
 
 void AppSceneManagerServices::applyTextVariables() {

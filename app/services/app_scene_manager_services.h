@@ -16,8 +16,8 @@ class AppSceneManagerServices : public SceneManagerServices {
     const BuiltInScene* builtInScene() override { return managers_.builtInScene; }
 
     // ---- the object manager: every object selected with the panels brought up to date; the
-    // selection deleted as the Edit menu deletes it (tracks left empty asked about, undo
-    // recorded); the current text-variable batch put into the text blocks.
+    // selection deleted with its undo state, the tracks left empty going with it unasked (the
+    // caller asked first); the current text-variable batch put into the text blocks.
     void selectAllObjects() override;
     void deleteObjectSelection() override;
     void applyTextVariables() override;

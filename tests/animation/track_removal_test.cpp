@@ -378,6 +378,30 @@ TEST_F(TrackRemovalTest, TracksLeftWithOnlyNullsGoWithTheWarpsThatFollowThem) {
     EXPECT_TRUE(user.questions.empty());
 }
 
+// A deletion takes the tracks it empties and no other: a track that held nothing but its node
+// before is neither asked about nor removed with them.
+TEST_F(TrackRemovalTest, OnlyTheTracksARemovalEmptiesAreAskedAboutAndRemoved) {
+    TestMeshObject* a = placedObject("a", 0.0);
+    posedTrack("T", {a});
+    posedTrack("Spare", {});
+    posedTrack("U", {placedObject("c", 0.0)});
+    timeline();
+    user.answers = {1};
+    EXPECT_TRUE(manager.confirmTrackRemovals(-1, names({"a"}), true));
+    EXPECT_EQ(user.questions, std::vector<std::string>{
+                                  "\rThis operation will remove the track:\r'T'\r\rContinue?"});
+    const PtrArray<AnimTrack*> emptied = manager.tracksEmptiedBy(names({"a"}));
+    ASSERT_EQ(emptied.count(), 1);
+    EXPECT_EQ(emptied[0], manager.getTrackControl(0)->getTrack());
+
+    NameRefArray gone = names({"a"});
+    manager.removeNodesFromTracks(gone);
+    delete a;
+    EXPECT_FALSE(manager.removeEmptyTracksAmong(&emptied, false));
+    EXPECT_EQ(rowNames(), "Spare U");
+    EXPECT_EQ(user.questions.size(), 1u);
+}
+
 TEST_F(TrackRemovalTest, WithoutATimelineOnlyObjectTracksWithNothingRealAreDestroyed) {
     bareTrack("Empty", AnimTrack::kObjectTrack);
     posedTrack("Full", {placedObject("real", 0.0)});

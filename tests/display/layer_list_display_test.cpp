@@ -25,25 +25,15 @@ int rowY(int row) {
 using twotracks::memberAt;
 using twotracks::savedSelected;
 
-class LayerListDisplayTest : public titleview::TitleViewDisplayTest {
+class LayerListDisplayTest : public twotracks::TwoTrackProgramTest {
   protected:
     void SetUp() override {
         SET_UP_PROGRAM_DISPLAY_OR_SKIP(screen);
-        std::string whyNot;
-        project = twotracks::writeTwoTrackProject(folders, whyNot);
-        ASSERT_FALSE(project.empty()) << whyNot;
-        ASSERT_TRUE(program.start({project}, folders.path("layers.stderr")));
-        frame = screen.waitForWindow(program.pid, "Tolbrent");
-        ASSERT_NE(frame, 0u) << program.errors();
-        ASSERT_TRUE(programtest::programWaitFor([&] { return hasDrawn(view()); }, 40000));
+        startOnTwoTracks("layers.stderr");
+        if (HasFatalFailure()) return;
         chooseLayout(1);
     }
 
-    // Ctrl+S, then the saved project's text ("" when it was not saved).
-    std::string saved() {
-        return programtest::removedThenWritten(project,
-                                               [&] { return gestures().keys({"ctrl+s"}); });
-    }
     bool xdoInFrame(std::vector<std::string> steps) {
         for (size_t i = 0; i < steps.size(); ++i)
             if (steps[i] == "mousemove")
@@ -93,8 +83,6 @@ class LayerListDisplayTest : public titleview::TitleViewDisplayTest {
                            "1270",
                            "1010"});
     }
-
-    std::string project;
 };
 
 TEST_F(LayerListDisplayTest, SelectHideRenameAndReorderTracksWithUndo) {

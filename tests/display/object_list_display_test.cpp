@@ -39,17 +39,11 @@ int listRowY(int row) {
     return kFirstRowTop + row * kListRowHeight + kListRowHeight / 2;
 }
 
-class ObjectListDisplayTest : public titleview::TitleViewDisplayTest {
+class ObjectListDisplayTest : public twotracks::TwoTrackProgramTest {
   protected:
     void SetUp() override {
         SET_UP_PROGRAM_DISPLAY_OR_SKIP(screen);
-        std::string whyNot;
-        project = twotracks::writeTwoTrackProject(folders, whyNot);
-        ASSERT_FALSE(project.empty()) << whyNot;
-        ASSERT_TRUE(program.start({project}, folders.path("list.stderr")));
-        frame = screen.waitForWindow(program.pid, "Tolbrent");
-        ASSERT_NE(frame, 0u) << program.errors();
-        ASSERT_TRUE(programtest::programWaitFor([&] { return hasDrawn(view()); }, 40000));
+        startOnTwoTracks("list.stderr");
     }
 
     refpictures::Picture panel() {
@@ -77,11 +71,6 @@ class ObjectListDisplayTest : public titleview::TitleViewDisplayTest {
                                                  titleview::kSceneViewTolerance,
                                                  titleview::sceneViewScreenshots());
     }
-    // Ctrl+S, then the saved project's text ("" when it was not saved).
-    std::string saved() {
-        return programtest::removedThenWritten(project,
-                                               [&] { return gestures().keys({"ctrl+s"}); });
-    }
     // A click on the row's name, apart from the click before by more than a double click's time.
     bool clickRow(int row) {
         return displaytest::xdo({"sleep", "0.7"}) && clickAt(kRowNameX, listRowY(row));
@@ -89,8 +78,6 @@ class ObjectListDisplayTest : public titleview::TitleViewDisplayTest {
     bool clickExpander(int row) {
         return displaytest::xdo({"sleep", "0.7"}) && clickAt(kExpanderX, listRowY(row));
     }
-
-    std::string project;
 };
 
 TEST_F(ObjectListDisplayTest, OpenSelectCollapseDeleteAndUndo) {

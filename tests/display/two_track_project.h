@@ -104,4 +104,27 @@ inline bool savedSelected(const std::string& saved, const char* name) {
     return selected != std::string::npos && saved.compare(selected, 12, "  selected 1") == 0;
 }
 
+// The program started on the project of two tracks, as the program tests that delete and undo
+// start it: each object on a track, as a user's project has them.
+class TwoTrackProgramTest : public titleview::TitleViewDisplayTest {
+  protected:
+    // Started with its errors in the file of the name; true once the views have drawn.
+    void startOnTwoTracks(const char* errorsFile) {
+        std::string whyNot;
+        project = writeTwoTrackProject(folders, whyNot);
+        ASSERT_FALSE(project.empty()) << whyNot;
+        ASSERT_TRUE(program.start({project}, folders.path(errorsFile)));
+        frame = screen.waitForWindow(program.pid, "Tolbrent");
+        ASSERT_NE(frame, 0u) << program.errors();
+        ASSERT_TRUE(programtest::programWaitFor([&] { return hasDrawn(view()); }, 40000));
+    }
+    // Ctrl+S, then the saved project's text ("" when it was not saved).
+    std::string saved() {
+        return programtest::removedThenWritten(project,
+                                               [&] { return gestures().keys({"ctrl+s"}); });
+    }
+
+    std::string project;
+};
+
 }  // namespace twotracks
