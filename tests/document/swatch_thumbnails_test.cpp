@@ -1,4 +1,3 @@
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -16,13 +15,13 @@
 #include "document/swatch_style.h"
 #include "materials/material_channel_kinds.h"
 #include "materials/material_x.h"
-#include "materials/shading_interfaces.h"
 #include "materials/shading_light.h"
 #include "objects/cameras/light.h"
 #include "objects/extrusion/object_x_style.h"
 #include "platform/ui/resource_tables.h"
 #include "platform/ui/resources.h"
 #include "tests/document/document_program.h"
+#include "tests/support/counting_material_rays.h"
 #include "tests/support/reference_pictures.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "tests/test_folders.h"
@@ -257,16 +256,6 @@ TEST_F(SwatchThumbnailsTest, AnObjectStyleThumbnailDressesTheLetterAndTidiesUp) 
     EXPECT_EQ(findObjectXStyle(*preview, "tempStyle"), nullptr);
 }
 
-// The renderer's ray caster, counting the reflected and transmitted rays the materials cast.
-class CountingRays : public RenderMaterialServices {
-  public:
-    bool castRay(TracedRay& ray, Scene* scene, double maxDistance) override {
-        rays.fetch_add(1, std::memory_order_relaxed);
-        return RenderMaterialServices::castRay(ray, scene, maxDistance);
-    }
-    std::atomic<long> rays{0};
-};
-
 // Glass that also mirrors, blurred with sixteen rays and fuzzy with four: the ball's copy blurs
 // with at most four rays, spread only where the ball is seen directly, so that each pixel of the
 // ball casts at most 4 + 4 rays there and one reflected and one transmitted ray per hit below,
@@ -286,7 +275,7 @@ TEST_F(SwatchThumbnailsTest, AGlassMirrorThumbnailCastsABoundedNumberOfRays) {
     mirror.setRaytraceAmount(0.333);
     mirror.setNumRays(16);
     mirror.setSpread(5.5);
-    CountingRays counting;
+    CountingMaterialRays counting;
     ScopedService<MaterialServices> installed(counting);
     OrvikMaterialStyle swatch(&library_, glass, kCopyShare);
 
