@@ -13,6 +13,9 @@
 //    announcements), no view drawn.
 //  - dragStepFrame: the step with the views at their real size (the driver's rasterization
 //    included), for comparison.
+//  - dragStepGlassMirror: dragStepEditor with Gold made glass that also mirrors (transparency
+//    0.237 at index 1.52, fuzzy 7.7 on 4 rays; ray-traced reflectivity 0.333, blurry 5.5 on 16
+//    rays): the swatch's ray tree is what the step costs beyond dragStepEditor.
 //
 //   taskset -c 7 build/dev/bench/bench_material_editor --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true
@@ -33,6 +36,7 @@
 #include "profiles/profile_library.h"
 #include "document/scene_manager_services.h"
 #include "managers/orvik_material_manager.h"
+#include "materials/material_channel_kinds.h"
 #include "materials/material_x.h"
 #include "platform/ui/resources.h"
 #include "resources/product_resources.h"
@@ -183,5 +187,49 @@ void dragStepFrame(benchmark::State& state) {
     dragSteps(state, true, false);
 }
 BENCHMARK(dragStepFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A material's transparency and reflectivity channels, kept to be put back.
+struct SeenThroughAndMirrored {
+    double amount, refraction, spread, mirrorAmount, raytrace, blur;
+    int rays, mirrorRays;
+
+    static SeenThroughAndMirrored of(const MaterialX& m) {
+        const MaterialChannelTransparency& see = *m.transparencyChannel();
+        const MaterialChannelReflectivity& mirror = *m.reflectivityChannel();
+        return {see.getAmount(),    see.getRefraction(),       see.getSpread(),
+                mirror.getAmount(), mirror.getRaytraceAmount(), mirror.getSpread(),
+                see.getNumRays(),   mirror.getNumRays()};
+    }
+    void applyTo(MaterialX& m) const {
+        MaterialChannelTransparency& see = *m.transparencyChannel();
+        see.setAmount(amount);
+        see.setRefraction(refraction);
+        see.setSpread(spread);
+        see.setNumRays(rays);
+        MaterialChannelReflectivity& mirror = *m.reflectivityChannel();
+        mirror.setAmount(mirrorAmount);
+        mirror.setRaytraceAmount(raytrace);
+        mirror.setSpread(blur);
+        mirror.setNumRays(mirrorRays);
+    }
+};
+
+void dragStepGlassMirror(benchmark::State& state) {
+    MaterialEditorBench& bench = editorBench();
+    if (!bench.whyNot.empty()) {
+        state.SkipWithError(bench.whyNot.c_str());
+        return;
+    }
+    MaterialX& gold = *bench.editor->editedMaterial();
+    const SeenThroughAndMirrored before = SeenThroughAndMirrored::of(gold);
+    const bool seenThrough = gold.transparencyChannel()->isActive();
+    gold.transparencyChannel()->setActive(true);
+    if (gold.reflectivityChannel()->getLayerCount() == 0) gold.reflectivityChannel()->addLayer();
+    SeenThroughAndMirrored{0.237, 1.52, 7.7, 0.123, 0.333, 5.5, 4, 16}.applyTo(gold);
+    dragSteps(state, false, true);
+    before.applyTo(gold);
+    gold.transparencyChannel()->setActive(seenThrough);
+}
+BENCHMARK(dragStepGlassMirror)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
