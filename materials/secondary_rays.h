@@ -24,7 +24,8 @@ inline constexpr double kMinSecondaryRayWeight = 1.0 / 512.0;
 // Whether blurred reflections or fuzzy transparency of numRays rays and that spread spread their
 // rays at the point. Only a point seen directly does: deeper in the ray tree one ray along the
 // mean direction stands for the set, so a tree grows by one ray per bounce and branch instead of
-// by the ray count (up to 256) at every bounce, and what the blur adds there is too faint to see.
+// by the ray count (up to 256) at every bounce; the blur of what is seen in a reflection or
+// through glass is what goes.
 bool spreadsSecondaryRays(const SurfacePoint& point, int numRays, double spread);
 
 // The summed colour of a reflected ray (when reflectWeight > 0) and a refracted ray (when
