@@ -13,6 +13,13 @@
 //    announcements), no view drawn.
 //  - dragStepFrame: the step with the views at their real size (the driver's rasterization
 //    included), for comparison.
+//  - dragStepEditorTraced: dragStepEditor with the program's ray caster and lights in place of
+//    the bench's materials services (which cast no ray and light nothing), so that the swatch's
+//    ball is lit and its reflections traced as in the program; the rays cast per step counted.
+//  - dragStepGlassMirror: dragStepEditorTraced with Gold made glass that also mirrors
+//    (transparency 0.237 at index 1.52, fuzzy 7.7 on 4 rays; ray-traced reflectivity 0.333,
+//    blurry 5.5 on 16 rays): the swatch's ray tree is what the step costs beyond
+//    dragStepEditorTraced.
 //
 //   taskset -c 7 build/dev/bench/bench_material_editor --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true
@@ -33,9 +40,11 @@
 #include "profiles/profile_library.h"
 #include "document/scene_manager_services.h"
 #include "managers/orvik_material_manager.h"
+#include "materials/material_channel_kinds.h"
 #include "materials/material_x.h"
 #include "platform/ui/resources.h"
 #include "resources/product_resources.h"
+#include "tests/support/counting_material_rays.h"
 #include "toolkit/controls/vq_gl_window.h"
 #include "toolkit/controls/vq_slider.h"
 
@@ -183,5 +192,69 @@ void dragStepFrame(benchmark::State& state) {
     dragSteps(state, true, false);
 }
 BENCHMARK(dragStepFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A material's transparency and reflectivity channels, kept to be put back.
+struct SeenThroughAndMirrored {
+    double amount, refraction, spread, mirrorAmount, raytrace, blur;
+    int rays, mirrorRays;
+
+    static SeenThroughAndMirrored of(const MaterialX& m) {
+        const MaterialChannelTransparency& see = *m.transparencyChannel();
+        const MaterialChannelReflectivity& mirror = *m.reflectivityChannel();
+        return {see.getAmount(),    see.getRefraction(),       see.getSpread(),
+                mirror.getAmount(), mirror.getRaytraceAmount(), mirror.getSpread(),
+                see.getNumRays(),   mirror.getNumRays()};
+    }
+    void applyTo(MaterialX& m) const {
+        MaterialChannelTransparency& see = *m.transparencyChannel();
+        see.setAmount(amount);
+        see.setRefraction(refraction);
+        see.setSpread(spread);
+        see.setNumRays(rays);
+        MaterialChannelReflectivity& mirror = *m.reflectivityChannel();
+        mirror.setAmount(mirrorAmount);
+        mirror.setRaytraceAmount(raytrace);
+        mirror.setSpread(blur);
+        mirror.setNumRays(mirrorRays);
+    }
+};
+
+// The editor's steps with the program's ray caster and lights, the rays they cast counted.
+void tracedDragSteps(benchmark::State& state) {
+    CountingMaterialRays counting;
+    {
+        ScopedService<MaterialServices> installed(counting);
+        dragSteps(state, false, true);
+    }
+    state.counters["rays"] = benchmark::Counter(double(counting.rays.load()),
+                                                benchmark::Counter::kAvgIterations);
+}
+
+void dragStepEditorTraced(benchmark::State& state) {
+    if (!editorBench().whyNot.empty()) {
+        state.SkipWithError(editorBench().whyNot.c_str());
+        return;
+    }
+    tracedDragSteps(state);
+}
+BENCHMARK(dragStepEditorTraced)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void dragStepGlassMirror(benchmark::State& state) {
+    MaterialEditorBench& bench = editorBench();
+    if (!bench.whyNot.empty()) {
+        state.SkipWithError(bench.whyNot.c_str());
+        return;
+    }
+    MaterialX& gold = *bench.editor->editedMaterial();
+    const SeenThroughAndMirrored before = SeenThroughAndMirrored::of(gold);
+    const bool seenThrough = gold.transparencyChannel()->isActive();
+    gold.transparencyChannel()->setActive(true);
+    if (gold.reflectivityChannel()->getLayerCount() == 0) gold.reflectivityChannel()->addLayer();
+    SeenThroughAndMirrored{0.237, 1.52, 7.7, 0.123, 0.333, 5.5, 4, 16}.applyTo(gold);
+    tracedDragSteps(state);
+    before.applyTo(gold);
+    gold.transparencyChannel()->setActive(seenThrough);
+}
+BENCHMARK(dragStepGlassMirror)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

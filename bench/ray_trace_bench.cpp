@@ -35,6 +35,7 @@
 #include "render/software/ray_tracer.h"
 #include "render/software/sampling_job.h"
 #include "render/software/sampling_preparation.h"
+#include "tests/support/counting_material_rays.h"
 #include "tests/support/render_test_scene.h"
 
 
@@ -99,7 +100,7 @@ int renderPass(SceneX& scene, const ViewRenderParams& params, RasterImage& image
     return result;
 }
 
-// The services counting the shadow and reflected rays they answer.
+// The services counting the shadow rays they answer (the reflected ones: CountingMaterialRays).
 class CountingObjects : public RenderObjectServices {
   public:
     bool traceShadowRay(Scene* scene, const Vector3& origin, const Vector3& direction,
@@ -111,14 +112,6 @@ class CountingObjects : public RenderObjectServices {
     }
     std::atomic<long> rays{0};
 };
-class CountingMaterials : public RenderMaterialServices {
-  public:
-    bool castRay(TracedRay& ray, Scene* scene, double maxDistance) override {
-        rays.fetch_add(1, std::memory_order_relaxed);
-        return RenderMaterialServices::castRay(ray, scene, maxDistance);
-    }
-    std::atomic<long> rays{0};
-};
 
 // Every ray one frame casts at the level.
 long raysPerFrame(int antiAlias) {
@@ -127,7 +120,7 @@ long raysPerFrame(int antiAlias) {
     rendertest::RenderTestScene* title = titleScene();
     CountingObjects objects;
     objects.shadowSettings = title->objectServices.shadowSettings;
-    CountingMaterials materials;
+    CountingMaterialRays materials;
     ScopedService<ObjectServices> countObjects(objects);
     ScopedService<MaterialServices> countMaterials(materials);
     RasterImage image(kWidth, kHeight, RasterImage::kFloatRGBA);

@@ -31,8 +31,9 @@ namespace {
 constexpr int kPictureBits = 24;
 constexpr int kMatteResource = 1150;
 constexpr int kShadowCatcherResource = 1151;
-// Swatch renders bounce less than the document may, to stay quick.
+// Swatch renders bounce less than the document may, and blur with fewer rays, to stay quick.
 constexpr int kSwatchBounces = 3;
+constexpr int kSwatchBlurRays = 4;
 constexpr int kThirdLight = 2;
 constexpr const char* kTempStyleName = "tempStyle";
 constexpr ColorF kObjectStyleBackground{0.902f, 0.902f, 0.902f, 1.0f};
@@ -142,6 +143,7 @@ int prepareBall(SceneX& preview, const MaterialX& source) {
         dynamic_cast<MaterialX*>(preview.findMember(kMemberTypeMaterial, kSwatchBallMaterialName));
     if (!ball) ball = new MaterialX(&preview, kSwatchBallMaterialName);
     ball->copyFrom(source);
+    ball->limitRayCount(kSwatchBlurRays);
     switch (ball->getStyle()) {
         case MaterialX::kMatte:
             return kMatteResource;

@@ -233,7 +233,7 @@ Rgba traceTransmission(const ShadeCall& call, const Transmission& t, float alpha
     Rgba through;
     if (!(point.traced && call.style == MX::kShadowCatcher) && !bends) return through;
     const double transmittance = 1.0 - alpha;
-    if (t.numRays <= 1 || t.spread <= 0.0 || !t.rayDirections) {
+    if (!spreadsSecondaryRays(point, t.numRays, t.spread) || !t.rayDirections) {
         traceSecondaryRays(through.data(), call.scene, point, 0.0, transmittance, t.refraction, 0.0,
                            0.0, nullptr, &view);
         return through;

@@ -62,6 +62,10 @@ void traceOne(TracedRay& ray, Scene* scene, double falloffStart, double falloffE
 
 }  // namespace
 
+bool spreadsSecondaryRays(const SurfacePoint& point, int numRays, double spread) {
+    return numRays > 1 && spread > 0.0 && point.traceDepth == 0;
+}
+
 Vector3 refractDirection(const Vector3& d, const Vector3& n, double refraction) {
     double cosI = -dotVector3(n, d);
     Vector3 normal = n;
@@ -91,20 +95,23 @@ float* traceSecondaryRays(float out[4], Scene* scene, SurfacePoint& point, doubl
                                               point.position[2] - point.eye[2]});
     const double cosI = -dotVector3(n, d);
 
-    auto makeRay = [&](const Vector3& direction, TracedRay& ray) {
+    auto makeRay = [&](const Vector3& direction, double weight, TracedRay& ray) {
         ray.origin = add(point.position, direction, 0.1);
         ray.direction = direction;
         ray.depth = point.traceDepth + 1;
         ray.noShadow = point.noShadow;
+        ray.weight = weight;
     };
+    const double reflected = point.rayWeight * reflectWeight;
+    const double refracted = point.rayWeight * refractWeight;
 
-    if (reflectWeight > 0.0) {
+    if (reflectWeight > 0.0 && reflected >= kMinSecondaryRayWeight) {
         TracedRay ray;
-        makeRay(normalizeVector3(cosI >= 0.0 ? add(d, n, 2.0 * cosI) : d), ray);
+        makeRay(normalizeVector3(cosI >= 0.0 ? add(d, n, 2.0 * cosI) : d), reflected, ray);
         ray.traced = true;
         traceOne(ray, scene, falloffStart, falloffEnd, sum);
     }
-    if (refractWeight > 0.0) {
+    if (refractWeight > 0.0 && refracted >= kMinSecondaryRayWeight) {
         Vector3 direction;
         if (refraction <= 0.0 || refraction == 1.0 || !std::isfinite(refraction)) {
             direction = sampleDirection ? *sampleDirection : d;
@@ -115,7 +122,7 @@ float* traceSecondaryRays(float out[4], Scene* scene, SurfacePoint& point, doubl
                                            *sampleDirection);
         }
         TracedRay ray;
-        makeRay(direction, ray);
+        makeRay(direction, refracted, ray);
         ray.traced = point.traced;
         ray.exclusions = point.exclusions;
         traceOne(ray, scene, falloffStart, falloffEnd, sum);
@@ -141,6 +148,7 @@ void shadeRayHit(TracedRay& ray, float result[4]) {
 
     SurfacePoint point;
     point.traceDepth = ray.depth;
+    point.rayWeight = ray.weight;
     point.traced = ray.traced;
     point.noShadow = ray.noShadow;
     point.eye = ray.origin;

@@ -16,8 +16,22 @@ struct TracedRay;
 // Rays deeper than this are never cast, whatever the caster's own bounce limit.
 inline constexpr int kMaxSecondaryRayDepth = 64;
 
+// A secondary ray that could add less than this to its pixel is not cast: its whole branch could
+// change an 8-bit picture by half a level at most, while a surface both transparent and
+// reflective would otherwise double its rays at every bounce.
+inline constexpr double kMinSecondaryRayWeight = 1.0 / 512.0;
+
+// Whether blurred reflections or fuzzy transparency of numRays rays and that spread spread their
+// rays at the point. Only a point seen directly does: deeper in the ray tree one ray along the
+// mean direction stands for the set, so a tree grows by one ray per bounce and branch instead of
+// by the ray count (up to 256) at every bounce; the blur of what is seen in a reflection or
+// through glass is what goes.
+bool spreadsSecondaryRays(const SurfacePoint& point, int numRays, double spread);
+
 // The summed colour of a reflected ray (when reflectWeight > 0) and a refracted ray (when
-// refractWeight > 0) from the point; the weights only switch the rays on. refraction is the
+// refractWeight > 0) from the point; the weights do not scale the result, they say what share of
+// the point's colour each ray makes up at most, and a ray whose share of the pixel (times the
+// point's rayWeight) falls below kMinSecondaryRayWeight is not cast. refraction is the
 // index of the material (entering) or of the medium left (leaving); 1 or not above 0 passes
 // straight through. A ray beyond the critical angle is reflected inside the surface. A sample
 // direction (around +y) is turned onto the refracted direction; without refraction it replaces

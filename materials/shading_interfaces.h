@@ -38,6 +38,8 @@ struct TracedRay {
     bool otherFlag = false;
     Vector3 origin{};
     Vector3 direction{};
+    // The most the ray's colour can add to the pixel (see SurfacePoint::rayWeight).
+    double weight = 1.0;
     // Objects the ray passes through (extended by the ray-hit shading).
     PtrArray<SceneMember*> exclusions;
 

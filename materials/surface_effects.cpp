@@ -158,13 +158,14 @@ void MaterialChannelReflectivity::evaluate(float out[4], Scene* scene, SurfacePo
         const Vector3 normal = point.normal;
         const Vector3Array& directions = getRayDirections();
         const int rays = std::min(getNumRays(), directions.count());
-        if (getNumRays() > 1 && getSpread() > 0.0 && rays > 0) {
+        // The amount is the most a reflected ray's colour adds: the tracer's weight.
+        if (spreadsSecondaryRays(point, getNumRays(), getSpread()) && rays > 0) {
             const Matrix4 turn = makeRotationBetweenVectors({0, 1, 0}, normal);
             for (int i = 0; i < rays; ++i) {
                 point.normal = transformPoint(turn, directions[i]);
                 float one[4];
-                traceSecondaryRays(one, scene, point, 1.0, 0.0, 1.0, falloffStart_, falloffEnd_,
-                                   nullptr, nullptr);
+                traceSecondaryRays(one, scene, point, raytraceAmount_, 0.0, 1.0, falloffStart_,
+                                   falloffEnd_, nullptr, nullptr);
                 for (int c = 0; c < 4; ++c)
                     traced[c] += one[c];
             }
@@ -173,8 +174,8 @@ void MaterialChannelReflectivity::evaluate(float out[4], Scene* scene, SurfacePo
                 c = float(c * (1.0 / rays));
             point.normal = normal;
         } else {
-            traceSecondaryRays(traced, scene, point, 1.0, 0.0, 1.0, falloffStart_, falloffEnd_,
-                               nullptr, nullptr);
+            traceSecondaryRays(traced, scene, point, raytraceAmount_, 0.0, 1.0, falloffStart_,
+                               falloffEnd_, nullptr, nullptr);
         }
         for (float& c : traced)
             c = float(c * raytraceAmount_);

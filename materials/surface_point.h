@@ -39,6 +39,10 @@ struct SurfacePoint {
     Vector3 cornerPositions[4]{};
     Vector3 cornerNormals[4]{};
     double opacity = 1.0;
+    // The most this point's colour can add to the pixel through the secondary rays that led to it
+    // (1 for a point seen directly): the tracer casts no further ray whose share would be too small
+    // to show.
+    double rayWeight = 1.0;
     // Textures tile beyond the unit square whatever their repeat flags; one lookup per shader
     // instead of a filtered footprint.
     bool ignoreBounds = false;

@@ -13,6 +13,7 @@
 #include "document/member_copier.h"
 #include "document/scene_manager.h"
 #include "document/swatch_style.h"
+#include "materials/material_channel_kinds.h"
 #include "materials/material_x.h"
 #include "materials/shading_light.h"
 #include "objects/cameras/light.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/resource_tables.h"
 #include "platform/ui/resources.h"
 #include "tests/document/document_program.h"
+#include "tests/support/counting_material_rays.h"
 #include "tests/support/reference_pictures.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "tests/test_folders.h"
@@ -252,6 +254,40 @@ TEST_F(SwatchThumbnailsTest, AnObjectStyleThumbnailDressesTheLetterAndTidiesUp) 
     SceneX* preview = sceneManagerServices().preferences().getObjectStylePreviewScene();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(findObjectXStyle(*preview, "tempStyle"), nullptr);
+}
+
+// Glass that also mirrors, blurred with sixteen rays and fuzzy with four: the ball's copy blurs
+// with at most four rays, spread only where the ball is seen directly, so that each pixel of the
+// ball casts at most 4 + 4 rays there and one reflected and one transmitted ray per hit below,
+// down to the swatch's three bounces: 8 x (1 + 2 + 4) = 56 rays a pixel. (Blurring with all the
+// material's rays at every bounce cast some 81 million.)
+TEST_F(SwatchThumbnailsTest, AGlassMirrorThumbnailCastsABoundedNumberOfRays) {
+    MaterialX& glass = material("Glass mirror", MaterialX::kStandard, 0.6f);
+    MaterialChannelTransparency& see = *glass.transparencyChannel();
+    see.setActive(true);
+    see.setAmount(0.237);
+    see.setRefraction(1.52);
+    see.setNumRays(4);
+    see.setSpread(7.7);
+    MaterialChannelReflectivity& mirror = *glass.reflectivityChannel();
+    mirror.addLayer();
+    mirror.setAmount(0.123);
+    mirror.setRaytraceAmount(0.333);
+    mirror.setNumRays(16);
+    mirror.setSpread(5.5);
+    CountingMaterialRays counting;
+    ScopedService<MaterialServices> installed(counting);
+    OrvikMaterialStyle swatch(&library_, glass, kCopyShare);
+
+    vqPicture* picture = swatch.getThumbnail(50, 50, nullptr);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_GT(counting.rays.load(), 50 * 50 / 4) << "the ball's reflections are traced";
+    EXPECT_LE(counting.rays.load(), 50 * 50 * 56);
+    // Only the ball's copy is capped: the swatch's material keeps its counts.
+    EXPECT_EQ(mirror.getNumRays(), 16);
+    EXPECT_EQ(see.getNumRays(), 4);
+    // The ball shows: its middle differs from the backdrop's corner.
+    EXPECT_NE(picture->pixel(25, 25), picture->pixel(1, 1));
 }
 
 }  // namespace swatch_thumbnails_test

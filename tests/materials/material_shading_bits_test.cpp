@@ -241,7 +241,9 @@ class MaterialShadingBitsTest : public ::testing::Test {
 }  // namespace
 
 // The digests were taken of the shading as it stood before it was split into its phases; the
-// floating-point operations of each phase keep their order, so they stay exact.
+// floating-point operations of each phase keep their order, so they stay exact. They were taken
+// again when secondary rays too faint to show stopped being cast: 133 of the 3200 results moved,
+// none by more than 0.0013 in any channel.
 TEST_F(MaterialShadingBitsTest, EveryStyleGivesTheRecordedBits) {
 #if !defined(__x86_64__)
     GTEST_SKIP() << "the digests were recorded on x86-64 (SSE, no fused multiply-add)";
@@ -251,14 +253,14 @@ TEST_F(MaterialShadingBitsTest, EveryStyleGivesTheRecordedBits) {
         uint64_t digest;
     };
     const Case cases[] = {
-        {MaterialX::kStandard, 0x9de2cc31edb5e26full},
-        {MaterialX::kAbsolute, 0x5ae7806335c7d153ull},
-        {MaterialX::kCartoon, 0x52f2c31664b6c7d6ull},
-        {MaterialX::kMatte, 0x2e94a300eff002f4ull},
-        {MaterialX::kShadowCatcher, 0xfff0e3c4ab65e3e6ull},
-        {MaterialX::kWireframe, 0x133beb3b1272dce1ull},
-        {MaterialX::kHiddenLine, 0x7d06a08eff5db083ull},
-        {MaterialX::kFresnel, 0x438d4bde9a41d167ull},
+        {MaterialX::kStandard, 0x733f0ea63158741full},
+        {MaterialX::kAbsolute, 0x0078dc84cb941b07ull},
+        {MaterialX::kCartoon, 0x691b7893189a96eaull},
+        {MaterialX::kMatte, 0x5b9c0abf6faee4a9ull},
+        {MaterialX::kShadowCatcher, 0x10a1eac194ba4f75ull},
+        {MaterialX::kWireframe, 0x2ebf48d7b464857eull},
+        {MaterialX::kHiddenLine, 0xba0847e24100df72ull},
+        {MaterialX::kFresnel, 0x966aa75d03664d5dull},
     };
     for (const Case& c : cases) {
         const uint64_t got = sweep(c.style, 0x5EED0000u + uint64_t(c.style));

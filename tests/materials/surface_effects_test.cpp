@@ -1,12 +1,14 @@
 // Bump, reflection and refraction: the height field's tilt of the normal, the environment
 // look-up by reflected direction, traced and blurred reflections with their fade, Snell's law
-// with total internal reflection, the ray-hit shading, the cancel poll and the depth limit.
+// with total internal reflection, the ray-hit shading, the cancel poll, the depth limit and the
+// bound on the rays of a tree.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 #include "core/scene_x.h"
 #include "core/vector_ops.h"
@@ -318,4 +320,65 @@ TEST_F(SurfaceEffectsTest, CancelAndDepthLimitStopTracingAtOnce) {
     EXPECT_EQ(services.casts, kMaxSecondaryRayDepth);
     for (float c : out)
         EXPECT_TRUE(std::isfinite(c));
+}
+
+// Glass that also mirrors, between two such panes, with the editors' blur counts: every hit
+// would trace its sixteen reflected and four transmitted rays again, twenty times more rays at
+// each bounce. Only the point seen directly spreads its rays; deeper hits trace one of each, and a
+// branch too faint to show is not traced at all.
+TEST_F(SurfaceEffectsTest, ARayTreeOfGlassMirrorsStaysSmall) {
+    struct Case {
+        const char* name;
+        double transparency, reflectivity;
+        int deepest;  // the caster's bounce limit; 0 for none (the tracer's own)
+    };
+    constexpr int kRunaway = 200000;  // a cast count that only a runaway ray tree reaches
+    for (const Case c : {Case{"faint glass and mirror", 0.237, 0.333, 0},
+                         Case{"clear glass, full mirror", 1.0, 1.0, 3}}) {
+        SCOPED_TRACE(c.name);
+        auto* glass = wallMaterial(c.name, {0.5f, 0.5f, 0.5f, 1});
+        glass->setStyle(MaterialX::kStandard);
+        MaterialChannelTransparency& see = *glass->transparencyChannel();
+        see.setActive(true);
+        see.setAmount(c.transparency);
+        see.setRefraction(1.52);
+        see.setNumRays(4);
+        see.setSpread(7.7);
+        MaterialChannelReflectivity& mirror = *glass->reflectivityChannel();
+        mirror.setRaytraceAmount(c.reflectivity);
+        mirror.setNumRays(16);
+        mirror.setSpread(5.5);
+        std::vector<int> raysAtDepth(kMaxSecondaryRayDepth + 2, 0);
+        services.rays.clear();
+        services.casts = 0;
+        services.caster = [&](TracedRay& ray, Scene*, double) {
+            if (services.casts > kRunaway || (c.deepest > 0 && ray.depth > c.deepest)) return false;
+            ++raysAtDepth[size_t(ray.depth)];
+            return hitSurface(ray, wall, 4);
+        };
+        TracedRay seen;
+        seen.origin = {0, 0, 10};
+        seen.direction = {0, 0, -1};
+        hitSurface(seen, wall, 10);
+        float colour[4] = {0, 0, 0, 0};
+        shadeRayHit(seen, colour);
+
+        ASSERT_LT(services.casts, 2000);
+        EXPECT_EQ(raysAtDepth[1], 16 + 4) << "the point seen directly spreads its rays";
+        for (int depth = 2; depth <= kMaxSecondaryRayDepth; ++depth)
+            EXPECT_LE(raysAtDepth[size_t(depth)], 2 * raysAtDepth[size_t(depth) - 1]) << depth;
+        for (const TracedRay& ray : services.rays)
+            EXPECT_GE(ray.weight, kMinSecondaryRayWeight);
+        for (float v : colour)
+            EXPECT_TRUE(std::isfinite(v));
+        if (c.deepest > 0) {
+            // Nothing fades: the caster's limit ends the tree, one reflected and one transmitted
+            // ray per hit below the first.
+            EXPECT_EQ(raysAtDepth[2], 2 * 20);
+            EXPECT_EQ(raysAtDepth[3], 4 * 20);
+        } else {
+            // A reflection carries a third, a transmission a quarter: faint branches end soon.
+            EXPECT_EQ(raysAtDepth[8], 0);
+        }
+    }
 }

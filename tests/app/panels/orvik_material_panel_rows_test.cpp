@@ -21,6 +21,7 @@
 #include "materials/material_channel_kinds.h"
 #include "materials/material_x.h"
 #include "tests/app/panels/material_editor_fixture.h"
+#include "tests/support/counting_material_rays.h"
 #include "tests/support/change_notice_recorder.h"
 #include "toolkit/controls/vq_checkbox.h"
 #include "toolkit/controls/vq_color_control.h"
@@ -131,8 +132,10 @@ class MaterialRowsTest : public material_editor_test::MaterialEditorTest {
     }
     // Transparency and reflectivity values that no percentage holds exactly; the reflectivity
     // with a layer, so that its amount can be set. Either the material is seen through or its
-    // reflections are traced (then the controls of the traced look are not greyed): the swatch
-    // of a material both transparent and traced-reflecting takes far too long to render.
+    // reflections are traced (then the controls of the traced look are not greyed). One ray
+    // each, so that choosing a count from the rays menus changes the field, and so that the many
+    // edits of the tables render their swatches quickly (a material both seen through and traced
+    // with its full rays has its own test).
     void setRayTracedValues(int set, bool reflectionsTraced = false) {
         MaterialChannelTransparency& see = *material().transparencyChannel(set);
         see.setAmount(reflectionsTraced ? 0.0 : 0.237);
@@ -545,6 +548,63 @@ TEST_F(MaterialRowsTest, TheRayTracedRowsTakeADragInOneStepAndRefuseBadValues) {
                     material().transparencyChannel()->getAmount() * 100, 1e-9);
         EXPECT_NEAR(reflectivityRow().raytraceSlider()->getValue(),
                     material().reflectivityChannel()->getRaytraceAmount() * 100, 1e-9);
+    }
+}
+
+// Glass that also mirrors, fuzzy with four rays and blurred with sixteen: each edit renders the
+// swatch again, and the swatch's ray tree stays small (a few dozen rays a pixel, where every
+// bounce once spread all its rays again and one edit took most of a minute).
+TEST_F(MaterialRowsTest, AGlassMirrorWithItsFullRaysTakesEachEditAtOnce) {
+    MaterialChannelTransparency& see = *material().transparencyChannel();
+    see.setAmount(0.237);
+    see.setRefraction(1.52);
+    see.setNumRays(4);
+    see.setSpread(7.7);
+    MaterialChannelReflectivity& mirror = *material().reflectivityChannel();
+    if (mirror.getLayerCount() == 0) mirror.addLayer();
+    mirror.setAmount(0.123);
+    mirror.setRaytraceAmount(0.333);
+    mirror.setNumRays(16);
+    mirror.setSpread(5.5);
+    panel->showEditedMaterial();
+    OrvikMaterialStyle& swatch = *panel->editedSwatch();
+    const vqPicture* shown = swatch.getThumbnail(50, 50, nullptr);
+    ASSERT_NE(shown, nullptr);
+    const long pixels = long(shown->getWidth()) * shown->getHeight();
+    CountingMaterialRays counting;
+    ScopedService<MaterialServices> installed(counting);
+
+    struct Case {
+        const char* label;
+        std::function<void(MaterialRowsTest&)> edit;
+        std::function<bool(const MaterialX&)> holds;
+    };
+    const Case cases[] = {
+        {"the transparency",
+         [](MaterialRowsTest& t) { slide(*t.transparencyRow().amountSlider(), 30); },
+         [](const MaterialX& m) {
+             return std::fabs(m.transparencyChannel()->getAmount() - 0.3) < 1e-12;
+         }},
+        {"the blurry reflections",
+         [](MaterialRowsTest& t) { slide(*t.reflectivityRow().blurrySlider(), 12); },
+         [](const MaterialX& m) { return m.reflectivityChannel()->getSpread() == 12; }},
+        {"the transparency's rays",
+         [](MaterialRowsTest& t) { pick(*t.transparencyRow().raysMenu(), 16); },
+         [](const MaterialX& m) { return m.transparencyChannel()->getNumRays() == 16; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        counting.rays = 0;
+        const int undoBefore = undoCount();
+        c.edit(*this);
+        EXPECT_TRUE(c.holds(material()));
+        EXPECT_EQ(undoCount(), undoBefore + 1);
+        EXPECT_FALSE(swatch.isThumbnailStale()) << "the swatch was rendered again";
+        EXPECT_GT(counting.rays.load(), 0) << "with the ball's reflections traced";
+        // At most four rays of each blur where the ball is seen, one of each per deeper hit, three
+        // bounces: 8 x (1 + 2 + 4) rays a pixel.
+        EXPECT_LE(counting.rays.load(), pixels * 56);
+        deliver();
     }
 }
 
