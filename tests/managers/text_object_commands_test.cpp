@@ -1,6 +1,7 @@
 // The commands around the character builder: linking blocks to their text-block nulls (and
-// converting older blocks), deleting selected characters, substituting text variables, and the
-// work around the 3D text window (run by a fake window that types into the block).
+// converting older blocks), deleting selected characters, deleting objects beside a text (on
+// tracks or on none, as older projects have them, and undone), substituting text variables, and
+// the work around the 3D text window (run by a fake window that types into the block).
 
 #include <gtest/gtest.h>
 
@@ -464,18 +465,27 @@ class ObjectDeletionTest : public TextCommandsTest {
         return saved;
     }
     void undo() { ASSERT_EQ(applyUndoSnapshot(scene()).what, UndoRestored::wholeScene); }
+    // The check run once for each case of kTrackedCases, on the title and the cube placed as
+    // the case has them and given the names of the objects before it; each case starts from the
+    // document as it was.
+    void forEachTrackedCase(const std::function<void(const std::set<std::string>&)>& check) {
+        const std::set<std::string> empty = memberNames(scene());
+        for (const TrackedCase& c : kTrackedCases) {
+            SCOPED_TRACE(std::string("title ") + (c.titleOnTrack ? "on" : "off") +
+                         " a track, cube " + (c.cubeOnTrack ? "on" : "off"));
+            addTitleAndCube(c);
+            check(objectNames(scene()));
+            scene().clearSelection(true);
+            deleteMembersNotIn(scene(), empty);
+        }
+    }
 
     Text title{};
     ObjectP* cube = nullptr;
 };
 
 TEST_F(ObjectDeletionTest, DeletingACubeLeavesATitleOnNoTrackWhole) {
-    const std::set<std::string> empty = memberNames(scene());
-    for (const TrackedCase& c : kTrackedCases) {
-        SCOPED_TRACE(std::string("title ") + (c.titleOnTrack ? "on" : "off") + " a track, cube " +
-                     (c.cubeOnTrack ? "on" : "off"));
-        addTitleAndCube(c);
-        const std::set<std::string> objects = objectNames(scene());
+    forEachTrackedCase([&](const std::set<std::string>& objects) {
         const std::string saved = deleteAlone(cube);
         EXPECT_EQ(missingFrom(objects, objectNames(scene())), std::set<std::string>{"Cube"});
         EXPECT_EQ(objectNames(scene()).size(), objects.size() - 1) << "nothing new";
@@ -484,18 +494,11 @@ TEST_F(ObjectDeletionTest, DeletingACubeLeavesATitleOnNoTrackWhole) {
         EXPECT_EQ(objectIndices(scene(), *title.block), (std::vector<int>{0, 1, 2, 3, 4}));
         undo();
         EXPECT_EQ(sceneText(scene()), saved);
-        scene().clearSelection(true);
-        deleteMembersNotIn(scene(), empty);
-    }
+    });
 }
 
 TEST_F(ObjectDeletionTest, DeletingOneCharacterTakesItAlone) {
-    const std::set<std::string> empty = memberNames(scene());
-    for (const TrackedCase& c : kTrackedCases) {
-        SCOPED_TRACE(std::string("title ") + (c.titleOnTrack ? "on" : "off") + " a track, cube " +
-                     (c.cubeOnTrack ? "on" : "off"));
-        addTitleAndCube(c);
-        const std::set<std::string> objects = objectNames(scene());
+    forEachTrackedCase([&](const std::set<std::string>& objects) {
         deleteAlone(title.characters[2]);
         EXPECT_EQ(missingFrom(objects, objectNames(scene())), std::set<std::string>{"Title_2"});
         // (The rebuilt text may be given a track of its own, with a new node: nothing is lost.)
@@ -511,9 +514,7 @@ TEST_F(ObjectDeletionTest, DeletingOneCharacterTakesItAlone) {
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(plainText(*block), "Title");
         EXPECT_EQ(objectIndices(scene(), *block), (std::vector<int>{0, 1, 2, 3, 4}));
-        scene().clearSelection(true);
-        deleteMembersNotIn(scene(), empty);
-    }
+    });
 }
 
 // A text whose last character object goes is left showing nothing: its block goes with it, even
