@@ -137,20 +137,22 @@ void finishDuplication(OrvikObjectManager& manager) {
 
 // ---------------------------------------------------------------- deleting
 
-void OrvikObjectManager::deleteSelection(bool askTracks, bool textAware, bool recordUndo) {
+void OrvikObjectManager::deleteSelection(EmptiedTracks emptiedTracks, bool textAware,
+                                         bool recordUndo) {
     SceneX* scene = documentScene();
     if (scene && scene->getFirstSelected()) {
         NameRefArray nodes(0, 10);
         expandToSelectableNodes(nodes, selectionHandles(*scene), false);
         OrvikTrackManager* tracks = appTrackManager();
-        if (askTracks && textAware) resolveFontsOfTexts(nodes);
-        const bool confirmed =
-            !askTracks || !tracks || tracks->confirmTrackRemovals(-1, nodes, true);
+        const bool ask = emptiedTracks == EmptiedTracks::askFirst;
+        if (ask && textAware) resolveFontsOfTexts(nodes);
+        const bool confirmed = !ask || !tracks || tracks->confirmTrackRemovals(-1, nodes, true);
         if (confirmed) {
-            // The user was told these tracks would go with their objects: they do, and no
-            // other.
-            const PtrArray<AnimTrack*> emptied =
-                tracks && askTracks ? tracks->tracksEmptiedBy(nodes) : PtrArray<AnimTrack*>();
+            // The user was told (by the question here or by the caller's own) that these tracks
+            // would go with their objects: they do, and no other.
+            const PtrArray<AnimTrack*> emptied = tracks && emptiedTracks != EmptiedTracks::keep
+                                                     ? tracks->tracksEmptiedBy(nodes)
+                                                     : PtrArray<AnimTrack*>();
             if (recordUndo) recordStructureUndo(*scene, true, undoactions::kDelete);
             deleteSelectedTextCharacters(scene);
             if (emptied.count() > 0) tracks->removeEmptyTracksAmong(&emptied, false);

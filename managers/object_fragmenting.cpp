@@ -285,7 +285,7 @@ bool OrvikObjectManager::fragmentObjects(const PtrArray<Object*>& objects, bool 
     const CutLists lists = sortForCutting(objects, enabled);
     for (Object* object : objects)
         if (object) selectFragmentChildren(object);
-    deleteSelection(false, false, false);
+    deleteSelection(EmptiedTracks::keep, false, false);
 
     bool cancelled = false;
     const bool cutting = cuts(params);

@@ -9,6 +9,7 @@
 // (the creators), selection_edits.cpp (edits applied to the selected objects).
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/name_ref.h"
@@ -147,8 +148,18 @@ class OrvikObjectManager {
     bool extendSelectionToWholeTexts(bool includeNulls);
     // Selects the node's fragment children; the node's child count.
     int selectFragmentChildren(DAGNode* node);
-    // Deletes the objects no track holds, then the text blocks that show no object.
-    void deleteOrphanedMembers();
+    // What a deletion may leave orphaned, noted before it: the objects some track holds and the
+    // text blocks that show objects. Only these can become orphans of the deletion; an object
+    // on no track before it (older projects, a program without a timeline) is nobody's orphan.
+    struct OrphanCandidates {
+        std::vector<std::string> trackedObjects;
+        std::vector<std::string> shownBlocks;
+    };
+    OrphanCandidates noteOrphanCandidates();
+    // Deletes the noted objects that no track holds any more, then the noted text blocks (with a
+    // live editor block) that show no object any more. Without a track manager no object counts
+    // as an orphan.
+    void deleteOrphanedMembers(const OrphanCandidates& noted);
     // Lays every text block with a live editor block out again (the text window's layout).
     void relayoutEditorTextBlocks();
     int afterSceneLoadHook();
@@ -312,9 +323,15 @@ class OrvikObjectManager {
     int exportObjectsTo(SceneX& document, const char* path);
 
     // ---- duplicating and deleting (object_duplication.cpp)
-    // Deletes the selected objects with their tracks' references (askTracks: ask before tracks
-    // left empty go; textAware: resolve the affected blocks' fonts first; recordUndo first).
-    void deleteSelection(bool askTracks, bool textAware, bool recordUndo);
+    // What becomes of the object tracks a deletion leaves with nothing but their node.
+    enum class EmptiedTracks {
+        keep,      // the caller refills or clears them itself (ungrouping, fragmenting)
+        askFirst,  // the user is asked about each; a refusal deletes nothing, else they go
+        remove,    // they go without a question: the caller asked its own
+    };
+    // Deletes the selected objects with their tracks' references and what they leave orphaned
+    // (textAware with askFirst: resolve the affected blocks' fonts first; recordUndo first).
+    void deleteSelection(EmptiedTracks emptiedTracks, bool textAware, bool recordUndo);
     // Copies the selected objects, each text with its whole block: an object at the top of the
     // scene with its track (the first one only), a nested object through the clipboard onto the
     // target row, a text as a new block moved by offset (x, y, z; null: the "DuplicationOffset"

@@ -317,24 +317,42 @@ int OrvikObjectManager::selectFragmentChildren(DAGNode* node) {
 
 // ------------------------------------------------------------------------------ orphans
 
-void OrvikObjectManager::deleteOrphanedMembers() {
+OrvikObjectManager::OrphanCandidates OrvikObjectManager::noteOrphanCandidates() {
+    OrphanCandidates noted;
+    SceneX* scene = documentScene();
+    if (!scene) return noted;
+    if (OrvikTrackManager* tracks = appTrackManager()) {
+        for (int i = 0; i < scene->getMemberCount(kMemberTypeObject); ++i) {
+            DAGNode* node = DAGNode::fromMember(scene->getMember(kMemberTypeObject, i));
+            if (node && tracks->findTrackOfNode(node))
+                noted.trackedObjects.emplace_back(node->getName());
+        }
+    }
+    for (int i = 0; i < getTextBlockCount(scene); ++i) {
+        TextBlock* block = getTextBlock(scene, i);
+        if (block && blockHasObjects(*this, *block))
+            noted.shownBlocks.emplace_back(block->getName());
+    }
+    return noted;
+}
+
+void OrvikObjectManager::deleteOrphanedMembers(const OrphanCandidates& noted) {
     SceneX* scene = documentScene();
     if (!scene) return;
     // Without the animation nothing says which objects are orphans: keep them all.
     if (OrvikTrackManager* tracks = appTrackManager()) {
-        // A deletion may take other members with it: the index is held to what is left, and a
-        // member seen twice is simply asked again.
-        for (int i = scene->getMemberCount(kMemberTypeObject) - 1; i >= 0; --i) {
-            i = std::min(i, scene->getMemberCount(kMemberTypeObject) - 1);
-            if (i < 0) break;
-            DAGNode* node = DAGNode::fromMember(scene->getMember(kMemberTypeObject, i));
+        // From the last to the first: a deletion may take other members with it, and a name
+        // that no longer finds its object is simply passed over.
+        for (auto name = noted.trackedObjects.rbegin(); name != noted.trackedObjects.rend();
+             ++name) {
+            DAGNode* node =
+                DAGNode::fromMember(scene->findMember(kMemberTypeObject, name->c_str()));
             if (node && !tracks->findTrackOfNode(node)) delete node;
         }
     }
-    for (int i = getTextBlockCount(scene) - 1; i >= 0; --i) {
-        i = std::min(i, getTextBlockCount(scene) - 1);
-        if (i < 0) break;
-        TextBlock* block = getTextBlock(scene, i);
+    for (auto name = noted.shownBlocks.rbegin(); name != noted.shownBlocks.rend(); ++name) {
+        TextBlock* block =
+            TextBlock::fromMember(scene->findMember(kMemberTypeTextBlock, name->c_str()));
         if (block && block->hasEditorTextBlock() && !blockHasObjects(*this, *block)) delete block;
     }
 }

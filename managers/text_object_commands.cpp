@@ -209,6 +209,9 @@ void OrvikObjectManager::deleteSelectedTextCharacters(SceneX* scene) {
         selected.append(member->getNameRef());
     NameRefArray listed(0, 10);
     collectNodeRefsWithGroups(listed, selected);
+    // Only what this deletion leaves without a track or without objects is an orphan of it;
+    // the objects that were on no track before stay.
+    const OrphanCandidates candidates = noteOrphanCandidates();
 
     std::vector<std::string> touched;
     for (const NameRef& handle : listed) {
@@ -238,9 +241,9 @@ void OrvikObjectManager::deleteSelectedTextCharacters(SceneX* scene) {
 
     OrvikTrackManager* tracks = appTrackManager();
     if (tracks) tracks->removeNodesFromTracks(listed);
-    deleteOrphanedMembers();
-    // The listed objects are gone with their characters even where no track said they were
-    // orphans (without a track manager nothing does): children come before their parents.
+    deleteOrphanedMembers(candidates);
+    // The listed objects are gone with their characters even where no track held them (without
+    // a track manager none does): children come before their parents.
     for (const NameRef& handle : listed) {
         auto* member = handle.getValueAs<SceneMember>();
         if (member && member->getMemberType() == kMemberTypeObject)

@@ -249,6 +249,6 @@ void OrvikObjectListCommandBar::deleteSelection(int value) {
         vqAlert(getParent(), kDeleteQuestion, "Yes", "No", nullptr, 0, "") != 1)
         return;
     // The question was asked here: the tracks left empty go with their objects without another.
-    services_.objects->deleteSelection(false, true, true);
+    services_.objects->deleteSelection(OrvikObjectManager::EmptiedTracks::remove, true, true);
     if (services_.changed) services_.changed();
 }

@@ -144,7 +144,7 @@ void OrvikObjectListCommandBar::ungroupSelection() {
     // The groups left empty go, within the same undo step.
     if (!emptied.empty()) {
         selectRowsOf(list_, scene, emptied);
-        services_.objects->deleteSelection(false, false, false);
+        services_.objects->deleteSelection(OrvikObjectManager::EmptiedTracks::keep, false, false);
         list_.rebuildFromScene();
     }
     selectRowsOf(list_, scene, lifted);

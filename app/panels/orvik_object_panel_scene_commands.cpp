@@ -69,7 +69,8 @@ void OrvikObjectPanel::runSceneCommand(int id, int value, CommandState& state) {
         case kDeleteCommandId:
             if (OrvikMaterialPanel* editor = shownMaterialEditor(); editor && editor->deleteSelection())
                 return;
-            managers_.objects->deleteSelection(true, true, true);
+            managers_.objects->deleteSelection(OrvikObjectManager::EmptiedTracks::askFirst, true,
+                                               true);
             state.selectionChanged = true;
             return;
         default:

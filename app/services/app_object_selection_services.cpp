@@ -13,6 +13,6 @@ bool AppObjectSelectionServices::deleteSelectedObjects() {
     OrvikObjectManager* objects = managers_.objectManager;
     if (!objects) return false;
     // The callers asked their own questions; the selection's text blocks are kept whole.
-    objects->deleteSelection(false, true, false);
+    objects->deleteSelection(OrvikObjectManager::EmptiedTracks::keep, true, false);
     return true;
 }

@@ -14,7 +14,7 @@ void AppSceneManagerServices::selectAllObjects() {
 // Clear Objects has asked its question: the tracks it empties go without one each.
 void AppSceneManagerServices::deleteObjectSelection() {
     if (!managers_.objectManager) return;
-    managers_.objectManager->deleteSelection(false, false, true);
+    managers_.objectManager->deleteSelection(OrvikObjectManager::EmptiedTracks::keep, false, true);
     if (managers_.trackManager) managers_.trackManager->removeEmptyTracks(false);
 }
 

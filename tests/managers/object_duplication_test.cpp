@@ -356,7 +356,7 @@ TEST_F(DeletionTest, DeletingNothingOnlyRefreshes) {
     announced();
     const std::string saved = sceneText(scene());
 
-    objectManager.deleteSelection(true, true, true);
+    objectManager.deleteSelection(OrvikObjectManager::EmptiedTracks::askFirst, true, true);
 
     EXPECT_EQ(sceneText(scene()), saved);
     EXPECT_EQ(undoCount(), 0);
@@ -371,7 +371,7 @@ TEST_F(DeletionTest, DeletingRemovesTheObjectsAndTheirTrackReferencesAndIsUndone
     AnimTrack* staysTrack = trackManager.findTrackOfNode(stays);
     const std::string saved = sceneText(scene());
 
-    objectManager.deleteSelection(false, true, true);
+    objectManager.deleteSelection(OrvikObjectManager::EmptiedTracks::keep, true, true);
 
     EXPECT_EQ(scene().findMember(kMemberTypeObject, goneName.c_str()), nullptr);
     for (int t = 0; t < getSceneTrackCount(); ++t) {
@@ -408,7 +408,7 @@ TEST_F(DeletionTest, EmptyingATrackIsAskedAndARefusalDeletesNothing) {
     const std::string saved = sceneText(scene());
 
     messages.answer = 2;
-    objectManager.deleteSelection(true, true, true);
+    objectManager.deleteSelection(OrvikObjectManager::EmptiedTracks::askFirst, true, true);
     ASSERT_EQ(messages.questions.size(), 1u);
     EXPECT_EQ(messages.questions[0],
               "\rThis operation will remove the track:\r'Object Track.1'\r\rContinue?");
@@ -417,7 +417,7 @@ TEST_F(DeletionTest, EmptyingATrackIsAskedAndARefusalDeletesNothing) {
 
     messages.answer = 1;
     select({cube});
-    objectManager.deleteSelection(true, true, true);
+    objectManager.deleteSelection(OrvikObjectManager::EmptiedTracks::askFirst, true, true);
     EXPECT_EQ(scene().findMember(kMemberTypeObject, name.c_str()), nullptr);
     EXPECT_EQ(undoCount(), 1);
     trackManager.setTimeline(nullptr);

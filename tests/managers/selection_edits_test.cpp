@@ -512,8 +512,11 @@ TEST_F(SelectionEditsTest, FragmentChildrenAreSelectedAndTheChildCountReturned) 
     EXPECT_EQ(objectManager.selectFragmentChildren(nullptr), 0);
 }
 
-TEST_F(SelectionEditsTest, OrphanedObjectsAndBlocksAreDeleted) {
+// What a deletion did is played here by hand: nodes taken off the track and a text's character
+// objects deleted after the candidates were noted.
+TEST_F(SelectionEditsTest, OnlyWhatWasLeftWithoutATrackOrWithoutObjectsIsAnOrphan) {
     manager_fixture::ManagerTest::Text shown = addText("Shown", 2, {0, 1});
+    manager_fixture::ManagerTest::Text emptied = addText("Emptied", 1, {0});
     manager_fixture::ManagerTest::Text bare = addText("Bare", 3, {});
     PtrArray<DAGNode*> elements;
     for (DAGNode* node :
@@ -523,25 +526,35 @@ TEST_F(SelectionEditsTest, OrphanedObjectsAndBlocksAreDeleted) {
           static_cast<DAGNode*>(shown.characters[0]), static_cast<DAGNode*>(shown.characters[1])})
         elements.append(node);
     track->setAssociatedObjects(elements);
-    addPrimitive("Stray");
-    ASSERT_TRUE(shown.block->hasEditorTextBlock());
+    addPrimitive("Stray");  // on no track from the start, as in older projects
     ASSERT_TRUE(bare.block->hasEditorTextBlock());
 
-    objectManager.deleteOrphanedMembers();
-    for (const char* gone : {"Stray", "Bare"})
-        EXPECT_EQ(scene().findMember(kMemberTypeObject, gone), nullptr) << gone;
-    EXPECT_EQ(findTextBlock(&scene(), "Bare Block"), nullptr);
-    for (const char* kept : {"A", "B", "B1", "C", "X", "Shown", "Shown_0", "Shown_1"})
+    const OrvikObjectManager::OrphanCandidates noted = objectManager.noteOrphanCandidates();
+    PtrArray<DAGNode*> leaving;
+    leaving.append(b);
+    leaving.append(c);
+    track->removeNodes(leaving);
+    delete emptied.characters[0];
+    addPrimitive("Later");  // made after the note: nothing the deletion left behind
+    objectManager.deleteOrphanedMembers(noted);
+
+    for (const char* gone : {"B", "C"})
+        EXPECT_EQ(object(gone), nullptr) << gone;
+    EXPECT_EQ(findTextBlock(&scene(), "Emptied Block"), nullptr);
+    for (const char* kept :
+         {"A", "B1", "X", "Shown", "Shown_0", "Shown_1", "Stray", "Later", "Emptied", "Bare"})
         EXPECT_NE(object(kept), nullptr) << kept;
     EXPECT_NE(findTextBlock(&scene(), "Shown Block"), nullptr);
     EXPECT_NE(shown.block->findEditorBlock(), nullptr);
+    EXPECT_NE(findTextBlock(&scene(), "Bare Block"), nullptr) << "it showed no object before";
 }
 
 TEST_F(SelectionEditsTest, WithoutTrackManagerNoObjectCountsAsOrphan) {
+    const OrvikObjectManager::OrphanCandidates noted = objectManager.noteOrphanCandidates();
     dropTrackManager();
-    addPrimitive("Stray");
+    track->setAssociatedObjects(PtrArray<DAGNode*>());
     const int objects = scene().getMemberCount(kMemberTypeObject);
-    objectManager.deleteOrphanedMembers();
+    objectManager.deleteOrphanedMembers(noted);
     EXPECT_EQ(scene().getMemberCount(kMemberTypeObject), objects);
 }
 

@@ -1,6 +1,7 @@
 // The commands around the character builder: linking blocks to their text-block nulls (and
-// converting older blocks), deleting selected characters, substituting text variables, and the
-// work around the 3D text window (run by a fake window that types into the block).
+// converting older blocks), deleting selected characters, deleting objects beside a text (on
+// tracks or on none, as older projects have them, and undone), substituting text variables, and
+// the work around the 3D text window (run by a fake window that types into the block).
 
 #include <gtest/gtest.h>
 
@@ -8,22 +9,24 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
-#include "animation/timeline_controls.h"
 #include "animation/current_scene_animation.h"
+#include "animation/timeline_controls.h"
 #include "core/matrix_ops.h"
 #include "core/transform.h"
 #include "document/undo_snapshots.h"
-#include "tests/support/timeline_playback_recorder.h"
-#include "managers/text_window_services.h"
-#include "tests/managers/manager_fixture.h"
-#include "tests/support/user_messages_recorder.h"
 #include "document/window_geometry.h"
+#include "managers/text_window_services.h"
+#include "objects/primitives/primitive_meshes.h"
+#include "tests/managers/manager_fixture.h"
+#include "tests/support/timeline_playback_recorder.h"
+#include "tests/support/user_messages_recorder.h"
 #include "text/orvik_text_manager.h"
 #include "text/text_char.h"
 
@@ -404,6 +407,135 @@ TEST_F(TextCommandsTest, AnIndexOutsideItsBlockIsToldAndTheDeletionGoesOn) {
     // The rebuild gives every remaining character an object again, the one whose object went
     // with the bad index included.
     EXPECT_EQ(objectIndices(scene(), *word.block), (std::vector<int>{0, 1, 2}));
+}
+
+// ------------------------------------------------------------------------ deleting objects
+
+// The names of the scene's objects.
+std::set<std::string> objectNames(SceneX& scene) {
+    std::set<std::string> names;
+    for (SceneMember* member : *scene.getMemberArray(kMemberTypeObject))
+        names.insert(member->getName());
+    return names;
+}
+
+std::set<std::string> missingFrom(const std::set<std::string>& before,
+                                  const std::set<std::string>& after) {
+    std::set<std::string> missing;
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(),
+                        std::inserter(missing, missing.end()));
+    return missing;
+}
+
+// Where the title and the cube stand: each on a track of its own or on none (older projects
+// and objects made without a timeline are on none).
+struct TrackedCase {
+    bool titleOnTrack;
+    bool cubeOnTrack;
+};
+constexpr TrackedCase kTrackedCases[] = {
+    {false, false}, {true, false}, {false, true}, {true, true}};
+
+class ObjectDeletionTest : public TextCommandsTest {
+  protected:
+    // The title "Title" (five character objects under its null) and the cube "Cube".
+    void addTitleAndCube(const TrackedCase& c) {
+        title = addWord("Title", {0, 1, 2, 3, 4});
+        cube = addPrimitive("Cube", nullptr, kPrimitiveCube);
+        if (c.titleOnTrack) {
+            PtrArray<DAGNode*> elements(0, 10);
+            elements.append(title.null);
+            for (ObjectX* character : title.characters)
+                elements.append(character);
+            (new AnimTrack(&scene(), "Title_AnimTrack", AnimTrack::kObjectTrack))
+                ->setAssociatedObjects(elements);
+        }
+        if (c.cubeOnTrack) {
+            PtrArray<DAGNode*> elements(0, 10);
+            elements.append(cube);
+            (new AnimTrack(&scene(), "Cube_AnimTrack", AnimTrack::kObjectTrack))
+                ->setAssociatedObjects(elements);
+        }
+    }
+    // The Edit menu's Delete of the member alone; the scene's text before it.
+    std::string deleteAlone(SceneMember* selected) {
+        select({selected});
+        std::string saved = sceneText(scene());
+        objectManager.deleteSelection(OrvikObjectManager::EmptiedTracks::askFirst, true, true);
+        return saved;
+    }
+    void undo() { ASSERT_EQ(applyUndoSnapshot(scene()).what, UndoRestored::wholeScene); }
+    // The check run once for each case of kTrackedCases, on the title and the cube placed as
+    // the case has them and given the names of the objects before it; each case starts from the
+    // document as it was.
+    void forEachTrackedCase(const std::function<void(const std::set<std::string>&)>& check) {
+        const std::set<std::string> empty = memberNames(scene());
+        for (const TrackedCase& c : kTrackedCases) {
+            SCOPED_TRACE(std::string("title ") + (c.titleOnTrack ? "on" : "off") +
+                         " a track, cube " + (c.cubeOnTrack ? "on" : "off"));
+            addTitleAndCube(c);
+            check(objectNames(scene()));
+            scene().clearSelection(true);
+            deleteMembersNotIn(scene(), empty);
+        }
+    }
+
+    Text title{};
+    ObjectP* cube = nullptr;
+};
+
+TEST_F(ObjectDeletionTest, DeletingACubeLeavesATitleOnNoTrackWhole) {
+    forEachTrackedCase([&](const std::set<std::string>& objects) {
+        const std::string saved = deleteAlone(cube);
+        EXPECT_EQ(missingFrom(objects, objectNames(scene())), std::set<std::string>{"Cube"});
+        EXPECT_EQ(objectNames(scene()).size(), objects.size() - 1) << "nothing new";
+        ASSERT_EQ(findTextBlock(&scene(), "Title Block"), title.block);
+        EXPECT_EQ(plainText(*title.block), "Title");
+        EXPECT_EQ(objectIndices(scene(), *title.block), (std::vector<int>{0, 1, 2, 3, 4}));
+        undo();
+        EXPECT_EQ(sceneText(scene()), saved);
+    });
+}
+
+TEST_F(ObjectDeletionTest, DeletingOneCharacterTakesItAlone) {
+    forEachTrackedCase([&](const std::set<std::string>& objects) {
+        deleteAlone(title.characters[2]);
+        EXPECT_EQ(missingFrom(objects, objectNames(scene())), std::set<std::string>{"Title_2"});
+        // (The rebuilt text may be given a track of its own, with a new node: nothing is lost.)
+        TextBlock* block = findTextBlock(&scene(), "Title Block");
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(plainText(*block), "Tile");
+        EXPECT_EQ(objectIndices(scene(), *block), (std::vector<int>{0, 1, 2, 3}));
+        // The character comes back in its place. (Its face comes back as a copy of its own
+        // under a new name: the deleted object's face stays in the scene.)
+        undo();
+        EXPECT_EQ(objectNames(scene()), objects);
+        block = findTextBlock(&scene(), "Title Block");
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(plainText(*block), "Title");
+        EXPECT_EQ(objectIndices(scene(), *block), (std::vector<int>{0, 1, 2, 3, 4}));
+    });
+}
+
+// A text whose last character object goes is left showing nothing: its block goes with it, even
+// where characters without objects (an older project's) remain in it.
+TEST_F(ObjectDeletionTest, ATextLeftWithoutObjectsLosesItsBlock) {
+    Text word = addWord("AB", {0});
+    word.block->CreateWhitespaces = true;
+    ObjectP* other = addPrimitive("Cube", nullptr, kPrimitiveCube);
+    const std::set<std::string> objects = objectNames(scene());
+    deleteAlone(word.characters[0]);
+    EXPECT_EQ(findTextBlock(&scene(), "AB Block"), nullptr);
+    EXPECT_EQ(findTextBlock(&scene(), "AB Block - Editor TextBlock"), nullptr);
+    EXPECT_EQ(object("AB_0"), nullptr);
+    EXPECT_EQ(object("Cube"), other);
+    EXPECT_NE(object("AB"), nullptr) << "the null was on no track and was not selected";
+    undo();
+    EXPECT_EQ(objectNames(scene()), objects);
+    TextBlock* block = findTextBlock(&scene(), "AB Block");
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(plainText(*block), "AB");
+    EXPECT_EQ(objectIndices(scene(), *block), std::vector<int>{0});
 }
 
 // ------------------------------------------------------------------------ text variables

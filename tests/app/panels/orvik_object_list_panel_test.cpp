@@ -14,6 +14,8 @@
 
 #include "animation/anim_track.h"
 #include "animation/current_scene_animation.h"
+#include "animation/orvik_track_manager.h"
+#include "animation/timeline_controls.h"
 #include "app/layers/orvik_layer.h"
 #include "app/layers/orvik_layer_list.h"
 #include "app/panels/orvik_object_list_command_bar.h"
@@ -196,6 +198,43 @@ TEST_F(OrvikObjectListPanelTest, DeleteAsksFirstAndWithoutASelectionDoesNothing)
     const int before = objectCount();
     ASSERT_TRUE(panel->getCommandBar()->runCommand(Bar::kDelete, Bar::kNoQuestion, false));
     EXPECT_EQ(objectCount(), before);
+}
+
+// After the bar's own question the tracks the deletion empties go with their objects, without a
+// second question, and no other track; undo brings both the object and its track back.
+TEST_F(OrvikObjectListPanelTest, DeleteTakesTheTracksItEmptiesAfterItsOneQuestion) {
+    OrvikMultiTrackControl timeline(*app->trackManager());
+    app->trackManager()->setTimeline(&timeline);
+    SceneMember* kept = cubeOnNewTrack();
+    SceneMember* cube = cubeOnNewTrack();
+    ASSERT_TRUE(kept && cube);
+    const std::string name = cube->getName(), keptName = kept->getName();
+    const AnimTrack* track = app->trackManager()->findTrackOfNode(DAGNode::fromMember(cube));
+    ASSERT_NE(track, nullptr);
+    const std::string trackName = track->getName();
+    const int tracksBefore = scene().getMemberCount(kMemberTypeTrack);
+
+    std::vector<std::string> asked(2);
+    platform::test::respond(clickAlertButton(kAlertButton1, &asked[0]));
+    // A second question would be answered No, which keeps the track: the check below sees it.
+    platform::test::respond(clickAlertButton(kAlertButton2, &asked[1]));
+    ASSERT_TRUE(panel->getCommandBar()->runCommand(Bar::kDelete, Bar::kAskFirst, false));
+    deliver();
+    EXPECT_NE(asked[0].find("delete the current selection"), std::string::npos) << asked[0];
+    EXPECT_EQ(platform::test::pendingResponders(), 1) << "asked twice: " << asked[1];
+    platform::test::clearResponders();
+    EXPECT_EQ(scene().findMemberByName(name.c_str()), nullptr);
+    EXPECT_EQ(scene().findMember(kMemberTypeTrack, trackName.c_str()), nullptr);
+    EXPECT_EQ(scene().getMemberCount(kMemberTypeTrack), tracksBefore - 1);
+    const DAGNode* keptNode = DAGNode::fromMember(scene().findMemberByName(keptName.c_str()));
+    ASSERT_NE(keptNode, nullptr);
+    EXPECT_NE(app->trackManager()->findTrackOfNode(keptNode), nullptr);
+
+    ASSERT_TRUE(applyUndoSnapshot(scene()));
+    deliver();
+    EXPECT_NE(scene().findMemberByName(name.c_str()), nullptr);
+    EXPECT_NE(scene().findMember(kMemberTypeTrack, trackName.c_str()), nullptr);
+    app->trackManager()->setTimeline(nullptr);
 }
 
 // Group wraps the selected rows in a new group null under their parent, one undo step, which
