@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/dialogs/orvik_startup_dialog.h"
+#include "app/tolbrent_app.h"
 #include "core/command_io.h"
 #include "document/preferences_file.h"
 #include "tests/display/display_fixture.h"
@@ -66,16 +68,18 @@ class ProgramDisplayTest : public testing::Test {
         return screen.waitForWindow(program.pid, "Tolbrent");
     }
 
-    // The area of the window matches its reference once the program has drawn it.
+    // The area of the window matches its reference once the program has drawn it: in the
+    // window's own picture, or onScreen where the screen shows the window, as a user sees it.
     ::testing::AssertionResult showsReference(Window w, const ProgramPictureArea& area,
-                                              const std::string& reference) {
+                                              const std::string& reference, bool onScreen = false) {
         refpictures::Picture picture;
         const std::string path = kProgramReferences + "/" + reference + ".png";
         refpictures::Picture expected;
         const bool haveReference = refpictures::readPng(path, expected);
         programWaitFor(
             [&] {
-                picture = screen.grab(w, area.x, area.y, area.width, area.height);
+                picture = onScreen ? screen.grabOnScreen(w, area.x, area.y, area.width, area.height)
+                                   : screen.grab(w, area.x, area.y, area.width, area.height);
                 return haveReference &&
                        refpictures::comparePictures(picture, expected, reference,
                                                     kProgramPictureTolerance, kProgramScreenshots);
@@ -83,6 +87,25 @@ class ProgramDisplayTest : public testing::Test {
             10000);
         return refpictures::matchesReferenceFile(picture, path, reference, kProgramPictureTolerance,
                                                  kProgramScreenshots);
+    }
+
+    // The start-up dialog of a program started without a project, waited for: it has the frame's
+    // title, and its own size.
+    Window startupDialogOf(ProgramProcess& program) {
+        Window found = 0;
+        programWaitFor([&] {
+            found = shownStartupDialog(program);
+            return found != 0;
+        });
+        return found;
+    }
+    Window shownStartupDialog(ProgramProcess& program) {
+        for (const auto& [w, title] : screen.windowsOf(program.pid)) {
+            const std::pair<int, int> size{OrvikStartupDialog::kWidth,
+                                           OrvikStartupDialog::kHeightStandalone};
+            if (title == TolbrentApp::kProductName && screen.sizeOf(w) == size) return w;
+        }
+        return 0;
     }
 
     // Closes the frame and checks that the program ends well.
@@ -225,6 +248,29 @@ TEST_F(ProgramDisplayTest, TheWorkspaceShowsFramesWithTabs) {
     const Window frame = frameOf(program);
     ASSERT_NE(frame, 0u) << program.errors();
     EXPECT_TRUE(showsReference(frame, kWorkspaceFramesArea, "workspace-frames"));
+    closeAndExpectCleanExit(program, frame);
+}
+
+// The whole start-up dialog.
+constexpr ProgramPictureArea kStartupDialogArea{"startup-dialog", 0, 0, OrvikStartupDialog::kWidth,
+                                                OrvikStartupDialog::kHeightStandalone};
+
+TEST_F(ProgramDisplayTest, WithoutAProjectItAsksInItsStartupDialogAndANewSceneOpensTheWorkspace) {
+    ProgramProcess program;
+    ASSERT_TRUE(program.start({}, errorsFile("startup")));
+    const Window dialog = startupDialogOf(program);
+    ASSERT_NE(dialog, 0u) << program.errors();
+    // Read from the screen: the dialog stands wholly over the frame, before the frame has any
+    // panels, and a picture of the window alone could show what the screen does not.
+    EXPECT_TRUE(showsReference(dialog, kStartupDialogArea, kStartupDialogArea.name, true));
+
+    ASSERT_TRUE(displaytest::xdo({"windowfocus", "--sync", std::to_string(dialog)}));
+    ASSERT_TRUE(displaytest::xdo({"key", "ctrl+n"}));
+    EXPECT_TRUE(programWaitFor([&] { return shownStartupDialog(program) == 0; }))
+        << "the start-up dialog stayed";
+    const Window frame = frameOf(program);
+    ASSERT_NE(frame, 0u) << program.errors();
+    EXPECT_TRUE(showsReference(frame, kWorkspaceFramesArea, "workspace-frames", true));
     closeAndExpectCleanExit(program, frame);
 }
 

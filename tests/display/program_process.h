@@ -241,6 +241,21 @@ class ProgramScreen {
         XFlush(display_);
     }
 
+    // What the screen shows where the rectangle of the window lies (window coordinates): what a
+    // user sees there, whichever window it comes from (empty when the window is gone).
+    refpictures::Picture grabOnScreen(Window w, int x, int y, int width, int height) {
+        int screenX = 0, screenY = 0;
+        Window child = 0;
+        {
+            PassedOverXErrors passedOver(display_);
+            if (!XTranslateCoordinates(display_, w, DefaultRootWindow(display_), x, y, &screenX,
+                                       &screenY, &child)) {
+                return {};
+            }
+        }
+        return grab(DefaultRootWindow(display_), screenX, screenY, width, height);
+    }
+
     // What the window shows in the rectangle (window coordinates).
     refpictures::Picture grab(Window w, int x, int y, int width, int height) {
         refpictures::Picture picture;

@@ -183,6 +183,41 @@ TEST_F(LoopTest, NestedModalLoopsDisableTheOtherWindowsAndEndOneAtATime) {
     EXPECT_EQ(vqGetModalDepth(), 0);
 }
 
+// A dialog shown before its loop starts, wholly over a window the loop disables and while a loop
+// call waits, is painted by the loop before its first idle turn; so is a window shown later in
+// it (a tool tip over the dialog).
+TEST_F(LoopTest, AModalLoopPaintsItsDialogAndTheWindowsShownDuringIt) {
+    RecWindow* frame = top("f", {0, 0, 800, 600});
+    RecWindow* d = top("d", {200, 150, 494, 436});
+    frame->logOther = d->logOther = false;
+    d->hide();
+    platform::test::pumpUntilIdle();
+    RecWindow* tip = nullptr;
+    bool callRan = false;
+    std::vector<std::string> seen;
+    auto drawn = [&](const std::string& tag) {
+        Log got = take();
+        return std::count(got.begin(), got.end(), tag + ":draw()") > 0;
+    };
+    endOn(d, 2);
+    take();
+    Script script({[&] {
+                       seen.push_back(std::string("dialog ") + (drawn("d") ? "drawn" : "blank") +
+                                      (callRan ? ", call ran" : ", call waits"));
+                       tip = top("t", {300, 200, 400, 240});
+                       tip->logOther = false;
+                   },
+                   [&] {
+                       seen.push_back(std::string("tip ") + (drawn("t") ? "drawn" : "blank"));
+                       postCommand(d, 2);
+                   }});
+    d->show();
+    EventLoop::postCall([&] { callRan = true; });
+    vqRunModalLoop(d);
+    EXPECT_FALSE(script.runaway);
+    EXPECT_EQ(seen, (std::vector<std::string>{"dialog drawn, call ran", "tip drawn"}));
+}
+
 TEST_F(LoopTest, AQuitInsideAModalLoopEndsThatLoopOnly) {
     RecWindow* m = top("m", {0, 0, 200, 200});
     RecWindow* d = top("d", {300, 0, 400, 100});
