@@ -270,6 +270,30 @@ TEST_F(OrvikPalettePanelTest, ASwatchDroppedOnADockAfterAnUndoneViewDropGivesThe
     dropOnDockAfterAnUndoneDrop(FirstDrop::view);
 }
 
+// Alt held: a dock's swatch dragged onto another dock puts a copy there, also when a swatch
+// outside the bin already bears the name the copy takes (its material purged as unused).
+TEST_F(OrvikPalettePanelTest, ADocksSwatchCopiedOntoAnotherDockReachesItsPartDespiteANamesake) {
+    OrvikMaterialStyle* gold = document->material("Gold", 0.9f);
+    OrvikMaterialStyle* stale =
+        document->materials.addSwatchForMaterial(*new MaterialX(&document->scene(), "Gold.1"));
+    ASSERT_NE(stale, nullptr);
+    document->scene().purgeUnusedMembers(1, true);
+    ASSERT_EQ(stale->getMember(), nullptr) << "the namesake outlives its material";
+    ObjectP* box = cube("Box");
+    box->setPartMaterialAt(0, 0, "Gold", Object::kFront);
+    selectOnly({box});
+    const int undoBefore = undoCount();
+
+    dragOnto(*docks->dock(0), *docks->dock(3), platform::Mod::Alt);
+    OrvikStyle* copied = docks->dock(3)->shownSwatch();
+    ASSERT_NE(copied, nullptr) << "no swatch: the part took the default material";
+    EXPECT_NE(copied, gold);
+    EXPECT_EQ(frontMaterial(box, 3), copied->getName());
+    EXPECT_EQ(redOf(copied), redOf(gold));
+    EXPECT_EQ(frontMaterial(box, 0), "Gold") << "the source dock keeps its swatch";
+    EXPECT_EQ(undoCount(), undoBefore + 1);
+}
+
 TEST_F(OrvikPalettePanelTest, SwapAndDeleteChangeTheMarkedDocksPartsInOneStepEach) {
     ObjectP* cube = document->addPrimitive("Cube");
     for (const char* name : {"Gold", "Jade"})
