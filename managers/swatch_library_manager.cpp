@@ -237,9 +237,12 @@ OrvikStyle* SwatchLibraryManager::listNewSwatch(std::unique_ptr<OrvikStyle> made
     if (swatches_->add(made.get(), row, column)) return made.release();
     OrvikStyle* listed = swatches_->find(made->getName());
     made.reset();
+    if (!listed) return nullptr;
     // The new swatch let go of the member's permanent mark on its way out; the record that now
-    // holds the member marks it again as its own cell says.
-    if (listed) listed->setBinPosition(listed->getBinRow(), listed->getBinColumn());
+    // holds the member marks it again as its own cell says. Its picture was of the member it
+    // held before: it is drawn again from the new one when next shown.
+    listed->setBinPosition(listed->getBinRow(), listed->getBinColumn());
+    listed->setThumbnailStale(true);
     return listed;
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -292,6 +293,11 @@ TEST_F(OrvikPalettePanelTest, ADocksSwatchCopiedOntoAnotherDockReachesItsPartDes
     EXPECT_EQ(redOf(copied), redOf(gold));
     EXPECT_EQ(frontMaterial(box, 0), "Gold") << "the source dock keeps its swatch";
     EXPECT_EQ(undoCount(), undoBefore + 1);
+    // The namesake stands for the copy: one swatch of the name.
+    const std::vector<std::string> listed = swatchpanels::SwatchDocument::names(
+        document->materials.swatches());
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), copied->getName()), 1);
+    EXPECT_EQ(copied, stale);
 }
 
 TEST_F(OrvikPalettePanelTest, SwapAndDeleteChangeTheMarkedDocksPartsInOneStepEach) {
