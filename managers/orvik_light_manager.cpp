@@ -99,26 +99,16 @@ void OrvikLightManager::beforeRemovingSwatch(OrvikStyle& swatch) {
 OrvikLightStyle* OrvikLightManager::createSwatchForLight(LightX& light, int row, int column) {
     SceneX* lightBin = lightBinScene();
     if (!lightBin) return nullptr;
-    return listNew(std::make_unique<OrvikLightStyle>(lightBin, light, kCopyDuplicate), row,
-                   column);
+    return static_cast<OrvikLightStyle*>(listNewSwatch(
+        std::make_unique<OrvikLightStyle>(lightBin, light, kCopyDuplicate), row, column));
 }
 
 OrvikLightStyle* OrvikLightManager::createSwatchFrom(OrvikLightStyle& swatch, bool placeInBin) {
     const int cell = placeInBin ? SwatchList::kFirstFree : SwatchList::kUnplacedRow;
-    return listNew(std::make_unique<OrvikLightStyle>(swatch.getOwnerScene(), swatch,
-                                                     swatch.getName(), kCopyDuplicate),
-                   cell, cell);
-}
-
-// A record of the name that is listed already takes the new one's light and stands for it.
-OrvikLightStyle* OrvikLightManager::listNew(std::unique_ptr<OrvikLightStyle> made, int row,
-                                            int column) {
-    if (swatches().add(made.get(), row, column)) return made.release();
-    auto* listed = static_cast<OrvikLightStyle*>(swatches().find(made->getName()));
-    made.reset();
-    // The record let go of the light's permanent mark on its way out; the listed one keeps it.
-    if (listed) listed->setBinPosition(listed->getBinRow(), listed->getBinColumn());
-    return listed;
+    return static_cast<OrvikLightStyle*>(
+        listNewSwatch(std::make_unique<OrvikLightStyle>(swatch.getOwnerScene(), swatch,
+                                                        swatch.getName(), kCopyDuplicate),
+                      cell, cell));
 }
 
 std::unique_ptr<OrvikStyle> OrvikLightManager::copyDroppedSwatch(OrvikStyle& dragged) {

@@ -77,6 +77,5 @@ class OrvikLightManager : public SwatchLibraryManager {
     int reorderDrop(OrvikStyle& dragged, OrvikStyle& target);
     bool dropOnEmptyCell(OrvikStyle& dragged, SwatchControlView& source,
                          SwatchControlView& target, OrvikStyle*& made);
-    OrvikLightStyle* listNew(std::unique_ptr<OrvikLightStyle> made, int row, int column);
     void applyToEditedLight(OrvikStyle& dragged);
 };

@@ -271,11 +271,12 @@ OrvikMaterialStyle* OrvikMaterialManager::createSwatchFrom(OrvikMaterialStyle& s
                                                            bool placeInBin) {
     auto copy = std::make_unique<OrvikMaterialStyle>(swatch.getOwnerScene(), swatch,
                                                      swatch.getName(), kCopyDuplicate);
-    OrvikMaterialStyle* added = copy.get();
+    // A swatch without its material's copy would give whoever takes it nothing to show.
+    if (!copy->getMaterial()) return nullptr;
+    // The copy's name is free in the document, but an unplaced swatch whose material was purged
+    // (unused after an undo) may still bear it: that swatch then stands for the copy.
     const int position = placeInBin ? SwatchList::kFirstFree : SwatchList::kUnplacedRow;
-    if (!swatches().add(added, position, position)) return nullptr;
-    copy.release();
-    return added;
+    return asMaterialSwatch(listNewSwatch(std::move(copy), position, position));
 }
 
 OrvikMaterialStyle* OrvikMaterialManager::copyIfAlreadyInBin(OrvikMaterialStyle& swatch) {
@@ -458,15 +459,18 @@ void OrvikMaterialManager::recordDockUndo() {
 }
 
 void OrvikMaterialManager::dropOntoDock(Drop& drop) {
-    recordDockUndo();
     ManagerServices& services = managerServices();
     const int targetPart = dockPartOf(drop.target);
     if (drop.source.copiesOnDrop()) {
         OrvikMaterialStyle* copy = createSwatchFrom(drop.dragged, false);
+        // Without a copy the drop changes nothing: an empty dock would mean the default material.
+        if (!copy) return;
+        recordDockUndo();
         services.setDockPartMaterial(targetPart, copy);
         drop.listed = copy;
         return;
     }
+    recordDockUndo();
     services.setDockPartMaterial(targetPart, &drop.dragged);
     services.setDockPartMaterial(dockPartOf(&drop.source), nullptr);
 }
@@ -502,12 +506,14 @@ void OrvikMaterialManager::dropFromEditorOntoBin(Drop& drop) {
 void OrvikMaterialManager::dropFromBinOntoDock(Drop& drop) {
     const int part = dockPartOf(drop.target);
     if (part < 0) return;
-    recordDockUndo();
     OrvikMaterialStyle* given = &drop.dragged;
     if (!drop.source.copiesOnDrop()) {
         given = createSwatchFrom(drop.dragged, false);
+        // Without a copy the drop changes nothing: an empty dock would mean the default material.
+        if (!given) return;
         drop.listed = given;
     }
+    recordDockUndo();
     managerServices().setDockPartMaterial(part, given);
 }
 

@@ -72,7 +72,9 @@ class OrvikMaterialManager : public SwatchLibraryManager {
     // when the list does not take it.
     OrvikMaterialStyle* addSwatchForMaterial(MaterialX& material);
     // A copy of the swatch (its material copied under a new name in its owner scene), listed at
-    // the first free cell with placeInBin, else unplaced.
+    // the first free cell with placeInBin, else unplaced. A listed swatch that bears the copy's
+    // name (its own material gone) takes the copy's material and is the one returned. Null only
+    // when the material could not be copied.
     OrvikMaterialStyle* createSwatchFrom(OrvikMaterialStyle& swatch, bool placeInBin);
     // When a swatch of the swatch's name is placed in the bin, the user is asked whether to copy
     // it: "Yes" gives a new, unlisted copy (the caller's); otherwise the swatch itself.

@@ -231,6 +231,21 @@ std::vector<OrvikStyle*> SwatchLibraryManager::duplicateSelected() {
     return copies;
 }
 
+OrvikStyle* SwatchLibraryManager::listNewSwatch(std::unique_ptr<OrvikStyle> made, int row,
+                                                int column) {
+    if (!made) return nullptr;
+    if (swatches_->add(made.get(), row, column)) return made.release();
+    OrvikStyle* listed = swatches_->find(made->getName());
+    made.reset();
+    if (!listed) return nullptr;
+    // The new swatch let go of the member's permanent mark on its way out; the record that now
+    // holds the member marks it again as its own cell says. Its picture was of the member it
+    // held before: it is drawn again from the new one when next shown.
+    listed->setBinPosition(listed->getBinRow(), listed->getBinColumn());
+    listed->setThumbnailStale(true);
+    return listed;
+}
+
 void SwatchLibraryManager::nameApartFromList(OrvikStyle& swatch) {
     const OrvikStyle* namesake = swatches_->find(swatch.getName());
     if (!namesake || namesake == &swatch) return;

@@ -193,6 +193,11 @@ class SwatchLibraryManager : public CommandEnabler {
     virtual void reorderForDrop(OrvikStyle& dragged, OrvikStyle& target);
     // Marks after a drop (only the swatch the target's cell shows then) or a double click (none).
     void markAfterDrop(SwatchControlView* target);
+    // A new swatch listed at the cell. A listed record of its name (one whose member went, so
+    // that the new member could take the freed name) takes the new swatch's member and stands
+    // for it, as the list has it, and the new swatch goes: its maker gets that record. The
+    // record the list holds for the member, or null when the list took nothing.
+    OrvikStyle* listNewSwatch(std::unique_ptr<OrvikStyle> made, int row, int column);
 
     // The library scene of a write: a scene the caller keeps.
     void borrowLibraryScene(SceneX* scene) { borrowed_ = scene; }

@@ -5,7 +5,7 @@
 // there, dresses the title (the saved project says which material, the view's pixels change) and
 // Ctrl+Z takes each back; a double click hands a material to the Material Editor, where a rename
 // reaches its file, and changes no object; a swatch dragged from dock 3 onto the editor's swatch
-// control is the one the editor shows; an object style dropped on a character restyles it; a
+// control is the one the editor shows; one taken back and saved away reaches dock 3 afterwards; an object style dropped on a character restyles it; a
 // lighting style double-clicked relights the scene; the lighting-style bin renames, duplicates and
 // deletes swatches in their folder.
 
@@ -413,6 +413,19 @@ TEST_F(SwatchBinsDisplayTest, MaterialsGoOnTheTitleFromTheBinAndFromDockThreeEac
     project = saved();
     EXPECT_EQ(styleMaterial(project, kTitleStyle, 0), leaf);
     EXPECT_EQ(styleMaterial(project, kTitleStyle, 2).rfind("Scarlet", 0), 0u);
+
+    // Cobalt from the bin into the filled dock 3: part 2 takes a copy of Cobalt. (The swatch the
+    // docks made for the Cobalt taken back above outlived its material, which a save dropped as
+    // unused, and the copy takes its freed name.)
+    const refpictures::Picture editorFront = bin();
+    choosePanelItem(kMaterialSwatchesItem);
+    ASSERT_TRUE(programtest::programWaitFor(
+        [&] { return titleview::differingPixels(bin(), editorFront) > 2000; }, 15000));
+    ASSERT_TRUE(drag(binCellX(2, 60), kBinPaneTop + 30, kDockThreeX, kDockThreeY));
+    EXPECT_TRUE(programtest::programWaitFor(
+        [&] { return styleMaterial(saved(), kTitleStyle, 2).rfind("Cobalt", 0) == 0; }, 15000))
+        << "part 2 did not take Cobalt: " << styleMaterial(saved(), kTitleStyle, 2);
+    EXPECT_EQ(styleMaterial(saved(), kTitleStyle, 0), leaf) << "only the dock's part";
 }
 
 }  // namespace swatchbins

@@ -1,19 +1,26 @@
 // The Material Docks panel over the real material and object managers: how many docks each kind
 // of object shows and where they flow, the docks showing the selected object's part materials
 // (a library swatch made for a material that has none), a swatch dragged from the bin onto dock 3
-// applying its material to that part of every selected object as one undo step, Swap Materials
+// applying its material to that part of every selected object as one undo step (also when a
+// swatch outside the bin bears the name its copy takes), Swap Materials
 // and Delete Selected Materials each one step, and their refusals.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/swatches/orvik_palette_panel.h"
+#include "core/vq_rect.h"
+#include "document/view_point_picking.h"
 #include "materials/material_stack.h"
+#include "materials/material_x.h"
+#include "objects/cameras/camera.h"
 #include "objects/primitives/object_p.h"
 #include "objects/primitives/primitive_meshes.h"
+#include "render/view_render_params.h"
 #include "tests/app/swatches/swatch_panel_fixture.h"
 #include "toolkit/controls/vq_caption.h"
 #include "toolkit/controls/vq_menu.h"
@@ -68,6 +75,94 @@ class OrvikPalettePanelTest : public swatchpanels::SwatchPanelTest {
         bin.back()->setBinPosition(0, k);
         bin.back()->setSwatch(swatch, true);
         return *bin.back();
+    }
+
+    // A cube 10 units across at the origin, in the middle of the view dropOnView drops on.
+    ObjectP* cube(const char* name) {
+        ObjectP* made = document->addPrimitive(name, nullptr, kPrimitiveCube);
+        made->setPrimVal1(10);
+        made->setPrimVal2(10);
+        made->setPrimVal3(10);
+        return made;
+    }
+    // The swatch dropped on the middle of a 3D view through the document's camera, and the part
+    // seen there.
+    static ViewRenderParams viewParams() {
+        ViewRenderParams params;
+        params.outputWidth = params.frameWidth = 512;
+        params.outputHeight = params.frameHeight = 512;
+        return params;
+    }
+    void dropOnView(OrvikMaterialStyle& swatch) {
+        document->materials.applyDroppedMaterial(viewParams(), swatch,
+                                                 vqRect(0, 0, kViewSize, kViewSize),
+                                                 vqPoint{kViewSize / 2, kViewSize / 2}, false,
+                                                 nullptr, nullptr);
+    }
+    int partAtViewMiddle() {
+        auto* camera =
+            dynamic_cast<Camera*>(document->scene().findMember(kMemberTypeCamera, "dflt_cam"));
+        Object* hit = nullptr;
+        return camera ? pickPartOfObjectAt(viewParams(), *camera, kViewSize, kViewSize,
+                                           kViewSize / 2, kViewSize / 2, hit, nullptr)
+                      : -1;
+    }
+    static constexpr int kViewSize = 101;
+    static float redOf(OrvikStyle* swatch) {
+        auto* material = swatch ? dynamic_cast<MaterialX*>(swatch->getMember()) : nullptr;
+        float rgba[4] = {-1, -1, -1, -1};
+        if (material) material->getColor(rgba);
+        return rgba[0];
+    }
+
+    // How Cobalt first reaches the selection: through dock 3 of two cubes or of two characters,
+    // or dropped on the cubes in a 3D view.
+    enum class FirstDrop { cubesDock, charactersDock, view };
+
+    // Cobalt given to a part of the selection, that undone and the project saved (which drops
+    // the materials nothing uses), then Cobalt dragged from the bin onto the part's dock: the
+    // part of both objects shows a listed swatch of Cobalt's material.
+    void dropOnDockAfterAnUndoneDrop(FirstDrop firstDrop) {
+        OrvikMaterialStyle* cobalt = document->material("Cobalt", 0.1f);
+        Object* first = nullptr;
+        Object* second = nullptr;
+        if (firstDrop == FirstDrop::charactersDock) {
+            auto text = document->addText("Ab", 2, {0, 1});
+            first = text.characters[0];
+            second = text.characters[1];
+        } else {
+            first = cube("First");
+            second = cube("Second");
+        }
+        selectOnly({first, second});
+        OrvikSwatchControl& cell = binCell(cobalt);
+        const int part = firstDrop == FirstDrop::view ? partAtViewMiddle() : 2;
+        ASSERT_GE(part, 0);
+        if (firstDrop == FirstDrop::view) {
+            dropOnView(*cobalt);
+        } else {
+            dragOnto(cell, *docks->dock(part));
+        }
+        // The docks follow the selection's new material (a swatch made for it, outside the bin).
+        docks->refreshPanel(0);
+        ASSERT_EQ(frontMaterial(first, part).rfind("Cobalt", 0), 0u) << frontMaterial(first, part);
+        document->sceneManager.undo();
+        docks->refreshPanel(0);
+        ASSERT_EQ(frontMaterial(first, part), "defaultMtl");
+        // The purge of a project save: the first drop's material, unused now, goes; its swatch
+        // outside the bin stays listed under its name.
+        document->scene().purgeUnusedMembers(1, true);
+
+        // A moment later: the second press on the cell is no double click.
+        platform::test::advance(1000);
+        dragOnto(cell, *docks->dock(part));
+        OrvikStyle* docked = docks->dock(part)->shownSwatch();
+        ASSERT_NE(docked, nullptr) << "no swatch: the part took the default material";
+        EXPECT_EQ(frontMaterial(first, part), docked->getName());
+        EXPECT_EQ(frontMaterial(second, part), docked->getName());
+        EXPECT_EQ(redOf(docked), redOf(cobalt)) << "the user's material, not another";
+        EXPECT_GE(document->materials.swatches().indexOf(docked), 0) << "listed";
+        EXPECT_TRUE(isPlacedSwatch(*cobalt)) << "the bin keeps its swatch";
     }
 
     std::unique_ptr<OrvikPalettePanel> docks;
@@ -160,6 +255,49 @@ TEST_F(OrvikPalettePanelTest, ASwatchDroppedOnDockThreeGoesOnThatPartOfTheSelect
     document->sceneManager.undo();
     EXPECT_EQ(frontMaterial(first, 2), before);
     EXPECT_EQ(frontMaterial(second, 2), before);
+}
+
+// The user's material reaches the dock whatever came before the drop. The first drop's swatch
+// outside the bin outlives its material, and the new copy of Cobalt takes the name it bears.
+TEST_F(OrvikPalettePanelTest, ASwatchDroppedOnADockAgainAfterAnUndoGivesThePartItsMaterial) {
+    dropOnDockAfterAnUndoneDrop(FirstDrop::cubesDock);
+}
+
+TEST_F(OrvikPalettePanelTest, ASwatchDroppedOnACharactersDockAgainAfterAnUndoGivesItsMaterial) {
+    dropOnDockAfterAnUndoneDrop(FirstDrop::charactersDock);
+}
+
+TEST_F(OrvikPalettePanelTest, ASwatchDroppedOnADockAfterAnUndoneViewDropGivesThePartItsMaterial) {
+    dropOnDockAfterAnUndoneDrop(FirstDrop::view);
+}
+
+// Alt held: a dock's swatch dragged onto another dock puts a copy there, also when a swatch
+// outside the bin already bears the name the copy takes (its material purged as unused).
+TEST_F(OrvikPalettePanelTest, ADocksSwatchCopiedOntoAnotherDockReachesItsPartDespiteANamesake) {
+    OrvikMaterialStyle* gold = document->material("Gold", 0.9f);
+    OrvikMaterialStyle* stale =
+        document->materials.addSwatchForMaterial(*new MaterialX(&document->scene(), "Gold.1"));
+    ASSERT_NE(stale, nullptr);
+    document->scene().purgeUnusedMembers(1, true);
+    ASSERT_EQ(stale->getMember(), nullptr) << "the namesake outlives its material";
+    ObjectP* box = cube("Box");
+    box->setPartMaterialAt(0, 0, "Gold", Object::kFront);
+    selectOnly({box});
+    const int undoBefore = undoCount();
+
+    dragOnto(*docks->dock(0), *docks->dock(3), platform::Mod::Alt);
+    OrvikStyle* copied = docks->dock(3)->shownSwatch();
+    ASSERT_NE(copied, nullptr) << "no swatch: the part took the default material";
+    EXPECT_NE(copied, gold);
+    EXPECT_EQ(frontMaterial(box, 3), copied->getName());
+    EXPECT_EQ(redOf(copied), redOf(gold));
+    EXPECT_EQ(frontMaterial(box, 0), "Gold") << "the source dock keeps its swatch";
+    EXPECT_EQ(undoCount(), undoBefore + 1);
+    // The namesake stands for the copy: one swatch of the name.
+    const std::vector<std::string> listed = swatchpanels::SwatchDocument::names(
+        document->materials.swatches());
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), copied->getName()), 1);
+    EXPECT_EQ(copied, stale);
 }
 
 TEST_F(OrvikPalettePanelTest, SwapAndDeleteChangeTheMarkedDocksPartsInOneStepEach) {
