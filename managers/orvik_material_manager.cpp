@@ -492,14 +492,8 @@ void OrvikMaterialManager::dropFromEditorOntoDock(Drop& drop) {
 }
 
 void OrvikMaterialManager::dropFromEditorOntoBin(Drop& drop) {
-    OrvikMaterialStyle* chosen = copyIfAlreadyInBin(drop.dragged);
-    std::unique_ptr<OrvikMaterialStyle> made(chosen != &drop.dragged ? chosen : nullptr);
-    const bool listed = swatches().add(chosen, drop.target->cellRow(), drop.target->cellColumn());
-    if (made && listed) {
-        made.release();
-        drop.listed = chosen;
-        drop.toEdit = chosen;
-    }
+    if (OrvikMaterialStyle* copy = placeChosenAtTarget(drop, copyIfAlreadyInBin(drop.dragged)))
+        drop.toEdit = copy;
     announceLibraryChange(ChangeKind::swatches);
 }
 
@@ -520,12 +514,28 @@ void OrvikMaterialManager::dropFromBinOntoDock(Drop& drop) {
 void OrvikMaterialManager::dropOntoBinCell(Drop& drop) {
     const int sourceDock = dockPartOf(&drop.source);
     OrvikMaterialStyle* chosen = sourceDock >= 0 ? copyIfAlreadyInBin(drop.dragged) : &drop.dragged;
-    std::unique_ptr<OrvikMaterialStyle> made(chosen != &drop.dragged ? chosen : nullptr);
-    const bool listed = swatches().add(chosen, drop.target->cellRow(), drop.target->cellColumn());
+    OrvikMaterialStyle* copy = placeChosenAtTarget(drop, chosen);
     announceLibraryChange(ChangeKind::swatches);
-    if (!made || !listed) return;
-    made.release();
-    drop.listed = chosen;
+    if (!copy) return;
     recordDockUndo();
-    managerServices().setDockPartMaterial(sourceDock, chosen);
+    managerServices().setDockPartMaterial(sourceDock, copy);
+}
+
+// The user's "Yes" to the copy question is carried out whatever the list holds: when a swatch
+// outside the bin still bears the name the copy's material took (its own material purged), the
+// list refuses the copy and that swatch, given the copy's material and the target cell, stands
+// for it.
+OrvikMaterialStyle* OrvikMaterialManager::placeChosenAtTarget(Drop& drop,
+                                                              OrvikMaterialStyle* chosen) {
+    const int row = drop.target->cellRow();
+    const int column = drop.target->cellColumn();
+    if (chosen == &drop.dragged) {
+        swatches().add(chosen, row, column);
+        return nullptr;
+    }
+    std::unique_ptr<OrvikMaterialStyle> copy(chosen);
+    // A copy that could not take its material's copy would put an empty swatch into the bin.
+    if (!copy->getMaterial()) return nullptr;
+    drop.listed = asMaterialSwatch(listNewSwatch(std::move(copy), row, column));
+    return drop.listed;
 }

@@ -135,6 +135,10 @@ class OrvikMaterialManager : public SwatchLibraryManager {
     void dropFromEditorOntoBin(Drop& drop);
     void dropFromBinOntoDock(Drop& drop);
     void dropOntoBinCell(Drop& drop);
+    // The swatch copyIfAlreadyInBin chose, listed at the drop's target cell: the dragged swatch
+    // itself moves there, a copy is listed there. The listed record of the copy, or null when
+    // the dragged swatch moved or nothing could be listed.
+    OrvikMaterialStyle* placeChosenAtTarget(Drop& drop, OrvikMaterialStyle* chosen);
 
     // The answer of the load under way, asked once and given again for every later clash.
     ConflictAnswer loadConflictAnswer_ = ConflictAnswer::none;

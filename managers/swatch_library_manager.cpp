@@ -236,12 +236,17 @@ OrvikStyle* SwatchLibraryManager::listNewSwatch(std::unique_ptr<OrvikStyle> made
     if (!made) return nullptr;
     if (swatches_->add(made.get(), row, column)) return made.release();
     OrvikStyle* listed = swatches_->find(made->getName());
-    made.reset();
     if (!listed) return nullptr;
+    // The list gave the refused swatch the cell it asked for (the first free one resolved); a
+    // namesake without a cell takes it, so that a swatch meant for the bin shows there.
+    const OrvikStyle& placement = !isPlacedSwatch(*listed) && isPlacedSwatch(*made) ? *made : *listed;
+    const int cellRow = placement.getBinRow();
+    const int cellColumn = placement.getBinColumn();
+    made.reset();
     // The new swatch let go of the member's permanent mark on its way out; the record that now
     // holds the member marks it again as its own cell says. Its picture was of the member it
     // held before: it is drawn again from the new one when next shown.
-    listed->setBinPosition(listed->getBinRow(), listed->getBinColumn());
+    listed->setBinPosition(cellRow, cellColumn);
     listed->setThumbnailStale(true);
     return listed;
 }

@@ -195,8 +195,9 @@ class SwatchLibraryManager : public CommandEnabler {
     void markAfterDrop(SwatchControlView* target);
     // A new swatch listed at the cell. A listed record of its name (one whose member went, so
     // that the new member could take the freed name) takes the new swatch's member and stands
-    // for it, as the list has it, and the new swatch goes: its maker gets that record. The
-    // record the list holds for the member, or null when the list took nothing.
+    // for it, as the list has it, and the new swatch goes: its maker gets that record, at the
+    // cell asked for when it had none. The record the list holds for the member, or null when
+    // the list took nothing.
     OrvikStyle* listNewSwatch(std::unique_ptr<OrvikStyle> made, int row, int column);
 
     // The library scene of a write: a scene the caller keeps.

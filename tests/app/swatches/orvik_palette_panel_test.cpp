@@ -108,12 +108,7 @@ class OrvikPalettePanelTest : public swatchpanels::SwatchPanelTest {
                       : -1;
     }
     static constexpr int kViewSize = 101;
-    static float redOf(OrvikStyle* swatch) {
-        auto* material = swatch ? dynamic_cast<MaterialX*>(swatch->getMember()) : nullptr;
-        float rgba[4] = {-1, -1, -1, -1};
-        if (material) material->getColor(rgba);
-        return rgba[0];
-    }
+    static float redOf(OrvikStyle* swatch) { return swatchpanels::redOf(swatch); }
 
     // How Cobalt first reaches the selection: through dock 3 of two cubes or of two characters,
     // or dropped on the cubes in a 3D view.

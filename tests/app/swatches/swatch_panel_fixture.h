@@ -54,6 +54,7 @@ class PanelServices : public manager_fixture::RecordingManagerServices {
   public:
     OrvikMaterialStyle* editedMaterialSwatch() override { return editedMaterial; }
     OrvikLightStyle* editedLightSwatch() override { return editedLight; }
+    SwatchControlView* materialEditorControl() override { return editorControl; }
     void setEditedMaterialSwatch(OrvikMaterialStyle* swatch) override {
         editedMaterial = swatch;
         log.push_back("edit");
@@ -79,6 +80,7 @@ class PanelServices : public manager_fixture::RecordingManagerServices {
 
     OrvikMaterialStyle* editedMaterial = nullptr;
     OrvikLightStyle* editedLight = nullptr;
+    SwatchControlView* editorControl = nullptr;
     ObjectXStyle* splitsStyle = nullptr;
     std::function<void(int, OrvikMaterialStyle*)> docks;
 };
@@ -196,6 +198,14 @@ inline std::vector<std::string> indexLines(SwatchKind kind) {
     for (std::string line; std::getline(index, line);)
         if (!line.empty()) out.push_back(line);
     return out;
+}
+
+// The red of a material swatch's material; -1 when it has none.
+inline float redOf(const OrvikStyle* swatch) {
+    auto* material = swatch ? dynamic_cast<MaterialX*>(swatch->getMember()) : nullptr;
+    float rgba[4] = {-1, -1, -1, -1};
+    if (material) material->getColor(rgba);
+    return rgba[0];
 }
 
 // The panels' tests: the window layer, a parent window, the document and the user's answers.
