@@ -11,38 +11,28 @@
 #include <string>
 #include <vector>
 
-#include "app/swatches/orvik_palette_panel.h"
-#include "materials/material_stack.h"
 #include "materials/material_x.h"
 #include "objects/primitives/object_p.h"
-#include "tests/app/swatches/swatch_panel_fixture.h"
+#include "tests/app/swatches/material_docks_fixture.h"
 
 namespace material_bin_copy_test {
 
 using swatchpanels::redOf;
 
-class MaterialBinCopyTest : public swatchpanels::SwatchPanelTest {
+class MaterialBinCopyTest : public swatchpanels::MaterialDocksTest {
   protected:
     void SetUp() override {
-        SwatchPanelTest::SetUp();
-        docks = std::make_unique<OrvikPalettePanel>(vqRect(0, 0, 302, 160), parent,
-                                                    document->materials, document->objectManager);
-        docks->show();
-        docks->setRect(vqRect(0, 0, 302, 160));
-        document->panels.docks = [this](int part, OrvikMaterialStyle* swatch) {
-            docks->setPartMaterial(part, swatch);
-        };
+        MaterialDocksTest::SetUp();
         window = top("bin and editor", {500, 100, 800, 300});
         editor = control(kEditorId, false);
         document->panels.editorControl = editor.get();
         document->panels.panels.insert(PanelId::materialEditor);
     }
     void releaseWindows() override {
-        document->panels.docks = nullptr;
         document->panels.editorControl = nullptr;
         cells.clear();
         editor.reset();
-        docks.reset();
+        MaterialDocksTest::releaseWindows();
     }
     std::unique_ptr<OrvikSwatchControl> control(int id, bool insertable) {
         const int k = int(cells.size()) + 1;
@@ -59,16 +49,6 @@ class MaterialBinCopyTest : public swatchpanels::SwatchPanelTest {
         cells.back()->setBinPosition(0, column);
         cells.back()->setSwatch(document->materials.swatches().swatchAt(0, column), true);
         return *cells.back();
-    }
-    static std::string frontMaterial(Object* object, int part) {
-        MaterialStack* stack = object->getMaterialStack(part, Object::kFront);
-        SceneMember* first = stack ? stack->getFirstMaterial() : nullptr;
-        return first ? first->getName() : "";
-    }
-    int undoCount() {
-        int undo = 0, redo = 0;
-        getSceneUndoCounts(document->scene(), undo, redo);
-        return undo;
     }
     int listedNamed(const std::string& name) {
         const std::vector<std::string> listed =
@@ -133,7 +113,6 @@ class MaterialBinCopyTest : public swatchpanels::SwatchPanelTest {
 
     static constexpr int kEditorId = 10700;
     static constexpr int kFirstBinCellId = 11200;
-    std::unique_ptr<OrvikPalettePanel> docks;
     tktest::RecWindow* window = nullptr;
     std::unique_ptr<OrvikSwatchControl> editor;
     std::vector<std::unique_ptr<OrvikSwatchControl>> cells;

@@ -21,7 +21,7 @@
 #include "objects/primitives/object_p.h"
 #include "objects/primitives/primitive_meshes.h"
 #include "render/view_render_params.h"
-#include "tests/app/swatches/swatch_panel_fixture.h"
+#include "tests/app/swatches/material_docks_fixture.h"
 #include "toolkit/controls/vq_caption.h"
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/controls/vq_picture_button.h"
@@ -30,38 +30,16 @@ namespace orvik_palette_panel_test {
 
 using platform::test::MouseAction;
 
-class OrvikPalettePanelTest : public swatchpanels::SwatchPanelTest {
+class OrvikPalettePanelTest : public swatchpanels::MaterialDocksTest {
   protected:
-    void SetUp() override {
-        SwatchPanelTest::SetUp();
-        docks = std::make_unique<OrvikPalettePanel>(vqRect(0, 0, 302, 160), parent,
-                                                    document->materials, document->objectManager);
-        docks->show();
-        docks->setRect(vqRect(0, 0, 302, 160));
-        // The material manager hands swatches to the docks as the application binds it.
-        document->panels.docks = [this](int part, OrvikMaterialStyle* swatch) {
-            docks->setPartMaterial(part, swatch);
-        };
-    }
     void releaseWindows() override {
-        document->panels.docks = nullptr;
         bin.clear();
-        docks.reset();
+        MaterialDocksTest::releaseWindows();
     }
     void selectOnly(std::initializer_list<SceneMember*> members) {
         document->select(members);
         document->objectManager.updateSelection(true);
         docks->refreshPanel(0);
-    }
-    static std::string frontMaterial(Object* object, int part) {
-        MaterialStack* stack = object->getMaterialStack(part, Object::kFront);
-        SceneMember* first = stack ? stack->getFirstMaterial() : nullptr;
-        return first ? first->getName() : "";
-    }
-    int undoCount() {
-        int undo = 0, redo = 0;
-        getSceneUndoCounts(document->scene(), undo, redo);
-        return undo;
     }
     // A bin cell of the material library, in a window of its own beside the docks.
     OrvikSwatchControl& binCell(OrvikStyle* swatch) {
@@ -160,7 +138,6 @@ class OrvikPalettePanelTest : public swatchpanels::SwatchPanelTest {
         EXPECT_TRUE(isPlacedSwatch(*cobalt)) << "the bin keeps its swatch";
     }
 
-    std::unique_ptr<OrvikPalettePanel> docks;
     std::vector<std::unique_ptr<OrvikSwatchControl>> bin;
     tktest::RecWindow* binWindow = nullptr;
 };
