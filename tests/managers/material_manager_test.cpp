@@ -400,6 +400,22 @@ TEST_F(MaterialManagerTest, SelectingUnusedSwatchesSkipsUsedEditedAndDockMateria
     EXPECT_FALSE(documentMaterial("Aside")->isPermanent());
 }
 
+// A copy meant for the bin whose name a swatch outside the bin still bears (its material purged
+// as unused): that swatch stands for the copy, and in the bin, at the first free cell, so that
+// a save's purge keeps the copy's material.
+TEST_F(MaterialManagerTest, ACopyForTheBinBesideANamesakeOutsideItTakesTheFirstFreeCell) {
+    OrvikMaterialStyle* gold = placed("Gold", 0.9f);
+    OrvikMaterialStyle* stale = manager.addSwatchForMaterial(*material("Gold.1", 0.1f));
+    scene().purgeUnusedMembers(1, true);
+    ASSERT_EQ(stale->getMember(), nullptr);
+
+    EXPECT_EQ(manager.createSwatchFrom(*gold, true), stale);
+    EXPECT_EQ(cellOf("Gold.1"), (Cell{0, 1}));
+    EXPECT_EQ(cellOf("Gold"), (Cell{0, 0}));
+    scene().purgeUnusedMembers(1, true);
+    EXPECT_FLOAT_EQ(redOf("Gold.1"), 0.9f);
+}
+
 TEST_F(MaterialManagerTest, FindingTheSwatchOfAMaterialGoesByItsNameEntry) {
     placed("Gold");
     OrvikStyle* ruby = placed("Ruby");
