@@ -239,7 +239,8 @@ OrvikStyle* SwatchLibraryManager::listNewSwatch(std::unique_ptr<OrvikStyle> made
     if (!listed) return nullptr;
     // The list gave the refused swatch the cell it asked for (the first free one resolved); a
     // namesake without a cell takes it, so that a swatch meant for the bin shows there.
-    const OrvikStyle& placement = !isPlacedSwatch(*listed) && isPlacedSwatch(*made) ? *made : *listed;
+    const bool takesCell = !isPlacedSwatch(*listed) && isPlacedSwatch(*made);
+    const OrvikStyle& placement = takesCell ? *made : *listed;
     const int cellRow = placement.getBinRow();
     const int cellColumn = placement.getBinColumn();
     made.reset();
