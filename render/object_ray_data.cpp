@@ -192,6 +192,26 @@ bool ObjectRayData::intersectRayFace(int face, TraceRay& ray, double nearest) co
     return true;
 }
 
+bool ObjectRayData::describeRayTriangleHit(int face, const uint32_t corners[3],
+                                           const std::array<double, 3>& w,
+                                           TraceRay& ray) const {
+    (void)face;
+    const PackedObjDB* mesh = geometry_;
+    if (!mesh) return false;
+    const uint32_t vertexCount = uint32_t(mesh->worldVertices.count());
+    if (corners[0] >= vertexCount || corners[1] >= vertexCount || corners[2] >= vertexCount)
+        return false;
+    const int ids[3] = {int(corners[0]), int(corners[1]), int(corners[2])};
+    ObjectRayHit hit;
+    describeRayHitAt(object_, *mesh, ids, w, hit);
+    putVector(ray.hitData, TraceRay::kHitNormal, hit.hitNormal);
+    putVector(ray.hitData, TraceRay::kHitTexCoord, hit.hitTexCoord);
+    putVector(ray.hitData, TraceRay::kHitGradientU, hit.gradientU);
+    putVector(ray.hitData, TraceRay::kHitGradientV, hit.gradientV);
+    ray.hitData[TraceRay::kHitValue] = hit.hitValue;
+    return true;
+}
+
 const MaterialStack* ObjectRayData::elementMaterial(int part) const {
     return stackAtPart(const_cast<MaterialStackArray*>(frontStacks_), part);
 }

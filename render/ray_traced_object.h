@@ -9,6 +9,9 @@
 // are only read, from many threads at once, so every operation here must be safe to call
 // concurrently.
 
+#include <array>
+#include <cstdint>
+
 #include "core/bounds3d.h"
 #include "render/kd_box.h"
 
@@ -37,6 +40,16 @@ class RayTracedObject {
     // fills its hit data (TraceRay::kHit*), which a ray with TraceRay::kFlagFirstHitOnly set may
     // leave out. False otherwise, with the ray unchanged.
     virtual bool intersectRayFace(int face, TraceRay& ray, double nearest) const = 0;
+    // Describes a hit an engine found on one of the ray data's triangles (getRayTriangles) by
+    // itself: triangle corners (indices into that vertex list) of face, at barycentric weights w
+    // of those corners. Fills the ray's hit data other than the point (TraceRay::kHitNormal and
+    // after) as the face test would at that point; the engine has set the distance, the point and
+    // the face. False when the object cannot, and the engine then runs the face test instead.
+    virtual bool describeRayTriangleHit(int face, const uint32_t corners[3],
+                                        const std::array<double, 3>& w, TraceRay& ray) const {
+        (void)face, (void)corners, (void)w, (void)ray;
+        return false;
+    }
     // The face tree the object keeps (built with buildObjectKdTree), null when it has none: such
     // an object is never hit.
     virtual const KdTree* getRayFaceTree() const = 0;

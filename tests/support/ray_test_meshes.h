@@ -147,6 +147,20 @@ class TriangleRayObject final : public RayTracedObject {
         ray.hitData[TraceRay::kHitValue] = -1.0;
         return true;
     }
+    // The face test's description at the weights of the face's corners a, a + e1, a + e2.
+    bool describeRayTriangleHit(int face, const uint32_t corners[3],
+                                const std::array<double, 3>& w, TraceRay& ray) const override {
+        (void)corners;
+        const Face& f = faces_[size_t(face)];
+        const Vector3 normal = normalizeVector3(crossVector3(f.e1, f.e2));
+        for (int k = 0; k < 3; ++k)
+            ray.hitData[TraceRay::kHitNormal + k] = normal[k];
+        ray.hitData[TraceRay::kHitTexCoord] = w[1];
+        ray.hitData[TraceRay::kHitTexCoord + 1] = w[2];
+        ray.hitData[TraceRay::kHitTexCoord + 2] = 0.0;
+        ray.hitData[TraceRay::kHitValue] = -1.0;
+        return true;
+    }
     const KdTree* getRayFaceTree() const override { return tree_.get(); }
     // Each face is one triangle, its corners at floats.
     void getRayTriangles(RayTriangles& out) const override {
