@@ -8,10 +8,11 @@
 // frame's primary rays alone (one per pixel centre) through the program's query ("ours") and
 // through Intel Embree on the same triangles ("reference"), with the ratio of their times; the
 // same for random rays among the characters. "Ours" is the engine the build chose
-// (render/ray_engine.h); "ours_distance_only" asks it only for the distance, object and face, and
-// "embree_under_engine_rules" is bare Embree built as the engine builds it (each object its own
-// scene under the robust test, placed as an instance): between them they split the gap into what
-// describing the hit, the interface and Embree's own structure cost. Built only when Embree is
+// (render/ray_engine.h); "ours_distance_only" asks it only for the distance, object and face;
+// "embree_robust" is bare Embree under the robust triangle test the engine uses, and
+// "embree_robust_instanced" also holds each object in a scene of its own placed as an instance,
+// as the engine builds them. Between them they split the gap into what describing the hit, the
+// interface, the instance level and the robust test cost. Built only when Embree is
 // installed (Debian's libembree-dev).
 
 #include <benchmark/benchmark.h>
@@ -23,6 +24,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_ratio.h"
@@ -272,12 +274,16 @@ void primaryRaysOurs(benchmark::State& state, int threads, bool distanceOnly) {
     });
 }
 
-// The same triangles (every object's render geometry in the world) in one Embree scene; with
-// the engine's rules, each object's triangles in a scene of their own under the robust test,
-// placed as an instance in the top scene, as the engine builds them.
-RTCScene buildTitleEmbreeScene(bool engineRules) {
+// How bare Embree holds the title's triangles: as it comes (one scene), under the robust triangle
+// test the engine asks for, or also with each object in a scene of its own placed as an instance
+// in the top scene, as the engine builds them.
+enum class EmbreeLayout { plain, robust, robustInstanced };
+
+// The same triangles (every object's render geometry in the world) in Embree.
+RTCScene buildTitleEmbreeScene(EmbreeLayout layout) {
     RTCDevice device = rtcNewDevice(nullptr);
     RTCScene made = rtcNewScene(device);
+    if (layout == EmbreeLayout::robust) rtcSetSceneFlags(made, RTC_SCENE_FLAG_ROBUST);
     SceneX& s = *titleScene()->scene;
     for (int i = 0; i < s.getMemberCount(kMemberTypeObject); ++i) {
         Object* object = Object::fromMember(s.getMember(kMemberTypeObject, i));
@@ -306,7 +312,7 @@ RTCScene buildTitleEmbreeScene(bool engineRules) {
                                     3 * sizeof(unsigned), triangles.size() / 3));
         std::copy(triangles.begin(), triangles.end(), indices);
         rtcCommitGeometry(geometry);
-        if (!engineRules) {
+        if (layout != EmbreeLayout::robustInstanced) {
             rtcAttachGeometry(made, geometry);
             rtcReleaseGeometry(geometry);
             continue;
@@ -329,18 +335,19 @@ RTCScene buildTitleEmbreeScene(bool engineRules) {
     return made;
 }
 
-RTCScene embreeScene(bool engineRules) {
-    static RTCScene plain = buildTitleEmbreeScene(false);
-    static RTCScene rules = buildTitleEmbreeScene(true);
-    return engineRules ? rules : plain;
+RTCScene embreeScene(EmbreeLayout layout) {
+    static RTCScene scenes[] = {buildTitleEmbreeScene(EmbreeLayout::plain),
+                                buildTitleEmbreeScene(EmbreeLayout::robust),
+                                buildTitleEmbreeScene(EmbreeLayout::robustInstanced)};
+    return scenes[int(layout)];
 }
 
-void primaryRaysEmbree(benchmark::State& state, int threads, bool engineRules) {
+void primaryRaysEmbree(benchmark::State& state, int threads, EmbreeLayout layout) {
     if (!titleScene()) {
         state.SkipWithError("the font is not installed");
         return;
     }
-    RTCScene scene = embreeScene(engineRules);
+    RTCScene scene = embreeScene(layout);
     runPrimaryRays(state, threads, [&](const PrimaryRay& r) {
         float distance;
         return embreerays::nearest(scene, r.origin, r.direction, distance) ? 1 : 0;
@@ -356,17 +363,20 @@ int main(int argc, char** argv) {
         for (int threads : {1, 8}) {
             const std::string name = std::string(set == 0 ? "PrimaryRays_" : "RandomRays_") +
                                      std::to_string(threads) + "_threads";
-            const struct {
-                const char* suffix;
-                void (*run)(benchmark::State&, int, bool);
-                bool variant;
-            } runs[] = {{"/ours", primaryRaysOurs, false},
-                        {"/ours_distance_only", primaryRaysOurs, true},
-                        {"/reference", primaryRaysEmbree, false},
-                        {"/embree_under_engine_rules", primaryRaysEmbree, true}};
-            for (const auto& run : runs)
-                benchmark::RegisterBenchmark((name + run.suffix).c_str(), run.run, threads,
-                                             run.variant)
+            for (bool distanceOnly : {false, true})
+                benchmark::RegisterBenchmark(
+                    (name + (distanceOnly ? "/ours_distance_only" : "/ours")).c_str(),
+                    primaryRaysOurs, threads, distanceOnly)
+                    ->Arg(set)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
+            const std::pair<const char*, EmbreeLayout> layouts[] = {
+                {"/reference", EmbreeLayout::plain},
+                {"/embree_robust", EmbreeLayout::robust},
+                {"/embree_robust_instanced", EmbreeLayout::robustInstanced}};
+            for (const auto& [suffix, layout] : layouts)
+                benchmark::RegisterBenchmark((name + suffix).c_str(), primaryRaysEmbree, threads,
+                                             layout)
                     ->Arg(set)
                     ->Unit(benchmark::kMillisecond)
                     ->UseRealTime();
