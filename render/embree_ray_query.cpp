@@ -111,27 +111,6 @@ void fillEmbreeRay(RTCRay& out, const TraceRay& ray, double maxDistance) {
     out.flags = 0;
 }
 
-// The ray's parameter where it meets the plane of the triangle Embree found, in double precision
-// as the face test takes it, so that the point agrees with the kd-tree query's far below Embree's
-// single-precision distance. Embree's distance stays where the plane gives nothing sound (a ray
-// along it, a triangle without area).
-double refinedDistance(const TraceRay& ray, const EmbreeFaceScene& faces, uint32_t triangle,
-                       float distance) {
-    const uint32_t* corners = faces.cornersOf(triangle);
-    Vector3 p[3];
-    for (int i = 0; i < 3; ++i) {
-        const float* v = faces.vertex(corners[i]);
-        p[i] = {v[0], v[1], v[2]};
-    }
-    const Vector3 normal = crossVector3(subtractVectors3(p[1], p[0]), subtractVectors3(p[2], p[0]));
-    const double t = dotVector3(normal, subtractVectors3(p[0], ray.origin)) /
-                     dotVector3(normal, ray.direction);
-    const double embree = distance;
-    if (!std::isfinite(t) || std::fabs(t - embree) > 1e-3 * std::max(1.0, std::fabs(embree)))
-        return embree;
-    return t;
-}
-
 // Describes the hit on the face when the object cannot describe it at Embree's coordinates: the
 // object's own face test runs; when that does not take the ray (it passed over the face's
 // outline, where the two tests may round differently) the hit keeps the distance and the face's
@@ -164,6 +143,31 @@ struct EmbreeHit {
     const float* planeNormal = nullptr;
 };
 
+// Embree's hit on its triangle as the object reads it, and the ray's parameter where it meets the
+// triangle's plane, in double precision as the face test takes it, so that the point agrees with
+// the kd-tree query's far below Embree's single-precision distance. Embree's distance stays where
+// the plane gives nothing sound (a ray along it, a triangle without area).
+RayTriangleHit onTriangle(const TraceRay& ray, const EmbreeFaceScene& faces, int face,
+                          const EmbreeHit& found, double& distance) {
+    RayTriangleHit hit;
+    hit.face = face;
+    hit.corners = faces.cornersOf(found.triangle);
+    hit.weights = {1.0 - double(found.u) - double(found.v), double(found.u), double(found.v)};
+    Vector3 p[3];
+    for (int i = 0; i < 3; ++i) {
+        const float* v = faces.vertex(hit.corners[i]);
+        p[i] = {v[0], v[1], v[2]};
+    }
+    hit.planeNormal = crossVector3(subtractVectors3(p[1], p[0]), subtractVectors3(p[2], p[0]));
+    const double t = dotVector3(hit.planeNormal, subtractVectors3(p[0], ray.origin)) /
+                     dotVector3(hit.planeNormal, ray.direction);
+    const double embree = found.distance;
+    const bool sound =
+        std::isfinite(t) && std::fabs(t - embree) <= 1e-3 * std::max(1.0, std::fabs(embree));
+    distance = sound ? t : embree;
+    return hit;
+}
+
 // Puts Embree's hit in the ray. The object describes it at Embree's coordinates on the triangle,
 // which is what its face test would find there, without testing the face again.
 bool takeHit(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneIndex& index,
@@ -181,13 +185,13 @@ bool takeHit(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneIndex& index
     if (ray.flags[TraceRay::kFlagFirstHitOnly] || ray.flags[TraceRay::kFlagDistanceOnly])
         return true;
 
-    ray.distance = refinedDistance(ray, *faces, found.triangle, found.distance);
-    const std::array<double, 3> weights = {1.0 - double(found.u) - double(found.v),
-                                           double(found.u), double(found.v)};
-    if (!object->describeRayTriangleHit(face, faces->cornersOf(found.triangle), weights, ray)) {
+    double distance = 0.0;
+    const RayTriangleHit onFace = onTriangle(ray, *faces, face, found, distance);
+    if (!object->describeRayTriangleHit(onFace, ray)) {
         describeByFaceTest(ray, *object, face, found.planeNormal);
         return true;
     }
+    ray.distance = distance;
     for (int k = 0; k < 3; ++k)
         ray.hitData[size_t(TraceRay::kHitPoint + k)] =
             ray.origin[k] + ray.distance * ray.direction[k];

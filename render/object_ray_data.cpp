@@ -197,10 +197,8 @@ bool ObjectRayData::intersectRayFace(int face, TraceRay& ray, double nearest) co
     return true;
 }
 
-bool ObjectRayData::describeRayTriangleHit(int face, const uint32_t corners[3],
-                                           const std::array<double, 3>& w,
-                                           TraceRay& ray) const {
-    (void)face;
+bool ObjectRayData::describeRayTriangleHit(const RayTriangleHit& onFace, TraceRay& ray) const {
+    const uint32_t* corners = onFace.corners;
     const PackedObjDB* mesh = geometry_;
     if (!mesh) return false;
     const uint32_t vertexCount = uint32_t(mesh->worldVertices.count());
@@ -208,7 +206,7 @@ bool ObjectRayData::describeRayTriangleHit(int face, const uint32_t corners[3],
         return false;
     const int ids[3] = {int(corners[0]), int(corners[1]), int(corners[2])};
     ObjectRayHit hit;
-    describeRayHitAt(object_, *mesh, ids, w, hit);
+    describeRayHitAt(object_, *mesh, ids, onFace.weights, hit);
     putHitDetail(ray.hitData, hit);
     return true;
 }

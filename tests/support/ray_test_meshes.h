@@ -147,12 +147,11 @@ class TriangleRayObject final : public RayTracedObject {
         ray.hitData[TraceRay::kHitValue] = -1.0;
         return true;
     }
-    // The face test's description at the weights of the face's corners a, a + e1, a + e2.
-    bool describeRayTriangleHit(int face, const uint32_t corners[3],
-                                const std::array<double, 3>& w, TraceRay& ray) const override {
-        (void)corners;
-        const Face& f = faces_[size_t(face)];
-        const Vector3 normal = normalizeVector3(crossVector3(f.e1, f.e2));
+    // The face test's description at the weights of the face's corners a, a + e1, a + e2 (the
+    // triangle's corners in that order), its normal the triangle's plane's.
+    bool describeRayTriangleHit(const RayTriangleHit& hit, TraceRay& ray) const override {
+        const std::array<double, 3>& w = hit.weights;
+        const Vector3 normal = normalizeVector3(hit.planeNormal);
         for (int k = 0; k < 3; ++k)
             ray.hitData[TraceRay::kHitNormal + k] = normal[k];
         ray.hitData[TraceRay::kHitTexCoord] = w[1];
