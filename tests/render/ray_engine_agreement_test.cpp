@@ -251,6 +251,10 @@ TEST_F(RayEngineAgreement, TriangleMeshes) {
     reference.rebuild(RayEngine::kdTree);
     embree.rebuild(RayEngine::embree);
     ASSERT_NE(embree.getRayEmbreeIndex(), nullptr);
+    // Two of the clusters leave Embree's hits to their face test: an object that cannot
+    // describe a hit at Embree's coordinates answers alike.
+    embree.objects[1]->setDescribesTriangleHits(false);
+    embree.objects[2]->setDescribesTriangleHits(false);
     std::vector<int> all;
     for (size_t i = 0; i < reference.objects.size(); ++i)
         all.push_back(int(i));
