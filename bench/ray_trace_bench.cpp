@@ -8,7 +8,12 @@
 // frame's primary rays alone (one per pixel centre) through the program's query ("ours") and
 // through Intel Embree on the same triangles ("reference"), with the ratio of their times; the
 // same for random rays among the characters. "Ours" is the engine the build chose
-// (render/ray_engine.h). Built only when Embree is installed (Debian's libembree-dev).
+// (render/ray_engine.h); "ours_distance_only" asks it only for the distance, object and face;
+// "embree_robust" is bare Embree under the robust triangle test the engine uses, and
+// "embree_robust_instanced" also holds each object in a scene of its own placed as an instance,
+// as the engine builds them. Between them they split the gap into what describing the hit, the
+// interface, the instance level and the robust test cost. Built only when Embree is
+// installed (Debian's libembree-dev).
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
@@ -19,6 +24,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_ratio.h"
@@ -37,7 +43,6 @@
 #include "render/software/sampling_preparation.h"
 #include "tests/support/counting_material_rays.h"
 #include "tests/support/render_test_scene.h"
-
 
 namespace {
 
@@ -252,7 +257,9 @@ SceneRayTree* preparedTree() {
     return tree;
 }
 
-void primaryRaysOurs(benchmark::State& state, int threads) {
+// distanceOnly: the query asked only for the nearest hit's distance, object and face, as ambient
+// occlusion asks it; beside the full query it tells what describing the hit costs.
+void primaryRaysOurs(benchmark::State& state, int threads, bool distanceOnly) {
     SceneRayTree* tree = preparedTree();
     if (!tree) {
         state.SkipWithError("the font is not installed");
@@ -262,58 +269,85 @@ void primaryRaysOurs(benchmark::State& state, int threads) {
         TraceRay ray;
         ray.origin = r.origin;
         ray.direction = r.direction;
+        ray.flags[TraceRay::kFlagDistanceOnly] = distanceOnly ? 1 : 0;
         return castSceneRay(ray, *tree, 0.0) ? 1 : 0;
     });
 }
 
-// The same triangles (every object's render geometry in the world) in one Embree scene.
-RTCScene embreeScene() {
-    static RTCScene scene = [] {
-        RTCDevice device = rtcNewDevice(nullptr);
-        RTCScene made = rtcNewScene(device);
-        SceneX& s = *titleScene()->scene;
-        for (int i = 0; i < s.getMemberCount(kMemberTypeObject); ++i) {
-            Object* object = Object::fromMember(s.getMember(kMemberTypeObject, i));
-            const PackedObjDB* mesh = object->getDynamicGeometry(kQualityRender, nullptr);
-            if (!mesh || mesh->getFaceCount() == 0) continue;
-            const Matrix4 world = object->getWorldMatrix();
-            std::vector<unsigned> triangles;
-            for (int f = 0; f < mesh->getFaceCount(); ++f) {
-                const PackedElement& e = mesh->elements[f];
-                for (int k = 0; k + 2 < int(e.count); ++k)
-                    for (int c : {0, k + 1, k + 2})
-                        triangles.push_back(unsigned(mesh->corners[int(e.first) + c]));
-            }
-            RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
-            auto* vertices = static_cast<float*>(
-                rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
-                                        3 * sizeof(float), size_t(mesh->getVertexCount())));
-            for (int v = 0; v < mesh->getVertexCount(); ++v) {
-                const PackedVertex& p = mesh->vertices[v];
-                const Vector3 w = transformPoint(world, {p.x, p.y, p.z});
-                for (int k = 0; k < 3; ++k)
-                    vertices[3 * v + k] = float(w[k]);
-            }
-            auto* indices = static_cast<unsigned*>(
-                rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3,
-                                        3 * sizeof(unsigned), triangles.size() / 3));
-            std::copy(triangles.begin(), triangles.end(), indices);
-            rtcCommitGeometry(geometry);
+// How bare Embree holds the title's triangles: as it comes (one scene), under the robust triangle
+// test the engine asks for, or also with each object in a scene of its own placed as an instance
+// in the top scene, as the engine builds them.
+enum class EmbreeLayout { plain, robust, robustInstanced };
+
+// The same triangles (every object's render geometry in the world) in Embree.
+RTCScene buildTitleEmbreeScene(EmbreeLayout layout) {
+    RTCDevice device = rtcNewDevice(nullptr);
+    RTCScene made = rtcNewScene(device);
+    if (layout == EmbreeLayout::robust) rtcSetSceneFlags(made, RTC_SCENE_FLAG_ROBUST);
+    SceneX& s = *titleScene()->scene;
+    for (int i = 0; i < s.getMemberCount(kMemberTypeObject); ++i) {
+        Object* object = Object::fromMember(s.getMember(kMemberTypeObject, i));
+        const PackedObjDB* mesh = object->getDynamicGeometry(kQualityRender, nullptr);
+        if (!mesh || mesh->getFaceCount() == 0) continue;
+        const Matrix4 world = object->getWorldMatrix();
+        std::vector<unsigned> triangles;
+        for (int f = 0; f < mesh->getFaceCount(); ++f) {
+            const PackedElement& e = mesh->elements[f];
+            for (int k = 0; k + 2 < int(e.count); ++k)
+                for (int c : {0, k + 1, k + 2})
+                    triangles.push_back(unsigned(mesh->corners[int(e.first) + c]));
+        }
+        RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
+        auto* vertices = static_cast<float*>(
+            rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
+                                    3 * sizeof(float), size_t(mesh->getVertexCount())));
+        for (int v = 0; v < mesh->getVertexCount(); ++v) {
+            const PackedVertex& p = mesh->vertices[v];
+            const Vector3 w = transformPoint(world, {p.x, p.y, p.z});
+            for (int k = 0; k < 3; ++k)
+                vertices[3 * v + k] = float(w[k]);
+        }
+        auto* indices = static_cast<unsigned*>(
+            rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3,
+                                    3 * sizeof(unsigned), triangles.size() / 3));
+        std::copy(triangles.begin(), triangles.end(), indices);
+        rtcCommitGeometry(geometry);
+        if (layout != EmbreeLayout::robustInstanced) {
             rtcAttachGeometry(made, geometry);
             rtcReleaseGeometry(geometry);
+            continue;
         }
-        rtcCommitScene(made);
-        return made;
-    }();
-    return scene;
+        RTCScene own = rtcNewScene(device);
+        rtcSetSceneFlags(own, RTC_SCENE_FLAG_ROBUST);
+        rtcAttachGeometry(own, geometry);
+        rtcReleaseGeometry(geometry);
+        rtcCommitScene(own);
+        static constexpr float kIdentity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+        RTCGeometry instance = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_INSTANCE);
+        rtcSetGeometryInstancedScene(instance, own);
+        rtcSetGeometryTransform(instance, 0, RTC_FORMAT_FLOAT3X4_COLUMN_MAJOR, kIdentity);
+        rtcCommitGeometry(instance);
+        rtcAttachGeometry(made, instance);
+        rtcReleaseGeometry(instance);
+        rtcReleaseScene(own);
+    }
+    rtcCommitScene(made);
+    return made;
 }
 
-void primaryRaysEmbree(benchmark::State& state, int threads) {
+RTCScene embreeScene(EmbreeLayout layout) {
+    static RTCScene scenes[] = {buildTitleEmbreeScene(EmbreeLayout::plain),
+                                buildTitleEmbreeScene(EmbreeLayout::robust),
+                                buildTitleEmbreeScene(EmbreeLayout::robustInstanced)};
+    return scenes[int(layout)];
+}
+
+void primaryRaysEmbree(benchmark::State& state, int threads, EmbreeLayout layout) {
     if (!titleScene()) {
         state.SkipWithError("the font is not installed");
         return;
     }
-    RTCScene scene = embreeScene();
+    RTCScene scene = embreeScene(layout);
     runPrimaryRays(state, threads, [&](const PrimaryRay& r) {
         float distance;
         return embreerays::nearest(scene, r.origin, r.direction, distance) ? 1 : 0;
@@ -329,14 +363,23 @@ int main(int argc, char** argv) {
         for (int threads : {1, 8}) {
             const std::string name = std::string(set == 0 ? "PrimaryRays_" : "RandomRays_") +
                                      std::to_string(threads) + "_threads";
-            benchmark::RegisterBenchmark((name + "/ours").c_str(), primaryRaysOurs, threads)
-                ->Arg(set)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
-            benchmark::RegisterBenchmark((name + "/reference").c_str(), primaryRaysEmbree, threads)
-                ->Arg(set)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+            for (bool distanceOnly : {false, true})
+                benchmark::RegisterBenchmark(
+                    (name + (distanceOnly ? "/ours_distance_only" : "/ours")).c_str(),
+                    primaryRaysOurs, threads, distanceOnly)
+                    ->Arg(set)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
+            const std::pair<const char*, EmbreeLayout> layouts[] = {
+                {"/reference", EmbreeLayout::plain},
+                {"/embree_robust", EmbreeLayout::robust},
+                {"/embree_robust_instanced", EmbreeLayout::robustInstanced}};
+            for (const auto& [suffix, layout] : layouts)
+                benchmark::RegisterBenchmark((name + suffix).c_str(), primaryRaysEmbree, threads,
+                                             layout)
+                    ->Arg(set)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
         }
     }
     return benchratio::runWithRatios(argc, argv);

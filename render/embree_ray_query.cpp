@@ -2,11 +2,15 @@
 
 #include <embree3/rtcore.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <mutex>
 
 #include "core/errors.h"
+#include "core/vector_ops.h"
+#include "geometry/vector_helpers.h"
 #include "objects/base/object_picking.h"
 #include "render/scene_ray_query.h"
 
@@ -107,18 +111,73 @@ void fillEmbreeRay(RTCRay& out, const TraceRay& ray, double maxDistance) {
     out.flags = 0;
 }
 
-// Puts Embree's hit (an instance's triangle at a distance) in the ray: the object's own face test
-// describes it, as the kd-tree query's does; when that test does not take the ray (it passed over
-// the face's outline, where the two tests may round differently) the hit keeps Embree's distance
-// and the face's plane.
+// Describes the hit on the face when the object cannot describe it at Embree's coordinates: the
+// object's own face test runs; when that does not take the ray (it passed over the face's
+// outline, where the two tests may round differently) the hit keeps the distance and the face's
+// plane.
+void describeByFaceTest(TraceRay& ray, const RayTracedObject& object, int face,
+                        const float* planeNormal) {
+    const double distance = ray.distance;
+    // The face test leaves the ray as it is when it does not take it, and otherwise sets the
+    // distance, the face and the hit data: it can work on the caller's record itself.
+    if (object.intersectRayFace(face, ray, std::numeric_limits<double>::max())) return;
+    ray.hitData = {};
+    const double length = std::sqrt(double(planeNormal[0]) * planeNormal[0] +
+                                    double(planeNormal[1]) * planeNormal[1] +
+                                    double(planeNormal[2]) * planeNormal[2]);
+    for (int k = 0; k < 3; ++k) {
+        ray.hitData[size_t(TraceRay::kHitPoint + k)] = ray.origin[k] + distance * ray.direction[k];
+        ray.hitData[size_t(TraceRay::kHitNormal + k)] =
+            length > 0.0 ? double(planeNormal[k]) / length : 0.0;
+    }
+    ray.hitData[TraceRay::kHitValue] = -1.0;
+}
+
+// Embree's hit: an instance's triangle at a distance, at barycentric coordinates (u, v) of its
+// second and third corners.
+struct EmbreeHit {
+    unsigned instance = 0;
+    unsigned triangle = 0;
+    float distance = 0;
+    float u = 0, v = 0;
+    const float* planeNormal = nullptr;
+};
+
+// Embree's hit on its triangle as the object reads it, and the ray's parameter where it meets the
+// triangle's plane, in double precision as the face test takes it, so that the point agrees with
+// the kd-tree query's far below Embree's single-precision distance. Embree's distance stays where
+// the plane gives nothing sound (a ray along it, a triangle without area).
+RayTriangleHit onTriangle(const TraceRay& ray, const EmbreeFaceScene& faces, int face,
+                          const EmbreeHit& found, double& distance) {
+    RayTriangleHit hit;
+    hit.face = face;
+    hit.corners = faces.cornersOf(found.triangle);
+    hit.weights = {1.0 - double(found.u) - double(found.v), double(found.u), double(found.v)};
+    Vector3 p[3];
+    for (int i = 0; i < 3; ++i) {
+        const float* v = faces.vertex(hit.corners[i]);
+        p[i] = {v[0], v[1], v[2]};
+    }
+    hit.planeNormal = crossVector3(subtractVectors3(p[1], p[0]), subtractVectors3(p[2], p[0]));
+    const double t = dotVector3(hit.planeNormal, subtractVectors3(p[0], ray.origin)) /
+                     dotVector3(hit.planeNormal, ray.direction);
+    const double embree = found.distance;
+    const bool sound =
+        std::isfinite(t) && std::fabs(t - embree) <= 1e-3 * std::max(1.0, std::fabs(embree));
+    distance = sound ? t : embree;
+    return hit;
+}
+
+// Puts Embree's hit in the ray. The object describes it at Embree's coordinates on the triangle,
+// which is what its face test would find there, without testing the face again.
 bool takeHit(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneIndex& index,
-             unsigned instance, unsigned triangle, float distance, const float* planeNormal) {
-    const int objectIndex = index.objectOf(instance);
+             const EmbreeHit& found) {
+    const int objectIndex = index.objectOf(found.instance);
     RayTracedObject* object = scene.getRayObject(objectIndex);
     const EmbreeFaceScene* faces = object ? object->getRayEmbreeScene() : nullptr;
     if (!faces) return false;
-    const int face = faces->faceOf(triangle);
-    ray.distance = distance;
+    const int face = faces->faceOf(found.triangle);
+    ray.distance = found.distance;
     ray.hitObject = object;
     ray.objectIndex = static_cast<uint32_t>(objectIndex);
     ray.hitElement = static_cast<uint32_t>(face);
@@ -126,20 +185,16 @@ bool takeHit(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneIndex& index
     if (ray.flags[TraceRay::kFlagFirstHitOnly] || ray.flags[TraceRay::kFlagDistanceOnly])
         return true;
 
-    // The face test leaves the ray as it is when it does not take it, and otherwise sets the
-    // distance, the face and the hit data: it can work on the caller's record itself.
-    if (object->intersectRayFace(face, ray, std::numeric_limits<double>::max())) return true;
-    ray.hitData = {};
-    const double length = std::sqrt(double(planeNormal[0]) * planeNormal[0] +
-                                    double(planeNormal[1]) * planeNormal[1] +
-                                    double(planeNormal[2]) * planeNormal[2]);
-    for (int k = 0; k < 3; ++k) {
-        ray.hitData[size_t(TraceRay::kHitPoint + k)] =
-            ray.origin[k] + double(distance) * ray.direction[k];
-        ray.hitData[size_t(TraceRay::kHitNormal + k)] =
-            length > 0.0 ? double(planeNormal[k]) / length : 0.0;
+    double distance = 0.0;
+    const RayTriangleHit onFace = onTriangle(ray, *faces, face, found, distance);
+    if (!object->describeRayTriangleHit(onFace, ray)) {
+        describeByFaceTest(ray, *object, face, found.planeNormal);
+        return true;
     }
-    ray.hitData[TraceRay::kHitValue] = -1.0;
+    ray.distance = distance;
+    for (int k = 0; k < 3; ++k)
+        ray.hitData[size_t(TraceRay::kHitPoint + k)] =
+            ray.origin[k] + ray.distance * ray.direction[k];
     return true;
 }
 
@@ -182,6 +237,8 @@ EmbreeFaceScene::EmbreeFaceScene(const RayTriangles& triangles) {
             std::copy(triangles.vertices.begin(), triangles.vertices.begin() + 3 * vertexCount,
                       vertices);
             std::copy(corners.begin(), corners.end(), indices);
+            vertices_ = vertices;
+            corners_ = indices;
             rtcCommitGeometry(mesh);
             rtcAttachGeometryByID(scene_, mesh, 0);
             rtcReleaseGeometry(mesh);
@@ -261,9 +318,13 @@ bool castEmbreeSceneRay(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneI
         fillEmbreeRay(query, ray, maxDistance);
         rtcOccluded1(index.handle(), &context.embree, &query);
         if (!context.recorded || !(query.tfar < 0.0f)) return false;
-        const float noNormal[3] = {0, 0, 0};
-        return takeHit(ray, scene, index, context.instance, context.triangle, context.distance,
-                       noNormal);
+        static constexpr float kNoNormal[3] = {0, 0, 0};
+        EmbreeHit found;
+        found.instance = context.instance;
+        found.triangle = context.triangle;
+        found.distance = context.distance;
+        found.planeNormal = kNoNormal;
+        return takeHit(ray, scene, index, found);
     }
     RTCRayHit query;
     fillEmbreeRay(query.ray, ray, maxDistance);
@@ -272,6 +333,12 @@ bool castEmbreeSceneRay(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneI
     rtcIntersect1(index.handle(), &context.embree, &query);
     if (query.hit.geomID == RTC_INVALID_GEOMETRY_ID) return false;
     const float normal[3] = {query.hit.Ng_x, query.hit.Ng_y, query.hit.Ng_z};
-    return takeHit(ray, scene, index, query.hit.instID[0], query.hit.primID, query.ray.tfar,
-                   normal);
+    EmbreeHit found;
+    found.instance = query.hit.instID[0];
+    found.triangle = query.hit.primID;
+    found.distance = query.ray.tfar;
+    found.u = query.hit.u;
+    found.v = query.hit.v;
+    found.planeNormal = normal;
+    return takeHit(ray, scene, index, found);
 }

@@ -5,9 +5,10 @@
 // Every object with ray data keeps an Embree scene over its world triangles (EmbreeFaceScene),
 // built with its ray data and dropped with them, so that only what moved or changed is built
 // again; a pass's scene puts those scenes in one Embree scene as instances (EmbreeSceneIndex),
-// which is cheap to build every pass. Embree finds the nearest triangle; the object's own face
-// test then describes the hit on that triangle's face, so that the hit data are those the kd-tree
-// query gives. The hit rules are the kd-tree query's: both sides of a face are hit, nothing nearer
+// which is cheap to build every pass. Embree finds the nearest triangle and its barycentric
+// coordinates; the distance is then taken again in double precision on that triangle's plane and
+// the object describes the hit at those coordinates (RayTracedObject::describeRayTriangleHit), so
+// that the hit data are those the kd-tree query's face test gives without running it again. The hit rules are the kd-tree query's: both sides of a face are hit, nothing nearer
 // than kRayFaceMinDistance, nothing at or beyond the ray's limit, ignored objects are passed while
 // they fade.
 //
@@ -43,10 +44,18 @@ class EmbreeFaceScene {
     int triangleCount() const { return static_cast<int>(faces_.size()); }
     // The face a triangle of the scene belongs to.
     int faceOf(uint32_t triangle) const { return faces_[triangle]; }
+    // A triangle's three corners: indices into the object's vertex list (RayTriangles::vertices).
+    const uint32_t* cornersOf(uint32_t triangle) const { return corners_ + 3 * triangle; }
+    // The position of a vertex of that list, as Embree holds it (x, y, z).
+    const float* vertex(uint32_t index) const { return vertices_ + 3 * index; }
 
   private:
     RTCSceneTy* scene_ = nullptr;
     std::vector<int> faces_;
+    // Embree's own buffers, kept while the scene holds its triangle geometry: the hit is
+    // described from them, which the query has just read, rather than from the object's copy.
+    const float* vertices_ = nullptr;
+    const uint32_t* corners_ = nullptr;
 };
 
 // An Embree scene over the objects of a scene, each one an instance of its EmbreeFaceScene.

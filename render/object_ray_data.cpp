@@ -20,6 +20,15 @@ void putVector(std::array<double, 16>& data, int at, const Vector3& v) {
         data[size_t(at + k)] = v[k];
 }
 
+// The hit data after the point: the normal, texture coordinate, gradients and value.
+void putHitDetail(std::array<double, 16>& data, const ObjectRayHit& hit) {
+    putVector(data, TraceRay::kHitNormal, hit.hitNormal);
+    putVector(data, TraceRay::kHitTexCoord, hit.hitTexCoord);
+    putVector(data, TraceRay::kHitGradientU, hit.gradientU);
+    putVector(data, TraceRay::kHitGradientV, hit.gradientV);
+    data[TraceRay::kHitValue] = hit.hitValue;
+}
+
 Vector3 getVector(const std::array<double, 16>& data, int at) {
     return {data[size_t(at)], data[size_t(at + 1)], data[size_t(at + 2)]};
 }
@@ -184,11 +193,21 @@ bool ObjectRayData::intersectRayFace(int face, TraceRay& ray, double nearest) co
     ray.hitElement = uint32_t(face);
     if (hit.skipDetail) return true;
     putVector(ray.hitData, TraceRay::kHitPoint, hit.hitPoint);
-    putVector(ray.hitData, TraceRay::kHitNormal, hit.hitNormal);
-    putVector(ray.hitData, TraceRay::kHitTexCoord, hit.hitTexCoord);
-    putVector(ray.hitData, TraceRay::kHitGradientU, hit.gradientU);
-    putVector(ray.hitData, TraceRay::kHitGradientV, hit.gradientV);
-    ray.hitData[TraceRay::kHitValue] = hit.hitValue;
+    putHitDetail(ray.hitData, hit);
+    return true;
+}
+
+bool ObjectRayData::describeRayTriangleHit(const RayTriangleHit& onFace, TraceRay& ray) const {
+    const uint32_t* corners = onFace.corners;
+    const PackedObjDB* mesh = geometry_;
+    if (!mesh) return false;
+    const uint32_t vertexCount = uint32_t(mesh->worldVertices.count());
+    if (corners[0] >= vertexCount || corners[1] >= vertexCount || corners[2] >= vertexCount)
+        return false;
+    const int ids[3] = {int(corners[0]), int(corners[1]), int(corners[2])};
+    ObjectRayHit hit;
+    describeRayHitAt(object_, *mesh, ids, onFace.weights, hit);
+    putHitDetail(ray.hitData, hit);
     return true;
 }
 

@@ -67,6 +67,7 @@ class ObjectRayData final : public ObjectRayTree, public RayTracedObject, public
     // The union of the face's fan triangles (the triangles its ray test meets) clipped to clip.
     bool getRayFaceClippedBounds(int face, const KdBox& clip, KdBox& out) const override;
     bool intersectRayFace(int face, TraceRay& ray, double nearest) const override;
+    bool describeRayTriangleHit(const RayTriangleHit& hit, TraceRay& ray) const override;
     const KdTree* getRayFaceTree() const override { return faces_.get(); }
     // The fan triangles of every face of the ray geometry.
     void getRayTriangles(RayTriangles& out) const override;

@@ -9,7 +9,11 @@
 // are only read, from many threads at once, so every operation here must be safe to call
 // concurrently.
 
+#include <array>
+#include <cstdint>
+
 #include "core/bounds3d.h"
+#include "core/vectors.h"
 #include "render/kd_box.h"
 
 class EmbreeFaceScene;
@@ -17,6 +21,19 @@ class EmbreeSceneIndex;
 class KdTree;
 struct RayTriangles;
 struct TraceRay;
+
+// A hit on one of an object's ray triangles (RayTracedObject::getRayTriangles), as an engine that
+// intersects the triangles itself finds it.
+struct RayTriangleHit {
+    // The face the triangle belongs to.
+    int face = 0;
+    // The triangle's three corners: indices into the triangles' vertex list.
+    const uint32_t* corners = nullptr;
+    // The barycentric weights of those corners at the hit.
+    std::array<double, 3> weights{};
+    // (corner 1 - corner 0) x (corner 2 - corner 0), not of unit length.
+    Vector3 planeNormal{0, 0, 0};
+};
 
 class RayTracedObject {
   public:
@@ -37,6 +54,14 @@ class RayTracedObject {
     // fills its hit data (TraceRay::kHit*), which a ray with TraceRay::kFlagFirstHitOnly set may
     // leave out. False otherwise, with the ray unchanged.
     virtual bool intersectRayFace(int face, TraceRay& ray, double nearest) const = 0;
+    // Describes a hit an engine found by itself on one of the ray data's triangles: fills the
+    // ray's hit data after the point (TraceRay::kHitNormal on) as the face test would at that
+    // point; the engine sets the distance, the point and the face. False when the object cannot,
+    // and the engine then runs the face test instead.
+    virtual bool describeRayTriangleHit(const RayTriangleHit& hit, TraceRay& ray) const {
+        (void)hit, (void)ray;
+        return false;
+    }
     // The face tree the object keeps (built with buildObjectKdTree), null when it has none: such
     // an object is never hit.
     virtual const KdTree* getRayFaceTree() const = 0;

@@ -493,6 +493,40 @@ ObjectRayTree* Object::prepareForRayTracing() {
     return getRayTree();
 }
 
+void describeRayHitAt(const Object& object, const PackedObjDB& mesh, const int ids[3],
+                      const std::array<double, 3>& w, ObjectRayHit& hit) {
+    hit.hitNormal = {0, 0, 0};
+    hit.hitTexCoord = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        const Vector3F& n =
+            ids[i] < mesh.worldNormals.count() ? mesh.worldNormals[ids[i]] : Vector3F{};
+        hit.hitNormal = addVectors3(hit.hitNormal, scaled({n[0], n[1], n[2]}, w[i]));
+        const PackedVertex& corner = mesh.vertices[ids[i]];
+        hit.hitTexCoord[0] += w[i] * corner.u;
+        hit.hitTexCoord[1] += w[i] * corner.v;
+    }
+    const Object::GradientsPort::Gradients& g =
+        object.getGradientsPort(kQualityRender)->gradients();
+    hit.gradientU = {0, 0, 0};
+    hit.gradientV = {0, 0, 0};
+    if (g.u.count() == mesh.getVertexCount() && g.v.count() == mesh.getVertexCount()) {
+        for (int i = 0; i < 3; ++i) {
+            const Vector3F& gu = g.u[ids[i]];
+            const Vector3F& gv = g.v[ids[i]];
+            hit.gradientU = addVectors3(hit.gradientU, scaled({gu[0], gu[1], gu[2]}, w[i]));
+            hit.gradientV = addVectors3(hit.gradientV, scaled({gv[0], gv[1], gv[2]}, w[i]));
+        }
+        hit.gradientU = normalizeVector3(hit.gradientU);
+        hit.gradientV = normalizeVector3(hit.gradientV);
+    }
+    hit.hitValue = -1.0;
+    if (mesh.vertexValues.count() == mesh.getVertexCount()) {
+        hit.hitValue = 0.0;
+        for (int i = 0; i < 3; ++i)
+            hit.hitValue += w[i] * mesh.vertexValues[ids[i]];
+    }
+}
+
 bool Object::intersectRayFace(int face, ObjectRayHit& hit, double limit) const {
     const PackedObjDB* mesh = rayGeometry_;
     if (!mesh || face < 0 || face >= mesh->getFaceCount() || face >= faceBoxes_.count())
@@ -528,37 +562,8 @@ bool Object::intersectRayFace(int face, ObjectRayHit& hit, double limit) const {
         const int ids[3] = {i0, i1, i2};
         const Vector3 wp[3] = {{p0[0], p0[1], p0[2]}, {p1[0], p1[1], p1[2]},
                                {p2[0], p2[1], p2[2]}};
-        const auto w = triangleWeights(hit.hitPoint, wp[0], wp[1], wp[2]);
-        hit.hitNormal = {0, 0, 0};
-        hit.hitTexCoord = {0, 0, 0};
-        for (int i = 0; i < 3; ++i) {
-            const Vector3F& n =
-                ids[i] < mesh->worldNormals.count() ? mesh->worldNormals[ids[i]] : Vector3F{};
-            hit.hitNormal = addVectors3(hit.hitNormal, scaled({n[0], n[1], n[2]}, w[i]));
-            const PackedVertex& pv2 = mesh->vertices[ids[i]];
-            hit.hitTexCoord[0] += w[i] * pv2.u;
-            hit.hitTexCoord[1] += w[i] * pv2.v;
-        }
-        const Object::GradientsPort::Gradients& g =
-            getGradientsPort(kQualityRender)->gradients();
-        hit.gradientU = {0, 0, 0};
-        hit.gradientV = {0, 0, 0};
-        if (g.u.count() == mesh->getVertexCount() && g.v.count() == mesh->getVertexCount()) {
-            for (int i = 0; i < 3; ++i) {
-                const Vector3F& gu = g.u[ids[i]];
-                const Vector3F& gv = g.v[ids[i]];
-                hit.gradientU = addVectors3(hit.gradientU, scaled({gu[0], gu[1], gu[2]}, w[i]));
-                hit.gradientV = addVectors3(hit.gradientV, scaled({gv[0], gv[1], gv[2]}, w[i]));
-            }
-            hit.gradientU = normalizeVector3(hit.gradientU);
-            hit.gradientV = normalizeVector3(hit.gradientV);
-        }
-        hit.hitValue = -1.0;
-        if (mesh->vertexValues.count() == mesh->getVertexCount()) {
-            hit.hitValue = 0.0;
-            for (int i = 0; i < 3; ++i)
-                hit.hitValue += w[i] * mesh->vertexValues[ids[i]];
-        }
+        describeRayHitAt(*this, *mesh, ids,
+                         triangleWeights(hit.hitPoint, wp[0], wp[1], wp[2]), hit);
         return true;
     }
     return false;

@@ -88,6 +88,13 @@ struct ObjectRayHit {
 std::array<double, 3> triangleWeights(const Vector3& p, const Vector3& p0, const Vector3& p1,
                                       const Vector3& p2);
 
+// Fills the hit's normal, texture coordinate, gradients and value at barycentric weights w on the
+// triangle of render-geometry vertices ids (valid indices into mesh's vertex lists): what
+// Object::intersectRayFace leaves after finding the hit point, so that an engine that found the
+// triangle and its weights itself describes the hit alike. The point and distance are not touched.
+void describeRayHitAt(const Object& object, const PackedObjDB& mesh, const int ids[3],
+                      const std::array<double, 3>& w, ObjectRayHit& hit);
+
 // Picking index: what an object keeps to pick its geometry without testing every face. Picking
 // first tests every face, as a new or changing geometry is best served; once the picks of one
 // geometry state have tested about as many faces as building the index costs, the index is built

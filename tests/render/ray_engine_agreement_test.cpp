@@ -2,8 +2,9 @@
 // reference) and once with Embree must answer every ray alike, on real objects (a title of
 // extruded characters over a floor, the primitives) and on triangle meshes (clusters of small
 // triangles, a waving flag): the same object and face, the point within a millionth of the
-// scene's size; and an any-hit ray is blocked exactly when the nearest-hit ray finds something,
-// by a face that really lies on the ray within its limit.
+// scene's size, the normal, texture coordinates, gradients and value alike; and an any-hit ray
+// is blocked exactly when the nearest-hit ray finds something, by a face that really lies on the
+// ray within its limit.
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,22 @@ std::vector<Ray> randomRays(const Bounds3D& box, int count, unsigned seed) {
     return rays;
 }
 
+// The rest of the hit data, which shading reads: Embree's hit is described at its own
+// single-precision coordinates on the triangle, the kd-tree's at the face test's, so they agree
+// to about a float's precision of each value's size.
+void expectSameDescription(const TraceRay& kd, const TraceRay& eb) {
+    static const char* const kNames[] = {"normal", "texture coordinate", "gradient of u",
+                                         "gradient of v"};
+    for (int at = TraceRay::kHitNormal; at < TraceRay::kHitValue; ++at) {
+        const double a = kd.hitData[size_t(at)], b = eb.hitData[size_t(at)];
+        EXPECT_NEAR(a, b, 1e-4 * std::max(1.0, std::fabs(a)))
+            << kNames[(at - TraceRay::kHitNormal) / 3] << " " << (at - TraceRay::kHitNormal) % 3;
+    }
+    const double value = kd.hitData[TraceRay::kHitValue];
+    EXPECT_NEAR(value, eb.hitData[TraceRay::kHitValue], 1e-4 * std::max(1.0, std::fabs(value)))
+        << "value";
+}
+
 // Every ray through both scenes, nearest hit and any hit; the counts say how many rays hit, so
 // that a table row whose rays all miss cannot pass unnoticed.
 void expectEnginesAgree(RayTracedScene& reference, RayTracedScene& embree,
@@ -94,6 +111,7 @@ void expectEnginesAgree(RayTracedScene& reference, RayTracedScene& embree,
             EXPECT_EQ(kd.hitElement, eb.hitElement);
             const Vector3 gap = raytest::sub(hitPoint(kd), hitPoint(eb));
             EXPECT_LE(std::sqrt(dotVector3(gap, gap)), 1e-6 * sceneSize);
+            expectSameDescription(kd, eb);
         }
 
         TraceRay any;
@@ -233,6 +251,10 @@ TEST_F(RayEngineAgreement, TriangleMeshes) {
     reference.rebuild(RayEngine::kdTree);
     embree.rebuild(RayEngine::embree);
     ASSERT_NE(embree.getRayEmbreeIndex(), nullptr);
+    // Two of the clusters leave Embree's hits to their face test: an object that cannot
+    // describe a hit at Embree's coordinates answers alike.
+    embree.objects[1]->setDescribesTriangleHits(false);
+    embree.objects[2]->setDescribesTriangleHits(false);
     std::vector<int> all;
     for (size_t i = 0; i < reference.objects.size(); ++i)
         all.push_back(int(i));

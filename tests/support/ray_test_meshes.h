@@ -99,6 +99,9 @@ class TriangleRayObject final : public RayTracedObject {
 
     void setFragmentOf(const RayTracedObject* parent) { parent_ = parent; }
     void setFade(double fade) { fade_ = fade; }
+    // Off: a hit an engine found on the triangles is left to the face test, as an object that
+    // cannot describe it does.
+    void setDescribesTriangleHits(bool describes) { describesTriangleHits_ = describes; }
 
     // The face test alone, without a limit: the parameter where the ray meets face i, or a
     // negative value when it does not.
@@ -147,6 +150,20 @@ class TriangleRayObject final : public RayTracedObject {
         ray.hitData[TraceRay::kHitValue] = -1.0;
         return true;
     }
+    // The face test's description at the weights of the face's corners a, a + e1, a + e2 (the
+    // triangle's corners in that order), its normal the triangle's plane's.
+    bool describeRayTriangleHit(const RayTriangleHit& hit, TraceRay& ray) const override {
+        if (!describesTriangleHits_) return false;
+        const std::array<double, 3>& w = hit.weights;
+        const Vector3 normal = normalizeVector3(hit.planeNormal);
+        for (int k = 0; k < 3; ++k)
+            ray.hitData[TraceRay::kHitNormal + k] = normal[k];
+        ray.hitData[TraceRay::kHitTexCoord] = w[1];
+        ray.hitData[TraceRay::kHitTexCoord + 1] = w[2];
+        ray.hitData[TraceRay::kHitTexCoord + 2] = 0.0;
+        ray.hitData[TraceRay::kHitValue] = -1.0;
+        return true;
+    }
     const KdTree* getRayFaceTree() const override { return tree_.get(); }
     // Each face is one triangle, its corners at floats.
     void getRayTriangles(RayTriangles& out) const override {
@@ -190,6 +207,7 @@ class TriangleRayObject final : public RayTracedObject {
 #endif
     const RayTracedObject* parent_ = nullptr;
     double fade_ = 1.0;
+    bool describesTriangleHits_ = true;
 };
 
 class RayTestScene final : public RayTracedScene {
