@@ -1,7 +1,5 @@
 #include "dynamics/vq_spring_system.h"
 
-#include <omp.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -430,25 +428,6 @@ void vqSpringSystem::guardDivergenceAndAdvance(int frame) {
 }
 
 void vqSpringSystem::stepFrame(int frame) {
-    // A frame's loops end with their slowest chunk and the relaxation's bands wait for each
-    // other, so on a desktop where other programs hold some of the cores fewer threads can be
-    // faster than all of them: the frame runs on the number that has been fastest lately (any
-    // number gives the same particles).
-    const int limit = omp_get_max_threads();
-    const int n = workingParticles.count();
-    if (n < parallelParticles || limit < 2) return stepFrameOnTeam(frame);
-    const MeasuredTeamRun timed(frameTeams_, limit, double(n));
-    struct OpenMPThreads {
-        int saved;
-        explicit OpenMPThreads(int threads) : saved(omp_get_max_threads()) {
-            omp_set_num_threads(threads);
-        }
-        ~OpenMPThreads() { omp_set_num_threads(saved); }
-    } team(timed.team());
-    stepFrameOnTeam(frame);
-}
-
-void vqSpringSystem::stepFrameOnTeam(int frame) {
     beforeStep(frame);
     const int n = workingParticles.count();
     vqParticle* particles = workingParticles.data();

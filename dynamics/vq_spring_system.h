@@ -35,7 +35,6 @@
 #include "core/bounds3d.h"
 #include "core/command_enabler.h"
 #include "core/matrix4.h"
-#include "core/measured_team.h"
 #include "core/parallel_chunks.h"
 #include "core/ptr_array.h"
 #include "core/vectors.h"
@@ -399,10 +398,7 @@ class vqSpringSystem : public CommandEnabler {
         vqSpringSystem& system_;
     };
 
-    // One frame on the number of threads that has been fastest lately (stepFrameOnTeam).
     void stepFrame(int frame);
-    // One frame, its particle loops on omp_get_max_threads() threads.
-    void stepFrameOnTeam(int frame);
     // The particles' forces of the frame, then their position (Verlet) steps.
     void forceAndIntegrate(int frame);
     void relax();
@@ -434,8 +430,6 @@ class vqSpringSystem : public CommandEnabler {
 
     AStringArray notes_;
     uint32_t changeCounter_ = 0;
-    // How fast the frames have been on each number of threads.
-    MeasuredTeam frameTeams_;
     Attachment attachment_{*this};
     // The particle grid: particles sorted by cell key, with their keys.
     PtrArray<uint64_t> gridKeys_;

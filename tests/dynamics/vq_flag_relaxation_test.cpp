@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/measured_team.h"
 #include "core/seeded_random.h"
 #include "dynamics/vq_flag.h"
 #include "dynamics/vq_flag_relaxation.h"
@@ -72,8 +71,6 @@ std::vector<unsigned char> relaxationTestRun(const RelaxationCase& c, int thread
     }
     const int saved = omp_get_max_threads();
     omp_set_num_threads(threads == 0 ? 1 : threads);
-    // Every frame on that many threads, whatever has been fastest.
-    const MeasuredTeam::AlwaysMost fullTeam;
     flag->parallelParticles = threads == 0 ? INT_MAX : 1;
     flag->relaxation().chooseFastest = false;
     flag->preRoll(0);

@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "core/matrix_ops.h"
-#include "core/measured_team.h"
 #include "core/seeded_random.h"
 #include "dynamics/vq_flag.h"
 #include "dynamics/vq_flag_simulation.h"
@@ -266,8 +265,6 @@ TEST(VqFlagSimulationTest, SameSettingsAndSeedGiveTheSameClothOnAnyThreadCount) 
         fillFrames(unit, 40);
         const int saved = omp_get_max_threads();
         omp_set_num_threads(threads);
-        // Every frame on that many threads, whatever has been fastest.
-        const MeasuredTeam::AlwaysMost fullTeam;
         auto flag = buildFlag(unit);
         flag->parallelParticles = 1;  // every particle loop on the thread team
         flag->preRoll(unit.PreRollFrames);
