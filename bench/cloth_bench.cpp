@@ -12,10 +12,9 @@
 // the team, to show what the threshold saves on small grids. On the team the springs relax in
 // bands and staircases of the grid (vqFlagRelaxation) with the one-thread result, while the team
 // is faster than one thread (timed as it runs); "all_cores_team" always relaxes on the team. The
-// "all_cores" runs allow the cores of the affinity mask; "2_threads" and "4_threads" allow that
+// "all_cores" runs take the cores of the affinity mask; "2_threads" and "4_threads" take that
 // many threads within it, so that one mask (with or without other programs spinning on some of
-// its cores) shows the scaling. Each frame step runs on as many of the threads allowed as has been
-// fastest lately (MeasuredTeam).
+// its cores) shows the scaling.
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
