@@ -1,7 +1,10 @@
 // The box blurs of a 4096 x 3072 float image at radius 4 and 32, on one thread, on two, on four and
 // on every core, beside a plain summed-area-table box blur on one thread (the same boxes, no
 // transparency rule); the smooth blur (three box passes of a fractional radius) is timed
-// alongside. "memory_floor" reads and writes the picture once on every core and nothing else: a
+// alongside. Each "ours" variant allows that many threads: the blurs run on as many of them as has
+// been fastest lately (MeasuredTeam), so a run of one variant shows the blur as it settles on the
+// machine's load; `taskset -c 0-7` beside two spinning programs pinned to cores 6 and 7 shows it
+// with busy cores. "memory_floor" reads and writes the picture once on every core and nothing else: a
 // blur reads and writes it at least once, so no blur on many cores comes in under that time.
 
 #include <benchmark/benchmark.h>

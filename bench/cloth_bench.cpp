@@ -12,8 +12,9 @@
 // the team, to show what the threshold saves on small grids. On the team the springs relax in
 // bands and staircases of the grid (vqFlagRelaxation) with the one-thread result, while the team
 // is faster than one thread (timed as it runs); "all_cores_team" always relaxes on the team. The
-// "all_cores" runs take the cores of the affinity mask: `taskset -c 0-1`, `0-3`, `0-7` show the
-// scaling.
+// "all_cores" runs take the cores of the affinity mask; "2_threads" and "4_threads" take that
+// many threads within it, so that one mask (with or without other programs spinning on some of
+// its cores) shows the scaling.
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
@@ -25,7 +26,16 @@
 
 namespace {
 
-enum class Threads { one, all, allForced, allTeam };
+enum class Threads { one, two, four, all, allForced, allTeam };
+
+int teamSize(Threads threads) {
+    switch (threads) {
+        case Threads::one: return 1;
+        case Threads::two: return 2;
+        case Threads::four: return 4;
+        default: return omp_get_num_procs();
+    }
+}
 
 struct ClothRun {
     FlagUnit unit{"FlagCluster", 64, 48, 10};
@@ -60,7 +70,7 @@ std::unique_ptr<ClothRun> makeRun(int side, int selfCollision, Threads threads) 
 void clothSteps(benchmark::State& state, int selfCollision, Threads threads) {
     const int side = int(state.range(0));
     const int saved = omp_get_max_threads();
-    omp_set_num_threads(threads == Threads::one ? 1 : omp_get_num_procs());
+    omp_set_num_threads(teamSize(threads));
     auto run = makeRun(side, selfCollision, threads);
     for (auto _ : state) {
         ++run->frame;
@@ -76,6 +86,8 @@ void clothSteps(benchmark::State& state, int selfCollision, Threads threads) {
 }
 
 void noCollision1(benchmark::State& s) { clothSteps(s, kSelfCollisionNone, Threads::one); }
+void noCollision2(benchmark::State& s) { clothSteps(s, kSelfCollisionNone, Threads::two); }
+void noCollision4(benchmark::State& s) { clothSteps(s, kSelfCollisionNone, Threads::four); }
 void noCollisionAll(benchmark::State& s) { clothSteps(s, kSelfCollisionNone, Threads::all); }
 void noCollisionForced(benchmark::State& s) { clothSteps(s, kSelfCollisionNone, Threads::allForced); }
 void noCollisionTeam(benchmark::State& s) { clothSteps(s, kSelfCollisionNone, Threads::allTeam); }
@@ -87,6 +99,10 @@ void accurateAll(benchmark::State& s) { clothSteps(s, kSelfCollisionAccurate, Th
 }  // namespace
 
 BENCHMARK(noCollision1)->Name("cloth/no_collision/1_thread")->RangeMultiplier(2)->Range(16, 256)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(noCollision2)->Name("cloth/no_collision/2_threads")->Arg(64)->Arg(256)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(noCollision4)->Name("cloth/no_collision/4_threads")->Arg(64)->Arg(256)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(noCollisionAll)->Name("cloth/no_collision/all_cores")->Arg(64)->Arg(256)
     ->Unit(benchmark::kMillisecond)->UseRealTime();

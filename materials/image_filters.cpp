@@ -12,6 +12,7 @@
 #include <omp.h>
 #include <vector>
 
+#include "core/measured_team.h"
 #include "materials/pixel_compositing.h"
 #include "materials/raster_image.h"
 
@@ -950,8 +951,17 @@ bool runBoxBlurs(RasterImage& image, const std::vector<BoxBlurPlan>& plans, int 
     // a paged one is blurred on one thread.
     const bool threaded =
         image.getPixelData() != nullptr && int64_t(width) * image.getHeight() >= 65536;
-    const int ranges =
-        threaded ? std::clamp(width / kMinRangeColumns, 1, std::max(1, omp_get_max_threads())) : 1;
+    const int widest = threaded ? std::max(1, width / kMinRangeColumns) : 1;
+    const int limit = omp_get_max_threads();
+    if (widest < 2 || limit < 2) return runPasses(passesFor(1), image, 0);
+    // The ranges move in step, so a thread that shares its core with another program holds up
+    // every range: the blurs run on the number of threads that has been fastest lately (every
+    // number gives the same pixels). The choice is kept across pictures of every width, so that
+    // blurs of narrow and wide layers in turn do not start it over.
+    static MeasuredTeam teams;
+    const MeasuredTeamRun timed(teams, limit,
+                                double(width) * double(image.getHeight()) * double(plans.size()));
+    const int ranges = std::min(timed.team(), widest);
     if (ranges > 1) {
         // The waits need every range on a thread of its own: when the team comes out smaller (a
         // nested or limited one), no range starts and the blur runs on this thread alone.

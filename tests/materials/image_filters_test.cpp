@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/measured_team.h"
 #include "materials/raster_image.h"
 
 namespace {
@@ -299,6 +300,8 @@ Pixel boxBlurOf(const SummedAreaTable& t, float r, int channels, const Pixel& so
 // both, and (40) wider than the image's margin everywhere; blends of two boxes and single boxes,
 // every channel and selections of them.
 TEST(BoxBlur, StripsAndThreadsGiveWhatTheWholeTableGives) {
+    // Every blur on as many threads as asked, whatever has been fastest.
+    const MeasuredTeam::AlwaysMost fullTeam;
     constexpr int kWidth = 301, kHeight = 229;  // above the size blurred on many threads
     const auto source = patchyImage(kWidth, kHeight, 21);
     const int threads = omp_get_max_threads();
@@ -366,6 +369,8 @@ TEST(BoxBlur, StripsAndThreadsGiveWhatTheWholeTableGives) {
 // and float pictures, regions, boxes wider than a range, and a pixel that is not finite (whose
 // sums spread through the table, so the two-box blend may not be skipped past it).
 TEST(BoxBlur, ColumnRangesGiveTheSamePixelsOnAnyNumberOfThreads) {
+    // Every blur on as many threads as asked, whatever has been fastest.
+    const MeasuredTeam::AlwaysMost fullTeam;
     constexpr int kWidth = 1100, kHeight = 40;  // eight ranges of columns
     const struct {
         int format;
@@ -448,6 +453,8 @@ TEST(BoxBlur, ColumnRangesGiveTheSamePixelsOnAnyNumberOfThreads) {
 // wider than a range of columns, fractional radii (two boxes blended), a single box, a channel
 // selection, regions, byte pictures and a paged picture.
 TEST(SmoothBlur, IsThreeBoxBlursOfTwoThirdsTheRadius) {
+    // Every blur on as many threads as asked, whatever has been fastest.
+    const MeasuredTeam::AlwaysMost fullTeam;
     constexpr int kWidth = 1100, kHeight = 150;  // eight ranges of columns, some blocks of rows
     const struct {
         int format;
