@@ -94,7 +94,7 @@ TEST_F(ChannelThumbnailTest, ChannelsShowTheirReferencePictures) {
              row->setChannel(&missing);
              return static_cast<C*>(row);
          }},
-        {"channel-specular-no-layers",
+        {"channel-highlight-no-layers",
          [&, this] {
              auto* row = makeRow<OrvikMaterialChannelDoubleSlider>(56, false);
              row->setActive(true);
