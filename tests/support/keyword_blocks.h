@@ -76,3 +76,23 @@ inline LoadResult readBlockInto(const std::string& text, CommandEnabler& object)
     BlockLoader loader(&object);
     return loadText(text, loader);
 }
+
+// The lines of a block after its "begin" line, run into the object as a reader that has already
+// handed the block to it runs them, up to the block's "end"; the number of lines that failed.
+inline int readBlockLines(const std::string& lines, CommandEnabler& object) {
+    MemCmdIO io(nullptr);
+    io.setInputBytes(lines.data(), int64_t(lines.size()));
+    io.pushTarget(&object);
+    int failures = 0;
+    while (io.hasInput() && io.targetDepth() > 0) {
+        const int result = io.runOneCommand();
+        if (result == -3) break;
+        if (result != 0) ++failures;
+    }
+    return failures;
+}
+
+// A block's lines after its "begin" line.
+inline std::string blockLines(const std::string& block) {
+    return block.substr(block.find('\n') + 1);
+}

@@ -9,44 +9,15 @@
 #include <string>
 
 #include "core/command_io.h"
-#include "core/global_mem_block.h"
-#include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
 #include "core/services.h"
 #include "document/preferences.h"
 #include "document/scene_manager.h"
+#include "tests/support/keyword_blocks.h"
 
 namespace {
 
 using State = Orvik3DPanelUIState;
-
-std::string blockText(State& state) {
-    GlobalMemBlock memory;
-    MemCmdIO io(nullptr);
-    io.setOutputBlock(&memory);
-    writeBlock(&state, io);
-    return std::string(static_cast<const char*>(memory.data()), size_t(io.outputEnd()));
-}
-
-// Runs the lines into the record, as the workspace reader does after the block's begin line.
-// The number of lines that failed.
-int readInto(State& state, const std::string& text) {
-    MemCmdIO io(nullptr);
-    io.setInputBytes(text.data(), int64_t(text.size()));
-    io.pushTarget(&state);
-    int failures = 0;
-    while (io.hasInput() && io.targetDepth() > 0) {
-        const int result = io.runOneCommand();
-        if (result == -3) break;
-        if (result != 0) ++failures;
-    }
-    return failures;
-}
-
-std::string bodyOf(const std::string& block) {
-    const size_t first = block.find('\n') + 1;
-    return block.substr(first);
-}
 
 void expectSameFields(const State& a, const State& b) {
     EXPECT_EQ(a.mode, b.mode);
@@ -124,7 +95,7 @@ TEST(Orvik3DPanelUIState, EveryLayoutAndCameraSetReadsBackAsWritten) {
         written.selectionNames = {AString("Cube")};
         const std::string text = blockText(written);
         State read;
-        EXPECT_EQ(readInto(read, bodyOf(text)), 0) << text;
+        EXPECT_EQ(readBlockLines(blockLines(text), read), 0) << text;
         expectSameFields(read, written);
         EXPECT_EQ(blockText(read), text);
         // The selection lives in memory only.
@@ -160,11 +131,13 @@ TEST(Orvik3DPanelUIState, MissingLinesKeepTheDefaults) {
     read.viewsActive = 2;  // changed before: an empty block must not reset what it does not name
     State expected;
     expected.viewsActive = 2;
-    EXPECT_EQ(readInto(read, "end Orvik3DPanelUIState\n"), 0);
+    EXPECT_EQ(readBlockLines("end Orvik3DPanelUIState\n", read), 0);
     expectSameFields(read, expected);
 
     State partial;
-    EXPECT_EQ(readInto(partial, "ViewsActive 1\nOneCamera \"|CamFront\"\nend Orvik3DPanelUIState\n"), 0);
+    EXPECT_EQ(readBlockLines("ViewsActive 1\nOneCamera \"|CamFront\"\nend Orvik3DPanelUIState\n",
+                             partial),
+              0);
     State defaults;
     EXPECT_EQ(partial.viewsActive, 1);
     EXPECT_EQ(std::string(partial.cameras[State::kOneCamera].c_str()), "|CamFront");
@@ -194,36 +167,39 @@ TEST(Orvik3DPanelUIState, ValuesAreReadAsTheRecordTakesThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         State read;
-        EXPECT_EQ(readInto(read, std::string(c.line) + "\nend Orvik3DPanelUIState\n"), 0);
+        EXPECT_EQ(readBlockLines(std::string(c.line) + "\nend Orvik3DPanelUIState\n", read), 0);
         EXPECT_TRUE(c.holds(read));
     }
     // A flag is written back as a digit.
     State flags;
-    readInto(flags, "Grid12Field 2\nend Orvik3DPanelUIState\n");
+    readBlockLines("Grid12Field 2\nend Orvik3DPanelUIState\n", flags);
     EXPECT_NE(blockText(flags).find("Grid12Field 1\n"), std::string::npos);
 }
 
 TEST(Orvik3DPanelUIState, DamagedLinesFailAndLeaveTheField) {
     State read;
-    EXPECT_EQ(readInto(read, "ViewsActive many\nViewsHorizPercent half\n"
-                             "BackgroundColor 0.1 0.2\nend Orvik3DPanelUIState\n"),
+    EXPECT_EQ(readBlockLines("ViewsActive many\nViewsHorizPercent half\n"
+                             "BackgroundColor 0.1 0.2\nend Orvik3DPanelUIState\n",
+                             read),
               3);
     State defaults;
     EXPECT_EQ(read.viewsActive, defaults.viewsActive);
     EXPECT_EQ(read.viewsHorizPercent, defaults.viewsHorizPercent);
     // An end line naming another class does not end the block.
     State other;
-    EXPECT_EQ(readInto(other, "end SomethingElse\nViewsActive 2\nend Orvik3DPanelUIState\n"), 1);
+    EXPECT_EQ(readBlockLines("end SomethingElse\nViewsActive 2\nend Orvik3DPanelUIState\n", other),
+              1);
     EXPECT_EQ(other.viewsActive, 2);
 }
 
 TEST(Orvik3DPanelUIState, ThumbnailLinesReplaceAndDropThePicture) {
     State read;
-    EXPECT_EQ(readInto(read, "ThumbnailSize 4 3\nThumbnailSize 8 6\nend Orvik3DPanelUIState\n"), 0);
+    EXPECT_EQ(
+        readBlockLines("ThumbnailSize 4 3\nThumbnailSize 8 6\nend Orvik3DPanelUIState\n", read), 0);
     ASSERT_NE(read.thumbnail, nullptr);
     EXPECT_EQ(read.thumbnail->getWidth(), 8);
     // One number only: the held picture goes and none comes; the data after it is passed over.
-    EXPECT_EQ(readInto(read, "ThumbnailSize 5\nJPEGThumbnail\nend Orvik3DPanelUIState\n"), 1);
+    EXPECT_EQ(readBlockLines("ThumbnailSize 5\nJPEGThumbnail\nend Orvik3DPanelUIState\n", read), 1);
     EXPECT_EQ(read.thumbnail, nullptr);
 }
 

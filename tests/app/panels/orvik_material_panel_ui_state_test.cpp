@@ -13,38 +13,14 @@
 #include "app/materials_ui/orvik_material_channel.h"
 #include "app/panels/orvik_material_panel.h"
 #include "core/command_io.h"
-#include "core/global_mem_block.h"
-#include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
 #include "materials/material_x.h"
 #include "tests/app/panels/material_editor_fixture.h"
+#include "tests/support/keyword_blocks.h"
 
 namespace orvik_material_panel_ui_state_test {
 
 using MaterialEditorState = OrvikMaterialPanelUIState;
-
-std::string editorStateText(MaterialEditorState& state) {
-    GlobalMemBlock memory;
-    MemCmdIO io(nullptr);
-    io.setOutputBlock(&memory);
-    writeBlock(&state, io);
-    return std::string(static_cast<const char*>(memory.data()), size_t(io.outputEnd()));
-}
-
-// The lines run into the record as the workspace reader runs them after the block's begin line;
-// how many failed.
-int readEditorStateLines(MaterialEditorState& state, const std::string& text) {
-    MemCmdIO io(nullptr);
-    io.setInputBytes(text.data(), int64_t(text.size()));
-    io.pushTarget(&state);
-    int failures = 0;
-    while (io.hasInput() && io.targetDepth() > 0) {
-        const int result = io.runOneCommand();
-        if (result == -3) break;
-        if (result != 0) ++failures;
-    }
-    return failures;
-}
 
 using MaterialEditorStateTest = material_editor_test::MaterialEditorTest;
 
@@ -59,11 +35,10 @@ TEST_F(MaterialEditorStateTest, TheRecordWritesTheMaterialAndTheOpenRowsExceptIn
     for (int i = 0; i < 10; ++i)
         expected += " ChannelOpen " + std::to_string(i) + (i == 1 || i == 2 ? " 1\n" : " 0\n");
     expected += "end OrvikMaterialPanelUIState\n";
-    EXPECT_EQ(editorStateText(state), expected);
+    EXPECT_EQ(blockText(state), expected);
 
     document().setWritingPrefs(true);
-    EXPECT_EQ(editorStateText(state),
-              "begin OrvikMaterialPanelUIState\nend OrvikMaterialPanelUIState\n");
+    EXPECT_EQ(blockText(state), "begin OrvikMaterialPanelUIState\nend OrvikMaterialPanelUIState\n");
     document().setWritingPrefs(false);
 }
 
@@ -89,7 +64,7 @@ TEST_F(MaterialEditorStateTest, LinesReadInAnyOrderOrDamagedKeepWhatTheyCan) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
         MaterialEditorState state;
-        EXPECT_EQ(readEditorStateLines(state, c.lines), c.failures);
+        EXPECT_EQ(readBlockLines(c.lines, state), c.failures);
         EXPECT_STREQ(state.currentMaterial.c_str(), c.material);
         EXPECT_EQ(state.channelOpen, c.open);
     }

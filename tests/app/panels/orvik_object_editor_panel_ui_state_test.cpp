@@ -12,42 +12,14 @@
 
 #include "app/views/tool_modes.h"
 #include "core/command_io.h"
-#include "core/global_mem_block.h"
-#include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
 #include "core/services.h"
 #include "document/scene_manager.h"
+#include "tests/support/keyword_blocks.h"
 
 namespace object_editor_ui_state_test {
 
 using EditorState = OrvikObjectEditorPanelUIState;
-
-std::string editorBlockText(EditorState& state) {
-    GlobalMemBlock memory;
-    MemCmdIO io(nullptr);
-    io.setOutputBlock(&memory);
-    writeBlock(&state, io);
-    return std::string(static_cast<const char*>(memory.data()), size_t(io.outputEnd()));
-}
-
-// Runs the lines into the record, as the workspace reader does after the block's begin line.
-// The number of lines that failed.
-int readIntoEditor(EditorState& state, const std::string& text) {
-    MemCmdIO io(nullptr);
-    io.setInputBytes(text.data(), int64_t(text.size()));
-    io.pushTarget(&state);
-    int failures = 0;
-    while (io.hasInput() && io.targetDepth() > 0) {
-        const int result = io.runOneCommand();
-        if (result == -3) break;
-        if (result != 0) ++failures;
-    }
-    return failures;
-}
-
-std::string withoutBeginLine(const std::string& block) {
-    return block.substr(block.find('\n') + 1);
-}
 
 void expectSameEditorFields(const EditorState& a, const EditorState& b) {
     EXPECT_EQ(a.mode, b.mode);
@@ -118,11 +90,11 @@ TEST(OrvikObjectEditorPanelUIState, EveryStateReadsBackAsWritten) {
         written.backgroundImageLocked = true;
         written.selectedOpacity = 0.3;
         written.unselectedOpacity = 0.05;
-        const std::string text = editorBlockText(written);
+        const std::string text = blockText(written);
         EditorState read;
-        EXPECT_EQ(readIntoEditor(read, withoutBeginLine(text)), 0) << text;
+        EXPECT_EQ(readBlockLines(blockLines(text), read), 0) << text;
         expectSameEditorFields(read, written);
-        EXPECT_EQ(editorBlockText(read), text);
+        EXPECT_EQ(blockText(read), text);
     }
 }
 
@@ -133,7 +105,7 @@ TEST(OrvikObjectEditorPanelUIState, TheBlockIsWrittenInItsOrderAndForms) {
     state.subTool = toolids::kPenSub;
     state.lastSubTools = {toolids::kPointSelect, -1};
     state.colorScheme = EditorState::kSchemeDefault;
-    const std::string text = editorBlockText(state);
+    const std::string text = blockText(state);
     EXPECT_EQ(text.rfind("begin OrvikObjectEditorPanelUIState\n", 0), 0u) << text;
     EXPECT_NE(text.find("end OrvikObjectEditorPanelUIState"), std::string::npos);
     const char* order[] = {"Mode \"Object\"\n",
@@ -204,8 +176,9 @@ TEST(OrvikObjectEditorPanelUIState, UnknownNamesAndDamagedLinesKeepWhatWasThere)
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.name);
         EditorState read;
-        EXPECT_EQ(readIntoEditor(read, std::string(c.lines) + "end OrvikObjectEditorPanelUIState\n"),
-                  c.failures);
+        EXPECT_EQ(
+            readBlockLines(std::string(c.lines) + "end OrvikObjectEditorPanelUIState\n", read),
+            c.failures);
         EXPECT_EQ(read.colorScheme, c.scheme);
         EXPECT_EQ(read.tool, c.tool);
         EXPECT_EQ(read.lastSubTools, c.lastSubTools);
@@ -237,9 +210,9 @@ TEST(OrvikObjectEditorPanelUIState, ThePreferencesFileGetsNoBackgroundPictureLin
     state.backgroundImageTransform.setTranslate({5, 6, 0});
     state.thumbnail = std::make_unique<vqPicture>(2, 2, 24);
     state.colorScheme = EditorState::kSchemeDark;
-    EXPECT_NE(editorBlockText(state).find("ThumbnailSize 2 2"), std::string::npos);
+    EXPECT_NE(blockText(state).find("ThumbnailSize 2 2"), std::string::npos);
     manager.getDocumentScene()->setWritingPrefs(true);
-    const std::string prefs = editorBlockText(state);
+    const std::string prefs = blockText(state);
     manager.getDocumentScene()->setWritingPrefs(false);
     for (const char* left : {"BackgroundImage", "Thumbnail", "BackgroundImageOn",
                              "BackgroundImageLocked", "BackgroundImageTransform"})
@@ -247,7 +220,7 @@ TEST(OrvikObjectEditorPanelUIState, ThePreferencesFileGetsNoBackgroundPictureLin
     EXPECT_NE(prefs.find("ColorScheme Dark\n"), std::string::npos) << prefs;
     // Read back, the picture's fields keep their defaults.
     EditorState read;
-    EXPECT_EQ(readIntoEditor(read, withoutBeginLine(prefs)), 0);
+    EXPECT_EQ(readBlockLines(blockLines(prefs), read), 0);
     EditorState defaults;
     EXPECT_EQ(read.backgroundImage, defaults.backgroundImage);
     EXPECT_EQ(read.backgroundImageOn, defaults.backgroundImageOn);

@@ -9,39 +9,11 @@
 #include <vector>
 
 #include "core/command_io.h"
-#include "core/global_mem_block.h"
-#include "core/mem_cmd_io.h"
+#include "tests/support/keyword_blocks.h"
 
 namespace {
 
 using ListState = OrvikObjectListPanelUIState;
-
-std::string listBlockText(ListState& state) {
-    GlobalMemBlock memory;
-    MemCmdIO io(nullptr);
-    io.setOutputBlock(&memory);
-    writeBlock(&state, io);
-    return std::string(static_cast<const char*>(memory.data()), size_t(io.outputEnd()));
-}
-
-// Runs the lines into the record, as the workspace reader does after the block's begin line.
-// The number of lines that failed.
-int readListLines(ListState& state, const std::string& text) {
-    MemCmdIO io(nullptr);
-    io.setInputBytes(text.data(), int64_t(text.size()));
-    io.pushTarget(&state);
-    int failures = 0;
-    while (io.hasInput() && io.targetDepth() > 0) {
-        const int result = io.runOneCommand();
-        if (result == -3) break;
-        if (result != 0) ++failures;
-    }
-    return failures;
-}
-
-std::string listBlockBody(const std::string& block) {
-    return block.substr(block.find('\n') + 1);
-}
 
 OrvikViewSetFlat viewSet(const char* name, std::vector<OrvikViewSetFlat::Item> items) {
     OrvikViewSetFlat set;
@@ -82,23 +54,23 @@ TEST(OrvikObjectListPanelUIState, EveryRecordReadsBackAsWritten) {
         written.viewQuality = c.viewQuality;
         written.autoFit = c.autoFit;
         written.viewSets = c.viewSets;
-        const std::string text = listBlockText(written);
+        const std::string text = blockText(written);
         ListState read;
-        EXPECT_EQ(readListLines(read, listBlockBody(text)), 0) << text;
+        EXPECT_EQ(readBlockLines(blockLines(text), read), 0) << text;
         EXPECT_EQ(read.previewHeight, c.previewHeight);
         EXPECT_EQ(read.mode, c.mode);
         EXPECT_EQ(read.tool, c.tool);
         EXPECT_EQ(read.viewQuality, c.viewQuality);
         EXPECT_EQ(read.autoFit, c.autoFit);
         EXPECT_EQ(read.viewSets, c.viewSets);
-        EXPECT_EQ(listBlockText(read), text);
+        EXPECT_EQ(blockText(read), text);
     }
 }
 
 TEST(OrvikObjectListPanelUIState, ASmallRecordIsWrittenLineForLineInItsOrder) {
     ListState state;
     state.viewSets = {viewSet("Set A", {{AString("Cube.1"), 0x1010}})};
-    EXPECT_EQ(listBlockText(state),
+    EXPECT_EQ(blockText(state),
               "begin OrvikObjectListPanelUIState\n"
               " PreviewHeight 185\n"
               " Mode \"Camera\"\n"
@@ -115,16 +87,17 @@ TEST(OrvikObjectListPanelUIState, ASmallRecordIsWrittenLineForLineInItsOrder) {
 
 TEST(OrvikObjectListPanelUIState, ASetReadPastTheSetsHeldMakesRoomForEightAndResetKeepsThem) {
     ListState state;
-    ASSERT_EQ(readListLines(state, "ViewSet 5 begin OrvikViewSetFlat\n Name \"Five\"\n"
-                                   " SetItem \"Gone\" 16\nend OrvikViewSetFlat\n"
-                                   "end OrvikObjectListPanelUIState\n"),
+    ASSERT_EQ(readBlockLines("ViewSet 5 begin OrvikViewSetFlat\n Name \"Five\"\n"
+                             " SetItem \"Gone\" 16\nend OrvikViewSetFlat\n"
+                             "end OrvikObjectListPanelUIState\n",
+                             state),
               0);
     ASSERT_EQ(state.viewSets.size(), 8u);
     EXPECT_EQ(state.viewSets[5], viewSet("Five", {{AString("Gone"), 16}}));
     EXPECT_TRUE(state.viewSets[0].isEmpty());
     // Emptied by a reset, the sets are still eight and eight "ViewSet" lines are written.
     state.clearViewSets();
-    const std::string text = listBlockText(state);
+    const std::string text = blockText(state);
     size_t lines = 0;
     for (size_t at = text.find("ViewSet "); at != std::string::npos; at = text.find("ViewSet ", at + 1))
         ++lines;
@@ -146,13 +119,13 @@ TEST(OrvikObjectListPanelUIState, DamagedLinesFailAndLeaveTheFields) {
     for (const Damaged& c : cases) {
         SCOPED_TRACE(c.lines);
         ListState state;
-        EXPECT_EQ(readListLines(state, c.lines), c.failures);
+        EXPECT_EQ(readBlockLines(c.lines, state), c.failures);
         EXPECT_EQ(state.previewHeight, 185);
         EXPECT_TRUE(state.viewSets.empty());
     }
     // A word that names no tool reads as Tumble.
     ListState state;
-    EXPECT_EQ(readListLines(state, "Tool \"NoSuchTool\"\nMode \"Object\"\n"), 0);
+    EXPECT_EQ(readBlockLines("Tool \"NoSuchTool\"\nMode \"Object\"\n", state), 0);
     EXPECT_EQ(state.tool, 4);
     EXPECT_EQ(state.mode, 1);
 }
