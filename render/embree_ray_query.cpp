@@ -56,6 +56,7 @@ struct QueryContext {
     bool recordHit = false;
     bool recorded = false;
     float distance = 0;
+    unsigned geometry = 0;
     unsigned instance = 0;
     unsigned triangle = 0;
 };
@@ -65,10 +66,11 @@ void filterHit(const RTCFilterFunctionNArguments* args) {
     auto* context = reinterpret_cast<QueryContext*>(args->context);
     for (unsigned i = 0; i < args->N; ++i) {
         if (args->valid[i] != -1) continue;
+        const unsigned geometry = RTCHitN_geomID(args->hit, args->N, i);
         const unsigned instance = RTCHitN_instID(args->hit, args->N, i, 0);
         if (context->ray->ignoreCount > 0) {
             const RayTracedObject* object =
-                context->scene->getRayObject(context->index->objectOf(instance));
+                context->scene->getRayObject(context->index->objectOfHit(geometry, instance));
             if (object && isRayIgnored(*context->ray, *object)) {
                 args->valid[i] = 0;
                 continue;
@@ -77,6 +79,7 @@ void filterHit(const RTCFilterFunctionNArguments* args) {
         if (context->recordHit) {
             context->recorded = true;
             context->distance = RTCRayN_tfar(args->ray, args->N, i);
+            context->geometry = geometry;
             context->instance = instance;
             context->triangle = RTCHitN_primID(args->hit, args->N, i);
         }
@@ -136,6 +139,7 @@ void describeByFaceTest(TraceRay& ray, const RayTracedObject& object, int face,
 // Embree's hit: an instance's triangle at a distance, at barycentric coordinates (u, v) of its
 // second and third corners.
 struct EmbreeHit {
+    unsigned geometry = 0;
     unsigned instance = 0;
     unsigned triangle = 0;
     float distance = 0;
@@ -172,7 +176,7 @@ RayTriangleHit onTriangle(const TraceRay& ray, const EmbreeFaceScene& faces, int
 // which is what its face test would find there, without testing the face again.
 bool takeHit(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneIndex& index,
              const EmbreeHit& found) {
-    const int objectIndex = index.objectOf(found.instance);
+    const int objectIndex = index.objectOfHit(found.geometry, found.instance);
     RayTracedObject* object = scene.getRayObject(objectIndex);
     const EmbreeFaceScene* faces = object ? object->getRayEmbreeScene() : nullptr;
     if (!faces) return false;
@@ -320,6 +324,7 @@ bool castEmbreeSceneRay(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneI
         if (!context.recorded || !(query.tfar < 0.0f)) return false;
         static constexpr float kNoNormal[3] = {0, 0, 0};
         EmbreeHit found;
+        found.geometry = context.geometry;
         found.instance = context.instance;
         found.triangle = context.triangle;
         found.distance = context.distance;
@@ -334,6 +339,7 @@ bool castEmbreeSceneRay(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneI
     if (query.hit.geomID == RTC_INVALID_GEOMETRY_ID) return false;
     const float normal[3] = {query.hit.Ng_x, query.hit.Ng_y, query.hit.Ng_z};
     EmbreeHit found;
+    found.geometry = query.hit.geomID;
     found.instance = query.hit.instID[0];
     found.triangle = query.hit.primID;
     found.distance = query.ray.tfar;

@@ -71,6 +71,9 @@ class EmbreeSceneIndex {
     int objectCount() const { return static_cast<int>(objectOfInstance_.size()); }
     // The scene's object index of an instance.
     int objectOf(uint32_t instance) const { return objectOfInstance_[instance]; }
+    // The scene's object index of an Embree hit, from the hit's geometry and its instance
+    // (RTCHit::geomID and instID[0]): every query reads hits through this.
+    int objectOfHit(uint32_t /*geometry*/, uint32_t instance) const { return objectOf(instance); }
 
   private:
     RTCSceneTy* scene_ = nullptr;
