@@ -1,6 +1,8 @@
 // Ambient occlusion: a fixed set of rays over the hemisphere above a surface point, cast through
 // the scene's prepared ray tree, and the per-vertex values the renderers interpolate in its place.
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "objects/base/object_ports.h"
 #include "render/object_ray_data.h"
 #include "render/sampling_scene.h"
+#include "render/scene_ray_distances.h"
 #include "render/scene_ray_query.h"
 #include "render/software/ray_tracer.h"
 
@@ -24,12 +27,15 @@ constexpr double kRayOffset = 0.01;
 // A normal this close to +y or -y takes the set as it is, or negated, without a rotation.
 constexpr double kAxisTolerance = 0.00001;
 
+// The largest set's size: a point's visibilities fit on the stack.
+constexpr int kMostOcclusionRays = 256;
+
 // The six sets over the hemisphere around +y, built once (the first call is made on the interface
 // thread before any loop) and only read afterwards. The generator's hemisphere rings are not of
 // unit length; they are made so here, so that ray parameters are distances in scene units, as
 // the occlusion distance is.
 struct DirectionSets {
-    static constexpr int kCounts[] = {4, 16, 36, 64, 144, 256};
+    static constexpr int kCounts[] = {4, 16, 36, 64, 144, kMostOcclusionRays};
     Vector3Array sets[std::size(kCounts)];
 
     DirectionSets() {
@@ -52,19 +58,62 @@ Vector3 orient(const Vector3& r, const Matrix4* turn, bool negate) {
     return turn ? transformVector(*turn, r) : r;
 }
 
-// The distance along the ray to the nearest surface within the limit that counts as occluding:
-// the limit itself when there is none.
-double occluderDistance(SceneRayTree& rays, const ObjectRayData* self, int excludedFace,
-                        const Vector3& point, const Vector3& r, double limit) {
+// A ray from the point, just off the surface, along the unit direction r.
+TraceRay occlusionRay(const Vector3& point, const Vector3& r) {
     TraceRay ray;
     ray.origin = {point[0] + kRayOffset * r[0], point[1] + kRayOffset * r[1],
                   point[2] + kRayOffset * r[2]};
     ray.direction = r;
     ray.flags[TraceRay::kFlagDistanceOnly] = 1;
-    if (!castSceneRay(ray, rays, limit) || !(ray.distance < limit)) return limit;
-    if (ray.hitObject == self && int(ray.hitElement) == excludedFace) return limit;
-    return ray.distance;
+    return ray;
 }
+
+// The rays of one point, gathered and cast together (they leave one point: the engine may trace
+// them as packets); each ray's visibility, its occluder's distance over the limit, goes to its
+// direction's place.
+class OcclusionRayGroup {
+  public:
+    OcclusionRayGroup(SceneRayTree& rays, const ObjectRayData* self, int excludedFace,
+                      double limit, double* visibility)
+        : rays_(rays), self_(self), excludedFace_(excludedFace), limit_(limit),
+          visibility_(visibility) {}
+
+    void add(int direction, const TraceRay& ray) {
+        group_[count_] = ray;
+        direction_[count_] = direction;
+        if (++count_ == kSize) cast();
+    }
+    // Casts the rays still gathered.
+    void cast() {
+        if (count_ == 0) return;
+        castSceneRayDistances(group_, count_, rays_, limit_, hits_);
+        for (int i = 0; i < count_; ++i)
+            visibility_[direction_[i]] = occluderDistance(group_[i], hits_[i]) / limit_;
+        count_ = 0;
+    }
+
+  private:
+    // One packet of the Embree engine: the records stay small on the stack.
+    static constexpr int kSize = 16;
+
+    // The distance along the ray to the nearest surface within the limit that counts as
+    // occluding: the limit itself when there is none.
+    double occluderDistance(const TraceRay& ray, bool hit) const {
+        if (!hit || !(ray.distance < limit_)) return limit_;
+        if (ray.hitObject == self_ && int(ray.hitElement) == excludedFace_) return limit_;
+        return ray.distance;
+    }
+
+    SceneRayTree& rays_;
+    const ObjectRayData* self_;
+    int excludedFace_;
+    double limit_;
+    double* visibility_;
+    TraceRay group_[kSize];
+    int direction_[kSize] = {};
+    bool hits_[kSize] = {};
+    int count_ = 0;
+};
 
 }  // namespace
 
@@ -92,14 +141,22 @@ double sampleOcclusion(int rayCount, double distance, const Object* object, cons
     if (!asIs && !negate) turn = makeRotationBetweenVectors({0, 1, 0}, normal);
     const ObjectRayData* self = ObjectRayData::of(object);
 
-    double sum = 0.0;
-    for (const Vector3& direction : directions) {
-        const Vector3 r = orient(direction, asIs || negate ? nullptr : &turn, negate);
-        double visibility = 1.0;
-        if (rays && dotVector3(normal, r) > 0.0 && distance > 0.0)
-            visibility = occluderDistance(*rays, self, excludedFace, point, r, distance) / distance;
-        sum += visibility;
+    // The rays are gathered and cast in groups; the sum then runs over the set in its order, as
+    // one ray at a time added it up.
+    const int count = directions.count();
+    std::array<double, kMostOcclusionRays> visibility;
+    std::fill_n(visibility.begin(), count, 1.0);
+    if (rays && distance > 0.0) {
+        OcclusionRayGroup group(*rays, self, excludedFace, distance, visibility.data());
+        for (int i = 0; i < count; ++i) {
+            const Vector3 r = orient(directions[i], asIs || negate ? nullptr : &turn, negate);
+            if (dotVector3(normal, r) > 0.0) group.add(i, occlusionRay(point, r));
+        }
+        group.cast();
     }
+    double sum = 0.0;
+    for (int i = 0; i < count; ++i)
+        sum += visibility[size_t(i)];
     const double mean = sum / double(directions.count());
     return mean * mean;
 }
