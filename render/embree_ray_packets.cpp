@@ -4,118 +4,182 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "objects/base/object_picking.h"
 #include "render/scene_ray_query.h"
 
 namespace {
 
-// Rays per packet: Embree's widest kernel, which on the processors the program meets traced the
-// occlusion hemispheres fastest (the benchmark's occlusion rows).
-constexpr int kDistancePacketWidth = 16;
-using DistancePacket = RTCRayHit16;
-
-void intersectDistancePacket(const int* valid, RTCScene scene, RTCIntersectContext* context,
-                             DistancePacket& packet) {
-    rtcIntersect16(valid, scene, context, &packet);
-}
-
-// Whether the packets answer the ray as castSceneRay would: a distance-only nearest-hit query
-// without an ignore list (passing ignored objects takes the one-ray query's filter) and within
-// the maximum ray depth.
-bool packetsAnswer(const TraceRay& ray) {
-    return ray.flags[TraceRay::kFlagDistanceOnly] && !ray.flags[TraceRay::kFlagFirstHitOnly] &&
-           ray.ignoreCount <= 0 && ray.depth <= getMaxRayDepth();
-}
+// Embree's packets of each width, and their kernels.
+template <int K> struct DistancePacketOf;
+template <> struct DistancePacketOf<4> {
+    using Type = RTCRayHit4;
+    static void intersect(const int* valid, RTCScene scene, RTCIntersectContext* context,
+                          Type* packet) {
+        rtcIntersect4(valid, scene, context, packet);
+    }
+};
+template <> struct DistancePacketOf<8> {
+    using Type = RTCRayHit8;
+    static void intersect(const int* valid, RTCScene scene, RTCIntersectContext* context,
+                          Type* packet) {
+        rtcIntersect8(valid, scene, context, packet);
+    }
+};
+template <> struct DistancePacketOf<16> {
+    using Type = RTCRayHit16;
+    static void intersect(const int* valid, RTCScene scene, RTCIntersectContext* context,
+                          Type* packet) {
+        rtcIntersect16(valid, scene, context, packet);
+    }
+};
+constexpr int kWidestDistancePacket = 16;
 
 // A ray the one-ray query traces at all: finite, with a direction.
-bool traceableDistanceRay(const TraceRay& ray) {
+bool traceableDistanceRay(const Vector3& origin, const Vector3& direction) {
     bool anyDirection = false;
     for (int k = 0; k < 3; ++k) {
-        if (!std::isfinite(ray.origin[k]) || !std::isfinite(ray.direction[k])) return false;
-        anyDirection = anyDirection || ray.direction[k] != 0.0;
+        if (!std::isfinite(origin[k]) || !std::isfinite(direction[k])) return false;
+        anyDirection = anyDirection || direction[k] != 0.0;
     }
     return anyDirection;
 }
 
-// The ray in a packet's lane, in the single floats the one-ray query gives Embree, so that the
-// kernel meets the same numbers.
-void fillDistanceLane(DistancePacket& packet, int lane, const TraceRay& ray, float reach) {
-    RTCRay16& r = packet.ray;
-    r.org_x[lane] = float(ray.origin[0]);
-    r.org_y[lane] = float(ray.origin[1]);
-    r.org_z[lane] = float(ray.origin[2]);
-    r.dir_x[lane] = float(ray.direction[0]);
-    r.dir_y[lane] = float(ray.direction[1]);
-    r.dir_z[lane] = float(ray.direction[2]);
-    r.tnear[lane] = float(kRayFaceMinDistance);
-    r.tfar[lane] = reach;
-    r.time[lane] = 0.0f;
-    r.mask[lane] = 0xFFFFFFFFu;
-    r.id[lane] = 0;
-    r.flags[lane] = 0;
-    packet.hit.geomID[lane] = RTC_INVALID_GEOMETRY_ID;
-    packet.hit.instID[0][lane] = RTC_INVALID_GEOMETRY_ID;
+// Where the packet kernel's answer may differ from the one-ray kernel's, the one-ray query takes
+// the ray again. The two kernels test with arithmetic of their own: on an edge or a corner that
+// triangles share the packet may name another of them (at the same distance), on an edge of a
+// mesh's outline it may take a ray the one-ray kernel lets pass, and a hit at the ends of the
+// ray's span may fall inside one's span and outside the other's. So the packet is given a span
+// wider by a band at each end, and its hits near an edge of their triangle (in barycentric
+// coordinates) or near an end of the one-ray span are taken again; the kernels' rounding differs
+// far below these bands, which hold well under a hundredth of the hits.
+constexpr float kPacketEdgeBand = 1e-3f;
+constexpr float kPacketSpanBand = 1e-5f;
+
+// What the packets trace: the rays by their place in the caller's lists, the query they answer
+// and the span the one-ray query gives Embree (in its single floats).
+struct DistanceLanes {
+    const TraceRay* like;
+    const Vector3* origins;
+    const Vector3* directions;
+    const int* rays;
+    int count;
+    double maxDistance;
+    float nearest;
+    float reach;
+};
+
+enum class PacketAnswer { missed, hit, askAlone };
+
+// What the packet's hit at the distance t, at (u, v) on its triangle, answers for the one-ray span.
+PacketAnswer packetAnswer(const DistanceLanes& lanes, float t, float u, float v) {
+    if (std::min(std::min(u, v), 1.0f - u - v) < kPacketEdgeBand) return PacketAnswer::askAlone;
+    if (std::fabs(t - lanes.nearest) <= kPacketSpanBand * lanes.nearest ||
+        std::fabs(t - lanes.reach) <= kPacketSpanBand * lanes.reach)
+        return PacketAnswer::askAlone;
+    return t < lanes.nearest || t > lanes.reach ? PacketAnswer::missed : PacketAnswer::hit;
 }
 
-// Puts a lane's hit in its ray as the one-ray query puts a distance-only hit: false when nothing
-// was hit or the object hit has no Embree scene to name the face.
-bool takeDistanceHit(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneIndex& index,
-                     const DistancePacket& packet, int lane) {
-    const RTCHit16& hit = packet.hit;
-    if (hit.geomID[lane] == RTC_INVALID_GEOMETRY_ID) return false;
-    const int objectIndex = index.objectOfHit(hit.geomID[lane], hit.instID[0][lane]);
-    RayTracedObject* object = scene.getRayObject(objectIndex);
-    const EmbreeFaceScene* faces = object ? object->getRayEmbreeScene() : nullptr;
-    if (!faces) return false;
-    ray.distance = packet.ray.tfar[lane];
-    ray.hitObject = object;
-    ray.objectIndex = static_cast<uint32_t>(objectIndex);
-    ray.hitElement = static_cast<uint32_t>(faces->faceOf(hit.primID[lane]));
-    return true;
-}
-
-// Traces the listed rays (at most a packet's width) as one packet.
-void castDistancePacket(TraceRay* const* rays, int count, RayTracedScene& scene,
-                        const EmbreeSceneIndex& index, float reach, bool* const* hits) {
-    alignas(64) DistancePacket packet;
-    alignas(64) int valid[kDistancePacketWidth];
-    for (int lane = 0; lane < kDistancePacketWidth; ++lane) {
-        valid[lane] = lane < count ? -1 : 0;
-        if (lane < count) fillDistanceLane(packet, lane, *rays[lane], reach);
+// Traces up to K of the rays as one packet of width K and puts each lane's hit in its answer as
+// the one-ray query puts a distance-only hit. Each lane gets the single floats the one-ray query
+// gives Embree, so that the kernel meets the same numbers.
+template <int K>
+void castDistancePacket(const DistanceLanes& lanes, RayTracedScene& scene,
+                        const EmbreeSceneIndex& index, RayDistance* out) {
+    using Packet = typename DistancePacketOf<K>::Type;
+    alignas(64) Packet packet;
+    alignas(64) int valid[K];
+    for (int lane = 0; lane < K; ++lane) {
+        valid[lane] = lane < lanes.count ? -1 : 0;
+        const int at = lane < lanes.count ? lanes.rays[lane] : lanes.rays[0];
+        const Vector3& o = lanes.origins[at];
+        const Vector3& d = lanes.directions[at];
+        packet.ray.org_x[lane] = float(o[0]);
+        packet.ray.org_y[lane] = float(o[1]);
+        packet.ray.org_z[lane] = float(o[2]);
+        packet.ray.dir_x[lane] = float(d[0]);
+        packet.ray.dir_y[lane] = float(d[1]);
+        packet.ray.dir_z[lane] = float(d[2]);
+        packet.ray.tnear[lane] = lanes.nearest * (1.0f - 2.0f * kPacketSpanBand);
+        packet.ray.tfar[lane] = lanes.reach * (1.0f + 2.0f * kPacketSpanBand);
+        packet.ray.time[lane] = 0.0f;
+        packet.ray.mask[lane] = 0xFFFFFFFFu;
+        packet.ray.id[lane] = 0;
+        packet.ray.flags[lane] = 0;
+        packet.hit.geomID[lane] = RTC_INVALID_GEOMETRY_ID;
+        packet.hit.instID[0][lane] = RTC_INVALID_GEOMETRY_ID;
     }
     RTCIntersectContext context;
     rtcInitIntersectContext(&context);
     // The rays of a packet leave one point together.
     context.flags = RTC_INTERSECT_CONTEXT_FLAG_COHERENT;
-    intersectDistancePacket(valid, index.handle(), &context, packet);
-    for (int lane = 0; lane < count; ++lane)
-        *hits[lane] = takeDistanceHit(*rays[lane], scene, index, packet, lane);
+    DistancePacketOf<K>::intersect(valid, index.handle(), &context, &packet);
+
+    for (int lane = 0; lane < lanes.count; ++lane) {
+        if (packet.hit.geomID[lane] == RTC_INVALID_GEOMETRY_ID) continue;
+        const PacketAnswer answer = packetAnswer(lanes, packet.ray.tfar[lane], packet.hit.u[lane],
+                                                 packet.hit.v[lane]);
+        if (answer == PacketAnswer::missed) continue;
+        if (answer == PacketAnswer::askAlone) {
+            const int at = lanes.rays[lane];
+            out[at] = castSceneRayDistance(*lanes.like, lanes.origins[at], lanes.directions[at],
+                                           scene, lanes.maxDistance);
+            continue;
+        }
+        const int objectIndex = index.objectOfHit(packet.hit.geomID[lane], packet.hit.instID[0][lane]);
+        RayTracedObject* object = scene.getRayObject(objectIndex);
+        const EmbreeFaceScene* faces = object ? object->getRayEmbreeScene() : nullptr;
+        if (!faces) continue;
+        RayDistance& hit = out[lanes.rays[lane]];
+        hit.distance = packet.ray.tfar[lane];
+        hit.object = object;
+        hit.objectIndex = static_cast<uint32_t>(objectIndex);
+        hit.face = static_cast<uint32_t>(faces->faceOf(packet.hit.primID[lane]));
+    }
+}
+
+// The listed rays in packets, the narrowest width that holds the rest each time.
+void castDistancePackets(DistanceLanes lanes, RayTracedScene& scene,
+                         const EmbreeSceneIndex& index, RayDistance* out) {
+    const int total = lanes.count;
+    const int* rays = lanes.rays;
+    for (int first = 0; first < total; first += kWidestDistancePacket) {
+        lanes.rays = rays + first;
+        lanes.count = std::min(kWidestDistancePacket, total - first);
+        if (lanes.count > 8)
+            castDistancePacket<16>(lanes, scene, index, out);
+        else if (lanes.count > 4)
+            castDistancePacket<8>(lanes, scene, index, out);
+        else
+            castDistancePacket<4>(lanes, scene, index, out);
+    }
 }
 
 }  // namespace
 
-void castEmbreeRayDistances(TraceRay* rays, int count, RayTracedScene& scene,
-                            const EmbreeSceneIndex& index, double maxDistance, bool* hits) {
+void castEmbreeRayDistances(const TraceRay& like, const Vector3* origins,
+                            const Vector3* directions, int count, RayTracedScene& scene,
+                            const EmbreeSceneIndex& index, double maxDistance, RayDistance* out) {
+    // Passing ignored objects takes the one-ray query's filter; a ray too deep finds nothing
+    // there without looking.
+    if (like.ignoreCount > 0 || like.depth > getMaxRayDepth()) {
+        for (int i = 0; i < count; ++i)
+            out[i] = castSceneRayDistance(like, origins[i], directions[i], scene, maxDistance);
+        return;
+    }
     const double reach =
         maxDistance > 0.0 ? std::min(maxDistance, kObjectReachFactor) : kObjectReachFactor;
-    TraceRay* lanes[kDistancePacketWidth];
-    bool* laneHits[kDistancePacketWidth];
-    int filled = 0;
-    for (int i = 0; i < count; ++i) {
-        TraceRay& ray = rays[i];
-        if (!packetsAnswer(ray)) {
-            hits[i] = castSceneRay(ray, scene, maxDistance);
-            continue;
+    int traced[kWidestDistancePacket * 4];
+    for (int first = 0; first < count; first += int(std::size(traced))) {
+        const int last = std::min(count, first + int(std::size(traced)));
+        int n = 0;
+        for (int i = first; i < last; ++i) {
+            out[i] = RayDistance();
+            if (traceableDistanceRay(origins[i], directions[i])) traced[n++] = i;
         }
-        hits[i] = false;
-        if (!traceableDistanceRay(ray)) continue;
-        lanes[filled] = &ray;
-        laneHits[filled] = &hits[i];
-        if (++filled == kDistancePacketWidth) {
-            castDistancePacket(lanes, filled, scene, index, float(reach), laneHits);
-            filled = 0;
-        }
+        castDistancePackets({&like, origins, directions, traced, n, maxDistance,
+                             float(kRayFaceMinDistance), float(reach)},
+                            scene, index, out);
     }
-    if (filled > 0) castDistancePacket(lanes, filled, scene, index, float(reach), laneHits);
 }

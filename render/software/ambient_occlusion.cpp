@@ -58,16 +58,6 @@ Vector3 orient(const Vector3& r, const Matrix4* turn, bool negate) {
     return turn ? transformVector(*turn, r) : r;
 }
 
-// A ray from the point, just off the surface, along the unit direction r.
-TraceRay occlusionRay(const Vector3& point, const Vector3& r) {
-    TraceRay ray;
-    ray.origin = {point[0] + kRayOffset * r[0], point[1] + kRayOffset * r[1],
-                  point[2] + kRayOffset * r[2]};
-    ray.direction = r;
-    ray.flags[TraceRay::kFlagDistanceOnly] = 1;
-    return ray;
-}
-
 // The rays of one point, gathered and cast together (they leave one point: the engine may trace
 // them as packets); each ray's visibility, its occluder's distance over the limit, goes to its
 // direction's place.
@@ -76,32 +66,36 @@ class OcclusionRayGroup {
     OcclusionRayGroup(SceneRayTree& rays, const ObjectRayData* self, int excludedFace,
                       double limit, double* visibility)
         : rays_(rays), self_(self), excludedFace_(excludedFace), limit_(limit),
-          visibility_(visibility) {}
+          visibility_(visibility) {
+        like_.flags[TraceRay::kFlagDistanceOnly] = 1;
+    }
 
-    void add(int direction, const TraceRay& ray) {
-        group_[count_] = ray;
+    // The ray from the point, just off the surface, along the unit direction r.
+    void add(int direction, const Vector3& point, const Vector3& r) {
+        origins_[count_] = {point[0] + kRayOffset * r[0], point[1] + kRayOffset * r[1],
+                            point[2] + kRayOffset * r[2]};
+        directions_[count_] = r;
         direction_[count_] = direction;
         if (++count_ == kSize) cast();
     }
     // Casts the rays still gathered.
     void cast() {
         if (count_ == 0) return;
-        castSceneRayDistances(group_, count_, rays_, limit_, hits_);
+        castSceneRayDistances(like_, origins_, directions_, count_, rays_, limit_, answers_);
         for (int i = 0; i < count_; ++i)
-            visibility_[direction_[i]] = occluderDistance(group_[i], hits_[i]) / limit_;
+            visibility_[direction_[i]] = occluderDistance(answers_[i]) / limit_;
         count_ = 0;
     }
 
   private:
-    // One packet of the Embree engine: the records stay small on the stack.
-    static constexpr int kSize = 16;
+    static constexpr int kSize = 64;
 
     // The distance along the ray to the nearest surface within the limit that counts as
     // occluding: the limit itself when there is none.
-    double occluderDistance(const TraceRay& ray, bool hit) const {
-        if (!hit || !(ray.distance < limit_)) return limit_;
-        if (ray.hitObject == self_ && int(ray.hitElement) == excludedFace_) return limit_;
-        return ray.distance;
+    double occluderDistance(const RayDistance& hit) const {
+        if (!hit.object || !(hit.distance < limit_)) return limit_;
+        if (hit.object == self_ && int(hit.face) == excludedFace_) return limit_;
+        return hit.distance;
     }
 
     SceneRayTree& rays_;
@@ -109,9 +103,11 @@ class OcclusionRayGroup {
     int excludedFace_;
     double limit_;
     double* visibility_;
-    TraceRay group_[kSize];
-    int direction_[kSize] = {};
-    bool hits_[kSize] = {};
+    TraceRay like_;
+    Vector3 origins_[kSize];
+    Vector3 directions_[kSize];
+    int direction_[kSize];
+    RayDistance answers_[kSize];
     int count_ = 0;
 };
 
@@ -150,7 +146,7 @@ double sampleOcclusion(int rayCount, double distance, const Object* object, cons
         OcclusionRayGroup group(*rays, self, excludedFace, distance, visibility.data());
         for (int i = 0; i < count; ++i) {
             const Vector3 r = orient(directions[i], asIs || negate ? nullptr : &turn, negate);
-            if (dotVector3(normal, r) > 0.0) group.add(i, occlusionRay(point, r));
+            if (dotVector3(normal, r) > 0.0) group.add(i, point, r);
         }
         group.cast();
     }
