@@ -11,30 +11,12 @@
 
 namespace {
 
-// Embree's packets of each width, and their kernels.
-template <int K> struct DistancePacketOf;
-template <> struct DistancePacketOf<4> {
-    using Type = RTCRayHit4;
-    static void intersect(const int* valid, RTCScene scene, RTCIntersectContext* context,
-                          Type* packet) {
-        rtcIntersect4(valid, scene, context, packet);
-    }
-};
-template <> struct DistancePacketOf<8> {
-    using Type = RTCRayHit8;
-    static void intersect(const int* valid, RTCScene scene, RTCIntersectContext* context,
-                          Type* packet) {
-        rtcIntersect8(valid, scene, context, packet);
-    }
-};
-template <> struct DistancePacketOf<16> {
-    using Type = RTCRayHit16;
-    static void intersect(const int* valid, RTCScene scene, RTCIntersectContext* context,
-                          Type* packet) {
-        rtcIntersect16(valid, scene, context, packet);
-    }
-};
-constexpr int kWidestDistancePacket = 16;
+// Rays per packet. Measured on the title's occlusion rays (the benchmark's occlusion rows), the
+// widest kernel traced them fastest, even with half its lanes idle (a point's 16-ray set casts
+// about 8): a fifth faster than eight wide, half again as fast as four. The context is left for
+// incoherent rays: the hemisphere's directions spread, and marking them coherent cost a third.
+constexpr int kDistancePacketWidth = 16;
+using DistancePacket = RTCRayHit16;
 
 // A ray the one-ray query traces at all: finite, with a direction.
 bool traceableDistanceRay(const Vector3& origin, const Vector3& direction) {
@@ -72,25 +54,25 @@ struct DistanceLanes {
 
 enum class PacketAnswer { missed, hit, askAlone };
 
-// What the packet's hit at the distance t, at (u, v) on its triangle, answers for the one-ray span.
+// What the packet's hit at the distance t, at (u, v) on its triangle, answers for the one-ray
+// span. A hit nearer than the span's start, which the one-ray query passes for what lies behind
+// it, is asked alone; the nearest hit beyond the span's end leaves nothing within it.
 PacketAnswer packetAnswer(const DistanceLanes& lanes, float t, float u, float v) {
     if (std::min(std::min(u, v), 1.0f - u - v) < kPacketEdgeBand) return PacketAnswer::askAlone;
-    if (std::fabs(t - lanes.nearest) <= kPacketSpanBand * lanes.nearest ||
+    if (t <= lanes.nearest * (1.0f + kPacketSpanBand) ||
         std::fabs(t - lanes.reach) <= kPacketSpanBand * lanes.reach)
         return PacketAnswer::askAlone;
-    return t < lanes.nearest || t > lanes.reach ? PacketAnswer::missed : PacketAnswer::hit;
+    return t > lanes.reach ? PacketAnswer::missed : PacketAnswer::hit;
 }
 
-// Traces up to K of the rays as one packet of width K and puts each lane's hit in its answer as
+// Traces up to a packet's width of the rays as one packet and puts each lane's hit in its answer as
 // the one-ray query puts a distance-only hit. Each lane gets the single floats the one-ray query
 // gives Embree, so that the kernel meets the same numbers.
-template <int K>
 void castDistancePacket(const DistanceLanes& lanes, RayTracedScene& scene,
                         const EmbreeSceneIndex& index, RayDistance* out) {
-    using Packet = typename DistancePacketOf<K>::Type;
-    alignas(64) Packet packet;
-    alignas(64) int valid[K];
-    for (int lane = 0; lane < K; ++lane) {
+    alignas(64) DistancePacket packet;
+    alignas(64) int valid[kDistancePacketWidth];
+    for (int lane = 0; lane < kDistancePacketWidth; ++lane) {
         valid[lane] = lane < lanes.count ? -1 : 0;
         const int at = lane < lanes.count ? lanes.rays[lane] : lanes.rays[0];
         const Vector3& o = lanes.origins[at];
@@ -112,14 +94,12 @@ void castDistancePacket(const DistanceLanes& lanes, RayTracedScene& scene,
     }
     RTCIntersectContext context;
     rtcInitIntersectContext(&context);
-    // The rays of a packet leave one point together.
-    context.flags = RTC_INTERSECT_CONTEXT_FLAG_COHERENT;
-    DistancePacketOf<K>::intersect(valid, index.handle(), &context, &packet);
+    rtcIntersect16(valid, index.handle(), &context, &packet);
 
     for (int lane = 0; lane < lanes.count; ++lane) {
         if (packet.hit.geomID[lane] == RTC_INVALID_GEOMETRY_ID) continue;
-        const PacketAnswer answer = packetAnswer(lanes, packet.ray.tfar[lane], packet.hit.u[lane],
-                                                 packet.hit.v[lane]);
+        const PacketAnswer answer =
+            packetAnswer(lanes, packet.ray.tfar[lane], packet.hit.u[lane], packet.hit.v[lane]);
         if (answer == PacketAnswer::missed) continue;
         if (answer == PacketAnswer::askAlone) {
             const int at = lanes.rays[lane];
@@ -127,7 +107,8 @@ void castDistancePacket(const DistanceLanes& lanes, RayTracedScene& scene,
                                            scene, lanes.maxDistance);
             continue;
         }
-        const int objectIndex = index.objectOfHit(packet.hit.geomID[lane], packet.hit.instID[0][lane]);
+        const int objectIndex =
+            index.objectOfHit(packet.hit.geomID[lane], packet.hit.instID[0][lane]);
         RayTracedObject* object = scene.getRayObject(objectIndex);
         const EmbreeFaceScene* faces = object ? object->getRayEmbreeScene() : nullptr;
         if (!faces) continue;
@@ -139,28 +120,23 @@ void castDistancePacket(const DistanceLanes& lanes, RayTracedScene& scene,
     }
 }
 
-// The listed rays in packets, the narrowest width that holds the rest each time.
-void castDistancePackets(DistanceLanes lanes, RayTracedScene& scene,
-                         const EmbreeSceneIndex& index, RayDistance* out) {
+// The listed rays in packets.
+void castDistancePackets(DistanceLanes lanes, RayTracedScene& scene, const EmbreeSceneIndex& index,
+                         RayDistance* out) {
     const int total = lanes.count;
     const int* rays = lanes.rays;
-    for (int first = 0; first < total; first += kWidestDistancePacket) {
+    for (int first = 0; first < total; first += kDistancePacketWidth) {
         lanes.rays = rays + first;
-        lanes.count = std::min(kWidestDistancePacket, total - first);
-        if (lanes.count > 8)
-            castDistancePacket<16>(lanes, scene, index, out);
-        else if (lanes.count > 4)
-            castDistancePacket<8>(lanes, scene, index, out);
-        else
-            castDistancePacket<4>(lanes, scene, index, out);
+        lanes.count = std::min(kDistancePacketWidth, total - first);
+        castDistancePacket(lanes, scene, index, out);
     }
 }
 
 }  // namespace
 
-void castEmbreeRayDistances(const TraceRay& like, const Vector3* origins,
-                            const Vector3* directions, int count, RayTracedScene& scene,
-                            const EmbreeSceneIndex& index, double maxDistance, RayDistance* out) {
+void castEmbreeRayDistances(const TraceRay& like, const Vector3* origins, const Vector3* directions,
+                            int count, RayTracedScene& scene, const EmbreeSceneIndex& index,
+                            double maxDistance, RayDistance* out) {
     // Passing ignored objects takes the one-ray query's filter; a ray too deep finds nothing
     // there without looking.
     if (like.ignoreCount > 0 || like.depth > getMaxRayDepth()) {
@@ -170,7 +146,7 @@ void castEmbreeRayDistances(const TraceRay& like, const Vector3* origins,
     }
     const double reach =
         maxDistance > 0.0 ? std::min(maxDistance, kObjectReachFactor) : kObjectReachFactor;
-    int traced[kWidestDistancePacket * 4];
+    int traced[kDistancePacketWidth * 4];
     for (int first = 0; first < count; first += int(std::size(traced))) {
         const int last = std::min(count, first + int(std::size(traced)));
         int n = 0;

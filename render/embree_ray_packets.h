@@ -17,6 +17,6 @@
 #include "render/trace_ray.h"
 
 // castSceneRayDistances answered through the scene's Embree index.
-void castEmbreeRayDistances(const TraceRay& like, const Vector3* origins,
-                            const Vector3* directions, int count, RayTracedScene& scene,
-                            const EmbreeSceneIndex& index, double maxDistance, RayDistance* out);
+void castEmbreeRayDistances(const TraceRay& like, const Vector3* origins, const Vector3* directions,
+                            int count, RayTracedScene& scene, const EmbreeSceneIndex& index,
+                            double maxDistance, RayDistance* out);

@@ -27,9 +27,8 @@ RayDistance castSceneRayDistance(const TraceRay& like, const Vector3& origin,
     return answer;
 }
 
-void castSceneRayDistances(const TraceRay& like, const Vector3* origins,
-                           const Vector3* directions, int count, RayTracedScene& scene,
-                           double maxDistance, RayDistance* out) {
+void castSceneRayDistances(const TraceRay& like, const Vector3* origins, const Vector3* directions,
+                           int count, RayTracedScene& scene, double maxDistance, RayDistance* out) {
 #ifdef TOLBRENT_RAY_ENGINE_EMBREE
     if (const EmbreeSceneIndex* index = scene.getRayEmbreeIndex()) {
         castEmbreeRayDistances(like, origins, directions, count, scene, *index, maxDistance, out);

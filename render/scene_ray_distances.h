@@ -23,9 +23,8 @@ struct RayDistance {
 // Casts count rays, from origins[i] along directions[i], through the scene: out[i] is what
 // castSceneRay(ray, scene, maxDistance) finds for a ray set up as `like` (its depth and ignore
 // list; no hit object) with that origin and direction and TraceRay::kFlagDistanceOnly.
-void castSceneRayDistances(const TraceRay& like, const Vector3* origins,
-                           const Vector3* directions, int count, RayTracedScene& scene,
-                           double maxDistance, RayDistance* out);
+void castSceneRayDistances(const TraceRay& like, const Vector3* origins, const Vector3* directions,
+                           int count, RayTracedScene& scene, double maxDistance, RayDistance* out);
 
 // One of those queries through castSceneRay itself: the engines' way for rays they cannot trace
 // together.

@@ -65,8 +65,8 @@ int expectBatchesAnswerAsAlone(RayTracedScene& scene, const PacketTestRays& rays
         std::vector<RayDistance> together(rays.size());
         for (size_t first = 0; first < rays.size(); first += size_t(batch)) {
             const int n = int(std::min(rays.size() - first, size_t(batch)));
-            castSceneRayDistances(like, &origins[first], &directions[first], n, scene,
-                                  maxDistance, &together[first]);
+            castSceneRayDistances(like, &origins[first], &directions[first], n, scene, maxDistance,
+                                  &together[first]);
         }
         for (size_t i = 0; i < rays.size(); ++i) {
             SCOPED_TRACE("batch " + std::to_string(batch) + " ray " + std::to_string(i));
@@ -184,10 +184,14 @@ TEST(RayPackets, Primitives) {
     raytrace::Stage stage;
     Scene* scene = stage.scene.get();
     ObjectP::createSphereObject(scene, "Sphere", 20)->getTransform().setTranslate({0, 30, 0});
-    ObjectP::createCylinderObject(scene, "Cylinder", 10, 40)->getTransform().setTranslate({50, 20, 0});
+    ObjectP::createCylinderObject(scene, "Cylinder", 10, 40)
+        ->getTransform()
+        .setTranslate({50, 20, 0});
     ObjectP::createConeObject(scene, "Cone", 15, 30)->getTransform().setTranslate({-50, 15, 10});
     ObjectP::createCubeObject(scene, "Cube", 20, 25, 30)->getTransform().setTranslate({0, 12, 60});
-    ObjectP::createPlaneObject(scene, "Plane", 60, 40, 0)->getTransform().setTranslate({0, 20, -60});
+    ObjectP::createPlaneObject(scene, "Plane", 60, 40, 0)
+        ->getTransform()
+        .setTranslate({0, 20, -60});
     ObjectP::createFloorObject(scene, "Floor", 160, 160, 0);
     expectPreparedSceneAnswersAsAlone(*stage.scene, 400);
 }
@@ -254,6 +258,23 @@ TEST(RayPackets, RaysEndingJustBeforeAndJustAfterAFace) {
     }
 }
 
+TEST(RayPackets, RaysStartingAboutTheNearestDistanceOffAFace) {
+    // A face nearer than kRayFaceMinDistance is passed for the one behind it: rays start at
+    // heights about that distance over a grid with another grid 1 below.
+    for (RayEngine engine : packetTestEngines) {
+        SCOPED_TRACE(engineName(engine));
+        raytest::RayTestScene scene;
+        scene.add(raytest::gridTriangles(4, 4.0, 0.0));
+        scene.add(raytest::gridTriangles(4, 4.0, -1.0));
+        scene.rebuild(engine);
+        PacketTestRays rays;
+        for (double height : {0.00099, 0.0009999, 0.000999985, 0.001, 0.0010001, 0.00101})
+            for (int i = 0; i < 6; ++i)
+                rays.push_back({{0.1 + 0.61 * i, 0.3 + 0.53 * i, height}, {0, 0, -1}});
+        EXPECT_EQ(expectBatchesAnswerAsAlone(scene, rays, 0.0), int(rays.size()));
+    }
+}
+
 TEST(RayPackets, IgnoreListsAndDepthAnswerAsAlone) {
     // A fading pane over a wall: listed, the batch passes it (and its fragment) as a ray alone
     // does; rays deeper than the maximum depth find nothing.
@@ -282,8 +303,8 @@ TEST(RayPackets, IgnoreListsAndDepthAnswerAsAlone) {
             directions.push_back(r.direction);
         }
         std::vector<RayDistance> answers(rays.size());
-        castSceneRayDistances(passing, origins.data(), directions.data(), int(rays.size()),
-                              scene, 0.0, answers.data());
+        castSceneRayDistances(passing, origins.data(), directions.data(), int(rays.size()), scene,
+                              0.0, answers.data());
         for (const RayDistance& answer : answers)
             EXPECT_EQ(answer.objectIndex, 0u);
 
@@ -372,9 +393,9 @@ TEST(RayPackets, AmbientOcclusionEqualsTheSumOneRayAtATime) {
                     const int face = i % 3 == 0 ? -1 : int(probe.hitElement);
                     const double expected =
                         occlusionOneRayAtATime(rays, count, limit, object, normal, point, face);
-                    EXPECT_EQ(sampleOcclusion(count, limit, &object, normal, point, face,
-                                              nullptr, false),
-                              expected);
+                    EXPECT_EQ(
+                        sampleOcclusion(count, limit, &object, normal, point, face, nullptr, false),
+                        expected);
                     ++compared;
                     occluded += expected < 1.0;
                 }
