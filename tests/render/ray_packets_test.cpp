@@ -124,16 +124,6 @@ PacketTestRays surfaceBundlesAndRandomRays(RayTracedScene& scene, const Bounds3D
     return rays;
 }
 
-Bounds3D packetTestSceneBox(RayTracedScene& scene, const std::vector<int>& indices) {
-    Bounds3D box;
-    for (int index : indices) {
-        Bounds3D own;
-        scene.getRayObject(index)->getRayWorldBounds(own);
-        extendBox(box, own);
-    }
-    return box;
-}
-
 // The limits each ray set is cast under: none, a part of the scene, less than the nearest a face
 // may be.
 int expectAllLimitsAnswerAsAlone(RayTracedScene& scene, const PacketTestRays& rays, double size) {
@@ -145,7 +135,7 @@ int expectAllLimitsAnswerAsAlone(RayTracedScene& scene, const PacketTestRays& ra
     return hits;
 }
 
-RayEngine packetTestEngines[] = {RayEngine::kdTree, RayEngine::embree};
+constexpr RayEngine packetTestEngines[] = {RayEngine::kdTree, RayEngine::embree};
 
 const char* engineName(RayEngine engine) {
     return engine == RayEngine::kdTree ? "kd-trees" : "Embree";
@@ -160,7 +150,7 @@ void expectPreparedSceneAnswersAsAlone(SceneX& scene, int minimumHits) {
     for (RayEngine engine : packetTestEngines) {
         SCOPED_TRACE(engineName(engine));
         SceneRayTree rays(scene, indices, engine);
-        const Bounds3D box = packetTestSceneBox(rays, indices);
+        const Bounds3D box = raytest::rayObjectsBox(rays, indices);
         const double size = box.maxX - box.minX;
         const PacketTestRays bundles = surfaceBundlesAndRandomRays(rays, box, 21);
         EXPECT_GT(expectAllLimitsAnswerAsAlone(rays, bundles, size), minimumHits);
@@ -230,7 +220,7 @@ TEST(RayPackets, TriangleMeshesEdgesAndInsides) {
         rays.push_back({{nan, 1, 2}, {0, 0, -1}});
         rays.push_back({{1, 1, 2}, {0, std::numeric_limits<double>::infinity(), -1}});
 
-        const Bounds3D box = packetTestSceneBox(scene, {0, 1, 2});
+        const Bounds3D box = raytest::rayObjectsBox(scene, {0, 1, 2});
         int hits = expectAllLimitsAnswerAsAlone(scene, rays, 10.0);
         const PacketTestRays bundles = surfaceBundlesAndRandomRays(scene, box, 23);
         hits += expectAllLimitsAnswerAsAlone(scene, bundles, 10.0);
