@@ -18,14 +18,15 @@ namespace {
 constexpr int kDistancePacketWidth = 16;
 using DistancePacket = RTCRayHit16;
 
-// A ray the one-ray query traces at all: finite, with a direction.
+// A ray the one-ray query traces at all: finite, with a direction. Without branches: nearly every
+// ray is.
 bool traceableDistanceRay(const Vector3& origin, const Vector3& direction) {
-    bool anyDirection = false;
+    bool finite = true, anyDirection = false;
     for (int k = 0; k < 3; ++k) {
-        if (!std::isfinite(origin[k]) || !std::isfinite(direction[k])) return false;
-        anyDirection = anyDirection || direction[k] != 0.0;
+        finite &= std::isfinite(origin[k]) & std::isfinite(direction[k]);
+        anyDirection |= direction[k] != 0.0;
     }
-    return anyDirection;
+    return finite & anyDirection;
 }
 
 // Where the packet kernel's answer may differ from the one-ray kernel's, the one-ray query takes
@@ -97,12 +98,13 @@ void castDistancePacket(const DistanceLanes& lanes, RayTracedScene& scene,
     rtcIntersect16(valid, index.handle(), &context, &packet);
 
     for (int lane = 0; lane < lanes.count; ++lane) {
+        const int at = lanes.rays[lane];
+        out[at] = RayDistance();
         if (packet.hit.geomID[lane] == RTC_INVALID_GEOMETRY_ID) continue;
         const PacketAnswer answer =
             packetAnswer(lanes, packet.ray.tfar[lane], packet.hit.u[lane], packet.hit.v[lane]);
         if (answer == PacketAnswer::missed) continue;
         if (answer == PacketAnswer::askAlone) {
-            const int at = lanes.rays[lane];
             out[at] = castSceneRayDistance(*lanes.like, lanes.origins[at], lanes.directions[at],
                                            scene, lanes.maxDistance);
             continue;
@@ -112,7 +114,7 @@ void castDistancePacket(const DistanceLanes& lanes, RayTracedScene& scene,
         RayTracedObject* object = scene.getRayObject(objectIndex);
         const EmbreeFaceScene* faces = object ? object->getRayEmbreeScene() : nullptr;
         if (!faces) continue;
-        RayDistance& hit = out[lanes.rays[lane]];
+        RayDistance& hit = out[at];
         hit.distance = packet.ray.tfar[lane];
         hit.object = object;
         hit.objectIndex = static_cast<uint32_t>(objectIndex);
@@ -151,8 +153,10 @@ void castEmbreeRayDistances(const TraceRay& like, const Vector3* origins, const 
         const int last = std::min(count, first + int(std::size(traced)));
         int n = 0;
         for (int i = first; i < last; ++i) {
-            out[i] = RayDistance();
-            if (traceableDistanceRay(origins[i], directions[i])) traced[n++] = i;
+            if (traceableDistanceRay(origins[i], directions[i]))
+                traced[n++] = i;
+            else
+                out[i] = RayDistance();
         }
         castDistancePackets({&like, origins, directions, traced, n, maxDistance,
                              float(kRayFaceMinDistance), float(reach)},

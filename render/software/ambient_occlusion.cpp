@@ -63,12 +63,13 @@ Vector3 orient(const Vector3& r, const Matrix4* turn, bool negate) {
 // direction's place.
 class OcclusionRayGroup {
   public:
-    OcclusionRayGroup(SceneRayTree& rays, const ObjectRayData* self, int excludedFace,
-                      double limit, double* visibility)
-        : rays_(rays), self_(self), excludedFace_(excludedFace), limit_(limit),
-          visibility_(visibility) {
-        like_.flags[TraceRay::kFlagDistanceOnly] = 1;
-    }
+    OcclusionRayGroup(SceneRayTree& rays, const ObjectRayData* self, int excludedFace, double limit,
+                      double* visibility)
+        : rays_(rays),
+          self_(self),
+          excludedFace_(excludedFace),
+          limit_(limit),
+          visibility_(visibility) {}
 
     // The ray from the point, just off the surface, along the unit direction r.
     void add(int direction, const Vector3& point, const Vector3& r) {
@@ -81,14 +82,22 @@ class OcclusionRayGroup {
     // Casts the rays still gathered.
     void cast() {
         if (count_ == 0) return;
-        castSceneRayDistances(like_, origins_, directions_, count_, rays_, limit_, answers_);
+        castSceneRayDistances(kOcclusionQuery, origins_, directions_, count_, rays_, limit_,
+                              answers_);
         for (int i = 0; i < count_; ++i)
             visibility_[direction_[i]] = occluderDistance(answers_[i]) / limit_;
         count_ = 0;
     }
 
   private:
-    static constexpr int kSize = 64;
+    // A packet's worth of the Embree engine: the group is made for every shaded point.
+    static constexpr int kSize = 16;
+    // Distance-only queries from the surface's first bounce.
+    static constexpr TraceRay kOcclusionQuery = [] {
+        TraceRay query;
+        query.flags[TraceRay::kFlagDistanceOnly] = 1;
+        return query;
+    }();
 
     // The distance along the ray to the nearest surface within the limit that counts as
     // occluding: the limit itself when there is none.
@@ -103,7 +112,6 @@ class OcclusionRayGroup {
     int excludedFace_;
     double limit_;
     double* visibility_;
-    TraceRay like_;
     Vector3 origins_[kSize];
     Vector3 directions_[kSize];
     int direction_[kSize];
@@ -120,8 +128,9 @@ const Vector3Array& occlusionDirectionSet(int rayCount) {
     return made.sets[1];
 }
 
-double sampleOcclusion(int rayCount, double distance, const Object* object, const Vector3& surfaceNormal,
-                       const Vector3& point, int excludedFace, bool* hitOut, bool /*debug*/) {
+double sampleOcclusion(int rayCount, double distance, const Object* object,
+                       const Vector3& surfaceNormal, const Vector3& point, int excludedFace,
+                       bool* hitOut, bool /*debug*/) {
     if (hitOut) *hitOut = false;
     if (!objectServices().lightShadowSettings().renderShadows) return 1.0;
     const Vector3Array& directions = occlusionDirectionSet(rayCount);
@@ -167,7 +176,8 @@ void computeVertexOcclusion(bool compute, Object* object, int rayCount, double d
     // The vertices where the ray tracer sees them: the ray data's world copy when there is one,
     // else the object's world matrix.
     const int count = mesh->getVertexCount();
-    const bool prepared = mesh->worldVertices.count() == count && mesh->worldNormals.count() == count;
+    const bool prepared =
+        mesh->worldVertices.count() == count && mesh->worldNormals.count() == count;
     const Matrix4 world = object->getWorldMatrix();
     const Matrix4 normals = transposeMatrix(invertMatrix(world));
     std::vector<double> values(size_t(count), 1.0);
