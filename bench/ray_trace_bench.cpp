@@ -37,6 +37,7 @@
 #include "objects/base/object_ports.h"
 #include "render/ray_engine.h"
 #include "render/sampling_scene.h"
+#include "render/scene_ray_distances.h"
 #include "render/scene_ray_query.h"
 #include "render/software/ray_tracer.h"
 #include "render/software/sampling_job.h"
@@ -392,8 +393,6 @@ int main(int argc, char** argv) {
 // 0 each ray cast alone, 1 each point's rays cast together (castSceneRayDistances). On one
 // thread; the rays per second count the rays cast.
 
-#include "render/scene_ray_distances.h"
-
 namespace {
 
 struct OcclusionBundle {
@@ -417,7 +416,8 @@ const std::vector<OcclusionBundle>& occlusionBundles(int rayCount) {
             Vector3 normal = {hit.hitData[TraceRay::kHitNormal],
                               hit.hitData[TraceRay::kHitNormal + 1],
                               hit.hitData[TraceRay::kHitNormal + 2]};
-            if (dotVector3(normal, r.direction) > 0.0) normal = {-normal[0], -normal[1], -normal[2]};
+            if (dotVector3(normal, r.direction) > 0.0)
+                normal = {-normal[0], -normal[1], -normal[2]};
             const Vector3 point = {hit.hitData[TraceRay::kHitPoint],
                                    hit.hitData[TraceRay::kHitPoint + 1],
                                    hit.hitData[TraceRay::kHitPoint + 2]};
@@ -426,7 +426,8 @@ const std::vector<OcclusionBundle>& occlusionBundles(int rayCount) {
             for (const Vector3& d : occlusionDirectionSet(rayCount)) {
                 const Vector3 direction = transformVector(turn, d);
                 if (dotVector3(direction, normal) <= 0.0) continue;
-                bundle.origins.push_back({point[0] + 0.01 * direction[0], point[1] + 0.01 * direction[1],
+                bundle.origins.push_back({point[0] + 0.01 * direction[0],
+                                          point[1] + 0.01 * direction[1],
                                           point[2] + 0.01 * direction[2]});
                 bundle.directions.push_back(direction);
             }

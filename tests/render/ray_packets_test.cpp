@@ -137,7 +137,7 @@ int expectAllLimitsAnswerAsAlone(RayTracedScene& scene, const PacketTestRays& ra
 
 constexpr RayEngine packetTestEngines[] = {RayEngine::kdTree, RayEngine::embree};
 
-const char* engineName(RayEngine engine) {
+const char* packetTestEngineName(RayEngine engine) {
     return engine == RayEngine::kdTree ? "kd-trees" : "Embree";
 }
 
@@ -148,7 +148,7 @@ void expectPreparedSceneAnswersAsAlone(SceneX& scene, int minimumHits) {
     ASSERT_TRUE(prepared && prepared->rays);
     const std::vector<int> indices = prepared->rays->objectIndices();
     for (RayEngine engine : packetTestEngines) {
-        SCOPED_TRACE(engineName(engine));
+        SCOPED_TRACE(packetTestEngineName(engine));
         SceneRayTree rays(scene, indices, engine);
         const Bounds3D box = raytest::rayObjectsBox(rays, indices);
         const double size = box.maxX - box.minX;
@@ -190,7 +190,7 @@ TEST(RayPackets, TriangleMeshesEdgesAndInsides) {
     // A grid whose shared edges and corners the rays aim at, a torus the rays leave from inside,
     // and a cloud of small random triangles.
     for (RayEngine engine : packetTestEngines) {
-        SCOPED_TRACE(engineName(engine));
+        SCOPED_TRACE(packetTestEngineName(engine));
         raytest::RayTestScene scene;
         scene.add(raytest::gridTriangles(8, 8.0, 0.0));
         scene.add(raytest::bumpyTorusTriangles(40, 20), makeTranslationMatrix(4.0, 4.0, 3.0));
@@ -232,7 +232,7 @@ TEST(RayPackets, RaysEndingJustBeforeAndJustAfterAFace) {
     // Rays straight down onto the grid from 5 above: the face is 5 away, the limits straddle it
     // by less than a float's step at 5 and by more.
     for (RayEngine engine : packetTestEngines) {
-        SCOPED_TRACE(engineName(engine));
+        SCOPED_TRACE(packetTestEngineName(engine));
         raytest::RayTestScene scene;
         scene.add(raytest::gridTriangles(4, 4.0, 0.0));
         scene.rebuild(engine);
@@ -252,7 +252,7 @@ TEST(RayPackets, RaysStartingAboutTheNearestDistanceOffAFace) {
     // A face nearer than kRayFaceMinDistance is passed for the one behind it: rays start at
     // heights about that distance over a grid with another grid 1 below.
     for (RayEngine engine : packetTestEngines) {
-        SCOPED_TRACE(engineName(engine));
+        SCOPED_TRACE(packetTestEngineName(engine));
         raytest::RayTestScene scene;
         scene.add(raytest::gridTriangles(4, 4.0, 0.0));
         scene.add(raytest::gridTriangles(4, 4.0, -1.0));
@@ -269,7 +269,7 @@ TEST(RayPackets, IgnoreListsAndDepthAnswerAsAlone) {
     // A fading pane over a wall: listed, the batch passes it (and its fragment) as a ray alone
     // does; rays deeper than the maximum depth find nothing.
     for (RayEngine engine : packetTestEngines) {
-        SCOPED_TRACE(engineName(engine));
+        SCOPED_TRACE(packetTestEngineName(engine));
         raytest::RayTestScene scene;
         scene.add(raytest::gridTriangles(4, 10.0, 0.0));
         scene.add(raytest::gridTriangles(4, 10.0, 5.0));
@@ -359,7 +359,7 @@ TEST(RayPackets, AmbientOcclusionEqualsTheSumOneRayAtATime) {
     // floor straight under the text, whose normal is +y (the set as it is).
     std::mt19937 random(31);
     for (RayEngine engine : packetTestEngines) {
-        SCOPED_TRACE(engineName(engine));
+        SCOPED_TRACE(packetTestEngineName(engine));
         prepared->rays = std::make_unique<SceneRayTree>(scene, indices, engine);
         SceneRayTree& rays = *prepared->rays;
         int occluded = 0, compared = 0;
