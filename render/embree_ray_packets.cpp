@@ -18,15 +18,15 @@ namespace {
 constexpr int kDistancePacketWidth = 16;
 using DistancePacket = RTCRayHit16;
 
-// A ray the one-ray query traces at all: finite, with a direction. Without branches: nearly every
-// ray is.
+// A ray the one-ray query traces at all: finite, with a direction. In arithmetic, without a
+// branch (nearly every ray is, and this runs for each): a product with 0 is 0 for a finite value
+// and not a number otherwise; a sum of magnitudes is 0 only when each is.
 bool traceableDistanceRay(const Vector3& origin, const Vector3& direction) {
-    bool finite = true, anyDirection = false;
-    for (int k = 0; k < 3; ++k) {
-        finite &= std::isfinite(origin[k]) & std::isfinite(direction[k]);
-        anyDirection |= direction[k] != 0.0;
-    }
-    return finite & anyDirection;
+    const double zeroWhenFinite = origin[0] * 0.0 + origin[1] * 0.0 + origin[2] * 0.0 +
+                                  direction[0] * 0.0 + direction[1] * 0.0 + direction[2] * 0.0;
+    const double length =
+        std::fabs(direction[0]) + std::fabs(direction[1]) + std::fabs(direction[2]);
+    return (zeroWhenFinite == 0.0) & (length > 0.0);
 }
 
 // Where the packet kernel's answer may differ from the one-ray kernel's, the one-ray query takes
