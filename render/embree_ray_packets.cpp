@@ -14,7 +14,8 @@ namespace {
 // Rays per packet. Measured on the title's occlusion rays (the benchmark's occlusion rows), the
 // widest kernel traced them fastest, even with half its lanes idle (a point's 16-ray set casts
 // about 8): a fifth faster than eight wide, half again as fast as four. The context is left for
-// incoherent rays: the hemisphere's directions spread, and marking them coherent cost a third.
+// incoherent rays: the hemisphere's directions spread, and marked coherent the same packets took
+// half as long again.
 constexpr int kDistancePacketWidth = 16;
 using DistancePacket = RTCRayHit16;
 
@@ -35,8 +36,9 @@ bool traceableDistanceRay(const Vector3& origin, const Vector3& direction) {
 // mesh's outline it may take a ray the one-ray kernel lets pass, and a hit at the ends of the
 // ray's span may fall inside one's span and outside the other's. So the packet is given a span
 // wider by a band at each end, and its hits near an edge of their triangle (in barycentric
-// coordinates) or near an end of the one-ray span are taken again; the kernels' rounding differs
-// far below these bands, which hold well under a hundredth of the hits.
+// coordinates) or near an end of the one-ray span are taken again. The kernels' rounding differs
+// far below these bands, which hold few of the hits: about one in a hundred and fifty of the
+// title frame's occlusion hits.
 constexpr float kPacketEdgeBand = 1e-3f;
 constexpr float kPacketSpanBand = 1e-5f;
 
