@@ -92,7 +92,7 @@ class OcclusionRayGroup {
   private:
     // A packet's worth of the Embree engine: the group is made for every shaded point.
     static constexpr int kSize = 16;
-    // Distance-only queries from the surface's first bounce.
+    // Distance-only queries at depth 0 without an ignore list, as occlusion rays are cast.
     static constexpr TraceRay kOcclusionQuery = [] {
         TraceRay query;
         query.flags[TraceRay::kFlagDistanceOnly] = 1;
