@@ -135,7 +135,11 @@ int expectAllLimitsAnswerAsAlone(RayTracedScene& scene, const PacketTestRays& ra
     return hits;
 }
 
-constexpr RayEngine packetTestEngines[] = {RayEngine::kdTree, RayEngine::embree};
+// The engines the program is built with: the kd-trees always, Embree when it was installed.
+std::vector<RayEngine> packetTestEngines() {
+    if (!kEmbreeRayEngineBuilt) return {RayEngine::kdTree};
+    return {RayEngine::kdTree, RayEngine::embree};
+}
 
 const char* packetTestEngineName(RayEngine engine) {
     return engine == RayEngine::kdTree ? "kd-trees" : "Embree";
@@ -147,7 +151,7 @@ void expectPreparedSceneAnswersAsAlone(SceneX& scene, int minimumHits) {
     const SamplingScene* prepared = findSamplingScene(&scene);
     ASSERT_TRUE(prepared && prepared->rays);
     const std::vector<int> indices = prepared->rays->objectIndices();
-    for (RayEngine engine : packetTestEngines) {
+    for (RayEngine engine : packetTestEngines()) {
         SCOPED_TRACE(packetTestEngineName(engine));
         SceneRayTree rays(scene, indices, engine);
         const Bounds3D box = raytest::rayObjectsBox(rays, indices);
@@ -189,7 +193,7 @@ TEST(RayPackets, Primitives) {
 TEST(RayPackets, TriangleMeshesEdgesAndInsides) {
     // A grid whose shared edges and corners the rays aim at, a torus the rays leave from inside,
     // and a cloud of small random triangles.
-    for (RayEngine engine : packetTestEngines) {
+    for (RayEngine engine : packetTestEngines()) {
         SCOPED_TRACE(packetTestEngineName(engine));
         raytest::RayTestScene scene;
         scene.add(raytest::gridTriangles(8, 8.0, 0.0));
@@ -231,7 +235,7 @@ TEST(RayPackets, TriangleMeshesEdgesAndInsides) {
 TEST(RayPackets, RaysEndingJustBeforeAndJustAfterAFace) {
     // Rays straight down onto the grid from 5 above: the face is 5 away, the limits straddle it
     // by less than a float's step at 5 and by more.
-    for (RayEngine engine : packetTestEngines) {
+    for (RayEngine engine : packetTestEngines()) {
         SCOPED_TRACE(packetTestEngineName(engine));
         raytest::RayTestScene scene;
         scene.add(raytest::gridTriangles(4, 4.0, 0.0));
@@ -251,7 +255,7 @@ TEST(RayPackets, RaysEndingJustBeforeAndJustAfterAFace) {
 TEST(RayPackets, RaysStartingAboutTheNearestDistanceOffAFace) {
     // A face nearer than kRayFaceMinDistance is passed for the one behind it: rays start at
     // heights about that distance over a grid with another grid 1 below.
-    for (RayEngine engine : packetTestEngines) {
+    for (RayEngine engine : packetTestEngines()) {
         SCOPED_TRACE(packetTestEngineName(engine));
         raytest::RayTestScene scene;
         scene.add(raytest::gridTriangles(4, 4.0, 0.0));
@@ -268,7 +272,7 @@ TEST(RayPackets, RaysStartingAboutTheNearestDistanceOffAFace) {
 TEST(RayPackets, IgnoreListsAndDepthAnswerAsAlone) {
     // A fading pane over a wall: listed, the batch passes it (and its fragment) as a ray alone
     // does; rays deeper than the maximum depth find nothing.
-    for (RayEngine engine : packetTestEngines) {
+    for (RayEngine engine : packetTestEngines()) {
         SCOPED_TRACE(packetTestEngineName(engine));
         raytest::RayTestScene scene;
         scene.add(raytest::gridTriangles(4, 10.0, 0.0));
@@ -358,7 +362,7 @@ TEST(RayPackets, AmbientOcclusionEqualsTheSumOneRayAtATime) {
     // meet them, with the face met excluded as the ray tracer excludes it, and a point on the
     // floor straight under the text, whose normal is +y (the set as it is).
     std::mt19937 random(31);
-    for (RayEngine engine : packetTestEngines) {
+    for (RayEngine engine : packetTestEngines()) {
         SCOPED_TRACE(packetTestEngineName(engine));
         prepared->rays = std::make_unique<SceneRayTree>(scene, indices, engine);
         SceneRayTree& rays = *prepared->rays;
