@@ -37,6 +37,7 @@
 #include "objects/base/object_ports.h"
 #include "render/ray_engine.h"
 #include "render/sampling_scene.h"
+#include "render/scene_ray_distances.h"
 #include "render/scene_ray_query.h"
 #include "render/software/ray_tracer.h"
 #include "render/software/sampling_job.h"
@@ -384,3 +385,97 @@ int main(int argc, char** argv) {
     }
     return benchratio::runWithRatios(argc, argv);
 }
+
+// ------------------------------------------------------------------------------ occlusion rays
+// The occlusion rays of the frame's points: where every fourth camera ray of every fourth row
+// meets the scene, the direction set of argument 0 turned to the surface's normal (those above
+// the tangent plane), from just off the point, within the frame's occluding distance; argument 1:
+// 0 each ray cast alone, 1 each point's rays cast together (castSceneRayDistances). On one
+// thread; the rays per second count the rays cast.
+
+namespace {
+
+struct OcclusionBundle {
+    std::vector<Vector3> origins;
+    std::vector<Vector3> directions;
+};
+
+const std::vector<OcclusionBundle>& occlusionBundles(int rayCount) {
+    static std::vector<OcclusionBundle> made[257];
+    std::vector<OcclusionBundle>& bundles = made[rayCount];
+    if (!bundles.empty()) return bundles;
+    SceneRayTree* tree = preparedTree();
+    const std::vector<PrimaryRay>& rays = primaryRays();
+    for (int y = 0; y < kHeight; y += 4) {
+        for (int x = 0; x < kWidth; x += 4) {
+            const PrimaryRay& r = rays[size_t(y) * kWidth + size_t(x)];
+            TraceRay hit;
+            hit.origin = r.origin;
+            hit.direction = r.direction;
+            if (!castSceneRay(hit, *tree, 0.0)) continue;
+            Vector3 normal = {hit.hitData[TraceRay::kHitNormal],
+                              hit.hitData[TraceRay::kHitNormal + 1],
+                              hit.hitData[TraceRay::kHitNormal + 2]};
+            if (dotVector3(normal, r.direction) > 0.0)
+                normal = {-normal[0], -normal[1], -normal[2]};
+            const Vector3 point = {hit.hitData[TraceRay::kHitPoint],
+                                   hit.hitData[TraceRay::kHitPoint + 1],
+                                   hit.hitData[TraceRay::kHitPoint + 2]};
+            const Matrix4 turn = makeRotationBetweenVectors({0, 1, 0}, normalizeVector3(normal));
+            OcclusionBundle bundle;
+            for (const Vector3& d : occlusionDirectionSet(rayCount)) {
+                const Vector3 direction = transformVector(turn, d);
+                if (dotVector3(direction, normal) <= 0.0) continue;
+                bundle.origins.push_back({point[0] + 0.01 * direction[0],
+                                          point[1] + 0.01 * direction[1],
+                                          point[2] + 0.01 * direction[2]});
+                bundle.directions.push_back(direction);
+            }
+            bundles.push_back(std::move(bundle));
+        }
+    }
+    return bundles;
+}
+
+void BM_OcclusionRays(benchmark::State& state) {
+    if (!titleScene()) {
+        state.SkipWithError("the font is not installed");
+        return;
+    }
+    SceneRayTree& tree = *preparedTree();
+    const std::vector<OcclusionBundle>& bundles = occlusionBundles(int(state.range(0)));
+    const bool together = state.range(1) == 1;
+    const double limit = frameParams(1).ambientDistance;
+    TraceRay like;
+    like.flags[TraceRay::kFlagDistanceOnly] = 1;
+    long cast = 0, hits = 0;
+    std::vector<RayDistance> answers(256);
+    for (auto _ : state) {
+        for (const OcclusionBundle& b : bundles) {
+            const int n = int(b.origins.size());
+            if (together) {
+                castSceneRayDistances(like, b.origins.data(), b.directions.data(), n, tree, limit,
+                                      answers.data());
+                for (int i = 0; i < n; ++i)
+                    hits += answers[size_t(i)].object != nullptr;
+            } else {
+                for (int i = 0; i < n; ++i) {
+                    TraceRay ray = like;
+                    ray.origin = b.origins[size_t(i)];
+                    ray.direction = b.directions[size_t(i)];
+                    hits += castSceneRay(ray, tree, limit);
+                }
+            }
+            cast += n;
+        }
+    }
+    state.SetItemsProcessed(cast);
+    state.counters["hit_fraction"] = cast ? double(hits) / double(cast) : 0.0;
+    state.SetLabel(together ? "together" : "alone");
+}
+BENCHMARK(BM_OcclusionRays)
+    ->ArgsProduct({{16, 64}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace

@@ -1,6 +1,8 @@
 // Ambient occlusion: a fixed set of rays over the hemisphere above a surface point, cast through
 // the scene's prepared ray tree, and the per-vertex values the renderers interpolate in its place.
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "objects/base/object_ports.h"
 #include "render/object_ray_data.h"
 #include "render/sampling_scene.h"
+#include "render/scene_ray_distances.h"
 #include "render/scene_ray_query.h"
 #include "render/software/ray_tracer.h"
 
@@ -24,12 +27,15 @@ constexpr double kRayOffset = 0.01;
 // A normal this close to +y or -y takes the set as it is, or negated, without a rotation.
 constexpr double kAxisTolerance = 0.00001;
 
+// The largest set's size: a point's visibilities fit on the stack.
+constexpr int kMostOcclusionRays = 256;
+
 // The six sets over the hemisphere around +y, built once (the first call is made on the interface
 // thread before any loop) and only read afterwards. The generator's hemisphere rings are not of
 // unit length; they are made so here, so that ray parameters are distances in scene units, as
 // the occlusion distance is.
 struct DirectionSets {
-    static constexpr int kCounts[] = {4, 16, 36, 64, 144, 256};
+    static constexpr int kCounts[] = {4, 16, 36, 64, 144, kMostOcclusionRays};
     Vector3Array sets[std::size(kCounts)];
 
     DirectionSets() {
@@ -52,19 +58,66 @@ Vector3 orient(const Vector3& r, const Matrix4* turn, bool negate) {
     return turn ? transformVector(*turn, r) : r;
 }
 
-// The distance along the ray to the nearest surface within the limit that counts as occluding:
-// the limit itself when there is none.
-double occluderDistance(SceneRayTree& rays, const ObjectRayData* self, int excludedFace,
-                        const Vector3& point, const Vector3& r, double limit) {
-    TraceRay ray;
-    ray.origin = {point[0] + kRayOffset * r[0], point[1] + kRayOffset * r[1],
-                  point[2] + kRayOffset * r[2]};
-    ray.direction = r;
-    ray.flags[TraceRay::kFlagDistanceOnly] = 1;
-    if (!castSceneRay(ray, rays, limit) || !(ray.distance < limit)) return limit;
-    if (ray.hitObject == self && int(ray.hitElement) == excludedFace) return limit;
-    return ray.distance;
-}
+// The rays of one point, gathered and cast together (they leave one point: the engine may trace
+// them as packets); each ray's visibility, its occluder's distance over the limit, goes to its
+// direction's place.
+class OcclusionRayGroup {
+  public:
+    OcclusionRayGroup(SceneRayTree& rays, const ObjectRayData* self, int excludedFace, double limit,
+                      double* visibility)
+        : rays_(rays),
+          self_(self),
+          excludedFace_(excludedFace),
+          limit_(limit),
+          visibility_(visibility) {}
+
+    // The ray from the point, just off the surface, along the unit direction r.
+    void add(int direction, const Vector3& point, const Vector3& r) {
+        origins_[count_] = {point[0] + kRayOffset * r[0], point[1] + kRayOffset * r[1],
+                            point[2] + kRayOffset * r[2]};
+        directions_[count_] = r;
+        direction_[count_] = direction;
+        if (++count_ == kSize) cast();
+    }
+    // Casts the rays still gathered.
+    void cast() {
+        if (count_ == 0) return;
+        castSceneRayDistances(kOcclusionQuery, origins_, directions_, count_, rays_, limit_,
+                              answers_);
+        for (int i = 0; i < count_; ++i)
+            visibility_[direction_[i]] = occluderDistance(answers_[i]) / limit_;
+        count_ = 0;
+    }
+
+  private:
+    // A packet's worth of the Embree engine: the group is made for every shaded point.
+    static constexpr int kSize = 16;
+    // Distance-only queries at depth 0 without an ignore list, as occlusion rays are cast.
+    static constexpr TraceRay kOcclusionQuery = [] {
+        TraceRay query;
+        query.flags[TraceRay::kFlagDistanceOnly] = 1;
+        return query;
+    }();
+
+    // The distance along the ray to the nearest surface within the limit that counts as
+    // occluding: the limit itself when there is none.
+    double occluderDistance(const RayDistance& hit) const {
+        if (!hit.object || !(hit.distance < limit_)) return limit_;
+        if (hit.object == self_ && int(hit.face) == excludedFace_) return limit_;
+        return hit.distance;
+    }
+
+    SceneRayTree& rays_;
+    const ObjectRayData* self_;
+    int excludedFace_;
+    double limit_;
+    double* visibility_;
+    Vector3 origins_[kSize];
+    Vector3 directions_[kSize];
+    int direction_[kSize];
+    RayDistance answers_[kSize];
+    int count_ = 0;
+};
 
 }  // namespace
 
@@ -75,8 +128,9 @@ const Vector3Array& occlusionDirectionSet(int rayCount) {
     return made.sets[1];
 }
 
-double sampleOcclusion(int rayCount, double distance, const Object* object, const Vector3& surfaceNormal,
-                       const Vector3& point, int excludedFace, bool* hitOut, bool /*debug*/) {
+double sampleOcclusion(int rayCount, double distance, const Object* object,
+                       const Vector3& surfaceNormal, const Vector3& point, int excludedFace,
+                       bool* hitOut, bool /*debug*/) {
     if (hitOut) *hitOut = false;
     if (!objectServices().lightShadowSettings().renderShadows) return 1.0;
     const Vector3Array& directions = occlusionDirectionSet(rayCount);
@@ -92,14 +146,22 @@ double sampleOcclusion(int rayCount, double distance, const Object* object, cons
     if (!asIs && !negate) turn = makeRotationBetweenVectors({0, 1, 0}, normal);
     const ObjectRayData* self = ObjectRayData::of(object);
 
-    double sum = 0.0;
-    for (const Vector3& direction : directions) {
-        const Vector3 r = orient(direction, asIs || negate ? nullptr : &turn, negate);
-        double visibility = 1.0;
-        if (rays && dotVector3(normal, r) > 0.0 && distance > 0.0)
-            visibility = occluderDistance(*rays, self, excludedFace, point, r, distance) / distance;
-        sum += visibility;
+    // The rays are gathered and cast in groups; the sum then runs over the set in its order, as
+    // one ray at a time added it up.
+    const int count = directions.count();
+    std::array<double, kMostOcclusionRays> visibility;
+    std::fill_n(visibility.begin(), count, 1.0);
+    if (rays && distance > 0.0) {
+        OcclusionRayGroup group(*rays, self, excludedFace, distance, visibility.data());
+        for (int i = 0; i < count; ++i) {
+            const Vector3 r = orient(directions[i], asIs || negate ? nullptr : &turn, negate);
+            if (dotVector3(normal, r) > 0.0) group.add(i, point, r);
+        }
+        group.cast();
     }
+    double sum = 0.0;
+    for (int i = 0; i < count; ++i)
+        sum += visibility[size_t(i)];
     const double mean = sum / double(directions.count());
     return mean * mean;
 }
@@ -114,7 +176,8 @@ void computeVertexOcclusion(bool compute, Object* object, int rayCount, double d
     // The vertices where the ray tracer sees them: the ray data's world copy when there is one,
     // else the object's world matrix.
     const int count = mesh->getVertexCount();
-    const bool prepared = mesh->worldVertices.count() == count && mesh->worldNormals.count() == count;
+    const bool prepared =
+        mesh->worldVertices.count() == count && mesh->worldNormals.count() == count;
     const Matrix4 world = object->getWorldMatrix();
     const Matrix4 normals = transposeMatrix(invertMatrix(world));
     std::vector<double> values(size_t(count), 1.0);

@@ -285,6 +285,17 @@ inline bool bruteForceRay(TraceRay& ray, RayTestScene& scene, double maxDistance
     return ray.hitObject != nullptr;
 }
 
+// The world box of the listed objects of a scene (indices into its object list).
+inline Bounds3D rayObjectsBox(RayTracedScene& scene, const std::vector<int>& indices) {
+    Bounds3D box;
+    for (int index : indices) {
+        Bounds3D own;
+        scene.getRayObject(index)->getRayWorldBounds(own);
+        extendBox(box, own);
+    }
+    return box;
+}
+
 // ------------------------------------------------------------------------------ meshes
 
 // A square grid of n x n cells, two triangles each, over [0, size]^2 in the plane z = height.
