@@ -264,47 +264,101 @@ TEST_F(RayEngineAgreement, TriangleMeshes) {
     EXPECT_GT(hits, 250);
 }
 
+// The side of a square grid (two triangles a cell) with more triangles than a pass's Embree scene
+// builds into its own tree: such an object goes in as an instance.
+namespace {
+int instancedGridCells() {
+    return int(std::ceil(std::sqrt((kEmbreeInstancedTriangles + 1) / 2.0)));
+}
+}  // namespace
+
+TEST_F(RayEngineAgreement, ALargeObjectAloneAndAmongSmallOnes) {
+    // A large object goes in as an instance among small ones built into the pass's tree, and a
+    // pass of that object alone walks its own scene: every ray alike in both forms.
+    const int cells = instancedGridCells();
+    auto fill = [&](raytest::RayTestScene& scene, bool withSmall) {
+        scene.add(atFloats(raytest::gridTriangles(cells, 100.0, 0.0)),
+                  makeEulerRotationMatrix(20, 10, 0));
+        if (!withSmall) return;
+        for (unsigned c = 0; c < 3; ++c)
+            scene.add(atFloats(raytest::randomTriangles(300, 30.0, 2.0, 200 + c)),
+                      makeTranslationMatrix(10.0 + 30.0 * c, 20.0, -10.0 * c));
+    };
+    struct Form {
+        const char* label;
+        bool withSmall;
+        int instanced;
+    };
+    for (const Form form : {Form{"among small objects", true, 1}, Form{"alone", false, 0}}) {
+        SCOPED_TRACE(form.label);
+        raytest::RayTestScene reference, embree;
+        fill(reference, form.withSmall);
+        fill(embree, form.withSmall);
+        reference.rebuild(RayEngine::kdTree);
+        embree.rebuild(RayEngine::embree);
+        ASSERT_NE(embree.getRayEmbreeIndex(), nullptr);
+        EXPECT_EQ(embree.getRayEmbreeIndex()->instancedCount(), form.instanced);
+        EXPECT_EQ(embree.getRayEmbreeIndex()->objectCount(), int(embree.objects.size()));
+        std::vector<int> all;
+        for (size_t i = 0; i < reference.objects.size(); ++i)
+            all.push_back(int(i));
+        const Bounds3D box = sceneBox(reference, all);
+        int hits = 0;
+        expectEnginesAgree(reference, embree, randomRays(box, 400, 14), boxSize(box), hits);
+        EXPECT_GT(hits, 150);
+    }
+}
+
 TEST_F(RayEngineAgreement, IgnoredObjectsArePassedAlike) {
     // A fading pane in front of a wall: listed, it is passed (and its fragment with it); not
-    // listed, or not fading, it is hit. Both engines, nearest and any hit.
-    raytest::RayTestScene scenes[2];
-    for (raytest::RayTestScene& scene : scenes) {
-        scene.add(raytest::gridTriangles(4, 10.0, 0.0));
-        scene.add(raytest::gridTriangles(4, 10.0, 5.0));
-        scene.add(raytest::gridTriangles(1, 10.0, 3.0));
-        scene.objects[2]->setFragmentOf(scene.objects[1].get());
-    }
-    scenes[0].rebuild(RayEngine::kdTree);
-    scenes[1].rebuild(RayEngine::embree);
+    // listed, or not fading, it is hit. Both engines, nearest and any hit; a pane small enough to
+    // be built into the pass's tree and one large enough to go in as an instance.
     struct Case {
         const char* label;
         double paneFade;
         bool listPane;
-        int expected;  // object index hit from above
+        int expected;  // object index of the nearest hit from above
     };
     const Case cases[] = {
         {"a fading listed pane and its fragment are passed", 0.5, true, 0},
         {"a listed pane fully shown is hit", 1.0, true, 1},
         {"a fading pane not listed is hit", 0.5, false, 1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        for (int e = 0; e < 2; ++e) {
-            raytest::RayTestScene& scene = scenes[e];
-            scene.objects[1]->setFade(c.paneFade);
-            scene.objects[2]->setFade(c.paneFade);
-            const RayTracedObject* listed[] = {scene.objects[1].get()};
-            for (uint8_t anyHit : {uint8_t(0), uint8_t(1)}) {
-                TraceRay ray;
-                ray.flags[TraceRay::kFlagFirstHitOnly] = anyHit;
-                ray.origin = {3.3, 4.1, 9.0};
-                ray.direction = {0.01, 0.02, -1.0};
-                if (c.listPane) {
-                    ray.ignoreList = listed;
-                    ray.ignoreCount = 1;
+    for (const int paneCells : {4, instancedGridCells()}) {
+        SCOPED_TRACE("pane of " + std::to_string(paneCells) + " cells a side");
+        raytest::RayTestScene scenes[2];
+        for (raytest::RayTestScene& scene : scenes) {
+            scene.add(raytest::gridTriangles(4, 10.0, 0.0));
+            scene.add(raytest::gridTriangles(paneCells, 10.0, 5.0));
+            scene.add(raytest::gridTriangles(1, 10.0, 3.0));
+            scene.objects[2]->setFragmentOf(scene.objects[1].get());
+        }
+        scenes[0].rebuild(RayEngine::kdTree);
+        scenes[1].rebuild(RayEngine::embree);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.label);
+            for (int e = 0; e < 2; ++e) {
+                raytest::RayTestScene& scene = scenes[e];
+                scene.objects[1]->setFade(c.paneFade);
+                scene.objects[2]->setFade(c.paneFade);
+                const RayTracedObject* listed[] = {scene.objects[1].get()};
+                for (uint8_t anyHit : {uint8_t(0), uint8_t(1)}) {
+                    TraceRay ray;
+                    ray.flags[TraceRay::kFlagFirstHitOnly] = anyHit;
+                    ray.origin = {3.3, 4.1, 9.0};
+                    ray.direction = {0.01, 0.02, -1.0};
+                    if (c.listPane) {
+                        ray.ignoreList = listed;
+                        ray.ignoreCount = 1;
+                    }
+                    ASSERT_TRUE(castSceneRay(ray, scene, 0.0)) << e;
+                    const int hit = int(ray.objectIndex);
+                    // Any hit may end on the pane's fragment, which lies on the ray behind the
+                    // pane whenever the pane is not passed.
+                    const bool fragmentBlocks = anyHit && c.expected == 1 && hit == 2;
+                    EXPECT_TRUE(hit == c.expected || fragmentBlocks)
+                        << "engine " << e << " any hit " << int(anyHit) << ": object " << hit;
                 }
-                ASSERT_TRUE(castSceneRay(ray, scene, 0.0)) << e;
-                EXPECT_EQ(int(ray.objectIndex), c.expected) << e << " any hit " << int(anyHit);
             }
         }
     }
