@@ -424,6 +424,67 @@ BENCHMARK(BM_EngineNearest)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// ------------------------------------------------------------------------------ flat or instanced
+// What decides how a large object goes into a pass's Embree scene: the mesh beside one small far
+// triangle (so that the pass is not the mesh's alone and walks a scene of its own), the mesh's
+// triangles built into the pass's tree (argument "form" 0) or the mesh placed as an instance of its
+// own scene (1), which the mesh keeps from pass to pass. The build rows give what a pass pays for
+// the flat form, the ray rows what the instance level costs the rays.
+int formThreshold(int instanced) {
+    return instanced == 1 ? 0 : std::numeric_limits<int>::max();
+}
+
+RayTestScene& formScene(int instanced) {
+    auto make = [](int form) {
+        auto* s = new RayTestScene;
+        s->add(mesh());
+        s->add({{{100, 100, 100}, {100.1, 100, 100}, {100, 100.1, 100}}});
+        s->rebuild(RayEngine::embree, formThreshold(form));
+        return s;
+    };
+    static RayTestScene* scenes[] = {make(0), make(1)};
+    return *scenes[instanced];
+}
+
+// A pass's build of its scene over the two objects, whose ray data are kept. Argument: the form.
+void BM_EngineFormBuild(benchmark::State& state) {
+    if (!kEmbreeRayEngineBuilt) {
+        state.SkipWithError("the program is built without the Embree engine");
+        return;
+    }
+    const int form = static_cast<int>(state.range(0));
+    RayTestScene& scene = formScene(form);
+    for (auto _ : state) {
+        scene.rebuild(RayEngine::embree, formThreshold(form));
+        benchmark::DoNotOptimize(scene.getRayEmbreeIndex());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(mesh().size()));
+    state.SetLabel(form == 1 ? "instanced" : "flat");
+}
+BENCHMARK(BM_EngineFormBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Argument 2: the form; the distance only is asked, so that the rows differ by the scene alone.
+void BM_EngineFormNearest(benchmark::State& state) {
+    if (!kEmbreeRayEngineBuilt) {
+        state.SkipWithError("the program is built without the Embree engine");
+        return;
+    }
+    RayTestScene& scene = formScene(static_cast<int>(state.range(2)));
+    runRays(state, [&](const Ray& r) {
+        TraceRay ray;
+        ray.origin = r.origin;
+        ray.direction = r.direction;
+        ray.flags[TraceRay::kFlagDistanceOnly] = 1;
+        return castSceneRay(ray, scene, 0) ? 1 : 0;
+    });
+    state.SetLabel(std::string(state.range(0) == 0 ? "coherent" : "random") +
+                   (state.range(2) == 1 ? ", instanced" : ", flat"));
+}
+BENCHMARK(BM_EngineFormNearest)
+    ->ArgsProduct({{0, 1}, {1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // The object's face tree alone (no scene level), on one thread, with what a ray visits on average.
 void BM_KdFaceTreeNearest(benchmark::State& state) {
     RayTestScene& scene = kdScene();

@@ -35,6 +35,7 @@
 #include "geometry/packed_obj_db.h"
 #include "materials/raster_image.h"
 #include "objects/base/object_ports.h"
+#include "render/embree_ray_query.h"
 #include "render/ray_engine.h"
 #include "render/sampling_scene.h"
 #include "render/scene_ray_query.h"
@@ -355,6 +356,22 @@ void primaryRaysEmbree(benchmark::State& state, int threads, EmbreeLayout layout
 }
 }  // namespace
 
+// Bare Embree on the scene the engine built for the pass: beside "embree_robust" it tells what
+// the pass scene's build settings cost the rays, beside "ours_distance_only" what the interface
+// adds.
+void primaryRaysPassScene(benchmark::State& state, int threads) {
+    SceneRayTree* tree = preparedTree();
+    const EmbreeSceneIndex* index = tree ? tree->getRayEmbreeIndex() : nullptr;
+    if (!index) {
+        state.SkipWithError("the font is not installed, or the build has no Embree engine");
+        return;
+    }
+    runPrimaryRays(state, threads, [&](const PrimaryRay& r) {
+        float distance;
+        return embreerays::nearest(index->handle(), r.origin, r.direction, distance) ? 1 : 0;
+    });
+}
+
 // The camera rays and the random rays through the program's query ("ours": the engine the build
 // chose) and through bare Embree ("reference"), on one thread and on eight; the ratio lines after
 // the table give Embree's time over ours.
@@ -380,6 +397,11 @@ int main(int argc, char** argv) {
                     ->Arg(set)
                     ->Unit(benchmark::kMillisecond)
                     ->UseRealTime();
+            benchmark::RegisterBenchmark((name + "/embree_pass_scene").c_str(),
+                                         primaryRaysPassScene, threads)
+                ->Arg(set)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
         }
     }
     return benchratio::runWithRatios(argc, argv);

@@ -37,9 +37,6 @@ class SharedDevice {
 
 SharedDevice sharedDevice;
 
-// A pass's scene is built for one frame's rays. BUILD_QUALITY_FIGURE
-constexpr RTCBuildQuality kPassSceneQuality = RTC_BUILD_QUALITY_MEDIUM;
-
 // Whether the device's last operation succeeded; running out of memory is the program's
 // allocation failure.
 bool succeeded(RTCDevice device) {
@@ -309,7 +306,8 @@ struct EmbreeSceneIndex::Member {
     const EmbreeFaceScene* faces;
 };
 
-EmbreeSceneIndex::EmbreeSceneIndex(RayTracedScene& scene, const int* objectIndices, int count) {
+EmbreeSceneIndex::EmbreeSceneIndex(RayTracedScene& scene, const int* objectIndices, int count,
+                                   int instancedAbove) {
     std::vector<Member> members;
     for (int i = 0; i < count; ++i) {
         const RayTracedObject* object = scene.getRayObject(objectIndices[i]);
@@ -327,23 +325,27 @@ EmbreeSceneIndex::EmbreeSceneIndex(RayTracedScene& scene, const int* objectIndic
         objects_.push_back(members[0].object);
         return;
     }
-    if (!members.empty()) attachAll(members);
+    if (!members.empty()) attachAll(members, instancedAbove);
 }
 
 // Attaches each member at its position in the list: its geometry, or an instance of its own
 // scene when it is large.
-void EmbreeSceneIndex::attachAll(const std::vector<Member>& members) {
+void EmbreeSceneIndex::attachAll(const std::vector<Member>& members, int instancedAbove) {
     RTCDevice device = sharedDevice.get();
     if (!device) return;
     scene_ = rtcNewScene(device);
     if (!succeeded(device) || !scene_) return;
+    // Built every pass for one frame's rays, at Embree's default quality: the quick build
+    // (RTC_BUILD_QUALITY_LOW) gave a frame of the title 1% faster but lets rays through edges
+    // that triangles share, robust test or not; a scene marked as built often
+    // (RTC_SCENE_FLAG_DYNAMIC) gave the frame nothing (927 ms against 927 ms, 1920 x 1080 on two
+    // threads).
     rtcSetSceneFlags(scene_, kQuerySceneFlags);
-    rtcSetSceneBuildQuality(scene_, kPassSceneQuality);
     // The objects' triangles are already in the world: every instance is placed as it is.
     static constexpr float kIdentity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
     for (const Member& member : members) {
         const unsigned position = unsigned(objects_.size());
-        const bool instanced = member.faces->triangleCount() > kEmbreeInstancedTriangles;
+        const bool instanced = member.faces->triangleCount() > instancedAbove;
         if (!instanced) {
             rtcAttachGeometryByID(scene_, member.faces->geometry(), position);
         } else {
@@ -372,9 +374,10 @@ EmbreeSceneIndex::~EmbreeSceneIndex() {
 }
 
 std::unique_ptr<EmbreeSceneIndex> buildSceneEmbreeIndex(RayTracedScene& scene,
-                                                        const int* objectIndices, int count) {
+                                                        const int* objectIndices, int count,
+                                                        int instancedAbove) {
     if (!objectIndices || count <= 0) return nullptr;
-    auto index = std::make_unique<EmbreeSceneIndex>(scene, objectIndices, count);
+    auto index = std::make_unique<EmbreeSceneIndex>(scene, objectIndices, count, instancedAbove);
     if (!index->handle() || index->objectCount() == 0) return nullptr;
     return index;
 }

@@ -36,9 +36,15 @@ struct RayTriangles {
     std::vector<int> faces;         // the face of the object each triangle belongs to
 };
 
-// Objects with more triangles than this go in a pass's scene as an instance of their own scene;
-// the others have their triangles built into the pass's tree. KINSTANCED_FIGURE
-inline constexpr int kEmbreeInstancedTriangles = 60000;
+// Objects with more triangles than this go in a pass's scene as an instance of their own scene,
+// which they keep while their geometry lasts; the others have their triangles built into every
+// pass's tree. Building a triangle into the pass's tree costs 0.22 us on one core (the 180,000-
+// triangle torus: 39 ms); the instance level costs each ray that meets the object 13 ns (coherent)
+// to 68 ns (random rays) on one core. A large object's own scene thus pays once the pass casts
+// some 0.3 to 1.7 million rays that meet it for every 100,000 of its triangles: a 1920 x 1080 frame
+// of the title casts 5.3 million rays besides the occlusion rays, a preview far fewer, so only
+// objects that would cost a pass more than some 20 ms of building go in as instances.
+inline constexpr int kEmbreeInstancedTriangles = 100000;
 
 // One object's world triangles as an Embree geometry, committed once and then only read: any
 // number of pass scenes may hold it at once.
@@ -76,15 +82,17 @@ class EmbreeFaceScene {
 };
 
 // An Embree scene over the objects of a pass: each object's geometry attached as it is, or an
-// instance of its own scene when it has more than kEmbreeInstancedTriangles triangles. Each object
+// instance of its own scene when it has many triangles (kEmbreeInstancedTriangles). Each object
 // takes the geometry ID (flat) or instance ID (instanced) of its position in the index's list.
 class EmbreeSceneIndex {
   public:
     // An Embree hit's instance when the triangle was met outside any instance.
     static constexpr uint32_t kNoInstance = 0xFFFFFFFFu;
 
-    // Over the listed objects (indices into the scene's object list) that have an Embree scene.
-    EmbreeSceneIndex(RayTracedScene& scene, const int* objectIndices, int count);
+    // Over the listed objects (indices into the scene's object list) that have an Embree scene;
+    // those with more triangles than instancedAbove go in as instances.
+    EmbreeSceneIndex(RayTracedScene& scene, const int* objectIndices, int count,
+                     int instancedAbove = kEmbreeInstancedTriangles);
     ~EmbreeSceneIndex();
     EmbreeSceneIndex(const EmbreeSceneIndex&) = delete;
     EmbreeSceneIndex& operator=(const EmbreeSceneIndex&) = delete;
@@ -103,7 +111,7 @@ class EmbreeSceneIndex {
 
   private:
     struct Member;
-    void attachAll(const std::vector<Member>& members);
+    void attachAll(const std::vector<Member>& members, int instancedAbove);
 
     RTCSceneTy* scene_ = nullptr;
     std::vector<int> objects_;
@@ -114,8 +122,9 @@ class EmbreeSceneIndex {
 // when it has none.
 std::unique_ptr<EmbreeFaceScene> buildObjectEmbreeScene(const RayTracedObject& object);
 // The scene's Embree index over the listed objects; null when none of them has an Embree scene.
-std::unique_ptr<EmbreeSceneIndex> buildSceneEmbreeIndex(RayTracedScene& scene,
-                                                        const int* objectIndices, int count);
+std::unique_ptr<EmbreeSceneIndex> buildSceneEmbreeIndex(
+    RayTracedScene& scene, const int* objectIndices, int count,
+    int instancedAbove = kEmbreeInstancedTriangles);
 
 // castSceneRay answered through the scene's Embree index (same contract; the ray depth is checked
 // by the caller).

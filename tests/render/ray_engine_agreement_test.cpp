@@ -264,25 +264,20 @@ TEST_F(RayEngineAgreement, TriangleMeshes) {
     EXPECT_GT(hits, 250);
 }
 
-// The side of a square grid (two triangles a cell) with more triangles than a pass's Embree scene
-// builds into its own tree: such an object goes in as an instance.
-namespace {
-int instancedGridCells() {
-    return int(std::ceil(std::sqrt((kEmbreeInstancedTriangles + 1) / 2.0)));
-}
-}  // namespace
-
 TEST_F(RayEngineAgreement, ALargeObjectAloneAndAmongSmallOnes) {
     // A large object goes in as an instance among small ones built into the pass's tree, and a
-    // pass of that object alone walks its own scene: every ray alike in both forms.
-    const int cells = instancedGridCells();
+    // pass of that object alone walks its own scene: every ray alike in both forms. "Large" is
+    // lowered to the torus's size here, so that the kd-tree reference builds quickly.
+    const raytest::Triangles torus = atFloats(raytest::bumpyTorusTriangles(60, 30));
+    const int large = int(torus.size()) - 1;
+    // The torus comes last, so that its triangles' geometry ID in its own scene (0) is not its
+    // place in the pass's list.
     auto fill = [&](raytest::RayTestScene& scene, bool withSmall) {
-        scene.add(atFloats(raytest::gridTriangles(cells, 100.0, 0.0)),
-                  makeEulerRotationMatrix(20, 10, 0));
-        if (!withSmall) return;
-        for (unsigned c = 0; c < 3; ++c)
+        for (unsigned c = 0; c < (withSmall ? 3u : 0u); ++c)
             scene.add(atFloats(raytest::randomTriangles(300, 30.0, 2.0, 200 + c)),
                       makeTranslationMatrix(10.0 + 30.0 * c, 20.0, -10.0 * c));
+        scene.add(torus, multiplyMatrices(makeScaleMatrix(30.0, 30.0, 30.0),
+                                          makeEulerRotationMatrix(20, 10, 0)));
     };
     struct Form {
         const char* label;
@@ -295,7 +290,7 @@ TEST_F(RayEngineAgreement, ALargeObjectAloneAndAmongSmallOnes) {
         fill(reference, form.withSmall);
         fill(embree, form.withSmall);
         reference.rebuild(RayEngine::kdTree);
-        embree.rebuild(RayEngine::embree);
+        embree.rebuild(RayEngine::embree, large);
         ASSERT_NE(embree.getRayEmbreeIndex(), nullptr);
         EXPECT_EQ(embree.getRayEmbreeIndex()->instancedCount(), form.instanced);
         EXPECT_EQ(embree.getRayEmbreeIndex()->objectCount(), int(embree.objects.size()));
@@ -305,14 +300,14 @@ TEST_F(RayEngineAgreement, ALargeObjectAloneAndAmongSmallOnes) {
         const Bounds3D box = sceneBox(reference, all);
         int hits = 0;
         expectEnginesAgree(reference, embree, randomRays(box, 400, 14), boxSize(box), hits);
-        EXPECT_GT(hits, 150);
+        EXPECT_GT(hits, 80);
     }
 }
 
 TEST_F(RayEngineAgreement, IgnoredObjectsArePassedAlike) {
     // A fading pane in front of a wall: listed, it is passed (and its fragment with it); not
-    // listed, or not fading, it is hit. Both engines, nearest and any hit; a pane small enough to
-    // be built into the pass's tree and one large enough to go in as an instance.
+    // listed, or not fading, it is hit. Both engines, nearest and any hit; the pane and the wall
+    // built into the pass's tree, and placed in it as instances.
     struct Case {
         const char* label;
         double paneFade;
@@ -324,17 +319,21 @@ TEST_F(RayEngineAgreement, IgnoredObjectsArePassedAlike) {
         {"a listed pane fully shown is hit", 1.0, true, 1},
         {"a fading pane not listed is hit", 0.5, false, 1},
     };
-    for (const int paneCells : {4, instancedGridCells()}) {
-        SCOPED_TRACE("pane of " + std::to_string(paneCells) + " cells a side");
+    // The pane has 32 triangles, the wall 32, the fragment 2: "large" from 31 triangles on puts
+    // the pane and the wall in as instances.
+    for (const int instancedAbove : {kEmbreeInstancedTriangles, 31}) {
+        SCOPED_TRACE("instances above " + std::to_string(instancedAbove) + " triangles");
         raytest::RayTestScene scenes[2];
         for (raytest::RayTestScene& scene : scenes) {
             scene.add(raytest::gridTriangles(4, 10.0, 0.0));
-            scene.add(raytest::gridTriangles(paneCells, 10.0, 5.0));
+            scene.add(raytest::gridTriangles(4, 10.0, 5.0));
             scene.add(raytest::gridTriangles(1, 10.0, 3.0));
             scene.objects[2]->setFragmentOf(scene.objects[1].get());
         }
         scenes[0].rebuild(RayEngine::kdTree);
-        scenes[1].rebuild(RayEngine::embree);
+        scenes[1].rebuild(RayEngine::embree, instancedAbove);
+        ASSERT_NE(scenes[1].getRayEmbreeIndex(), nullptr);
+        EXPECT_EQ(scenes[1].getRayEmbreeIndex()->instancedCount(), instancedAbove == 31 ? 2 : 0);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.label);
             for (int e = 0; e < 2; ++e) {
