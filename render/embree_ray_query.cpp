@@ -336,10 +336,10 @@ void EmbreeSceneIndex::attachAll(const std::vector<Member>& members, int instanc
     scene_ = rtcNewScene(device);
     if (!succeeded(device) || !scene_) return;
     // Built every pass for one frame's rays, at Embree's default quality: the quick build
-    // (RTC_BUILD_QUALITY_LOW) gave a frame of the title 1% faster but lets rays through edges
-    // that triangles share, robust test or not; a scene marked as built often
-    // (RTC_SCENE_FLAG_DYNAMIC) gave the frame nothing (927 ms against 927 ms, 1920 x 1080 on two
-    // threads).
+    // (RTC_BUILD_QUALITY_LOW) gave a frame of the title 1% faster (907 ms against 919 ms, 1920 x
+    // 1080 on two threads) but lost hits the kd-trees find (a ray through a cylinder's side went
+    // on to the floor behind it) under the robust test; a scene marked as built often
+    // (RTC_SCENE_FLAG_DYNAMIC) gave the frame nothing (927 ms against 927 ms).
     rtcSetSceneFlags(scene_, kQuerySceneFlags);
     // The objects' triangles are already in the world: every instance is placed as it is.
     static constexpr float kIdentity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
