@@ -9,11 +9,13 @@
 // through Intel Embree on the same triangles ("reference"), with the ratio of their times; the
 // same for random rays among the characters. "Ours" is the engine the build chose
 // (render/ray_engine.h); "ours_distance_only" asks it only for the distance, object and face;
-// "embree_robust" is bare Embree under the robust triangle test the engine uses, and
-// "embree_robust_instanced" also holds each object in a scene of its own placed as an instance,
-// as the engine builds them. Between them they split the gap into what describing the hit, the
-// interface, the instance level and the robust test cost. Built only when Embree is
-// installed (Debian's libembree-dev).
+// "embree_robust" is bare Embree under the robust triangle test the engine uses, with every
+// object's triangles in one scene as the engine's pass holds the title; "embree_robust_instanced"
+// also holds each object in a scene of its own placed as an instance, as the engine places only
+// its large objects; "embree_pass_scene" is bare Embree on the scene the engine built for the
+// pass. Between them they split the gap into what describing the hit, the interface, the instance
+// level, the pass scene's build and the robust test cost. Built only when Embree is installed
+// (Debian's libembree-dev).
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
@@ -277,7 +279,7 @@ void primaryRaysOurs(benchmark::State& state, int threads, bool distanceOnly) {
 
 // How bare Embree holds the title's triangles: as it comes (one scene), under the robust triangle
 // test the engine asks for, or also with each object in a scene of its own placed as an instance
-// in the top scene, as the engine builds them.
+// in the top scene, as the engine places large objects.
 enum class EmbreeLayout { plain, robust, robustInstanced };
 
 // The same triangles (every object's render geometry in the world) in Embree.
