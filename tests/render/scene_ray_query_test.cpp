@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/matrix_ops.h"
+#include "render/ray_engine.h"
 #include "tests/support/ray_test_meshes.h"
 
 namespace {
@@ -318,25 +319,36 @@ TEST_F(SceneRayQueryTest, IgnoredObjectsArePassedWhileTheyFade) {
     }
 }
 
+// On every engine the build has: each object keeps its ray index from pass to pass, so a pass
+// must take the moved or changed objects' new ones.
 TEST_F(SceneRayQueryTest, RebuildingAfterAChangeSeesTheNewGeometry) {
-    TraceRay ray = down();
-    ASSERT_TRUE(castSceneRay(ray, scene, 0));
-    EXPECT_EQ(ray.distance, 5.0);
+    std::vector<RayEngine> engines = {RayEngine::kdTree};
+    if (kEmbreeRayEngineBuilt) engines.push_back(RayEngine::embree);
+    for (RayEngine engine : engines) {
+        SCOPED_TRACE(engine == RayEngine::kdTree ? "kd-trees" : "Embree");
+        RayTestScene scene;
+        scene.add(raytest::gridTriangles(2, 4, 0));
+        scene.add(raytest::gridTriangles(2, 4, -2));
+        scene.rebuild(engine);
+        TraceRay ray = down();
+        ASSERT_TRUE(castSceneRay(ray, scene, 0));
+        EXPECT_EQ(ray.distance, 5.0);
 
-    // Moved up: the old trees still answer for the old place until the pass rebuilds them.
-    scene.objects[0]->setWorldMatrix(makeTranslationMatrix(0, 0, 2));
-    scene.rebuild();
-    ray = down();
-    ASSERT_TRUE(castSceneRay(ray, scene, 0));
-    EXPECT_EQ(ray.distance, 3.0);
+        // Moved up: the old indices still answer for the old place until the pass rebuilds them.
+        scene.objects[0]->setWorldMatrix(makeTranslationMatrix(0, 0, 2));
+        scene.rebuild(engine);
+        ray = down();
+        ASSERT_TRUE(castSceneRay(ray, scene, 0));
+        EXPECT_EQ(ray.distance, 3.0);
 
-    // New triangles that leave a hole under the ray: the square below shows through.
-    scene.objects[0]->setTriangles({{{2, 0, 0}, {4, 0, 0}, {4, 4, 0}}});
-    scene.rebuild();
-    ray = down();
-    ASSERT_TRUE(castSceneRay(ray, scene, 0));
-    EXPECT_EQ(ray.objectIndex, 1u);
-    EXPECT_EQ(ray.distance, 7.0);
+        // New triangles that leave a hole under the ray: the square below shows through.
+        scene.objects[0]->setTriangles({{{2, 0, 0}, {4, 0, 0}, {4, 4, 0}}});
+        scene.rebuild(engine);
+        ray = down();
+        ASSERT_TRUE(castSceneRay(ray, scene, 0));
+        EXPECT_EQ(ray.objectIndex, 1u);
+        EXPECT_EQ(ray.distance, 7.0);
+    }
 }
 
 TEST_F(SceneRayQueryTest, ScenesAndObjectsWithoutTreesFindNothing) {
