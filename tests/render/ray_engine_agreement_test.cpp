@@ -174,6 +174,19 @@ int agreeOnPreparedScene(SceneX& scene, const Bounds3D& rayBox, int rayCount, un
     return hits;
 }
 
+// Triangle meshes: random rays over the box of all the objects through both scenes; the number
+// of rays that hit.
+int agreeOnTriangleScenes(raytest::RayTestScene& reference, raytest::RayTestScene& embree,
+                          int rayCount, unsigned seed) {
+    std::vector<int> all;
+    for (size_t i = 0; i < reference.objects.size(); ++i)
+        all.push_back(int(i));
+    const Bounds3D box = sceneBox(reference, all);
+    int hits = 0;
+    expectEnginesAgree(reference, embree, randomRays(box, rayCount, seed), boxSize(box), hits);
+    return hits;
+}
+
 class RayEngineAgreement : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -255,13 +268,7 @@ TEST_F(RayEngineAgreement, TriangleMeshes) {
     // describe a hit at Embree's coordinates answers alike.
     embree.objects[1]->setDescribesTriangleHits(false);
     embree.objects[2]->setDescribesTriangleHits(false);
-    std::vector<int> all;
-    for (size_t i = 0; i < reference.objects.size(); ++i)
-        all.push_back(int(i));
-    const Bounds3D box = sceneBox(reference, all);
-    int hits = 0;
-    expectEnginesAgree(reference, embree, randomRays(box, 1500, 13), boxSize(box), hits);
-    EXPECT_GT(hits, 250);
+    EXPECT_GT(agreeOnTriangleScenes(reference, embree, 1500, 13), 250);
 }
 
 TEST_F(RayEngineAgreement, ALargeObjectAloneAndAmongSmallOnes) {
@@ -294,13 +301,7 @@ TEST_F(RayEngineAgreement, ALargeObjectAloneAndAmongSmallOnes) {
         ASSERT_NE(embree.getRayEmbreeIndex(), nullptr);
         EXPECT_EQ(embree.getRayEmbreeIndex()->instancedCount(), form.instanced);
         EXPECT_EQ(embree.getRayEmbreeIndex()->objectCount(), int(embree.objects.size()));
-        std::vector<int> all;
-        for (size_t i = 0; i < reference.objects.size(); ++i)
-            all.push_back(int(i));
-        const Bounds3D box = sceneBox(reference, all);
-        int hits = 0;
-        expectEnginesAgree(reference, embree, randomRays(box, 400, 14), boxSize(box), hits);
-        EXPECT_GT(hits, 80);
+        EXPECT_GT(agreeOnTriangleScenes(reference, embree, 400, 14), 80);
     }
 }
 
