@@ -39,11 +39,12 @@ struct RayTriangles {
 // Objects with more triangles than this go in a pass's scene as an instance of their own scene,
 // which they keep while their geometry lasts; the others have their triangles built into every
 // pass's tree. Building a triangle into the pass's tree costs 0.22 us on one core (the 180,000-
-// triangle torus: 39 ms); the instance level costs each ray that meets the object 13 ns (coherent)
-// to 68 ns (random rays) on one core. A large object's own scene thus pays once the pass casts
-// some 0.3 to 1.7 million rays that meet it for every 100,000 of its triangles: a 1920 x 1080 frame
-// of the title casts 5.3 million rays besides the occlusion rays, a preview far fewer, so only
-// objects that would cost a pass more than some 20 ms of building go in as instances.
+// triangle torus: 39 ms); the instance level costs each ray that meets the object 12 to 17 ns
+// (coherent rays) and 12 to 70 ns (random rays, which vary most from run to run) on one core. A
+// large object's own scene thus pays once a pass casts some 0.3 to 1.8 million rays that meet it
+// for every 100,000 of its triangles: a 1920 x 1080 frame of the title casts 5.3 million rays
+// besides the occlusion rays, a preview far fewer, so only objects whose triangles would cost a
+// pass more than some 20 ms of building go in as instances.
 inline constexpr int kEmbreeInstancedTriangles = 100000;
 
 // One object's world triangles as an Embree geometry, committed once and then only read: any
