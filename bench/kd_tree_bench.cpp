@@ -5,9 +5,11 @@
 // The kd-tree side is the renderers' full path: castSceneRay through the scene tree and the
 // object's face tree, with the face test of the ray-query fake (Moller-Trumbore in double
 // precision). Embree answers rtcIntersect1 on the same triangles in single precision. The
-// program's query built with the Embree engine ("Engine": the scene's index of instances, the
-// object's Embree scene, the face test describing the hit) is measured beside bare Embree, for
-// its rays and for the build of a frame's ray structure. Built only when Embree is installed
+// program's query built with the Embree engine ("Engine": the pass's Embree scene over the
+// objects' geometries, the face test describing the hit) is measured beside bare Embree, for its
+// rays and for the build of a frame's ray structure, and in both forms a large object may take in
+// a pass's scene ("EngineForm": its triangles built into the pass's tree, or an instance of its
+// own scene). Built only when Embree is installed
 // (Debian's libembree-dev).
 
 #include <benchmark/benchmark.h>
@@ -106,8 +108,8 @@ RayTestScene& kdScene() {
     return *scene;
 }
 
-// The same mesh through the program's query built with the Embree engine: the scene's Embree
-// index (an instance of the object's Embree scene), the object's face test describing each hit.
+// The same mesh through the program's query built with the Embree engine: the pass of that one
+// object walks the object's own Embree scene, the object's face test describing each hit.
 RayTestScene& engineScene() {
     static RayTestScene* scene = [] {
         auto* s = new RayTestScene;
@@ -127,11 +129,8 @@ RTCDevice embreeDevice(bool singleThread = false) {
     return singleThread ? singleThreadDevice : device;
 }
 
-RTCScene buildEmbreeScene(const Triangles& triangles, bool singleThread = false,
-                          RTCSceneFlags flags = RTC_SCENE_FLAG_NONE) {
-    RTCDevice device = embreeDevice(singleThread);
-    RTCScene scene = rtcNewScene(device);
-    rtcSetSceneFlags(scene, flags);
+// The triangles as one Embree geometry, committed.
+RTCGeometry newTriangleGeometry(RTCDevice device, const Triangles& triangles) {
     RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
     auto* vertices = static_cast<float*>(rtcSetNewGeometryBuffer(
         geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float),
@@ -149,10 +148,27 @@ RTCScene buildEmbreeScene(const Triangles& triangles, bool singleThread = false,
         }
     }
     rtcCommitGeometry(geometry);
-    rtcAttachGeometry(scene, geometry);
-    rtcReleaseGeometry(geometry);
+    return geometry;
+}
+
+// One scene over the meshes, a geometry each.
+RTCScene buildEmbreeScene(const std::vector<const Triangles*>& meshes, bool singleThread,
+                          RTCSceneFlags flags) {
+    RTCDevice device = embreeDevice(singleThread);
+    RTCScene scene = rtcNewScene(device);
+    rtcSetSceneFlags(scene, flags);
+    for (const Triangles* triangles : meshes) {
+        RTCGeometry geometry = newTriangleGeometry(device, *triangles);
+        rtcAttachGeometry(scene, geometry);
+        rtcReleaseGeometry(geometry);
+    }
     rtcCommitScene(scene);
     return scene;
+}
+
+RTCScene buildEmbreeScene(const Triangles& triangles, bool singleThread = false,
+                          RTCSceneFlags flags = RTC_SCENE_FLAG_NONE) {
+    return buildEmbreeScene(std::vector<const Triangles*>{&triangles}, singleThread, flags);
 }
 
 RTCScene embreeScene() {
@@ -160,9 +176,10 @@ RTCScene embreeScene() {
     return scene;
 }
 
-// Bare Embree held to the engine's hit rules, step by step: the robust triangle test (0), and that
-// scene as the one instance of a scene over it (1), as the engine's index places every object.
-// Between bare Embree and the engine, these say what the rules cost and what the interface adds.
+// Bare Embree held to the engine's hit rules, step by step: the robust triangle test (0), which is
+// the scene the engine walks for a pass of this one object, and that scene as the one instance of
+// a scene over it (1), as the engine places a large object among others. Between bare Embree and
+// the engine, these say what the rules and the instance level cost and what the interface adds.
 RTCScene embreeScene(int rules) {
     static RTCScene robust = buildEmbreeScene(mesh(), false, RTC_SCENE_FLAG_ROBUST);
     static RTCScene instanced = [] {
@@ -290,9 +307,33 @@ void BM_EmbreeBuildTitle(benchmark::State& state) {
 }
 BENCHMARK(BM_EmbreeBuildTitle)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The title's objects, a geometry each, in one robust scene: what the engine builds for a pass
+// in which every object moved, built bare. Argument 1: one thread, 0: all cores.
+void BM_EmbreeBuildTitleRobust(benchmark::State& state) {
+    if (titleMesh().empty()) {
+        state.SkipWithError("the title's font is not installed");
+        return;
+    }
+    std::vector<const Triangles*> objects;
+    for (const Triangles& object : titleObjectMeshes())
+        objects.push_back(&object);
+    const bool single = state.range(0) == 1;
+    for (auto _ : state) {
+        RTCScene scene = buildEmbreeScene(objects, single, RTC_SCENE_FLAG_ROBUST);
+        rtcReleaseScene(scene);
+    }
+    state.SetLabel(single ? "one thread, robust, a geometry an object"
+                          : "all cores, robust, a geometry an object");
+}
+BENCHMARK(BM_EmbreeBuildTitleRobust)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // A frame's ray structure of the title through the Embree engine, as a frame in which every
-// object moved builds it: each object's world triangles and face boxes, its Embree scene, and the
-// scene's index of instances over them (on the engine's device, which builds on all cores).
+// object moved builds it: each object's world triangles and face boxes, its Embree geometry, and
+// the pass's scene over them (on the engine's device, which builds on all cores).
 void BM_EngineBuildTitle(benchmark::State& state) {
     if (!kEmbreeRayEngineBuilt || titleMesh().empty()) {
         state.SkipWithError("no Embree engine, or the title's font is not installed");
@@ -312,7 +353,8 @@ void BM_EngineBuildTitle(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineBuildTitle)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same for the 180,000-triangle mesh alone.
+// The same for the 180,000-triangle mesh alone: a pass of that object walks the object's own
+// scene.
 void BM_EngineBuild(benchmark::State& state) {
     if (!kEmbreeRayEngineBuilt) {
         state.SkipWithError("the program is built without the Embree engine");
@@ -421,6 +463,67 @@ void BM_EngineNearest(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineNearest)
     ->ArgsProduct({{0, 1}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// ------------------------------------------------------------------------------ flat or instanced
+// What decides how a large object goes into a pass's Embree scene: the mesh beside one small far
+// triangle (so that the pass is not the mesh's alone and walks a scene of its own), the mesh's
+// triangles built into the pass's tree (argument "form" 0) or the mesh placed as an instance of its
+// own scene (1), which the mesh keeps from pass to pass. The build rows give what a pass pays for
+// the flat form, the ray rows what the instance level costs the rays.
+int formThreshold(int instanced) {
+    return instanced == 1 ? 0 : std::numeric_limits<int>::max();
+}
+
+RayTestScene& formScene(int instanced) {
+    auto make = [](int form) {
+        auto* s = new RayTestScene;
+        s->add(mesh());
+        s->add({{{100, 100, 100}, {100.1, 100, 100}, {100, 100.1, 100}}});
+        s->rebuild(RayEngine::embree, formThreshold(form));
+        return s;
+    };
+    static RayTestScene* scenes[] = {make(0), make(1)};
+    return *scenes[instanced];
+}
+
+// A pass's build of its scene over the two objects, whose ray data are kept. Argument: the form.
+void BM_EngineFormBuild(benchmark::State& state) {
+    if (!kEmbreeRayEngineBuilt) {
+        state.SkipWithError("the program is built without the Embree engine");
+        return;
+    }
+    const int form = static_cast<int>(state.range(0));
+    RayTestScene& scene = formScene(form);
+    for (auto _ : state) {
+        scene.rebuild(RayEngine::embree, formThreshold(form));
+        benchmark::DoNotOptimize(scene.getRayEmbreeIndex());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(mesh().size()));
+    state.SetLabel(form == 1 ? "instanced" : "flat");
+}
+BENCHMARK(BM_EngineFormBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Argument 2: the form; the distance only is asked, so that the rows differ by the scene alone.
+void BM_EngineFormNearest(benchmark::State& state) {
+    if (!kEmbreeRayEngineBuilt) {
+        state.SkipWithError("the program is built without the Embree engine");
+        return;
+    }
+    RayTestScene& scene = formScene(static_cast<int>(state.range(2)));
+    runRays(state, [&](const Ray& r) {
+        TraceRay ray;
+        ray.origin = r.origin;
+        ray.direction = r.direction;
+        ray.flags[TraceRay::kFlagDistanceOnly] = 1;
+        return castSceneRay(ray, scene, 0) ? 1 : 0;
+    });
+    state.SetLabel(std::string(state.range(0) == 0 ? "coherent" : "random") +
+                   (state.range(2) == 1 ? ", instanced" : ", flat"));
+}
+BENCHMARK(BM_EngineFormNearest)
+    ->ArgsProduct({{0, 1}, {1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

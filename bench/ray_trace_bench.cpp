@@ -9,11 +9,13 @@
 // through Intel Embree on the same triangles ("reference"), with the ratio of their times; the
 // same for random rays among the characters. "Ours" is the engine the build chose
 // (render/ray_engine.h); "ours_distance_only" asks it only for the distance, object and face;
-// "embree_robust" is bare Embree under the robust triangle test the engine uses, and
-// "embree_robust_instanced" also holds each object in a scene of its own placed as an instance,
-// as the engine builds them. Between them they split the gap into what describing the hit, the
-// interface, the instance level and the robust test cost. Built only when Embree is
-// installed (Debian's libembree-dev).
+// "embree_robust" is bare Embree under the robust triangle test the engine uses, with every
+// object's triangles in one scene as the engine's pass holds the title; "embree_robust_instanced"
+// also holds each object in a scene of its own placed as an instance, as the engine places only
+// its large objects; "embree_pass_scene" is bare Embree on the scene the engine built for the
+// pass. Between them they split the gap into what describing the hit, the interface, the instance
+// level, the pass scene's build and the robust test cost. Built only when Embree is installed
+// (Debian's libembree-dev).
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
@@ -35,6 +37,7 @@
 #include "geometry/packed_obj_db.h"
 #include "materials/raster_image.h"
 #include "objects/base/object_ports.h"
+#include "render/embree_ray_query.h"
 #include "render/ray_engine.h"
 #include "render/sampling_scene.h"
 #include "render/scene_ray_distances.h"
@@ -277,7 +280,7 @@ void primaryRaysOurs(benchmark::State& state, int threads, bool distanceOnly) {
 
 // How bare Embree holds the title's triangles: as it comes (one scene), under the robust triangle
 // test the engine asks for, or also with each object in a scene of its own placed as an instance
-// in the top scene, as the engine builds them.
+// in the top scene, as the engine places large objects.
 enum class EmbreeLayout { plain, robust, robustInstanced };
 
 // The same triangles (every object's render geometry in the world) in Embree.
@@ -356,6 +359,22 @@ void primaryRaysEmbree(benchmark::State& state, int threads, EmbreeLayout layout
 }
 }  // namespace
 
+// Bare Embree on the scene the engine built for the pass: beside "embree_robust" it tells what
+// the pass scene's build settings cost the rays, beside "ours_distance_only" what the interface
+// adds.
+void primaryRaysPassScene(benchmark::State& state, int threads) {
+    SceneRayTree* tree = preparedTree();
+    const EmbreeSceneIndex* index = tree ? tree->getRayEmbreeIndex() : nullptr;
+    if (!index) {
+        state.SkipWithError("the font is not installed, or the build has no Embree engine");
+        return;
+    }
+    runPrimaryRays(state, threads, [&](const PrimaryRay& r) {
+        float distance;
+        return embreerays::nearest(index->handle(), r.origin, r.direction, distance) ? 1 : 0;
+    });
+}
+
 // The camera rays and the random rays through the program's query ("ours": the engine the build
 // chose) and through bare Embree ("reference"), on one thread and on eight; the ratio lines after
 // the table give Embree's time over ours.
@@ -381,6 +400,11 @@ int main(int argc, char** argv) {
                     ->Arg(set)
                     ->Unit(benchmark::kMillisecond)
                     ->UseRealTime();
+            benchmark::RegisterBenchmark((name + "/embree_pass_scene").c_str(),
+                                         primaryRaysPassScene, threads)
+                ->Arg(set)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
         }
     }
     return benchratio::runWithRatios(argc, argv);

@@ -206,88 +206,167 @@ bool takeHit(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneIndex& index
 
 // ------------------------------------------------------------------------------ EmbreeFaceScene
 
-EmbreeFaceScene::EmbreeFaceScene(const RayTriangles& triangles) {
-    RTCDevice device = sharedDevice.get();
-    if (!device) return;
-    scene_ = rtcNewScene(device);
-    if (!succeeded(device) || !scene_) return;
-    // The filter that passes ignored objects runs on the triangles of these scenes. Robust: a ray
-    // through an edge or a vertex shared by triangles meets at least one of them, as the face
-    // test's rule has it (the faster test lets such rays slip through the crack).
-    rtcSetSceneFlags(scene_, RTC_SCENE_FLAG_CONTEXT_FILTER_FUNCTION | RTC_SCENE_FLAG_ROBUST);
+namespace {
 
+static_assert(EmbreeSceneIndex::kNoInstance == RTC_INVALID_GEOMETRY_ID);
+
+// Every scene a query walks: the filter that passes ignored objects runs on its triangles; robust,
+// so that a ray through an edge or a vertex shared by triangles meets at least one of them, as the
+// face test's rule has it (the faster test lets such rays slip through the crack).
+constexpr RTCSceneFlags kQuerySceneFlags =
+    RTCSceneFlags(int(RTC_SCENE_FLAG_CONTEXT_FILTER_FUNCTION) | int(RTC_SCENE_FLAG_ROBUST));
+
+// The triangles whose corners all lie in the vertex list, as Embree's index buffer, and the face
+// of each.
+void keepReadableTriangles(const RayTriangles& triangles, std::vector<uint32_t>& corners,
+                           std::vector<int>& faces) {
     const size_t vertexCount = triangles.vertices.size() / 3;
     const size_t listed = std::min(triangles.corners.size() / 3, triangles.faces.size());
-    std::vector<uint32_t> corners;
     corners.reserve(listed * 3);
-    faces_.reserve(listed);
+    faces.reserve(listed);
     for (size_t t = 0; t < listed; ++t) {
         const uint32_t* c = &triangles.corners[3 * t];
         if (c[0] >= vertexCount || c[1] >= vertexCount || c[2] >= vertexCount) continue;
         corners.insert(corners.end(), c, c + 3);
-        faces_.push_back(triangles.faces[t]);
+        faces.push_back(triangles.faces[t]);
     }
-    if (!faces_.empty()) {
-        RTCGeometry mesh = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
-        auto* vertices = static_cast<float*>(rtcSetNewGeometryBuffer(
-            mesh, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), vertexCount));
-        auto* indices = static_cast<uint32_t*>(rtcSetNewGeometryBuffer(
-            mesh, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(uint32_t),
-            faces_.size()));
-        if (!succeeded(device) || !vertices || !indices) {
-            rtcReleaseGeometry(mesh);
-            faces_.clear();
-        } else {
-            std::copy(triangles.vertices.begin(), triangles.vertices.begin() + 3 * vertexCount,
-                      vertices);
-            std::copy(corners.begin(), corners.end(), indices);
-            vertices_ = vertices;
-            corners_ = indices;
-            rtcCommitGeometry(mesh);
-            rtcAttachGeometryByID(scene_, mesh, 0);
-            rtcReleaseGeometry(mesh);
-        }
+}
+
+}  // namespace
+
+EmbreeFaceScene::EmbreeFaceScene(const RayTriangles& triangles) {
+    RTCDevice device = sharedDevice.get();
+    if (!device) return;
+    std::vector<uint32_t> corners;
+    keepReadableTriangles(triangles, corners, faces_);
+    if (faces_.empty()) return;
+    const size_t vertexCount = triangles.vertices.size() / 3;
+    RTCGeometry mesh = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
+    if (!succeeded(device) || !mesh) {
+        faces_.clear();
+        return;
     }
-    rtcCommitScene(scene_);
-    if (!succeeded(device)) faces_.clear();
+    auto* vertices = static_cast<float*>(rtcSetNewGeometryBuffer(
+        mesh, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), vertexCount));
+    auto* indices = static_cast<uint32_t*>(rtcSetNewGeometryBuffer(
+        mesh, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(uint32_t), faces_.size()));
+    if (!succeeded(device) || !vertices || !indices) {
+        rtcReleaseGeometry(mesh);
+        faces_.clear();
+        return;
+    }
+    std::copy(triangles.vertices.begin(), triangles.vertices.begin() + 3 * vertexCount, vertices);
+    std::copy(corners.begin(), corners.end(), indices);
+    rtcCommitGeometry(mesh);
+    if (!succeeded(device)) {
+        rtcReleaseGeometry(mesh);
+        faces_.clear();
+        return;
+    }
+    geometry_ = mesh;
+    vertices_ = vertices;
+    corners_ = indices;
 }
 
 EmbreeFaceScene::~EmbreeFaceScene() {
-    if (scene_) rtcReleaseScene(scene_);
+    if (ownScene_) rtcReleaseScene(ownScene_);
+    if (geometry_) rtcReleaseGeometry(geometry_);
+}
+
+RTCScene EmbreeFaceScene::ownScene() const {
+    std::call_once(ownSceneMade_, [this] {
+        RTCDevice device = sharedDevice.get();
+        if (!geometry_ || !device) return;
+        RTCScene scene = rtcNewScene(device);
+        if (!succeeded(device) || !scene) return;
+        rtcSetSceneFlags(scene, kQuerySceneFlags);
+        rtcAttachGeometryByID(scene, geometry_, 0);
+        rtcCommitScene(scene);
+        if (!succeeded(device)) {
+            rtcReleaseScene(scene);
+            return;
+        }
+        ownScene_ = scene;
+    });
+    return ownScene_;
 }
 
 std::unique_ptr<EmbreeFaceScene> buildObjectEmbreeScene(const RayTracedObject& object) {
     RayTriangles triangles;
     object.getRayTriangles(triangles);
     auto scene = std::make_unique<EmbreeFaceScene>(triangles);
-    if (!scene->handle() || scene->triangleCount() == 0) return nullptr;
+    if (!scene->geometry() || scene->triangleCount() == 0) return nullptr;
     return scene;
 }
 
 // ------------------------------------------------------------------------------ EmbreeSceneIndex
 
-EmbreeSceneIndex::EmbreeSceneIndex(RayTracedScene& scene, const int* objectIndices, int count) {
+struct EmbreeSceneIndex::Member {
+    int object;
+    const EmbreeFaceScene* faces;
+};
+
+EmbreeSceneIndex::EmbreeSceneIndex(RayTracedScene& scene, const int* objectIndices, int count,
+                                   int instancedAbove) {
+    std::vector<Member> members;
+    for (int i = 0; i < count; ++i) {
+        const RayTracedObject* object = scene.getRayObject(objectIndices[i]);
+        const EmbreeFaceScene* faces = object ? object->getRayEmbreeScene() : nullptr;
+        if (faces && faces->geometry() && faces->triangleCount() > 0)
+            members.push_back({objectIndices[i], faces});
+    }
+    if (members.size() == 1) {
+        // A pass of one object walks that object's own scene: kept from pass to pass while the
+        // object's geometry lasts, and without an instance level. Its geometry ID 0 is the
+        // object's position in the list.
+        scene_ = members[0].faces->ownScene();
+        if (!scene_) return;
+        rtcRetainScene(scene_);
+        objects_.push_back(members[0].object);
+        return;
+    }
+    if (!members.empty()) attachAll(members, instancedAbove);
+}
+
+// Attaches each member at its position in the list: its geometry, or an instance of its own
+// scene when it is large.
+void EmbreeSceneIndex::attachAll(const std::vector<Member>& members, int instancedAbove) {
     RTCDevice device = sharedDevice.get();
     if (!device) return;
     scene_ = rtcNewScene(device);
     if (!succeeded(device) || !scene_) return;
+    // Built every pass for one frame's rays, at Embree's default quality: the quick build
+    // (RTC_BUILD_QUALITY_LOW) gave a frame of the title 1% faster (907 ms against 919 ms, 1920 x
+    // 1080 on two threads) but lost hits the kd-trees find (a ray through a cylinder's side went
+    // on to the floor behind it) under the robust test; a scene marked as built often
+    // (RTC_SCENE_FLAG_DYNAMIC) gave the frame nothing (927 ms against 927 ms).
+    rtcSetSceneFlags(scene_, kQuerySceneFlags);
     // The objects' triangles are already in the world: every instance is placed as it is.
     static constexpr float kIdentity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-    for (int i = 0; i < count; ++i) {
-        const RayTracedObject* object = scene.getRayObject(objectIndices[i]);
-        const EmbreeFaceScene* faces = object ? object->getRayEmbreeScene() : nullptr;
-        if (!faces || !faces->handle() || faces->triangleCount() == 0) continue;
-        RTCGeometry instance = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_INSTANCE);
-        rtcSetGeometryInstancedScene(instance, faces->handle());
-        rtcSetGeometryTransform(instance, 0, RTC_FORMAT_FLOAT3X4_COLUMN_MAJOR, kIdentity);
-        rtcCommitGeometry(instance);
-        rtcAttachGeometryByID(scene_, instance, unsigned(objectOfInstance_.size()));
-        rtcReleaseGeometry(instance);
+    for (const Member& member : members) {
+        const unsigned position = unsigned(objects_.size());
+        const bool instanced = member.faces->triangleCount() > instancedAbove;
+        if (!instanced) {
+            rtcAttachGeometryByID(scene_, member.faces->geometry(), position);
+        } else {
+            RTCScene own = member.faces->ownScene();
+            if (!own) continue;
+            RTCGeometry instance = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_INSTANCE);
+            rtcSetGeometryInstancedScene(instance, own);
+            rtcSetGeometryTransform(instance, 0, RTC_FORMAT_FLOAT3X4_COLUMN_MAJOR, kIdentity);
+            rtcCommitGeometry(instance);
+            rtcAttachGeometryByID(scene_, instance, position);
+            rtcReleaseGeometry(instance);
+        }
         if (!succeeded(device)) continue;
-        objectOfInstance_.push_back(objectIndices[i]);
+        objects_.push_back(member.object);
+        instanced_ += instanced ? 1 : 0;
     }
     rtcCommitScene(scene_);
-    if (!succeeded(device)) objectOfInstance_.clear();
+    if (!succeeded(device)) {
+        objects_.clear();
+        instanced_ = 0;
+    }
 }
 
 EmbreeSceneIndex::~EmbreeSceneIndex() {
@@ -295,9 +374,10 @@ EmbreeSceneIndex::~EmbreeSceneIndex() {
 }
 
 std::unique_ptr<EmbreeSceneIndex> buildSceneEmbreeIndex(RayTracedScene& scene,
-                                                        const int* objectIndices, int count) {
+                                                        const int* objectIndices, int count,
+                                                        int instancedAbove) {
     if (!objectIndices || count <= 0) return nullptr;
-    auto index = std::make_unique<EmbreeSceneIndex>(scene, objectIndices, count);
+    auto index = std::make_unique<EmbreeSceneIndex>(scene, objectIndices, count, instancedAbove);
     if (!index->handle() || index->objectCount() == 0) return nullptr;
     return index;
 }

@@ -2,14 +2,17 @@
 // Ray queries through Intel Embree: the engine of castSceneRay (render/scene_ray_query.h) when the
 // program is built with it (render/ray_engine.h).
 //
-// Every object with ray data keeps an Embree scene over its world triangles (EmbreeFaceScene),
-// built with its ray data and dropped with them, so that only what moved or changed is built
-// again; a pass's scene puts those scenes in one Embree scene as instances (EmbreeSceneIndex),
-// which is cheap to build every pass. Embree finds the nearest triangle and its barycentric
+// Every object with ray data keeps its triangles as one Embree geometry (EmbreeFaceScene), built
+// with its ray data and dropped with them. A pass's scene (EmbreeSceneIndex) attaches the
+// objects' geometries themselves, so that Embree builds one tree over all the pass's triangles and
+// a ray walks it without an instance level; only an object with many triangles goes in as an
+// instance of a scene of its own, built once for as long as its geometry lasts, so that a pass
+// does not build its triangles again. Embree finds the nearest triangle and its barycentric
 // coordinates; the distance is then taken again in double precision on that triangle's plane and
 // the object describes the hit at those coordinates (RayTracedObject::describeRayTriangleHit), so
-// that the hit data are those the kd-tree query's face test gives without running it again. The hit rules are the kd-tree query's: both sides of a face are hit, nothing nearer
-// than kRayFaceMinDistance, nothing at or beyond the ray's limit, ignored objects are passed while
+// that the hit data are those the kd-tree query's face test gives without running it again. The
+// hit rules are the kd-tree query's: both sides of a face are hit, nothing nearer than
+// kRayFaceMinDistance, nothing at or beyond the ray's limit, ignored objects are passed while
 // they fade.
 //
 // One Embree device serves the whole process, made when the first scene is built. Built scenes
@@ -17,11 +20,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "render/ray_traced_object.h"
 #include "render/trace_ray.h"
 
+struct RTCGeometryTy;
 struct RTCSceneTy;
 
 // The triangles of one object's ray data in the world.
@@ -31,7 +36,19 @@ struct RayTriangles {
     std::vector<int> faces;         // the face of the object each triangle belongs to
 };
 
-// An Embree scene over one object's world triangles.
+// Objects with more triangles than this go in a pass's scene as an instance of their own scene,
+// which they keep while their geometry lasts; the others have their triangles built into every
+// pass's tree. Building a triangle into the pass's tree costs 0.22 us on one core (the 180,000-
+// triangle torus: 39 ms); the instance level costs each ray that meets the object 12 to 17 ns
+// (coherent rays) and 12 to 70 ns (random rays, which vary most from run to run) on one core. A
+// large object's own scene thus pays once a pass casts some 0.3 to 1.8 million rays that meet it
+// for every 100,000 of its triangles: a 1920 x 1080 frame of the title casts 5.3 million rays
+// besides the occlusion rays, a preview far fewer, so only objects whose triangles would cost a
+// pass more than some 20 ms of building go in as instances.
+inline constexpr int kEmbreeInstancedTriangles = 100000;
+
+// One object's world triangles as an Embree geometry, committed once and then only read: any
+// number of pass scenes may hold it at once.
 class EmbreeFaceScene {
   public:
     // Triangles with a corner outside the vertex list are left out.
@@ -40,7 +57,12 @@ class EmbreeFaceScene {
     EmbreeFaceScene(const EmbreeFaceScene&) = delete;
     EmbreeFaceScene& operator=(const EmbreeFaceScene&) = delete;
 
-    RTCSceneTy* handle() const { return scene_; }
+    // Null when Embree could not make it.
+    RTCGeometryTy* geometry() const { return geometry_; }
+    // A scene of the geometry alone (its geometry ID 0), built the first time it is asked for
+    // and kept with the geometry: what a pass places as an instance, or traces itself when the
+    // object is all it holds. Null when Embree could not build it.
+    RTCSceneTy* ownScene() const;
     int triangleCount() const { return static_cast<int>(faces_.size()); }
     // The face a triangle of the scene belongs to.
     int faceOf(uint32_t triangle) const { return faces_[triangle]; }
@@ -50,42 +72,60 @@ class EmbreeFaceScene {
     const float* vertex(uint32_t index) const { return vertices_ + 3 * index; }
 
   private:
-    RTCSceneTy* scene_ = nullptr;
+    RTCGeometryTy* geometry_ = nullptr;
     std::vector<int> faces_;
-    // Embree's own buffers, kept while the scene holds its triangle geometry: the hit is
-    // described from them, which the query has just read, rather than from the object's copy.
+    // Embree's own buffers, kept with the geometry: the hit is described from them, which the
+    // query has just read, rather than from the object's copy.
     const float* vertices_ = nullptr;
     const uint32_t* corners_ = nullptr;
+    mutable std::once_flag ownSceneMade_;
+    mutable RTCSceneTy* ownScene_ = nullptr;
 };
 
-// An Embree scene over the objects of a scene, each one an instance of its EmbreeFaceScene.
+// An Embree scene over the objects of a pass: each object's geometry attached as it is, or an
+// instance of its own scene when it has many triangles (kEmbreeInstancedTriangles). Each object
+// takes the geometry ID (flat) or instance ID (instanced) of its position in the index's list.
 class EmbreeSceneIndex {
   public:
-    // Over the listed objects (indices into the scene's object list) that have an Embree scene.
-    EmbreeSceneIndex(RayTracedScene& scene, const int* objectIndices, int count);
+    // An Embree hit's instance when the triangle was met outside any instance.
+    static constexpr uint32_t kNoInstance = 0xFFFFFFFFu;
+
+    // Over the listed objects (indices into the scene's object list) that have an Embree scene;
+    // those with more triangles than instancedAbove go in as instances.
+    EmbreeSceneIndex(RayTracedScene& scene, const int* objectIndices, int count,
+                     int instancedAbove = kEmbreeInstancedTriangles);
     ~EmbreeSceneIndex();
     EmbreeSceneIndex(const EmbreeSceneIndex&) = delete;
     EmbreeSceneIndex& operator=(const EmbreeSceneIndex&) = delete;
 
     RTCSceneTy* handle() const { return scene_; }
-    int objectCount() const { return static_cast<int>(objectOfInstance_.size()); }
-    // The scene's object index of an instance.
-    int objectOf(uint32_t instance) const { return objectOfInstance_[instance]; }
+    int objectCount() const { return static_cast<int>(objects_.size()); }
+    // How many of the objects are held as instances.
+    int instancedCount() const { return instanced_; }
+    // The scene's object index at a position of the index's list.
+    int objectOf(uint32_t position) const { return objects_[position]; }
     // The scene's object index of an Embree hit, from the hit's geometry and its instance
     // (RTCHit::geomID and instID[0]): every query reads hits through this.
-    int objectOfHit(uint32_t /*geometry*/, uint32_t instance) const { return objectOf(instance); }
+    int objectOfHit(uint32_t geometry, uint32_t instance) const {
+        return objectOf(instance != kNoInstance ? instance : geometry);
+    }
 
   private:
+    struct Member;
+    void attachAll(const std::vector<Member>& members, int instancedAbove);
+
     RTCSceneTy* scene_ = nullptr;
-    std::vector<int> objectOfInstance_;
+    std::vector<int> objects_;
+    int instanced_ = 0;
 };
 
 // The object's Embree scene over its ray data's triangles (RayTracedObject::getRayTriangles); null
 // when it has none.
 std::unique_ptr<EmbreeFaceScene> buildObjectEmbreeScene(const RayTracedObject& object);
 // The scene's Embree index over the listed objects; null when none of them has an Embree scene.
-std::unique_ptr<EmbreeSceneIndex> buildSceneEmbreeIndex(RayTracedScene& scene,
-                                                        const int* objectIndices, int count);
+std::unique_ptr<EmbreeSceneIndex> buildSceneEmbreeIndex(
+    RayTracedScene& scene, const int* objectIndices, int count,
+    int instancedAbove = kEmbreeInstancedTriangles);
 
 // castSceneRay answered through the scene's Embree index (same contract; the ray depth is checked
 // by the caller).

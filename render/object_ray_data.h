@@ -33,7 +33,7 @@ class PackedObjDB;
 class ObjectRayData final : public ObjectRayTree, public RayTracedObject, public RayHitSurface {
   public:
     // Over the face boxes the object has just prepared: the engine's face index (the face tree, or
-    // the Embree scene over the world triangles) is built here. Safe to make for many objects at
+    // the Embree geometry of the world triangles) is built here. Safe to make for many objects at
     // once: it reads only the object's own ray data.
     explicit ObjectRayData(Object& object, RayEngine engine = kConfiguredRayEngine);
     ~ObjectRayData() override;

@@ -68,8 +68,9 @@ class RayTracedObject {
     // The ray data's world triangles (render/embree_ray_query.h), each naming the face whose face
     // test meets it: what an engine that intersects triangles itself reads.
     virtual void getRayTriangles(RayTriangles& out) const = 0;
-    // The Embree scene the object keeps over those triangles (built with buildObjectEmbreeScene),
-    // null when it has none: the Embree query never hits such an object.
+    // The Embree geometry the object keeps over those triangles (built with
+    // buildObjectEmbreeScene), which every pass's Embree scene takes in; null when it has none:
+    // the Embree query never hits such an object.
     virtual const EmbreeFaceScene* getRayEmbreeScene() const { return nullptr; }
     // A fragment of a chopped object, and the object it was chopped from (null when none).
     virtual bool isRayFragment() const = 0;

@@ -174,6 +174,19 @@ int agreeOnPreparedScene(SceneX& scene, const Bounds3D& rayBox, int rayCount, un
     return hits;
 }
 
+// Triangle meshes: random rays over the box of all the objects through both scenes; the number
+// of rays that hit.
+int agreeOnTriangleScenes(raytest::RayTestScene& reference, raytest::RayTestScene& embree,
+                          int rayCount, unsigned seed) {
+    std::vector<int> all;
+    for (size_t i = 0; i < reference.objects.size(); ++i)
+        all.push_back(int(i));
+    const Bounds3D box = sceneBox(reference, all);
+    int hits = 0;
+    expectEnginesAgree(reference, embree, randomRays(box, rayCount, seed), boxSize(box), hits);
+    return hits;
+}
+
 class RayEngineAgreement : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -255,56 +268,97 @@ TEST_F(RayEngineAgreement, TriangleMeshes) {
     // describe a hit at Embree's coordinates answers alike.
     embree.objects[1]->setDescribesTriangleHits(false);
     embree.objects[2]->setDescribesTriangleHits(false);
-    std::vector<int> all;
-    for (size_t i = 0; i < reference.objects.size(); ++i)
-        all.push_back(int(i));
-    const Bounds3D box = sceneBox(reference, all);
-    int hits = 0;
-    expectEnginesAgree(reference, embree, randomRays(box, 1500, 13), boxSize(box), hits);
-    EXPECT_GT(hits, 250);
+    EXPECT_GT(agreeOnTriangleScenes(reference, embree, 1500, 13), 250);
+}
+
+TEST_F(RayEngineAgreement, ALargeObjectAloneAndAmongSmallOnes) {
+    // A large object goes in as an instance among small ones built into the pass's tree, and a
+    // pass of that object alone walks its own scene: every ray alike in both forms. "Large" is
+    // lowered to the torus's size here, so that the kd-tree reference builds quickly.
+    const raytest::Triangles torus = atFloats(raytest::bumpyTorusTriangles(60, 30));
+    const int large = int(torus.size()) - 1;
+    // The torus comes last, so that its triangles' geometry ID in its own scene (0) is not its
+    // place in the pass's list.
+    auto fill = [&](raytest::RayTestScene& scene, bool withSmall) {
+        for (unsigned c = 0; c < (withSmall ? 3u : 0u); ++c)
+            scene.add(atFloats(raytest::randomTriangles(300, 30.0, 2.0, 200 + c)),
+                      makeTranslationMatrix(10.0 + 30.0 * c, 20.0, -10.0 * c));
+        scene.add(torus, multiplyMatrices(makeScaleMatrix(30.0, 30.0, 30.0),
+                                          makeEulerRotationMatrix(20, 10, 0)));
+    };
+    struct Form {
+        const char* label;
+        bool withSmall;
+        int instanced;
+    };
+    for (const Form form : {Form{"among small objects", true, 1}, Form{"alone", false, 0}}) {
+        SCOPED_TRACE(form.label);
+        raytest::RayTestScene reference, embree;
+        fill(reference, form.withSmall);
+        fill(embree, form.withSmall);
+        reference.rebuild(RayEngine::kdTree);
+        embree.rebuild(RayEngine::embree, large);
+        ASSERT_NE(embree.getRayEmbreeIndex(), nullptr);
+        EXPECT_EQ(embree.getRayEmbreeIndex()->instancedCount(), form.instanced);
+        EXPECT_EQ(embree.getRayEmbreeIndex()->objectCount(), int(embree.objects.size()));
+        EXPECT_GT(agreeOnTriangleScenes(reference, embree, 400, 14), 80);
+    }
 }
 
 TEST_F(RayEngineAgreement, IgnoredObjectsArePassedAlike) {
     // A fading pane in front of a wall: listed, it is passed (and its fragment with it); not
-    // listed, or not fading, it is hit. Both engines, nearest and any hit.
-    raytest::RayTestScene scenes[2];
-    for (raytest::RayTestScene& scene : scenes) {
-        scene.add(raytest::gridTriangles(4, 10.0, 0.0));
-        scene.add(raytest::gridTriangles(4, 10.0, 5.0));
-        scene.add(raytest::gridTriangles(1, 10.0, 3.0));
-        scene.objects[2]->setFragmentOf(scene.objects[1].get());
-    }
-    scenes[0].rebuild(RayEngine::kdTree);
-    scenes[1].rebuild(RayEngine::embree);
+    // listed, or not fading, it is hit. Both engines, nearest and any hit; the pane and the wall
+    // built into the pass's tree, and placed in it as instances.
     struct Case {
         const char* label;
         double paneFade;
         bool listPane;
-        int expected;  // object index hit from above
+        int expected;  // object index of the nearest hit from above
     };
     const Case cases[] = {
         {"a fading listed pane and its fragment are passed", 0.5, true, 0},
         {"a listed pane fully shown is hit", 1.0, true, 1},
         {"a fading pane not listed is hit", 0.5, false, 1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        for (int e = 0; e < 2; ++e) {
-            raytest::RayTestScene& scene = scenes[e];
-            scene.objects[1]->setFade(c.paneFade);
-            scene.objects[2]->setFade(c.paneFade);
-            const RayTracedObject* listed[] = {scene.objects[1].get()};
-            for (uint8_t anyHit : {uint8_t(0), uint8_t(1)}) {
-                TraceRay ray;
-                ray.flags[TraceRay::kFlagFirstHitOnly] = anyHit;
-                ray.origin = {3.3, 4.1, 9.0};
-                ray.direction = {0.01, 0.02, -1.0};
-                if (c.listPane) {
-                    ray.ignoreList = listed;
-                    ray.ignoreCount = 1;
+    // The pane has 32 triangles, the wall 32, the fragment 2: "large" from 31 triangles on puts
+    // the pane and the wall in as instances.
+    for (const int instancedAbove : {kEmbreeInstancedTriangles, 31}) {
+        SCOPED_TRACE("instances above " + std::to_string(instancedAbove) + " triangles");
+        raytest::RayTestScene scenes[2];
+        for (raytest::RayTestScene& scene : scenes) {
+            scene.add(raytest::gridTriangles(4, 10.0, 0.0));
+            scene.add(raytest::gridTriangles(4, 10.0, 5.0));
+            scene.add(raytest::gridTriangles(1, 10.0, 3.0));
+            scene.objects[2]->setFragmentOf(scene.objects[1].get());
+        }
+        scenes[0].rebuild(RayEngine::kdTree);
+        scenes[1].rebuild(RayEngine::embree, instancedAbove);
+        ASSERT_NE(scenes[1].getRayEmbreeIndex(), nullptr);
+        EXPECT_EQ(scenes[1].getRayEmbreeIndex()->instancedCount(), instancedAbove == 31 ? 2 : 0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.label);
+            for (int e = 0; e < 2; ++e) {
+                raytest::RayTestScene& scene = scenes[e];
+                scene.objects[1]->setFade(c.paneFade);
+                scene.objects[2]->setFade(c.paneFade);
+                const RayTracedObject* listed[] = {scene.objects[1].get()};
+                for (uint8_t anyHit : {uint8_t(0), uint8_t(1)}) {
+                    TraceRay ray;
+                    ray.flags[TraceRay::kFlagFirstHitOnly] = anyHit;
+                    ray.origin = {3.3, 4.1, 9.0};
+                    ray.direction = {0.01, 0.02, -1.0};
+                    if (c.listPane) {
+                        ray.ignoreList = listed;
+                        ray.ignoreCount = 1;
+                    }
+                    ASSERT_TRUE(castSceneRay(ray, scene, 0.0)) << e;
+                    const int hit = int(ray.objectIndex);
+                    // Any hit may end on the pane's fragment, which lies on the ray behind the
+                    // pane whenever the pane is not passed.
+                    const bool fragmentBlocks = anyHit && c.expected == 1 && hit == 2;
+                    EXPECT_TRUE(hit == c.expected || fragmentBlocks)
+                        << "engine " << e << " any hit " << int(anyHit) << ": object " << hit;
                 }
-                ASSERT_TRUE(castSceneRay(ray, scene, 0.0)) << e;
-                EXPECT_EQ(int(ray.objectIndex), c.expected) << e << " any hit " << int(anyHit);
             }
         }
     }

@@ -218,8 +218,9 @@ class RayTestScene final : public RayTracedScene {
     }
     // Prepares the objects without ray data and builds the scene tree over all of them, as a
     // ray-traced pass does; with the Embree engine, the objects' Embree scenes and the scene's
-    // Embree index instead.
-    void rebuild(RayEngine engine = RayEngine::kdTree) {
+    // Embree index instead, with the objects of more than instancedAbove triangles as instances.
+    void rebuild(RayEngine engine = RayEngine::kdTree,
+                 int instancedAbove = kEmbreeInstancedTriangles) {
         std::vector<int> indices;
         for (size_t i = 0; i < objects.size(); ++i) {
             if (!objects[i]->hasRayData()) objects[i]->prepareRayData(engine);
@@ -229,10 +230,12 @@ class RayTestScene final : public RayTracedScene {
 #ifdef TOLBRENT_RAY_ENGINE_EMBREE
         embree_.reset();
         if (engine == RayEngine::embree) {
-            embree_ = buildSceneEmbreeIndex(*this, indices.data(), static_cast<int>(indices.size()));
+            embree_ = buildSceneEmbreeIndex(*this, indices.data(), static_cast<int>(indices.size()),
+                                            instancedAbove);
             return;
         }
 #endif
+        (void)instancedAbove;
         tree_ = buildSceneKdTree(*this, indices.data(), static_cast<int>(indices.size()));
     }
     RayTracedObject* getRayObject(int index) override {
