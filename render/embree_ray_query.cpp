@@ -45,6 +45,25 @@ bool succeeded(RTCDevice device) {
     return error == RTC_ERROR_NONE;
 }
 
+// The ray's parameter where it meets the plane of an object's triangle, in double precision as
+// the face test takes it, so that hits agree with the kd-tree query's far below Embree's
+// single-precision distance; Embree's distance where the plane gives nothing sound (a ray along
+// it, a triangle without area). The plane's normal (not of unit length) goes to planeNormal.
+double distanceOnPlane(const TraceRay& ray, const EmbreeFaceScene& faces, const uint32_t* corners,
+                       float embree, Vector3& planeNormal) {
+    Vector3 p[3];
+    for (int i = 0; i < 3; ++i) {
+        const float* v = faces.vertex(corners[i]);
+        p[i] = {v[0], v[1], v[2]};
+    }
+    planeNormal = crossVector3(subtractVectors3(p[1], p[0]), subtractVectors3(p[2], p[0]));
+    const double t = dotVector3(planeNormal, subtractVectors3(p[0], ray.origin)) /
+                     dotVector3(planeNormal, ray.direction);
+    const bool sound =
+        std::isfinite(t) && std::fabs(t - embree) <= 1e-3 * std::max(1.0, std::fabs(double(embree)));
+    return sound ? t : double(embree);
+}
+
 // A query's context: Embree hands it to the filter below with every triangle a ray meets.
 struct QueryContext {
     RTCIntersectContext embree;  // first, so that Embree's pointer is this record's
@@ -55,13 +74,30 @@ struct QueryContext {
     // that one did.
     bool recordHit = false;
     bool recorded = false;
+    // The ray's reach, and the float from which on a hit may lie at or beyond it in double
+    // precision: such a hit is measured again on its triangle's plane.
+    double reach = 0;
+    float nearReach = 0;
     float distance = 0;
     unsigned geometry = 0;
     unsigned instance = 0;
     unsigned triangle = 0;
 };
 
-// Passes the triangles of objects the ray ignores, and records the hit of an any-hit query.
+// Whether a hit near the ray's reach lies before it on its triangle's plane.
+bool reachesBefore(const QueryContext& context, unsigned geometry, unsigned instance,
+                   unsigned triangle, float distance) {
+    const RayTracedObject* object =
+        context.scene->getRayObject(context.index->objectOfHit(geometry, instance));
+    const EmbreeFaceScene* faces = object ? object->getRayEmbreeScene() : nullptr;
+    if (!faces) return false;
+    Vector3 normal;
+    return distanceOnPlane(*context.ray, *faces, faces->cornersOf(triangle), distance, normal) <
+           context.reach;
+}
+
+// Passes the triangles of objects the ray ignores, and records the hit of an any-hit query
+// (which must lie before the ray's reach).
 void filterHit(const RTCFilterFunctionNArguments* args) {
     auto* context = reinterpret_cast<QueryContext*>(args->context);
     for (unsigned i = 0; i < args->N; ++i) {
@@ -77,11 +113,18 @@ void filterHit(const RTCFilterFunctionNArguments* args) {
             }
         }
         if (context->recordHit) {
+            const float distance = RTCRayN_tfar(args->ray, args->N, i);
+            const unsigned triangle = RTCHitN_primID(args->hit, args->N, i);
+            if (distance >= context->nearReach && !reachesBefore(*context, geometry, instance,
+                                                                 triangle, distance)) {
+                args->valid[i] = 0;
+                continue;
+            }
             context->recorded = true;
-            context->distance = RTCRayN_tfar(args->ray, args->N, i);
+            context->distance = distance;
             context->geometry = geometry;
             context->instance = instance;
-            context->triangle = RTCHitN_primID(args->hit, args->N, i);
+            context->triangle = triangle;
         }
     }
 }
@@ -97,6 +140,11 @@ bool usableRay(const TraceRay& ray) {
 
 // Fills Embree's record where the query reads it: a record built apart and copied in is written
 // as single floats and read back as whole vectors, which stalls every query on the copy.
+// The ray's reach: its limit, or as far as objects are tested when it has none.
+double rayReach(double maxDistance) {
+    return maxDistance > 0.0 ? std::min(maxDistance, kObjectReachFactor) : kObjectReachFactor;
+}
+
 void fillEmbreeRay(RTCRay& out, const TraceRay& ray, double maxDistance) {
     out.org_x = float(ray.origin[0]);
     out.org_y = float(ray.origin[1]);
@@ -105,9 +153,12 @@ void fillEmbreeRay(RTCRay& out, const TraceRay& ray, double maxDistance) {
     out.dir_y = float(ray.direction[1]);
     out.dir_z = float(ray.direction[2]);
     out.tnear = float(kRayFaceMinDistance);
-    const double reach = maxDistance > 0.0 ? std::min(maxDistance, kObjectReachFactor)
-                                           : kObjectReachFactor;
-    out.tfar = float(reach);
+    // Embree takes hits at its far end too, and the limit's nearest float may lie beyond it: the
+    // far end is the last float before the limit, as nothing at or beyond it is hit.
+    const double reach = rayReach(maxDistance);
+    float far = float(reach);
+    if (double(far) >= reach) far = std::nextafter(far, 0.0f);
+    out.tfar = far;
     out.time = 0.0f;
     out.mask = 0xFFFFFFFFu;
     out.id = 0;
@@ -147,50 +198,44 @@ struct EmbreeHit {
     const float* planeNormal = nullptr;
 };
 
-// Embree's hit on its triangle as the object reads it, and the ray's parameter where it meets the
-// triangle's plane, in double precision as the face test takes it, so that the point agrees with
-// the kd-tree query's far below Embree's single-precision distance. Embree's distance stays where
-// the plane gives nothing sound (a ray along it, a triangle without area).
+// Embree's hit on its triangle as the object reads it, and the distance on the triangle's plane.
 RayTriangleHit onTriangle(const TraceRay& ray, const EmbreeFaceScene& faces, int face,
                           const EmbreeHit& found, double& distance) {
     RayTriangleHit hit;
     hit.face = face;
     hit.corners = faces.cornersOf(found.triangle);
     hit.weights = {1.0 - double(found.u) - double(found.v), double(found.u), double(found.v)};
-    Vector3 p[3];
-    for (int i = 0; i < 3; ++i) {
-        const float* v = faces.vertex(hit.corners[i]);
-        p[i] = {v[0], v[1], v[2]};
-    }
-    hit.planeNormal = crossVector3(subtractVectors3(p[1], p[0]), subtractVectors3(p[2], p[0]));
-    const double t = dotVector3(hit.planeNormal, subtractVectors3(p[0], ray.origin)) /
-                     dotVector3(hit.planeNormal, ray.direction);
-    const double embree = found.distance;
-    const bool sound =
-        std::isfinite(t) && std::fabs(t - embree) <= 1e-3 * std::max(1.0, std::fabs(embree));
-    distance = sound ? t : embree;
+    distance = distanceOnPlane(ray, faces, hit.corners, found.distance, hit.planeNormal);
     return hit;
 }
 
 // Puts Embree's hit in the ray. The object describes it at Embree's coordinates on the triangle,
 // which is what its face test would find there, without testing the face again.
 bool takeHit(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneIndex& index,
-             const EmbreeHit& found) {
+             const EmbreeHit& found, double reach) {
     const int objectIndex = index.objectOfHit(found.geometry, found.instance);
     RayTracedObject* object = scene.getRayObject(objectIndex);
     const EmbreeFaceScene* faces = object ? object->getRayEmbreeScene() : nullptr;
     if (!faces) return false;
     const int face = faces->faceOf(found.triangle);
-    ray.distance = found.distance;
-    ray.hitObject = object;
-    ray.objectIndex = static_cast<uint32_t>(objectIndex);
-    ray.hitElement = static_cast<uint32_t>(face);
+    auto take = [&] {
+        ray.distance = found.distance;
+        ray.hitObject = object;
+        ray.objectIndex = static_cast<uint32_t>(objectIndex);
+        ray.hitElement = static_cast<uint32_t>(face);
+    };
     // Embree's single-precision distance is then the answer.
-    if (ray.flags[TraceRay::kFlagFirstHitOnly] || ray.flags[TraceRay::kFlagDistanceOnly])
+    if (ray.flags[TraceRay::kFlagFirstHitOnly] || ray.flags[TraceRay::kFlagDistanceOnly]) {
+        take();
         return true;
+    }
 
     double distance = 0.0;
     const RayTriangleHit onFace = onTriangle(ray, *faces, face, found, distance);
+    // Embree's hit came before the limit in single precision; on the triangle's plane it may
+    // reach it. Being the nearest, nothing else is hit then.
+    if (!(distance < reach)) return false;
+    take();
     if (!object->describeRayTriangleHit(onFace, ray)) {
         describeByFaceTest(ray, *object, face, found.planeNormal);
         return true;
@@ -398,6 +443,8 @@ bool castEmbreeSceneRay(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneI
 
     if (anyHit) {
         context.recordHit = true;
+        context.reach = rayReach(maxDistance);
+        context.nearReach = float(context.reach * (1.0 - 1e-5));
         RTCRay query;
         fillEmbreeRay(query, ray, maxDistance);
         rtcOccluded1(index.handle(), &context.embree, &query);
@@ -409,7 +456,7 @@ bool castEmbreeSceneRay(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneI
         found.triangle = context.triangle;
         found.distance = context.distance;
         found.planeNormal = kNoNormal;
-        return takeHit(ray, scene, index, found);
+        return takeHit(ray, scene, index, found, rayReach(maxDistance));
     }
     RTCRayHit query;
     fillEmbreeRay(query.ray, ray, maxDistance);
@@ -426,5 +473,5 @@ bool castEmbreeSceneRay(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneI
     found.u = query.hit.u;
     found.v = query.hit.v;
     found.planeNormal = normal;
-    return takeHit(ray, scene, index, found);
+    return takeHit(ray, scene, index, found, rayReach(maxDistance));
 }

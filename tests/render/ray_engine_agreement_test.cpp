@@ -363,3 +363,23 @@ TEST_F(RayEngineAgreement, IgnoredObjectsArePassedAlike) {
         }
     }
 }
+
+TEST_F(RayEngineAgreement, NothingAtOrBeyondTheLimitIsHit) {
+    // Rays straight down onto a square at z = 0 from heights whose nearest float lies above,
+    // below or on them, with limits at the face, just short of it and just past it.
+    raytest::RayTestScene reference, embree;
+    for (raytest::RayTestScene* scene : {&reference, &embree})
+        scene->add(atFloats(raytest::gridTriangles(2, 4, 0)));
+    reference.rebuild(RayEngine::kdTree);
+    embree.rebuild(RayEngine::embree);
+    std::vector<Ray> rays;
+    for (double height : {2.0, 0.1, 1.0 / 3.0, 7.3, 1234.5678}) {
+        for (double limit : {height, std::nextafter(height, 0.0), height * (1 - 1e-7),
+                             height * (1 + 1e-6)})
+            rays.push_back({{1.1, 1.3, height}, {0, 0, -1}, limit});
+    }
+    // The size that holds the square and the rays' origins: any-hit distances are Embree's floats.
+    int hits = 0;
+    expectEnginesAgree(reference, embree, rays, 1240.0, hits);
+    EXPECT_EQ(hits, 5);  // only the limits past the face
+}
