@@ -44,8 +44,8 @@ struct MappingPoint {
 void copyLayerPlacement(const MaterialStackItem& layer, MappingPoint& point);
 
 // Fills the point's footprint for the layer's mapping style, tiling and texture transform. The
-// position is changed in place (spread, by the layer's object matrix; centre). With wrap, values are wrapped or clamped into the
-// unit square as the tiling asks.
+// position is changed in place (spread, by the layer's object matrix; centre). With wrap, values
+// are wrapped or clamped into the unit square as the tiling asks.
 void computeMappingCoordinate(const MaterialStackItem& layer, MappingPoint& point, bool wrap);
 
 // Spherical coordinates of a unit direction: (0, 1) at the north pole (y above 0.9999), (0, 0) at

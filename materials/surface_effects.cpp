@@ -104,9 +104,9 @@ void lookUpEnvironment(const MaterialChannel& channel, const SurfacePoint& point
     const int samples = point.traced ? 1 : 5;
     for (int i = 0; i < samples; ++i) {
         const bool own = i == samples - 1;
-        const Vector3 r = own ? reflectedView(point.eye, point.position, point.normal)
-                              : reflectedView(point.eye, point.cornerPositions[i],
-                                              point.cornerNormals[i]);
+        const Vector3 r =
+            own ? reflectedView(point.eye, point.position, point.normal)
+                : reflectedView(point.eye, point.cornerPositions[i], point.cornerNormals[i]);
         double u, v;
         directionToUV(r, u, v);
         if (i == 0) {
