@@ -5,6 +5,7 @@
 
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
+#include "materials/inline_list.h"
 #include "materials/pixel_compositing.h"
 #include "materials/shader_color.h"
 #include "materials/shader_noise_perlin.h"
@@ -20,28 +21,7 @@ struct CollectedLayer {
 };
 
 // Layers collected without touching the heap while the stack is as deep as usual.
-class CollectedLayers {
-  public:
-    static constexpr int kLocal = 10;
-
-    void push(const CollectedLayer& layer) {
-        if (count_ < kLocal) {
-            local_[count_] = layer;
-        } else {
-            more_.push_back(layer);
-        }
-        ++count_;
-    }
-    int count() const { return count_; }
-    const CollectedLayer& operator[](int i) const {
-        return i < kLocal ? local_[i] : more_[size_t(i - kLocal)];
-    }
-
-  private:
-    CollectedLayer local_[kLocal];
-    std::vector<CollectedLayer> more_;
-    int count_ = 0;
-};
+using CollectedLayers = InlineList<CollectedLayer, 10>;
 
 }  // namespace
 

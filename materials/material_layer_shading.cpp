@@ -1,9 +1,9 @@
 #include "materials/material_layer_shading.h"
 
 #include <cmath>
-#include <vector>
 
 #include "core/parallel_chunks.h"
+#include "materials/inline_list.h"
 #include "materials/material_stack.h"
 #include "materials/pixel_compositing.h"
 #include "materials/raster_image.h"
@@ -159,7 +159,8 @@ void shadeMaterialStack(const MaterialStack& stack, float out[4], MappingPoint& 
         int32_t style;
         double amount;
     };
-    std::vector<Listed> listed;
+    // Every shaded sample composites its stack: the usual few layers stay off the heap.
+    InlineList<Listed, 8> listed;
     LayerShadingOptions layerOptions = options;
     layerOptions.e = layerOptions.f = layerOptions.g = 0;
     for (int i = 0; i < stack.getItemCount(); ++i) {
@@ -169,16 +170,16 @@ void shadeMaterialStack(const MaterialStack& stack, float out[4], MappingPoint& 
             shadeMaterialLayer(*item, entry.color, point, layerOptions, false);
             entry.style = item->blendingStyle;
             entry.amount = item->blendingAmount;
-            listed.push_back(entry);
+            listed.push(entry);
         }
         // An opaque layer laid on normally hides everything below it.
         if (!listed.empty() && listed.back().color[3] >= 1.0f && item->blendingStyle == 1) break;
     }
     clearColor(out);
-    for (size_t i = listed.size(); i-- > 0;) {
+    for (int i = listed.count(); i-- > 0;) {
         Listed& entry = listed[i];
         entry.color[3] = float(entry.color[3] * entry.amount);
-        if (i == listed.size() - 1 && entry.style == 1) {
+        if (i == listed.count() - 1 && entry.style == 1) {
             for (int k = 0; k < 4; ++k)
                 out[k] = entry.color[k];
         } else {

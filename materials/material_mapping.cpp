@@ -90,7 +90,6 @@ void copyLayerPlacement(const MaterialStackItem& layer, MappingPoint& point) {
     point.invWidth = layer.applyWidth != 0.0 ? 1.0 / layer.applyWidth : 1.0;
     point.invHeight = layer.applyHeight != 0.0 ? 1.0 / layer.applyHeight : 1.0;
     point.applyCenter = layer.applyCenter;
-    point.applyObjectMatrix = layer.applyObjectMatrix;
 }
 
 void sphereCoordinates(const Vector3& d, double& u, double& v) {
@@ -194,7 +193,7 @@ void computeMappingCoordinate(const MaterialStackItem& layer, MappingPoint& p, b
     const int s = layer.mappingStyle;
     p.uvMin[2] = p.uvMax[2] = 0.0;
     if (p.applySpread && s >= kMappingSpherical && s <= kMappingCamera)
-        p.position = transformPoint(p.applyObjectMatrix, p.position);
+        p.position = transformPoint(layer.applyObjectMatrix, p.position);
     if (s >= kMappingSpherical && s <= kMappingCubic) {
         for (int i = 0; i < 3; ++i)
             p.position[i] -= p.applyCenter[i];

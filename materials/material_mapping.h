@@ -9,14 +9,15 @@
 
 #include <cstdint>
 
-#include "core/matrix4.h"
 #include "core/vectors.h"
 
 class MaterialStackItem;
 struct SurfacePoint;
 
 // What a mapping reads and writes at one point. The placement values are the layer's, copied in
-// by the caller (copyLayerPlacement) before the mapping runs.
+// by the caller (copyLayerPlacement) before the mapping runs; the layer's object matrix is read
+// from the layer itself, since every shaded sample maps each layer and copying those sixteen
+// numbers in each time cost more than the mapping's own arithmetic.
 struct MappingPoint {
     uint8_t usesMeshCoordinates = 0;
     Vector3 uvMin{0.0, 0.0, 0.0};
@@ -27,7 +28,6 @@ struct MappingPoint {
     double invWidth = 0.01;
     double invHeight = 0.01;
     Vector3 applyCenter{0.0, 0.0, 0.0};
-    Matrix4 applyObjectMatrix;
     // The point in the object's mapping space (changed in place by the mapping) and its normal.
     Vector3 position{0.0, 0.0, 0.0};
     Vector3 normal{0.0, 0.0, 0.0};
@@ -39,13 +39,13 @@ struct MappingPoint {
     const SurfacePoint* surface = nullptr;
 };
 
-// Copies the layer's spread flag, sizes (and their reciprocals, 1 for a size of 0), centre and
-// object matrix into the point.
+// Copies the layer's spread flag, sizes (and their reciprocals, 1 for a size of 0) and centre
+// into the point.
 void copyLayerPlacement(const MaterialStackItem& layer, MappingPoint& point);
 
 // Fills the point's footprint for the layer's mapping style, tiling and texture transform. The
-// position is changed in place (spread, centre). With wrap, values are wrapped or clamped into the
-// unit square as the tiling asks.
+// position is changed in place (spread, by the layer's object matrix; centre). With wrap, values
+// are wrapped or clamped into the unit square as the tiling asks.
 void computeMappingCoordinate(const MaterialStackItem& layer, MappingPoint& point, bool wrap);
 
 // Spherical coordinates of a unit direction: (0, 1) at the north pole (y above 0.9999), (0, 0) at

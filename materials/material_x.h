@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 
 #include "core/ptr_array.h"
 #include "core/scene_member.h"
@@ -232,6 +233,16 @@ class MaterialX : public Material {
     CachedTexture* textures_[2][4] = {};
     bool stale_[2][4] = {};
 };
+
+// The member as a material, or null. The shading asks this of every layer of every sample it
+// shades: the program's own material class is told by one comparison of the object's type, which
+// the general dynamic cast, walking the class tree and comparing type names, would cost many
+// times over; any other class still takes that cast.
+inline const Material* asMaterial(const SceneMember* member) {
+    if (!member) return nullptr;
+    if (typeid(*member) == typeid(MaterialX)) return static_cast<const MaterialX*>(member);
+    return dynamic_cast<const Material*>(member);
+}
 
 // The material stack services answered by MaterialX; installed by the start-up.
 MaterialStackServices& materialXStackServices();

@@ -13,7 +13,7 @@ class MaterialXLayerShading final : public LayerMaterialShading {
   public:
     void shade(SceneMember& member, float out[4], MappingPoint& mapping,
                const LayerShadingOptions& options, uint8_t usesMeshCoordinates) override {
-        const auto* material = dynamic_cast<const Material*>(&member);
+        const Material* material = asMaterial(&member);
         if (!material) {
             out[0] = out[1] = out[2] = out[3] = 0.0f;
             return;

@@ -140,7 +140,7 @@ void shadeRayHit(TracedRay& ray, float result[4]) {
     bool shades = false, projected = false;
     for (int i = 0; i < stack->getItemCount(); ++i) {
         const MaterialStackItem* item = stack->getItem(i);
-        shades = shades || dynamic_cast<const Material*>(item->getMaterial());
+        shades = shades || asMaterial(item->getMaterial());
         projected = projected || item->isProjected();
     }
     // A part with no material leaves the result as it was.

@@ -95,6 +95,56 @@ Vector3 reflectedView(const Vector3& eye, const Vector3& position, const Vector3
         {k * normal[0] - view[0], k * normal[1] - view[1], k * normal[2] - view[2]});
 }
 
+// The environment picture (the channel's layers) over the box of directions the point and its
+// corners reflect the view into; a box that straddles the picture's seam is looked up in two
+// pieces weighted by their areas.
+void lookUpEnvironment(const MaterialChannel& channel, const SurfacePoint& point, double time,
+                       float environment[4]) {
+    double umin = 0, umax = 0, vmin = 0, vmax = 0;
+    const int samples = point.traced ? 1 : 5;
+    for (int i = 0; i < samples; ++i) {
+        const bool own = i == samples - 1;
+        const Vector3 r =
+            own ? reflectedView(point.eye, point.position, point.normal)
+                : reflectedView(point.eye, point.cornerPositions[i], point.cornerNormals[i]);
+        double u, v;
+        directionToUV(r, u, v);
+        if (i == 0) {
+            umin = umax = u;
+            vmin = vmax = v;
+        } else if (!own) {
+            umin = std::min(umin, u);
+            umax = std::max(umax, u);
+            vmin = std::min(vmin, v);
+            vmax = std::max(vmax, v);
+        }
+        if (own && samples > 1) {
+            // The point outside the corners' box, or a box over half the picture, means the
+            // corners straddle the seam: the box runs the other way round.
+            if (u < umin || u > umax || umax - umin > 0.5) std::swap(umin, umax);
+            if (v < vmin || v > vmax || vmax - vmin > 0.5) std::swap(vmin, vmax);
+        }
+    }
+    auto lookUp = [&](double u0, double v0, double u1, double v1, float* c) {
+        channel.evaluateLayers(c, false, u0, v0, u1, v1, time, nullptr, true, 0, 0, false, false);
+    };
+    if (umin <= umax && vmin <= vmax) {
+        lookUp(umin, vmin, umax, vmax, environment);
+    } else {
+        const bool uWraps = umin > umax, vWraps = vmin > vmax;
+        const double a0u = uWraps ? 0.0 : umin, a0v = vWraps ? 0.0 : vmin;
+        const double b1u = uWraps ? 1.0 : umax, b1v = vWraps ? 1.0 : vmax;
+        float ca[4], cb[4];
+        lookUp(a0u, a0v, umax, vmax, ca);
+        lookUp(umin, vmin, b1u, b1v, cb);
+        const double aA = (umax - a0u) * (vmax - a0v);
+        const double aB = (b1u - umin) * (b1v - vmin);
+        if (aA + aB != 0.0)
+            for (int i = 0; i < 4; ++i)
+                environment[i] = float(ca[i] * aA / (aA + aB) + cb[i] * aB / (aA + aB));
+    }
+}
+
 }  // namespace
 
 void MaterialChannelReflectivity::evaluate(float out[4], Scene* scene, SurfacePoint& point,
@@ -106,49 +156,9 @@ void MaterialChannelReflectivity::evaluate(float out[4], Scene* scene, SurfacePo
 
     float environment[4] = {0, 0, 0, 0};
     if (amount_ > 0.0) {
-        double umin = 0, umax = 0, vmin = 0, vmax = 0;
-        const int samples = point.traced ? 1 : 5;
-        for (int i = 0; i < samples; ++i) {
-            const bool own = i == samples - 1;
-            const Vector3 r = own ? reflectedView(point.eye, point.position, point.normal)
-                                  : reflectedView(point.eye, point.cornerPositions[i],
-                                                  point.cornerNormals[i]);
-            double u, v;
-            directionToUV(r, u, v);
-            if (i == 0) {
-                umin = umax = u;
-                vmin = vmax = v;
-            } else if (!own) {
-                umin = std::min(umin, u);
-                umax = std::max(umax, u);
-                vmin = std::min(vmin, v);
-                vmax = std::max(vmax, v);
-            }
-            if (own && samples > 1) {
-                // The point outside the corners' box, or a box over half the picture, means the
-                // corners straddle the seam: the box runs the other way round.
-                if (u < umin || u > umax || umax - umin > 0.5) std::swap(umin, umax);
-                if (v < vmin || v > vmax || vmax - vmin > 0.5) std::swap(vmin, vmax);
-            }
-        }
-        auto lookUp = [&](double u0, double v0, double u1, double v1, float* c) {
-            evaluateLayers(c, false, u0, v0, u1, v1, time, nullptr, true, 0, 0, false, false);
-        };
-        if (umin <= umax && vmin <= vmax) {
-            lookUp(umin, vmin, umax, vmax, environment);
-        } else {
-            const bool uWraps = umin > umax, vWraps = vmin > vmax;
-            const double a0u = uWraps ? 0.0 : umin, a0v = vWraps ? 0.0 : vmin;
-            const double b1u = uWraps ? 1.0 : umax, b1v = vWraps ? 1.0 : vmax;
-            float ca[4], cb[4];
-            lookUp(a0u, a0v, umax, vmax, ca);
-            lookUp(umin, vmin, b1u, b1v, cb);
-            const double aA = (umax - a0u) * (vmax - a0v);
-            const double aB = (b1u - umin) * (b1v - vmin);
-            if (aA + aB != 0.0)
-                for (int i = 0; i < 4; ++i)
-                    environment[i] = float(ca[i] * aA / (aA + aB) + cb[i] * aB / (aA + aB));
-        }
+        // A channel without an active layer has no picture to look up: wherever the reflected
+        // view points, the look-up gives transparent black, so the directions are not made.
+        if (countActiveLayers() > 0) lookUpEnvironment(*this, point, time, environment);
         for (float& c : environment)
             c = float(c * amount_);
     }

@@ -18,6 +18,7 @@
 #include "materials/shader_image.h"
 #include "materials/shader_layer_map.h"
 #include "tests/materials/material_test_support.h"
+#include "tests/support/fake_materials.h"
 #include "tests/support/keyword_blocks.h"
 #include "tests/support/material_x_services.h"
 
@@ -439,4 +440,27 @@ TEST_F(MaterialXTest, SceneWithMaterialsAndTheirMapsRoundTrips) {
     ASSERT_NE(shader, nullptr);
     EXPECT_EQ(shader->getImageMap(), loaded.findMember(kMemberTypeImageMap, "WoodMap"));
     EXPECT_EQ(blockText(loaded), first);
+}
+
+namespace {
+
+// A material of a class derived from the program's own: its type is not the one the shading
+// tells at a glance, and it is still a material.
+class MaterialOfAnotherClass : public MaterialX {
+  public:
+    MaterialOfAnotherClass(Scene* scene, const char* name) : MaterialX(scene, name) {}
+};
+
+}  // namespace
+
+TEST_F(MaterialXTest, TheShadingTellsMaterialsFromOtherMembersOfTheirType) {
+    auto* own = new MaterialX(&scene, "Own");
+    auto* other = new MaterialOfAnotherClass(&scene, "Other");
+    // A member that only calls itself a material: never shaded as one.
+    auto* impostor = new FakeMaterial(&scene, "Impostor");
+
+    EXPECT_EQ(asMaterial(own), static_cast<const Material*>(own));
+    EXPECT_EQ(asMaterial(other), static_cast<const Material*>(other));
+    EXPECT_EQ(asMaterial(impostor), nullptr);
+    EXPECT_EQ(asMaterial(nullptr), nullptr);
 }
