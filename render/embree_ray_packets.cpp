@@ -19,17 +19,6 @@ namespace {
 constexpr int kDistancePacketWidth = 16;
 using DistancePacket = RTCRayHit16;
 
-// A ray the one-ray query traces at all: finite, with a direction. In arithmetic, without a
-// branch (nearly every ray is, and this runs for each): a product with 0 is 0 for a finite value
-// and not a number otherwise; a sum of magnitudes is 0 only when each is.
-bool traceableDistanceRay(const Vector3& origin, const Vector3& direction) {
-    const double zeroWhenFinite = origin[0] * 0.0 + origin[1] * 0.0 + origin[2] * 0.0 +
-                                  direction[0] * 0.0 + direction[1] * 0.0 + direction[2] * 0.0;
-    const double length =
-        std::fabs(direction[0]) + std::fabs(direction[1]) + std::fabs(direction[2]);
-    return (zeroWhenFinite == 0.0) & (length > 0.0);
-}
-
 // Where the packet kernel's answer may differ from the one-ray kernel's, the one-ray query takes
 // the ray again. The two kernels test with arithmetic of their own: on an edge or a corner that
 // triangles share the packet may name another of them (at the same distance), on an edge of a
@@ -155,7 +144,7 @@ void castEmbreeRayDistances(const TraceRay& like, const Vector3* origins, const 
         const int last = std::min(count, first + int(std::size(traced)));
         int n = 0;
         for (int i = first; i < last; ++i) {
-            if (traceableDistanceRay(origins[i], directions[i]))
+            if (isTraceableRay(origins[i], directions[i]))
                 traced[n++] = i;
             else
                 out[i] = RayDistance();

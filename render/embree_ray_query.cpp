@@ -129,22 +129,13 @@ void filterHit(const RTCFilterFunctionNArguments* args) {
     }
 }
 
-bool usableRay(const TraceRay& ray) {
-    bool anyDirection = false;
-    for (int k = 0; k < 3; ++k) {
-        if (!std::isfinite(ray.origin[k]) || !std::isfinite(ray.direction[k])) return false;
-        anyDirection = anyDirection || ray.direction[k] != 0.0;
-    }
-    return anyDirection;
-}
-
-// Fills Embree's record where the query reads it: a record built apart and copied in is written
-// as single floats and read back as whole vectors, which stalls every query on the copy.
 // The ray's reach: its limit, or as far as objects are tested when it has none.
 double rayReach(double maxDistance) {
     return maxDistance > 0.0 ? std::min(maxDistance, kObjectReachFactor) : kObjectReachFactor;
 }
 
+// Fills Embree's record where the query reads it: a record built apart and copied in is written
+// as single floats and read back as whole vectors, which stalls every query on the copy.
 void fillEmbreeRay(RTCRay& out, const TraceRay& ray, double maxDistance) {
     out.org_x = float(ray.origin[0]);
     out.org_y = float(ray.origin[1]);
@@ -431,7 +422,7 @@ std::unique_ptr<EmbreeSceneIndex> buildSceneEmbreeIndex(RayTracedScene& scene,
 
 bool castEmbreeSceneRay(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneIndex& index,
                         double maxDistance) {
-    if (!usableRay(ray)) return false;
+    if (!isTraceableRay(ray.origin, ray.direction)) return false;
     QueryContext context;
     rtcInitIntersectContext(&context.embree);
     context.scene = &scene;

@@ -18,11 +18,13 @@
 // One Embree device serves the whole process, made when the first scene is built. Built scenes
 // are only read by the queries: any number of threads may cast rays at once.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "core/vectors.h"
 #include "render/ray_traced_object.h"
 #include "render/trace_ray.h"
 
@@ -126,6 +128,17 @@ std::unique_ptr<EmbreeFaceScene> buildObjectEmbreeScene(const RayTracedObject& o
 std::unique_ptr<EmbreeSceneIndex> buildSceneEmbreeIndex(
     RayTracedScene& scene, const int* objectIndices, int count,
     int instancedAbove = kEmbreeInstancedTriangles);
+
+// Whether Embree can trace a ray at all: finite, with a direction. In arithmetic, without a
+// branch (nearly every ray is, and this runs for each): a product with 0 is 0 for a finite value
+// and not a number otherwise; a sum of magnitudes is 0 only when each is.
+inline bool isTraceableRay(const Vector3& origin, const Vector3& direction) {
+    const double zeroWhenFinite = origin[0] * 0.0 + origin[1] * 0.0 + origin[2] * 0.0 +
+                                  direction[0] * 0.0 + direction[1] * 0.0 + direction[2] * 0.0;
+    const double length =
+        std::fabs(direction[0]) + std::fabs(direction[1]) + std::fabs(direction[2]);
+    return (zeroWhenFinite == 0.0) & (length > 0.0);
+}
 
 // castSceneRay answered through the scene's Embree index (same contract; the ray depth is checked
 // by the caller).
