@@ -145,16 +145,6 @@ raytest::Triangles atFloats(raytest::Triangles triangles) {
     return triangles;
 }
 
-Bounds3D sceneBox(RayTracedScene& scene, const std::vector<int>& indices) {
-    Bounds3D box;
-    for (int index : indices) {
-        Bounds3D own;
-        scene.getRayObject(index)->getRayWorldBounds(own);
-        extendBox(box, own);
-    }
-    return box;
-}
-
 // Real objects: the pass prepares their ray data; the two scenes are built over the same
 // objects, each engine's face index made where the data lack it.
 int agreeOnPreparedScene(SceneX& scene, const Bounds3D& rayBox, int rayCount, unsigned seed) {
@@ -167,7 +157,7 @@ int agreeOnPreparedScene(SceneX& scene, const Bounds3D& rayBox, int rayCount, un
     SceneRayTree embree(scene, indices, RayEngine::embree);
     EXPECT_NE(reference.getRayTree(), nullptr);
     EXPECT_NE(embree.getRayEmbreeIndex(), nullptr);
-    const double size = boxSize(sceneBox(reference, indices));
+    const double size = boxSize(raytest::rayObjectsBox(reference, indices));
     int hits = 0;
     expectEnginesAgree(reference, embree, randomRays(rayBox, rayCount, seed), size, hits);
     releaseSamplingPreparation(scene);
@@ -181,7 +171,7 @@ int agreeOnTriangleScenes(raytest::RayTestScene& reference, raytest::RayTestScen
     std::vector<int> all;
     for (size_t i = 0; i < reference.objects.size(); ++i)
         all.push_back(int(i));
-    const Bounds3D box = sceneBox(reference, all);
+    const Bounds3D box = raytest::rayObjectsBox(reference, all);
     int hits = 0;
     expectEnginesAgree(reference, embree, randomRays(box, rayCount, seed), boxSize(box), hits);
     return hits;

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "render/ray_engine.h"
-#include "render/sampling_scene.h"
 #include "tests/render/ray_trace_fixture.h"
 #include "tests/support/render_test_scene.h"
 
@@ -24,34 +23,13 @@ namespace {
 constexpr int kWidth = 192;
 constexpr int kHeight = 108;
 
-// One frame of the scene traced on the engine: the pass is prepared as the renderer prepares it,
-// then the prepared scene's ray structure is built again on the engine asked for.
+// One frame of the scene traced on the engine, its pixels.
 std::vector<float> traceFrame(SceneX& scene, RayEngine engine) {
     ViewRenderParams params = raytrace::frameParams(kWidth, kHeight);
     params.ambientOcclusion = 3;  // occlusion per shaded sample
-    RasterImage image(kWidth, kHeight, RasterImage::kFloatRGBA);
-    const float clear[4] = {0, 0, 0, 0};
-    image.fill(clear);
-    prepareSceneForSampling(scene, params, false);
-    SamplingScene* prepared = findSamplingScene(&scene);
-    EXPECT_TRUE(prepared && prepared->rays);
-    if (prepared && prepared->rays) {
-        const std::vector<int> indices = prepared->rays->objectIndices();
-        prepared->rays = std::make_unique<SceneRayTree>(scene, indices, engine);
-    }
-    warmUpObjectMaterials(samplingObjectsAt(scene, collectSamplingObjects(scene, params)));
-    SamplingJob job;
-    job.image = &image;
-    job.scene = &scene;
-    job.params = std::make_unique<ViewRenderParams>(params);
-    int result = 0;
-    {
-        PortFreeze frozen;
-        result = rayTraceFrame(job, nullptr);
-    }
-    releaseSamplingPreparation(scene);
-    EXPECT_EQ(result, 0);
-    const auto* pixels = static_cast<const float*>(image.getPixelData());
+    const raytrace::Frame frame = raytrace::rayTrace(scene, params, nullptr, nullptr, engine);
+    EXPECT_EQ(frame.result, 0);
+    const float* pixels = frame.pixel(0, 0);
     return std::vector<float>(pixels, pixels + size_t(kWidth) * kHeight * 4);
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/output_port.h"
 #include "core/scene_x.h"
@@ -17,7 +18,9 @@
 #include "objects/cameras/camera.h"
 #include "objects/cameras/light.h"
 #include "objects/primitives/object_p.h"
+#include "render/ray_engine.h"
 #include "render/render_service_bindings.h"
+#include "render/sampling_scene.h"
 #include "render/software/ray_tracer.h"
 #include "render/software/sampling_job.h"
 #include "render/software/sampling_preparation.h"
@@ -60,13 +63,20 @@ inline std::unique_ptr<RasterImage> filledImage(const ViewRenderParams& params, 
 }
 
 // Prepares the scene's pass and ray traces one frame into the picture (a transparent one of the
-// output size when none is given), adding what it cost to counts when given.
+// output size when none is given), adding what it cost to counts when given. On an engine other
+// than the build's, the pass's ray structure is built again on it before the frame.
 inline Frame rayTrace(SceneX& scene, const ViewRenderParams& params,
                       std::unique_ptr<RasterImage> image = nullptr,
-                      RayTraceCounts* counts = nullptr) {
+                      RayTraceCounts* counts = nullptr,
+                      RayEngine engine = kConfiguredRayEngine) {
     Frame frame;
     frame.image = image ? std::move(image) : filledImage(params, {0, 0, 0, 0});
     prepareSceneForSampling(scene, params, false);
+    SamplingScene* prepared = findSamplingScene(&scene);
+    if (engine != kConfiguredRayEngine && prepared && prepared->rays) {
+        const std::vector<int> indices = prepared->rays->objectIndices();
+        prepared->rays = std::make_unique<SceneRayTree>(scene, indices, engine);
+    }
     warmUpObjectMaterials(samplingObjectsAt(scene, collectSamplingObjects(scene, params)));
     SamplingJob job;
     job.image = frame.image.get();
