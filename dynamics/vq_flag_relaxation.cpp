@@ -101,13 +101,21 @@ bool flagLayoutMatches(const vqSpringArray& springs, int columns, int rows,
 }
 
 // Waits until the counter reaches need and returns the value seen, so the caller can skip the
-// waits it already covers. A short spin covers the usual hand-over between running threads; a
-// longer one sleeps, so a waiter never takes the core from the thread it waits for.
+// waits it already covers. The band above is a chunk or two ahead, and a chunk takes some
+// microseconds: a spin of up to 50 microseconds covers the usual hand-over between running
+// threads, where a sleep would cost more than the wait (a wake from sleep takes tens of
+// microseconds, and the band below would then wait on this one). A longer wait sleeps, so a
+// waiter never holds the core of the thread it waits for for long.
 int32_t flagWaitFor(const std::atomic<int32_t>& counter, int32_t need) {
-    constexpr int kSpins = 2000;
     int32_t seen = counter.load(std::memory_order_acquire);
-    for (int spins = 0; seen < need && spins < kSpins; ++spins)
+    const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+    for (int spins = 0; seen < need; ++spins) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
         seen = counter.load(std::memory_order_acquire);
+        if (spins % 64 == 63 && std::chrono::steady_clock::now() > spinUntil) break;
+    }
     while (seen < need) {
         counter.wait(seen, std::memory_order_acquire);
         seen = counter.load(std::memory_order_acquire);
