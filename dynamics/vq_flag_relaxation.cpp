@@ -84,14 +84,15 @@ bool flagRowMatches(const vqSpring* springs, const FlagSpringLayout& L, int v,
 }
 
 // The flag's layout over the whole grid, copying the limits as flagRowMatches does.
-bool flagLayoutMatches(const vqSpringArray& springs, int columns, int rows,
-                       vqSpringLimits* limits, int threads) {
+bool flagLayoutMatches(const vqSpringArray& springs, int columns, int rows, vqSpringLimits* limits,
+                       int threads) {
     if (columns < 2 || rows < 2) return false;
     const FlagSpringLayout L(columns, rows);
     if (springs.count() != L.end) return false;
     const vqSpring* list = springs.data();
     std::atomic<bool> matches{true};
-    forEachChunk(rows, ChunkPlan{kFlagLayoutRowsPerChunk, 0, threads}, [&](int64_t first, int64_t last) {
+    const ChunkPlan rowPlan{kFlagLayoutRowsPerChunk, 0, threads};
+    forEachChunk(rows, rowPlan, [&](int64_t first, int64_t last) {
         for (int v = int(first); v < last && matches.load(std::memory_order_relaxed); ++v) {
             if (!flagRowMatches(list, L, v, limits))
                 matches.store(false, std::memory_order_relaxed);
@@ -133,8 +134,7 @@ bool vqFlagRelaxation::layoutMatches(const vqSpringArray& springs, int columns, 
     return flagLayoutMatches(springs, columns, rows, nullptr, 0);
 }
 
-bool vqFlagRelaxation::copyLimits(const vqSpringArray& springs, int columns, int rows,
-                                  int team) {
+bool vqFlagRelaxation::copyLimits(const vqSpringArray& springs, int columns, int rows, int team) {
     if (columns < 2 || rows < 2 || springs.count() != springCount(columns, rows)) return false;
     limits_.resize(size_t(springs.count()));
     return flagLayoutMatches(springs, columns, rows, limits_.data(), team);
