@@ -190,8 +190,8 @@ TEST(VqFlagRelaxationTest, TheTimedChoiceGivesTheSameParticles) {
     const int saved = omp_get_max_threads();
     omp_set_num_threads(4);
     flag->parallelParticles = 1;
-    flag->preRoll(0);
-    std::set<int> teams;
+    flag->preRoll(0);  // steps frame 0
+    std::set<int> teams{flag->relaxation().lastTeam()};
     for (int frame = 1; frame <= kRelaxationTestFrames; ++frame) {
         flag->simulateToFrame(frame, false, true, nullptr);
         teams.insert(flag->relaxation().lastTeam());
