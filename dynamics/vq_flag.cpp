@@ -465,7 +465,7 @@ void vqFlag::blendWith(const vqParticleArray& from, double w) {
     const int n = std::min(from.count(), workingParticles.count());
     vqParticle* particles = workingParticles.data();
     const vqParticle* copy = from.data();
-    forEachChunk(n, lightParticlePlan(), [&](int64_t first, int64_t last) {
+    forEachChunk(n, particlePlan(), [&](int64_t first, int64_t last) {
         for (int i = int(first); i < last; ++i) {
             vqParticle& p = particles[i];
             for (int k = 0; k < 3; ++k) {

@@ -269,7 +269,7 @@ void vqSpringSystem::placePinned(const Matrix4& matrix, const Vector3& offset, b
     vqParticle* particles = workingParticles.data();
     const vqParticle* initial = initialParticles.data();
     const bool honourPins = !ignorePins;
-    forEachChunk(n, lightParticlePlan(), [&](int64_t first, int64_t last) {
+    forEachChunk(n, particlePlan(), [&](int64_t first, int64_t last) {
         for (int i = int(first); i < last; ++i) {
             vqParticle& p = particles[i];
             if (force || (p.pinned && honourPins))
@@ -323,7 +323,7 @@ void vqSpringSystem::resolveAllCollisions() {
         // particle, so the particles go to the thread team in one pass.
         vqParticle* particles = workingParticles.data();
         std::atomic<bool> changed{false};
-        forEachChunk(n, lightParticlePlan(), [&](int64_t first, int64_t last) {
+        forEachChunk(n, particlePlan(), [&](int64_t first, int64_t last) {
             bool changedHere = false;
             for (int i = int(first); i < last; ++i) {
                 vqParticle& p = particles[i];
@@ -400,7 +400,7 @@ void vqSpringSystem::guardDivergenceAndAdvance(int frame) {
     std::atomic<bool> repaired{false};
     // The frame's start becomes the previous position in the same pass: the repair is the only
     // other thing that touches it.
-    forEachChunk(n, lightParticlePlan(), [&](int64_t first, int64_t last) {
+    forEachChunk(n, particlePlan(), [&](int64_t first, int64_t last) {
         for (int i = int(first); i < last; ++i) {
             vqParticle& p = particles[i];
             if (!finitePoint(p.position)) {
@@ -431,7 +431,7 @@ void vqSpringSystem::stepFrame(int frame) {
     beforeStep(frame);
     const int n = workingParticles.count();
     vqParticle* particles = workingParticles.data();
-    forEachChunk(n, lightParticlePlan(), [&](int64_t first, int64_t last) {
+    forEachChunk(n, particlePlan(), [&](int64_t first, int64_t last) {
         for (int i = int(first); i < last; ++i) {
             vqParticle& p = particles[i];
             p.collided = 0;

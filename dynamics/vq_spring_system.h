@@ -376,16 +376,6 @@ class vqSpringSystem : public CommandEnabler {
         return ChunkPlan{kParticlesPerChunk, int64_t(parallelParticles) - 1, particleThreads_};
     }
     static constexpr int64_t kParticlesPerChunk = 1024;
-    // The chunks of a loop that does next to nothing per particle (a copy, a check): it streams
-    // the particles, and shared out it cost more than on one thread (twice as much on eight
-    // threads), as the particles' cache lines first have to come over from the cores the last
-    // loop left them on. Such loops share out only from kLightLoopFactor times
-    // parallelParticles particles on.
-    ChunkPlan lightParticlePlan() const {
-        return ChunkPlan{kParticlesPerChunk, int64_t(parallelParticles) * kLightLoopFactor - 1,
-                         particleThreads_};
-    }
-    static constexpr int64_t kLightLoopFactor = 16;
     // The threads the particle loops run on (0: omp_get_max_threads()). A simulation that times
     // how many threads its relaxation is fastest on sets it, so that the frame's other loops
     // leave the cores the relaxation found taken by other programs alone as well.
