@@ -9,12 +9,13 @@
 // the left edge pinned at three points, seven relaxation passes), cache snapshots included.
 // "all_cores" lets the flag decide which particle loops run on the thread team (from
 // vqSpringSystem::kParallelParticles particles on); "all_cores_forced" runs every one of them on
-// the team, to show what the threshold saves on small grids. On the team the springs relax in
-// bands and staircases of the grid (vqFlagRelaxation) with the one-thread result, while the team
-// is faster than one thread (timed as it runs); "all_cores_team" always relaxes on the team. The
-// "all_cores" runs take the cores of the affinity mask; "2_threads" and "4_threads" take that
-// many threads within it, so that one mask (with or without other programs spinning on some of
-// its cores) shows the scaling.
+// the team, to show what the threshold saves on small grids. On a team the springs relax in
+// bands and staircases of the grid (vqFlagRelaxation) with the one-thread result; each frame's
+// relaxation runs on the number of threads, up to the limit, that has been fastest (timed as it
+// runs; one thread takes the plain loop), and the frame's particle loops follow it.
+// "all_cores_team" always relaxes on a team of all cores. The "all_cores" runs take the cores of
+// the affinity mask; "2_threads" and "4_threads" allow that many threads within it, so that one
+// mask (with or without other programs spinning on some of its cores) shows the scaling.
 
 #include <benchmark/benchmark.h>
 #include <omp.h>

@@ -96,12 +96,20 @@ class ChunkHelpers {
     bool tryAcquire() { return !busy_.test_and_set(std::memory_order_acquire); }
     void release() { busy_.clear(std::memory_order_release); }
 
-    void publish(const std::shared_ptr<ChunkJob>& job) {
+    // Hands the job to `seats` helpers: the ones awake (spinning after the last loop) see it
+    // by themselves, and only as many sleeping ones are woken as are still wanted. A loop on
+    // two threads wakes one helper, not the whole pool: helpers that found no seat would spin
+    // on cores the loop's own threads, or other programs, need.
+    void publish(const std::shared_ptr<ChunkJob>& job, int seats) {
+        int wake = 0;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             job_ = job;
+            generation_.fetch_add(1, std::memory_order_release);
+            wake = std::clamp(seats - awake_, 0, count() - awake_);
         }
-        wakeHelpers();
+        for (int i = 0; i < wake; ++i)
+            woken_.notify_one();
     }
     void withdraw() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -119,6 +127,8 @@ class ChunkHelpers {
     ChunkHelpers() {
         const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
         threads_.reserve(cores - 1);
+        // Counted awake until they first sleep, under the lock, as each does then.
+        awake_ = int(cores - 1);
         for (unsigned i = 1; i < cores; ++i)
             threads_.emplace_back([this] { serve(); });
     }
@@ -138,11 +148,16 @@ class ChunkHelpers {
                 __builtin_ia32_pause();
 #endif
                 if (spins % 64 == 63 && std::chrono::steady_clock::now() > spinUntil) {
+                    // Asleep from here for the count publish reads under the same lock: a
+                    // helper is either counted awake and sees the new generation by itself,
+                    // or is woken for it.
                     std::unique_lock<std::mutex> lock(mutex_);
+                    --awake_;
                     woken_.wait(lock, [&] {
                         return generation_.load(std::memory_order_acquire) != seen ||
                                stopping_.load();
                     });
+                    ++awake_;
                     break;
                 }
             }
@@ -172,6 +187,7 @@ class ChunkHelpers {
     std::mutex mutex_;
     std::shared_ptr<ChunkJob> job_;
     std::condition_variable woken_;
+    int awake_ = 0;  // helpers not asleep on woken_ (under mutex_)
     std::atomic<uint32_t> generation_{0};
     std::atomic<bool> stopping_{false};
     std::atomic_flag busy_ = ATOMIC_FLAG_INIT;
@@ -205,8 +221,9 @@ void run(int64_t count, const ChunkPlan& plan, ChunkBody body) {
     job->grain = grain;
     job->chunks = chunks;
     job->body = body;
-    job->helperSeats.store(std::min(threads - 1, helpers.count()), std::memory_order_relaxed);
-    helpers.publish(job);
+    const int seats = std::min(threads - 1, helpers.count());
+    job->helperSeats.store(seats, std::memory_order_relaxed);
+    helpers.publish(job, seats);
     takeChunks(*job);
     awaitChunks(*job);
     helpers.withdraw();

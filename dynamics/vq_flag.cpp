@@ -413,7 +413,7 @@ void vqFlag::updateDerivedData() {
     vqParticle* particles = workingParticles.data();
     // Whole rows at a time, about as many particles as the particle loops' chunks hold.
     const ChunkPlan rowPlan{std::max<int64_t>(1, kParticlesPerChunk / std::max(C, 1)),
-                            C * R >= parallelParticles ? 0 : R, 0};
+                            C * R >= parallelParticles ? 0 : R, particleThreads_};
     forEachChunk(R, rowPlan, [&](int64_t first, int64_t last) {
         for (int v = int(first); v < last; ++v) {
             for (int u = 0; u < C; ++u) {
@@ -436,11 +436,17 @@ bool vqFlag::canCollide(int i, int j) {
 
 bool vqFlag::relaxSpringsInParallel(int passes, bool force) {
     const int n = workingParticles.count();
+    particleThreads_ = 0;
     if (n < parallelParticles || n < columns * rows || omp_get_max_threads() < 2 ||
         passes > vqFlagRelaxation::kMaxPasses)
         return false;
-    return relaxation_.relax(workingParticles, workingSprings, columns, rows, passes, timeStep,
-                             force);
+    if (!relaxation_.relax(workingParticles, workingSprings, columns, rows, passes, timeStep,
+                           force))
+        return false;
+    // The relaxation is most of a frame's work: the frame's other loops take the threads it
+    // found fastest.
+    particleThreads_ = relaxation_.lastTeam();
+    return true;
 }
 
 void vqFlag::applyLockPins() {

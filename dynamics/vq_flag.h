@@ -65,7 +65,8 @@ class vqFlag : public vqSpringSystem {
     int simulateToFrame(int frame, bool restart, bool simulate, int* restoredOut) override;
     void applyLockPins() override;
     // The flag's grid of springs on the thread team (vqFlagRelaxation), from
-    // parallelParticles particles on, while the springs keep the layout the build gave them.
+    // parallelParticles particles on, while the springs keep the layout the build gave them; the
+    // frame's particle loops then take the number of threads the relaxation found fastest.
     bool relaxSpringsInParallel(int passes, bool force) override;
     vqFlagRelaxation& relaxation() { return relaxation_; }
 

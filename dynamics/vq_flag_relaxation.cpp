@@ -84,14 +84,15 @@ bool flagRowMatches(const vqSpring* springs, const FlagSpringLayout& L, int v,
 }
 
 // The flag's layout over the whole grid, copying the limits as flagRowMatches does.
-bool flagLayoutMatches(const vqSpringArray& springs, int columns, int rows,
-                       vqSpringLimits* limits) {
+bool flagLayoutMatches(const vqSpringArray& springs, int columns, int rows, vqSpringLimits* limits,
+                       int threads) {
     if (columns < 2 || rows < 2) return false;
     const FlagSpringLayout L(columns, rows);
     if (springs.count() != L.end) return false;
     const vqSpring* list = springs.data();
     std::atomic<bool> matches{true};
-    forEachChunk(rows, ChunkPlan{kFlagLayoutRowsPerChunk, 0, 0}, [&](int64_t first, int64_t last) {
+    const ChunkPlan rowPlan{kFlagLayoutRowsPerChunk, 0, threads};
+    forEachChunk(rows, rowPlan, [&](int64_t first, int64_t last) {
         for (int v = int(first); v < last && matches.load(std::memory_order_relaxed); ++v) {
             if (!flagRowMatches(list, L, v, limits))
                 matches.store(false, std::memory_order_relaxed);
@@ -101,13 +102,21 @@ bool flagLayoutMatches(const vqSpringArray& springs, int columns, int rows,
 }
 
 // Waits until the counter reaches need and returns the value seen, so the caller can skip the
-// waits it already covers. A short spin covers the usual hand-over between running threads; a
-// longer one sleeps, so a waiter never takes the core from the thread it waits for.
+// waits it already covers. The band above is a chunk or two ahead, and a chunk takes some
+// microseconds: a spin of up to 50 microseconds covers the usual hand-over between running
+// threads, where a sleep would cost more than the wait (a wake from sleep takes tens of
+// microseconds, and the band below would then wait on this one). A longer wait sleeps, so a
+// waiter never holds the core of the thread it waits for for long.
 int32_t flagWaitFor(const std::atomic<int32_t>& counter, int32_t need) {
-    constexpr int kSpins = 2000;
     int32_t seen = counter.load(std::memory_order_acquire);
-    for (int spins = 0; seen < need && spins < kSpins; ++spins)
+    const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+    for (int spins = 0; seen < need; ++spins) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
         seen = counter.load(std::memory_order_acquire);
+        if (spins % 64 == 63 && std::chrono::steady_clock::now() > spinUntil) break;
+    }
     while (seen < need) {
         counter.wait(seen, std::memory_order_acquire);
         seen = counter.load(std::memory_order_acquire);
@@ -122,74 +131,60 @@ int64_t vqFlagRelaxation::springCount(int columns, int rows) {
 }
 
 bool vqFlagRelaxation::layoutMatches(const vqSpringArray& springs, int columns, int rows) {
-    return flagLayoutMatches(springs, columns, rows, nullptr);
+    return flagLayoutMatches(springs, columns, rows, nullptr, 0);
 }
 
-bool vqFlagRelaxation::copyLimits(const vqSpringArray& springs, int columns, int rows) {
+bool vqFlagRelaxation::copyLimits(const vqSpringArray& springs, int columns, int rows, int team) {
     if (columns < 2 || rows < 2 || springs.count() != springCount(columns, rows)) return false;
     limits_.resize(size_t(springs.count()));
-    return flagLayoutMatches(springs, columns, rows, limits_.data());
+    return flagLayoutMatches(springs, columns, rows, limits_.data(), team);
 }
 
 bool vqFlagRelaxation::relax(vqParticleArray& particles, const vqSpringArray& springs,
                              int columns, int rows, int passes, double dt, bool force) {
     passes = std::max(passes, 1);
+    const int most = std::max(omp_get_max_threads(), 1);
     if (!chooseFastest) {
-        if (!copyLimits(springs, columns, rows)) return false;
-        relaxOnTeam(particles, columns, rows, passes, dt, force);
+        if (!copyLimits(springs, columns, rows, most)) return false;
+        relaxOnTeam(particles, columns, rows, passes, dt, force, most);
+        lastTeam_ = most;
         return true;
     }
-    using Clock = std::chrono::steady_clock;
-    auto secondsSince = [](Clock::time_point start) {
-        return std::chrono::duration<double>(Clock::now() - start).count();
-    };
-    auto remember = [](double& average, double seconds) {
-        average = average < 0.0 ? seconds : 0.5 * (average + seconds);
-    };
-    auto plainPasses = [&](int count) {
-        const Clock::time_point start = Clock::now();
-        const vqSpring* list = springs.data();
-        const int n = springs.count();
-        for (int k = 0; k < count; ++k) {
-            for (int j = 0; j < n; ++j)
-                list[j].satisfy(particles, dt, force);
-        }
-        remember(plainPassSeconds_, secondsSince(start) / count);
-    };
-    auto teamPasses = [&](int count) {
-        const Clock::time_point start = Clock::now();
-        relaxOnTeam(particles, columns, rows, count, dt, force);
-        remember(teamPassSeconds_, secondsSince(start) / count);
-    };
-    // Now and then a whole call goes the other way, so the choice follows the machine's load. A
-    // whole call, not one pass: a single pass on the team pays for waking the threads alone, and
-    // would keep the team from ever winning back the choice.
-    const int64_t call = calls_++;
-    const bool probe = call % kProbeEvery == 0;
-    const bool faster = teamPassSeconds_ < 0.0 || plainPassSeconds_ < 0.0 ||
-                        teamPassSeconds_ <= plainPassSeconds_;
-    // Until both ways are timed, the team goes first and the plain loop next.
-    const bool team = teamPassSeconds_ < 0.0 || (plainPassSeconds_ >= 0.0 && faster != probe);
-    // The plain loop is right for any springs; the team only for the build's layout.
-    if (team && !copyLimits(springs, columns, rows)) return false;
-    if (team)
-        teamPasses(passes);
-    else
-        plainPasses(passes);
-    // The first call wakes the team and brings the springs into the caches: not a fair time.
-    if (call == 0) teamPassSeconds_ = -1.0;
+    const int team = teams_.choose(most);
+    const auto start = std::chrono::steady_clock::now();
+    // The plain loop is right for any springs; a team only for the build's layout. A call that
+    // finds another layout leaves no time behind: it did not relax.
+    if (team < 2) {
+        relaxHere(particles, springs, passes, dt, force);
+    } else {
+        if (!copyLimits(springs, columns, rows, team)) return false;
+        relaxOnTeam(particles, columns, rows, passes, dt, force, team);
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    teams_.record(team, double(passes) * double(springs.count()), seconds);
+    lastTeam_ = team;
     return true;
 }
 
+void vqFlagRelaxation::relaxHere(vqParticleArray& particles, const vqSpringArray& springs,
+                                 int passes, double dt, bool force) {
+    const vqSpring* list = springs.data();
+    const int n = springs.count();
+    for (int k = 0; k < passes; ++k) {
+        for (int j = 0; j < n; ++j)
+            list[j].satisfy(particles, dt, force);
+    }
+}
+
 void vqFlagRelaxation::relaxOnTeam(vqParticleArray& particles, int columns, int rows, int passes,
-                                   double dt, bool force) {
+                                   double dt, bool force, int team) {
     // A dt of 0 switches every spring off.
     if (dt == 0.0) return;
     const FlagSpringLayout L(columns, rows);
     const int C = columns, R = rows;
     // The cell rows in bands, about four a thread, so the bands' hand-overs are few and the
     // team still fills up quickly.
-    const int team = omp_get_max_threads();
     const int cellRows = R - 1;
     const int bandRows = std::max(kMinBandRows, (cellRows + 4 * team - 1) / (4 * team));
     const int bands = (cellRows + bandRows - 1) / bandRows;
@@ -210,9 +205,9 @@ void vqFlagRelaxation::relaxOnTeam(vqParticleArray& particles, int columns, int 
 
     // Each run is one loop of chunks that free threads take: a thread that loses its core to
     // another program takes fewer chunks instead of holding back a share of its own.
-    const ChunkPlan rowPlan{kFlagRowsPerChunk, 0, 0};
-    const ChunkPlan columnPlan{kFlagColumnsPerChunk, 0, 0};
-    const ChunkPlan bandPlan{1, 0, 0};
+    const ChunkPlan rowPlan{kFlagRowsPerChunk, 0, team};
+    const ChunkPlan columnPlan{kFlagColumnsPerChunk, 0, team};
+    const ChunkPlan bandPlan{1, 0, team};
     for (int pass = 0; pass < passes; ++pass) {
         forEachChunk(R, rowPlan, [&](int64_t rowFirst, int64_t rowLast) {
             for (int v = int(rowFirst); v < rowLast; ++v) {

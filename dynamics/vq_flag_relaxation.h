@@ -25,15 +25,18 @@
 // grid tells which particles a spring joins, and the passes are bound by memory, not arithmetic.
 //
 // The hand-overs cost little on idle cores, but a thread that loses its core to another program
-// holds up the whole team. So the passes go to the team only while it is faster: both ways are
-// timed (now and then a whole call goes the other way), and the faster takes the passes. Either way
-// gives the same particles.
+// holds up the whole team: on eight cores with two of them busy, eight threads came out slower
+// than one. So each call runs on the number of threads that has been fastest lately
+// (MeasuredTeam: the most allowed, its halves, and one thread, which takes the plain loop), timed
+// over the whole call, whose work hardly changes from one frame to the next. Every number of
+// threads gives the same particles.
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "core/measured_team.h"
 #include "dynamics/vq_spring_system.h"
 
 class vqFlagRelaxation {
@@ -48,24 +51,30 @@ class vqFlagRelaxation {
     static bool layoutMatches(const vqSpringArray& springs, int columns, int rows);
 
     // passes relaxations of every spring (at least one, at most kMaxPasses), as
-    // vqSpringSystem::relax applies them, on the current thread team size or on the calling
-    // thread, whichever has been faster. False, before any spring moved, when the team would
-    // run and the springs do not match the layout.
+    // vqSpringSystem::relax applies them, on the number of threads up to omp_get_max_threads()
+    // that has been fastest. False, before any spring moved, when a team would run and the
+    // springs do not match the layout.
     bool relax(vqParticleArray& particles, const vqSpringArray& springs, int columns, int rows,
                int passes, double dt, bool force);
 
-    // False sends every pass to the team, untimed (to test the team, or to measure it).
+    // The threads the last call ran on (1: the plain loop; 0 before the first call), for the
+    // frame's other loops to follow.
+    int lastTeam() const { return lastTeam_; }
+
+    // False sends every pass to a team of omp_get_max_threads() threads, untimed (to test the
+    // team, or to measure it).
     bool chooseFastest = true;
 
   private:
-    // layoutMatches, copying the springs' limits to limits_ on the way.
-    bool copyLimits(const vqSpringArray& springs, int columns, int rows);
-    // The passes on the team, in bands and staircases, over limits_.
+    // layoutMatches on `team` threads, copying the springs' limits to limits_ on the way.
+    bool copyLimits(const vqSpringArray& springs, int columns, int rows, int team);
+    // The passes on a team of `team` threads, in bands and staircases, over limits_.
     void relaxOnTeam(vqParticleArray& particles, int columns, int rows, int passes, double dt,
-                     bool force);
+                     bool force, int team);
+    // The passes the plain way, on the calling thread.
+    static void relaxHere(vqParticleArray& particles, const vqSpringArray& springs, int passes,
+                          double dt, bool force);
 
-    // One call in this many goes the other way.
-    static constexpr int kProbeEvery = 64;
     static constexpr int kMinBandRows = 4;
     static constexpr int kChunkCells = 16;
     // How far a band got: pass x (chunks a band + 1) + its chunks done, alone on its cache line
@@ -79,8 +88,7 @@ class vqFlagRelaxation {
     // tells which particles each joins.
     std::vector<vqSpringLimits> limits_;
     int progressBands_ = 0;
-    // Seconds a pass takes on the team and on the calling thread (negative: not timed yet).
-    double teamPassSeconds_ = -1.0;
-    double plainPassSeconds_ = -1.0;
-    int64_t calls_ = 0;
+    // How fast the calls have been on each number of threads.
+    MeasuredTeam teams_;
+    int lastTeam_ = 0;
 };

@@ -373,9 +373,13 @@ class vqSpringSystem : public CommandEnabler {
     // The chunks of a loop over n particles: none below parallelParticles (the loop stays on the
     // calling thread), and chunks of a size that makes taking one cost little beside its work.
     ChunkPlan particlePlan() const {
-        return ChunkPlan{kParticlesPerChunk, int64_t(parallelParticles) - 1, 0};
+        return ChunkPlan{kParticlesPerChunk, int64_t(parallelParticles) - 1, particleThreads_};
     }
     static constexpr int64_t kParticlesPerChunk = 1024;
+    // The threads the particle loops run on (0: omp_get_max_threads()). A simulation that times
+    // how many threads its relaxation is fastest on sets it, so that the frame's other loops
+    // leave the cores the relaxation found taken by other programs alone as well.
+    int particleThreads_ = 0;
 
     // Every field to its default.
     void setDefaults();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <omp.h>
+#include <time.h>
 
 #include <atomic>
 #include <chrono>
@@ -197,4 +198,33 @@ TEST(ParallelChunks, LoopsFromSeveralThreadsAtOnceEachRunWhole) {
         for (int64_t i = 0; i < kCount; ++i)
             ASSERT_EQ(record->visits[size_t(i)].load(), 5);
     }
+}
+
+namespace {
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+}  // namespace
+
+TEST(ParallelChunks, ALoopOnTwoThreadsKeepsAboutTwoCoresBusy) {
+    // Helpers the loop has no seat for stay asleep: were they all woken for every loop, each
+    // would spin on after it and the process would burn many cores for a loop of two threads,
+    // taking them from the loop's own threads and from other programs.
+    if (std::thread::hardware_concurrency() < 6) GTEST_SKIP() << "too few cores to tell";
+    auto busyWork = [](int64_t begin, int64_t end) {
+        volatile double sink = 0.0;
+        for (int64_t i = begin * 2000; i < end * 2000; ++i)
+            sink = sink + double(i) * 1e-9;
+    };
+    forEachChunk(8, ChunkPlan{1, 0, 2}, busyWork);  // the pool made, outside the measure
+    const double cpuStart = processCpuSeconds();
+    const auto wallStart = std::chrono::steady_clock::now();
+    for (int loop = 0; loop < 2000; ++loop)
+        forEachChunk(8, ChunkPlan{1, 0, 2}, busyWork);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double cpu = processCpuSeconds() - cpuStart;
+    EXPECT_LT(cpu, 3.0 * wall) << cpu << " s of processor time in " << wall << " s";
 }

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -179,17 +180,25 @@ TEST(VqFlagRelaxationTest, EverySpringKeepsItsOwnLimitsOnTheTeam) {
 }
 
 TEST(VqFlagRelaxationTest, TheTimedChoiceGivesTheSameParticles) {
-    // The timed choice sends some passes to the team and some to the calling thread, whichever
-    // way the timings go; the particles stay those of the plain loop.
+    // The timed choice runs the frames on four threads, then two, then whichever has been
+    // fastest (one thread: the plain loop), whichever way the timings go; the particles stay
+    // those of the plain loop.
     const RelaxationCase c{21, 18, 1, 3, false};
     const auto plain = relaxationTestRun(c, 0);
     FlagUnit unit("FlagCluster", 64, 48, 10);
     auto flag = relaxationTestFlag(unit, c);
     const int saved = omp_get_max_threads();
-    omp_set_num_threads(2);
+    omp_set_num_threads(4);
     flag->parallelParticles = 1;
-    flag->preRoll(0);
-    flag->simulateToFrame(kRelaxationTestFrames, false, true, nullptr);
+    flag->preRoll(0);  // steps frame 0
+    std::set<int> teams{flag->relaxation().lastTeam()};
+    for (int frame = 1; frame <= kRelaxationTestFrames; ++frame) {
+        flag->simulateToFrame(frame, false, true, nullptr);
+        teams.insert(flag->relaxation().lastTeam());
+    }
     omp_set_num_threads(saved);
     EXPECT_TRUE(relaxationTestState(*flag) == plain);
+    EXPECT_TRUE(teams.count(4) && teams.count(2));
+    for (int team : teams)
+        EXPECT_TRUE(team == 1 || team == 2 || team == 4) << team;
 }
