@@ -137,8 +137,6 @@ void castEmbreeRayDistances(const TraceRay& like, const Vector3* origins, const 
             out[i] = castSceneRayDistance(like, origins[i], directions[i], scene, maxDistance);
         return;
     }
-    const double reach =
-        maxDistance > 0.0 ? std::min(maxDistance, kObjectReachFactor) : kObjectReachFactor;
     int traced[kDistancePacketWidth * 4];
     for (int first = 0; first < count; first += int(std::size(traced))) {
         const int last = std::min(count, first + int(std::size(traced)));
@@ -150,7 +148,7 @@ void castEmbreeRayDistances(const TraceRay& like, const Vector3* origins, const 
                 out[i] = RayDistance();
         }
         castDistancePackets({&like, origins, directions, traced, n, maxDistance,
-                             float(kRayFaceMinDistance), float(reach)},
+                             float(kRayFaceMinDistance), embreeRayFarEnd(maxDistance)},
                             scene, index, out);
     }
 }

@@ -129,11 +129,6 @@ void filterHit(const RTCFilterFunctionNArguments* args) {
     }
 }
 
-// The ray's reach: its limit, or as far as objects are tested when it has none.
-double rayReach(double maxDistance) {
-    return maxDistance > 0.0 ? std::min(maxDistance, kObjectReachFactor) : kObjectReachFactor;
-}
-
 // Fills Embree's record where the query reads it: a record built apart and copied in is written
 // as single floats and read back as whole vectors, which stalls every query on the copy.
 void fillEmbreeRay(RTCRay& out, const TraceRay& ray, double maxDistance) {
@@ -144,12 +139,7 @@ void fillEmbreeRay(RTCRay& out, const TraceRay& ray, double maxDistance) {
     out.dir_y = float(ray.direction[1]);
     out.dir_z = float(ray.direction[2]);
     out.tnear = float(kRayFaceMinDistance);
-    // Embree takes hits at its far end too, and the limit's nearest float may lie beyond it: the
-    // far end is the last float before the limit, as nothing at or beyond it is hit.
-    const double reach = rayReach(maxDistance);
-    float far = float(reach);
-    if (double(far) >= reach) far = std::nextafter(far, 0.0f);
-    out.tfar = far;
+    out.tfar = embreeRayFarEnd(maxDistance);
     out.time = 0.0f;
     out.mask = 0xFFFFFFFFu;
     out.id = 0;
@@ -420,6 +410,17 @@ std::unique_ptr<EmbreeSceneIndex> buildSceneEmbreeIndex(RayTracedScene& scene,
 
 // ------------------------------------------------------------------------------ the query
 
+double embreeRayReach(double maxDistance) {
+    return maxDistance > 0.0 ? std::min(maxDistance, kObjectReachFactor) : kObjectReachFactor;
+}
+
+float embreeRayFarEnd(double maxDistance) {
+    // Embree takes hits at its far end too, and the reach's nearest float may lie beyond it.
+    const double reach = embreeRayReach(maxDistance);
+    const float far = float(reach);
+    return double(far) >= reach ? std::nextafter(far, 0.0f) : far;
+}
+
 bool castEmbreeSceneRay(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneIndex& index,
                         double maxDistance) {
     if (!isTraceableRay(ray.origin, ray.direction)) return false;
@@ -434,7 +435,7 @@ bool castEmbreeSceneRay(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneI
 
     if (anyHit) {
         context.recordHit = true;
-        context.reach = rayReach(maxDistance);
+        context.reach = embreeRayReach(maxDistance);
         context.nearReach = float(context.reach * (1.0 - 1e-5));
         RTCRay query;
         fillEmbreeRay(query, ray, maxDistance);
@@ -447,7 +448,7 @@ bool castEmbreeSceneRay(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneI
         found.triangle = context.triangle;
         found.distance = context.distance;
         found.planeNormal = kNoNormal;
-        return takeHit(ray, scene, index, found, rayReach(maxDistance));
+        return takeHit(ray, scene, index, found, embreeRayReach(maxDistance));
     }
     RTCRayHit query;
     fillEmbreeRay(query.ray, ray, maxDistance);
@@ -464,5 +465,5 @@ bool castEmbreeSceneRay(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneI
     found.u = query.hit.u;
     found.v = query.hit.v;
     found.planeNormal = normal;
-    return takeHit(ray, scene, index, found, rayReach(maxDistance));
+    return takeHit(ray, scene, index, found, embreeRayReach(maxDistance));
 }

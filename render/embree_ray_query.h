@@ -140,6 +140,13 @@ inline bool isTraceableRay(const Vector3& origin, const Vector3& direction) {
     return (zeroWhenFinite == 0.0) & (length > 0.0);
 }
 
+// How far a ray with that limit reaches: the limit, or as far as objects are tested when it has
+// none (not above 0).
+double embreeRayReach(double maxDistance);
+// The far end of the ray's span as Embree is given it: the last float before the reach, as
+// nothing at or beyond the limit is hit.
+float embreeRayFarEnd(double maxDistance);
+
 // castSceneRay answered through the scene's Embree index (same contract; the ray depth is checked
 // by the caller).
 bool castEmbreeSceneRay(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneIndex& index,
