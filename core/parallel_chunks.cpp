@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/spin_wait.h"
+
 namespace parallel_chunks_detail {
 namespace {
 
@@ -137,29 +139,22 @@ class ChunkHelpers {
     // succession (the steps of a simulation), and a wake from sleep costs tens of microseconds.
     void serve() {
         uint32_t seen = generation_.load(std::memory_order_acquire);
+        // A helper that starts only after the pool began to stop (a short program's exit) finds
+        // its first generation already the last: it looks at stopping_ too.
+        const auto idle = [&] {
+            return generation_.load(std::memory_order_acquire) == seen && !stopping_.load();
+        };
         for (;;) {
-            const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
-            // A helper that starts only after the pool began to stop (a short program's exit)
-            // finds its first generation already the last: it looks at stopping_ too.
-            for (int spins = 0;
-                 generation_.load(std::memory_order_acquire) == seen && !stopping_.load();
-                 ++spins) {
-#if defined(__x86_64__) || defined(__i386__)
-                __builtin_ia32_pause();
-#endif
-                if (spins % 64 == 63 && std::chrono::steady_clock::now() > spinUntil) {
-                    // Asleep from here for the count publish reads under the same lock: a
-                    // helper is either counted awake and sees the new generation by itself,
-                    // or is woken for it.
-                    std::unique_lock<std::mutex> lock(mutex_);
-                    --awake_;
-                    woken_.wait(lock, [&] {
-                        return generation_.load(std::memory_order_acquire) != seen ||
-                               stopping_.load();
-                    });
-                    ++awake_;
-                    break;
-                }
+            if (!spinWhile(idle, std::chrono::microseconds(50))) {
+                // Asleep from here for the count publish reads under the same lock: a helper is
+                // either counted awake and sees the new generation by itself, or is woken for it.
+                std::unique_lock<std::mutex> lock(mutex_);
+                --awake_;
+                woken_.wait(lock, [&] {
+                    return generation_.load(std::memory_order_acquire) != seen ||
+                           stopping_.load();
+                });
+                ++awake_;
             }
             seen = generation_.load(std::memory_order_acquire);
             if (stopping_.load()) return;

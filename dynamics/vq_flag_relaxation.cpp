@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "core/parallel_chunks.h"
+#include "core/spin_wait.h"
 
 namespace {
 
@@ -109,14 +110,12 @@ bool flagLayoutMatches(const vqSpringArray& springs, int columns, int rows, vqSp
 // waiter never holds the core of the thread it waits for for long.
 int32_t flagWaitFor(const std::atomic<int32_t>& counter, int32_t need) {
     int32_t seen = counter.load(std::memory_order_acquire);
-    const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
-    for (int spins = 0; seen < need; ++spins) {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-        seen = counter.load(std::memory_order_acquire);
-        if (spins % 64 == 63 && std::chrono::steady_clock::now() > spinUntil) break;
-    }
+    spinWhile(
+        [&] {
+            seen = counter.load(std::memory_order_acquire);
+            return seen < need;
+        },
+        std::chrono::microseconds(50));
     while (seen < need) {
         counter.wait(seen, std::memory_order_acquire);
         seen = counter.load(std::memory_order_acquire);
