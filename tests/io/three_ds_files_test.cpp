@@ -272,7 +272,9 @@ TEST(ThreeDSLimitTest, ObjectsBeyondTheSixteenBitCountsAreRefused) {
         EXPECT_EQ(export3DSFile(path.c_str(), list, 1, true), 0);
         EXPECT_EQ(TestFolders::exists(path), c.written);
         ASSERT_EQ(messages.messages.size(), c.written ? 0u : 1u);
-        if (!c.written) EXPECT_EQ(messages.messages[0], k3DSTooMuchDataMessage);
+        if (!c.written) {
+            EXPECT_EQ(messages.messages[0], k3DSTooMuchDataMessage);
+        }
     }
 }
 
