@@ -38,10 +38,15 @@ struct ImportedObjectSettings {
     int* nameCounter = nullptr;     // the "Object %d" counter, counting every object made
 };
 
+// Which of the parts 0 .. partCount - 1 some valid face of a record names (a face naming a
+// vertex its record lacks is no face): the materials worth making.
+std::vector<bool> partsWithFaces(std::vector<ImportMeshRecord>& records, int partCount);
+
 // Makes the objects of every record, under the parent and in its scene, appended to `created`:
 // for each record in order and each material index m (0 .. materialNames.size() - 1, just 0
-// when empty) that some valid face of the record names, one object whose part 0 takes the
-// material named materialNames[m] when the scene has it.
+// when empty) that some valid face of the record names, one object of those faces, moved to its
+// part 0, which takes the material named materialNames[m] when the scene has it. The faces are
+// sorted by part in one pass, and each object costs what its own faces name.
 void makeImportedObjects(std::vector<ImportMeshRecord>& records,
                          const std::vector<std::string>& materialNames, DAGNode& parent,
                          const ImportedObjectSettings& settings, PtrArray<Object*>& created);

@@ -3,6 +3,7 @@
 // the scene, the new imported-mesh object and the finishing of its mesh.
 
 #include <string>
+#include <string_view>
 
 #include "core/ptr_array.h"
 
@@ -13,10 +14,21 @@ class ObjectP;
 class PackedObjDB;
 class Scene;
 
-// The name a new member takes: the name itself while the scene holds no member of it; otherwise
-// made unique by the scene (which numbers a name ending in a digit after a ".": "Box2" becomes
-// "Box2.1", never "Box3").
+// The name as a member would hold it: up to its first zero byte, control bytes as '_'
+// (SceneMember::cleanName), at most maxLength bytes, and defaultName when nothing is left. A
+// file's name is cleaned before it is cut and compared, so that two names that a member would
+// hold alike are one name to the reader too.
+std::string cleanImportedName(std::string_view name, size_t maxLength,
+                              std::string_view defaultName);
+
+// The name a new member takes: the name cleaned as a member cleans it, kept while the scene holds
+// no member of it; otherwise made unique by the scene (which numbers a name ending in a digit
+// after a ".": "Box2" becomes "Box2.1", never "Box3"). Taken after the name is cleaned and cut,
+// so the member holds exactly the name returned.
 std::string takeSceneName(Scene& scene, const std::string& name);
+// cleanImportedName, then takeSceneName.
+std::string takeImportedName(Scene& scene, std::string_view name, size_t maxLength,
+                             std::string_view defaultName);
 
 // A new imported-mesh object named name (already taken in the scene) with origName, parented
 // under the parent, with the file path and the format's file type code.

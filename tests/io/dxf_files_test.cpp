@@ -12,6 +12,8 @@
 #include "io/dxf_export.h"
 #include "io/dxf_import.h"
 #include "tests/io/model_scenes_fixture.h"
+#include "tests/io/imported_members_fixture.h"
+#include "tests/support/user_messages_recorder.h"
 
 namespace dxf_files_test {
 
@@ -208,6 +210,46 @@ TEST_F(DXFFilesTest, GroupOrderAndTheMaterialSearchAsTheTablesHoldThem) {
     ASSERT_EQ(created.count(), 3);
     EXPECT_EQ(materialName(1), "DXF color 5.2");
     EXPECT_EQ(materialName(2), "DXF color 5.3");
+}
+
+// Names are cleaned as a member cleans them, then cut, then made unique, and the unique name is
+// kept whole: a colour whose 31-byte name the scene holds makes a material of its own name.
+TEST_F(DXFFilesTest, NamesAreCleanedCutAndMadeUniqueInThatOrder) {
+    const std::string digits = "123456789012345678901";
+    new MaterialX(&target.scene, ("DXF color " + digits).c_str());
+    PtrArray<Object*> created;
+    new ObjectP(&target.scene, "B_");
+    ASSERT_EQ(import(entities(face("8\r\nA\x01\r\n62\r\n" + digits + "9\r\n" + corners()) +
+                              face("8\r\nA\x02\r\n" + corners()) +
+                              face("8\r\nB\x7f\r\n" + corners())),
+                     created),
+              0);
+    imported_members_fixture::expectNamesOfTheirOwn(target.scene);
+    // Layers whose names clean alike are one layer.
+    ASSERT_EQ(created.count(), 2);
+    EXPECT_STREQ(created[0]->getName(), "A_");
+    EXPECT_EQ(imported_members_fixture::faceCountOf(*created[0]), 2);
+    EXPECT_STREQ(created[1]->getName(), "B_.1");
+    const MaterialStack* stack = created[0]->getMaterialStack(0, Object::kFront);
+    ASSERT_NE(stack->getFirstMaterial(), nullptr);
+    EXPECT_EQ(std::string(stack->getFirstMaterial()->getName()), "DXF color " + digits + ".1");
+}
+
+// A colour group costs the file a few bytes; a material that no layer keeps, since its layer
+// took another colour after it, is removed again, and the user is told how many.
+TEST_F(DXFFilesTest, ColoursThatNoFaceKeepsAreLeftOutAndTold) {
+    std::string colours;
+    for (int i = 1; i <= 100; ++i)
+        colours += "62\r\n" + std::to_string(i) + "\r\n";
+    const int before = target.scene.getMemberCount(kMemberTypeMaterial);
+    UserMessagesRecorder told;
+    PtrArray<Object*> created;
+    ASSERT_EQ(import(entities(face("8\r\nL\r\n" + colours + corners())), created), 0);
+    ASSERT_EQ(created.count(), 1);
+    EXPECT_EQ(target.scene.getMemberCount(kMemberTypeMaterial), before + 1);
+    EXPECT_NE(material("DXF color 100"), nullptr);
+    EXPECT_EQ(told.messages, std::vector<std::string>{"\rDXF Import: left out of this file:\r99 "
+                                                      "colours that no face keeps"});
 }
 
 // The text with its first occurrence of `what` replaced.
