@@ -111,6 +111,12 @@ struct FileBytes {
         data += t;
         return *this;
     }
+    // A name of a letter and a number: "M17".
+    FileBytes& numbered(const char* prefix, int n) {
+        data += prefix;
+        data += std::to_string(n);
+        return *this;
+    }
     FileBytes& zero() {
         data.push_back('\0');
         return *this;
@@ -165,12 +171,10 @@ std::string threeDSMaterialTable() {
     FileBytes b(true);
     chunk3DS(b, 0x3D3D, [&] {
         for (int m = 0; m < kTableEntries; ++m)
-            chunk3DS(b, 0xAFFF, [&] {
-                chunk3DS(b, 0xA000, [&] { b.text("M" + std::to_string(m)).zero(); });
-            });
+            chunk3DS(b, 0xAFFF, [&] { chunk3DS(b, 0xA000, [&] { b.numbered("M", m).zero(); }); });
         for (int mesh = 0, material = 0; !b.full(); ++mesh) {
             chunk3DS(b, 0x4000, [&] {
-                b.text("Mesh" + std::to_string(mesh)).zero();
+                b.numbered("Mesh", mesh).zero();
                 chunk3DS(b, 0x4100, [&] {
                     chunk3DS(b, 0x4110, [&] {
                         b.u16(3);
@@ -184,7 +188,7 @@ std::string threeDSMaterialTable() {
                             b.u16(0).u16(1).u16(2).u16(0);
                         for (int f = 0; f < faces && !b.full(); ++f, ++material)
                             chunk3DS(b, 0x4130, [&] {
-                                b.text("M" + std::to_string(material % kTableEntries)).zero();
+                                b.numbered("M", material % kTableEntries).zero();
                                 b.u16(1).u16(f);
                             });
                     });
@@ -221,8 +225,8 @@ std::string dxfLayers() {
     for (int face = 0; text.size() < kSmallChunkFileBytes; ++face) {
         text += "0\r\n3DFACE\r\n8\r\nL" + std::to_string(face % kTableEntries) + "\r\n";
         for (int c = 0; c < 12; ++c)
-            text += std::to_string(10 + (c % 3) * 10 + c / 3) + "\r\n" + std::to_string(c % 2) +
-                    "\r\n";
+            text +=
+                std::to_string(10 + (c % 3) * 10 + c / 3) + "\r\n" + std::to_string(c % 2) + "\r\n";
     }
     return text + "0\r\nENDSEC\r\n0\r\nEOF\r\n";
 }
@@ -270,7 +274,7 @@ std::string lwoTagTable() {
         b.text("LWO2");
         chunkIff(b, "TAGS", [&] {
             for (int t = 0; t < kTableEntries; ++t)
-                lwoString(b, "T" + std::to_string(t));
+                lwoString(b, std::string("T").append(std::to_string(t)));
         });
         chunkIff(b, "LAYR", [&] { b.u16(0).u16(0).u32(0).u32(0).u32(0).u16(0); });
         chunkIff(b, "PNTS", [&] {
@@ -278,8 +282,8 @@ std::string lwoTagTable() {
                 b.u32(v);
         });
         const size_t polygonBytes = 8, tagBytes = 4;
-        const int polygons = int((kSmallChunkFileBytes - b.data.size()) /
-                                 (polygonBytes + tagBytes));
+        const int polygons =
+            int((kSmallChunkFileBytes - b.data.size()) / (polygonBytes + tagBytes));
         chunkIff(b, "POLS", [&] {
             b.text("FACE");
             for (int p = 0; p < polygons; ++p)
@@ -304,7 +308,8 @@ std::string lwoTagTable() {
 // counted as the reader left them.
 void BM_ImportSmallChunks(benchmark::State& state, const char* file, const char* extension,
                           std::string (*make)()) {
-    const std::string path = benchScene().folder.path(std::string(file) + extension);
+    static model_bench::BenchFolder folder("small-chunk-models");  // not the big scene's
+    const std::string path = folder.path(std::string(file) + extension);
     if (!std::filesystem::exists(path)) {
         std::ofstream out(path, std::ios::binary);
         const std::string bytes = make();
@@ -329,7 +334,8 @@ void BM_ImportSmallChunks(benchmark::State& state, const char* file, const char*
 
 BENCHMARK_CAPTURE(BM_ImportSmallChunks, 3DS_materials, "3DS_materials", ".3ds", &threeDSMaterials)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ImportSmallChunks, 3DS_material_table, "3DS_material_table", ".3ds", &threeDSMaterialTable)
+BENCHMARK_CAPTURE(BM_ImportSmallChunks, 3DS_material_table, "3DS_material_table", ".3ds",
+                  &threeDSMaterialTable)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ImportSmallChunks, C4D_materials, "C4D_materials", ".c4d", &c4dMaterials)
     ->Unit(benchmark::kMillisecond);

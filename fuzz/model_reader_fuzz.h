@@ -60,7 +60,8 @@ inline void failWith(const char* what) {
     std::abort();
 }
 
-// The object's mesh: corners within the packed vertices, values finite. Its face count.
+// The object's mesh: corners within the packed vertices, values finite. Its count of polygons:
+// the elements every writer writes (lines and point sets are written by none).
 inline int checkObject(Scene& scene, Object& object) {
     if (scene.findMember(kMemberTypeObject, object.getName()) != &object)
         failWith("an object is not in the scene under its name");
@@ -78,7 +79,10 @@ inline int checkObject(Scene& scene, Object& object) {
             if (mesh->corners[int(c)] < 0 || mesh->corners[int(c)] >= mesh->vertices.count())
                 failWith("a corner names no vertex");
     }
-    return mesh->getFaceCount();
+    int polygons = 0;
+    for (const PackedElement& e : mesh->elements)
+        polygons += e.kind == kElementFace;
+    return polygons;
 }
 
 // Every member of the scene (the root aside) has a name, which no other member has, and is found
@@ -137,7 +141,12 @@ inline int run(const uint8_t* data, size_t size, const char* extension, Reader r
         checkNames(again);
         // Names cut to a format's name length may merge layers, never make more.
         if (back.count() > withFaces.count()) failWith("more objects came back");
-        if (backFaces != faces) failWith("the face count changed");
+        if (backFaces != faces) {
+            std::fprintf(stderr, "%lld faces read, %lld read back from the written file\n", faces,
+                         backFaces);
+            if (std::getenv("TOLBRENT_FUZZ_KEEP")) return 0;  // to look at the written file
+            failWith("the face count changed");
+        }
     }
     unlink(written.c_str());
     unlink(input.c_str());

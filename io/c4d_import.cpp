@@ -161,8 +161,8 @@ class C4DReader {
         record.origin = flipped();
         record.scale = readVector(in_);
         record.rotate = flipped();
-        record.name = cleanImportedName(in_.string16(kModelNameLength), kModelNameLength,
-                                        kUnnamedObject);
+        record.name =
+            cleanImportedName(in_.string16(kModelNameLength), kModelNameLength, kUnnamedObject);
         record.placed = !in_.failed();
     }
 

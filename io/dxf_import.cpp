@@ -178,6 +178,19 @@ class DXFReader {
             return;
         }
         const std::string taken = takeSceneName(scene_, name);
+        // The layer's own material, which no other layer keeps, takes the new name and colour:
+        // making one and removing the other would cost a material's set-up for every group.
+        const auto own = made_.find(materials_.at(layer_));
+        if (own != made_.end() && own->second.layers == 1) {
+            MaterialX* material = own->second.material;
+            made_.erase(own);
+            material->setName(taken.c_str());
+            material->setColor(rgba);
+            made_[taken] = {material, 1};
+            materials_.set(layer_, taken);
+            leftOut.add(kColoursReplaced);
+            return;
+        }
         auto* material = new MaterialX(&scene_, taken.c_str());
         material->setColor(rgba);
         made_[taken] = {material, 0};

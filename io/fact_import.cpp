@@ -200,8 +200,7 @@ class FactReader {
 
     // The material "<object name> Material" of the group's colours.
     void giveMaterial(ObjectP& object, const FactGroup& group) {
-        const std::string name =
-            takeSceneName(scene_, std::string(object.getName()) + " Material");
+        const std::string name = takeSceneName(scene_, std::string(object.getName()) + " Material");
         auto* material = new MaterialX(&scene_, name.c_str());
         const uint8_t* colour = (group.attributeFlags & 7) ? group.colours[0] : group.colours[7];
         const float rgba[4] = {colour[1] / 255.0f, colour[2] / 255.0f, colour[3] / 255.0f,

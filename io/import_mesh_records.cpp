@@ -90,7 +90,8 @@ void splitFacesAtRepeatedVertices(ObjDB& mesh) {
                 pieces.back().push_back(c);
         }
         // Texture and normal lists run beside the vertices, corner for corner, or are empty.
-        const bool texAlong = e.texCount == e.vertexCount, normalsAlong = e.normalCount == e.vertexCount;
+        const bool texAlong = e.texCount == e.vertexCount,
+                   normalsAlong = e.normalCount == e.vertexCount;
         for (const std::vector<int>& piece : pieces) {
             ObjDB::Element kept = e;
             kept.first = corners.count();

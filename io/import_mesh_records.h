@@ -8,7 +8,9 @@
 // objects cuts each record by part, splits faces that are not strictly convex into triangles,
 // computes smooth vertex normals with the record's crease angle (or the program's default hard
 // shading angle) and puts each object's pivot at the centre of its box. A face naming a vertex
-// the record does not hold is left out.
+// the record does not hold is left out, and one that names a vertex twice is cut at the repeat
+// into the loops between (a loop of fewer than three corners encloses nothing and goes): no file
+// holds such a face as it is, and a writer's copy of it would read back as other faces.
 
 #include <memory>
 #include <string>

@@ -28,9 +28,13 @@ int ModelNameTable::find(const std::string& name) const {
 
 int ModelNameTable::findIgnoringSuffix(const std::string& name) const {
     int best = firstBeforeEmpty(byWhole_, name);
-    // An entry "text.more" matches every name that begins with "text": one look-up per beginning.
-    for (size_t length = 0; length <= name.size(); ++length) {
-        const int i = firstBeforeEmpty(byPrefix_, name.substr(0, length));
+    // An entry "text.more" matches every name that begins with "text": one look-up for each
+    // length of such a "text" in the table.
+    std::string beginning;
+    for (const auto& [length, entries] : prefixLengths_) {
+        if (length > name.size()) break;
+        beginning.assign(name, 0, length);
+        const int i = firstBeforeEmpty(byPrefix_, beginning);
         if (i >= 0 && (best < 0 || i < best)) best = i;
     }
     return best;
@@ -45,6 +49,7 @@ void ModelNameTable::enter(size_t i) {
         byWhole_[entry].insert(i);
     } else {
         byPrefix_[entry.substr(0, dot)].insert(i);
+        ++prefixLengths_[dot];
     }
 }
 
@@ -63,6 +68,7 @@ void ModelNameTable::remove(size_t i) {
         drop(byWhole_, entry);
     } else {
         drop(byPrefix_, entry.substr(0, dot));
+        if (--prefixLengths_[dot] == 0) prefixLengths_.erase(dot);
     }
 }
 

@@ -3,6 +3,7 @@
 // fields of 32), searched as the formats' fixed tables are, up to the first empty entry. The
 // searches are hash look-ups, so a file of many names costs what it holds, not its names squared.
 
+#include <map>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -46,7 +47,10 @@ class ModelNameTable {
 
     size_t nameLength_;
     std::vector<std::string> entries_;
-    Indices byName_;      // every entry by its text (the empty ones under "")
-    Indices byWhole_;     // the entries without "." by their text
-    Indices byPrefix_;    // the entries with "." by their text before it
+    Indices byName_;    // every entry by its text (the empty ones under "")
+    Indices byWhole_;   // the entries without "." by their text
+    Indices byPrefix_;  // the entries with "." by their text before it
+    // How many entries with "." have each length of text before it: a search ignoring suffixes
+    // looks up only the beginnings of the name that some entry can match.
+    std::map<size_t, int> prefixLengths_;
 };

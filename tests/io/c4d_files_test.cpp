@@ -14,8 +14,8 @@
 #include "io/c4d_export.h"
 #include "io/c4d_import.h"
 #include "tests/io/big_endian_bytes.h"
-#include "tests/io/model_scenes_fixture.h"
 #include "tests/io/imported_members_fixture.h"
+#include "tests/io/model_scenes_fixture.h"
 #include "tests/support/user_messages_recorder.h"
 
 namespace c4d_files_test {

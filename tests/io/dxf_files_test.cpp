@@ -11,8 +11,8 @@
 #include "io/dxf_colors.h"
 #include "io/dxf_export.h"
 #include "io/dxf_import.h"
-#include "tests/io/model_scenes_fixture.h"
 #include "tests/io/imported_members_fixture.h"
+#include "tests/io/model_scenes_fixture.h"
 #include "tests/support/user_messages_recorder.h"
 
 namespace dxf_files_test {
@@ -219,11 +219,11 @@ TEST_F(DXFFilesTest, NamesAreCleanedCutAndMadeUniqueInThatOrder) {
     new MaterialX(&target.scene, ("DXF color " + digits).c_str());
     PtrArray<Object*> created;
     new ObjectP(&target.scene, "B_");
-    ASSERT_EQ(import(entities(face("8\r\nA\x01\r\n62\r\n" + digits + "9\r\n" + corners()) +
-                              face("8\r\nA\x02\r\n" + corners()) +
-                              face("8\r\nB\x7f\r\n" + corners())),
-                     created),
-              0);
+    ASSERT_EQ(
+        import(entities(face("8\r\nA\x01\r\n62\r\n" + digits + "9\r\n" + corners()) +
+                        face("8\r\nA\x02\r\n" + corners()) + face("8\r\nB\x7f\r\n" + corners())),
+               created),
+        0);
     imported_members_fixture::expectNamesOfTheirOwn(target.scene);
     // Layers whose names clean alike are one layer.
     ASSERT_EQ(created.count(), 2);

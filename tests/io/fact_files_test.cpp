@@ -14,8 +14,8 @@
 #include "io/fact_import.h"
 #include "io/fact_numbers.h"
 #include "tests/io/big_endian_bytes.h"
-#include "tests/io/model_scenes_fixture.h"
 #include "tests/io/imported_members_fixture.h"
+#include "tests/io/model_scenes_fixture.h"
 #include "tests/support/user_messages_recorder.h"
 
 namespace fact_files_test {
@@ -365,9 +365,9 @@ TEST_F(FactFilesTest, NamesAreCleanedCutAndMadeUniqueInThatOrder) {
     const auto triangle = [](const std::string& name) {
         return group(name, 0, {coordinates(kPoints), elements({{1, 2, 3, 0}})});
     };
-    const std::string file = factFile({triangle(std::string("A\x01")),
-                                       triangle(std::string("A\x02")), triangle(""),
-                                       triangle(std::string("B\0c", 3))});
+    const std::string file =
+        factFile({triangle(std::string("A\x01")), triangle(std::string("A\x02")), triangle(""),
+                  triangle(std::string("B\0c", 3))});
     PtrArray<Object*> created;
     ASSERT_EQ(import(file, created), 0);
     imported_members_fixture::expectNamesOfTheirOwn(target.scene);
@@ -385,8 +385,9 @@ TEST_F(FactFilesTest, GroupsWithoutPolygonsAreLeftOutAndTold) {
     body.text("3DFL");
     for (int i = 0; i < 100; ++i)
         body.bytes(form("GRUP", {chunk("XXXX", {})}));
-    body.bytes(group("Kept", 0, {attributes(1, {255, 255, 0, 0}, {255, 0, 0, 255}),
-                                 coordinates(kPoints), elements({{1, 2, 3, 0}})}));
+    body.bytes(group("Kept", 0,
+                     {attributes(1, {255, 255, 0, 0}, {255, 0, 0, 255}), coordinates(kPoints),
+                      elements({{1, 2, 3, 0}})}));
     body.bytes(group("Bare", 0, {attributes(1, {255, 255, 0, 0}, {255, 0, 0, 255})}));
     const int before = target.scene.getMemberCount(kMemberTypeMaterial);
     const int objectsBefore = target.scene.getMemberCount(kMemberTypeObject);

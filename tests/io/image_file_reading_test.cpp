@@ -233,8 +233,10 @@ TEST_F(ImageReading, JpegDeclaringMorePixelsThanItsDataHoldsIsRefusedAtOnce) {
 TEST_F(ImageReading, WbmpCutInItsHeaderIsRefusedAtOnce) {
     setImageDecoderProgram("/nonexistent/decoder");
     DiagnosticsRecorder quiet;
-    const Bytes cutShort[] = {{0, 0x80, 0x80, 0x80}, {0, 0x80, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
-                              {0, 0, 0x81}, {0, 0, 8, 2, 0xFF}};
+    const Bytes cutShort[] = {{0, 0x80, 0x80, 0x80},
+                              {0, 0x80, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+                              {0, 0, 0x81},
+                              {0, 0, 8, 2, 0xFF}};
     for (const Bytes& bytes : cutShort) {
         SCOPED_TRACE(bytes.size());
         expectRefused(fileWith("short.wbmp", bytes), "short.wbmp");

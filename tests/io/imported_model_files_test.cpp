@@ -82,8 +82,8 @@ TEST(ImportedModelRoundTrip, WhatTheProgramWritesReadsBackToTheSameFaces) {
     // is left out, so this file makes no object.
     ObjScene bow;
     EXPECT_EQ(importInto(bow, modelFixture("older_form_one_face.lwo")).count(), 0);
-    for (const char* file : {"older_form_two_faces.lwo", "second_surface.lwo",
-                             "second_material.3ds"}) {
+    for (const char* file :
+         {"older_form_two_faces.lwo", "second_surface.lwo", "second_material.3ds"}) {
         SCOPED_TRACE(file);
         ObjScene s;
         const std::string path = modelFixture(file);
@@ -106,7 +106,8 @@ TEST(ImportedModelNames, StayAsTheyAreThroughExportsAndImports) {
         objects.append(new ObjectP(&scenes[0]->scene, "Box", model_scenes_fixture::fanMesh(2)));
         std::vector<std::string> names;
         for (int cycle = 0; cycle < 3; ++cycle) {
-            const std::string path = scenes.back()->folders.path("cycle" + std::string(format.extension));
+            const std::string path =
+                scenes.back()->folders.path("cycle" + std::string(format.extension));
             ASSERT_EQ(exportModelFile(path.c_str(), objects, ModelExportOptions{}), 0);
             scenes.push_back(std::make_unique<ObjScene>());
             objects = importInto(*scenes.back(), path);

@@ -18,8 +18,8 @@
 #include "objects/primitives/object_p.h"
 #include "tests/io/imported_members_fixture.h"
 #include "tests/io/model_bytes_fixture.h"
-#include "tests/support/user_messages_recorder.h"
 #include "tests/objects/extruded_fixtures.h"
+#include "tests/support/user_messages_recorder.h"
 
 namespace lwo_files_test {
 

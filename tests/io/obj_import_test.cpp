@@ -13,8 +13,8 @@
 #include "core/matrix_ops.h"
 #include "io/obj_text_lines.h"
 #include "objects/primitives/object_p_ports.h"
-#include "tests/io/obj_files_fixture.h"
 #include "tests/io/imported_members_fixture.h"
+#include "tests/io/obj_files_fixture.h"
 
 namespace obj_import_test {
 
