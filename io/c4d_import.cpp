@@ -227,6 +227,10 @@ class C4DReader {
     void makeObject(C4DObjectRecord& record) {
         addFaces(record);
         if (record.mesh.getFaceCount() == 0) return;
+        if (created_.count() >= kMaxImportedObjects) {
+            leftOut_.add(kObjectsPastLimit);
+            return;
+        }
         const std::string origName = record.name.empty() ? kUnnamedObject : record.name;
         const std::string name = takeSceneName(scene_, origName);
         ObjectP* object = newImportedObject(parent_, name, origName, path_, ObjectP::kFileC4D);

@@ -64,6 +64,10 @@ class DXFReader {
     void makeObjects(const char* path, DAGNode& parent, PtrArray<Object*>& created) {
         for (size_t i = 0; i < layers_.count() && i < meshes_.size(); ++i) {
             if (!meshes_[i]) continue;
+            if (created.count() >= kMaxImportedObjects) {
+                leftOut.add(kObjectsPastLimit);
+                continue;
+            }
             const std::string& name = layers_.at(i);
             ObjectP* object = newImportedObject(parent, takeSceneName(scene_, name), name, path,
                                                 ObjectP::kFileDxf);
@@ -189,6 +193,10 @@ class DXFReader {
             made_[taken] = {material, 1};
             materials_.set(layer_, taken);
             leftOut.add(kColoursReplaced);
+            return;
+        }
+        if (made_.size() >= size_t(kMaxImportedMaterials)) {
+            leftOut.add(kMaterialsPastLimit);
             return;
         }
         auto* material = new MaterialX(&scene_, taken.c_str());

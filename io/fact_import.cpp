@@ -146,6 +146,10 @@ class FactReader {
             leftOut_.add(kGroupsWithoutPolygons);
             return;
         }
+        if (created_.count() >= kMaxImportedObjects) {
+            leftOut_.add(kObjectsPastLimit);
+            return;
+        }
         const bool named = !group->name.empty();
         const std::string name = takeSceneName(scene_, named ? group->name : group->origName);
         ObjectP* object = newImportedObject(parent_, name, named ? name : group->origName, path_,

@@ -1,4 +1,5 @@
 #include "io/import_mesh_records.h"
+#include "io/import_left_out.h"
 #include "io/imported_mesh_object.h"
 
 #include <algorithm>
@@ -241,11 +242,13 @@ bool buildObjectMesh(ObjectP& object, const ImportMeshRecord& record, const ObjD
 
 std::vector<bool> partsWithFaces(std::vector<ImportMeshRecord>& records, int partCount) {
     std::vector<bool> used(size_t(std::max(partCount, 0)), false);
+    int objects = 0;
     for (ImportMeshRecord& record : records) {
         prepareRecordMesh(*record.mesh);
-        for (const ObjDB::Element& element : record.mesh->elements)
-            if (element.kind == kElementFace && element.part >= 0 && element.part < partCount)
-                used[size_t(element.part)] = true;
+        for (const auto& [part, faces] : facesByPart(*record.mesh, partCount)) {
+            if (++objects > kMaxImportedObjects) return used;
+            used[size_t(part)] = true;
+        }
     }
     return used;
 }
@@ -263,6 +266,10 @@ void makeImportedObjects(std::vector<ImportMeshRecord>& records,
                                     ItemRenumbering(mesh.texCoords.count()),
                                     ItemRenumbering(mesh.normals.count())};
         for (const auto& [m, faces] : facesByPart(mesh, materialCount)) {
+            if (created.count() >= kMaxImportedObjects) {
+                if (settings.leftOut) settings.leftOut->add(kObjectsPastLimit);
+                continue;
+            }
             ObjDB partFaces;
             copyFacesAsPartZero(mesh, faces, m, lists, partFaces);
             ObjectP* object = newObject(record, parent, settings);

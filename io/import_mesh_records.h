@@ -21,6 +21,7 @@
 #include "geometry/obj_db.h"
 
 class DAGNode;
+class ImportLeftOut;
 class Object;
 class ObjectP;
 class Scene;
@@ -38,10 +39,12 @@ struct ImportedObjectSettings {
     const char* path = "";
     int fileTypeCode = 0;           // ObjectP::FileType
     int* nameCounter = nullptr;     // the "Object %d" counter, counting every object made
+    ImportLeftOut* leftOut = nullptr;  // counts the objects past kMaxImportedObjects
 };
 
-// Which of the parts 0 .. partCount - 1 some valid face of a record names (a face naming a
-// vertex its record lacks is no face): the materials worth making.
+// Which of the parts 0 .. partCount - 1 the objects that makeImportedObjects will make have faces
+// in (a face naming a vertex its record lacks is no face; objects past kMaxImportedObjects are
+// not made): the materials worth making.
 std::vector<bool> partsWithFaces(std::vector<ImportMeshRecord>& records, int partCount);
 
 // Makes the objects of every record, under the parent and in its scene, appended to `created`:

@@ -50,6 +50,16 @@ bool fillImportedMesh(ObjectP& object, const GeometryInterface& source, Imported
 // and flag word taken over, not copied).
 bool fillImportedMesh(ObjectP& object, PackedObjDB&& built);
 
+// The most objects, and the most materials, one import makes. Each costs some fifty kilobytes
+// whatever it holds, and a file can describe an object with a face, or a material a face uses, in
+// a hundred bytes or less: those past these many are left out (and the user told), so that a file
+// of tiny members cannot take gigabytes.
+inline constexpr int kMaxImportedObjects = 4000;
+inline constexpr int kMaxImportedMaterials = 4000;
+inline constexpr const char* kObjectsPastLimit = "%lld objects past the 4000 one import makes";
+inline constexpr const char* kMaterialsPastLimit =
+    "%lld materials past the 4000 one import makes";
+
 // Moves the object's pivot to the centre of its world box, leaving it where it is.
 void centreImportedPivot(ObjectP& object);
 

@@ -309,7 +309,8 @@ int importLwoInput(BinaryInput& input, const char* path, DAGNode* parent,
     reader.makeUsedSurfaces();
     if (!reader.tags.empty()) {
         int nameCounter = 1;
-        const ImportedObjectSettings settings{path, ObjectP::kFileLwo, &nameCounter};
+        const ImportedObjectSettings settings{path, ObjectP::kFileLwo, &nameCounter,
+                                              &reader.leftOut};
         makeImportedObjects(reader.records, reader.tags, *parent, settings, created);
     }
     reader.leftOut.tell();

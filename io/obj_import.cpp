@@ -16,6 +16,7 @@
 #include "core/scene.h"
 #include "core/vector_ops.h"
 #include "geometry/packed_obj_db.h"
+#include "io/import_left_out.h"
 #include "io/imported_mesh_object.h"
 #include "io/obj_text_lines.h"
 #include "objects/base/object.h"
@@ -367,8 +368,13 @@ int importOBJFile(const char* path, DAGNode* parent, PtrArray<Object*>& created)
     const std::vector<std::vector<int>> lists = elementsByGroup(mesh, groups.size());
     std::vector<int> owner(size_t(mesh.getVertexCount()), -1);
     std::vector<int> map(size_t(mesh.getVertexCount()), -1);
+    ImportLeftOut leftOut("OBJ Import");
     for (size_t g = 0; g < groups.size(); ++g) {
         if (lists[g].empty()) continue;
+        if (created.count() >= kMaxImportedObjects) {
+            leftOut.add(kObjectsPastLimit);
+            continue;
+        }
         ObjectP* object = makeGroupObject(path, *parent, groups[g], file.carriesNormals);
         PackedObjDB* geometry = object->getDynamicGeometry(kQualityRender, nullptr);
         if (geometry) {
@@ -388,6 +394,7 @@ int importOBJFile(const char* path, DAGNode* parent, PtrArray<Object*>& created)
         centreImportedPivot(*object);
         created.append(object);
     }
+    leftOut.tell();
     diagnostic("OBJ import done.\n");
     return 0;
 }

@@ -329,7 +329,7 @@ int import3DSInput(BinaryInput& input, const char* path, DAGNode* parent,
     reader.readFile();
     reader.makeUsedMaterials();
     int nameCounter = 1;
-    const ImportedObjectSettings settings{path, ObjectP::kFile3ds, &nameCounter};
+    const ImportedObjectSettings settings{path, ObjectP::kFile3ds, &nameCounter, &reader.leftOut};
     makeImportedObjects(reader.records, reader.materialNames, *parent, settings, created);
     reader.leftOut.tell();
     return 0;
