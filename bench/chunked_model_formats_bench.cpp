@@ -14,8 +14,9 @@
 // to make a member (an empty material, surface or group, a colour group) or to look a name up in
 // a table of 20,000 (a face of its own layer or material). Each must be read, or refused, in
 // well under 5 s and 500 MB; run one per process for its peak memory:
-//   for f in 3DS_materials 3DS_material_table C4D_materials DXF_colours DXF_layers
-//            FACT_groups LWO_surfaces LWO_layers LWO_tag_table; do
+//   for f in 3DS_materials 3DS_material_table 3DS_objects C4D_materials C4D_objects DXF_colours
+//            DXF_layers DXF_coloured_layers FACT_groups FACT_triangle_groups LWO_surfaces
+//            LWO_layers LWO_tag_table; do
 //     taskset -c 12 build/release/bench/bench_chunked_model_formats
 //       --benchmark_filter="SmallChunks/$f\$" --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true; done
@@ -231,6 +232,73 @@ std::string dxfLayers() {
     return text + "0\r\nENDSEC\r\n0\r\nEOF\r\n";
 }
 
+// DXF: faces on 20,000 layers in turn, each layer of a colour of its own: a material each.
+std::string dxfColouredLayers() {
+    std::string text = "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
+    for (int face = 0; text.size() < kSmallChunkFileBytes; ++face) {
+        const std::string layer = std::to_string(face % kTableEntries);
+        text += "0\r\n3DFACE\r\n8\r\nL" + layer + "\r\n62\r\n" + layer + "\r\n";
+        for (int c = 0; c < 12; ++c)
+            text +=
+                std::to_string(10 + (c % 3) * 10 + c / 3) + "\r\n" + std::to_string(c % 2) + "\r\n";
+    }
+    return text + "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+}
+
+// 3DS: named objects of one triangle each, about 70 bytes an object.
+std::string threeDSObjects() {
+    FileBytes b(true);
+    chunk3DS(b, 0x3D3D, [&] {
+        for (int object = 0; !b.full(); ++object)
+            chunk3DS(b, 0x4000, [&] {
+                b.numbered("O", object).zero();
+                chunk3DS(b, 0x4100, [&] {
+                    chunk3DS(b, 0x4110, [&] {
+                        b.u16(3);
+                        for (uint32_t v : {0u, 0u, 0u, 0x3F800000u, 0u, 0u, 0u, 0x3F800000u, 0u})
+                            b.u32(v);
+                    });
+                    chunk3DS(b, 0x4120, [&] { b.u16(1).u16(0).u16(1).u16(2).u16(0); });
+                });
+            });
+    });
+    return b.data;
+}
+
+// C4D: objects of one triangle each, 90 bytes an object.
+std::string c4dObjects() {
+    FileBytes b(false);
+    b.text("MC50").u32(0).text("DOK5").u32(5190);
+    while (!b.full()) {
+        b.u32(0x139C).u32((8 + 44) + (8 + 14) + 8);
+        b.u32(0x15E0).u32(44).u32(3).u32(0);
+        for (uint32_t v : {0u, 0u, 0u, 0x3F800000u, 0u, 0u, 0u, 0x3F800000u, 0u})
+            b.u32(v);
+        b.u32(0x15E1).u32(14).u32(1).u32(0).u16(0).u16(1).u16(2);
+        b.u32(0).u32(0);
+    }
+    b.u32(0).u32(0);
+    return b.data;
+}
+
+// FACT: groups of one triangle each.
+std::string factTriangleGroups() {
+    FileBytes b(false);
+    chunkIff(b, "FORM", [&] {
+        b.text("3DFL");
+        while (!b.full())
+            chunkIff(b, "FORM", [&] {
+                b.text("GRUP");
+                chunkIff(b, "CORD", [&] {
+                    for (uint32_t v : {0u, 0u, 0u, 0x3F800000u, 0u, 0u, 0u, 0x3F800000u, 0u})
+                        b.u32(v);
+                });
+                chunkIff(b, "ELEM", [&] { b.u16(0).u32(0).number(0x01020300, 4); });
+            });
+    });
+    return b.data;
+}
+
 // FACT: empty group forms, 16 bytes each (their type and an empty chunk).
 std::string factGroups() {
     FileBytes b(false);
@@ -342,6 +410,16 @@ BENCHMARK_CAPTURE(BM_ImportSmallChunks, C4D_materials, "C4D_materials", ".c4d", 
 BENCHMARK_CAPTURE(BM_ImportSmallChunks, DXF_colours, "DXF_colours", ".dxf", &dxfColours)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ImportSmallChunks, DXF_layers, "DXF_layers", ".dxf", &dxfLayers)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ImportSmallChunks, DXF_coloured_layers, "DXF_coloured_layers", ".dxf",
+                  &dxfColouredLayers)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ImportSmallChunks, 3DS_objects, "3DS_objects", ".3ds", &threeDSObjects)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ImportSmallChunks, C4D_objects, "C4D_objects", ".c4d", &c4dObjects)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ImportSmallChunks, FACT_triangle_groups, "FACT_triangle_groups", ".fac",
+                  &factTriangleGroups)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ImportSmallChunks, FACT_groups, "FACT_groups", ".fac", &factGroups)
     ->Unit(benchmark::kMillisecond);
