@@ -102,7 +102,7 @@ class C4DReader {
             in_.seek(head.end);
         }
         for (const C4DMaterialRecord& material : materials_)
-            if (material.taken.empty()) leftOut_.add(kMaterialsUnused);
+            if (material.taken.empty()) leftOut_.addUnseen(kMaterialsUnused);
         leftOut_.tell();
     }
 

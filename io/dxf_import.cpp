@@ -192,7 +192,7 @@ class DXFReader {
             material->setColor(rgba);
             made_[taken] = {material, 1};
             materials_.set(layer_, taken);
-            leftOut.add(kColoursReplaced);
+            leftOut.addUnseen(kColoursReplaced);
             return;
         }
         if (made_.size() >= size_t(kMaxImportedMaterials)) {
@@ -214,7 +214,7 @@ class DXFReader {
         if (old == made_.end() || --old->second.layers > 0) return;
         delete old->second.material;
         made_.erase(old);
-        leftOut.add(kColoursReplaced);
+        leftOut.addUnseen(kColoursReplaced);
     }
 
     // Every face has four vertices of its own, also when the file repeats the third corner as

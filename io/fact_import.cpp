@@ -143,7 +143,7 @@ class FactReader {
         if (!group_) return;
         std::unique_ptr<FactGroup> group = std::move(group_);
         if (group->mesh.getFaceCount() == 0) {
-            leftOut_.add(kGroupsWithoutPolygons);
+            leftOut_.addUnseen(kGroupsWithoutPolygons);
             return;
         }
         if (created_.count() >= kMaxImportedObjects) {

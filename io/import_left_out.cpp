@@ -3,36 +3,45 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/diagnostics.h"
 #include "core/user_messages.h"
 
-void ImportLeftOut::add(const char* what, long long n) {
+void ImportLeftOut::count(const char* what, long long n, bool shown) {
     if (n <= 0) return;
-    for (auto& [kind, count] : counts_) {
-        if (std::strcmp(kind, what) == 0) {
-            count += n;
+    for (Kind& kind : kinds_) {
+        if (std::strcmp(kind.what, what) == 0) {
+            kind.count += n;
             return;
         }
     }
-    counts_.emplace_back(what, n);
+    kinds_.push_back({what, n, shown});
 }
 
 long long ImportLeftOut::count(const char* what) const {
-    for (const auto& [kind, count] : counts_)
-        if (std::strcmp(kind, what) == 0) return count;
+    for (const Kind& kind : kinds_)
+        if (std::strcmp(kind.what, what) == 0) return kind.count;
     return 0;
 }
 
-std::string ImportLeftOut::message() const {
-    if (counts_.empty()) return {};
-    std::string text = std::string("\r") + format_ + ": left out of this file:";
-    for (const auto& [kind, count] : counts_) {
+std::string ImportLeftOut::text(bool shown) const {
+    std::string text;
+    for (const Kind& kind : kinds_) {
+        if (kind.shown != shown) continue;
         char line[256];
-        std::snprintf(line, sizeof line, kind, count);
+        std::snprintf(line, sizeof line, kind.what, kind.count);
         text += std::string("\r") + line;
     }
-    return text;
+    return text.empty() ? text : std::string("\r") + format_ + ": left out of this file:" + text;
 }
 
 void ImportLeftOut::tell() const {
-    if (!counts_.empty()) showMessage(message().c_str());
+    const std::string unseen = text(false);
+    if (!unseen.empty()) {
+        std::string note = unseen.substr(1);
+        for (char& c : note)
+            if (c == '\r') c = '\n';
+        diagnostic("%s\n", note.c_str());
+    }
+    const std::string shown = message();
+    if (!shown.empty()) showMessage(shown.c_str());
 }

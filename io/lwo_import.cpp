@@ -81,7 +81,7 @@ class LwoReader {
             if (used[m]) usedNames.insert(tags[m]);
         for (const SurfaceValues& surface : surfaces_) {
             if (usedNames.erase(surface.name) == 0) {
-                leftOut.add(kSurfacesUnused);
+                leftOut.addUnseen(kSurfacesUnused);
                 continue;
             }
             makeMaterial(surface);

@@ -92,7 +92,7 @@ class ThreeDSReader {
         Scene& scene = *parent_.getScene();
         for (size_t i = 0; i < materials_.size(); ++i) {
             if (!used[i]) {
-                leftOut.add(kMaterialsUnused);
+                leftOut.addUnseen(kMaterialsUnused);
                 continue;
             }
             const MaterialRecord& record = materials_[i];

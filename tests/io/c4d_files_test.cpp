@@ -17,6 +17,7 @@
 #include "tests/io/imported_members_fixture.h"
 #include "tests/io/model_scenes_fixture.h"
 #include "tests/support/user_messages_recorder.h"
+#include "core/diagnostics.h"
 
 namespace c4d_files_test {
 
@@ -453,8 +454,9 @@ TEST_F(C4DFilesTest, NamesAreCleanedCutAndMadeUniqueInThatOrder) {
 }
 
 // A material chunk costs the file 8 bytes; only those that an object with faces takes are made,
-// and the user is told how many were left out.
-TEST_F(C4DFilesTest, MaterialsThatNoObjectTakesAreLeftOutAndTold) {
+// and how many were left out is noted. The table holds 20,000: those past it are cut, and since
+// an object may have named them the user is told.
+TEST_F(C4DFilesTest, MaterialsThatNoObjectTakesAreLeftOutAndNoted) {
     Bytes body;
     for (int i = 0; i < 100; ++i)
         body.bytes(chunk(kC4DMaterial, {}));
@@ -462,12 +464,21 @@ TEST_F(C4DFilesTest, MaterialsThatNoObjectTakesAreLeftOutAndTold) {
     body.bytes(triangleObject("A", 100));
     const int before = target.scene.getMemberCount(kMemberTypeMaterial);
     UserMessagesRecorder told;
+    DiagnosticsRecorder said;
     PtrArray<Object*> created;
     ASSERT_EQ(import(c4dFile(list({body})).data, created), 0);
     ASSERT_EQ(created.count(), 1);
     EXPECT_EQ(target.scene.getMemberCount(kMemberTypeMaterial), before + 1);
-    EXPECT_EQ(told.messages, std::vector<std::string>{"\rC4D Import: left out of this file:\r99 "
-                                                      "materials that no object uses"});
+    EXPECT_EQ(said.text(), "C4D Import: left out of this file:\n99 materials that no object uses\n");
+    EXPECT_TRUE(told.messages.empty());
+
+    Bytes full;
+    for (int i = 0; i < 20001; ++i)
+        full.bytes(chunk(kC4DMaterial, {}));
+    PtrArray<Object*> none;
+    ASSERT_EQ(import(c4dFile(list({full})).data, none), 0);
+    EXPECT_EQ(told.messages, std::vector<std::string>{"\rC4D Import: left out of this file:\r1 "
+                                                      "materials past the 20000 a file may hold"});
 }
 
 TEST_F(C4DFilesTest, DamagedFilesReadWhatTheyHoldAndNeverMore) {

@@ -14,6 +14,7 @@
 #include "tests/io/imported_members_fixture.h"
 #include "tests/io/model_scenes_fixture.h"
 #include "tests/support/user_messages_recorder.h"
+#include "core/diagnostics.h"
 
 namespace dxf_files_test {
 
@@ -236,20 +237,21 @@ TEST_F(DXFFilesTest, NamesAreCleanedCutAndMadeUniqueInThatOrder) {
 }
 
 // A colour group costs the file a few bytes; a material that no layer keeps, since its layer
-// took another colour after it, is removed again, and the user is told how many.
-TEST_F(DXFFilesTest, ColoursThatNoFaceKeepsAreLeftOutAndTold) {
+// took another colour after it, is taken back, and how many is noted.
+TEST_F(DXFFilesTest, ColoursThatNoFaceKeepsAreLeftOutAndNoted) {
     std::string colours;
     for (int i = 1; i <= 100; ++i)
         colours += "62\r\n" + std::to_string(i) + "\r\n";
     const int before = target.scene.getMemberCount(kMemberTypeMaterial);
     UserMessagesRecorder told;
+    DiagnosticsRecorder said;
     PtrArray<Object*> created;
     ASSERT_EQ(import(entities(face("8\r\nL\r\n" + colours + corners())), created), 0);
     ASSERT_EQ(created.count(), 1);
     EXPECT_EQ(target.scene.getMemberCount(kMemberTypeMaterial), before + 1);
     EXPECT_NE(material("DXF color 100"), nullptr);
-    EXPECT_EQ(told.messages, std::vector<std::string>{"\rDXF Import: left out of this file:\r99 "
-                                                      "colours that no face keeps"});
+    EXPECT_EQ(said.text(), "DXF Import: left out of this file:\n99 colours that no face keeps\n");
+    EXPECT_TRUE(told.messages.empty());
 }
 
 // The text with its first occurrence of `what` replaced.

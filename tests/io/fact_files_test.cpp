@@ -17,6 +17,7 @@
 #include "tests/io/imported_members_fixture.h"
 #include "tests/io/model_scenes_fixture.h"
 #include "tests/support/user_messages_recorder.h"
+#include "core/diagnostics.h"
 
 namespace fact_files_test {
 
@@ -378,9 +379,9 @@ TEST_F(FactFilesTest, NamesAreCleanedCutAndMadeUniqueInThatOrder) {
     EXPECT_STREQ(created[3]->getName(), "B");
 }
 
-// A group costs the file 16 bytes; only those with polygons become objects, and the user is told
-// how many were left out.
-TEST_F(FactFilesTest, GroupsWithoutPolygonsAreLeftOutAndTold) {
+// A group costs the file 16 bytes; only those with polygons become objects, and how many were
+// left out is noted.
+TEST_F(FactFilesTest, GroupsWithoutPolygonsAreLeftOutAndNoted) {
     Bytes body;
     body.text("3DFL");
     for (int i = 0; i < 100; ++i)
@@ -392,14 +393,15 @@ TEST_F(FactFilesTest, GroupsWithoutPolygonsAreLeftOutAndTold) {
     const int before = target.scene.getMemberCount(kMemberTypeMaterial);
     const int objectsBefore = target.scene.getMemberCount(kMemberTypeObject);
     UserMessagesRecorder told;
+    DiagnosticsRecorder said;
     PtrArray<Object*> created;
     ASSERT_EQ(import(chunk("FORM", body).data, created), 0);
     ASSERT_EQ(created.count(), 1);
     EXPECT_STREQ(created[0]->getName(), "Kept");
     EXPECT_EQ(target.scene.getMemberCount(kMemberTypeMaterial), before + 1);
     EXPECT_EQ(target.scene.getMemberCount(kMemberTypeObject), objectsBefore + 1);
-    EXPECT_EQ(told.messages, std::vector<std::string>{"\rFACT Import: left out of this file:\r101 "
-                                                      "groups without polygons"});
+    EXPECT_EQ(said.text(), "FACT Import: left out of this file:\n101 groups without polygons\n");
+    EXPECT_TRUE(told.messages.empty());
 }
 
 TEST_F(FactFilesTest, DamagedFilesReadWhatTheyHoldAndNeverMore) {

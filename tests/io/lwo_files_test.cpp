@@ -20,6 +20,7 @@
 #include "tests/io/model_bytes_fixture.h"
 #include "tests/objects/extruded_fixtures.h"
 #include "tests/support/user_messages_recorder.h"
+#include "core/diagnostics.h"
 
 namespace lwo_files_test {
 
@@ -179,19 +180,20 @@ TEST(LwoReadTest, NamesAreCleanedCutAndMadeUniqueInThatOrder) {
 }
 
 // A surface costs the file a few bytes; only those that some polygon's tag names are made, and
-// the user is told how many were left out.
-TEST(LwoReadTest, SurfacesThatNoPolygonUsesAreLeftOutAndTold) {
+// how many were left out is noted.
+TEST(LwoReadTest, SurfacesThatNoPolygonUsesAreLeftOutAndNoted) {
     ObjScene s;
     Bytes b = currentFile();
     for (int i = 0; i < 50; ++i)
         b.chunkIff("SURF", [&](Bytes& f) { f.s0("S" + std::to_string(i)).s0(""); });
     const int before = s.scene.getMemberCount(kMemberTypeMaterial);
     UserMessagesRecorder told;
+    DiagnosticsRecorder said;
     const PtrArray<Object*> created = importInto(s, b);
     ASSERT_EQ(created.count(), 2);
     EXPECT_EQ(s.scene.getMemberCount(kMemberTypeMaterial), before + 2);  // Red and Blue
-    EXPECT_EQ(told.messages, std::vector<std::string>{"\rLWO Import: left out of this file:\r50 "
-                                                      "surfaces that no polygon uses"});
+    EXPECT_EQ(said.text(), "LWO Import: left out of this file:\n50 surfaces that no polygon uses\n");
+    EXPECT_TRUE(told.messages.empty());
 }
 
 TEST(LwoReadTest, DamagedFilesReadWithoutHarm) {

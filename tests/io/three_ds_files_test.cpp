@@ -19,6 +19,7 @@
 #include "tests/io/imported_members_fixture.h"
 #include "tests/io/model_bytes_fixture.h"
 #include "tests/support/user_messages_recorder.h"
+#include "core/diagnostics.h"
 
 namespace three_ds_files_test {
 
@@ -195,9 +196,9 @@ TEST_F(ThreeDSReadTest, NamesAreCleanedCutAndMadeUniqueInThatOrder) {
     EXPECT_EQ(materialOf(created[0]), "unknown");
 }
 
-// A material costs the file 6 bytes; only those that some face uses are made, and the user is
-// told how many were left out.
-TEST_F(ThreeDSReadTest, MaterialsThatNoFaceUsesAreLeftOutAndTold) {
+// A material costs the file 6 bytes; only those that some face uses are made. Their absence shows
+// nothing (the program's own files hold such materials), so it is noted, not put to the user.
+TEST_F(ThreeDSReadTest, MaterialsThatNoFaceUsesAreLeftOutAndNoted) {
     Bytes b(true);
     b.chunk3DS(0x3D3D, [](Bytes& e) {
         for (int i = 0; i < 100; ++i)
@@ -207,13 +208,13 @@ TEST_F(ThreeDSReadTest, MaterialsThatNoFaceUsesAreLeftOutAndTold) {
     });
     const int before = s.scene.getMemberCount(kMemberTypeMaterial);
     UserMessagesRecorder told;
+    DiagnosticsRecorder said;
     const PtrArray<Object*> created = import(b);
     ASSERT_EQ(created.count(), 1);
     EXPECT_EQ(materialOf(created[0]), "Red");
     EXPECT_EQ(s.scene.getMemberCount(kMemberTypeMaterial), before + 1);
-    EXPECT_EQ(told.messages,
-              std::vector<std::string>{"\r3DS Import: left out of this file:\r100 materials that "
-                                       "no face uses"});
+    EXPECT_EQ(said.text(), "3DS Import: left out of this file:\n100 materials that no face uses\n");
+    EXPECT_TRUE(told.messages.empty());
 }
 
 // Every truncation, every length pushed past the file, and the file's own damaged values read
