@@ -66,7 +66,7 @@ TEST(ModelImportScalingTimed, TheNameTableFindsNamesByHash) {
     });
 }
 
-// A 3DS file of n materials and one mesh of n faces, all of the first material, with n face
+// A 3DS file of n materials and one mesh of n faces, all of the first material, with 4n face
 // groups naming the last one (for no face): each group a look-up in the table, and every
 // material a part the object making must not walk the faces for.
 TEST(ModelImportScalingTimed, ThreeDSMaterialsCostTheirLookUpsOnce) {
@@ -85,7 +85,7 @@ TEST(ModelImportScalingTimed, ThreeDSMaterialsCostTheirLookUpsOnce) {
                         f.u16(n);
                         for (int i = 0; i < n; ++i)
                             f.u16(3 * i).u16(3 * i + 1).u16(3 * i + 2).u16(0);
-                        for (int g = 0; g < n; ++g)
+                        for (int g = 0; g < 4 * n; ++g)
                             f.chunk3DS(0x4130, [n](Bytes& c) {
                                 c.cString("M" + std::to_string(n - 1)).u16(0);
                             });
