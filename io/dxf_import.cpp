@@ -33,6 +33,8 @@ constexpr const char* kUnnamedLayer = "0";
 constexpr const char* kLayersPastTable =
     "%lld faces on layers past the 20000 a file may hold, put on the layer before";
 constexpr const char* kColoursReplaced = "%lld colours that no face keeps";
+constexpr const char* kColoursPastLimit =
+    "%lld colour groups without a material: 4000 is the most one import makes";
 
 const char* skipBlanks(const char* text) {
     while (*text == ' ' || *text == '\t')
@@ -196,7 +198,7 @@ class DXFReader {
             return;
         }
         if (made_.size() >= size_t(kMaxImportedMaterials)) {
-            leftOut.add(kMaterialsPastLimit);
+            leftOut.add(kColoursPastLimit);
             return;
         }
         auto* material = new MaterialX(&scene_, taken.c_str());

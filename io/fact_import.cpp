@@ -27,9 +27,7 @@
 namespace {
 
 constexpr int kFactChunksPerCursorStep = 1000;
-constexpr int kGroupInfoBytes = 858;
 constexpr int kGroupLinkBytes = 522;
-constexpr int kGroupPlacementBytes = 144;
 constexpr int kGroupAttributeBytes = 58;
 constexpr uint32_t kNoParentLimit = 0x7FFFFFFF;
 

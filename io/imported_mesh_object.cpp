@@ -47,11 +47,6 @@ std::string takeSceneName(Scene& scene, const std::string& name) {
     return buffer;
 }
 
-std::string takeImportedName(Scene& scene, std::string_view name, size_t maxLength,
-                             std::string_view defaultName) {
-    return takeSceneName(scene, cleanImportedName(name, maxLength, defaultName));
-}
-
 // ----------------------------------------------------------------------------- objects
 
 ObjectP* newImportedObject(DAGNode& parent, const std::string& name, const std::string& origName,

@@ -26,9 +26,6 @@ std::string cleanImportedName(std::string_view name, size_t maxLength,
 // after a ".": "Box2" becomes "Box2.1", never "Box3"). Taken after the name is cleaned and cut,
 // so the member holds exactly the name returned.
 std::string takeSceneName(Scene& scene, const std::string& name);
-// cleanImportedName, then takeSceneName.
-std::string takeImportedName(Scene& scene, std::string_view name, size_t maxLength,
-                             std::string_view defaultName);
 
 // A new imported-mesh object named name (already taken in the scene) with origName, parented
 // under the parent, with the file path and the format's file type code.
@@ -57,8 +54,6 @@ bool fillImportedMesh(ObjectP& object, PackedObjDB&& built);
 inline constexpr int kMaxImportedObjects = 4000;
 inline constexpr int kMaxImportedMaterials = 4000;
 inline constexpr const char* kObjectsPastLimit = "%lld objects past the 4000 one import makes";
-inline constexpr const char* kMaterialsPastLimit =
-    "%lld materials past the 4000 one import makes";
 
 // Moves the object's pivot to the centre of its world box, leaving it where it is.
 void centreImportedPivot(ObjectP& object);

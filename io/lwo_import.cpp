@@ -29,7 +29,7 @@ constexpr int kCornerCountMask = 0x03FF;
 constexpr const char* kUnnamedSurface = "LWO surface";
 constexpr const char* kTagsPastTable = "%lld surface tags past the 20000 a file may hold";
 constexpr const char* kSurfacesPastTable = "%lld surfaces past the 20000 a file may hold";
-constexpr const char* kSurfacesUnused = "%lld surfaces that no polygon uses";
+constexpr const char* kSurfacesUnused = "%lld surfaces that no object made uses";
 
 using Id = std::array<char, 4>;
 

@@ -25,7 +25,7 @@ constexpr size_t kMaxNameBytes = 100;
 constexpr double kTexCoordLimit = 1e10;
 constexpr const char* kUnnamedMaterial = "unknown";
 constexpr const char* kMaterialsPastTable = "%lld materials past the 20000 a file may hold";
-constexpr const char* kMaterialsUnused = "%lld materials that no face uses";
+constexpr const char* kMaterialsUnused = "%lld materials that no object made uses";
 
 enum ChunkId : uint16_t {
     kMain = 0x4D4D,

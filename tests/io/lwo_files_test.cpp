@@ -192,7 +192,7 @@ TEST(LwoReadTest, SurfacesThatNoPolygonUsesAreLeftOutAndNoted) {
     const PtrArray<Object*> created = importInto(s, b);
     ASSERT_EQ(created.count(), 2);
     EXPECT_EQ(s.scene.getMemberCount(kMemberTypeMaterial), before + 2);  // Red and Blue
-    EXPECT_EQ(said.text(), "LWO Import: left out of this file:\n50 surfaces that no polygon uses\n");
+    EXPECT_EQ(said.text(), "LWO Import: left out of this file:\n50 surfaces that no object made uses\n");
     EXPECT_TRUE(told.messages.empty());
 }
 

@@ -213,7 +213,7 @@ TEST_F(ThreeDSReadTest, MaterialsThatNoFaceUsesAreLeftOutAndNoted) {
     ASSERT_EQ(created.count(), 1);
     EXPECT_EQ(materialOf(created[0]), "Red");
     EXPECT_EQ(s.scene.getMemberCount(kMemberTypeMaterial), before + 1);
-    EXPECT_EQ(said.text(), "3DS Import: left out of this file:\n100 materials that no face uses\n");
+    EXPECT_EQ(said.text(), "3DS Import: left out of this file:\n100 materials that no object made uses\n");
     EXPECT_TRUE(told.messages.empty());
 }
 
