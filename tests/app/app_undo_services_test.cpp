@@ -33,6 +33,7 @@
 #include "app/views/view_tool_state.h"
 #include "app/views/viewer_helpers.h"
 #include "core/dag_node.h"
+#include "core/diagnostics.h"
 #include "core/scene_x.h"
 #include "core/transform.h"
 #include "document/undo_snapshots.h"
@@ -77,7 +78,12 @@ class CopyAnimation : public AnimationServices {
 std::map<std::string, Transform> evaluatedAt(const std::string& saved, double frame) {
     SceneX copy;
     std::string error;
-    EXPECT_EQ(loadSceneText(saved, copy, &error), 0) << error;
+    {
+        // The scene text names the library's bevel profiles, which a scene of its own does not
+        // hold: its styles note each missing link (the shapes, not the places, lack them).
+        DiagnosticsRecorder notes;
+        EXPECT_EQ(loadSceneText(saved, copy, &error), 0) << error;
+    }
     CopyAnimation animation;
     animation.scene = &copy;
     ScopedService<AnimationServices> installed(animation);
