@@ -31,7 +31,7 @@
 #include "platform/ui/platform_ui.h"
 #include "platform/ui/test_input.h"
 #include "platform/ui/window_geometry.h"
-#include "tests/app/app_test_fixture.h"
+#include "tests/app/text_window_fixture.h"
 #include "tests/support/installed_test_fonts.h"
 #include "text/font.h"
 #include "text/font_catalogue.h"
@@ -50,7 +50,7 @@ namespace {
 namespace T = platform::test;
 using Dialog = OrvikTextDialog;
 
-constexpr const char* kTestFont = "DejaVu Sans";
+constexpr const char* kTestFont = apptest::TextWindowAppTest::kTestFont;
 
 // The document's character objects of text blocks.
 std::vector<DAGNode*> characterObjects(SceneX& scene) {
@@ -74,47 +74,7 @@ double textHeight(SceneX& scene) {
     return all.maxY - all.minY;
 }
 
-class TextDialogAppTest : public apptest::AppTest {
-  protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        ASSERT_EQ(testfonts::missingFontPackages(), "");
-        getFontList().deleteAll();
-        newProject();
-        Dialog::resetSmallSizeWarning();
-    }
-    void TearDown() override {
-        AppTest::TearDown();
-        getFontList().deleteAll();
-    }
-
-    // Opens the window from its menu command; `work` runs inside it once it waits for the user.
-    void openWindow(std::function<void(Dialog&)> work) {
-        bool ran = false;
-        nextIdleStep = [&ran, work] {
-            auto* dialog = dynamic_cast<Dialog*>(vqGetLoopWindow());
-            ASSERT_NE(dialog, nullptr) << "the 3D text window is not the running loop's window";
-            ran = true;
-            work(*dialog);
-        };
-        app->onObjectCommand(menu_ids::kCreate3DText);
-        EXPECT_TRUE(ran);
-        EXPECT_FALSE(runaway);
-    }
-    // The test font chosen in the pane, centred, the text typed and OK pressed (Ctrl+Return).
-    void typeTitle(Dialog& dialog, const std::string& text) {
-        ASSERT_GE(dialog.getFontPane()->findFont(kTestFont, false, true), 0);
-        EXPECT_EQ(dialog.getFontNameShown().rfind(kTestFont, 0), 0u) << dialog.getFontNameShown();
-        dialog.onCommand({Dialog::kAlignLeft + 1, 0, 0});
-        T::text(text);
-        T::key(platform::Key::Return, platform::Mod::Ctrl);
-    }
-    // A new project as the program starts one (its tracks included).
-    void newProject() {
-        ASSERT_EQ(sceneManager().openProject(nullptr, TolbrentApp::projectOpenOptions(false)), 0);
-    }
-    SceneX& document() { return *app->documentScene(); }
-};
+class TextDialogAppTest : public apptest::TextWindowAppTest {};
 
 TEST_F(TextDialogAppTest, ATitleTypedAndOkMakesOneCharacterPerGlyphUndoneInOneStep) {
     openWindow([this](Dialog& dialog) { typeTitle(dialog, "TOLBRENT 2026"); });
