@@ -12,6 +12,7 @@
 #include "core/vector_ops.h"
 #include "geometry/vector_helpers.h"
 #include "objects/base/object_picking.h"
+#include "render/ray_hit_ties.h"
 #include "render/scene_ray_query.h"
 
 namespace {
@@ -64,6 +65,16 @@ double distanceOnPlane(const TraceRay& ray, const EmbreeFaceScene& faces, const 
     return sound ? t : double(embree);
 }
 
+// A hit a window query met, as Embree reports it.
+struct WindowHit {
+    unsigned geometry = 0;
+    unsigned instance = 0;
+    unsigned triangle = 0;
+    float distance = 0;
+    float u = 0, v = 0;
+    float normal[3] = {0, 0, 0};
+};
+
 // A query's context: Embree hands it to the filter below with every triangle a ray meets.
 struct QueryContext {
     RTCIntersectContext embree;  // first, so that Embree's pointer is this record's
@@ -82,6 +93,9 @@ struct QueryContext {
     unsigned geometry = 0;
     unsigned instance = 0;
     unsigned triangle = 0;
+    // A window query (chooseAmongTied) records here every hit it meets and passes it, so that
+    // Embree goes on to the others.
+    std::vector<WindowHit>* gathered = nullptr;
 };
 
 // Whether a hit near the ray's reach lies before it on its triangle's plane.
@@ -96,8 +110,8 @@ bool reachesBefore(const QueryContext& context, unsigned geometry, unsigned inst
            context.reach;
 }
 
-// Passes the triangles of objects the ray ignores, and records the hit of an any-hit query
-// (which must lie before the ray's reach).
+// Passes the triangles of objects the ray ignores, records the hit of an any-hit query (which
+// must lie before the ray's reach), and records and passes every hit of a window query.
 void filterHit(const RTCFilterFunctionNArguments* args) {
     auto* context = reinterpret_cast<QueryContext*>(args->context);
     for (unsigned i = 0; i < args->N; ++i) {
@@ -111,6 +125,21 @@ void filterHit(const RTCFilterFunctionNArguments* args) {
                 args->valid[i] = 0;
                 continue;
             }
+        }
+        if (context->gathered) {
+            WindowHit met;
+            met.geometry = geometry;
+            met.instance = instance;
+            met.triangle = RTCHitN_primID(args->hit, args->N, i);
+            met.distance = RTCRayN_tfar(args->ray, args->N, i);
+            met.u = RTCHitN_u(args->hit, args->N, i);
+            met.v = RTCHitN_v(args->hit, args->N, i);
+            met.normal[0] = RTCHitN_Ng_x(args->hit, args->N, i);
+            met.normal[1] = RTCHitN_Ng_y(args->hit, args->N, i);
+            met.normal[2] = RTCHitN_Ng_z(args->hit, args->N, i);
+            context->gathered->push_back(met);
+            args->valid[i] = 0;
+            continue;
         }
         if (context->recordHit) {
             const float distance = RTCRayN_tfar(args->ray, args->N, i);
@@ -352,6 +381,81 @@ EmbreeSceneIndex::EmbreeSceneIndex(RayTracedScene& scene, const int* objectIndic
         return;
     }
     if (!members.empty()) attachAll(members, instancedAbove);
+    gatherNeighbours(scene);
+}
+
+namespace {
+
+// The neighbours are gathered with a margin of this share of the coordinates' size, wide enough
+// for the tie window of every ray that meets its face at a cosine above some 1/100 from an origin
+// within ten times the objects' coordinates (embreeHitMayTie); the windows of other rays reach
+// beyond it and are always looked at.
+constexpr double kNeighbourShare = 1e-2;
+
+double largestComponent(const Vector3& v) {
+    return std::max({std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])});
+}
+
+bool boxesMeet(const Bounds3D& a, const Bounds3D& b, double margin) {
+    return a.minX <= b.maxX + margin && b.minX <= a.maxX + margin && a.minY <= b.maxY + margin &&
+           b.minY <= a.maxY + margin && a.minZ <= b.maxZ + margin && b.minZ <= a.maxZ + margin;
+}
+
+}  // namespace
+
+// A sweep along x over the boxes sorted by their lower ends: each box meets only boxes that begin
+// before it ends.
+void EmbreeSceneIndex::gatherNeighbours(RayTracedScene& scene) {
+    const size_t count = objects_.size();
+    boxes_.assign(count, Bounds3D());
+    double size = 0.0;
+    for (size_t p = 0; p < count; ++p) {
+        if (const RayTracedObject* object = scene.getRayObject(objects_[p]))
+            object->getRayWorldBounds(boxes_[p]);
+        const Bounds3D& b = boxes_[p];
+        if (b.isEmpty()) continue;
+        size = std::max({size, std::fabs(b.minX), std::fabs(b.maxX), std::fabs(b.minY),
+                         std::fabs(b.maxY), std::fabs(b.minZ), std::fabs(b.maxZ)});
+    }
+    neighbourMargin_ = kNeighbourShare * size;
+    std::vector<uint32_t> order(count);
+    for (size_t p = 0; p < count; ++p)
+        order[p] = uint32_t(p);
+    std::sort(order.begin(), order.end(),
+              [&](uint32_t a, uint32_t b) { return boxes_[a].minX < boxes_[b].minX; });
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    for (size_t i = 0; i < count; ++i) {
+        const Bounds3D& a = boxes_[order[i]];
+        for (size_t j = i + 1; j < count && boxes_[order[j]].minX <= a.maxX + neighbourMargin_;
+             ++j) {
+            if (!boxesMeet(a, boxes_[order[j]], neighbourMargin_)) continue;
+            pairs.emplace_back(order[i], order[j]);
+            pairs.emplace_back(order[j], order[i]);
+        }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    neighbourStart_.assign(count + 1, 0);
+    neighbours_.clear();
+    neighbours_.reserve(pairs.size());
+    for (const auto& [of, neighbour] : pairs) {
+        ++neighbourStart_[of + 1];
+        neighbours_.push_back(neighbour);
+    }
+    for (size_t p = 0; p < count; ++p)
+        neighbourStart_[p + 1] += neighbourStart_[p];
+}
+
+bool EmbreeSceneIndex::nearAnotherObject(uint32_t position, const Vector3& point,
+                                         double margin) const {
+    if (position + 1 >= neighbourStart_.size()) return false;
+    const uint32_t first = neighbourStart_[position], last = neighbourStart_[position + 1];
+    if (first == last) return false;
+    if (!(margin <= neighbourMargin_)) return true;
+    Bounds3D around;
+    around.extend(point);
+    for (uint32_t k = first; k < last; ++k)
+        if (boxesMeet(around, boxes_[neighbours_[k]], margin)) return true;
+    return false;
 }
 
 // Attaches each member at its position in the list: its geometry, or an instance of its own
@@ -421,6 +525,106 @@ float embreeRayFarEnd(double maxDistance) {
     return double(far) >= reach ? std::nextafter(far, 0.0f) : far;
 }
 
+namespace {
+
+// Below this cosine between a ray and its face the tie window stays as wide as at it: a ray that
+// close to running along a face is refused by both engines' tests, and the window must stay finite.
+constexpr double kLeastTieCosine = 1e-6;
+
+// What a window query gathered, kept by each thread from ray to ray so that it grows once. The
+// window query runs to its end before anything that could cast another ray on the thread.
+struct TieGathering {
+    std::vector<WindowHit> hits;
+    std::vector<RayHitCandidate> candidates;
+    std::vector<size_t> hitOf;  // each candidate's hit
+};
+thread_local TieGathering tieGathering;
+
+// Looks again along the window of the ray around Embree's nearest hit (found) for every hit there,
+// and puts the one the tie rule chooses in found (its normal in normal): the rule weighs them by
+// their distances on their triangles' planes, and a full hit keeps only those before the ray's
+// reach. False when no hit is left.
+bool chooseAmongTied(const TraceRay& ray, RayTracedScene& scene, const EmbreeSceneIndex& index,
+                     QueryContext& context, double maxDistance, EmbreeHit& found,
+                     float (&normal)[3]) {
+    TieGathering& gathered = tieGathering;
+    gathered.hits.clear();
+    gathered.candidates.clear();
+    gathered.hitOf.clear();
+    // The nearest hit itself, should the second walk round its distance out of the window.
+    WindowHit nearest;
+    nearest.geometry = found.geometry;
+    nearest.instance = found.instance;
+    nearest.triangle = found.triangle;
+    nearest.distance = found.distance;
+    nearest.u = found.u;
+    nearest.v = found.v;
+    std::copy(normal, normal + 3, nearest.normal);
+    gathered.hits.push_back(nearest);
+
+    const double window = embreeTieWindow(ray.origin, ray.direction, found.distance, normal);
+    RTCRayHit query;
+    fillEmbreeRay(query.ray, ray, maxDistance);
+    query.ray.tnear = std::max(query.ray.tnear, float(double(found.distance) - window));
+    query.ray.tfar = std::min(query.ray.tfar, float(double(found.distance) + window));
+    query.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+    query.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+    context.gathered = &gathered.hits;
+    context.embree.filter = filterHit;
+    rtcIntersect1(index.handle(), &context.embree, &query);
+    context.gathered = nullptr;
+
+    const bool fullHit =
+        !ray.flags[TraceRay::kFlagFirstHitOnly] && !ray.flags[TraceRay::kFlagDistanceOnly];
+    const double reach = embreeRayReach(maxDistance);
+    for (size_t i = 0; i < gathered.hits.size(); ++i) {
+        const WindowHit& met = gathered.hits[i];
+        const int objectIndex = index.objectOfHit(met.geometry, met.instance);
+        const RayTracedObject* object = scene.getRayObject(objectIndex);
+        const EmbreeFaceScene* faces = object ? object->getRayEmbreeScene() : nullptr;
+        if (!faces) continue;
+        Vector3 plane;
+        const double distance =
+            distanceOnPlane(ray, *faces, faces->cornersOf(met.triangle), met.distance, plane);
+        if (fullHit && !(distance < reach)) continue;
+        gathered.candidates.push_back({distance, uint32_t(objectIndex),
+                                       uint32_t(faces->faceOf(met.triangle)), met.triangle});
+        gathered.hitOf.push_back(i);
+    }
+    if (gathered.candidates.empty()) return false;
+    const size_t winner = chooseTiedHit(ray.origin, ray.direction, gathered.candidates.data(),
+                                        gathered.candidates.size());
+    const WindowHit& chosen = gathered.hits[gathered.hitOf[winner]];
+    found.geometry = chosen.geometry;
+    found.instance = chosen.instance;
+    found.triangle = chosen.triangle;
+    found.distance = chosen.distance;
+    found.u = chosen.u;
+    found.v = chosen.v;
+    std::copy(chosen.normal, chosen.normal + 3, normal);
+    return true;
+}
+
+}  // namespace
+
+double embreeTieWindow(const Vector3& origin, const Vector3& direction, double t,
+                       const float ng[3]) {
+    const Vector3 normal = {ng[0], ng[1], ng[2]};
+    const double lengths = std::sqrt(dotVector3(normal, normal) * dotVector3(direction, direction));
+    const double cosine = lengths > 0.0 ? std::fabs(dotVector3(normal, direction)) / lengths : 0.0;
+    return kEmbreeTieWindow * rayDistanceScale(origin, direction, t) /
+           std::max(cosine, kLeastTieCosine);
+}
+
+bool embreeHitMayTie(const EmbreeSceneIndex& index, uint32_t position, const Vector3& origin,
+                     const Vector3& direction, double t, const float ng[3], double widen) {
+    if (index.objectCount() < 2) return false;
+    const double window = widen * embreeTieWindow(origin, direction, t, ng);
+    const Vector3 point = {origin[0] + t * direction[0], origin[1] + t * direction[1],
+                           origin[2] + t * direction[2]};
+    return index.nearAnotherObject(position, point, window * largestComponent(direction));
+}
+
 bool castEmbreeSceneRay(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneIndex& index,
                         double maxDistance) {
     if (!isTraceableRay(ray.origin, ray.direction)) return false;
@@ -456,7 +660,7 @@ bool castEmbreeSceneRay(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneI
     query.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
     rtcIntersect1(index.handle(), &context.embree, &query);
     if (query.hit.geomID == RTC_INVALID_GEOMETRY_ID) return false;
-    const float normal[3] = {query.hit.Ng_x, query.hit.Ng_y, query.hit.Ng_z};
+    float normal[3] = {query.hit.Ng_x, query.hit.Ng_y, query.hit.Ng_z};
     EmbreeHit found;
     found.geometry = query.hit.geomID;
     found.instance = query.hit.instID[0];
@@ -465,5 +669,11 @@ bool castEmbreeSceneRay(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneI
     found.u = query.hit.u;
     found.v = query.hit.v;
     found.planeNormal = normal;
+    // Embree's nearest is the first hit its walk met at the least float distance; where another
+    // object may lie as near, the tie rule chooses among all hits around it.
+    if (embreeHitMayTie(index, EmbreeSceneIndex::positionOfHit(found.geometry, found.instance),
+                        ray.origin, ray.direction, found.distance, normal) &&
+        !chooseAmongTied(ray, scene, index, context, maxDistance, found, normal))
+        return false;
     return takeHit(ray, scene, index, found, embreeRayReach(maxDistance));
 }
