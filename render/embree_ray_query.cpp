@@ -381,81 +381,21 @@ EmbreeSceneIndex::EmbreeSceneIndex(RayTracedScene& scene, const int* objectIndic
         return;
     }
     if (!members.empty()) attachAll(members, instancedAbove);
-    gatherNeighbours(scene);
+    mapContacts(scene);
 }
 
-namespace {
-
-// The neighbours are gathered with a margin of this share of the coordinates' size, wide enough
-// for the tie window of every ray that meets its face at a cosine above some 1/100 from an origin
-// within ten times the objects' coordinates (embreeHitMayTie); the windows of other rays reach
-// beyond it and are always looked at.
-constexpr double kNeighbourShare = 1e-2;
-
-double largestComponent(const Vector3& v) {
-    return std::max({std::fabs(v[0]), std::fabs(v[1]), std::fabs(v[2])});
-}
-
-bool boxesMeet(const Bounds3D& a, const Bounds3D& b, double margin) {
-    return a.minX <= b.maxX + margin && b.minX <= a.maxX + margin && a.minY <= b.maxY + margin &&
-           b.minY <= a.maxY + margin && a.minZ <= b.maxZ + margin && b.minZ <= a.maxZ + margin;
-}
-
-}  // namespace
-
-// A sweep along x over the boxes sorted by their lower ends: each box meets only boxes that begin
-// before it ends.
-void EmbreeSceneIndex::gatherNeighbours(RayTracedScene& scene) {
-    const size_t count = objects_.size();
-    boxes_.assign(count, Bounds3D());
-    double size = 0.0;
-    for (size_t p = 0; p < count; ++p) {
-        if (const RayTracedObject* object = scene.getRayObject(objects_[p]))
-            object->getRayWorldBounds(boxes_[p]);
-        const Bounds3D& b = boxes_[p];
-        if (b.isEmpty()) continue;
-        size = std::max({size, std::fabs(b.minX), std::fabs(b.maxX), std::fabs(b.minY),
-                         std::fabs(b.maxY), std::fabs(b.minZ), std::fabs(b.maxZ)});
+void EmbreeSceneIndex::mapContacts(RayTracedScene& scene) {
+    std::vector<RayContactMap::Member> members(objects_.size());
+    for (size_t p = 0; p < objects_.size(); ++p) {
+        const RayTracedObject* object = scene.getRayObject(objects_[p]);
+        const EmbreeFaceScene* faces = object ? object->getRayEmbreeScene() : nullptr;
+        if (!faces || faces->triangleCount() == 0) continue;
+        object->getRayWorldBounds(members[p].box);
+        members[p].vertices = faces->vertex(0);
+        members[p].corners = faces->cornersOf(0);
+        members[p].triangleCount = faces->triangleCount();
     }
-    neighbourMargin_ = kNeighbourShare * size;
-    std::vector<uint32_t> order(count);
-    for (size_t p = 0; p < count; ++p)
-        order[p] = uint32_t(p);
-    std::sort(order.begin(), order.end(),
-              [&](uint32_t a, uint32_t b) { return boxes_[a].minX < boxes_[b].minX; });
-    std::vector<std::pair<uint32_t, uint32_t>> pairs;
-    for (size_t i = 0; i < count; ++i) {
-        const Bounds3D& a = boxes_[order[i]];
-        for (size_t j = i + 1; j < count && boxes_[order[j]].minX <= a.maxX + neighbourMargin_;
-             ++j) {
-            if (!boxesMeet(a, boxes_[order[j]], neighbourMargin_)) continue;
-            pairs.emplace_back(order[i], order[j]);
-            pairs.emplace_back(order[j], order[i]);
-        }
-    }
-    std::sort(pairs.begin(), pairs.end());
-    neighbourStart_.assign(count + 1, 0);
-    neighbours_.clear();
-    neighbours_.reserve(pairs.size());
-    for (const auto& [of, neighbour] : pairs) {
-        ++neighbourStart_[of + 1];
-        neighbours_.push_back(neighbour);
-    }
-    for (size_t p = 0; p < count; ++p)
-        neighbourStart_[p + 1] += neighbourStart_[p];
-}
-
-bool EmbreeSceneIndex::nearAnotherObject(uint32_t position, const Vector3& point,
-                                         double margin) const {
-    if (position + 1 >= neighbourStart_.size()) return false;
-    const uint32_t first = neighbourStart_[position], last = neighbourStart_[position + 1];
-    if (first == last) return false;
-    if (!(margin <= neighbourMargin_)) return true;
-    Bounds3D around;
-    around.extend(point);
-    for (uint32_t k = first; k < last; ++k)
-        if (boxesMeet(around, boxes_[neighbours_[k]], margin)) return true;
-    return false;
+    contacts_ = RayContactMap(members);
 }
 
 // Attaches each member at its position in the list: its geometry, or an instance of its own
@@ -618,11 +558,35 @@ double embreeTieWindow(const Vector3& origin, const Vector3& direction, double t
 
 bool embreeHitMayTie(const EmbreeSceneIndex& index, uint32_t position, const Vector3& origin,
                      const Vector3& direction, double t, const float ng[3], double widen) {
-    if (index.objectCount() < 2) return false;
-    const double window = widen * embreeTieWindow(origin, direction, t, ng);
+    const RayContactMap& contacts = index.contacts();
+    if (!contacts.hasContacts(position)) return false;
+    // The window's stretch of the ray lies in the box around the hit point that reaches the
+    // window times the direction along each axis. This runs for every hit on an object near
+    // another, so the window is bounded from above without a root (the cosine's denominator
+    // |ng| |direction| is at most the product of the sums of their magnitudes), and without a
+    // division where the box is narrow enough for the point's cell to tell.
     const Vector3 point = {origin[0] + t * direction[0], origin[1] + t * direction[1],
                            origin[2] + t * direction[2]};
-    return index.nearAnotherObject(position, point, window * largestComponent(direction));
+    const double along[3] = {std::fabs(direction[0]), std::fabs(direction[1]),
+                             std::fabs(direction[2])};
+    const double largest = std::max(std::max(along[0], along[1]), along[2]);
+    const double coordinates =
+        std::max(std::max(std::max(std::fabs(origin[0]), std::fabs(origin[1])),
+                          std::max(std::fabs(origin[2]), std::fabs(point[0]))),
+                 std::max(std::fabs(point[1]), std::fabs(point[2])));
+    const double scale = std::max(coordinates, std::fabs(t) * largest);
+    const double lengths = (std::fabs(ng[0]) + std::fabs(ng[1]) + std::fabs(ng[2])) *
+                           (along[0] + along[1] + along[2]);
+    const double facing = std::max(std::fabs(double(ng[0]) * direction[0] +
+                                             double(ng[1]) * direction[1] +
+                                             double(ng[2]) * direction[2]),
+                                   kLeastTieCosine * lengths);
+    // The box's widest reach, times facing.
+    const double spread = widen * kEmbreeTieWindow * scale * lengths;
+    if (spread <= contacts.markPad(position) * facing) return contacts.markedAt(position, point);
+    const double perAlong = spread / (largest * facing);
+    return contacts.nearAnother(position, point,
+                                {perAlong * along[0], perAlong * along[1], perAlong * along[2]});
 }
 
 bool castEmbreeSceneRay(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneIndex& index,

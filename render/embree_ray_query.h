@@ -15,10 +15,10 @@
 // kRayFaceMinDistance, nothing at or beyond the ray's limit, ignored objects are passed while
 // they fade, and a tie at the nearest distance goes by the tie rule (render/ray_hit_ties.h). Embree
 // cannot be made to choose among tied hits while it walks (its filter can only pass a hit or take
-// it as the new nearest), so where a hit may tie with another object's (embreeHitMayTie: another
-// object's box lies at the hit point, which the pass's index lists for each object when it is
-// built) the query walks again over a short window of the ray around it, gathering and passing
-// every hit there, and the rule chooses among them.
+// it as the new nearest), so where a hit may tie with another object's (embreeHitMayTie: the
+// pass's index maps, when it is built, where each object's surface comes near another's) the query
+// walks again over a short window of the ray around it, gathering and passing every hit there,
+// and the rule chooses among them.
 //
 // One Embree device serves the whole process, made when the first scene is built. Built scenes
 // are only read by the queries: any number of threads may cast rays at once.
@@ -29,8 +29,8 @@
 #include <mutex>
 #include <vector>
 
-#include "core/bounds3d.h"
 #include "core/vectors.h"
+#include "render/ray_contact_map.h"
 #include "render/ray_traced_object.h"
 #include "render/trace_ray.h"
 
@@ -122,26 +122,18 @@ class EmbreeSceneIndex {
         return instance != kNoInstance ? instance : geometry;
     }
 
-    // Whether another object's world box lies within margin (in every coordinate) of a point on
-    // the object at a position of the list: only there may a hit on that object tie with
-    // another's. Always true for a margin wider than the one the neighbours were gathered with
-    // (a ray that grazes its face).
-    bool nearAnotherObject(uint32_t position, const Vector3& point, double margin) const;
+    // Where each object's surface comes near another object's (positions as in the list).
+    const RayContactMap& contacts() const { return contacts_; }
 
   private:
     struct Member;
     void attachAll(const std::vector<Member>& members, int instancedAbove);
-    void gatherNeighbours(RayTracedScene& scene);
+    void mapContacts(RayTracedScene& scene);
 
     RTCSceneTy* scene_ = nullptr;
     std::vector<int> objects_;
     int instanced_ = 0;
-    // Each object's world box, and the objects whose boxes lie within neighbourMargin_ of it:
-    // those of position p are neighbours_[neighbourStart_[p]] up to neighbourStart_[p + 1].
-    std::vector<Bounds3D> boxes_;
-    std::vector<uint32_t> neighbourStart_;
-    std::vector<uint32_t> neighbours_;
-    double neighbourMargin_ = 0;
+    RayContactMap contacts_;
 };
 
 // The object's Embree scene over its ray data's triangles (RayTracedObject::getRayTriangles); null
@@ -185,9 +177,10 @@ inline constexpr double kEmbreeTieWindow = 1e-5;
 double embreeTieWindow(const Vector3& origin, const Vector3& direction, double t,
                        const float ng[3]);
 // Whether Embree's nearest hit at distance t, on a triangle with the geometric normal ng of the
-// object at a position of the index's list, may tie with another object's: another object's box
-// lies within the window (widened by a factor) of the hit point. An object that meets no other
-// object's box never ties with one, so the window is looked at only there.
+// object at a position of the index's list, may tie with another object's: the index's contact
+// map says another object's triangle may reach into the box that holds the window's stretch of
+// the ray (the window widened by a factor). Elsewhere no other object's hit can tie with it, and
+// the window is not looked at.
 bool embreeHitMayTie(const EmbreeSceneIndex& index, uint32_t position, const Vector3& origin,
                      const Vector3& direction, double t, const float ng[3], double widen = 1.0);
 

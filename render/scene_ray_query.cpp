@@ -77,9 +77,8 @@ bool visitEach(const int* indices, int count, double& nearest, bool stopAtFirstH
 
 // Walks the ray through the object's face tree up to nearest, the face tests filling local;
 // onHit(object, best) is called for each face hit, with local holding it, and lowers best as it
-// sees fit.
-// Null when the object is not tested (none, no face tree, ignored, out of reach); the object
-// otherwise.
+// sees fit. Null when the object is not tested (none, no face tree, ignored, out of reach); the
+// object otherwise.
 template <class OnHit>
 RayTracedObject* walkObjectFaces(RayTracedScene& scene, const TraceRay& ray, int index,
                                  double nearest, KdStack& stack, TraceRay& local, OnHit&& onHit) {
@@ -136,11 +135,11 @@ bool traceObject(RayTracedScene& scene, TraceRay& ray, int index, double& neares
                  KdStack& stack) {
     TraceRay local;
     bool hit = false;
-    RayTracedObject* object =
-        walkObjectFaces(scene, ray, index, nearest, stack, local, [&](RayTracedObject&, double& best) {
-            best = local.distance;
-            hit = true;
-        });
+    RayTracedObject* object = walkObjectFaces(scene, ray, index, nearest, stack, local,
+                                              [&](RayTracedObject&, double& best) {
+                                                  best = local.distance;
+                                                  hit = true;
+                                              });
     if (hit && local.distance <= nearest) {
         ray.distance = local.distance;
         ray.hitObject = object;

@@ -376,7 +376,9 @@ TEST_F(RayEngineAgreement, CoincidentFacesOfDifferentObjectsGoToTheLowerObjectIn
         return [=](Scene* s) { return ObjectP::createFloorObject(s, "Floor", w, d, 0); };
     };
     const auto cylinder = [](double radius, double height) {
-        return [=](Scene* s) { return ObjectP::createCylinderObject(s, "Cylinder", radius, height); };
+        return [=](Scene* s) {
+            return ObjectP::createCylinderObject(s, "Cylinder", radius, height);
+        };
     };
     struct Case {
         const char* label;
