@@ -38,7 +38,7 @@ class RayContactMap {
     static constexpr double kMarginShare = 2e-4;
     static constexpr double kMarkShare = 0.5;
     // A box that covers more cells than this is answered yes without looking.
-    static constexpr int kContactCellsLooked = 8;
+    static constexpr int kContactCellsLooked = 32;
 
     RayContactMap() = default;
     // Over the members, by their positions in the list.
