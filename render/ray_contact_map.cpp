@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 namespace {
@@ -56,29 +57,39 @@ RayContactMap::RayContactMap(const std::vector<Member>& members) {
     for (const Member& m : members)
         grown.push_back(m.box.isEmpty() ? m.box : padded(m.box, 0.5 * margin_));
     grids_.resize(members.size());
-    for (const auto& [a, b] : meetingPairs(grown)) {
+    const std::vector<std::pair<uint32_t, uint32_t>> pairs = meetingPairs(grown);
+    std::vector<bool> touching(members.size(), false);
+    for (const auto& [a, b] : pairs)
+        touching[a] = touching[b] = true;
+    const double touchingCount =
+        double(std::max<std::ptrdiff_t>(1, std::count(touching.begin(), touching.end(), true)));
+    // Never below the grid's least cells, which the cell size cannot bring it under.
+    const double budget =
+        std::max(std::min(double(kContactCells), kContactCellsInAll / touchingCount),
+                 double(kContactAxisCells * kContactAxisCells * kContactAxisCells));
+    for (const auto& [a, b] : pairs) {
         for (const auto& [own, other] : {std::pair{a, b}, std::pair{b, a}}) {
             Grid& grid = grids_[own];
-            if (grid.bits.empty()) makeGrid(grid, members[own].box);
+            if (grid.bits.empty()) makeGrid(grid, members[own].box, budget);
             markTriangles(grid, members[other]);
         }
     }
 }
 
 // The grid over the box grown by the margin (the points of the object's surface all lie in it):
-// cells as small as the budget allows, the same size along every axis but at least
+// cells as small as the budget of cells allows, the same size along every axis but at least
 // kContactAxisCells across each (a floor's grid is cut in its thin axis too, so that an object
 // hanging just above it does not mark the cells it lies in).
-void RayContactMap::makeGrid(Grid& grid, const Bounds3D& box) const {
+void RayContactMap::makeGrid(Grid& grid, const Bounds3D& box, double budget) const {
     const Bounds3D around = padded(box, margin_);
     const double extent[3] = {around.maxX - around.minX, around.maxY - around.minY,
                               around.maxZ - around.minZ};
     const double longest = std::max({extent[0], extent[1], extent[2]});
-    double cell = longest > 0.0 ? longest / double(kContactCells) : 1.0;
+    double cell = longest > 0.0 ? longest / budget : 1.0;
     auto count = [&](double side) {
         return std::max(kContactAxisCells, int(std::ceil(side / cell)));
     };
-    while (double(count(extent[0])) * count(extent[1]) * count(extent[2]) > kContactCells)
+    while (double(count(extent[0])) * count(extent[1]) * count(extent[2]) > budget)
         cell *= 1.25;
     grid.origin = {around.minX, around.minY, around.minZ};
     grid.pad = kMarkShare * margin_;
@@ -94,9 +105,10 @@ void RayContactMap::makeGrid(Grid& grid, const Bounds3D& box) const {
 // reaches within the grid.
 void RayContactMap::markTriangles(Grid& grid, const Member& other) const {
     const Vector3& o = grid.origin;
-    const Bounds3D gridBox = {o, {o[0] + grid.cells[0] / grid.inverseCell[0],
-                                  o[1] + grid.cells[1] / grid.inverseCell[1],
-                                  o[2] + grid.cells[2] / grid.inverseCell[2]}};
+    const Bounds3D gridBox = {
+        o,
+        {o[0] + grid.cells[0] / grid.inverseCell[0], o[1] + grid.cells[1] / grid.inverseCell[1],
+         o[2] + grid.cells[2] / grid.inverseCell[2]}};
     for (int t = 0; t < other.triangleCount; ++t) {
         Bounds3D triangle;
         for (int c = 0; c < 3; ++c) {

@@ -28,8 +28,11 @@ class RayContactMap {
         int triangleCount = 0;
     };
 
-    // The cells of one object's grid at most, and across each of its axes at least.
+    // The cells of one object's grid at most (128 KB of marks: a floor 2,000 units across is cut
+    // into cells some 4 units wide), of all the grids together at most (so that a pass of a
+    // thousand touching fragments keeps 2 MB of marks), and across each axis of a grid at least.
     static constexpr int kContactCells = 1 << 20;
+    static constexpr int kContactCellsInAll = 1 << 24;
     static constexpr int kContactAxisCells = 4;
     // How far beyond an object's box its grid reaches, as a share of the largest coordinate of
     // the objects' boxes (the windows of the tie rule are some 1e-5 of the coordinates across,
@@ -77,7 +80,7 @@ class RayContactMap {
         double pad = 0;
         std::vector<uint64_t> bits;
     };
-    void makeGrid(Grid& grid, const Bounds3D& box) const;
+    void makeGrid(Grid& grid, const Bounds3D& box, double budget) const;
     void markTriangles(Grid& grid, const Member& other) const;
 
     std::vector<Grid> grids_;
