@@ -12,6 +12,8 @@
 // of the lowest object index wins, then of the lowest face, then of the lowest triangle (an
 // engine that meets a face's triangles one by one tells them apart by that).
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -31,7 +33,17 @@ constexpr double kRayTieRelative = 1e-9;
 // face tests grows with the coordinates, not with the distance: a hit just off the origin of a ray
 // that starts far out is as uncertain as the origin's coordinates, and a hit near the world's
 // origin by a ray that starts there has no larger scale than its distance.
-double rayDistanceScale(const Vector3& origin, const Vector3& direction, double distance);
+inline double rayDistanceScale(const Vector3& origin, const Vector3& direction, double distance) {
+    auto largest = [](double x, double y, double z) {
+        return std::max(std::max(std::fabs(x), std::fabs(y)), std::fabs(z));
+    };
+    const double coordinates =
+        std::max(largest(origin[0], origin[1], origin[2]),
+                 largest(origin[0] + distance * direction[0], origin[1] + distance * direction[1],
+                         origin[2] + distance * direction[2]));
+    return std::max(std::fabs(distance),
+                    coordinates / largest(direction[0], direction[1], direction[2]));
+}
 
 // The tie tolerance at a distance: kRayTieRelative of its scale.
 inline double rayTieTolerance(const Vector3& origin, const Vector3& direction, double distance) {
