@@ -10,6 +10,7 @@
 #include "core/user_messages.h"
 #include "platform/clock.h"
 #include "platform/ui/menu.h"
+#include "toolkit/window/vq_loops.h"
 #include "toolkit/window/vq_shell_services.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_drawing_helpers.h"
@@ -625,7 +626,12 @@ void vqMenu::onIdle() {
         typeAhead_.clear();
         typeAheadExpiry_ = now + kTypeAheadMs;
     }
+    // The loop sleeps while nothing happens: the next blink, or the typed letters' expiry, asks
+    // for its pass.
+    uint32_t next = blinkTime_ - now;
+    if (!typeAhead_.empty()) next = std::min(next, typeAheadExpiry_ - now);
     if (changed) redraw();
+    vqRequestIdlePass(next);
 }
 
 void vqMenu::onFocusGained() {
