@@ -215,7 +215,19 @@ GtkBackend::~GtkBackend() {
 
 // ---- Top-level windows ----
 
-void GtkBackend::topLevelCreated(Win* win) {
+void GtkBackend::topLevelCreated(Win*) {
+    // The GTK window (and with it the X window) is made when the window first shows or gets a
+    // menu bar: a program keeps many top-level windows it never shows (a tip for every control,
+    // dialogs made ahead), and each would be an unmapped window on the X server for its life.
+}
+
+GtkBackend::TopLevel* GtkBackend::gtkSideOf(Win* win) const {
+    auto it = tops_.find(win);
+    return it == tops_.end() ? nullptr : it->second.get();
+}
+
+GtkBackend::TopLevel& GtkBackend::made(Win* win) {
+    if (TopLevel* t = gtkSideOf(win)) return *t;
     auto t = std::make_unique<TopLevel>();
     t->owner = this;
     t->win = win;
@@ -261,14 +273,24 @@ void GtkBackend::topLevelCreated(Win* win) {
     gtk_im_context_set_client_window(t->im, gtk_widget_get_window(w));
     g_signal_connect(t->im, "commit", G_CALLBACK(&GtkBackend::signalCommit), data);
     if (current_) gdk_window_set_cursor(gtk_widget_get_window(w), current_);
+    // What the layer said of the window before it was made holds now: its place, its stacking
+    // among the windows made already, and its activation.
+    t->focusWanted = activeWin() == win;
+    TopLevel& madeNow = *t;
     tops_[win] = std::move(t);
     topLevelChanged(win, TopLevelChange::Geometry);
+    topLevelChanged(win, TopLevelChange::ZOrder);
+    return madeNow;
 }
 
 void GtkBackend::topLevelChanged(Win* win, TopLevelChange change) {
-    auto it = tops_.find(win);
-    if (it == tops_.end()) return;
-    TopLevel& t = *it->second;
+    TopLevel* shown = gtkSideOf(win);
+    if (!shown) {
+        // A window not made yet is made as it shows; until then nothing of it is on the screen.
+        if (change != TopLevelChange::Visibility || !isVisible(win)) return;
+        shown = &made(win);
+    }
+    TopLevel& t = *shown;
     GtkWindow* w = GTK_WINDOW(t.widget);
     switch (change) {
         case TopLevelChange::Geometry: {
@@ -516,8 +538,10 @@ void GtkBackend::deliverReports() {
                 bool asked = std::find(t.requested.begin(), t.requested.end(), shown) !=
                              t.requested.end();
                 // A place or size the backend did not ask for was chosen by the user or the
-                // window manager: the layer takes it over.
-                if (!asked && shown != windowRect(r.win) && !shown.isEmpty()) {
+                // window manager, who act on windows on the screen only: GTK's own sizing of a
+                // window not shown yet (the size of its menu bar before the layer's size
+                // applies) is no change of the user's. The layer takes the others over.
+                if (r.onScreen && !asked && shown != windowRect(r.win) && !shown.isEmpty()) {
                     t.requested.push_back(shown);
                     setRect(r.win, shown);
                 }
@@ -735,7 +759,7 @@ int GtkBackend::signalDelete(GtkWidget*, void*, void* data) {
 int GtkBackend::signalConfigure(GtkWidget*, void*, void* data) {
     TopLevel* t = topOf(data);
     ++t->owner->signals_;
-    t->owner->report({.kind = Report::Kind::Configure, .win = t->win});
+    t->owner->report({.kind = Report::Kind::Configure, .win = t->win, .onScreen = t->mapped});
     return FALSE;
 }
 
@@ -750,9 +774,9 @@ int GtkBackend::signalMap(GtkWidget*, void*, void* data) {
 // ---- Menus ----
 
 int GtkBackend::showMenuBar(Win* win, Menu* menu) {
-    auto it = tops_.find(win);
-    if (it == tops_.end()) return 0;
-    return menus_.showBar(win, it->second->widget, menu);
+    TopLevel* t = menu ? &made(win) : gtkSideOf(win);
+    if (!t) return 0;
+    return menus_.showBar(win, t->widget, menu);
 }
 
 bool GtkBackend::openMenuBar(Win* win, int index) {
