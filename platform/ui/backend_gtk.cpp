@@ -39,8 +39,10 @@ struct GtkBackend::TopLevel {
     cairo_surface_t* target = nullptr;  // the X window itself, for blits past GTK's buffering
     bool mapped = false;
     bool focusWanted = false;  // the layer activated it before it was on the screen
-    // The geometry the backend itself asked for lately: the display's answers to those requests
-    // are not changes made by the user.
+    // The geometry the backend asked for and the display has not answered yet, oldest first: an
+    // answer is not a change made by the user. An answer settles its request and the ones before
+    // it, so a place asked for long ago (the size at the start) is the user's again when the
+    // user comes back to it.
     std::deque<Rect> requested;
 };
 
@@ -124,6 +126,15 @@ void focusWindow(GtkWidget* widget) {
     gdk_x11_display_error_trap_push(display);
     XSetInputFocus(GDK_WINDOW_XDISPLAY(gw), GDK_WINDOW_XID(gw), RevertToParent, CurrentTime);
     gdk_x11_display_error_trap_pop_ignored(display);
+}
+
+// Where the display has a top-level window now, in screen coordinates; empty before it is made.
+Rect shownRect(GtkWidget* widget) {
+    GdkWindow* gw = gtk_widget_get_window(widget);
+    if (!gw) return {};
+    int x = 0, y = 0;
+    gdk_window_get_origin(gw, &x, &y);
+    return Rect::fromXYWH(x, y, gdk_window_get_width(gw), gdk_window_get_height(gw));
 }
 
 void freeTarget(GtkBackend::TopLevel& t) {
@@ -295,6 +306,10 @@ void GtkBackend::topLevelChanged(Win* win, TopLevelChange change) {
     switch (change) {
         case TopLevelChange::Geometry: {
             Rect r = windowRect(win);
+            // Where the window is already (the layer took over the user's size) nothing is
+            // asked: the display would answer nothing, and GTK would hold back its own layout
+            // (the menu bar's width) waiting for the answer.
+            if (r == shownRect(t.widget)) break;
             t.requested.push_back(r);
             if (t.requested.size() > 8) t.requested.pop_front();
             gtk_window_move(w, r.left, r.top);
@@ -530,20 +545,24 @@ void GtkBackend::deliverReports() {
                 auto it = tops_.find(r.win);
                 if (it == tops_.end() || winKind(r.win) == WinKind::Popup) break;
                 TopLevel& t = *it->second;
-                GdkWindow* gw = gtk_widget_get_window(t.widget);
-                if (!gw) break;
-                int x = 0, y = 0;
-                gdk_window_get_origin(gw, &x, &y);
-                Rect shown = Rect::fromXYWH(x, y, gdk_window_get_width(gw), gdk_window_get_height(gw));
-                bool asked = std::find(t.requested.begin(), t.requested.end(), shown) !=
-                             t.requested.end();
+                Rect shown = shownRect(t.widget);
+                if (shown.isEmpty()) break;
+                auto answered = std::find(t.requested.begin(), t.requested.end(), shown);
+                if (answered != t.requested.end()) {
+                    t.requested.erase(t.requested.begin(), answered + 1);
+                    break;
+                }
                 // A place or size the backend did not ask for was chosen by the user or the
                 // window manager, who act on windows on the screen only: GTK's own sizing of a
                 // window not shown yet (the size of its menu bar before the layer's size
                 // applies) is no change of the user's. The layer takes the others over.
-                if (r.onScreen && !asked && shown != windowRect(r.win) && !shown.isEmpty()) {
-                    t.requested.push_back(shown);
-                    setRect(r.win, shown);
+                if (!r.onScreen || shown == windowRect(r.win)) break;
+                setRect(r.win, shown);
+                // The menu bar is laid out for the new width and drawn again over the layer's
+                // pixels of the new size.
+                if (GtkWidget* bar = menus_.barContainer(r.win)) {
+                    gtk_widget_queue_resize(bar);
+                    gtk_widget_queue_draw(t.widget);
                 }
                 break;
             }
