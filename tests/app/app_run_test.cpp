@@ -20,15 +20,18 @@
 #include "core/scene_x.h"
 #include "document/document_dialogs.h"
 #include "document/preferences.h"
+#include "document/preferences_file.h"
 #include "managers/orvik_camera_manager.h"
 #include "objects/cameras/light.h"
 #include "objects/primitives/object_p.h"
 #include "objects/primitives/primitive_meshes.h"
+#include "platform/ui/event_loop.h"
 #include "platform/ui/msg.h"
 #include "platform/ui/window.h"
 #include "tests/app/app_test_fixture.h"
 #include "toolkit/dialogs/vq_alert.h"
 #include "toolkit/graphics/vq_picture.h"
+#include "toolkit/window/vq_event.h"
 #include "toolkit/window/vq_window.h"
 
 namespace app_run_test {
@@ -211,6 +214,43 @@ TEST_F(WorkspaceRunTest, WithoutADocumentTheRunStartsAnUntitledScene) {
     EXPECT_EQ(seen.title, "Untitled");
     ASSERT_NE(app->documentScene(), nullptr);
     EXPECT_STREQ(app->documentScene()->getSceneName(), "Untitled");
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(WorkspaceRunTest, ARecentProjectChosenAtTheStartNamesTheWorkspaceWindow) {
+    newDocument("Saved Show");
+    const std::string saved = folders.path("Saved Show.vqa");
+    ASSERT_EQ(sceneManager().saveProjectToPath(saved.c_str(), false), 0);
+    app->preferences()->clearRecent();
+    app->preferences()->pushRecent(saved.c_str());
+    ASSERT_EQ(savePrefs(sceneManager()), 0);
+    sceneManager().takeDocument();  // the run starts without one: the start-up dialog asks
+
+    Seen seen;
+    std::string nativeTitle;
+    quitOnFirstIdle(seen);
+    std::function<void()> check = nextIdleStep;
+    nextIdleStep = [&] {
+        auto* dialog = dynamic_cast<OrvikStartupDialog*>(vqGetLoopWindow());
+        ASSERT_NE(dialog, nullptr) << "no start-up dialog";
+        nextIdleStep = [&, check] {
+            if (vqWindow* workspace = app->workspaceWindow())
+                nativeTitle = platform::winText(workspace->getNativeHandle());
+            check();
+        };
+        // The first recent entry, as the dialog's recent menu sends it.
+        platform::EventLoop::post(dialog->getNativeHandle(),
+                                  platform::Msg{.kind = kToolkitCommandMsg,
+                                                .id = OrvikStartupDialog::kRecentScene,
+                                                .value = 1});
+    };
+    EXPECT_EQ(app->run(), 0);
+    EXPECT_FALSE(runaway);
+    ASSERT_TRUE(seen.looped);
+    EXPECT_STREQ(app->documentScene()->getSceneName(), "Saved Show.vqa");
+    // Not the "Untitled" of the document the dialog stood over.
+    EXPECT_EQ(seen.title, "Saved Show.vqa");
+    EXPECT_EQ(nativeTitle, "Saved Show.vqa");
     EXPECT_TRUE(messages.empty());
 }
 
