@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -215,6 +216,22 @@ TEST_F(WorkspaceRunTest, WithoutADocumentTheRunStartsAnUntitledScene) {
     ASSERT_NE(app->documentScene(), nullptr);
     EXPECT_STREQ(app->documentScene()->getSceneName(), "Untitled");
     EXPECT_TRUE(messages.empty());
+}
+
+// Every picture the start-up dialog and the whole workspace (every panel) ask for is in the
+// resources: a missing one would stand as an empty face.
+TEST_F(WorkspaceRunTest, EveryPictureTheStartAndTheWorkspaceAskForIsInTheResources) {
+    const std::set<int> before = vqPicture::missingResources();
+    Seen seen;
+    quitOnFirstIdle(seen);
+    answerStartup('N', nextIdleStep);
+    EXPECT_EQ(app->run(), 0);
+    EXPECT_TRUE(startupShown);
+    EXPECT_TRUE(seen.looped);
+    std::vector<int> missing;
+    for (int id : vqPicture::missingResources())
+        if (!before.count(id)) missing.push_back(id);
+    EXPECT_EQ(missing, std::vector<int>{});
 }
 
 TEST_F(WorkspaceRunTest, ARecentProjectChosenAtTheStartNamesTheWorkspaceWindow) {

@@ -14,6 +14,7 @@
 #include "toolkit/window/vq_shell_services.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_drawing_helpers.h"
+#include "toolkit/graphics/vq_picture.h"
 
 namespace {
 
@@ -716,6 +717,12 @@ void vqMenu::drawFace(vqDevice& device, const vqRect& c) {
                  y0 + 2, divider - 1, y0 + h - 3);
 }
 
+void vqMenu::setFacePictures(int normalId, int onId) {
+    faceNormal_ = normalId ? std::make_unique<vqPicture>(normalId) : nullptr;
+    faceOn_ = onId ? std::make_unique<vqPicture>(onId) : nullptr;
+    requestRedraw();
+}
+
 bool vqMenu::draw(vqEvent&) {
     if (isSubmenu_ || isHidden()) return false;
     vqPaintDevice device(this);
@@ -723,6 +730,12 @@ bool vqMenu::draw(vqEvent&) {
     getClientRect(client);
     client.moveToOrigin();
     bool pressed = isPressed();
+    if (faceNormal_ && !faceNormal_->isEmpty()) {
+        vqPicture* face = (pressed || on_) && faceOn_ && !faceOn_->isEmpty() ? faceOn_.get()
+                                                                             : faceNormal_.get();
+        face->draw(device, 0, 0, face->getWidth());
+        return false;
+    }
     if (color_) {
         device.fillRect(client, vqBrush(menuBarStyle_ && pressed && darkColor_ ? *darkColor_
                                                                               : *color_));
