@@ -39,6 +39,7 @@
 #include "text/text_block.h"
 #include "toolkit/controls/vq_checkbox.h"
 #include "toolkit/controls/vq_edit_field.h"
+#include "toolkit/controls/vq_picture_button.h"
 #include "toolkit/controls/vq_scroll_bar.h"
 #include "toolkit/controls/vq_width_marker.h"
 #include "toolkit/dialogs/vq_alert.h"
@@ -101,6 +102,25 @@ TEST_F(TextDialogAppTest, ATitleTypedAndOkMakesOneCharacterPerGlyphUndoneInOneSt
     EXPECT_TRUE(characterObjects(document()).empty()) << "the undo takes the characters away";
     app->onEditCommand(menu_ids::kRedo);
     EXPECT_EQ(characterObjects(document()).size(), 12u) << "and the redo brings them back";
+}
+
+// Every picture the window shows is in the resources: the alignment buttons' and the preset menus'
+// among them, which stood as blank boxes and crossed faces without their art.
+TEST_F(TextDialogAppTest, EveryPictureTheWindowAsksForIsInTheResources) {
+    const std::set<int> before = vqPicture::missingResources();
+    openWindow([](Dialog& dialog) {
+        for (int a = 0; a < 5; ++a) {
+            vqPictureButton* button = dialog.getAlignmentButton(a);
+            ASSERT_NE(button, nullptr);
+            EXPECT_NE(button->getNormalPicture(), nullptr) << a;
+            EXPECT_NE(button->getOnPicture(), nullptr) << a;
+        }
+        T::key(platform::Key::Escape);
+    });
+    std::vector<int> missing;
+    for (int id : vqPicture::missingResources())
+        if (!before.count(id)) missing.push_back(id);
+    EXPECT_EQ(missing, std::vector<int>{});
 }
 
 // The notices of the members that came and went, by kind.
@@ -596,7 +616,7 @@ TEST_F(TextDialogCommandsTest, AlignmentLightsOneButtonAndReachesTheText) {
         dialog->onCommand({Dialog::kAlignLeft + a, 0, 0});
         EXPECT_EQ(dialog->getAlignment(), a);
         for (int b = 0; b < 5; ++b)
-            EXPECT_EQ(dialog->getAlignmentButton(b)->isChecked(), a == b) << b;
+            EXPECT_EQ(dialog->getAlignmentButton(b)->isOn(), a == b) << b;
         EXPECT_EQ(edited().getCharAttr(0)->Alignment, a);
     }
 }
