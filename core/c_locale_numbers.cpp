@@ -4,14 +4,15 @@
 #include <stdlib.h>
 
 #include <cstdio>
-#include <new>
+
+#include "core/errors.h"
 
 namespace {
 
 // Made once and kept. The "C" locale always exists: only a failed allocation refuses it.
 locale_t cLocale() {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    if (!c) throw std::bad_alloc();
+    if (!c) throwAllocationFailure();
     return c;
 }
 
