@@ -38,7 +38,7 @@ constexpr int kEditorX = 600, kEditorY = 250;
 
 constexpr const char* kTextWindowTitle = "3D Text";
 constexpr const char* kTestFont = "DejaVu Sans";
-constexpr const char* kTestFontTyped = "dejavu sans";  // type-ahead takes no Shift
+constexpr const char* kTestFontTyped = "dejavu sans";  // the type-ahead ignores case
 
 // The lines of a saved project, each with its leading blanks removed.
 std::vector<std::string> projectLines(const std::string& project) {
