@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/a_file.h"
+#include "core/c_locale_numbers.h"
 #include "core/busy_cursor.h"
 #include "core/scene.h"
 #include "core/scene_member.h"
@@ -44,7 +45,7 @@ const char* skipBlanks(const char* text) {
 
 // A value as a coordinate: its leading number, 0 when that is not a finite float.
 double coordinateOf(const char* text) {
-    const double value = std::strtod(skipBlanks(text), nullptr);
+    const double value = strtodInC(skipBlanks(text), nullptr);
     return (std::isfinite(value) && std::fabs(value) <= FLT_MAX) ? value : 0.0;
 }
 

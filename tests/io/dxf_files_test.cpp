@@ -1,7 +1,7 @@
 // DXF files: the palette both ways as a table of cases, the writer's exact lines for a known
 // face, and the reader on files written line by line: layers and colours, the pending face,
 // group order, the material table's search, values of other groups running on to a carriage
-// return, and incomplete face data.
+// return, and incomplete face data; numbers with their point under a decimal-comma locale.
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,9 @@
 #include "io/dxf_import.h"
 #include "tests/io/imported_members_fixture.h"
 #include "tests/io/model_scenes_fixture.h"
-#include "tests/support/user_messages_recorder.h"
 #include "core/diagnostics.h"
+#include "tests/support/decimal_comma_locale.h"
+#include "tests/support/user_messages_recorder.h"
 
 namespace dxf_files_test {
 
@@ -151,6 +152,40 @@ TEST_F(DXFFilesTest, OneRedQuadWritesItsLines) {
         "12\n1.000000\n22\n-0.000000\n32\n0.000000\n"
         "13\n1.000000\n23\n-0.000000\n33\n0.000000\n";
     EXPECT_EQ(TestFolders::readFile(path), head + faces + "0\nENDSEC\n   0\nEOF\n");
+}
+
+// A DXF file's numbers have their point whatever the user's locale: under a locale that writes
+// "1,5" the export writes the bytes it writes under "C", and the import reads fractions whole.
+TEST_F(DXFFilesTest, NumbersKeepTheirPointUnderADecimalCommaLocale) {
+    PackedObjDB quad;
+    int idx[4];
+    const float p[4][3] = {{0, 0, 0}, {1.5f, 0, 0.5f}, {1.5f, 1.25f, 0.25f}, {0, 1.25f, 0}};
+    for (int c = 0; c < 4; ++c)
+        idx[c] = quad.addPackedVertex(p[c][0], p[c][1], p[c][2], 0, 0, 0, 0, 1);
+    quad.addElement(4, idx, 0, 0, -1);
+    PtrArray<Object*> list;
+    list.append(new ObjectP(&source.scene, "Quad", quad));
+    const std::string inC = folders.path("c.dxf");
+    ASSERT_EQ(exportDXFFile(inC.c_str(), list, false, kQualityRender, "\n"), 0);
+    ASSERT_NE(TestFolders::readFile(inC).find("\n1.500000\n"), std::string::npos);
+    const std::string text = entities(face("8\r\nHalves\r\n"
+                                           "10\r\n0.5\r\n20\r\n0\r\n30\r\n0\r\n"
+                                           "11\r\n1.5\r\n21\r\n0\r\n31\r\n0\r\n"
+                                           "12\r\n1.5\r\n22\r\n0\r\n32\r\n2.25\r\n"
+                                           "13\r\n0.5\r\n23\r\n0\r\n33\r\n2.25\r\n"));
+
+    ScopedDecimalCommaLocale comma;
+    REQUIRE_DECIMAL_COMMA_LOCALE(comma);
+    const std::string underComma = folders.path("comma.dxf");
+    ASSERT_EQ(exportDXFFile(underComma.c_str(), list, false, kQualityRender, "\n"), 0);
+    EXPECT_EQ(TestFolders::readFile(underComma), TestFolders::readFile(inC)) << comma.name();
+    PtrArray<Object*> created;
+    ASSERT_EQ(import(text, created), 0);
+    ASSERT_EQ(created.count(), 1);
+    // The DXF point (x, y, z) is (x, z, -y): the pivot, at the centre of the box, is (1, 1.125, 0).
+    const Vector3 pivot = created[0]->getTransform().getOrigin();
+    EXPECT_NEAR(pivot[0], 1.0, 1e-9) << comma.name();
+    EXPECT_NEAR(pivot[1], 1.125, 1e-9) << comma.name();
 }
 
 TEST_F(DXFFilesTest, LayersBecomeObjectsWithColourMaterials) {
