@@ -13,7 +13,7 @@
 #include "app/panels/orvik_object_panel.h"
 #include "app/shell/frame_manager.h"
 #include "app/tolbrent_app.h"
-#include "app/tweak_warning.h"
+#include "app/panels/tweak_warning.h"
 #include "document/scene_manager.h"
 #include "managers/orvik_object_manager.h"
 #include "objects/base/object.h"

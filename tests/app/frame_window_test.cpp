@@ -2,7 +2,7 @@
 // the project named on the command line, closing with and without the save, and where the
 // commands of no menu go.
 
-#include "app/shell/frame_window.h"
+#include "app/frame_window.h"
 
 #include <filesystem>
 #include <memory>

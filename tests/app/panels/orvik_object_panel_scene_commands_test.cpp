@@ -27,7 +27,7 @@
 #include "app/panels/orvik_object_panel.h"
 #include "app/panels/vq_panel.h"
 #include "app/shell/frame_manager.h"
-#include "app/tweak_warning.h"
+#include "app/panels/tweak_warning.h"
 #include "app/ui_strings.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"

@@ -1,4 +1,4 @@
-#include "app/shell/frame_window.h"
+#include "app/frame_window.h"
 
 #include <algorithm>
 #include <cctype>
