@@ -11,7 +11,7 @@
 
 #include "tests/animation/transition_fixture.h"
 
-namespace {
+namespace anim_tweak_evaluation_test {
 
 constexpr double kTol = 1e-9;
 
@@ -85,8 +85,6 @@ Transform letterAt(AnimTrackSegment& segment, double frame, bool startOnly, bool
     return out;
 }
 
-}  // namespace
-
 TEST_F(TweakEvaluationTest, EachEvaluationAddsTheTweakTheRulesSay) {
     // A pose adds its tweak to its arrangement whether or not the tweak is asked for; its start
     // alone carries the tweak only when asked. A transition starts from the first pose's tweaked
@@ -137,3 +135,5 @@ TEST_F(TweakEvaluationTest, LettersUnderTheTrackNodeTravelFromTheTweakedPoseToTh
         last = left;
     }
 }
+
+}  // namespace anim_tweak_evaluation_test
