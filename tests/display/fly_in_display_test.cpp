@@ -258,8 +258,20 @@ class FlyInDisplayTest : public titleview::TitleViewDisplayTest,
     }
 
     void keys(std::vector<std::string> names) { ASSERT_TRUE(gestures().keys(std::move(names))); }
-    // Ctrl+S, then the saved project once the program has written it whole.
+    // Ctrl+S once the view has drawn what the keys before it asked for (on a busy machine the
+    // program may still be working through them), then the saved project once the program has
+    // written it whole.
     std::string save() {
+        refpictures::Picture last = view();
+        int sameLooks = 0;
+        programtest::programWaitFor(
+            [&] {
+                refpictures::Picture now = view();
+                sameLooks = titleview::differingPixels(now, last) == 0 ? sameLooks + 1 : 0;
+                last = std::move(now);
+                return sameLooks >= 5;
+            },
+            20000);
         return programtest::removedThenWritten(project, [&] { return gestures().keys({"ctrl+s"}); });
     }
     // A drag with the left button from one point to another (frame window pixels).
