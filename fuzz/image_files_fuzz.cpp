@@ -5,8 +5,8 @@
 //
 // A load must end in a picture or in a refusal with a reason; anything else, and any fault in
 // this process, is the fuzzer's to find. The decoder's own crashes are refusals by design.
-// Run, for example (seeds made by make_image_seeds.py, and the tests' fixtures):
-//   build/fuzz/fuzz/fuzz_image_files -rss_limit_mb=2048 -timeout=30 -max_len=65536 \
+// Run, for example (seeds made by make_image_seeds.py, and the tests' fixtures; one command line):
+//   build/fuzz/fuzz/fuzz_image_files -rss_limit_mb=2048 -timeout=30 -max_len=65536
 //       corpus/ fuzz/image_seeds tests/data/images 2>fuzz.log
 
 #include <stdlib.h>

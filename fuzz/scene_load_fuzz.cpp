@@ -4,8 +4,8 @@
 // scene as a load reads it (a failing line costs the rest of its block). The loaded scene must then
 // have no two members of one name, give every node a world matrix, and be a fixed point of saving
 // and loading: the text written after one more load is the text written before it.
-// Run it with a memory limit, e.g.
-//   build/fuzz/fuzz/fuzz_scene_load -rss_limit_mb=2048 -timeout=10 -dict=fuzz/scene_load.dict \
+// Run it with a memory limit, e.g. (one command line)
+//   build/fuzz/fuzz/fuzz_scene_load -rss_limit_mb=2048 -timeout=10 -dict=fuzz/scene_load.dict
 //       corpus/ tests/data/keywords/
 
 #include <cstddef>

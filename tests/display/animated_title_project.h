@@ -40,7 +40,7 @@ struct AnimatedTitleTimes {
     // The last frame the poses reach (-1: frameEnd); the frames after it are left free.
     int posesEnd = -1;
     // The track's segments; none: a pose every kFramesPerPose frames up to posesEnd.
-    std::vector<AnimatedTitleSegment> segments;
+    std::vector<AnimatedTitleSegment> segments = {};
     // The frames the timeline shows from the start; a negative end keeps the globals' own.
     int visibleEnd = -1;
     // The characters stand in a text block (a null of that kind) under the track's node, the

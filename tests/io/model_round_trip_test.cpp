@@ -85,8 +85,9 @@ TEST_F(ModelRoundTripTest, EveryFormatGivesBackEveryScene) {
             EXPECT_NEAR(after.area, before.area, 1e-4 * before.area);
             EXPECT_TRUE(coveredBy(before.positions, after.positions, format.tolerance));
             EXPECT_TRUE(coveredBy(after.positions, before.positions, format.tolerance));
-            if (format.quadsStayWhole && std::string(scene.name) != "extruded")
+            if (format.quadsStayWhole && std::string(scene.name) != "extruded") {
                 EXPECT_EQ(after.faces, before.faces);
+            }
             if (std::string(scene.name) == "extruded") {
                 const std::array<float, 4> red{1, 0, 0, 1};
                 for (Object* object : created)

@@ -358,7 +358,9 @@ TEST_F(TransitionControlsTest, EachActionUsesItsOwnControls) {
         EXPECT_EQ(!tab.rotation->isDisabled(), look.knobEnabled);
         EXPECT_EQ(shown(*tab.fills[0]), look.knobShown);
         EXPECT_EQ(shown(*tab.lean), look.amountLabel != nullptr);
-        if (look.amountLabel) EXPECT_STREQ(tab.lean->getName(), look.amountLabel);
+        if (look.amountLabel) {
+            EXPECT_STREQ(tab.lean->getName(), look.amountLabel);
+        }
         EXPECT_EQ(!tab.lean->isDisabled(), look.amountEnabled);
         EXPECT_EQ(tab.lean->getMinimum(), look.amountMinimum);
         EXPECT_EQ(tab.lean->getMaximum(), look.amountMaximum);

@@ -299,7 +299,9 @@ TEST_F(ShaderEntryDialogTest, TheTransformDialogShowsTheTexturesSizeAndStoresThe
         EXPECT_EQ(shown, c.shown) << c.name;
         EXPECT_EQ(entry->getLayer().getColorShader()->getMappingTransform().getScale(), c.stored)
             << c.name;
-        if (c.typedX) EXPECT_GT(liveRenders, 0) << c.name;
+        if (c.typedX) {
+            EXPECT_GT(liveRenders, 0) << c.name;
+        }
         const std::vector<std::string> last = heardFromEntry();
         ASSERT_FALSE(last.empty()) << c.name;
         EXPECT_EQ(last.back(), "part 17: int 17") << c.name;

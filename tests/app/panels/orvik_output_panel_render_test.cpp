@@ -202,7 +202,9 @@ TEST_F(OutputPanelRenderTest, RenderMovieWritesOneNumberedFilePerFrame) {
             expected.push_back(base + "_000" + std::to_string(frame) + c.extension);
         EXPECT_EQ(files(), expected);
         EXPECT_LT(ballInFile(expected[1]), 0.4);
-        if (c.lastFrame == 9) EXPECT_GT(ballInFile(expected.back()), 0.6);
+        if (c.lastFrame == 9) {
+            EXPECT_GT(ballInFile(expected.back()), 0.6);
+        }
         EXPECT_EQ(app.windowsOpened, 1);
         EXPECT_EQ(app.closed, std::vector<int>{1});  // Render Movie closes its window
         ASSERT_EQ(app.titles.size(), size_t(c.lastFrame + 1));
