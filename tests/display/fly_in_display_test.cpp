@@ -333,21 +333,6 @@ class FlyInProgramTest : public titleview::TitleViewDisplayTest {
         return programtest::removedThenWritten(project,
                                                [&] { return gestures().keys({"ctrl+s"}); });
     }
-    // The view once it has stopped changing (the same over five looks in a row), or as it
-    // stands when it keeps changing for long.
-    refpictures::Picture settledView() {
-        refpictures::Picture last = view();
-        int sameLooks = 0;
-        programtest::programWaitFor(
-            [&] {
-                refpictures::Picture now = view();
-                sameLooks = titleview::differingPixels(now, last) == 0 ? sameLooks + 1 : 0;
-                last = std::move(now);
-                return sameLooks >= 5;
-            },
-            20000);
-        return last;
-    }
     // A drag with the left button from one point to another (frame window pixels).
     void band(int fromX, int fromY, int toX, int toY) {
         const std::string w = std::to_string(frame);
