@@ -310,9 +310,10 @@ bool Object::isTopLevelElement(bool wholeObjects) const {
         if (above && above->getObjectKind() == kKindCluster) ++levels;
     }
     if (parent && parent->isTextBlockNull()) ++levels;
-    // The node that should stand directly under the root.
+    // The node that should stand directly under the root: the track's node the element hangs
+    // under, so many levels up.
     const DAGNode* node = this;
-    for (int i = 1; i < levels; ++i) {
+    for (int i = 0; i < levels; ++i) {
         node = node->getParent();
         if (!node) return false;
     }

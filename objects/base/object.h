@@ -266,10 +266,11 @@ class Object : public DAGNode {
     bool isTopLevel() const;
     // Whether the object is an element a track animates on its own at the top of its hierarchy:
     // never a cluster or a text-block null; with wholeObjects never a fragment, without it never
-    // an object hidden by its fragments. The object stands so many levels below the root: one;
+    // an object hidden by its fragments. A track's elements hang under the track's node, which
+    // stands directly under the root: the object stands so many levels below that node: one;
     // two for a fragment (or object) whose fragments are animated (without wholeObjects); three
     // under a text unit's null, four when the text stands in a cluster; one more directly under
-    // a text-block null.
+    // a text-block null. An object directly under the root (a track's node) is none.
     bool isTopLevelElement(bool wholeObjects) const;
 
     // ------------------------------------------------------------ material stacks

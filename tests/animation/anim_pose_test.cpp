@@ -48,9 +48,10 @@ class AnimPoseTest : public AnimSceneTest {
         return o;
     }
 
-    // A pose of frames 0 to 10 over A (under the root) and B (under A), with a group of A.
+    // A pose of frames 0 to 10 over A (under the track's node, which stands under the root) and
+    // B (under A), with a group of A.
     void fill(AnimPose& pose) {
-        a = child("A");
+        a = child("A", child("Track"));
         b = child("B", a);
         a->getTransform() = placed(1, 2, 3);
         b->getTransform() = placed(0, 5, 0);

@@ -239,8 +239,10 @@ TEST_F(AnimTrackElementsTest, ElementOrderAndAnimatedFlagsFollowTheSegmentAtTheT
 }
 
 TEST_F(AnimTrackElementsTest, ThePivotOfTheElementsIsTheirBoxCentreWithTheMeanTurnAndScale) {
-    TestMeshObject* a = placedObject("a", 0.0);
-    TestMeshObject* b = placedObject("b", 10.0);
+    // The elements hang under a node of the track's, which stands under the root.
+    TestMeshObject* node = placedObject("Node", 0.0);
+    TestMeshObject* a = placedObject("a", 0.0, node);
+    TestMeshObject* b = placedObject("b", 10.0, node);
     for (TestMeshObject* o : {a, b})
         o->setMesh(makeTestCube());
     a->getTransform().setRotate({0.0, 0.0, 20.0});

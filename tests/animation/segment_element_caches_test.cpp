@@ -263,17 +263,20 @@ TEST_F(SegmentElementCachesTest, ParentingPassPutsObjectsUnderTheirRecordedParen
 }
 
 TEST_F(SegmentElementCachesTest, TopLevelElementsByKindFragmentsAndText) {
-    TestMeshObject* plain = child("Plain");
+    // Elements hang under their track's node, which stands under the root.
+    TestMeshObject* track = child("Track");
+    TestMeshObject* loose = child("Loose");
+    TestMeshObject* plain = child("Plain", track);
     TestMeshObject* under = child("Under", plain);
     auto* cluster = new KindObject(&scene, "Cluster", Object::kKindCluster);
-    cluster->linkParent(scene.getRoot());
-    TestMeshObject* chopped = child("Chopped");
+    cluster->linkParent(track);
+    TestMeshObject* chopped = child("Chopped", track);
     chopped->setStateFlag(Object::kStateHasFragments, true);
     chopped->setStateFlag(Object::kStateAnimateFragments, true);
     TestMeshObject* piece = child("Piece", chopped);
     piece->setStateFlag(Object::kStateIsFragment, true);
     auto* textNull = new TestTextBlockNull(&scene, "Text", kMemberTypeObject);
-    textNull->linkParent(scene.getRoot());
+    textNull->linkParent(track);
     TestMeshObject* character = child("Char", textNull);
     TestMeshObject* unit = child("Unit", textNull);
     TestMeshObject* unitChar = child("UnitChar", unit);
@@ -282,9 +285,10 @@ TEST_F(SegmentElementCachesTest, TopLevelElementsByKindFragmentsAndText) {
         bool whole, parts;  // wholeObjects true, false
     };
     const Case cases[] = {
-        {plain, true, true},        {under, false, false},     {cluster, false, false},
-        {chopped, true, false},     {piece, false, true},      {character, true, true},
-        {unit, true, true},         {unitChar, true, true},
+        {track, false, false},      {loose, false, false},     {plain, true, true},
+        {under, false, false},      {cluster, false, false},   {chopped, true, false},
+        {piece, false, true},       {character, true, true},   {unit, true, true},
+        {unitChar, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.object->getName());
@@ -489,9 +493,10 @@ TEST_F(SegmentElementCachesTest, CopiesTheListsOfAnotherSegment) {
 }
 
 TEST_F(SegmentElementCachesTest, PresetElementsNamedByIndexAndPresetSettings) {
-    TestMeshObject* n0 = child("N0");
-    TestMeshObject* n1 = child("N1");
-    TestMeshObject* n2 = child("N2");
+    TestMeshObject* track = child("Track");
+    TestMeshObject* n0 = child("N0", track);
+    TestMeshObject* n1 = child("N1", track);
+    TestMeshObject* n2 = child("N2", track);
     TestSegment preset(&scene);
     preset.setObjectElements(cacheNodes({child("2"), child("0")}));
     PtrArray<DAGNode*> out;

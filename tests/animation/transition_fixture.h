@@ -1,9 +1,9 @@
 #pragma once
 // A scene for the pose application and transition tests: a text of "letters" (mesh objects with
-// box meshes of chosen sizes) under a text-block null, as a text block stands, poses holding them
-// in arrangements of their own, and a track-like list of segments (pose, transition, pose, ...)
-// prepared as a track prepares them. The segments' elements are the null, then the letters: letter
-// i is element i + 1.
+// box meshes of chosen sizes) under a text-block null under a track's node, as a text stands in
+// the program, poses holding them in arrangements of their own, and a track-like list of segments
+// (pose, transition, pose, ...) prepared as a track prepares them. The segments' elements are the
+// null, then the letters: letter i is element i + 1.
 
 #include <cmath>
 #include <cstring>
@@ -65,8 +65,14 @@ class TransitionSceneTest : public AnimSceneTest {
     TestMeshObject* letter(const std::string& name, double w = 2.0, double h = 2.0,
                            double d = 1.0) {
         if (!text) {
+            // As in the program, the text hangs under its track's node, which stands under the
+            // root: so its letters are the top-level elements.
+            if (!trackNode) {
+                trackNode = object("Track");
+                trackNode->linkParent(scene.getRoot());
+            }
             text = new TestTextBlockNull(&scene, ("Text" + std::to_string(++texts)).c_str());
-            text->linkParent(scene.getRoot());
+            text->linkParent(trackNode);
             elements.append(text);
         }
         TestMeshObject* o = object(name.c_str());
@@ -128,6 +134,7 @@ class TransitionSceneTest : public AnimSceneTest {
         return out;
     }
 
+    DAGNode* trackNode = nullptr;
     DAGNode* text = nullptr;
     int texts = 0;
     PtrArray<DAGNode*> letters{0, 10};

@@ -43,9 +43,10 @@ struct AnimatedTitleTimes {
     std::vector<AnimatedTitleSegment> segments = {};
     // The frames the timeline shows from the start; a negative end keeps the globals' own.
     int visibleEnd = -1;
-    // The characters stand in a text block (a null of that kind, the track's first element), so
-    // that each moves on its own (a cascade sets them off one after another); otherwise the first
-    // character carries the others, and the title moves as one piece.
+    // The characters stand in a text block (a null of that kind) under the track's node, the
+    // track's node and the block its first elements, as the program places a title it makes: each
+    // character moves on its own (a cascade sets them off one after another). Otherwise the
+    // characters stand under the root, the first holding the others.
     bool inTextBlock = false;
 };
 
@@ -67,16 +68,21 @@ inline std::string animatedTitleBlocks(const AnimatedTitleTimes& times, std::str
     MemCmdIO io(nullptr);
     io.setOutputBlock(&block);
 
+    auto* node = new ObjectP(&scene, "Title");
+    node->linkParent(scene.getRoot());
+    node->becomeNull(ObjectP::kNull3D);
     PtrArray<DAGNode*> elements;
     ObjectP* textBlock = nullptr;
     if (times.inTextBlock) {
+        // The track's node is written first: the block names it as its parent.
         textBlock = new ObjectP(&scene, "TitleText");
-        textBlock->linkParent(scene.getRoot());
+        textBlock->linkParent(node);
         textBlock->becomeNull(ObjectP::kNullTextBlock);
-        if (writeBlock(textBlock, io) != 0) {
+        if (writeBlock(node, io) != 0 || writeBlock(textBlock, io) != 0) {
             whyNot = "the title's text block could not be written";
             return "";
         }
+        elements.append(node);
         elements.append(textBlock);
     }
     for (ObjectX* character : title->characters) {
@@ -95,9 +101,6 @@ inline std::string animatedTitleBlocks(const AnimatedTitleTimes& times, std::str
         elements.append(character);
     }
 
-    auto* node = new ObjectP(&scene, "Title");
-    node->linkParent(scene.getRoot());
-    node->becomeNull(ObjectP::kNull3D);
     auto* track = new AnimTrack(&scene, "Title_AnimTrack", AnimTrack::kObjectTrack);
     track->setTrackNode(node);
     track->setAssociatedObjects(elements);
@@ -117,12 +120,14 @@ inline std::string animatedTitleBlocks(const AnimatedTitleTimes& times, std::str
             track->appendTransition();
         } else {
             for (int c = 0; c < elements.count(); ++c) {
-                // The text block stays where it is: its characters move.
-                if (elements[c] == textBlock) continue;
+                // The track's node and the text block stay where they are: the characters move,
+                // each with the ripple's phase of its place in the title.
+                if (elements[c] == textBlock || elements[c] == node) continue;
                 Transform& placing = elements[c]->getTransform();
                 const Vector3 at = placing.getTranslate();
+                const int along = times.inTextBlock ? c - 1 : c;
                 placing.setTranslate(
-                    {at[0], at[1] + (pose ? 6.0 * std::sin(0.6 * c + pose) : 0.0), at[2]});
+                    {at[0], at[1] + (pose ? 6.0 * std::sin(0.6 * along + pose) : 0.0), at[2]});
                 placing.setRotate({0.0, 45.0, 4.0 * pose});
             }
             ++pose;
@@ -151,7 +156,8 @@ inline std::string animatedTitleBlocks(const AnimatedTitleTimes& times, std::str
         globals->setVisibleFrameStart(times.frameStart);
         globals->setVisibleFrameEnd(times.visibleEnd);
     }
-    if (writeBlock(node, io) != 0 || writeBlock(track, io) != 0 || writeBlock(globals, io) != 0) {
+    if ((!times.inTextBlock && writeBlock(node, io) != 0) || writeBlock(track, io) != 0 ||
+        writeBlock(globals, io) != 0) {
         whyNot = "the animation could not be written";
         return "";
     }

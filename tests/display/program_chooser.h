@@ -33,7 +33,12 @@ inline ::testing::AssertionResult typePathIntoChooser(ProgramScreen& screen, pid
         !displaytest::xdo({"type", "--delay", "20", path})) {
         return ::testing::AssertionFailure() << "the path could not be typed";
     }
-    const auto closed = [&] { return screen.windowsOf(pid).size() == 1; };
+    // The chooser itself has gone: a window the answer opens (a render's) does not keep it open.
+    const auto closed = [&] {
+        for (const auto& [window, title] : screen.windowsOf(pid))
+            if (window == chooser) return false;
+        return true;
+    };
     for (int press = 0; press < 3 && !closed(); ++press) {
         if (!displaytest::xdo({"sleep", "0.4", "key", "Return"}))
             return ::testing::AssertionFailure() << "Return could not be pressed";

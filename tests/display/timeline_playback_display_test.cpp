@@ -52,21 +52,6 @@ class TimelinePlaybackDisplayTest : public titleview::TitleViewDisplayTest {
         chooseLayout(1);
     }
 
-    // The view once it shows the same picture over several looks.
-    refpictures::Picture settledView() {
-        refpictures::Picture last = view();
-        int sameLooks = 0;
-        programtest::programWaitFor(
-            [&] {
-                refpictures::Picture now = view();
-                sameLooks = titleview::differingPixels(now, last) == 0 ? sameLooks + 1 : 0;
-                last = now;
-                return sameLooks >= 5;
-            },
-            20000);
-        return last;
-    }
-
     // Ctrl+S, then the saved project's current frame; -1 when it was not saved.
     double savedFrame() {
         const std::string text = programtest::removedThenWritten(

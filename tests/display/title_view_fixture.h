@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 #include <unistd.h>
 
@@ -169,6 +170,21 @@ class TitleViewDisplayTest : public testing::Test {
             20000);
         return refpictures::matchesReferenceFile(shown, path, reference, kSceneViewTolerance,
                                                  sceneViewScreenshots());
+    }
+    // The view once it has stopped changing (the same picture over five looks in a row), or as
+    // it stands when it keeps changing for long.
+    refpictures::Picture settledView() {
+        refpictures::Picture last = view();
+        int sameLooks = 0;
+        programtest::programWaitFor(
+            [&] {
+                refpictures::Picture now = view();
+                sameLooks = differingPixels(now, last) == 0 ? sameLooks + 1 : 0;
+                last = std::move(now);
+                return sameLooks >= 5;
+            },
+            20000);
+        return last;
     }
     // Waits until the view shows something else than `before` (true), or the time runs out.
     bool changesFrom(const refpictures::Picture& before) {

@@ -167,9 +167,17 @@ class TrackCommandUndoTest : public manager_fixture::ManagerTest,
         drags.finishSegmentDrag(c, false);
     }
 
-    // Every object's transform at each test frame.
+    // Every object's transform at each test frame, every track's segments prepared afresh first
+    // (a restored track carries none of its transitions' prepared state: the program's undo
+    // prepares the tracks again before it evaluates them).
     using Placements = std::map<std::string, std::vector<double>>;
     std::vector<Placements> placements() {
+        for (int i = 0; i < getSceneTrackCount(); ++i) {
+            AnimTrack* track = getSceneTrack(i);
+            for (AnimTrackSegment* segment : track->getSegments())
+                segment->setNeedsUpdate(true);
+            track->updateSegments(-1);
+        }
         std::vector<Placements> out;
         for (double frame : kFrames) {
             trackManager.goToTime(frame, true, false, true);

@@ -65,11 +65,11 @@ void expectRecords(const TransitionRecords& actual, const TransitionRecords& exp
 
 class TransitionCommandsTest : public anim_panel_timeline::AnimPanelTimelineTest {
   protected:
-    // The objects a and b in a text block, each moving on its own (elements 1 and 2), held by
-    // every segment of the first row's track.
+    // The objects a and b in a text block under the track's node, each moving on its own
+    // (elements 1 and 2), held by every segment of the first row's track.
     void holdTwoObjects(double ax, double bx) {
         text = new TestTextBlockNull(&scene, "Text");
-        text->linkParent(scene.getRoot());
+        text->linkParent(row(0)->getTrack()->getTrackNode());
         a = placedObject("a", ax, text);
         b = placedObject("b", bx, text);
         holdNodes(0, {text, a, b});

@@ -1,8 +1,11 @@
 // A hand move at a pose, released: the track manager keeps it as a tweak of the pose under the
-// time marker, so the scene evaluated again at that pose's frames shows the move and the other
-// pose does not; a view through the profile camera records nothing.
+// time marker, so the scene evaluated again at that pose's frames shows the move, the other pose
+// does not and the transition between them carries the object from one to the other; a view
+// through the profile camera records nothing.
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "animation/orvik_track_manager.h"
 #include "app/views/view_tool_state.h"
@@ -64,6 +67,21 @@ TEST_F(ViewTweaksTest, AMoveAtAPoseIsReplayedAtThatPoseOnly) {
     EXPECT_DOUBLE_EQ(xAt(2), moved);
     EXPECT_EQ(scene.getSelectionCount(), 1);
     EXPECT_EQ(scene.getSelected(0), object);
+}
+
+TEST_F(ViewTweaksTest, AMoveAtAPoseTravelsThroughTheTransitionToTheNextPose) {
+    // The object hangs under its track's node: the transition moves it from the moved place to
+    // the next pose's, a little nearer at every frame.
+    const double moved = dragAtAPose("dflt_cam");
+    ASSERT_NE(moved, 1.0);
+    double last = moved;
+    for (int frame = 10; frame <= 19; ++frame) {
+        const double x = xAt(frame);
+        EXPECT_LT(std::fabs(x - 1.0), std::fabs(last - 1.0)) << "frame " << frame;
+        EXPECT_GT(std::fabs(x - 1.0), 0.0) << "frame " << frame;
+        last = x;
+    }
+    EXPECT_DOUBLE_EQ(xAt(20), 1.0);
 }
 
 TEST_F(ViewTweaksTest, AMoveThroughTheProfileCameraIsNotRecorded) {
