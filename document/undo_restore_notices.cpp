@@ -33,7 +33,7 @@ UndoRestoreNotices::UndoRestoreNotices(SceneX& scene, UndoChangeKinds changes)
         selection_.push_back(scene.getSelected(i));
     forEachMemberOf(scene_, [this](SceneMember* member) {
         memberOrder_.push_back(member);
-        members_[member] = nodeParentOf(member);
+        members_[member] = placeOf(member);
     });
 }
 
@@ -70,6 +70,11 @@ void UndoRestoreNotices::noteTracksReplaced(const std::vector<SceneMember*>& tra
 
 void UndoRestoreNotices::noteRenamed(const SceneMember& member) {
     if (listened_) renamed_.push_back(&member);
+}
+
+UndoRestoreNotices::Place UndoRestoreNotices::placeOf(SceneMember* member) {
+    const DAGNode* parent = nodeParentOf(member);
+    return {parent, parent ? parent->indexOfChild(DAGNode::fromMember(member)) : -1};
 }
 
 bool UndoRestoreNotices::isNew(const SceneMember* member) const {
@@ -112,7 +117,7 @@ void UndoRestoreNotices::announceMembershipChanges() {
     forEachMemberOf(scene_, [&](SceneMember* member) {
         if (isNew(member))
             scene_.announce(ChangeKind::memberAdded, member);
-        else if (DAGNode::fromMember(member) && nodeParentOf(member) != members_.at(member))
+        else if (DAGNode::fromMember(member) && placeOf(member) != members_.at(member))
             scene_.announce(ChangeKind::hierarchy, member);
     });
 }

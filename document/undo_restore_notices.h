@@ -70,9 +70,17 @@ class UndoRestoreNotices {
     const bool listened_;  // the scene has an announcer
     const UndoChangeKinds changes_;
     std::vector<const SceneMember*> selection_;
-    // Every member with its parent, in the scene's order and by address.
+    // Where a node stands: its parent and its place among the parent's children (both part of
+    // its saved text), null and -1 for a member that is no node.
+    struct Place {
+        const DAGNode* parent = nullptr;
+        int index = -1;
+        bool operator==(const Place&) const = default;
+    };
+    static Place placeOf(SceneMember* member);
+    // Every member with its place, in the scene's order and by address.
     std::vector<const SceneMember*> memberOrder_;
-    std::unordered_map<const SceneMember*, const DAGNode*> members_;
+    std::unordered_map<const SceneMember*, Place> members_;
     std::unordered_set<const SceneMember*> replaced_;  // deleted, whatever holds the address now
     std::vector<WriteBack> writeBacks_;
     std::vector<const SceneMember*> renamed_;

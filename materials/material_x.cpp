@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/change_notices.h"
 #include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/file_names.h"
@@ -217,6 +218,7 @@ MaterialChannelReflectivity* MaterialX::reflectivityChannel(int m) const {
 
 void MaterialX::setColor(const float rgba[4]) {
     colorChannel()->setColor({rgba[0], rgba[1], rgba[2], rgba[3]});
+    announceChange(ChangeKind::appearance);
 }
 
 void MaterialX::getColor(float rgba[4]) const {
@@ -228,6 +230,7 @@ void MaterialX::getColor(float rgba[4]) const {
 void MaterialX::setSpecular(double sharpness, double brightness) {
     specularChannel()->setSharpness(sharpness);
     specularChannel()->setBrightness(brightness);
+    announceChange(ChangeKind::appearance);
 }
 
 void MaterialX::getSpecular(double& sharpness, double& brightness, bool first) const {
@@ -238,6 +241,7 @@ void MaterialX::getSpecular(double& sharpness, double& brightness, bool first) c
 
 void MaterialX::setTransparency(double amount) {
     transparencyChannel()->setAmount(amount);
+    announceChange(ChangeKind::appearance);
 }
 
 double MaterialX::getTransparency(bool first) const {
@@ -247,6 +251,7 @@ double MaterialX::getTransparency(bool first) const {
 
 void MaterialX::setReflectivity(double amount) {
     reflectivityChannel()->setAmount(amount);
+    announceChange(ChangeKind::appearance);
 }
 
 double MaterialX::getReflectivity(bool first) const {
@@ -255,6 +260,7 @@ double MaterialX::getReflectivity(bool first) const {
 
 void MaterialX::setBumpAmount(double amount) {
     bumpChannel()->setAmount(amount);
+    announceChange(ChangeKind::appearance);
 }
 
 double MaterialX::getBumpAmount(bool first) const {
@@ -274,6 +280,7 @@ void MaterialX::getHiddenFillColor(float rgba[4]) const {
 void MaterialX::setHiddenFillColor(const vqColor& color) {
     hiddenFillColor_ = {float(color.getRed() / 65535.0), float(color.getGreen() / 65535.0),
                         float(color.getBlue() / 65535.0), 1.0f};
+    announceChange(ChangeKind::appearance);
 }
 
 void MaterialX::recomputeFresnelScale() {
@@ -283,11 +290,13 @@ void MaterialX::recomputeFresnelScale() {
 void MaterialX::setFresnelStart(double value) {
     fresnelStart_ = value;
     recomputeFresnelScale();
+    announceChange(ChangeKind::appearance);
 }
 
 void MaterialX::setFresnelEnd(double value) {
     fresnelEnd_ = value;
     recomputeFresnelScale();
+    announceChange(ChangeKind::appearance);
 }
 
 void MaterialX::setShaderTextureSize(int width, int height) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/change_notices.h"
 #include "text/text_block.h"
 
 // ------------------------------------------------------------------------------------- runs
@@ -125,6 +126,7 @@ TextChar* TextBlock::insertChar(int index, int code, const TextAttr& attrsWanted
         for (int i = index + 1; i < chars.count() && chars[i]->AttrIndex == splitRun; ++i)
             chars[i]->AttrIndex = copy;
     }
+    announceChange(ChangeKind::appearance);
     return character;
 }
 
@@ -145,6 +147,7 @@ bool TextBlock::removeChar(int index) {
     }
     delete chars[index];
     chars.remove(index);
+    announceChange(ChangeKind::appearance);
     return chars.isEmpty();
 }
 
@@ -157,6 +160,7 @@ void TextBlock::removeChars(int start, int count) {
         chars.remove(i);
     }
     pruneAttrs();
+    if (to > from) announceChange(ChangeKind::appearance);
 }
 
 void TextBlock::removeCharBefore(int index) {
@@ -164,6 +168,7 @@ void TextBlock::removeCharBefore(int index) {
     delete chars[index - 1];
     chars.remove(index - 1);
     pruneAttrs();
+    announceChange(ChangeKind::appearance);
 }
 
 // ---------------------------------------------------------------------------------- queries

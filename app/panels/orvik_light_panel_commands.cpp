@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/change_notices.h"
 #include "app/panels/orvik_3d_panel.h"
 #include "app/panels/orvik_light_panel.h"
 #include "app/shell/frame_manager.h"
@@ -190,7 +191,7 @@ void OrvikLightPanel::takeLightColor(LightX& light) {
 }
 
 void OrvikLightPanel::afterLightEdit(LightX& light, bool visibility) {
-    light.announceChange(ChangeKind::appearance);
+    // The light's setters announce its settings; on and off is the node's visibility.
     if (visibility) light.announceChange(ChangeKind::visibility);
     refresh(0);
     if (previewSwatch_) previewSwatch_->setThumbnailStale(true);

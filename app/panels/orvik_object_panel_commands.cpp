@@ -222,16 +222,11 @@ void OrvikObjectPanel::applyToSelection(int id, int value, CommandState& state) 
         // A text block's null stands for its characters, which are targets of their own.
         if (target->isTextBlockNull()) continue;
         if (kFlagIds.holds(id)) {
-            if (auto* flag = dynamic_cast<FlagCluster*>(target)) {
-                applyFlagSetting(id, value, *flag);
-                state.note(target, ChangeKind::appearance);
-            }
+            if (auto* flag = dynamic_cast<FlagCluster*>(target)) applyFlagSetting(id, value, *flag);
         } else if (kPrimitiveIds.holds(id)) {
             auto* primitive = dynamic_cast<ObjectP*>(target);
-            if (primitive && isEditablePrimitive(*primitive)) {
+            if (primitive && isEditablePrimitive(*primitive))
                 applyPrimitiveSetting(id, value, *primitive);
-                state.note(target, ChangeKind::appearance);
-            }
         } else if (kLayerCyclingIds.holds(id)) {
             if (ProfileM* cycle = layerCycleOf(*target)) {
                 applyLayerCyclingSetting(id, value, *cycle);
@@ -250,7 +245,6 @@ void OrvikObjectPanel::applyToSelection(int id, int value, CommandState& state) 
             if (std::find(editedStyles.begin(), editedStyles.end(), style) != editedStyles.end())
                 continue;
             editedStyles.push_back(style);
-            state.note(style, ChangeKind::appearance);
             if (kLatheIds.holds(id)) {
                 applyLatheSetting(id, value, *style);
             } else {

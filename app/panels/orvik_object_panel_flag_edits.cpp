@@ -125,7 +125,7 @@ void OrvikObjectPanel::applyFlagSetting(int id, int value, FlagCluster& cluster)
         if (!objectpanel::menuOffers(*this, id, value)) return;
     }
     applyFlagUnitEdit(id, value, unit);
-    cluster.setUpdateFlag(flagUpdateBitsOf(id));
+    cluster.flagSettingsChanged(flagUpdateBitsOf(id));
     // The flag is built again now: its members and cloth are what the views draw next.
     cluster.getDynamicGeometry(kQualityPreview, nullptr);
 }

@@ -100,22 +100,17 @@ void OrvikObjectPanel::applyInfoEdit(int id, int value, Object& target, bool ski
                                      CommandState& state) {
     if (id == kHardShadingAngleId) {
         applyHardShadingAngle(*this, target);
-        state.note(&target, ChangeKind::appearance);
     } else if (id <= kTransformResetIds[kScaleRow]) {
         // The lock button only switches the lock (onCommand).
         if (!skipTransform && id != kLockScaleId) applyTransformEdit(id, value, target, state);
     } else if (id <= 43) {
-        if (ObjectX* extruded = ObjectX::fromMember(&target)) {
-            applyMeshingEdit(id, *extruded);
-            state.note(&target, ChangeKind::appearance);
-        }
+        if (ObjectX* extruded = ObjectX::fromMember(&target)) applyMeshingEdit(id, *extruded);
     } else if (const std::optional<double> smoothness = objectpanel::sliderValue(*this, id)) {
         if (id == 44) {
             target.setSmoothnessPreview(*smoothness);
         } else {
             target.setSmoothnessRender(*smoothness);
         }
-        state.note(&target, ChangeKind::appearance);
     }
 }
 

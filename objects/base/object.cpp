@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "core/change_notices.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "core/scene.h"
@@ -188,6 +189,7 @@ void Object::setHardShadingAngle(double degrees, bool applyNow) {
     }
     updatePortSettings();
     setUpdateFlag(kUpdateShading);
+    announceChange(ChangeKind::appearance);
 }
 
 uint8_t Object::setProjected2D(uint8_t on) {
@@ -238,12 +240,14 @@ void Object::setSmoothnessPreview(double value) {
     smoothnessPreview_ = value;
     smoothness_ = value;
     updatePortSettings();
+    announceChange(ChangeKind::appearance);
 }
 
 void Object::setSmoothnessRender(double value) {
     if (value == smoothnessRender_) return;
     smoothnessRender_ = value;
     updatePortSettings();
+    announceChange(ChangeKind::appearance);
 }
 
 // ------------------------------------------------------------------------------------ flags

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/change_notices.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "core/matrix_ops.h"
@@ -118,23 +119,27 @@ bool Light::isEqual(const Light& other) const {
 
 void Light::setType(int type) {
     if (type >= kPoint && type <= kAmbient) type_ = type;
+    announceChange(ChangeKind::appearance);
 }
 
 int Light::setColor(const float color[4]) {
     for (int i = 0; i < 4; ++i)
         if (!std::isfinite(color[i])) return -1;
     std::memcpy(color_, color, sizeof color_);
+    announceChange(ChangeKind::appearance);
     return 0;
 }
 
 int Light::setIntensity(double intensity) {
     if (!std::isfinite(intensity)) return -1;
     intensity_ = intensity;
+    announceChange(ChangeKind::appearance);
     return 0;
 }
 
 void Light::setFalloff(int falloff) {
     if (falloff >= ABRUPT && falloff <= NONE) falloff_ = falloff;
+    announceChange(ChangeKind::appearance);
 }
 
 void Light::getSpotAngles(bool inRadians, double& inner, double& outer) const {
@@ -155,10 +160,22 @@ void Light::setSpotAngles(double innerDegrees, double outerDegrees) {
         outerCone_ = innerCone_;
         outerDegrees_ = innerDegrees_;
     }
+    announceChange(ChangeKind::appearance);
 }
 
 void Light::setCastsShadows(bool on) {
     shadowFlags_ = on ? shadowFlags_ | kCastsShadows : shadowFlags_ & ~kCastsShadows;
+    announceChange(ChangeKind::appearance);
+}
+
+void Light::setShadowSoftness(int softness) {
+    shadowSoftness_ = softness;
+    announceChange(ChangeKind::appearance);
+}
+
+void Light::setShadowDarkness(double darkness) {
+    shadowDarkness_ = darkness;
+    announceChange(ChangeKind::appearance);
 }
 
 // ---------------------------------------------------------------------------------- lighting

@@ -90,9 +90,9 @@ class Light : public Camera, public ShadingLight {
     LightShadowMap* getShadowBuffer() const { return shadowBuffer_; }
     void setShadowBuffer(LightShadowMap* buffer) { shadowBuffer_ = buffer; }
     int getShadowSoftness() const { return shadowSoftness_; }
-    void setShadowSoftness(int softness) { shadowSoftness_ = softness; }
+    void setShadowSoftness(int softness);
     double getShadowDarkness() const { return shadowDarkness_; }
-    void setShadowDarkness(double darkness) { shadowDarkness_ = darkness; }
+    void setShadowDarkness(double darkness);
     int getShadowMapXRes() const { return shadowMapXRes_; }
     int getShadowMapYRes() const { return shadowMapYRes_; }
     void setShadowMapXRes(int resolution) { shadowMapXRes_ = resolution; }

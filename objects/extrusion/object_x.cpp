@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/change_notices.h"
 #include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
@@ -537,26 +538,31 @@ void ObjectX::setPartMaterial(int part, const char* materialName, int side) {
 void ObjectX::setMeshingOn(bool on) {
     meshingOn_ = on ? 1 : 0;
     updatePortSettings();
+    announceChange(ChangeKind::appearance);
 }
 
 void ObjectX::setDraftTileResolution(const Vector2& size) {
     draftTileResolution_ = size;
     updatePortSettings();
+    announceChange(ChangeKind::appearance);
 }
 
 void ObjectX::setBestTileResolution(const Vector2& size) {
     bestTileResolution_ = size;
     updatePortSettings();
+    announceChange(ChangeKind::appearance);
 }
 
 void ObjectX::setDraftEdgeMeshing(double value) {
     draftEdgeMeshing_ = value;
     updatePortSettings();
+    announceChange(ChangeKind::appearance);
 }
 
 void ObjectX::setBestEdgeMeshing(double value) {
     bestEdgeMeshing_ = value;
     updatePortSettings();
+    announceChange(ChangeKind::appearance);
 }
 
 // ------------------------------------------------------------------------------ ports

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/change_notices.h"
 #include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
@@ -577,12 +578,19 @@ Profile* ObjectXStyle::getHoleProfile() const {
     return profileOf(trackProfile ? perimProfile_ : holeProfile_);
 }
 
+// A setter's edit reaches the objects of the style through its ports, and the views and panels
+// that show them through the announcement.
+void ObjectXStyle::pushChangedSettings() {
+    updatePortSettings();
+    announceChange(ChangeKind::appearance);
+}
+
 int ObjectXStyle::setPerimProfile(const char* name) {
     Scene* scene = getScene();
     perimProfile_.set(scene ? scene->getNameTable() : nullptr, name ? name : "");
     if (trackProfile) holeProfile_ = perimProfile_;
     connectPorts();
-    updatePortSettings();
+    pushChangedSettings();
     return 0;
 }
 
@@ -592,7 +600,7 @@ int ObjectXStyle::setHoleProfile(const char* name) {
         holeProfile_.set(scene ? scene->getNameTable() : nullptr, name ? name : "");
     }
     connectPorts();
-    updatePortSettings();
+    pushChangedSettings();
     return 0;
 }
 
@@ -602,17 +610,19 @@ void ObjectXStyle::setTrackProfile(bool on) {
     if (!on && trackProperties) setTrackProperties(false);
     // The hole ports follow the hole name.
     connectPorts();
+    announceChange(ChangeKind::appearance);
 }
 
 void ObjectXStyle::setTrackProperties(bool on) {
     trackProperties = on ? 1 : 0;
     holeProperties_ = perimProperties_;
+    announceChange(ChangeKind::appearance);
 }
 
 void ObjectXStyle::setTrackXScale(bool on) {
     holeXScale = perimXScale;
     trackXScale = on ? 1 : 0;
-    updatePortSettings();
+    pushChangedSettings();
 }
 
 // ------------------------------------------------------------------------------ material splits
@@ -652,7 +662,7 @@ void storeIntervals(ProfileProperty& property, int index, int contourCount,
 int ObjectXStyle::setPerimProperty(int index, const MtlIntervalArray& intervals) {
     storeIntervals(perimProperties_, index, outlineContourCount(getPerimProfile()), intervals);
     markProfilePortsChanged(kPerimeter);
-    updatePortSettings();
+    pushChangedSettings();
     return 0;
 }
 
@@ -660,7 +670,7 @@ int ObjectXStyle::setHoleProperty(int index, const MtlIntervalArray& intervals) 
     if (!trackProperties)
         storeIntervals(holeProperties_, index, outlineContourCount(getHoleProfile()), intervals);
     markProfilePortsChanged(kHole);
-    updatePortSettings();
+    pushChangedSettings();
     return 0;
 }
 
@@ -689,19 +699,19 @@ void ObjectXStyle::markProfilePortsChanged(int role) {
 
 void ObjectXStyle::setPartFlag(bool on, uint16_t bits) {
     partFlags = on ? uint16_t(partFlags | bits) : uint16_t(partFlags & ~bits);
-    updatePortSettings();
+    pushChangedSettings();
 }
 
 void ObjectXStyle::setMitreMethod(int32_t method) {
     if (method == mitreMethod) return;
     mitreMethod = method;
-    updatePortSettings();
+    pushChangedSettings();
 }
 
 #define OBJECT_X_STYLE_SETTER(Name, Type, field) \
     void ObjectXStyle::Name(Type value) {        \
         field = value;                           \
-        updatePortSettings();                    \
+        pushChangedSettings();                   \
     }
 
 OBJECT_X_STYLE_SETTER(setFrontMtlIdx, int32_t, frontMtlidx)
@@ -725,12 +735,12 @@ OBJECT_X_STYLE_SETTER(setBuildAngleEnd, double, buildAngleEnd)
 void ObjectXStyle::setPerimXScale(double scale) {
     perimXScale = scale;
     if (trackXScale) holeXScale = scale;
-    updatePortSettings();
+    pushChangedSettings();
 }
 
 void ObjectXStyle::setHoleXScale(double scale) {
     if (!trackXScale) holeXScale = scale;
-    updatePortSettings();
+    pushChangedSettings();
 }
 
 // ------------------------------------------------------------------------------ material stacks

@@ -299,6 +299,9 @@ class ObjectXStyle : public SceneMember, public ObjectXStyleSettings {
   private:
     struct Ports;
 
+    // What every setter does after storing: the settings pushed to the ports, the change
+    // announced.
+    void pushChangedSettings();
     void initDefaults(uint16_t parts);
     void copyFields(const ObjectXStyle& source);
     // The values of the source, its references carried into this style's scene under the mode.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/change_notices.h"
 #include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
@@ -194,6 +195,11 @@ bool FlagCluster::ownGeometryStale(int quality) {
 void FlagCluster::setUpdateFlag(uint32_t bits) {
     ObjectC::setUpdateFlag(bits);
     if (bits == kUpdateCapture) ObjectC::setUpdateFlag(kUpdateFlagMesh);
+}
+
+void FlagCluster::flagSettingsChanged(uint32_t updateBits) {
+    setUpdateFlag(updateBits);
+    announceChange(ChangeKind::appearance);
 }
 
 void FlagCluster::simulateToTime(double time, bool resimulate) {

@@ -73,6 +73,9 @@ class FlagCluster : public ObjectC {
     // The layout of the members, then the cloth. Always 0.
     int rebuildGeometry(int quality) override;
     void setUpdateFlag(uint32_t bits) override;
+    // The flag unit's settings were edited (the unit is a plain record its editors write): the
+    // parts the bits name are rebuilt when next asked, and the cluster announces its change.
+    void flagSettingsChanged(uint32_t updateBits);
     // Takes the cloth to the simulation frame of the scene time (resimulate on), or back to its
     // start (off); nothing without a simulation.
     void simulateToTime(double time, bool resimulate) override;

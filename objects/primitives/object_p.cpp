@@ -7,6 +7,7 @@
 #include <utility>
 #include <initializer_list>
 
+#include "core/change_notices.h"
 #include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
@@ -296,6 +297,7 @@ void ObjectP::setPrimitiveType(int32_t kind) {
     primitiveType_ = kind;
     connectPorts();
     updatePortSettings();
+    announceChange(ChangeKind::appearance);
 }
 
 void ObjectP::applyProportions() {
@@ -319,21 +321,25 @@ void ObjectP::applyProportions() {
 void ObjectP::setPrimVal1(double value) {
     primVal_[0] = value;
     applyProportions();
+    announceChange(ChangeKind::appearance);
 }
 
 void ObjectP::setPrimVal2(double value) {
     primVal_[1] = value;
     applyProportions();
+    announceChange(ChangeKind::appearance);
 }
 
 void ObjectP::setPrimVal3(double value) {
     primVal_[2] = value;
     applyProportions();
+    announceChange(ChangeKind::appearance);
 }
 
 void ObjectP::setMeshType(int32_t type) {
     meshType_ = type;
     updatePortSettings();
+    announceChange(ChangeKind::appearance);
 }
 
 void ObjectP::setNullType(int32_t type) {
@@ -349,12 +355,14 @@ uint8_t ObjectP::getFaceOn(int index) const {
 void ObjectP::setFaceOn(int index, uint8_t on) {
     if (index >= 0 && index < 6) faceOn_[size_t(index)] = on;
     updatePortSettings();
+    announceChange(ChangeKind::appearance);
 }
 
 void ObjectP::setGridSize(int32_t columns, int32_t rows) {
     gridColumns_ = columns;
     gridRows_ = rows;
     updatePortSettings();
+    announceChange(ChangeKind::appearance);
 }
 
 bool ObjectP::isNullObject() const {

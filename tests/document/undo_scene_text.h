@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "core/change_notices.h"
 #include "core/global_mem_block.h"
 #include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
 #include "core/undo_history.h"
 #include "document/undo_snapshots.h"
 #include "objects/primitives/object_p.h"
+#include "tests/support/announced_members.h"
 #include "tests/support/scene_generator.h"
 #include "text/text_attr.h"
 #include "text/text_block.h"
@@ -79,10 +81,30 @@ inline const UndoEntry* latestUndoSlot(const SceneX& scene) {
 // Makes `count` edits (each records its state before it changes the scene and returns its name),
 // then undoes every recorded state the history keeps (all, or the last `depth`, two or more, when
 // the depth is given), each undo giving back the saved text from before its edit, and redoes them
-// all, each redo giving back the text from after its edit. Returns the number of states recorded.
+// all, each redo giving back the text from after its edit. With checkAnnouncements each undo and
+// redo announces every member it changed (a scene attached to no announcer is given one for the
+// walk). Returns the number of states recorded.
 inline int expectStepwiseUndoRedo(SceneX& scene, int count,
-                                  const std::function<std::string()>& edit, int depth = -1) {
+                                  const std::function<std::string()>& edit, int depth = -1,
+                                  bool checkAnnouncements = true) {
     EXPECT_TRUE(depth < 0 || depth >= 2);
+    ChangeAnnouncer ownAnnouncer;
+    ChangeAnnouncer* const attached = scene.getAnnouncer();
+    ChangeAnnouncer& announcer = attached ? *attached : ownAnnouncer;
+    scene.attachAnnouncer(&announcer);
+    struct Detach {
+        SceneX& scene;
+        ChangeAnnouncer* attached;
+        ~Detach() { scene.attachAnnouncer(attached); }
+    } detach{scene, attached};
+    // One undo or redo, with the check that it announced what it changed.
+    auto step = [&](UndoResult (*apply)(SceneX&), const std::string& what) {
+        announcer.discardPending();
+        const MemberTextsBefore before(scene);
+        const bool applied = bool(apply(scene));
+        if (checkAnnouncements) before.expectChangesAnnounced(announcer.pending(), what);
+        return applied;
+    };
     setSceneUndoDepth(scene, depth < 0 ? count : depth);
     std::vector<std::string> states{undoSceneText(scene)};
     std::vector<std::string> names;
@@ -97,7 +119,7 @@ inline int expectStepwiseUndoRedo(SceneX& scene, int count,
         depth < 0 || recordedAt.size() <= size_t(depth) ? 0 : recordedAt.size() - size_t(depth);
     for (size_t k = recordedAt.size(); k-- > first;) {
         const size_t before = recordedAt[k];
-        EXPECT_TRUE(applyUndoSnapshot(scene));
+        EXPECT_TRUE(step(applyUndoSnapshot, "undo of " + names[before]));
         if (const std::string text = undoSceneText(scene); text != states[before]) {
             ADD_FAILURE() << "undo of edit " << before << ": " << names[before] << "; "
                           << firstDifference(states[before], text);
@@ -107,7 +129,7 @@ inline int expectStepwiseUndoRedo(SceneX& scene, int count,
     EXPECT_FALSE(applyUndoSnapshot(scene));
     for (size_t k = first; k < recordedAt.size(); ++k) {
         const size_t after = recordedAt[k] + 1;
-        EXPECT_TRUE(applyRedoSnapshot(scene));
+        EXPECT_TRUE(step(applyRedoSnapshot, "redo of " + names[after - 1]));
         if (const std::string text = undoSceneText(scene); text != states[after]) {
             ADD_FAILURE() << "redo of edit " << after - 1 << ": " << names[after - 1] << "; "
                           << firstDifference(states[after], text);

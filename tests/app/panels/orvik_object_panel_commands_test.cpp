@@ -13,7 +13,6 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +36,7 @@
 #include "profiles/profile_m.h"
 #include "tests/app/app_test_fixture.h"
 #include "tests/objects/extruded_fixtures.h"
+#include "tests/support/announced_members.h"
 #include "tests/support/keyword_blocks.h"
 #include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_cap_ed.h"
@@ -271,15 +271,11 @@ TEST_F(OrvikObjectPanelCommandTest, EachControlChangesItsSettingOnTheSelectedObj
             before.push_back(blockText(*m));
         const int undoBefore = undoCount();
         sceneManager().changes().discardPending();
+        const MemberTextsBefore beforeGesture(scene());
         c.gesture();
         EXPECT_EQ(undoCount(), undoBefore + 1) << "one undo step";
         // The views and panels that show a changed member hear of it.
-        for (const auto& [member, keywords] : c.changes) {
-            const std::span<const ChangeNotice> notices = sceneManager().changes().pending();
-            EXPECT_TRUE(std::any_of(notices.begin(), notices.end(),
-                                    [&](const ChangeNotice& n) { return n.member == member; }))
-                << member->getName() << " is announced";
-        }
+        beforeGesture.expectChangesAnnounced(sceneManager().changes().pending(), "the edit");
         for (size_t i = 0; i < all.size(); ++i) {
             std::set<std::string> expected;
             for (const auto& [member, keywords] : c.changes)
@@ -287,7 +283,10 @@ TEST_F(OrvikObjectPanelCommandTest, EachControlChangesItsSettingOnTheSelectedObj
             EXPECT_EQ(changedKeywords(before[i], blockText(*all[i])), expected)
                 << all[i]->getName();
         }
+        sceneManager().changes().discardPending();
+        const MemberTextsBefore beforeUndo(scene());
         applyUndoSnapshot(scene());
+        beforeUndo.expectChangesAnnounced(sceneManager().changes().pending(), "its undo");
         for (size_t i = 0; i < all.size(); ++i)
             EXPECT_EQ(blockText(*all[i]), before[i]) << "undo gives back " << all[i]->getName();
     }
