@@ -4,6 +4,7 @@
 
 #include "animation/orvik_track_manager.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
+#include "app/commands/command_lists.h"
 #include "app/panel_refreshes.h"
 #include "app/panels/orvik_3d_panel.h"
 #include "app/panels/orvik_light_panel.h"
@@ -13,6 +14,7 @@
 #include "app/panels/orvik_object_panel.h"
 #include "app/panels/orvik_object_list_panel.h"
 #include "app/panels/orvik_output_panel.h"
+#include "app/panels/output_renders.h"
 #include "app/preference_switches.h"
 #include "app/panels/vq_panel.h"
 #include "app/services/app_managers.h"
@@ -86,6 +88,7 @@ TolbrentApp::TolbrentApp() {
     hostPushPop_ = std::make_unique<SceneX>("HostPushPop");
     optionsPushPop_ = std::make_unique<SceneX>("OptionsPushPop");
     renderWindows_ = std::make_unique<RenderWindowRegistry>(*this);
+    addProgramCommands(commands_);
     setApp(this);
 }
 
@@ -117,6 +120,7 @@ bool TolbrentApp::init() {
     BuildUIStringTable(stringTable_.get());
     loadBuiltInScene();
     make(sceneManager_, "OrvikSceneManager");
+    outputRenders_ = std::make_unique<OutputRenders>(*sceneManager_);
     make(cameraManager_, "OrvikCameraManager");
     make(objectManager_, "OrvikObjectManager");
     make(objectStyleManager_, "OrvikObjectStyleManager");
@@ -168,8 +172,9 @@ void TolbrentApp::adoptOutputPanel() {
     constexpr int kOutputPanelId = OrvikOutputPanel::kPanelId;
     vqPanel* holder = frameManager_->getPanelHolder(kOutputPanelId, true);
     if (!holder) return;
-    frameManager_->adoptPanel(kOutputPanelId,
-                              std::make_unique<OrvikOutputPanel>(holder, *sceneManager_));
+    auto panel = std::make_unique<OrvikOutputPanel>(holder, *sceneManager_);
+    panel->setCommandContext(&commandContext());
+    frameManager_->adoptPanel(kOutputPanelId, std::move(panel));
 }
 
 void TolbrentApp::adoptTimelinePanel() {
@@ -313,6 +318,7 @@ void TolbrentApp::publishManagers() {
     record->workspaceWindow = [this] { return workspaceWindow(); };
     record->frameWindow = [this] { return frameWindow; };
     record->renderWindows = renderWindows_.get();
+    record->outputRenders = outputRenders_.get();
     record->changeDelivery = &changeDelivery_;
     // The managers that work with others find them in the same record.
     objectManager_->connectManagers(*record);
@@ -356,6 +362,7 @@ void TolbrentApp::deleteManagers() {
     drop(objectManager_, "OrvikObjectManager");
     drop(cameraManager_, "OrvikCameraManager");
     drop(frameManager_, "OrvikFrameManager");
+    outputRenders_.reset();
     drop(forcesManager_, "OrvikForcesManager");
     drop(sceneManager_, "OrvikSceneManager");
     drop(stringTable_, "vqStringTable");

@@ -260,7 +260,7 @@ class UndoAtTheCurrentFrameTest : public apptest::TextWindowAppTest {
         }
     }
     void editMenu(int id) {
-        app->onEditCommand(id);
+        app->runMenuCommand(id);
         deliver();
     }
 

@@ -53,7 +53,7 @@ class TextWindowAppTest : public AppTest {
             ran = true;
             work(*dialog);
         };
-        app->onObjectCommand(menu_ids::kCreate3DText);
+        app->runMenuCommand(menu_ids::kCreate3DText);
         EXPECT_TRUE(ran);
         EXPECT_FALSE(runaway);
     }

@@ -1,0 +1,10 @@
+#include "app/commands/command_lists.h"
+
+#include "app/commands/command_registry.h"
+
+void addProgramCommands(CommandRegistry& registry) {
+    for (std::span<const CommandType> rows :
+         {fileCommands(), recentSceneCommands(), editCommands(), objectCommands(),
+          primitiveCommands(), panelCommands(), windowCommands(), renderWindowCommands()})
+        registry.add(rows);
+}
