@@ -29,6 +29,7 @@ UiContext& TolbrentApp::commandContext() {
     commandContext_.managers = startedAppManagers();
     commandContext_.frames = frameManager_.get();
     commandContext_.commands = &commands_;
+    commandContext_.keys = &keymap_;
     commandContext_.focus = vqGetFocusWindow();
     commandContext_.shell = this;
     return commandContext_;

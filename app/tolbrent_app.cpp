@@ -17,6 +17,7 @@
 #include "app/panels/output_renders.h"
 #include "app/preference_switches.h"
 #include "app/panels/vq_panel.h"
+#include "app/panels/vq_panel_child.h"
 #include "app/services/app_managers.h"
 #include "app/shell/frame_manager.h"
 #include "app/startup.h"
@@ -89,6 +90,7 @@ TolbrentApp::TolbrentApp() {
     optionsPushPop_ = std::make_unique<SceneX>("OptionsPushPop");
     renderWindows_ = std::make_unique<RenderWindowRegistry>(*this);
     addProgramCommands(commands_);
+    keymap_.add(programKeyBindings());
     setApp(this);
 }
 
@@ -172,9 +174,8 @@ void TolbrentApp::adoptOutputPanel() {
     constexpr int kOutputPanelId = OrvikOutputPanel::kPanelId;
     vqPanel* holder = frameManager_->getPanelHolder(kOutputPanelId, true);
     if (!holder) return;
-    auto panel = std::make_unique<OrvikOutputPanel>(holder, *sceneManager_);
-    panel->setCommandContext(&commandContext());
-    frameManager_->adoptPanel(kOutputPanelId, std::move(panel));
+    frameManager_->adoptPanel(kOutputPanelId,
+                              std::make_unique<OrvikOutputPanel>(holder, *sceneManager_));
 }
 
 void TolbrentApp::adoptTimelinePanel() {
@@ -282,6 +283,13 @@ void TolbrentApp::adoptLightEditor() {
     panel->setContentWidth(Panel::kContentWidth, false);
     panel->setContentHeight(Panel::kContentHeight, false);
     frameManager_->adoptPanel(Panel::kPanelId, std::move(panel));
+}
+
+void TolbrentApp::giveCommandContextToPanels() {
+    UiContext& context = commandContext();
+    for (int id = 0; id < OrvikFrameManager::kPanelIdCount; ++id) {
+        if (vqPanelChild* panel = frameManager_->getPanel(id)) panel->setCommandContext(&context);
+    }
 }
 
 // The built-in scene comes before anything that builds a scene from it: the preview scenes and

@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "app/commands/command_registry.h"
+#include "app/commands/keymap.h"
 #include "app/commands/ui_context.h"
 #include "app/loop_change_delivery.h"
 #include "app/shell/render_window_registry.h"
@@ -161,6 +162,12 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost, public UiShe
     // (menu_commands.cpp) The program's commands, filled at construction; menus, keys, panel
     // buttons and tests run them by id or by menu item.
     CommandRegistry& commands() { return commands_; }
+    // The program's key bindings, filled at construction with the commands.
+    const Keymap& keymap() const { return keymap_; }
+    // The frame window's bindings as the accelerator table the main loop translates.
+    const platform::AccelResource* frameAccelerators() {
+        return keymap_.frameAccelerators(commands_);
+    }
     // The context the commands run in, brought up to date (the document, the managers, the
     // window holding the keyboard focus) before it is returned; the panels that run commands
     // keep a pointer to it.
@@ -264,6 +271,8 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost, public UiShe
     // selection of shader blocks; false when the editor lets it go on to the objects.
     // The Light Editor in place of its placeholder, editing the document's lights.
     void adoptLightEditor();
+    // Every panel made runs its commands in the application's context.
+    void giveCommandContextToPanels();
     // Deletes one owned object, when set, and tells the trace.
     template <typename T>
     void drop(std::unique_ptr<T>& field, std::string_view what);
@@ -306,6 +315,7 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost, public UiShe
     // Made with the scene manager, dropped before it (its Output panel watches it).
     std::unique_ptr<OutputRenders> outputRenders_;
     CommandRegistry commands_;
+    Keymap keymap_;
     UiContext commandContext_;
     // The position of the kind chosen at the last Save Picture in its dialog's list, offered
     // first at the next (0 at first and after a cancel).

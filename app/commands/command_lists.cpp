@@ -5,6 +5,7 @@
 void addProgramCommands(CommandRegistry& registry) {
     for (std::span<const CommandType> rows :
          {fileCommands(), recentSceneCommands(), editCommands(), objectCommands(),
-          primitiveCommands(), panelCommands(), windowCommands(), renderWindowCommands()})
+          primitiveCommands(), panelCommands(), windowCommands(), renderWindowCommands(),
+          animControlCommands(), viewCommands()})
         registry.add(rows);
 }

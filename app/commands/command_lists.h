@@ -17,5 +17,7 @@ std::span<const CommandType> primitiveCommands();
 std::span<const CommandType> panelCommands();
 std::span<const CommandType> windowCommands();
 std::span<const CommandType> renderWindowCommands();
+std::span<const CommandType> animControlCommands();
+std::span<const CommandType> viewCommands();
 
 void addProgramCommands(CommandRegistry& registry);

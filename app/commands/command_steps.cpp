@@ -31,10 +31,6 @@ OrvikMaterialPanel* materialEditor(const UiContext& context) {
                           : nullptr;
 }
 
-bool workspaceWithSelection(const UiContext& context) {
-    return context.workspace() && anyObjectSelected(context);
-}
-
 bool notYetAvailable(const UiContext&) {
     return false;
 }

@@ -21,8 +21,6 @@ bool hasDocument(const UiContext& context);
 bool hasObjectManager(const UiContext& context);
 bool hasTrackManager(const UiContext& context);
 bool anyObjectSelected(const UiContext& context);
-// The workspace window is up and at least one object is selected.
-bool workspaceWithSelection(const UiContext& context);
 // Never: a command whose work the program does not have yet, greyed until it does.
 bool notYetAvailable(const UiContext& context);
 

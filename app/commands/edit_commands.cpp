@@ -20,7 +20,6 @@ namespace {
 using commandsteps::afterStoppingPlayback;
 using commandsteps::anyObjectSelected;
 using commandsteps::notYetAvailable;
-using commandsteps::workspaceWithSelection;
 using commandsteps::editTarget;
 using commandsteps::hasDocument;
 using commandsteps::hasObjectManager;
@@ -73,7 +72,7 @@ bool canPaste(const UiContext& c) {
 // Delete: the Material Editor's selection, else the selected objects.
 bool canDelete(const UiContext& c) {
     OrvikMaterialPanel* editor = materialEditor(c);
-    return (editor && editor->canCopy()) || workspaceWithSelection(c);
+    return (editor && editor->canCopy()) || anyObjectSelected(c);
 }
 
 // Duplicate: the Material Editor's selection, the window of the focus when it takes the Edit
@@ -81,21 +80,18 @@ bool canDelete(const UiContext& c) {
 bool canDuplicate(const UiContext& c) {
     OrvikMaterialPanel* editor = materialEditor(c);
     return (editor && editor->canCopy()) || (c.focus && c.focus->handlesEditCommands()) ||
-           workspaceWithSelection(c);
+           anyObjectSelected(c);
 }
 
-void cut(UiContext& c) {
-    if (OrvikMaterialPanel* editor = materialEditor(c); editor && editor->cut()) return;
-    if (vqWindow* target = editTarget(c); target && target->cut()) return;
-    if (vqWindow* workspace = c.workspace(); workspace && workspace != editTarget(c))
-        workspace->cut();
-}
-
-void copy(UiContext& c) {
-    if (OrvikMaterialPanel* editor = materialEditor(c); editor && editor->copy()) return;
-    if (vqWindow* target = editTarget(c); target && target->copy()) return;
-    if (vqWindow* workspace = c.workspace(); workspace && workspace != editTarget(c))
-        workspace->copy();
+// Cut or Copy: offered to the Material Editor, then the edit target, then the workspace window
+// when the target was another; the first that takes it ends the offer.
+template <bool (vqWindow::*Offer)()>
+void offerToClipboardTargets(UiContext& c) {
+    if (OrvikMaterialPanel* editor = materialEditor(c); editor && (editor->*Offer)()) return;
+    vqWindow* target = editTarget(c);
+    if (target && (target->*Offer)()) return;
+    if (vqWindow* workspace = c.workspace(); workspace && workspace != target)
+        (workspace->*Offer)();
 }
 
 void pasteOnNewLayer(UiContext& c) {
@@ -169,8 +165,8 @@ using sceneedits::Selection;
 constexpr CommandType kEditCommands[] = {
     {"edit.undo", "Undo", kUndo, &canUndo, &afterStoppingPlayback<&undo>},
     {"edit.redo", "Redo", kRedo, &canRedo, &afterStoppingPlayback<&redo>},
-    {"edit.cut", "Cut", kCut, &canCopy, &afterStoppingPlayback<&cut>},
-    {"edit.copy", "Copy", kCopy, &canCopy, &afterStoppingPlayback<&copy>},
+    {"edit.cut", "Cut", kCut, &canCopy, &afterStoppingPlayback<&offerToClipboardTargets<&vqWindow::cut>>},
+    {"edit.copy", "Copy", kCopy, &canCopy, &afterStoppingPlayback<&offerToClipboardTargets<&vqWindow::copy>>},
     {"edit.paste", "Paste", kPaste, &canPaste, &afterStoppingPlayback<&paste>},
     {"edit.pasteOnNewLayer", "Paste On New Layer", kPasteOnNewLayer, &hasDocument,
      &afterStoppingPlayback<&pasteOnNewLayer>},

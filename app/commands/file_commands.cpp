@@ -30,7 +30,6 @@ namespace {
 
 using commandsteps::afterStoppingPlayback;
 using commandsteps::notYetAvailable;
-using commandsteps::workspaceWithSelection;
 
 constexpr const char* kSavePictureFailed = "\rError saving picture to file.";
 // The kinds Save Picture offers, in the order of its type list.

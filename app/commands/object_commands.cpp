@@ -16,12 +16,11 @@ namespace {
 
 using commandsteps::afterStoppingPlayback;
 using commandsteps::notYetAvailable;
-using commandsteps::workspaceWithSelection;
 using commandsteps::anyObjectSelected;
 using commandsteps::hasObjectManager;
 
 bool canResetTransform(const UiContext& c) {
-    return c.document && workspaceWithSelection(c);
+    return c.document && anyObjectSelected(c);
 }
 
 void resetTransform(UiContext& c) {
@@ -51,7 +50,7 @@ using namespace menu_ids;
 constexpr CommandType kObjectCommands[] = {
     {"object.resetTransform", "Reset Object Transform", kResetObjectTransform,
      &canResetTransform, &afterStoppingPlayback<&resetTransform>},
-    {"object.numericTransform", "Numeric Transform", kNumericTransform, &workspaceWithSelection,
+    {"object.numericTransform", "Numeric Transform", kNumericTransform, &anyObjectSelected,
      &afterStoppingPlayback<&numericTransform>},
     {"object.create.text", "Create 3D Text", kCreate3DText, &canOpenTextWindow,
      &afterStoppingPlayback<&openTextWindow>},

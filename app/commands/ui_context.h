@@ -9,6 +9,7 @@
 // UI thread only.
 
 class CommandRegistry;
+class Keymap;
 class OrvikFrameManager;
 class OrvikObjectManager;
 class OrvikPrefs;
@@ -55,6 +56,7 @@ struct UiContext {
     const AppManagers* managers = nullptr;  // the managers record (app/services/app_managers.h)
     OrvikFrameManager* frames = nullptr;    // the workspace and its panels
     CommandRegistry* commands = nullptr;    // to run another command
+    const Keymap* keys = nullptr;           // which command a key runs where
     vqWindow* focus = nullptr;              // the window holding the keyboard focus, if any
     UiShell* shell = nullptr;               // the application's own operations
 

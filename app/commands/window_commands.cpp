@@ -81,7 +81,7 @@ constexpr CommandType kWindowCommands[] = {
 // The client lists render window i as the entry kFirstRenderWindowEntry + i, up to the end of
 // the Window menu's range.
 constexpr size_t kRenderWindowSlots =
-    size_t(menu_ids::kWindowRange.last - menu_ids::kFirstRenderWindowEntry + 1);
+    size_t(menu_ids::kLastWindowEntry - menu_ids::kFirstRenderWindowEntry + 1);
 
 template <size_t I>
 bool hasRenderWindow(const UiContext& c) {

@@ -76,7 +76,7 @@ class OrvikOutputPanel : public vqPanelChild, private OutputRenders::Watcher {
     // The context the Render Frame and Render Movie buttons run their commands in (null: none,
     // the buttons do nothing); it must outlive the panel. The panel labels the buttons as its
     // renders start and end.
-    void setCommandContext(UiContext* context);
+    void setCommandContext(UiContext* context) override;
 
     // ---------------------------------------------------------------- commands
     // The panel's one command entry (orvik_output_panel_commands.cpp): every setting control's
@@ -145,7 +145,6 @@ class OrvikOutputPanel : public vqPanelChild, private OutputRenders::Watcher {
     AnimGlobals* animGlobals() const;
 
     OrvikSceneManager& scenes_;
-    UiContext* commandContext_ = nullptr;
     // The renders the panel watches (those of its command context).
     OutputRenders* renders_ = nullptr;
     // The size field whose last commit was refused (0: none): the Tab that follows the commit

@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "animation/anim_globals.h"
-#include "app/commands/command_registry.h"
 #include "app/commands/ui_context.h"
 #include "app/panels/orvik_output_panel.h"
 #include "app/panels/output_settings.h"
@@ -71,21 +70,20 @@ bool OrvikOutputPanel::onControlChange(vqControl& control, const vqControlChange
                 return true;
             }
             break;
+        case kRenderMovieId:
+        case kRenderFrameId: {
+            // The buttons are the File menu's commands of their names.
+            const vqClick* click = change.get<vqClick>();
+            if (click && click->count == 1)
+                runCommand(change.id == kRenderFrameId ? "file.renderFrame" : "file.renderMovie");
+            return true;
+        }
         case kPresetId:
         case kAlphaId:
         case kPixelAspectId:
         case kAntiAliasId:
         case kRendererId:
         case kRenderRangeId:
-        case kRenderMovieId:
-        case kRenderFrameId: {
-            const vqClick* click = change.get<vqClick>();
-            if (click && click->count == 1 && commandContext_ && commandContext_->commands)
-                commandContext_->commands->run(
-                    change.id == kRenderFrameId ? "file.renderFrame" : "file.renderMovie",
-                    *commandContext_);
-            return true;
-        }
         case kTextFileId:
         case kBatchId:
         case kMotionBlurId:
@@ -168,7 +166,7 @@ bool OrvikOutputPanel::runSettingCommand(int id, int value) {
 
 void OrvikOutputPanel::setCommandContext(UiContext* context) {
     if (renders_ && renders_->watcher() == this) renders_->watch(nullptr);
-    commandContext_ = context;
+    vqPanelChild::setCommandContext(context);
     renders_ = context ? context->outputRenders() : nullptr;
     if (renders_) renders_->watch(this);
 }

@@ -31,6 +31,20 @@ namespace {
 using menutest::EditTargetWindow;
 using menutest::MenuAppTest;
 
+// The ids of every item of the menu and its submenus, depth first.
+std::vector<int> itemIdsOf(platform::Menu& menu) {
+    std::vector<int> ids;
+    for (int i = 0; i < menu.count(); ++i) {
+        const platform::Menu::Item& item = menu.at(i);
+        if (item.submenu) {
+            const std::vector<int> below = itemIdsOf(*item.submenu);
+            ids.insert(ids.end(), below.begin(), below.end());
+        }
+        if (item.kind == platform::Menu::Kind::Item) ids.push_back(item.id);
+    }
+    return ids;
+}
+
 std::vector<std::string> recentPathsOf(const OrvikPrefs& prefs) {
     std::vector<std::string> out;
     for (int i = 0; i < prefs.getRecentCount(); ++i)
@@ -46,16 +60,10 @@ TEST_F(MenuAppTest, EveryMenuItemAndKeyResolvesToACommand) {
     EXPECT_EQ(registry.refusedCount(), 0);
 
     std::vector<int> ids;
-    std::function<void(platform::Menu&)> collect = [&](platform::Menu& menu) {
-        for (int i = 0; i < menu.count(); ++i) {
-            const platform::Menu::Item& item = menu.at(i);
-            if (item.submenu) collect(*item.submenu);
-            if (item.kind == platform::Menu::Kind::Item) ids.push_back(item.id);
-        }
-    };
-    collect(bar());
-    const platform::AccelResource* keys = platform::Resources::accel(209);
+    ids = itemIdsOf(bar());
+    const platform::AccelResource* keys = app->frameAccelerators();
     ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->all().size(), 16u) << "every frame window binding has its command's item";
     for (const platform::AccelEntry& key : keys->all())
         ids.push_back(key.command);
     for (int i = 0; i <= 10; ++i)
@@ -447,15 +455,8 @@ int MenuAppTest::runEveryEnabledCommand(const std::vector<menutest::RecordingPan
     };
 
     std::vector<int> ids;
-    std::function<void(platform::Menu&)> collect = [&](platform::Menu& menu) {
-        for (int i = 0; i < menu.count(); ++i) {
-            const platform::Menu::Item& item = menu.at(i);
-            if (item.submenu) collect(*item.submenu);
-            if (item.kind == platform::Menu::Kind::Item) ids.push_back(item.id);
-        }
-    };
     EXPECT_TRUE(app->updateMenus(-1, 0));
-    collect(bar());
+    ids = itemIdsOf(bar());
     EXPECT_GT(ids.size(), 60u);
 
     int ran = 0;
@@ -506,7 +507,7 @@ using menutest::MenuAppTest;
 TEST_F(MenuAppTest, AKeyAMenuItemAndAButtonSaveTheSameProject) {
     app->frameManager()->createFrameWindow(false, false);
     app->frameManager()->showFrameWindow();
-    const platform::AccelResource* keys = platform::Resources::accel(209);
+    const platform::AccelResource* keys = app->frameAccelerators();
 
     struct Way {
         const char* what;
@@ -516,8 +517,8 @@ TEST_F(MenuAppTest, AKeyAMenuItemAndAButtonSaveTheSameProject) {
         {"nothing", [] {}},
         {"key Ctrl+P",
          [&] {
-             // The frame window's key table turns the press into its command id, which the
-             // frame window dispatches.
+             // The frame window's accelerator table, made from the keymap, turns the press into
+             // its command's item, which the frame window dispatches.
              const int key = platform::Key::A + ('P' - 'A');
              int bound = 0;
              for (const platform::AccelEntry& entry : keys->all())

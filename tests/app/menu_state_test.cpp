@@ -92,7 +92,7 @@ TEST_F(MenuAppTest, EachSituationGreysTheItemsItHasNothingFor) {
         std::sort(greyed.begin(), greyed.end());
         // Beyond the first render window entry, the slots the client may list later.
         std::erase_if(greyed, [](int id) {
-            return id > kFirstRenderWindowEntry && id <= kWindowRange.last;
+            return id > kFirstRenderWindowEntry && id <= kLastWindowEntry;
         });
         // Undo and Redo follow the history, which the table leaves at its start.
         std::erase_if(greyed, [](int id) { return id == kUndo || id == kRedo; });
