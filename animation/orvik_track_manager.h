@@ -173,7 +173,7 @@ class OrvikTrackManager {
     int recomputeParentMatrices(AnimTrack* track, int changedIndex);
     // Compares the camera's and objects' transforms with the last snapshot (the changed flag),
     // then takes a new one.
-    void snapshotSceneTransforms(void* ignored = nullptr);
+    void snapshotSceneTransforms();
     bool isSnapshotChanged() const { return snapshotChanged_; }
     double getSnapshotFrame() const { return snapshotFrame_; }
     // What the render-to-file drivers do before their first frame.

@@ -418,7 +418,7 @@ void OrvikTrackManager::resetSnapshot() {
     snapshotChanged_ = true;
 }
 
-void OrvikTrackManager::snapshotSceneTransforms(void* /*ignored*/) {
+void OrvikTrackManager::snapshotSceneTransforms() {
     SceneX* scene = getScene();
     if (!scene) return;
     const int objects = scene->getMemberCount(kMemberTypeObject);

@@ -20,7 +20,7 @@
 #include <system_error>
 
 #include "app/run_guard.h"
-#include "app/shell/frame_window.h"
+#include "app/frame_window.h"
 #include "app/tolbrent_app.h"
 #include "document/scene_manager.h"
 #include "platform/ui/backend_gtk.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/menu_command_ids.h"
+#include "app/commands/menu_command_ids.h"
 #include "app/commands/command_registry.h"
 #include "app/shell/frame_manager.h"
 #include "app/tolbrent_app.h"

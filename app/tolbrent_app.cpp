@@ -4,7 +4,7 @@
 
 #include "animation/orvik_track_manager.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
-#include "app/commands/command_lists.h"
+#include "app/command_lists/command_lists.h"
 #include "app/panel_refreshes.h"
 #include "app/panels/orvik_3d_panel.h"
 #include "app/panels/orvik_light_panel.h"

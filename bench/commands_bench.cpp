@@ -17,8 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "app/command_lists/command_lists.h"
+#include "app/command_lists/command_steps.h"
 #include "app/commands/command_registry.h"
-#include "app/commands/command_steps.h"
 #include "app/commands/keymap.h"
 #include "app/menu_state.h"
 #include "app/tolbrent_app.h"

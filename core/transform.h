@@ -108,7 +108,7 @@ class Transform {
     static void noteChange() { changeEpoch_.fetch_add(1, std::memory_order_relaxed); }
 
   private:
-    static constexpr int kOrderSize = 5;
+    static constexpr int kOrderSize = 5;  // up to four characters and the terminator
     static inline std::atomic<uint64_t> changeEpoch_{1};
 
     // Assigning a transform is a change of placement.
@@ -119,7 +119,7 @@ class Transform {
             noteChange();
             return *this;
         }
-    };  // up to four characters and the terminator
+    };
 
     // Brings the components up to date from the matrix when only the matrix is valid.
     void ensureComponents() const;
@@ -136,7 +136,8 @@ class Transform {
     // At least one of the two is always true.
     mutable bool componentsValid_ = true;
     mutable bool matrixValid_ = true;
-    [[no_unique_address]] ChangeNote changeNote_;
+    // Read by nobody: it is there for what its assignment does.
+    [[no_unique_address, maybe_unused]] ChangeNote changeNote_;
 };
 
 using TransformArray = PtrArray<Transform>;

@@ -216,7 +216,8 @@ bool PolyShapeCutter::anyPlaceOnEdge(const std::vector<Vector2>& places,
         bool found = false;
         for (int i = from; i < count && places[i][0] <= x1; ++i) {
             const Vector2& q = places[i];
-            found |= (q[1] >= y0) & (q[1] <= y1) & (i != ia) & (i != ib) & (cross(a, b, q) == 0.0);
+            found |= int(q[1] >= y0) & int(q[1] <= y1) & int(i != ia) & int(i != ib) &
+                     int(cross(a, b, q) == 0.0);
         }
         if (found) return true;
     }

@@ -80,7 +80,7 @@ void setOwnerPartMaterial(Object& owner, Object& object, int part, const NameRef
         cluster->setPartMaterialAt(&object, part, material.getName(), Object::kFront);
         return;
     }
-    owner.setPartMaterialAt(0, part, material.getName(), Object::kFront);
+    owner.setPartMaterial(part, material.getName(), Object::kFront);
 }
 
 // The object-style manager is told that the swatch of the object's style may need updating.

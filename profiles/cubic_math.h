@@ -28,7 +28,7 @@ inline constexpr double kMaxCoordinate = 1e100;
 [[nodiscard]] inline bool isUsablePiece(const CubicPiece& c) {
     bool usable = true;
     for (const Vector2& p : c)
-        usable &= (std::fabs(p[0]) <= kMaxCoordinate) & (std::fabs(p[1]) <= kMaxCoordinate);
+        usable &= int(std::fabs(p[0]) <= kMaxCoordinate) & int(std::fabs(p[1]) <= kMaxCoordinate);
     return usable;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The ids of the Animation Controls panel's commands (app/commands/anim_commands.cpp), which the
+// The ids of the Animation Controls panel's commands (app/command_lists/anim_commands.cpp), which the
 // panel runs through its command context.
 
 namespace animcommandids {

@@ -1,6 +1,6 @@
 #pragma once
 // CommandRegistry: the program's commands by id and by menu item. The application owns one (not a
-// global) and fills it at start-up from one list per area (app/commands/command_lists.h); a test
+// global) and fills it at start-up from one list per area (app/command_lists/command_lists.h); a test
 // fills its own. Menus, keys, panel buttons and tests reach a command through it.
 //
 // Lookups are hashed: a menu opening asks every item's availability, a key press finds its command

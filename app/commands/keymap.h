@@ -1,6 +1,6 @@
 #pragma once
 // Keymap: which command a key runs, by where the keyboard focus is (the context) and the key with
-// its modifiers. The program's bindings are one table (app/commands/key_bindings.cpp), written
+// its modifiers. The program's bindings are one table (app/command_lists/key_bindings.cpp, programKeyBindings), written
 // as a keymap file would be ("Ctrl+R", "Shift+F", "Escape"); the frame window's accelerator
 // table is made from its rows, and the views ask the keymap before their own gesture keys.
 //
@@ -59,6 +59,3 @@ class Keymap {
     platform::AccelResource accelerators_{};
     int refused_ = 0;
 };
-
-// The program's bindings.
-std::span<const KeyBinding> programKeyBindings();

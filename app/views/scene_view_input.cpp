@@ -1,6 +1,6 @@
 // The scene view's mouse and keys: presses, drags and releases go to the tool state; the keys the
 // keymap binds for a scene view run their commands (the letters choose the shelf's mode and
-// tool, F and f frame, Escape deselects: app/commands/view_commands.cpp); the arrows step what
+// tool, F and f frame, Escape deselects: app/command_lists/view_commands.cpp); the arrows step what
 // the tool moves.
 
 #include <cstdlib>

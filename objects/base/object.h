@@ -162,9 +162,6 @@ class Object : public DAGNode {
     virtual void resetMaterials() = 0;
     // The named material becomes the part's on that side.
     virtual void setPartMaterial(int part, const char* materialName, int side) = 0;
-    void setPartMaterialAt(int /*ignored*/, int part, const char* materialName, int side) {
-        setPartMaterial(part, materialName, side);
-    }
     // True when the finished geometry of the quality would compute at its next request.
     virtual bool isDynamicGeometryStale(int quality) = 0;
     // Hooks of the kinds that have text, clusters or editable faces; nothing for the others.

@@ -2,14 +2,14 @@
 // the project named on the command line, closing with and without the save, and where the
 // commands of no menu go.
 
-#include "app/shell/frame_window.h"
+#include "app/frame_window.h"
 
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/menu_command_ids.h"
+#include "app/commands/menu_command_ids.h"
 #include "app/menu_state.h"
 #include "app/panels/vq_panel_child.h"
 #include "app/shell/frame_manager.h"

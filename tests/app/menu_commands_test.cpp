@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/command_lists.h"
+#include "app/command_lists/command_lists.h"
 #include "app/commands/command_registry.h"
-#include "app/menu_command_ids.h"
+#include "app/commands/menu_command_ids.h"
 #include "app/menu_dispatch.h"
 #include "app/shell/frame_manager.h"
 #include "document/preferences.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/menu_command_ids.h"
+#include "app/commands/menu_command_ids.h"
 #include "app/commands/command_registry.h"
 #include "app/commands/ui_context.h"
 #include "app/shell/frame_manager.h"

@@ -13,7 +13,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/menu_command_ids.h"
+#include "app/commands/menu_command_ids.h"
 #include "app/shell/frame_manager.h"
 #include "app/text/orvik_font_pane.h"
 #include "app/text/orvik_text_dialog.h"

@@ -14,7 +14,7 @@
 #include "app/dialogs/orvik_startup_dialog.h"
 #include "app/dialogs/orvik_transform_dialog.h"
 #include "app/dialogs/value_prompts.h"
-#include "app/menu_command_ids.h"
+#include "app/commands/menu_command_ids.h"
 #include "app/tolbrent_app.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"

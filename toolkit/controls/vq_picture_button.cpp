@@ -47,7 +47,6 @@ void vqPictureButton::releasePictures() {
 
 void vqPictureButton::setPicture(Slot slot, int bitmapId) {
     if (bitmapIds_[slot] == bitmapId) return;
-    releasePicture(&pictures_[slot]);
     bitmapIds_[slot] = bitmapId;
     pictures_[slot] = bitmapId ? getCachedPicture(bitmapId) : nullptr;
     redraw();
@@ -194,7 +193,6 @@ void vqTriPictureButton::initialize() {
 
 void vqTriPictureButton::setPicture(Slot slot, int bitmapId) {
     if (bitmapIds_[slot] == bitmapId) return;
-    releasePicture(&pictures_[slot]);
     bitmapIds_[slot] = bitmapId;
     pictures_[slot] = bitmapId ? getCachedPicture(bitmapId) : nullptr;
     redraw();

@@ -76,8 +76,6 @@ class vqPictureButton : public vqDragCtl {
     virtual void drawPicture(vqDevice& device);
     // Deletes the normal picture when the button owns it.
     virtual void releasePictures();
-    // Cached pictures are shared: nothing to release.
-    virtual void releasePicture(vqPicture** /*slot*/) {}
 
     // The picture the button shows now (null: none), following its state, the pointer and the
     // pictures it has.
@@ -128,7 +126,6 @@ class vqTriPictureButton : public vqDragCtl {
     vqPicture* getPicture2() const { return pictures_[kState2]; }
     vqPicture* getPicture3() const { return pictures_[kState0]; }
     vqPicture* getPicture4() const { return pictures_[kDisabled]; }
-    virtual void releasePicture(vqPicture** /*slot*/) {}
 
     // 0 → 1 → 2 → 0; any other state stays; redraws either way.
     void advanceState();

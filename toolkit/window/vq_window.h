@@ -122,7 +122,6 @@ class vqWindow {
     virtual void setFocus(int) {}
     virtual void show();
     virtual void hide();
-    virtual void notifyActivation(int) {}
     virtual bool onCommand(vqEvent&) { return true; }
     virtual vqWindow* getParent() const { return parent_; }
     virtual vqWindow* setParent(vqWindow* parent);
@@ -177,7 +176,6 @@ class vqWindow {
     virtual void create();
     // The display frames top-level windows itself; the layer keeps no frame styles to change.
     virtual void addSizingBorder() { resizable_ = true; }
-    virtual void setPopupStyle() {}
     virtual void setWindowId(int id);
     virtual void setBackgroundOffset(int x, int y);
     virtual void getBackgroundOffset(int* x, int* y) const;

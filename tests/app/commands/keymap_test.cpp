@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/commands/command_lists.h"
+#include "app/command_lists/command_lists.h"
 #include "app/commands/command_registry.h"
 #include "platform/ui/key.h"
 #include "platform/ui/msg.h"

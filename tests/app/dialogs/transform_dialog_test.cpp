@@ -11,7 +11,7 @@
 #include "animation/orvik_track_manager.h"
 #include "app/dialogs/orvik_transform_dialog.h"
 #include "app/dialogs/selection_transform_dialog.h"
-#include "app/menu_command_ids.h"
+#include "app/commands/menu_command_ids.h"
 #include "core/scene_x.h"
 #include "document/node_pivots.h"
 #include "document/undo_snapshots.h"

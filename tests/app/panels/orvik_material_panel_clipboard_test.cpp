@@ -11,7 +11,7 @@
 
 #include "app/materials_ui/orvik_material_channel.h"
 #include "app/materials_ui/orvik_shader_block.h"
-#include "app/menu_command_ids.h"
+#include "app/commands/menu_command_ids.h"
 #include "app/panels/orvik_material_panel.h"
 #include "document/object_scrap.h"
 #include "materials/material_channel.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "animation/orvik_track_manager.h"
-#include "app/commands/command_lists.h"
+#include "app/command_lists/command_lists.h"
 #include "app/commands/command_registry.h"
 #include "app/commands/ui_context.h"
 #include "app/panels/orvik_output_panel.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/menu_command_ids.h"
+#include "app/commands/menu_command_ids.h"
 #include "app/render_windows/orvik_render_window.h"
 #include "app/startup.h"
 #include "core/progress.h"

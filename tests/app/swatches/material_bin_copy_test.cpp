@@ -70,7 +70,7 @@ class MaterialBinCopyTest : public swatchpanels::MaterialDocksTest {
             ASSERT_EQ(stale->getMember(), nullptr) << "the namesake outlives its material";
         }
         ObjectP* box = document->addPrimitive("Box");
-        box->setPartMaterialAt(0, 0, "Gold", Object::kFront);
+        box->setPartMaterial(0, "Gold", Object::kFront);
         document->select({box});
         document->objectManager.updateSelection(true);
         docks->refreshPanel(0);

@@ -191,8 +191,8 @@ TEST_F(OrvikPalettePanelTest, TheDocksShowThePartsMaterialsAsLibrarySwatches) {
     OrvikMaterialStyle* gold = document->material("Gold");
     new MaterialX(&document->scene(), "Copper");
     ObjectP* cube = document->addPrimitive("Cube");
-    cube->setPartMaterialAt(0, 0, "Gold", Object::kFront);
-    cube->setPartMaterialAt(0, 2, "Copper", Object::kFront);
+    cube->setPartMaterial(0, "Gold", Object::kFront);
+    cube->setPartMaterial(2, "Copper", Object::kFront);
     selectOnly({cube});
     EXPECT_EQ(docks->dock(0)->shownSwatch(), gold);
     EXPECT_EQ(docks->dock(1)->shownSwatch(), nullptr) << "defaultMtl: an empty dock";
@@ -253,7 +253,7 @@ TEST_F(OrvikPalettePanelTest, ADocksSwatchCopiedOntoAnotherDockReachesItsPartDes
     document->scene().purgeUnusedMembers(1, true);
     ASSERT_EQ(stale->getMember(), nullptr) << "the namesake outlives its material";
     ObjectP* box = cube("Box");
-    box->setPartMaterialAt(0, 0, "Gold", Object::kFront);
+    box->setPartMaterial(0, "Gold", Object::kFront);
     selectOnly({box});
     const int undoBefore = undoCount();
 
@@ -276,8 +276,8 @@ TEST_F(OrvikPalettePanelTest, SwapAndDeleteChangeTheMarkedDocksPartsInOneStepEac
     ObjectP* cube = document->addPrimitive("Cube");
     for (const char* name : {"Gold", "Jade"})
         document->material(name);
-    cube->setPartMaterialAt(0, 0, "Gold", Object::kFront);
-    cube->setPartMaterialAt(0, 3, "Jade", Object::kFront);
+    cube->setPartMaterial(0, "Gold", Object::kFront);
+    cube->setPartMaterial(3, "Jade", Object::kFront);
     selectOnly({cube});
     // Only one dock marked: swapping is refused with the message, and nothing is recorded.
     const int undoStart = undoCount();

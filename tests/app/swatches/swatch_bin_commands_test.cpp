@@ -325,7 +325,7 @@ TEST_F(SwatchBinCommandsTest, SelectAllUnusedMarksExactlyTheSwatchesNoObjectWear
     {
         OrvikSwatchBinPanel& panel = binOf(SwatchKind::material);
         ObjectP* cube = document->addPrimitive("Cube");
-        cube->setPartMaterialAt(0, 0, "Swatch B", Object::kFront);
+        cube->setPartMaterial(0, "Swatch B", Object::kFront);
         panel.onMenuCommand(OrvikMaterialStylePanel::kSelectUnused);
         EXPECT_EQ(marks(), (std::vector<int>{1, 0, 2}));
         bin.reset();

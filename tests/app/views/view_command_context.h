@@ -3,7 +3,7 @@
 // make the panel without the application: the scene views' commands, the program's keymap, the
 // document.
 
-#include "app/commands/command_lists.h"
+#include "app/command_lists/command_lists.h"
 #include "app/commands/command_registry.h"
 #include "app/commands/keymap.h"
 #include "app/commands/ui_context.h"

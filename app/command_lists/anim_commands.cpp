@@ -6,8 +6,8 @@
 
 #include "app/commands/anim_commands.h"
 
-#include "app/commands/command_lists.h"
-#include "app/commands/command_steps.h"
+#include "app/command_lists/command_lists.h"
+#include "app/command_lists/command_steps.h"
 
 namespace {
 

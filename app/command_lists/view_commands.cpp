@@ -1,9 +1,9 @@
-// The scene views' commands, which their keys run (app/commands/key_bindings.cpp): the tool
+// The scene views' commands, which their keys run (app/command_lists/key_bindings.cpp): the tool
 // shelf's mode and tool by letter, framing the selection or everything, and emptying the
 // selection. Each acts on the view of the context's focus; a view runs its keys' commands with
 // itself as the focus.
 
-#include "app/commands/command_lists.h"
+#include "app/command_lists/command_lists.h"
 #include "app/views/orvik_scene_view.h"
 #include "app/views/tool_modes.h"
 

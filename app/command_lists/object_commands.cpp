@@ -1,13 +1,13 @@
 // The Object menu's commands and its Create 3D Primitive submenu: the selection's placement and
 // numeric transform, the 3D text window, and the objects made, imported or exported through the
-// object manager (app/commands/scene_edits.h), whether or not the Object Controls panel is shown.
+// object manager (app/command_lists/scene_edits.h), whether or not the Object Controls panel is shown.
 
 #include "app/commands/command_family.h"
-#include "app/commands/command_lists.h"
-#include "app/commands/command_steps.h"
-#include "app/commands/scene_edits.h"
+#include "app/command_lists/command_lists.h"
+#include "app/command_lists/command_steps.h"
+#include "app/command_lists/scene_edits.h"
 #include "app/dialogs/selection_transform_dialog.h"
-#include "app/menu_command_ids.h"
+#include "app/commands/menu_command_ids.h"
 #include "app/panels/object_creation_commands.h"
 #include "document/scene_manager.h"
 #include "managers/orvik_object_manager.h"

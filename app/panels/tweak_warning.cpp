@@ -1,4 +1,4 @@
-#include "app/tweak_warning.h"
+#include "app/panels/tweak_warning.h"
 
 #include "app/ui_strings.h"
 #include "document/preferences.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The menu item ids of the frame window's menu bar (resources/menus/100.menu), which its
-// commands carry (app/commands) and its keys are translated to (app/commands/key_bindings.cpp).
+// commands carry (app/commands) and its keys are translated to (app/command_lists/key_bindings.cpp).
 
 namespace menu_ids {
 

@@ -4,7 +4,7 @@
 // workspace window's own key handling serves instead. A scene view's are asked by the view before
 // its gesture keys (the arrows' steps); a letter binds in either case.
 
-#include "app/commands/keymap.h"
+#include "app/command_lists/command_lists.h"
 
 namespace {
 

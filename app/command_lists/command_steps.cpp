@@ -1,4 +1,4 @@
-#include "app/commands/command_steps.h"
+#include "app/command_lists/command_steps.h"
 
 #include "app/panels/orvik_material_panel.h"
 #include "app/shell/frame_manager.h"

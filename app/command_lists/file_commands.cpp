@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/commands/command_family.h"
-#include "app/commands/command_lists.h"
-#include "app/commands/command_steps.h"
-#include "app/menu_command_ids.h"
+#include "app/command_lists/command_lists.h"
+#include "app/command_lists/command_steps.h"
+#include "app/commands/menu_command_ids.h"
 #include "app/panels/output_renders.h"
 #include "app/render_windows/orvik_render_window.h"
 #include "app/shell/render_window_registry.h"

@@ -1,4 +1,4 @@
-#include "app/shell/frame_window.h"
+#include "app/frame_window.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/menu_command_ids.h"
+#include "app/commands/menu_command_ids.h"
 #include "app/menu_dispatch.h"
 #include "app/menu_state.h"
 #include "app/shell/frame_manager.h"

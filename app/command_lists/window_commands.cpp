@@ -3,9 +3,9 @@
 // whose entries bring their window to the front with the keyboard focus.
 
 #include "app/commands/command_family.h"
-#include "app/commands/command_lists.h"
-#include "app/commands/command_steps.h"
-#include "app/menu_command_ids.h"
+#include "app/command_lists/command_lists.h"
+#include "app/command_lists/command_steps.h"
+#include "app/commands/menu_command_ids.h"
 #include "app/shell/frame_manager.h"
 #include "app/shell/render_window_registry.h"
 #include "platform/ui/window_focus.h"

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "app/commands/command.h"
+#include "app/commands/keymap.h"
 
 class CommandRegistry;
 
@@ -21,3 +22,6 @@ std::span<const CommandType> animControlCommands();
 std::span<const CommandType> viewCommands();
 
 void addProgramCommands(CommandRegistry& registry);
+
+// The program's key bindings, every context's (app/command_lists/key_bindings.cpp).
+std::span<const KeyBinding> programKeyBindings();

@@ -1,12 +1,12 @@
 // The Edit menu's commands: Undo and Redo of the document's steps; the clipboard commands, which
 // the Material Editor takes first while something is selected in it, then the window of the
 // keyboard focus when it takes them, else the workspace window; and the edits of the document's
-// objects and selection (app/commands/scene_edits.h), which need no panel.
+// objects and selection (app/command_lists/scene_edits.h), which need no panel.
 
-#include "app/commands/command_lists.h"
-#include "app/commands/command_steps.h"
-#include "app/commands/scene_edits.h"
-#include "app/menu_command_ids.h"
+#include "app/command_lists/command_lists.h"
+#include "app/command_lists/command_steps.h"
+#include "app/command_lists/scene_edits.h"
+#include "app/commands/menu_command_ids.h"
 #include "app/panels/orvik_material_panel.h"
 #include "core/keyboard_state.h"
 #include "core/scene_x.h"

@@ -1,4 +1,4 @@
-#include "app/commands/command_lists.h"
+#include "app/command_lists/command_lists.h"
 
 #include "app/commands/command_registry.h"
 
