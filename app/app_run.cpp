@@ -98,6 +98,7 @@ bool TolbrentApp::runWorkspace() {
     adoptMaterialDocks();
     adoptMaterialEditor();
     adoptLightEditor();
+    giveCommandContextToPanels();
     if (SceneX* document = documentScene())
         renderWindows_->renameProjectInTitles("", document->getSceneName());
     // Refreshing the tracks, panels and views after the document change comes with the panels.

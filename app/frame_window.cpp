@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/menu_command_ids.h"
+#include "app/commands/menu_command_ids.h"
 #include "app/menu_dispatch.h"
 #include "app/menu_state.h"
 #include "app/shell/frame_manager.h"
@@ -38,7 +38,7 @@ constexpr platform::Rgb kAppFrameBackground{238, 238, 238};
 constexpr size_t kCommandLineShown = 255;
 
 // Creation: the file types, the bar, the accelerators, the client, then the application's own
-// initialisation. Without the accelerator table nothing after it is made.
+// initialisation.
 void createFrameContents(Win* frame) {
     // The desktop files are written again at every start; a failure leaves the old ones and the
     // start goes on.
@@ -46,11 +46,10 @@ void createFrameContents(Win* frame) {
     platform::MenuBar::attach(frame, platform::Menu::load(kAppFrameMenuResource));
 
     TolbrentApp* app = getApp();
-    const platform::AccelResource* accelerators =
-        platform::Resources::accel(kAppFrameAccelResource);
     if (!app) return;
+    // The frame window's rows of the program's keymap.
+    const platform::AccelResource* accelerators = app->frameAccelerators();
     app->accelerators = accelerators;
-    if (!accelerators) return;
 
     platform::Menu* bar = platform::MenuBar::of(frame);
     platform::Menu* windowMenu = bar ? bar->submenuAt(int(MenuSlot::Window)) : nullptr;

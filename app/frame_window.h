@@ -22,7 +22,6 @@ class TolbrentApp;
 inline constexpr const char* kAppFrameClassName = "vqAppframe";
 inline constexpr int kAppFrameIconResource = 209;
 inline constexpr int kAppFrameMenuResource = 100;
-inline constexpr int kAppFrameAccelResource = 209;
 inline constexpr int kMdiClientId = 3244;
 // The client lists its children in the Window menu (MenuSlot::Window) from
 // menu_ids::kWorkspaceWindowEntry on: the workspace window first, the render windows after it.

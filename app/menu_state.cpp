@@ -5,24 +5,16 @@
 
 #include "app/menu_state.h"
 
-#include <algorithm>
 #include <string>
 
-#include "app/menu_command_ids.h"
-#include "app/menu_dispatch.h"
-#include "app/panels/orvik_material_panel.h"
-#include "app/panels/vq_panel_child.h"
+#include "app/commands/menu_command_ids.h"
+#include "app/commands/command_registry.h"
 #include "app/shell/frame_manager.h"
 #include "app/tolbrent_app.h"
 #include "core/a_path.h"
-#include "core/scene_x.h"
 #include "document/preferences.h"
 #include "document/undo_snapshots.h"
-#include "managers/orvik_object_manager.h"
-#include "objects/extrusion/object_x.h"
 #include "platform/ui/menu.h"
-#include "text/text_block.h"
-#include "toolkit/controls/vq_background_chooser.h"
 #include "toolkit/window/vq_window.h"
 
 namespace {
@@ -34,100 +26,30 @@ constexpr int kRecentEntryNameSize = 256;
 // client adds; the workspace window's entry follows them.
 constexpr int kWorkspaceEntryPosition = 3;
 
-// The child control of the id among the window's direct children; null when none.
-vqWindow* menuStateChildWithId(vqWindow* parent, int id) {
-    struct Search {
-        int id;
-        vqWindow* found;
-    } search{id, nullptr};
-    parent->forEachChild(
-        [](vqWindow* child, void* arg) {
-            auto* s = static_cast<Search*>(arg);
-            if (!s->found && child->getId() == s->id) s->found = child;
-        },
-        &search);
-    return search.found;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------- the rules
 
-namespace {
-
-void addWorkspaceRules(const MenuStateInputs& in, std::vector<MenuItemState>& out) {
-    using namespace menu_ids;
-    const MenuStateInputs::Targets& has = in.targets;
-    const bool anySelected = in.selectedObjectCount > 0;
-    out.insert(out.end(), {
-                              {MenuSlot::Edit, kCut, in.editTargetCanCopy},
-                              {MenuSlot::Edit, kCopy, in.editTargetCanCopy},
-                              {MenuSlot::Edit, kPaste, in.editTargetCanPaste},
-                              {MenuSlot::Edit, kClearBackground, in.backgroundImageSet},
-                              {MenuSlot::Edit, kDelete, anySelected},
-                              {MenuSlot::Edit, kDuplicate, anySelected},
-                              {MenuSlot::Object, kResetObjectTransform, anySelected},
-                              {MenuSlot::Object, kNumericTransform, anySelected},
-                              {MenuSlot::Object, kConvertExtrusion,
-                               in.currentIsExtruded && has.extrusionConversion},
-                              {MenuSlot::Object, kConvertTextToOutlines,
-                               in.currentShowsText},
-                          });
-}
-
-// A command a panel carries out waits for its panel: whatever the rules above decide, it is
-// greyed while the panel is not made.
-void addPanelRule(const MenuStateInputs& in, std::vector<MenuItemState>& out) {
-    using namespace menu_ids;
-    struct Routed {
-        IdRange ids;
-        MenuSlot menu;
-    };
-    const Routed routed[] = {{kFileRange, MenuSlot::File},
-                             {kEditRange, MenuSlot::Edit},
-                             {kObjectRange, MenuSlot::Object},
-                             {kPrimitiveRange, MenuSlot::Object},
-                             {kPanelRange, MenuSlot::Panel}};
-    for (const Routed& r : routed) {
-        for (int id = r.ids.first; id <= r.ids.last; ++id) {
-            const int panel = panelOfMenuCommand(id);
-            if (panel < 0) continue;
-            const bool made = panel < 32 && (in.panelsMade >> panel) & 1u;
-            auto ruled = std::find_if(out.begin(), out.end(),
-                                      [&](const MenuItemState& s) { return s.id == id; });
-            if (ruled != out.end()) {
-                ruled->enabled = ruled->enabled && made;
-            } else {
-                out.push_back({r.menu, id, made});
-            }
-        }
+std::vector<MenuItemState> computeMenuItemStates(const CommandRegistry& commands,
+                                                 const UiContext& context) {
+    std::vector<MenuItemState> out;
+    out.reserve(commands.all().size());
+    for (const CommandType* command : commands.all()) {
+        if (command->menuItem != 0)
+            out.push_back({command->menuItem, CommandRegistry::canRun(*command, context)});
     }
+    return out;
 }
 
-}  // namespace
-
-std::vector<MenuItemState> computeMenuItemStates(const MenuStateInputs& in) {
-    using namespace menu_ids;
-    const MenuStateInputs::Targets& has = in.targets;
-    std::vector<MenuItemState> out = {
-        {MenuSlot::File, kSavePicture, in.activeIsRenderWindow},
-        {MenuSlot::File, kClose, !in.activeIsWorkspace},
-        {MenuSlot::File, kSaveScene, true},
-        {MenuSlot::File, kSaveSceneAs, true},
-        {MenuSlot::Object, kImport3DModel, has.modelFiles},
-        {MenuSlot::Object, kExport3DModel, has.modelFiles},
-        {MenuSlot::Edit, kUndo, in.undoCount > 0},
-        {MenuSlot::Edit, kRedo, in.redoCount > 0},
-        // Greyed until the program has what they call.
-        {MenuSlot::File, kCollectFiles, has.collectFiles},
-        {MenuSlot::Object, kImportImageObject, has.imageImport},
-        {MenuSlot::Object, kImportFolderOfImages, has.imageImport},
-        {MenuSlot::Edit, kEditSegmentLabel, has.segmentLabel},
-        {MenuSlot::File, kPreferences, has.preferencesDialog},
-    };
-    if (in.hasWorkspace) addWorkspaceRules(in, out);
-    addPanelRule(in, out);
-    return out;
+std::string undoItemText(const char* verb, const char* stepName, const char* shortcut) {
+    std::string text = verb;
+    if (stepName && *stepName) {
+        text += ' ';
+        text += stepName;
+    }
+    text += '\t';
+    text += shortcut;
+    return text;
 }
 
 WindowMenuChecks computeWindowMenuChecks(int renderWindowCount, int activeRenderWindow) {
@@ -183,25 +105,6 @@ void readFrameSubmenus(TolbrentApp& app, platform::Menu& bar, int shift) {
     app.windowMenu = bar.submenuAt(shift + int(MenuSlot::Window));
 }
 
-platform::Menu* submenuOfSlot(TolbrentApp& app, MenuSlot slot) {
-    switch (slot) {
-        case MenuSlot::File: return app.fileMenu;
-        case MenuSlot::Edit: return app.editMenu;
-        case MenuSlot::Object: return app.objectMenu;
-        case MenuSlot::Panel: return app.panelMenu;
-        case MenuSlot::Window: return app.windowMenu;
-    }
-    return nullptr;
-}
-
-bool hasBackgroundImage(OrvikFrameManager* frames) {
-    vqPanelChild* preview = frames ? frames->getPanel(menu_panel_ids::k3DPreview) : nullptr;
-    if (!preview) return false;
-    auto* chooser = dynamic_cast<vqBackgroundChooser*>(
-        menuStateChildWithId(preview, menu_panel_ids::kBackgroundChooserControl));
-    return chooser && chooser->getImageFile();
-}
-
 }  // namespace
 
 bool TolbrentApp::initMenus() {
@@ -236,47 +139,17 @@ bool TolbrentApp::updateMenus(int, int) {
         fillRecentScenesMenu(*recentMenu, paths);
     }
 
-    // Gather what the rules read.
-    MenuStateInputs in;
-    in.activeIsWorkspace = active == workspace;
-    in.activeIsRenderWindow = activeRenderWindow() != nullptr;
-    if (SceneX* document = documentScene())
-        getSceneUndoCounts(*document, in.undoCount, in.redoCount);
-    in.hasWorkspace = workspace != nullptr;
-    if (workspace) {
-        vqWindow* focus = vqGetFocusWindow();
-        vqWindow* editTarget = focus && focus->handlesEditCommands() ? focus : workspace;
-        // The Material Editor's selection takes the clipboard commands before the objects.
-        auto* editor = frameManager_ ? dynamic_cast<OrvikMaterialPanel*>(frameManager_->getPanel(
-                                           OrvikMaterialPanel::kPanelId))
-                                     : nullptr;
-        in.editTargetCanCopy = (editor && editor->canCopy()) || editTarget->canCopy();
-        in.editTargetCanPaste = (editor && editor->canPaste()) || editTarget->canPaste();
-        in.backgroundImageSet = hasBackgroundImage(frameManager_.get());
-        if (objectManager_) {
-            in.selectedObjectCount = objectManager_->countSelectedObjects();
-            // The cached current object counts only while the document still holds it.
-            Object* current = objectManager_->primary();
-            SceneX* document = documentScene();
-            if (current && document && document->containsMember(current)) {
-                in.currentIsExtruded = dynamic_cast<ObjectX*>(current) != nullptr;
-                in.currentShowsText = getObjectTextBlock(current) != nullptr;
-            }
-        }
-    }
-    in.targets.modelFiles = objectManager_ != nullptr;
-    // What enables the other greyed commands: the scene manager's collectFiles, the object
-    // manager's importImageObjects and convertExtrusionKind, the track manager's
-    // editSegmentLabel, the preferences dialog; none exists yet. The commands the panels carry
-    // out (Convert Text To Outlines among them) wait for their panels.
-    if (frameManager_) {
-        for (int panelId = 0; panelId < OrvikFrameManager::kPanelIdCount; ++panelId) {
-            if (frameManager_->getPanel(panelId)) in.panelsMade |= 1u << panelId;
-        }
-    }
-
-    for (const MenuItemState& s : computeMenuItemStates(in)) {
-        if (platform::Menu* menu = submenuOfSlot(*this, s.menu)) menu->enable(s.id, s.enabled);
+    // Each item as its command can run, and Undo and Redo named after their steps.
+    if (menuBar) {
+        for (const MenuItemState& s : computeMenuItemStates(commands_, commandContext()))
+            menuBar->enable(s.id, s.enabled);
+        SceneX* document = documentScene();
+        menuBar->setText(menu_ids::kUndo,
+                         undoItemText("&Undo", document ? getSceneUndoName(*document) : "",
+                                      "Ctrl+Z"));
+        menuBar->setText(menu_ids::kRedo,
+                         undoItemText("&Redo", document ? getSceneRedoName(*document) : "",
+                                      "Ctrl+Y"));
     }
     if (!workspace) return true;
 

@@ -1,14 +1,15 @@
 #pragma once
-// The rules that bring the frame window's menus up to date before one opens, as functions of
-// plain inputs so that they hold without windows: which items are enabled, which entry of the
-// Window menu carries the check mark, and the content of the "Open Recent Scenes" submenu.
-// TolbrentApp::updateMenus (menu_state.cpp) gathers the inputs from the document, the selection,
-// the focus and the workspace, and applies the results to the menus.
+// What brings the frame window's menus up to date before one opens: which items are enabled (each
+// item's command says whether it can run), the Undo and Redo texts, which entry of the Window
+// menu carries the check mark, and the content of the "Open Recent Scenes" submenu.
+// TolbrentApp::updateMenus (menu_state.cpp) applies them to the menus.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+class CommandRegistry;
+struct UiContext;
 namespace platform {
 class Menu;
 }
@@ -19,53 +20,23 @@ inline constexpr int kMenuBarSubmenuCount = 5;
 // The "Open Recent Scenes" submenu's entry in the File menu.
 inline constexpr int kRecentScenesEntry = 2;
 
-// What the enabling rules read.
-struct MenuStateInputs {
-    // The window that holds the keyboard focus (its windowed host) is the workspace window;
-    // also when neither exists.
-    bool activeIsWorkspace = false;
-    // The active window is one of the application's render windows (Save Picture's target).
-    bool activeIsRenderWindow = false;
-    int undoCount = 0;
-    int redoCount = 0;
-    bool hasWorkspace = false;
-    // The clipboard target (the focus window when it takes edit commands, else the workspace
-    // window) can copy, can paste.
-    bool editTargetCanCopy = false;
-    bool editTargetCanPaste = false;
-    // The 3D Preview panel's background chooser holds an image.
-    bool backgroundImageSet = false;
-    int selectedObjectCount = 0;
-    // The object manager's current object is a vector or lathe object; it shows a text block.
-    bool currentIsExtruded = false;
-    bool currentShowsText = false;
-
-    // The targets of the commands that are greyed until the program has them.
-    struct Targets {
-        bool collectFiles = false;       // the scene manager's file collection
-        bool imageImport = false;        // the object manager's image importers
-        bool modelFiles = false;         // the object manager's model import and export
-        bool extrusionConversion = false;  // the object manager's vector-lathe conversion
-        bool segmentLabel = false;       // the track manager's segment label editor
-        bool preferencesDialog = false;  // the preferences dialog
-    } targets;
-    // The panels made, bit p for the panel of id p: a command a panel carries out
-    // (panelOfMenuCommand) is enabled only while its panel is made.
-    uint32_t panelsMade = 0;
-};
-
-// One item's state: enabled or not, by command id in one submenu.
+// One item's state: enabled or not, by its id.
 struct MenuItemState {
-    MenuSlot menu;
     int id;
     bool enabled;
     bool operator==(const MenuItemState&) const = default;
 };
 
-// The items the rules decide, in the order they are applied; items not listed keep their state.
-// Without a workspace window the rules that depend on it decide nothing. Every command a panel
-// carries out is listed, greyed while its panel is not made.
-std::vector<MenuItemState> computeMenuItemStates(const MenuStateInputs& in);
+// Every menu item's state, in the registry's order: the item of each command that has one,
+// enabled when the command can run in the context (CommandType::canRun). A menu opening asks
+// this for all of them at once.
+std::vector<MenuItemState> computeMenuItemStates(const CommandRegistry& commands,
+                                                 const UiContext& context);
+
+// The Edit menu's Undo and Redo texts: the verb followed by the name of the step it would take
+// back ("&Undo Move\tCtrl+Z"), the verb alone when the step has no name or there is none; then
+// the shortcut after a tab.
+std::string undoItemText(const char* verb, const char* stepName, const char* shortcut);
 
 // The Window menu's check marks: positions 1 to renderWindowCount + 3 are unchecked and
 // `checked` is checked (the workspace window's entry at 3, render window i's at 4 + i).

@@ -4,6 +4,7 @@
 
 #include "animation/orvik_track_manager.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
+#include "app/command_lists/command_lists.h"
 #include "app/panel_refreshes.h"
 #include "app/panels/orvik_3d_panel.h"
 #include "app/panels/orvik_light_panel.h"
@@ -13,8 +14,10 @@
 #include "app/panels/orvik_object_panel.h"
 #include "app/panels/orvik_object_list_panel.h"
 #include "app/panels/orvik_output_panel.h"
+#include "app/panels/output_renders.h"
 #include "app/preference_switches.h"
 #include "app/panels/vq_panel.h"
+#include "app/panels/vq_panel_child.h"
 #include "app/services/app_managers.h"
 #include "app/shell/frame_manager.h"
 #include "app/startup.h"
@@ -86,6 +89,8 @@ TolbrentApp::TolbrentApp() {
     hostPushPop_ = std::make_unique<SceneX>("HostPushPop");
     optionsPushPop_ = std::make_unique<SceneX>("OptionsPushPop");
     renderWindows_ = std::make_unique<RenderWindowRegistry>(*this);
+    addProgramCommands(commands_);
+    keymap_.add(programKeyBindings());
     setApp(this);
 }
 
@@ -117,6 +122,7 @@ bool TolbrentApp::init() {
     BuildUIStringTable(stringTable_.get());
     loadBuiltInScene();
     make(sceneManager_, "OrvikSceneManager");
+    outputRenders_ = std::make_unique<OutputRenders>(*sceneManager_);
     make(cameraManager_, "OrvikCameraManager");
     make(objectManager_, "OrvikObjectManager");
     make(objectStyleManager_, "OrvikObjectStyleManager");
@@ -279,6 +285,13 @@ void TolbrentApp::adoptLightEditor() {
     frameManager_->adoptPanel(Panel::kPanelId, std::move(panel));
 }
 
+void TolbrentApp::giveCommandContextToPanels() {
+    UiContext& context = commandContext();
+    for (int id = 0; id < OrvikFrameManager::kPanelIdCount; ++id) {
+        if (vqPanelChild* panel = frameManager_->getPanel(id)) panel->setCommandContext(&context);
+    }
+}
+
 // The built-in scene comes before anything that builds a scene from it: the preview scenes and
 // the new document take its profiles (a new document's style is bevelled by "Bevel, Medium"),
 // the swatch thumbnails its pictures. Installed, it is the profile library every scene's library
@@ -313,6 +326,7 @@ void TolbrentApp::publishManagers() {
     record->workspaceWindow = [this] { return workspaceWindow(); };
     record->frameWindow = [this] { return frameWindow; };
     record->renderWindows = renderWindows_.get();
+    record->outputRenders = outputRenders_.get();
     record->changeDelivery = &changeDelivery_;
     // The managers that work with others find them in the same record.
     objectManager_->connectManagers(*record);
@@ -356,6 +370,7 @@ void TolbrentApp::deleteManagers() {
     drop(objectManager_, "OrvikObjectManager");
     drop(cameraManager_, "OrvikCameraManager");
     drop(frameManager_, "OrvikFrameManager");
+    outputRenders_.reset();
     drop(forcesManager_, "OrvikForcesManager");
     drop(sceneManager_, "OrvikSceneManager");
     drop(stringTable_, "vqStringTable");

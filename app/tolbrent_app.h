@@ -21,6 +21,9 @@
 #include <memory>
 #include <string_view>
 
+#include "app/commands/command_registry.h"
+#include "app/commands/keymap.h"
+#include "app/commands/ui_context.h"
 #include "app/loop_change_delivery.h"
 #include "app/shell/render_window_registry.h"
 #include "core/a_string.h"
@@ -55,12 +58,13 @@ class OrvikSceneManager;
 class OrvikTextManager;
 class PreferencesTextFavourites;
 class OrvikTrackManager;
+class OutputRenders;
 class TimelineModel;
 class SceneX;
 class vqStringTable;
 class vqWindow;
 
-class TolbrentApp : public CommandEnabler, public RenderWindowHost {
+class TolbrentApp : public CommandEnabler, public RenderWindowHost, public UiShell {
   public:
     // The product name the window title, the About and Help windows and the start-up dialog show.
     static constexpr const char* kProductName = kShownProductName;
@@ -124,7 +128,7 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     virtual void reportError(const char* message, bool askToSave);
     // True when the document may now be discarded or replaced: it had no changes, the user
     // declined to save, or the save succeeded.
-    virtual bool askSaveChanges();
+    bool askSaveChanges() override;
     // The start-up dialog, modally; its choice.
     virtual int showStartupDialog(int* value, int* initial, AString* title, int* recentIndex,
                                   bool apply);
@@ -133,7 +137,7 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     // File > New and Clear Scene: the save question, then the preferences written and a new,
     // empty project in place of the document, with no current file. False (nothing changed)
     // when the user cancelled or the save failed.
-    bool startNewProject();
+    bool startNewProject() override;
     // How the application opens a project, or starts a new one: views refreshed, the swatch
     // folders' start-up scan skipped, no swatch libraries loaded, quietly; the textures of the
     // project replaced are released when asked (the menus and the command line ask, the start-up
@@ -141,8 +145,8 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     static ProjectOpenOptions projectOpenOptions(bool releaseTextures);
     // Ends the main loop, after the save question when ask is set; false when the user cancelled.
     virtual bool quit(bool ask);
-    virtual void showAbout();
-    virtual void showHelp();
+    void showAbout() override;
+    void showHelp() override;
 
     // Stops the animation timeline's playback when it runs.
     void stopPlaybackIfPlaying();
@@ -154,20 +158,33 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     // "end <class>": pops the target when the name is its class name. 0, or -1.
     static int onEndKeyword(CommandIO& io, CommandEnabler* target);
 
-    // ---------------------------------------------------------------- command handlers
-    // (menu_commands.cpp)
-    void onFileCommand(int id);
-    void onRecentSceneCommand(int id);
-    void onEditCommand(int id);
-    void onObjectCommand(int id);
-    // Create 3D Text: the 3D text window on the selected text, or on a new one.
-    void openTextWindow();
-    void onPanelCommand(int id);
-    void onWindowCommand(int id);
+    // ---------------------------------------------------------------- commands
+    // (menu_commands.cpp) The program's commands, filled at construction; menus, keys, panel
+    // buttons and tests run them by id or by menu item.
+    CommandRegistry& commands() { return commands_; }
+    // The program's key bindings, filled at construction with the commands.
+    const Keymap& keymap() const { return keymap_; }
+    // The frame window's bindings as the accelerator table the main loop translates.
+    const platform::AccelResource* frameAccelerators() {
+        return keymap_.frameAccelerators(commands_);
+    }
+    // The context the commands run in, brought up to date (the document, the managers, the
+    // window holding the keyboard focus) before it is returned; the panels that run commands
+    // keep a pointer to it.
+    UiContext& commandContext();
+    // The command of the menu item or accelerator id run in the context: false when no command
+    // has that item (the frame window then hands the id on), true otherwise, whether or not the
+    // command could run.
+    bool runMenuCommand(int id);
     // The render window the File menu's Save Picture acts on: the window holding the keyboard
     // focus (its windowed host), as for Close, when it is a listed render window; null
     // otherwise.
     OrvikRenderWindow* activeRenderWindow();
+    // UiShell: what only the application does for a command.
+    vqFileSpec& projectFile() override { return currentFile; }
+    int openProjectFile(const char* path) override;
+    int& lastPictureKindIndex() override { return lastPictureKindIndex_; }
+    void refreshMenus() override { updateMenus(-1, 0); }
 
     // ---------------------------------------------------------------- accessors
     // Null before init (and the push-pop scenes never).
@@ -252,9 +269,10 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     void adoptMaterialEditor();
     // The Edit command (Cut, Copy, Paste, Duplicate, Delete) taken by the Material Editor's
     // selection of shader blocks; false when the editor lets it go on to the objects.
-    bool takenByMaterialEditor(int id);
     // The Light Editor in place of its placeholder, editing the document's lights.
     void adoptLightEditor();
+    // Every panel made runs its commands in the application's context.
+    void giveCommandContextToPanels();
     // Deletes one owned object, when set, and tells the trace.
     template <typename T>
     void drop(std::unique_ptr<T>& field, std::string_view what);
@@ -294,6 +312,11 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     std::unique_ptr<ObjectScrap> scrap_;
 
     std::unique_ptr<RenderWindowRegistry> renderWindows_;
+    // Made with the scene manager, dropped before it (its Output panel watches it).
+    std::unique_ptr<OutputRenders> outputRenders_;
+    CommandRegistry commands_;
+    Keymap keymap_;
+    UiContext commandContext_;
     // The position of the kind chosen at the last Save Picture in its dialog's list, offered
     // first at the next (0 at first and after a cancel).
     int lastPictureKindIndex_ = 0;

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "app/anim_controls/orvik_anim_controls.h"
+#include "app/commands/anim_commands.h"
 #include "document/scene_manager.h"
 #include "toolkit/controls/vq_checkbox.h"
 #include "toolkit/controls/vq_control.h"
@@ -71,7 +72,6 @@ OrvikAnimControlPanel::OrvikAnimControlPanel(const vqRect& rect, vqWindow* paren
     objectTransition_.build(*this);
     cameraTransition_.build(*this);
     showControlSetInBoxes();
-    fillPresetMenus();
     if (frame_.advancedPane) frame_.advancedPane->show();
     layOutSegmentPanes();
 }
@@ -156,6 +156,10 @@ bool OrvikAnimControlPanel::onControlChange(vqControl& control, const vqControlC
     if (announces) sendCommand(change.id, kBeforeChange);
     sendCommand(change.id, *value);
     return true;
+}
+
+bool OrvikAnimControlPanel::onEasyControlCommand(vqEvent&) {
+    return runCommand(animcommandids::kEasyControls);
 }
 
 bool OrvikAnimControlPanel::onResize(vqEvent&) {

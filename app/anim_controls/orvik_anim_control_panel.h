@@ -226,22 +226,20 @@ class OrvikAnimControlPanel : public vqPanelChild {
     virtual bool onTransitionCommand(vqEvent& event);
 
     // ================================================================ Easy forwarding, camera
-    // twins, presets and the time text hooks (the Easy forwarding, the presets and the hooks are
-    // not built yet: they answer 0 or false)
+    // twins
+    // The Easy page's controls: the Easy controls command, which cannot run yet. False.
     virtual bool onEasyControlCommand(vqEvent& event);
     // The camera transition page's four sliders act as their object page twins: the twin takes
     // the value, and the command goes on under the twin's id. False.
     virtual bool onCameraTransitionCommand(vqEvent& event);
-    virtual void fillPresetMenus();
-    // name: 256 characters, holding the proposed name, receives the answer; false: cancelled.
-    virtual bool askPresetName(char* name);
-    virtual int onPosePresetMenu(vqEvent& event);
-    virtual int onPoseActionPresetMenu(vqEvent& event);
-    virtual int onTransitionPresetMenu(vqEvent& event);
-    virtual int onPathActionPresetMenu(vqEvent& event);
-    virtual int onFragmentationPresetMenu(vqEvent& event);
-    void showSegmentTimesAsText();
-    void readSegmentTimesFromText();
+    // A preset menu's choice: the preset command of the id (app/commands/anim_commands.h) after
+    // its undo step, when the command can run; record writes the undo step.
+    template <typename Record>
+    void runPresetCommand(const char* id, Record record) {
+        if (!canRunCommand(id)) return;
+        record();
+        runCommand(id);
+    }
 
   private:
     // The two boxes show the control set of the scene manager's flag.

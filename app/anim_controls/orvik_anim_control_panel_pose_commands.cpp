@@ -26,6 +26,7 @@
 #include "app/anim_controls/anim_parent_menus.h"
 #include "app/anim_controls/anim_segment_panes.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
+#include "app/commands/anim_commands.h"
 #include "app/layers/orvik_layer_list.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
 #include "core/dag_node.h"
@@ -151,17 +152,18 @@ bool OrvikAnimControlPanel::onPoseCommand(vqEvent& event) {
                 parentCurrentSegments(*tracks, event.commandValue(), event.shiftDown, false);
             break;
         case PoseCommandBranch::posePresets:
-            animcommands::recordTracksUndo(kPosePresetUndo);
-            onPosePresetMenu(event);
+            runPresetCommand(animcommandids::kPosePreset,
+                             [] { animcommands::recordTracksUndo(kPosePresetUndo); });
             break;
         case PoseCommandBranch::poseActionPresets:
-            animcommands::recordTracksUndo(kPosePresetUndo);
-            onPoseActionPresetMenu(event);
+            runPresetCommand(animcommandids::kPoseActionPreset,
+                             [] { animcommands::recordTracksUndo(kPosePresetUndo); });
             break;
         case PoseCommandBranch::fragmentationPresets:
-            if (SceneX* scene = OrvikTrackManager::getScene())
-                recordSceneUndo(*scene, true, kFragmentationPresetUndo);
-            onFragmentationPresetMenu(event);
+            runPresetCommand(animcommandids::kFragmentationPreset, [] {
+                if (SceneX* scene = OrvikTrackManager::getScene())
+                    recordSceneUndo(*scene, true, kFragmentationPresetUndo);
+            });
             break;
         case PoseCommandBranch::notBuiltYet:
             break;

@@ -31,6 +31,7 @@
 #include "app/anim_controls/anim_control_access.h"
 #include "app/anim_controls/anim_segment_panes.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
+#include "app/commands/anim_commands.h"
 #include "app/anim_controls/orvik_anim_controls.h"
 #include "core/scene_x.h"
 #include "core/undo_history.h"
@@ -397,12 +398,12 @@ bool OrvikAnimControlPanel::onTransitionCommand(vqEvent& event) {
             changed = impl::applyTimingAndPath(*this, *tracks, at, event.id, value);
             break;
         case TransitionBranch::transitionPresets:
-            impl::recordStep(at, impl::kTransitionPresetUndo);
-            onTransitionPresetMenu(event);
+            runPresetCommand(animcommandids::kTransitionPreset,
+                             [&] { impl::recordStep(at, impl::kTransitionPresetUndo); });
             break;
         case TransitionBranch::pathActionPresets:
-            impl::recordStep(at, impl::kTransitionPresetUndo);
-            onPathActionPresetMenu(event);
+            runPresetCommand(animcommandids::kPathActionPreset,
+                             [&] { impl::recordStep(at, impl::kTransitionPresetUndo); });
             break;
         default:
             changed = impl::runActionBranch(*this, *tracks, at, branch, event.id, value);

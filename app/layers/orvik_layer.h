@@ -86,12 +86,6 @@ class OrvikLayer : public vqDragCtl {
     static constexpr int kMoveDown = -108;
     static constexpr int kDropBeside = 14;
     static constexpr int kDropOnto = 15;
-    // Key codes as the toolkit delivers them.
-    static constexpr int kKeyUp = 1038;
-    static constexpr int kKeyDown = 1040;
-    static constexpr int kKeyDelete = 1046;
-    static constexpr int kKeyBackspace = 8;
-    static constexpr int kKeySpace = 32;
     // Metrics.
     static constexpr int kRowWidth = 100;
     static constexpr int kRowHeight = 20;

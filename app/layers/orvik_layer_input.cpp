@@ -18,6 +18,7 @@
 #include "managers/orvik_object_manager.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_picture_button.h"
+#include "toolkit/window/vq_keys.h"
 
 namespace {
 
@@ -318,15 +319,15 @@ void OrvikLayer::onMouseLeave(const vqPoint& point) {
 
 bool OrvikLayer::onKeyDown(vqEvent& event) {
     const int key = event.keyCode();
-    if (key == kKeyUp) notifyParentCommand(getId(), kMoveUp);
-    if (key == kKeyDown) notifyParentCommand(getId(), kMoveDown);
-    if (key == kKeySpace) {
+    if (key == vqkeys::kUp) notifyParentCommand(getId(), kMoveUp);
+    if (key == vqkeys::kDown) notifyParentCommand(getId(), kMoveDown);
+    if (key == vqkeys::kSpace) {
         // Space opens or closes the row as its expander does. The command names this row's
         // expander, so that the list, which tells rows apart by id / 16, hears the right row.
         handleCommand(getId() + kExpander, kClicked, false, false, false);
         return false;
     }
-    if ((key == kKeyDelete || key == kKeyBackspace) && kind_ == kRenderItemRow) {
+    if ((key == vqkeys::kDelete || key == vqkeys::kBackspace) && kind_ == kRenderItemRow) {
         notifyParentCommand(getId(), kRenderItemDeleted);
         return false;
     }
@@ -334,7 +335,7 @@ bool OrvikLayer::onKeyDown(vqEvent& event) {
 }
 
 bool OrvikLayer::onKeyUp(vqEvent& event) {
-    if (event.keyCode() == kKeySpace) return false;
+    if (event.keyCode() == vqkeys::kSpace) return false;
     return host_ ? host_->forwardKeyUp(event) : true;
 }
 

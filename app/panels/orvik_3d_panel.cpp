@@ -252,6 +252,12 @@ OrvikSceneView* Orvik3DPanel::getView(int index) const {
     return index >= 0 && index < int(views_.size()) ? views_[size_t(index)].get() : nullptr;
 }
 
+void Orvik3DPanel::setCommandContext(UiContext* context) {
+    vqPanelChild::setCommandContext(context);
+    for (const std::unique_ptr<OrvikSceneView>& view : views_)
+        view->setCommandContext(context);
+}
+
 int Orvik3DPanel::getViewLayout() const {
     return splitMenu_->getSelectedValue();
 }

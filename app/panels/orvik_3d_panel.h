@@ -120,6 +120,8 @@ class Orvik3DPanel : public vqPanelChild {
 
     // View index 0 to 3 (view 1 to 4).
     OrvikSceneView* getView(int index) const;
+    // The panel's views run their keys' commands in the panel's context too.
+    void setCommandContext(UiContext* context) override;
     OrvikMultiSceneView* getViewHolder() const { return holder_.get(); }
     OrvikToolShelf* getToolShelf() const { return shelf_.get(); }
     vqMenu* getSplitMenu() const { return splitMenu_.get(); }

@@ -79,14 +79,6 @@ class OrvikObjectPanel : public vqPanelChild, public ChangeListener {
     static constexpr int kFirstBuiltInBevelValue = 1000;
     static constexpr int kNameFieldId = 13, kSelectChildrenId = 14, kReloadId = 15, kReplaceId = 16,
                          kEditTextId = 17, kConvertToOutlinesId = 18;
-    // The commands the menus, the shortcut keys and the views send by id, and the selection
-    // command's values.
-    static constexpr int kSelectionCommandId = 2, kCreateObjectCommandId = 3,
-                         kClearObjectsCommandId = 6, kClearSceneCommandId = 7,
-                         kResetTransformCommandId = 8, kDeleteCommandId = 10,
-                         kMoveToCenterCommandId = 11;
-    static constexpr int kSelectAllValue = 1001, kDeselectAllValue = 1002,
-                         kSelectInvisibleValue = 1003;
     // The Info pane: the hard shading angle, the first field of the pivot, position, rotation and
     // scale rows (x, y, z, then the row's Reset button; the scale row's lock before its fields).
     static constexpr int kHardShadingAngleId = 19, kLockScaleId = 32;
@@ -272,19 +264,10 @@ class OrvikObjectPanel : public vqPanelChild, public ChangeListener {
             changed.emplace_back(member, kind);
         }
     };
-    // The object-wide commands (1 to 18): a pane opened or closed, the commands the menus and
-    // views send by id (orvik_object_panel_scene_commands.cpp), the header's commands
+    // The object-wide commands (1 to 18): a pane opened or closed, the header's commands
     // (orvik_object_panel_header_commands.cpp). None goes on to the per-object edits.
     void runObjectWideCommand(int id, int value, CommandState& state);
     void runHeaderCommand(int id, int value, CommandState& state);
-    // Select all (visible), deselect, select invisible; an object of a kind made (the number of
-    // the Object menu's create command); Clear Objects and Clear Scene after their questions;
-    // Reset Object Transform and Move To 3D Center, or the tweak warning once per project;
-    // Delete, which the Material Editor takes first while something is selected in it.
-    void runSceneCommand(int id, int value, CommandState& state);
-    void changeSelection(int value, CommandState& state);
-    void createObjectOfKind(int kind, CommandState& state);
-    void placeSelection(int id, CommandState& state);
     void renamePrimaryObject(Object& primary);
     void replacePrimaryObject(Object* primary);
     // The one undo state of a gesture on the control of the id, under the gesture's key.

@@ -158,10 +158,9 @@ void OrvikObjectPanel::runObjectWideCommand(int id, int value, CommandState& sta
         runHeaderCommand(id, value, state);
         return;
     }
-    if (id != kPaneId) {
-        runSceneCommand(id, value, state);
-        return;
-    }
+    // The scene's commands (selecting, making, deleting objects) are the Edit and Object menus'
+    // (app/commands), not the panel's.
+    if (id != kPaneId) return;
     if (currentPage_) {
         showPage(*currentPage_, true);
         // A pane opened after a time change shows the transform of now.

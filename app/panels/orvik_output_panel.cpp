@@ -119,7 +119,9 @@ OrvikOutputPanel::OrvikOutputPanel(vqWindow* parent, OrvikSceneManager& scenes)
     refreshFromDocument();
 }
 
-OrvikOutputPanel::~OrvikOutputPanel() = default;
+OrvikOutputPanel::~OrvikOutputPanel() {
+    if (renders_ && renders_->watcher() == this) renders_->watch(nullptr);
+}
 
 void OrvikOutputPanel::createSizeControls() {
     const vqRect caption(0, 0, 18, 17), field(0, 0, 50, 17);

@@ -13,21 +13,20 @@
 // two columns, or one narrow column; the panel reports the size its arrangement needs so that its
 // holder scrolls when it is smaller.
 //
-// The Render Frame and Render Movie buttons render (orvik_output_panel_render.cpp): the current
-// frame into a render window, or the project into a movie or an image sequence; while a render
+// The Render Frame and Render Movie buttons run the File menu's commands of those names
+// (OutputRenders does the render) through the command context the panel is given; while a render
 // runs the pressed button reads "Stop". UI thread only.
 
 #include <cstdint>
 #include <memory>
-#include <optional>
-#include <string>
 
+#include "app/panels/output_renders.h"
 #include "app/panels/vq_panel_child.h"
 
 class AnimGlobals;
 class OrvikSceneManager;
 class OrvikSceneRenderer;
-class OrvikSceneView;
+struct UiContext;
 class vqButton;
 class vqCapEd;
 class vqCaption;
@@ -37,7 +36,7 @@ class vqFill;
 class vqMenu;
 class vqSlider;
 
-class OrvikOutputPanel : public vqPanelChild {
+class OrvikOutputPanel : public vqPanelChild, private OutputRenders::Watcher {
   public:
     static constexpr int kPanelId = 0;
     // The control ids.
@@ -74,20 +73,14 @@ class OrvikOutputPanel : public vqPanelChild {
     bool askMotionBlurPasses(int& passes);
 
     // ---------------------------------------------------------------- rendering
-    // The final render: Render Frame (singleFrame) or Render Movie; finalMode 0 (the render into a
-    // 3D view, view) renders nothing here. Runs to its end on the interface thread, then clears
-    // the rendering flag and gives the buttons back their labels.
-    void renderToFile(int finalMode, bool singleFrame, OrvikSceneView* view);
-    // A render runs; clearing it (a press of the Stop button) ends the render after its frame.
-    bool isRendering() const { return rendering_; }
-    // Render Movie pressed again this soon after it stopped a render is ignored (milliseconds).
-    static constexpr uint32_t kRestartDelayMs = 3000;
+    // The context the Render Frame and Render Movie buttons run their commands in (null: none,
+    // the buttons do nothing); it must outlive the panel. The panel labels the buttons as its
+    // renders start and end.
+    void setCommandContext(UiContext* context) override;
 
     // ---------------------------------------------------------------- commands
-    // The panel's one command entry (orvik_output_panel_commands.cpp): every control's change
-    // arrives here as a command of the control's id (through onControlChange), and so do the
-    // commands sent to the panel, among them the File menu's Render Frame and Render Movie with
-    // the buttons' ids. The value: 0 an edit field committed, kTabCommit Tab pressed in one,
+    // The panel's one command entry (orvik_output_panel_commands.cpp): every setting control's
+    // change arrives here as a command of the control's id (through onControlChange). The value: 0 an edit field committed, kTabCommit Tab pressed in one,
     // kBeforeChange a value about to change, else the chosen menu item's value (kCustomPreset for
     // "Custom"). True when a setting was written and shown (ids 1, 2 and 4 to 9; not for a
     // refused size), false for the others.
@@ -130,10 +123,10 @@ class OrvikOutputPanel : public vqPanelChild {
 
     // The command of a setting control; false when a size was refused.
     bool runSettingCommand(int id, int value);
-    // Render Frame or Render Movie pressed (or sent): start a render, or stop the one running.
-    void requestRender(int id, bool controlDown, bool shiftDown);
     // Both buttons with their own labels, but the one given (if any) reading "Stop".
     void labelRenderButtons(vqButton* stopButton);
+    void renderStarted(OutputRenders::Kind kind) override;
+    void renderEnded() override;
 
     // The writes of each control's change (orvik_output_panel_edits.cpp), read from the
     // controls. False when the value was refused (the model unchanged).
@@ -152,14 +145,11 @@ class OrvikOutputPanel : public vqPanelChild {
     AnimGlobals* animGlobals() const;
 
     OrvikSceneManager& scenes_;
-    bool rendering_ = false;
-    // When Render Movie last stopped a render (none: it has not); see kRestartDelayMs.
-    std::optional<uint32_t> lastMovieStopTick_;
+    // The renders the panel watches (those of its command context).
+    OutputRenders* renders_ = nullptr;
     // The size field whose last commit was refused (0: none): the Tab that follows the commit
     // leaves the focus in it.
     int refusedSizeField_ = 0;
-    // The last file Render Movie chose: the next save dialog proposes its name.
-    std::string lastRenderTarget_;
     Arrangement arrangement_ = Arrangement::twoColumns;
     // Child windows, deleted with the panel.
     std::unique_ptr<vqCaption> widthCaption_, heightCaption_;

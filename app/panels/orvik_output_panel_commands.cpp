@@ -1,19 +1,19 @@
-// The Output panel's commands: the one place where its controls' changes and the commands sent
-// to it (the File menu's Render Frame and Render Movie among them) are carried out.
+// The Output panel's commands: the one place where its controls' changes are carried out.
 //
-// onControlChange only turns a control's change into the command of its id with the value the
+// onControlChange turns a setting control's change into the command of its id with the value the
 // command expects (0 for a committed field, kTabCommit after Tab, the chosen item's value,
 // kBeforeChange when a drag of the shutter begins); onCommand writes the setting, shows the model
-// again and tells the views and panels that show render settings, or starts and stops a render.
+// again and tells the views and panels that show render settings. The two render buttons run the
+// File menu's Render Frame and Render Movie by id, in the panel's command context.
 
 #include <optional>
 
 #include "animation/anim_globals.h"
+#include "app/commands/ui_context.h"
 #include "app/panels/orvik_output_panel.h"
 #include "app/panels/output_settings.h"
-#include "core/timeline_playback.h"
+#include "app/ui_strings.h"
 #include "document/scene_manager.h"
-#include "platform/clock.h"
 #include "render/scene_renderer.h"
 #include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_checkbox.h"
@@ -24,6 +24,14 @@
 namespace {
 
 using outputsettings::kBeforeChange;
+
+// The interface texts of the two buttons and of a pressed one while it renders.
+constexpr int kRenderFrameText = 3, kRenderMovieText = 4, kStopText = 310;
+
+const char* outputPanelText(int id, const char* fallback) {
+    const char* text = GetUIString(id);
+    return text && *text ? text : fallback;
+}
 
 // The value of a change as its command carries it; none for a change that is no command (a
 // hover, a double click).
@@ -62,14 +70,20 @@ bool OrvikOutputPanel::onControlChange(vqControl& control, const vqControlChange
                 return true;
             }
             break;
+        case kRenderMovieId:
+        case kRenderFrameId: {
+            // The buttons are the File menu's commands of their names.
+            const vqClick* click = change.get<vqClick>();
+            if (click && click->count == 1)
+                runCommand(change.id == kRenderFrameId ? "file.renderFrame" : "file.renderMovie");
+            return true;
+        }
         case kPresetId:
         case kAlphaId:
         case kPixelAspectId:
         case kAntiAliasId:
         case kRendererId:
         case kRenderRangeId:
-        case kRenderMovieId:
-        case kRenderFrameId:
         case kTextFileId:
         case kBatchId:
         case kMotionBlurId:
@@ -94,10 +108,6 @@ bool OrvikOutputPanel::onCommand(vqEvent& event) {
         case kRendererId:
         case kRenderRangeId:
             return runSettingCommand(event.id, value);
-        case kRenderMovieId:
-        case kRenderFrameId:
-            requestRender(event.id, event.controlDown, event.shiftDown);
-            return false;
         case kTextFileId:
             chooseTextFile();
             return false;
@@ -154,34 +164,26 @@ bool OrvikOutputPanel::runSettingCommand(int id, int value) {
     return true;
 }
 
-void OrvikOutputPanel::requestRender(int id, bool controlDown, bool shiftDown) {
-    // The offline camera holds the views and keeps the main camera where it is; a render is of
-    // the scene's own camera, so the mode is off while it runs.
-    const bool offline = scenes_.viewOffline;
-    scenes_.viewOffline = false;
-    timelinePlayback().stop();
+void OrvikOutputPanel::setCommandContext(UiContext* context) {
+    if (renders_ && renders_->watcher() == this) renders_->watch(nullptr);
+    vqPanelChild::setCommandContext(context);
+    renders_ = context ? context->outputRenders() : nullptr;
+    if (renders_) renders_->watch(this);
+}
 
-    if (rendering_) {
-        // A press while a render runs (its messages are handled between frames) is its Stop:
-        // the render ends after the frame in progress and gives the buttons their labels back.
-        rendering_ = false;
-        labelRenderButtons(nullptr);
-        if (id == kRenderMovieId) lastMovieStopTick_ = platform::tickCount();
-    } else if (id == kRenderFrameId) {
-        rendering_ = true;
-        labelRenderButtons(renderFrameButton_.get());
-        renderToFile(1, true, nullptr);
-    } else {
-        const bool justStopped = lastMovieStopTick_ &&
-                                 platform::tickCount() - *lastMovieStopTick_ <= kRestartDelayMs;
-        // Ctrl+Shift asks for a test render into a view; the views have no Render Test yet, so
-        // the combination renders nothing rather than a movie the user did not ask for.
-        if (!justStopped && !(controlDown && shiftDown)) {
-            rendering_ = true;
-            labelRenderButtons(renderMovieButton_.get());
-            renderToFile(1, false, nullptr);
-        }
-    }
+void OrvikOutputPanel::labelRenderButtons(vqButton* stopButton) {
+    renderMovieButton_->setLabel(outputPanelText(kRenderMovieText, "Render Movie"));
+    renderFrameButton_->setLabel(outputPanelText(kRenderFrameText, "Render Frame"));
+    if (stopButton) stopButton->setLabel(outputPanelText(kStopText, "Stop"));
+}
 
-    if (offline) scenes_.viewOffline = true;
+void OrvikOutputPanel::renderStarted(OutputRenders::Kind kind) {
+    labelRenderButtons(kind == OutputRenders::Kind::frame ? renderFrameButton_.get()
+                                                          : renderMovieButton_.get());
+}
+
+void OrvikOutputPanel::renderEnded() {
+    labelRenderButtons(nullptr);
+    refreshFromDocument();
+    requestRedraw();
 }

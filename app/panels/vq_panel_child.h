@@ -11,11 +11,13 @@
 // keeps interface state of its own.
 
 #include <cstdint>
+#include <string_view>
 
 #include "core/a_string.h"
 #include "toolkit/controls/vq_tabbed_window.h"
 
 class vqUIState;
+struct UiContext;
 
 class vqPanelChild : public vqTabbedWindow {
   public:
@@ -51,11 +53,23 @@ class vqPanelChild : public vqTabbedWindow {
     // The UI-state factory of a panel that keeps no interface state: no record.
     static vqUIState* createUIState() { return nullptr; }
 
+    // The context the panel's buttons and menus run their commands in (null: none, and every
+    // command answers that it cannot run); it must outlive the panel. The application gives
+    // every panel its own.
+    virtual void setCommandContext(UiContext* context) { commandContext_ = context; }
+    UiContext* commandContext() const { return commandContext_; }
+
   protected:
     // The hosting vqPanel laid out again, when the panel has one.
     void relayoutHolder();
+    // Whether the command of the id can run in the panel's context: false without a context or
+    // for an id the registry does not have.
+    bool canRunCommand(std::string_view id) const;
+    // Runs the command of the id in the panel's context; false when it could not run.
+    bool runCommand(std::string_view id);
 
   private:
+    UiContext* commandContext_ = nullptr;
     bool panelFlag_ = true;
     int32_t contentWidth_ = 0;
     int32_t contentHeight_ = 0;

@@ -12,6 +12,7 @@
 class BuiltInScene;
 class LoopChangeDelivery;
 class OrvikFrameManager;
+class OutputRenders;
 class RenderWindowRegistry;
 class OrvikPrefs;
 class OrvikSceneManager;
@@ -32,6 +33,8 @@ struct AppManagers : ManagerSet {
     OrvikTrackManager* trackManager = nullptr;
     OrvikFrameManager* frameManager = nullptr;
     RenderWindowRegistry* renderWindows = nullptr;
+    // The document's final renders, whoever asks for them.
+    OutputRenders* outputRenders = nullptr;
     // The loop's delivery of the document's change notices.
     LoopChangeDelivery* changeDelivery = nullptr;
     // The workspace window of the run under way (made and destroyed with each run): null

@@ -30,6 +30,7 @@
 #include "toolkit/controls/vq_fill.h"
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/controls/vq_picture_button.h"
+#include "toolkit/window/vq_keys.h"
 
 namespace {
 
@@ -47,7 +48,6 @@ constexpr int kDeleteButtonPicture = 20828;
 constexpr int kDockSize = 60, kBadgeSize = 13, kDockStep = 90, kDockRowStep = 80, kDockRowRoom = 83,
               kDocksLeft = 5, kDocksTop = 30, kBadgeDrop = 45;
 constexpr int kDocksSeparatorGrey = 4;
-constexpr int kDocksBackspaceKey = 8, kDocksDeleteKey = 1046;
 // The strings of the two menu items and of the swap message.
 constexpr int kSwapString = 70, kDeleteString = 71, kSwapRefusedString = 250;
 
@@ -401,7 +401,7 @@ bool OrvikPalettePanel::onControlChange(vqControl& control, const vqControlChang
 // Any other key (Ctrl+Z with a dock focused) goes on to the workspace's shortcuts.
 bool OrvikPalettePanel::onKeyDown(vqEvent& event) {
     const int key = event.keyCode();
-    if (key != kDocksBackspaceKey && key != kDocksDeleteKey) return vqPanelChild::onKeyDown(event);
+    if (key != vqkeys::kBackspace && key != vqkeys::kDelete) return vqPanelChild::onKeyDown(event);
     onPaletteCommand(kDeleteSelectedMaterials);
     return false;
 }

@@ -22,6 +22,7 @@
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/controls/vq_picture_button.h"
 #include "toolkit/controls/vq_scroll_bar.h"
+#include "toolkit/window/vq_keys.h"
 
 namespace {
 
@@ -48,7 +49,6 @@ constexpr int kFieldsAway = 10000;
 // A name field gives at most this many characters.
 constexpr size_t kNameFieldLimit = 63;
 // The keys that delete the selection: Backspace, and Delete as the toolkit codes it.
-constexpr int kBackspaceKey = 8, kDeleteKey = 1046;
 // The rename check's kind of each library (document/scene_naming.h).
 int renameKindOf(SwatchKind kind) {
     switch (kind) {
@@ -140,7 +140,7 @@ bool OrvikSwatchBinPanel::onMouseWheel(float, float dy) {
 // Any other key (Ctrl+Z with a swatch focused) goes on to the workspace's shortcuts.
 bool OrvikSwatchBinPanel::onKeyDown(vqEvent& event) {
     const int key = event.keyCode();
-    if (key != kBackspaceKey && key != kDeleteKey) return vqPanelChild::onKeyDown(event);
+    if (key != vqkeys::kBackspace && key != vqkeys::kDelete) return vqPanelChild::onKeyDown(event);
     onMenuCommand(design_.deleteSelectedValue);
     return false;
 }

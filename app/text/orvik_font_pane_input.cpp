@@ -5,7 +5,7 @@
 #include <cctype>
 
 #include "app/text/orvik_font_pane.h"
-#include "app/text/text_key_codes.h"
+#include "toolkit/window/vq_keys.h"
 #include "document/preferences.h"
 #include "text/text_attr.h"
 #include "platform/clock.h"
@@ -17,7 +17,7 @@ namespace {
 constexpr uint32_t kTypeAheadMs = 1000;
 constexpr size_t kMaxSearch = 19;
 constexpr int kMinWidth = 142;
-using namespace textkeys;
+using namespace vqkeys;
 
 bool isSearchKey(int key, bool ctrl) {
     if (key >= 'a' && key <= 'z') return !ctrl;
@@ -191,7 +191,7 @@ bool OrvikFontPane::onKeyDown(vqEvent& event) {
         typeAhead(key);
         return true;
     }
-    if (key == textkeys::kEnter || key == kTab || key == kTabKey) {
+    if (key == vqkeys::kReturn || key == kTab || key == kTabKey) {
         if (ctrl) {
             notifyChange(kCtrlEnter);
         } else {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/text/orvik_text_edit.h"
-#include "app/text/text_key_codes.h"
+#include "toolkit/window/vq_keys.h"
 #include "platform/fonts/screen_font.h"
 #include "platform/ui/clipboard.h"
 #include "platform/utf8.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace textkeys;
+using namespace vqkeys;
 
 bool isLetterKey(int key, char lower) {
     return key == lower || key == lower - 'a' + 'A';
@@ -235,11 +235,11 @@ bool OrvikTextEdit::onKeyDown(vqEvent& event) {
             return false;
         }
     }
-    if (key == kEscapeKey) {
+    if (key == vqkeys::kEscape) {
         notifyChange(kEscape);
         return false;
     }
-    if (key == kLineFeedKey || (key == kEnter && ctrl)) {
+    if (key == vqkeys::kLineFeed || (key == kReturn && ctrl)) {
         notifyChange(kLineFeed);
         return true;
     }
@@ -257,7 +257,7 @@ bool OrvikTextEdit::onKeyDown(vqEvent& event) {
     } else if (ctrl && isLetterKey(key, 'y')) {
         redo();
     } else if (OrvikTextEditKeys(*this).handle(key, event.shiftDown, event.altDown, ctrl)) {
-    } else if (key == kEnter) {
+    } else if (key == kReturn) {
         pushUndoState(true);
         insertCode(TextChar::kReturn, false);
     } else if (key >= 32 && key != kTabKey && !ctrl) {

@@ -15,13 +15,13 @@
 #include "app/timeline/timeline_track_row.h"
 #include "core/scene_x.h"
 #include "managers/timeline_model.h"
-#include "platform/ui/key.h"
 #include "toolkit/controls/vq_picture_button.h"
 #include "toolkit/controls/vq_scroll_bar.h"
 #include "toolkit/controls/vq_timeline.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
 #include "toolkit/window/vq_event.h"
+#include "toolkit/window/vq_keys.h"
 #include "toolkit/window/vq_window_proc.h"
 
 namespace {
@@ -34,7 +34,6 @@ constexpr int kMultiTrackNameColumnLeft = 5;
 // Rows begin this far left of the ruler's edge, so that a bar at the first visible frame shows
 // its left edge inside the row's frame.
 constexpr int kMultiTrackRowLead = 2;
-constexpr int kMultiTrackBackspaceKey = 8;
 
 vqColor multiTrackRgb(int r, int g, int b) {
     return vqColor(vqColor::from8Bit(uint8_t(r)), vqColor::from8Bit(uint8_t(g)),
@@ -472,7 +471,7 @@ bool TimelineMultiTrack::onMouseWheel(float dx, float dy) {
 bool TimelineMultiTrack::onKeyDown(vqEvent& event) {
     const int key = event.keyCode();
     if (!event.controlDown &&
-        (key == kNavigationKeyOffset + platform::Key::Delete || key == kMultiTrackBackspaceKey)) {
+        (key == vqkeys::kDelete || key == vqkeys::kBackspace)) {
         if (bringRowsInStep()) controller_.deleteSelected();
         resyncRows(false);
         return false;

@@ -14,6 +14,7 @@
 //
 // It repaints when the document announces a change it shows. UI thread only.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -38,6 +39,8 @@ class OrvikSceneManager;
 class OrvikTrackManager;
 class Profile;
 class SceneX;
+
+struct UiContext;
 
 class OrvikSceneView : public vqGLWindow,
                        public ChangeListener,
@@ -68,9 +71,16 @@ class OrvikSceneView : public vqGLWindow,
     bool onMouseMove(vqEvent& event) override;
     bool onMouseUp(vqEvent& event) override;
     bool onKeyDown(vqEvent& event) override;
-    // The view's own keys (tool and mode letters, framing, Escape, the arrow steps); false for a
-    // key the view leaves to its parent.
+    // The view's keys: those the keymap binds for a scene view (tool and mode letters, framing,
+    // Escape) run their commands with the view as the focus; then its gesture keys, the arrow
+    // steps. False for a key the view leaves to its parent.
     bool handleViewKey(vqEvent& event);
+    // The context the view's keys run their commands in (null: only the gesture keys work); it
+    // must outlive the view.
+    void setCommandContext(UiContext* context) { commandContext_ = context; }
+    // The command the keymap binds to the key-down code with the modifiers, run with the view as
+    // the focus; false for a key the keymap does not bind here.
+    bool runKeyCommand(int code, uint32_t mods);
     void onChanges(const ChangeSet& changes) override;
     // A swatch dragged over the view: a material, object-style or lighting-style swatch is taken
     // (its outline follows the pointer) and, dropped, applied by its manager.
@@ -240,6 +250,7 @@ class OrvikSceneView : public vqGLWindow,
     ViewRenderParams renderParams_;
     std::unique_ptr<ViewToolState> toolState_;
     ToolShelfState* toolShelf_ = nullptr;
+    UiContext* commandContext_ = nullptr;
     OrvikCameraManager* cameraManager_ = nullptr;
     bool mainCameraFlag_ = false;
     bool flatFraming_ = false;

@@ -15,11 +15,11 @@
 #include "profiles/profile.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
+#include "toolkit/window/vq_keys.h"
 
 namespace {
 
 // Keys arrive as their characters, navigation keys as 1000 plus their key code.
-constexpr int kKeyDelete = 1046, kKeyBackspace = 8;
 
 // The scale stays within these plane units per pixel, however far the user zooms.
 constexpr double kFinestUnits = 1e-6, kCoarsestUnits = 1e6;
@@ -331,7 +331,7 @@ bool OrvikSceneViewVector::onKeyDown(vqEvent& event) {
     // A key ends Duplicate's step and repeat (the Ctrl of a menu shortcut does not).
     if (!event.controlDown) repeatArmed_ = false;
     // Alt breaks the path where an inner anchor goes.
-    if (!event.controlDown && event.altDown && (key == kKeyDelete || key == kKeyBackspace)) {
+    if (!event.controlDown && event.altDown && (key == vqkeys::kDelete || key == vqkeys::kBackspace)) {
         deleteSelectedPoints(false);
         return true;
     }
@@ -344,7 +344,7 @@ bool OrvikSceneViewVector::onKeyDown(vqEvent& event) {
             joinSelectedEnds();
             return true;
         }
-        if (key == kKeyDelete || key == kKeyBackspace) {
+        if (key == vqkeys::kDelete || key == vqkeys::kBackspace) {
             deleteSelectedPoints(true);
             return true;
         }

@@ -1,63 +1,44 @@
-// The scene view's mouse and keys: presses, drags and releases go to the tool state; the letters
-// choose the shelf's mode and tool, F and f frame, Escape deselects, the arrows step what the
-// tool moves.
+// The scene view's mouse and keys: presses, drags and releases go to the tool state; the keys the
+// keymap binds for a scene view run their commands (the letters choose the shelf's mode and
+// tool, F and f frame, Escape deselects: app/command_lists/view_commands.cpp); the arrows step what
+// the tool moves.
 
 #include <cstdlib>
 
 #include "animation/orvik_track_manager.h"
+#include "app/commands/command_registry.h"
+#include "app/commands/keymap.h"
+#include "app/commands/ui_context.h"
 #include "app/views/orvik_scene_view.h"
 #include "core/scene_x.h"
+#include "platform/ui/msg.h"
+#include "toolkit/window/vq_keys.h"
 
 namespace {
-
-// Keys other than characters arrive as their virtual-key codes plus 1000.
-constexpr int kKeyLeft = 1037, kKeyUp = 1038, kKeyRight = 1039, kKeyDown = 1040;
-constexpr int kKeyEscape = 27;
-
-// The letters of the modes and tools, either case. Track falls back to Hand on a shelf that
-// has no Track.
-struct LetterKey {
-    char letter;
-    bool isMode;
-    int id;
-    int fallback;
-};
-constexpr LetterKey kLetterKeys[] = {
-    {'c', true, toolids::kCameraMode, -1}, {'o', true, toolids::kObjectMode, -1},
-    {'l', true, toolids::kLightMode, -1},  {'t', false, toolids::kTumble, -1},
-    {'r', false, toolids::kRoll, -1},      {'m', false, toolids::kTrack, toolids::kHand},
-    {'d', false, toolids::kDolly, -1},     {'s', false, toolids::kScale, -1},
-    {'v', false, toolids::kArrow, -1},     {'z', false, toolids::kZoom, -1}};
-
-const LetterKey* letterKey(int code) {
-    for (const LetterKey& key : kLetterKeys)
-        if (code == key.letter || code == key.letter - 'a' + 'A') return &key;
-    return nullptr;
-}
 
 // The step direction of an arrow key (0 left, 1 right, 2 up, 3 down), -1 for other keys.
 int arrowDirection(int code) {
     switch (code) {
-        case kKeyLeft:
+        case vqkeys::kLeft:
             return 0;
-        case kKeyRight:
+        case vqkeys::kRight:
             return 1;
-        case kKeyUp:
+        case vqkeys::kUp:
             return 2;
-        case kKeyDown:
+        case vqkeys::kDown:
             return 3;
         default:
             return -1;
     }
 }
 
-void applyLetter(ToolShelfState& shelf, const LetterKey& key) {
-    if (key.isMode) {
-        shelf.selectMode(key.id);
-        return;
-    }
-    if (!shelf.selectTool(key.id, -1, true) && key.fallback >= 0)
-        shelf.selectTool(key.fallback, -1, true);
+// The modifiers of a key-down event; a typed capital letter counts as Shift held.
+uint32_t modifiersOf(const vqEvent& event, int code) {
+    uint32_t mods = 0;
+    if (event.shiftDown || (code >= 'A' && code <= 'Z')) mods |= platform::Mod::Shift;
+    if (event.controlDown) mods |= platform::Mod::Ctrl;
+    if (event.altDown) mods |= platform::Mod::Alt;
+    return mods;
 }
 
 }  // namespace
@@ -114,19 +95,7 @@ bool OrvikSceneView::handleViewKey(vqEvent& event) {
     if (!keyboardEnabled_) return true;
     if (event.controlDown) return false;
     const int key = event.keyCode();
-    if (const LetterKey* letter = letterKey(key)) {
-        if (toolShelf_) applyLetter(*toolShelf_, *letter);
-        return true;
-    }
-    if (key == 'F' || key == 'f') {
-        fitView(key == 'f', false);
-        refresh();
-        return true;
-    }
-    if (key == kKeyEscape) {
-        if (selectionEnabled_) clearSelection();
-        return true;
-    }
+    if (runKeyCommand(key, modifiersOf(event, key))) return true;
     const int direction = arrowDirection(key);
     if (direction < 0) return false;
     // Alt with an arrow steps through the timeline's segments, which the timeline panel does.
@@ -137,6 +106,19 @@ bool OrvikSceneView::handleViewKey(vqEvent& event) {
         toolState_->nudge(direction, event.shiftDown);
         refresh();
     }
+    return true;
+}
+
+bool OrvikSceneView::runKeyCommand(int code, uint32_t mods) {
+    const Keymap* keys = commandContext_ ? commandContext_->keys : nullptr;
+    if (!keys || !commandContext_->commands) return false;
+    const char* command =
+        keys->commandFor(KeyContext::sceneView, vqkeys::bindingKeyOfEventCode(code), mods);
+    if (!command) return false;
+    // A bound key is the view's whether or not its command can run now.
+    UiContext here = *commandContext_;
+    here.focus = this;
+    commandContext_->commands->run(command, here);
     return true;
 }
 

@@ -25,7 +25,7 @@
 #include "app/anim_controls/anim_transition_pages.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/anim_controls/pose_control_values.h"
-#include "app/menu_command_ids.h"
+#include "app/commands/menu_command_ids.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
 #include "app/tolbrent_app.h"
 #include "app/views/tool_modes.h"
@@ -260,7 +260,7 @@ class UndoAtTheCurrentFrameTest : public apptest::TextWindowAppTest {
         }
     }
     void editMenu(int id) {
-        app->onEditCommand(id);
+        app->runMenuCommand(id);
         deliver();
     }
 

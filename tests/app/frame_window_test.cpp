@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/menu_command_ids.h"
+#include "app/commands/menu_command_ids.h"
 #include "app/menu_state.h"
 #include "app/panels/vq_panel_child.h"
 #include "app/shell/frame_manager.h"
@@ -130,7 +130,9 @@ TEST_F(FrameWindowTest, CreationMakesTheBarTheClientAndTheApplicationsManagers) 
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->count(), 5);
     EXPECT_EQ(bar->at(int(MenuSlot::Window)).text, "&Window");
-    EXPECT_EQ(app->accelerators, platform::Resources::accel(kAppFrameAccelResource));
+    // The keymap's frame window rows.
+    ASSERT_NE(app->accelerators, nullptr);
+    EXPECT_EQ(app->accelerators->all().size(), 16u);
 
     // The client fills the frame and is registered with the main loop.
     Win* client = app->mdiClient;

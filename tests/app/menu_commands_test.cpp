@@ -5,17 +5,22 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "app/menu_command_ids.h"
+#include "app/command_lists/command_lists.h"
+#include "app/commands/command_registry.h"
+#include "app/commands/menu_command_ids.h"
 #include "app/menu_dispatch.h"
 #include "app/shell/frame_manager.h"
 #include "document/preferences.h"
 #include "document/preferences_file.h"
 #include "document/scene_manager.h"
 #include "document/window_geometry.h"
+#include "platform/ui/key.h"
+#include "platform/ui/resources.h"
 #include "platform/ui/window_focus.h"
 #include "platform/ui/window_geometry.h"
 #include "tests/app/menu_app_fixture.h"
@@ -26,6 +31,20 @@ namespace {
 using menutest::EditTargetWindow;
 using menutest::MenuAppTest;
 
+// The ids of every item of the menu and its submenus, depth first.
+std::vector<int> itemIdsOf(platform::Menu& menu) {
+    std::vector<int> ids;
+    for (int i = 0; i < menu.count(); ++i) {
+        const platform::Menu::Item& item = menu.at(i);
+        if (item.submenu) {
+            const std::vector<int> below = itemIdsOf(*item.submenu);
+            ids.insert(ids.end(), below.begin(), below.end());
+        }
+        if (item.kind == platform::Menu::Kind::Item) ids.push_back(item.id);
+    }
+    return ids;
+}
+
 std::vector<std::string> recentPathsOf(const OrvikPrefs& prefs) {
     std::vector<std::string> out;
     for (int i = 0; i < prefs.getRecentCount(); ++i)
@@ -33,30 +52,44 @@ std::vector<std::string> recentPathsOf(const OrvikPrefs& prefs) {
     return out;
 }
 
-TEST(MenuDispatchTest, EachIdRangeReachesItsHandlerAndOtherIdsNone) {
-    struct Case {
-        int id;
-        MenuCommandHandler handler;
-    };
-    const Case cases[] = {
-        {1001, &TolbrentApp::onFileCommand},       {1019, &TolbrentApp::onFileCommand},
-        {201, &TolbrentApp::onRecentSceneCommand}, {299, &TolbrentApp::onRecentSceneCommand},
-        {2001, &TolbrentApp::onEditCommand},       {2023, &TolbrentApp::onEditCommand},
-        {3005, &TolbrentApp::onObjectCommand},     {3016, &TolbrentApp::onObjectCommand},
-        {7001, &TolbrentApp::onObjectCommand},     {7010, &TolbrentApp::onObjectCommand},
-        {4005, &TolbrentApp::onPanelCommand},      {4016, &TolbrentApp::onPanelCommand},
-        {5001, &TolbrentApp::onWindowCommand},     {5099, &TolbrentApp::onWindowCommand},
-        {6000, nullptr},                           {100, nullptr},
-        {1000, nullptr},                           {1020, nullptr},
-        {3017, nullptr},                           {7011, nullptr},
-        {4017, nullptr},                           {5100, nullptr},
-        {0, nullptr},                              {-1, nullptr},
-    };
-    for (const Case& c : cases)
-        EXPECT_TRUE(menuCommandHandler(c.id) == c.handler) << c.id;
+// Every item of the menu bar, every accelerator and every entry the menus add at run time (the
+// recent projects, the client's window list) is a command of the program's registry, and no two
+// commands share an id or an item.
+TEST_F(MenuAppTest, EveryMenuItemAndKeyResolvesToACommand) {
+    CommandRegistry& registry = app->commands();
+    EXPECT_EQ(registry.refusedCount(), 0);
+
+    std::vector<int> ids;
+    ids = itemIdsOf(bar());
+    const platform::AccelResource* keys = app->frameAccelerators();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->all().size(), 16u) << "every frame window binding has its command's item";
+    for (const platform::AccelEntry& key : keys->all())
+        ids.push_back(key.command);
+    for (int i = 0; i <= 10; ++i)
+        ids.push_back(menu_ids::kFirstRecentScene + i);
+    for (int i = 0; i < 20; ++i)
+        ids.push_back(menu_ids::kFirstRenderWindowEntry + i);
+    ids.push_back(menu_ids::kWorkspaceWindowEntry);
+    EXPECT_GT(ids.size(), 90u);
+    for (int id : ids) {
+        const CommandType* command = registry.findByMenuItem(id);
+        ASSERT_NE(command, nullptr) << id;
+        EXPECT_EQ(registry.find(command->id), command) << command->id;
+        EXPECT_TRUE(command->name && *command->name) << command->id;
+    }
+    for (int id : {0, 100, 200, 1000, 1020, 6000, 7011})
+        EXPECT_EQ(registry.findByMenuItem(id), nullptr) << id;
+    // A second list with a taken id or item is refused, and counted.
+    static constexpr CommandType kTaken[] = {{"file.save", "Again", 0},
+                                             {"test.other", "Other", menu_ids::kUndo}};
+    registry.add(kTaken);
+    EXPECT_EQ(registry.refusedCount(), 2);
+    EXPECT_EQ(registry.find("test.other"), nullptr);
+    EXPECT_STREQ(registry.findByMenuItem(menu_ids::kUndo)->id, "edit.undo");
 }
 
-TEST_F(MenuAppTest, DispatchAnswersWhetherAHandlerTookTheIdAndRefreshesTheMenusAfterAPanel) {
+TEST_F(MenuAppTest, DispatchAnswersWhetherACommandTookTheIdAndRefreshesTheMenusAfterAPanel) {
     for (int id : {6000, 100})
         EXPECT_FALSE(dispatchMenuCommand(*app, id)) << id;
     // The recent submenu still shows the resource's "<none>" until the menus are updated: the
@@ -93,7 +126,7 @@ TEST_F(MenuAppTest, AnUnreadableRecentProjectIsReportedAndDroppedAndTheDocumentK
     prefs.pushRecent(missing.c_str());
     SceneX* document = app->documentScene();
 
-    app->onRecentSceneCommand(201);
+    app->runMenuCommand(201);
     EXPECT_EQ(messages, std::vector<std::string>{"\rUnable to open:\r" + missing});
     EXPECT_EQ(recentPathsOf(prefs), std::vector<std::string>{kept});
     EXPECT_EQ(app->documentScene(), document);
@@ -111,7 +144,7 @@ TEST_F(MenuAppTest, TheUnreadableEntryIsDroppedAlsoWhenSavingFirstMovedTheList) 
     changeDocument();
     answerAlert(kAlertButton1);  // save first: the saved project comes to the list's front
 
-    app->onRecentSceneCommand(201);
+    app->runMenuCommand(201);
     EXPECT_EQ(messages, std::vector<std::string>{"\rUnable to open:\r" + missing});
     EXPECT_EQ(recentPathsOf(prefs), (std::vector<std::string>{current, other}));
 }
@@ -122,7 +155,7 @@ TEST_F(MenuAppTest, ARecentProjectOpensAndBecomesTheCurrentFile) {
     app->preferences()->pushRecent(path.c_str());
     SceneX* before = app->documentScene();
 
-    app->onRecentSceneCommand(201);
+    app->runMenuCommand(201);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(std::string(app->currentFile.path), path);
     EXPECT_NE(app->documentScene(), before);
@@ -133,7 +166,7 @@ TEST_F(MenuAppTest, ARecentFileThatIsNoProjectLeavesNoCurrentFileToSaveOver) {
     std::ofstream(path) << "nothing of a project\n";
     app->preferences()->pushRecent(path.c_str());
 
-    app->onRecentSceneCommand(201);
+    app->runMenuCommand(201);
     EXPECT_EQ(app->currentFile.path[0], '\0');
     // The file is left as it was.
     std::ifstream in(path);
@@ -164,7 +197,7 @@ TEST_F(MenuAppTest, NewSceneAsksToSaveAChangedDocumentAndFollowsTheAnswer) {
         // where the old one was freed, so its address tells nothing.
         constexpr const char* kDocumentBefore = "Document Before New Scene";
         app->documentScene()->setSceneName(kDocumentBefore);
-        app->onFileCommand(menu_ids::kNewScene);
+        app->runMenuCommand(menu_ids::kNewScene);
         EXPECT_EQ(platform::test::pendingResponders(), 0);
         EXPECT_EQ(std::vector<std::string>(alerts.begin(), alerts.end()),
                   c.button ? std::vector<std::string>{TolbrentApp::kSaveChangesQuestion}
@@ -200,7 +233,7 @@ TEST_F(MenuAppTest, RevertAsksFirstAndReopensOnlyASavedProject) {
         alerts.clear();
         // One question only: a changed document is not offered for saving first.
         answerAlert(c.button);
-        app->onFileCommand(menu_ids::kRevertToSaved);
+        app->runMenuCommand(menu_ids::kRevertToSaved);
         EXPECT_EQ(std::vector<std::string>(alerts.begin(), alerts.end()),
                   std::vector<std::string>{
                       "\rAre you sure you want to revert to the last saved scene?\r\rAny "
@@ -238,16 +271,16 @@ TEST_F(MenuAppTest, ExitWritesThePreferencesAndEndsTheLoopUnlessCancelled) {
         std::filesystem::remove(prefsFile);
         changeDocument();
         answerAlert(c.button);
-        app->onFileCommand(menu_ids::kExit);
+        app->runMenuCommand(menu_ids::kExit);
         EXPECT_EQ(std::filesystem::exists(prefsFile), c.ends);
         EXPECT_EQ(quitRequested(), c.ends);
     }
 }
 
-TEST_F(MenuAppTest, SavePictureWithoutARenderWindowSaysSo) {
-    app->onFileCommand(menu_ids::kSavePicture);
-    EXPECT_EQ(messages, std::vector<std::string>{
-                            "\rA rendering window must be selected to save a picture."});
+TEST_F(MenuAppTest, SavePictureWithoutARenderWindowCannotRun) {
+    EXPECT_FALSE(app->commands().run("file.savePicture", app->commandContext()));
+    EXPECT_TRUE(app->runMenuCommand(menu_ids::kSavePicture)) << "the item is the command's";
+    EXPECT_TRUE(messages.empty());
 }
 
 // The document's questions about the windows are the shell's answers: the frame window moved to
@@ -297,12 +330,12 @@ TEST_F(MenuAppTest, CloseDeletesTheFocusedRenderWindowOnly) {
     app->frameManager()->showFrameWindow();
     for (vqWindow* focus : {static_cast<vqWindow*>(&other), app->workspaceWindow()}) {
         focus->setKeyboardFocus(focus);
-        app->onFileCommand(menu_ids::kClose);
+        app->runMenuCommand(menu_ids::kClose);
         EXPECT_EQ(app->renderWindows().count(), 2);
     }
 
     first->setKeyboardFocus(first);
-    app->onFileCommand(menu_ids::kClose);
+    app->runMenuCommand(menu_ids::kClose);
     ASSERT_EQ(app->renderWindows().count(), 1);
     EXPECT_EQ(app->renderWindows().at(0), second);
     std::vector<vqWindow*> redrawn(vqIdleRedrawList().begin(), vqIdleRedrawList().end());
@@ -313,16 +346,16 @@ TEST_F(MenuAppTest, AWindowMenuEntryFocusesItsWindow) {
     vqWindow* first = openRenderWindow("Untitled: 1");
     vqWindow* second = openRenderWindow("Untitled: 2");
     for (int id : {5006, 5005}) {
-        app->onWindowCommand(id);
+        app->runMenuCommand(id);
         EXPECT_EQ(vqGetFocusWindow(), id == 5005 ? first : second) << id;
     }
     // An entry past the list changes nothing.
-    app->onWindowCommand(5007);
+    app->runMenuCommand(5007);
     EXPECT_EQ(vqGetFocusWindow(), first);
 
     app->frameManager()->createFrameWindow(false, false);
     app->frameManager()->showFrameWindow();
-    app->onWindowCommand(5004);
+    app->runMenuCommand(5004);
     EXPECT_EQ(vqGetFocusWindow(), app->workspaceWindow());
 }
 
@@ -349,22 +382,24 @@ TEST_F(MenuAppTest, ClipboardCommandsGoToTheFocusWindowWhenItTakesThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EditTargetWindow field({0, 0, 80, 20}, nullptr, c.takes);
+        // What the field offers is what enables the items.
+        field.canCopyAnswer = field.canPasteAnswer = true;
         field.setKeyboardFocus(&field);
         platform::test::setKeyState(platform::Key::Shift, c.shift);
-        app->onEditCommand(c.id);
+        app->runMenuCommand(c.id);
         EXPECT_EQ(field.calls, c.calls);
     }
 }
 
 TEST_F(MenuAppTest, UndoAndRedoStepTheDocument) {
     changeDocument();
-    app->onEditCommand(menu_ids::kUndo);
+    app->runMenuCommand(menu_ids::kUndo);
     int undo = -1;
     int redo = -1;
     getSceneUndoCounts(*app->documentScene(), undo, redo);
     EXPECT_EQ(undo, 0);
     EXPECT_EQ(redo, 1);
-    app->onEditCommand(menu_ids::kRedo);
+    app->runMenuCommand(menu_ids::kRedo);
     getSceneUndoCounts(*app->documentScene(), undo, redo);
     EXPECT_EQ(undo, 1);
     EXPECT_EQ(redo, 0);
@@ -374,8 +409,8 @@ TEST_F(MenuAppTest, UndoAndRedoStepTheDocument) {
 
 // Every item the menus offer on a new document runs to its end: the dialogs it opens are the
 // ones listed here (each answered as a user cancelling or declining), the messages it shows are
-// the ones listed, a command a panel carries out reaches that panel once, and the program still
-// has its document afterwards. An item left enabled that fails, opens an unexpected dialog or
+// the ones listed, nothing is sent to a panel (the commands edit the document themselves), and
+// the program still has its document afterwards. An item left enabled that fails, opens an unexpected dialog or
 // reports an error fails here. Once without the panels, once with every panel made.
 TEST_F(MenuAppTest, EveryEnabledCommandRunsOnANewDocument) {
     app->frameManager()->createFrameWindow(false, false);
@@ -385,9 +420,8 @@ TEST_F(MenuAppTest, EveryEnabledCommandRunsOnANewDocument) {
         std::vector<menutest::RecordingPanel*> panels;
         if (withPanels) panels = makeEveryPanel();
         const int ran = runEveryEnabledCommand(panels);
-        // With the placeholders: at least the File, Window and application commands; with the
-        // recording panels nearly all.
-        EXPECT_GT(ran, withPanels ? 45 : 8);
+        // The commands need no panel: as many run with the placeholders as with every panel.
+        EXPECT_GT(ran, 45);
     }
 }
 
@@ -407,6 +441,10 @@ int MenuAppTest::runEveryEnabledCommand(const std::vector<menutest::RecordingPan
         {menu_ids::kImport3DModel, 0, true, {}},
         {menu_ids::kExport3DModel, 0, true, {}},
         {menu_ids::kRevertToSaved, kAlertButton2, false, {}},
+        {menu_ids::kClearObjects, kAlertButton2, false, {}},
+        {menu_ids::kClearScene, kAlertButton2, false, {}},
+        {menu_ids::kImportIllustratorFile, 0, true, {}},
+        {menu_ids::kRenderMovie, 0, true, {}},
         {menu_ids::kAbout, 0, false, {}},
         {menu_ids::kHelp, 0, false, {"\rNo Help Available."}},
     };
@@ -417,15 +455,8 @@ int MenuAppTest::runEveryEnabledCommand(const std::vector<menutest::RecordingPan
     };
 
     std::vector<int> ids;
-    std::function<void(platform::Menu&)> collect = [&](platform::Menu& menu) {
-        for (int i = 0; i < menu.count(); ++i) {
-            const platform::Menu::Item& item = menu.at(i);
-            if (item.submenu) collect(*item.submenu);
-            if (item.kind == platform::Menu::Kind::Item) ids.push_back(item.id);
-        }
-    };
     EXPECT_TRUE(app->updateMenus(-1, 0));
-    collect(bar());
+    ids = itemIdsOf(bar());
     EXPECT_GT(ids.size(), 60u);
 
     int ran = 0;
@@ -453,13 +484,65 @@ int MenuAppTest::runEveryEnabledCommand(const std::vector<menutest::RecordingPan
         }
         EXPECT_NE(app->documentScene(), nullptr);
         (void)quitRequested();  // Exit asks for the end of the loop; nothing else may fail
-        const int panel = panelOfMenuCommand(id);
-        // The placeholders take the panels' commands and do nothing with them.
-        if (panel >= 0 && !menu_ids::kPanelRange.holds(id) && !panels.empty()) {
-            EXPECT_EQ(panels.at(size_t(panel))->commands.size(), 1u) << "sent to its panel once";
-            panels.at(size_t(panel))->commands.clear();
-        }
+        // The commands edit the document themselves: nothing is sent to a panel.
+        for (const menutest::RecordingPanel* panel : panels)
+            EXPECT_TRUE(panel->commands.empty());
         ++ran;
     }
     return ran;
 }
+
+namespace {
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// One command, three ways in: its key through the frame window's accelerator table, its menu
+// item, and its id as a button runs it. Each starts from a new document and saves it; the three
+// projects are the same file, and differ from the new document's.
+using menutest::MenuAppTest;
+
+TEST_F(MenuAppTest, AKeyAMenuItemAndAButtonSaveTheSameProject) {
+    app->frameManager()->createFrameWindow(false, false);
+    app->frameManager()->showFrameWindow();
+    const platform::AccelResource* keys = app->frameAccelerators();
+
+    struct Way {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Way ways[] = {
+        {"nothing", [] {}},
+        {"key Ctrl+P",
+         [&] {
+             // The frame window's accelerator table, made from the keymap, turns the press into
+             // its command's item, which the frame window dispatches.
+             const int key = platform::Key::A + ('P' - 'A');
+             int bound = 0;
+             for (const platform::AccelEntry& entry : keys->all())
+                 if (entry.key == key && entry.mods == platform::Mod::Ctrl) bound = entry.command;
+             EXPECT_TRUE(dispatchMenuCommand(*app, bound));
+         }},
+        {"menu item", [&] { EXPECT_TRUE(dispatchMenuCommand(*app, menu_ids::kCreateSphereKey)); }},
+        {"button",
+         [&] { EXPECT_TRUE(app->commands().run("object.create.sphereKey", app->commandContext())); }},
+    };
+    std::vector<std::string> saved;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        newDocument();
+        way.run();
+        const std::string path = folders.root() + "/" + std::to_string(saved.size()) + ".vqa";
+        ASSERT_EQ(app->sceneManager()->saveProjectToPath(path.c_str(), false), 0);
+        saved.push_back(fileBytes(path));
+        EXPECT_FALSE(saved.back().empty());
+    }
+    // Compared as booleans: a difference would print two whole projects.
+    EXPECT_TRUE(saved[1] != saved[0]) << "the key made the sphere";
+    EXPECT_TRUE(saved[2] == saved[1]) << "the menu item's project";
+    EXPECT_TRUE(saved[3] == saved[1]) << "the button's project";
+}
+
+}  // namespace

@@ -1,17 +1,20 @@
-// The menu state: the enabling rules and the Window menu's check marks over plain inputs, and
+// The menu state: each item's availability from its command in a table of situations, the Undo and
+// Redo texts, the Window menu's check marks over plain inputs, and
 // the application's update of the frame window's real menu bar (resource 100): the recent
 // projects submenu, Undo and Redo by the document, the commands greyed until the program has
 // their targets, the focused render window's entry and the shift of a maximised document window.
 
 #include "app/menu_state.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/menu_command_ids.h"
-#include "app/menu_dispatch.h"
+#include "app/commands/menu_command_ids.h"
+#include "app/commands/command_registry.h"
+#include "app/commands/ui_context.h"
 #include "app/shell/frame_manager.h"
 #include "document/preferences.h"
 #include "managers/orvik_object_manager.h"
@@ -21,15 +24,6 @@ namespace {
 
 using menutest::MenuAppTest;
 using platform::Menu;
-
-// The state the rules give the item, or none when they leave it alone.
-std::optional<bool> ruledState(const std::vector<MenuItemState>& states, int id) {
-    std::optional<bool> out;
-    for (const MenuItemState& s : states) {
-        if (s.id == id) out = s.enabled;
-    }
-    return out;
-}
 
 // What a menu shows, one line per entry: "id text", "---" or "> text" for a submenu.
 std::vector<std::string> menuEntriesOf(const Menu& menu) {
@@ -49,135 +43,107 @@ bool menuItemEnabled(Menu& menu, int id) {
     return !(menu.flags(id) & (platform::MenuItemFlag::Grayed | platform::MenuItemFlag::Disabled));
 }
 
-TEST(MenuStateRulesTest, EachRuleFollowsItsInput) {
+// The state of each item in a situation, as the menus show it: every item is its command's, and
+// the commands greyed in each situation are the ones listed. Situations: a program without a
+// document or managers, a new document with the workspace focused and nothing selected, one
+// object selected, and the clipboard target able to copy and paste.
+TEST_F(MenuAppTest, EachSituationGreysTheItemsItHasNothingFor) {
     using namespace menu_ids;
-    struct Case {
+    app->frameManager()->createFrameWindow(false, false);
+    app->frameManager()->showFrameWindow();
+    vqWindow* workspace = app->workspaceWindow();
+    workspace->setKeyboardFocus(workspace);
+
+    // Greyed whatever the situation: what the program does not have yet, and what needs a
+    // window that is not there (no render window is open).
+    const std::vector<int> alwaysGreyed = {
+        kSavePicture,         kCollectFiles,    kPreferences,        kImportImageObject,
+        kImportFolderOfImages, kConvertExtrusion, kConvertTextToOutlines, kEditSegmentLabel,
+        kMoveToNewTrack,      kFirstRenderWindowEntry, kClearBackground};
+    // The workspace window focused: nothing to close.
+    const std::vector<int> workspaceFocused = {kClose};
+    const std::vector<int> needSelection = {kDelete, kDuplicate, kResetObjectTransform,
+                                            kNumericTransform, kMoveTo3DCenter};
+    const std::vector<int> needSelectionButDuplicate = {kDelete, kResetObjectTransform,
+                                                        kNumericTransform, kMoveTo3DCenter};
+    const std::vector<int> needClipboard = {kCut, kCopy, kPaste};
+    std::vector<int> needDocument = {kNewScene, kOpenScene, kSaveScene, kSaveSceneAs,
+                                           kRevertToSaved, kExit, kClearObjects, kClearScene,
+                                           kSelectAll, kDeselectAll, kImport3DModel,
+                                           kExport3DModel, kCreate3DText, kFirstPrimitive,
+                                           kRenderFrame, kRenderMovie, kResetTweaks,
+                                           kPasteOnNewLayer, kSelectInvisible, kCreate3DLathe,
+                                           kCreateSphereKey, kCreate3DNull,
+                                           kImportIllustratorFile, kFirstRecentScene,
+                                           kWorkspaceWindowEntry};
+    for (int id = kFirstPrimitive + 1; id <= kLastPrimitive; ++id)
+        needDocument.push_back(id);
+    auto join = [](std::initializer_list<const std::vector<int>*> lists) {
+        std::vector<int> out;
+        for (const std::vector<int>* list : lists)
+            out.insert(out.end(), list->begin(), list->end());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto greyedIn = [&](const UiContext& context) {
+        std::vector<int> greyed;
+        for (const MenuItemState& state : computeMenuItemStates(app->commands(), context))
+            if (!state.enabled) greyed.push_back(state.id);
+        std::sort(greyed.begin(), greyed.end());
+        // Beyond the first render window entry, the slots the client may list later.
+        std::erase_if(greyed, [](int id) {
+            return id > kFirstRenderWindowEntry && id <= kLastWindowEntry;
+        });
+        // Undo and Redo follow the history, which the table leaves at its start.
+        std::erase_if(greyed, [](int id) { return id == kUndo || id == kRedo; });
+        // The recent projects: the entry that empties the empty list only.
+        std::erase_if(greyed, [](int id) { return id > kFirstRecentScene && id < 300; });
+        return greyed;
+    };
+
+    struct Situation {
         const char* what;
-        std::function<void(MenuStateInputs&)> set;
-        int id;
-        bool enabled;
+        std::function<void(UiContext&)> make;
+        std::vector<int> greyed;
     };
-    // Each case starts from a workspace with every target present and nothing else true.
-    const Case cases[] = {
-        {"workspace active: no picture", [](MenuStateInputs& in) { in.activeIsWorkspace = true; },
-         kSavePicture, false},
-        {"other window active: no picture", [](MenuStateInputs&) {}, kSavePicture, false},
-        {"render window active: picture",
-         [](MenuStateInputs& in) { in.activeIsRenderWindow = true; }, kSavePicture, true},
-        {"workspace active: no close", [](MenuStateInputs& in) { in.activeIsWorkspace = true; },
-         kClose, false},
-        {"other window active: close", [](MenuStateInputs&) {}, kClose, true},
-        {"save always", [](MenuStateInputs& in) { in.activeIsWorkspace = true; }, kSaveScene, true},
-        {"save as always", [](MenuStateInputs&) {}, kSaveSceneAs, true},
-        {"export always", [](MenuStateInputs&) {}, kExport3DModel, true},
-        {"import always", [](MenuStateInputs&) {}, kImport3DModel, true},
-        {"nothing to undo", [](MenuStateInputs& in) { in.redoCount = 2; }, kUndo, false},
-        {"one undo", [](MenuStateInputs& in) { in.undoCount = 1; }, kUndo, true},
-        {"nothing to redo", [](MenuStateInputs& in) { in.undoCount = 2; }, kRedo, false},
-        {"one redo", [](MenuStateInputs& in) { in.redoCount = 1; }, kRedo, true},
-        {"cannot copy: cut", [](MenuStateInputs& in) { in.editTargetCanPaste = true; }, kCut,
-         false},
-        {"can copy: cut", [](MenuStateInputs& in) { in.editTargetCanCopy = true; }, kCut, true},
-        {"can copy: copy", [](MenuStateInputs& in) { in.editTargetCanCopy = true; }, kCopy, true},
-        {"cannot paste", [](MenuStateInputs& in) { in.editTargetCanCopy = true; }, kPaste, false},
-        {"can paste", [](MenuStateInputs& in) { in.editTargetCanPaste = true; }, kPaste, true},
-        {"no background", [](MenuStateInputs&) {}, kClearBackground, false},
-        {"background", [](MenuStateInputs& in) { in.backgroundImageSet = true; }, kClearBackground,
-         true},
-        {"nothing selected: delete", [](MenuStateInputs&) {}, kDelete, false},
-        {"nothing selected: duplicate", [](MenuStateInputs&) {}, kDuplicate, false},
-        {"nothing selected: reset", [](MenuStateInputs&) {}, kResetObjectTransform, false},
-        {"selected: delete", [](MenuStateInputs& in) { in.selectedObjectCount = 1; }, kDelete,
-         true},
-        {"selected: duplicate", [](MenuStateInputs& in) { in.selectedObjectCount = 3; },
-         kDuplicate, true},
-        {"selected: reset", [](MenuStateInputs& in) { in.selectedObjectCount = 1; },
-         kResetObjectTransform, true},
-        {"nothing selected: transform", [](MenuStateInputs&) {}, kNumericTransform, false},
-        {"selected: transform", [](MenuStateInputs& in) { in.selectedObjectCount = 2; },
-         kNumericTransform, true},
-        {"current not extruded", [](MenuStateInputs& in) { in.currentShowsText = true; },
-         kConvertExtrusion, false},
-        {"current extruded", [](MenuStateInputs& in) { in.currentIsExtruded = true; },
-         kConvertExtrusion, true},
-        {"current without text", [](MenuStateInputs& in) { in.currentIsExtruded = true; },
-         kConvertTextToOutlines, false},
-        {"current with text", [](MenuStateInputs& in) { in.currentShowsText = true; },
-         kConvertTextToOutlines, true},
+    menutest::EditTargetWindow field({0, 0, 80, 20}, nullptr, true);
+    const Situation situations[] = {
+        {"no document nor managers",
+         [](UiContext& c) {
+             c.document = nullptr;
+             c.managers = nullptr;
+         },
+         join({&alwaysGreyed, &needSelection, &needClipboard, &needDocument})},
+        {"nothing selected", [](UiContext&) {},
+         join({&alwaysGreyed, &workspaceFocused, &needSelection, &needClipboard})},
+        {"an object selected",
+         [&](UiContext&) {
+             ASSERT_EQ(app->objectManager()->createPrimitiveObject(nullptr, true, 1, false, false),
+                       0);
+         },
+         join({&alwaysGreyed, &workspaceFocused, &needClipboard})},
+        {"a field that copies and pastes focused",
+         [&](UiContext& c) {
+             field.canCopyAnswer = field.canPasteAnswer = true;
+             field.setKeyboardFocus(&field);
+             c.focus = &field;
+         },
+         // The field takes Duplicate itself.
+         join({&alwaysGreyed, &needSelectionButDuplicate})},
     };
-    for (const Case& c : cases) {
-        MenuStateInputs in;
-        in.hasWorkspace = true;
-        in.targets = {true, true, true, true, true, true};
-        in.panelsMade = ~0u;
-        c.set(in);
-        EXPECT_EQ(ruledState(computeMenuItemStates(in), c.id), c.enabled) << c.what;
+    for (const Situation& situation : situations) {
+        SCOPED_TRACE(situation.what);
+        newDocument();
+        UiContext context = app->commandContext();
+        situation.make(context);
+        EXPECT_EQ(greyedIn(context), situation.greyed);
     }
 }
 
-TEST(MenuStateRulesTest, CommandsWithoutTheirTargetStayGreyedWhateverElseHolds) {
-    using namespace menu_ids;
-    MenuStateInputs in;
-    in.hasWorkspace = true;
-    in.currentIsExtruded = true;
-    in.currentShowsText = true;
-    // Every panel but Object Controls, which converts text to outlines.
-    in.panelsMade = ~0u & ~(1u << menu_panel_ids::kObjectControls);
-    const std::vector<MenuItemState> states = computeMenuItemStates(in);
-    for (int id : {kSavePicture, kCollectFiles, kImportImageObject, kImportFolderOfImages,
-                   kImport3DModel, kExport3DModel, kConvertExtrusion, kConvertTextToOutlines,
-                   kEditSegmentLabel, kPreferences})
-        EXPECT_EQ(ruledState(states, id), false) << id;
-}
-
-TEST(MenuStateRulesTest, ACommandAPanelCarriesOutWaitsForItsPanel) {
-    using namespace menu_ids;
-    struct Case {
-        int id;
-        int panel;
-    };
-    // A command of each table, a primitive, and Panel menu items (item 4005 toggles panel 15).
-    const Case cases[] = {{kRenderFrame, menu_panel_ids::kOutput},
-                          {kSelectAll, menu_panel_ids::kObjectControls},
-                          {kMoveToNewTrack, menu_panel_ids::kAnimationTimeline},
-                          {kResetTweaks, menu_panel_ids::kAnimationControls},
-                          {kFirstPrimitive + 3, menu_panel_ids::kObjectControls},
-                          {kFirstPanelItem, 0},
-                          {kFirstPanelItem + 4, 15}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        EXPECT_EQ(panelOfMenuCommand(c.id), c.panel);
-        MenuStateInputs in;
-        in.hasWorkspace = true;
-        in.selectedObjectCount = 1;
-        in.panelsMade = ~0u & ~(1u << c.panel);
-        EXPECT_EQ(ruledState(computeMenuItemStates(in), c.id), false) << "without its panel";
-        in.panelsMade = 1u << c.panel;
-        EXPECT_EQ(ruledState(computeMenuItemStates(in), c.id), true) << "with its panel alone";
-    }
-    // A rule and the panel both hold: Delete needs a selection and the Object Controls panel.
-    MenuStateInputs in;
-    in.hasWorkspace = true;
-    in.panelsMade = ~0u;
-    EXPECT_EQ(ruledState(computeMenuItemStates(in), kDelete), false) << "nothing selected";
-    // The 3D text window is the application's own.
-    for (int id : {kNewScene, kUndo, kCut, kImport3DModel, kExport3DModel, kAbout, kCreate3DText})
-        EXPECT_EQ(panelOfMenuCommand(id), -1) << id;
-}
-
-TEST(MenuStateRulesTest, WithoutAWorkspaceTheWorkspaceRulesDecideNothing) {
-    using namespace menu_ids;
-    MenuStateInputs in;
-    in.undoCount = 1;
-    in.selectedObjectCount = 0;
-    in.panelsMade = ~0u;
-    const std::vector<MenuItemState> states = computeMenuItemStates(in);
-    EXPECT_EQ(ruledState(states, kUndo), true);
-    // Had the workspace rules run, each of these would be greyed; the panel rule alone (every
-    // panel made) leaves those of the panels enabled.
-    for (int id : {kCut, kCopy, kPaste, kClearBackground, kDelete, kDuplicate,
-                   kResetObjectTransform, kConvertExtrusion, kConvertTextToOutlines})
-        EXPECT_NE(ruledState(states, id), std::optional<bool>(false)) << id;
+TEST(MenuStateRulesTest, UndoAndRedoItemsNameTheirStep) {
+    EXPECT_EQ(undoItemText("&Undo", "Move", "Ctrl+Z"), "&Undo Move\tCtrl+Z");
+    EXPECT_EQ(undoItemText("&Redo", "", "Ctrl+Y"), "&Redo\tCtrl+Y");
+    EXPECT_EQ(undoItemText("&Undo", nullptr, "Ctrl+Z"), "&Undo\tCtrl+Z");
 }
 
 TEST(MenuStateRulesTest, TheWindowMenuMarksTheActiveRenderWindowElseTheWorkspace) {
@@ -254,10 +220,16 @@ TEST_F(MenuAppTest, TheUpdateFollowsTheRecentProjectsAndTheUndoHistory) {
     EXPECT_TRUE(menuItemEnabled(*edit, menu_ids::kUndo));
     EXPECT_FALSE(menuItemEnabled(*edit, menu_ids::kRedo));
 
-    app->onEditCommand(menu_ids::kUndo);
+    // The items name the step they take back.
+    EXPECT_EQ(edit->text(menu_ids::kUndo), "&Undo Duplicate\tCtrl+Z");
+    EXPECT_EQ(edit->text(menu_ids::kRedo), "&Redo\tCtrl+Y");
+
+    app->runMenuCommand(menu_ids::kUndo);
     app->updateMenus(-1, 0);
     EXPECT_FALSE(menuItemEnabled(*edit, menu_ids::kUndo));
     EXPECT_TRUE(menuItemEnabled(*edit, menu_ids::kRedo));
+    EXPECT_EQ(edit->text(menu_ids::kUndo), "&Undo\tCtrl+Z");
+    EXPECT_EQ(edit->text(menu_ids::kRedo), "&Redo Duplicate\tCtrl+Y");
 }
 
 TEST_F(MenuAppTest, TheFocusedWindowDecidesCloseAndTheWindowMenusCheckMark) {

@@ -13,7 +13,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/menu_command_ids.h"
+#include "app/commands/menu_command_ids.h"
 #include "app/shell/frame_manager.h"
 #include "app/text/orvik_font_pane.h"
 #include "app/text/orvik_text_dialog.h"
@@ -95,12 +95,12 @@ TEST_F(TextDialogAppTest, ATitleTypedAndOkMakesOneCharacterPerGlyphUndoneInOneSt
     int undo = 0, redo = 0;
     getSceneUndoCounts(document(), undo, redo);
     EXPECT_EQ(undo, 1);
-    app->onEditCommand(menu_ids::kUndo);
+    app->runMenuCommand(menu_ids::kUndo);
     getSceneUndoCounts(document(), undo, redo);
     EXPECT_EQ(undo, 0);
     EXPECT_EQ(redo, 1);
     EXPECT_TRUE(characterObjects(document()).empty()) << "the undo takes the characters away";
-    app->onEditCommand(menu_ids::kRedo);
+    app->runMenuCommand(menu_ids::kRedo);
     EXPECT_EQ(characterObjects(document()).size(), 12u) << "and the redo brings them back";
 }
 
@@ -503,7 +503,7 @@ TEST_F(TextDialogWorkspaceTest, ACharacterOfOkIsPickedByAClickAfterOkUndoAndRedo
         },
         [&] {
             characterAloneSelected();
-            app->onEditCommand(menu_ids::kUndo);
+            app->runMenuCommand(menu_ids::kUndo);
         },
         [&] {
             ASSERT_TRUE(characterObjects(document()).empty());
@@ -511,7 +511,7 @@ TEST_F(TextDialogWorkspaceTest, ACharacterOfOkIsPickedByAClickAfterOkUndoAndRedo
         },
         [&] {
             EXPECT_TRUE(selectedNames().empty()) << "nothing is left to pick";
-            app->onEditCommand(menu_ids::kRedo);
+            app->runMenuCommand(menu_ids::kRedo);
         },
         [&] {
             document().clearSelection(true);

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "app/menu_command_ids.h"
+#include "app/commands/menu_command_ids.h"
 #include "app/text/orvik_font_pane.h"
 #include "app/text/orvik_text_dialog.h"
 #include "core/scene_x.h"
@@ -53,7 +53,7 @@ class TextWindowAppTest : public AppTest {
             ran = true;
             work(*dialog);
         };
-        app->onObjectCommand(menu_ids::kCreate3DText);
+        app->runMenuCommand(menu_ids::kCreate3DText);
         EXPECT_TRUE(ran);
         EXPECT_FALSE(runaway);
     }

@@ -10,7 +10,10 @@
 #include <string>
 
 #include "platform/ui/event_loop.h"
+#include "platform/ui/key.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/msg.h"
+#include "platform/ui/resources.h"
 #include "platform/ui/test_menu.h"
 #include "platform/ui/window_focus.h"
 #include "platform/ui/window_geometry.h"
@@ -297,9 +300,11 @@ TEST_F(MenuDisplayTest, ShortcutsOfTheFrameTableReachTheFrame) {
     frame->logMoves = false;
     RecWindow* client = child("client", {0, 0, 500, 300}, frame);
     settle();
-    ASSERT_NE(platform::Resources::accel(209), nullptr);
-    vqSetAppWindows(frame->getNativeHandle(), client->getNativeHandle(),
-                    platform::Resources::accel(209));
+    // A frame table of one shortcut, Ctrl+R giving the frame 1014.
+    static constexpr platform::AccelEntry kShortcuts[] = {
+        {platform::Mod::Ctrl, platform::Key::letter('R'), 1014}};
+    static constexpr platform::AccelResource kShortcutTable{1, kShortcuts, 1};
+    vqSetAppWindows(frame->getNativeHandle(), client->getNativeHandle(), &kShortcutTable);
     platform::setForeground(frame->getNativeHandle());
     client->setKeyboardFocus(client);
     settle();

@@ -14,7 +14,7 @@
 #include "app/dialogs/orvik_startup_dialog.h"
 #include "app/dialogs/orvik_transform_dialog.h"
 #include "app/dialogs/value_prompts.h"
-#include "app/menu_command_ids.h"
+#include "app/commands/menu_command_ids.h"
 #include "app/tolbrent_app.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
@@ -158,12 +158,12 @@ TEST_F(ProgramDialogsDisplayTest, TypedTransformReachesTheSelectedObjectAndOneUn
     steps.back() = {"key", "Return"};
     steps.push_back({"key", "Return"});
     whenShown("Transform", steps);
-    app->onObjectCommand(menu_ids::kNumericTransform);
+    app->runMenuCommand(menu_ids::kNumericTransform);
 
     EXPECT_EQ(getNodeWorldPivot(*object), (Vector3{12.5, -3, 0.75}));
     EXPECT_EQ(object->getTransform().getRotate(), (Vector3{30, -15, 90}));
     EXPECT_EQ(object->getTransform().getScale(), (Vector3{1.5, 0.5, 3}));
-    app->onEditCommand(menu_ids::kUndo);
+    app->runMenuCommand(menu_ids::kUndo);
     EXPECT_EQ(getNodeWorldPivot(*object), pivotBefore);
     EXPECT_EQ(object->getTransform().getRotate(), before.getRotate());
     EXPECT_EQ(object->getTransform().getScale(), before.getScale());

@@ -124,24 +124,6 @@ TEST(Resources, TheFrameMenuBar) {
     EXPECT_EQ(findItem(*menu, roots, 1011), nullptr);
 }
 
-TEST(Resources, TheMenuShortcutTable) {
-    const platform::AccelResource* table = Resources::accel(209);
-    ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->all().size(), 16u);
-    auto commandOf = [&](char letter) {
-        for (const platform::AccelEntry& e : table->all()) {
-            EXPECT_EQ(e.mods, platform::Mod::Ctrl);
-            if (e.key == platform::Key::letter(letter)) return e.command;
-        }
-        return 0;
-    };
-    EXPECT_EQ(commandOf('M'), 1015);
-    EXPECT_EQ(commandOf('R'), 1014);
-    EXPECT_EQ(commandOf('P'), 3005);
-    EXPECT_EQ(commandOf('Z'), 2001);
-    EXPECT_EQ(commandOf('X'), 0);  // Cut is the workspace's own key
-}
-
 TEST(Resources, TheAlertAndInputDialogTemplates) {
     const platform::DialogResource* alert = Resources::dialog(1000);
     ASSERT_NE(alert, nullptr);

@@ -22,6 +22,11 @@
 namespace tktest {
 namespace {
 
+// A frame window's shortcut table: Ctrl+M gives the frame the command 1015.
+constexpr platform::AccelEntry kShortcuts[] = {
+    {platform::Mod::Ctrl, platform::Key::letter('M'), 1015}};
+constexpr platform::AccelResource kShortcutTable{1, kShortcuts, 1};
+
 using platform::EventLoop;
 using platform::Msg;
 using platform::MsgKind;
@@ -502,8 +507,7 @@ TEST_F(LoopTest, KeyStateQueriesAndShortcutsOfTheFrame) {
     RecWindow* frame = top("frame", {0, 0, 300, 300});
     RecWindow* client = make("client", {0, 0, 300, 300}, frame);
     RecWindow* w = make("w", {0, 0, 50, 50}, client);
-    vqSetAppWindows(frame->getNativeHandle(), client->getNativeHandle(),
-                    platform::Resources::accel(209));
+    vqSetAppWindows(frame->getNativeHandle(), client->getNativeHandle(), &kShortcutTable);
     for (RecWindow* x : {frame, client, w})
         x->logOther = false;
     platform::test::pumpUntilIdle();
@@ -526,7 +530,7 @@ TEST_F(LoopTest, MainLoopGivesTheDocumentWindowsTheirKeysBeforeTheShortcuts) {
     platform::Win* client =
         platform::createMdiClient(frame->getNativeHandle(), 3244, nullptr, 5004);
     ASSERT_NE(client, nullptr);
-    vqSetAppWindows(frame->getNativeHandle(), client, platform::Resources::accel(209));
+    vqSetAppWindows(frame->getNativeHandle(), client, &kShortcutTable);
     RecWindow::Options o;
     o.mdiChild = true;
     RecWindow* a = make("a", {0, 0, 100, 80}, nullptr, o);

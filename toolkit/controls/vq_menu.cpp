@@ -10,6 +10,7 @@
 #include "core/user_messages.h"
 #include "platform/clock.h"
 #include "platform/ui/menu.h"
+#include "toolkit/window/vq_keys.h"
 #include "toolkit/window/vq_loops.h"
 #include "toolkit/window/vq_shell_services.h"
 #include "toolkit/graphics/vq_device.h"
@@ -21,12 +22,6 @@ namespace {
 constexpr size_t kMaxTypeAhead = 19;
 constexpr uint32_t kTypeAheadMs = 1000;
 constexpr uint32_t kBlinkMs = 500;
-
-// The toolkit's key codes of the arrows (1000 + the layer's key).
-constexpr int kKeyLeft = 1037;
-constexpr int kKeyUp = 1038;
-constexpr int kKeyRight = 1039;
-constexpr int kKeyDown = 1040;
 
 std::string cutText(const char* text) {
     if (!text) return {};
@@ -599,8 +594,8 @@ bool vqMenu::onKeyDown(vqEvent& event) {
         // The word typed so far begins an item's text: the next keys may complete it.
         if (findByText(typeAhead_.c_str(), true, true, "") != -1) return false;
         selectItemByText(typeAhead_.c_str(), true, false);
-    } else if (key == kKeyLeft || key == kKeyUp || key == kKeyRight || key == kKeyDown) {
-        int direction = key == kKeyLeft || key == kKeyUp ? -1 : 1;
+    } else if (key == vqkeys::kLeft || key == vqkeys::kUp || key == vqkeys::kRight || key == vqkeys::kDown) {
+        int direction = key == vqkeys::kLeft || key == vqkeys::kUp ? -1 : 1;
         if (step(direction)) {
             redraw();
             notifyChange(vqMenuChoice{firstIndex_, getSelectedValue(nullptr)});

@@ -13,6 +13,7 @@
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_drawing_helpers.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
+#include "toolkit/window/vq_keys.h"
 #include "toolkit/window/vq_loops.h"
 
 namespace {
@@ -21,8 +22,6 @@ constexpr int kFieldWidth = 30;
 constexpr int kFieldHeight = 16;
 constexpr int kMovedFieldWidth = 35;
 constexpr double kUnclampedFieldLimit = 400000000.0;
-constexpr int kSliderKeyLeft = 1037;
-constexpr int kSliderKeyRight = 1039;
 
 // Digits after the point for a displayed value: the format's one precision digit.
 int precision(int decimals) {
@@ -631,11 +630,11 @@ bool vqSlider::onMouseUp(vqEvent& event) {
 // mapping, limits and pairing rules as a drag; the parent hears the new value.
 bool vqSlider::onKeyDown(vqEvent& event) {
     const int key = event.keyCode();
-    if (isDisabled() || (key != kSliderKeyLeft && key != kSliderKeyRight)) {
+    if (isDisabled() || (key != vqkeys::kLeft && key != vqkeys::kRight)) {
         return vqControl::onKeyDown(event);
     }
     bool first = !double_ || keyMovesFirst_;
-    int step = key == kSliderKeyLeft ? -1 : 1;
+    int step = key == vqkeys::kLeft ? -1 : 1;
     int from = positionFromValue(first);
     int savedMode = dragMode_, savedOffset = grabOffset_;
     dragMode_ = first ? kDragFirst : kDragSecond;

@@ -11,7 +11,7 @@
 #include "animation/orvik_track_manager.h"
 #include "app/dialogs/orvik_transform_dialog.h"
 #include "app/dialogs/selection_transform_dialog.h"
-#include "app/menu_command_ids.h"
+#include "app/commands/menu_command_ids.h"
 #include "core/scene_x.h"
 #include "document/node_pivots.h"
 #include "document/undo_snapshots.h"
@@ -231,7 +231,7 @@ TEST_F(SelectionTransformTest, TypedValuesReachTheObjectExactlyAndOneUndoRestore
                   {17, "150"}, {18, "50"}, {19, "300"}},
                  OrvikTransformDialog::kOkId);
     OrvikTransformDialog::scaleLinked = false;  // each scale typed on its own
-    app->onObjectCommand(menu_ids::kNumericTransform);
+    app->runMenuCommand(menu_ids::kNumericTransform);
     EXPECT_FALSE(runaway);
     EXPECT_EQ(getNodeWorldPivot(*object), (Vector3{12.5, -3, 0.75}));
     EXPECT_EQ(object->getTransform().getRotate(), (Vector3{30, -15, 90}));

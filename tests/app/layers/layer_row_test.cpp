@@ -15,6 +15,7 @@
 #include "tests/app/layers/layer_row_fixture.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_picture_button.h"
+#include "toolkit/window/vq_keys.h"
 
 namespace layer_rows {
 namespace {
@@ -392,12 +393,12 @@ TEST_F(LayerRow, KeysTellTheListOrGoOnToTheShortcuts) {
         bool forwarded;
     };
     const Case cases[] = {
-        {object, OrvikLayer::kKeyUp, OrvikLayer::kMoveUp, true},
-        {object, OrvikLayer::kKeyDown, OrvikLayer::kMoveDown, true},
-        {object, OrvikLayer::kKeyDelete, 0, true},
+        {object, vqkeys::kUp, OrvikLayer::kMoveUp, true},
+        {object, vqkeys::kDown, OrvikLayer::kMoveDown, true},
+        {object, vqkeys::kDelete, 0, true},
         {object, 'A', 0, true},
-        {item, OrvikLayer::kKeyDelete, OrvikLayer::kRenderItemDeleted, false},
-        {item, OrvikLayer::kKeyBackspace, OrvikLayer::kRenderItemDeleted, false},
+        {item, vqkeys::kDelete, OrvikLayer::kRenderItemDeleted, false},
+        {item, vqkeys::kBackspace, OrvikLayer::kRenderItemDeleted, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.row->getKind()) + " key " + std::to_string(c.key));

@@ -10,6 +10,7 @@
 #include "text/text_block.h"
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/controls/vq_picture_button.h"
+#include "toolkit/window/vq_keys.h"
 
 namespace layer_rows {
 namespace {
@@ -138,7 +139,7 @@ TEST_F(LayerRowTree, ExpandAndCollapseSurviveARebuild) {
     OrvikLayer* again = rowOf(hello);
     vqEvent space;
     space.type = kEventKeyDown;
-    space.data = vqKeyData{OrvikLayer::kKeySpace};
+    space.data = vqKeyData{vqkeys::kSpace};
     commandsHeard();
     again->onKeyDown(space);
     EXPECT_TRUE(hello->isOpenHierarchy(false));

@@ -29,6 +29,7 @@
 #include "platform/gl/gl_display.h"
 #include "render/scene_renderer.h"
 #include "platform/ui/test_input.h"
+#include "tests/app/views/view_command_context.h"
 #include "tests/document/document_test_classes.h"
 #include "tests/support/test_folders.h"
 #include "tests/support/user_messages_recorder.h"
@@ -52,6 +53,9 @@ class Orvik3DPanelTest : public tktest::ControlHostTest {
         scenes = std::make_unique<OrvikSceneManager>();
         newDocument();
         panel = std::make_unique<Orvik3DPanel>(parent, "Orvik3DPanel", *scenes, nullptr);
+        // The views' keys run the program's commands through its keymap.
+        viewCommands.emplace(scenes.get());
+        panel->setCommandContext(&viewCommands->context);
         panel->setRect(vqRect(0, 0, 400, 367));
         panel->show();
     }
@@ -107,6 +111,7 @@ class Orvik3DPanelTest : public tktest::ControlHostTest {
     }
 
     std::unique_ptr<OrvikSceneManager> scenes;
+    std::optional<viewtest::ViewCommandContext> viewCommands;
     std::unique_ptr<Orvik3DPanel> panel;
 
   private:

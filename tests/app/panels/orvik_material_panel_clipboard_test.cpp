@@ -11,7 +11,7 @@
 
 #include "app/materials_ui/orvik_material_channel.h"
 #include "app/materials_ui/orvik_shader_block.h"
-#include "app/menu_command_ids.h"
+#include "app/commands/menu_command_ids.h"
 #include "app/panels/orvik_material_panel.h"
 #include "document/object_scrap.h"
 #include "materials/material_channel.h"
@@ -205,15 +205,15 @@ TEST_F(MaterialClipboardTest, DuplicateDeleteAndCutActOnTheSelectedBlockOnly) {
 // while something is selected in it, else they go on as before.
 TEST_F(MaterialClipboardTest, TheEditMenuAsksTheEditorBeforeTheObjects) {
     selectBlock(0, 1);
-    app->onEditCommand(menu_ids::kCopy);
+    app->runMenuCommand(menu_ids::kCopy);
     ASSERT_NE(clipboard().getCopiedLayer(), nullptr);
     EXPECT_EQ(clipboard().getCopiedLayer()->getBlendingAmount(), 0.7);
     panel->deselectAllShaderBlocks();
     selectBlock(2, 0);
-    app->onEditCommand(menu_ids::kPaste);
+    app->runMenuCommand(menu_ids::kPaste);
     EXPECT_EQ(amounts(2), std::vector<double>{0.7});
     selectBlock(2, 0);
-    app->onEditCommand(menu_ids::kDelete);
+    app->runMenuCommand(menu_ids::kDelete);
     EXPECT_TRUE(amounts(2).empty());
 }
 

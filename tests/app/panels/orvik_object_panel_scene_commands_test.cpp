@@ -1,6 +1,7 @@
-// The commands the Edit and Object menus send to the Object Controls panel, through the
-// application's menu routing to the real panel in its frame and the real managers: each kind of
-// object made selected, on a track, shown by the panel and undone in one step; selecting all, the
+// The Edit and Object menus' commands on the scene, through the application's menu routing and
+// command registry, with the real Object Controls panel in its frame showing what they did and
+// the real managers: each kind of object made selected, on a track, shown by the panel and
+// undone in one step; selecting all, the
 // invisible or nothing; Delete (with the Material Editor taking it first while something is
 // selected there); Clear Objects and Clear Scene asked first; Reset Object Transform and Move To
 // 3D Center replaced by the tweak warning once per project.
@@ -19,8 +20,9 @@
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/timeline_controls.h"
+#include "app/command_lists/scene_edits.h"
 #include "app/materials_ui/orvik_material_channel.h"
-#include "app/menu_command_ids.h"
+#include "app/commands/menu_command_ids.h"
 #include "app/menu_dispatch.h"
 #include "app/panels/object_creation_commands.h"
 #include "app/panels/orvik_material_panel.h"
@@ -86,10 +88,12 @@ class ObjectSceneCommandsTest : public apptest::AppTest {
         ASSERT_TRUE(dispatchMenuCommand(*app, id)) << id;
         sceneManager().changes().deliver();
     }
-    // A command sent to the panel by id, as the views and the menus send it.
-    void send(int id, int value) {
-        panel->sendCommand(id, value);
+    // An object of the kind made as the commands make it (the kinds without a menu item of
+    // their own among them); whether the number named a kind.
+    bool create(int kind) {
+        const bool made = sceneedits::createObject(objects(), &scene(), &tracks(), kind);
         sceneManager().changes().deliver();
+        return made;
     }
     int undoCount() {
         int undo = 0, redo = 0;
@@ -165,7 +169,7 @@ TEST_F(ObjectSceneCommandsTest, EachKindIsMadeSelectedOnATrackShownAndUndoneInOn
         if (c.menuId) {
             menu(c.menuId);
         } else {
-            send(Panel::kCreateObjectCommandId, c.kind);
+            EXPECT_TRUE(create(c.kind));
         }
         // (A flag's pole and cloth are selected with it.)
         Object* made = Object::fromMember(scene().getFirstSelected());
@@ -194,14 +198,14 @@ TEST_F(ObjectSceneCommandsTest, TheFileKindsAskForTheirFileAndACancelMakesNothin
             asked = r.kind == T::ModalKind::FileChooser;
             r.answer->how = T::ChooserAnswer::How::Cancel;
         });
-        send(Panel::kCreateObjectCommandId, kind);
+        EXPECT_TRUE(create(kind));
         EXPECT_TRUE(asked);
         EXPECT_EQ(scene().getMemberCount(kMemberTypeObject), objectsBefore);
     }
     // Numbers that name no kind do nothing at all.
     for (int kind : {0, -1, 21, 1001}) {
         const int undoBefore = undoCount();
-        send(Panel::kCreateObjectCommandId, kind);
+        EXPECT_FALSE(create(kind)) << kind;
         EXPECT_EQ(undoCount(), undoBefore) << kind;
     }
 }
@@ -276,12 +280,12 @@ TEST_F(ObjectSceneCommandsTest, TheMaterialEditorTakesDeleteWhileSomethingIsSele
     sceneManager().changes().deliver();
     const std::string name = menuCube()->getName();
 
-    // The Delete key of a view goes to the Object Controls panel, which offers it to the editor.
+    // Delete is offered to the editor first.
     editor->getRow(0)->getThumbnail()->setSelected(true, false);
-    send(Panel::kDeleteCommandId, 0);
+    menu(menu_ids::kDelete);
     EXPECT_NE(findObject(name), nullptr) << "the editor's selection took the key";
     editor->deselectAllShaderBlocks();
-    send(Panel::kDeleteCommandId, 0);
+    menu(menu_ids::kDelete);
     EXPECT_EQ(findObject(name), nullptr);
 }
 

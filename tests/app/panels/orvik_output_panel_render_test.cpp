@@ -18,7 +18,13 @@
 #include <vector>
 
 #include "animation/orvik_track_manager.h"
+#include "app/command_lists/command_lists.h"
+#include "app/commands/command_registry.h"
+#include "app/commands/ui_context.h"
 #include "app/panels/orvik_output_panel.h"
+#include "app/panels/output_renders.h"
+#include "app/services/app_managers.h"
+#include "core/keyboard_state.h"
 #include "app/services/app_shell_services.h"
 #include "core/file_kind.h"
 #include "core/progress.h"
@@ -60,6 +66,15 @@ class SaveDialogAnswer : public DocumentDialogs {
     std::vector<std::string> proposed;
 };
 
+// The modifier keys as the test holds them.
+class HeldModifiers : public KeyboardState {
+  public:
+    bool shiftDown() override { return shift; }
+    bool controlDown() override { return control; }
+    bool shift = false;
+    bool control = false;
+};
+
 // Public: the cases of the tables below reach the fixture through lambdas.
 class OutputPanelRenderTest : public tktest::ControlHostTest {
   public:
@@ -68,7 +83,13 @@ class OutputPanelRenderTest : public tktest::ControlHostTest {
         animation.manager = manager.get();
         setUpBallDocument(*manager, ProjectOptions{});
         emptyOutputFolder();
+        commands.add(fileCommands());
+        managers.outputRenders = &renders;
+        context.document = manager.get();
+        context.managers = &managers;
+        context.commands = &commands;
         panel = std::make_unique<OrvikOutputPanel>(parent, *manager);
+        panel->setCommandContext(&context);
         panel->setRect(vqRect(0, 0, 295, 233));
         panel->show();
     }
@@ -123,7 +144,7 @@ class OutputPanelRenderTest : public tktest::ControlHostTest {
     }
     // The render ended as every render ends: flag down, labels back, the scene at its frame.
     void expectRenderEndedAt(double frame) {
-        EXPECT_FALSE(panel->isRendering());
+        EXPECT_FALSE(renders.isRendering());
         EXPECT_STREQ(panel->getRenderFrameButton()->getName(), "Render Frame");
         EXPECT_STREQ(panel->getRenderMovieButton()->getName(), "Render Movie");
         EXPECT_DOUBLE_EQ(globals().getCurrFrame(), frame);
@@ -142,8 +163,15 @@ class OutputPanelRenderTest : public tktest::ControlHostTest {
     AppShellServices appShell;
     ScopedService<vqShellServices> installedShell{appShell};
     ImageFilesRunning imageFiles;
+    HeldModifiers held;
+    ScopedService<KeyboardState> installedKeys{held};
     std::unique_ptr<OrvikSceneManager> manager = std::make_unique<OrvikSceneManager>();
     OrvikTrackManager tracks;
+    // The context the panel's buttons and the menu's commands run in.
+    OutputRenders renders{*manager};
+    AppManagers managers;
+    CommandRegistry commands;
+    UiContext context;
     std::unique_ptr<OrvikOutputPanel> panel;
 };
 
@@ -164,7 +192,7 @@ TEST_F(OutputPanelRenderTest, RenderFrameShowsTheCurrentFrameInAWindowThatStaysO
     expectRenderEndedAt(7.4);
 
     // The menu's command renders alike, into a second window numbered after the first.
-    panel->sendCommand(OrvikOutputPanel::kRenderFrameId, 0);
+    EXPECT_TRUE(commands.run("file.renderFrame", context));
     ASSERT_EQ(app.titles.size(), 2u);
     EXPECT_EQ(app.titles[1].rfind("Untitled - Render 2 - ", 0), 0u) << app.titles[1];
     EXPECT_TRUE(app.closed.empty());
@@ -259,7 +287,7 @@ TEST_F(OutputPanelRenderTest, AStoppedRenderKeepsTheFramesItWrote) {
     platform::TestClock clock(100000);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        clock.advance(OrvikOutputPanel::kRestartDelayMs + 1);
+        clock.advance(OutputRenders::kRestartDelayMs + 1);
         emptyOutputFolder();
         app.reset();
         messages.escapeAfter = -1;
@@ -302,7 +330,7 @@ TEST_F(OutputPanelRenderTest, RenderMovieStartsAgainOnlyThreeSecondsAfterItsStop
     EXPECT_EQ(dialog.asked, 1);
     app.reset();
 
-    clock.advance(OrvikOutputPanel::kRestartDelayMs);
+    clock.advance(OutputRenders::kRestartDelayMs);
     press(OrvikOutputPanel::kRenderMovieId);
     EXPECT_EQ(dialog.asked, 1) << "a press within 3 seconds of the Stop is ignored";
     EXPECT_TRUE(app.titles.empty());
@@ -312,13 +340,11 @@ TEST_F(OutputPanelRenderTest, RenderMovieStartsAgainOnlyThreeSecondsAfterItsStop
     EXPECT_EQ(app.titles.size(), 1u) << "Render Frame is not held";
     app.reset();
 
-    vqEvent testRender;
-    testRender.type = kEventCommand;
-    testRender.id = OrvikOutputPanel::kRenderMovieId;
-    testRender.data = vqCommandData{0};
-    testRender.controlDown = testRender.shiftDown = true;
+    // Ctrl+Shift held: a test render, which renders nothing here.
+    held.control = held.shift = true;
     clock.advance(1);
-    EXPECT_FALSE(panel->onCommand(testRender));
+    press(OrvikOutputPanel::kRenderMovieId);
+    held.control = held.shift = false;
     EXPECT_EQ(dialog.asked, 1);
     EXPECT_TRUE(app.titles.empty());
     expectRenderEndedAt(0);

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/menu_command_ids.h"
+#include "app/commands/menu_command_ids.h"
 #include "app/render_windows/orvik_render_window.h"
 #include "app/startup.h"
 #include "core/progress.h"
@@ -126,7 +126,7 @@ TEST_F(RenderWindowServicesTest, SavePictureWritesTheActiveRenderWindowsFrame) {
     // The first kind offered is PNG.
     const std::string chosen = folders.path("still.png");
     platform::test::respond(platform::test::answerPath(chosen, 0));
-    app->onFileCommand(menu_ids::kSavePicture);
+    app->runMenuCommand(menu_ids::kSavePicture);
     EXPECT_TRUE(messages.empty());
     RasterImage back;
     ASSERT_EQ(back.loadFromFile(chosen.c_str()), 0);
@@ -146,7 +146,7 @@ TEST_F(RenderWindowServicesTest, SavePictureWritesTheActiveRenderWindowsFrame) {
 
     // A write that fails is reported.
     platform::test::respond(platform::test::answerPath(folders.path("missing/still.png"), 0));
-    app->onFileCommand(menu_ids::kSavePicture);
+    app->runMenuCommand(menu_ids::kSavePicture);
     EXPECT_EQ(messages, std::vector<std::string>{"\rError saving picture to file."});
 
     // The plain window focused again: greyed, and the command says why.

@@ -22,6 +22,7 @@
 #include "platform/gl/gl_context.h"
 #include "platform/gl/gl_display.h"
 #include "tests/document/document_test_classes.h"
+#include "tests/app/views/view_command_context.h"
 #include "tests/support/user_messages_recorder.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/controls/vq_picture_button.h"
@@ -52,6 +53,9 @@ class MultiSceneViewTest : public tktest::ControlHostTest {
         // The panel lays itself out in its parent's client area: 400 wide, the views between the
         // shelf (41 pixels with its separator) and the bottom row (26) 300 high.
         panel = std::make_unique<Orvik3DPanel>(parent, "3D Preview", *scenes, nullptr);
+        // The views' keys run the program's commands through its keymap.
+        viewCommands.emplace(scenes.get());
+        panel->setCommandContext(&viewCommands->context);
         panel->setRect(vqRect(0, 0, 400, 41 + 300 + 26));
         panel->show();
         holder = panel->getViewHolder();
@@ -66,6 +70,7 @@ class MultiSceneViewTest : public tktest::ControlHostTest {
     }
 
     SceneX& scene() { return *scenes->getDocumentScene(); }
+    std::optional<viewtest::ViewCommandContext> viewCommands;
     static vqEvent at(int x, int y) {
         vqEvent event;
         event.point.set(x, y);

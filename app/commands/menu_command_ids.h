@@ -1,8 +1,6 @@
 #pragma once
-// The command ids of the frame window's menu bar (resources/menus/100.menu) and accelerator table
-// (resources/accelerators/209.acc), the ranges the frame window routes them by, and the panel
-// ids and panel command codes the handlers send. Shared by the handlers (menu_commands.cpp), the
-// menu state (menu_state.cpp) and the routing (menu_dispatch.cpp).
+// The menu item ids of the frame window's menu bar (resources/menus/100.menu), which its
+// commands carry (app/commands) and its keys are translated to (app/command_lists/key_bindings.cpp).
 
 namespace menu_ids {
 
@@ -73,29 +71,7 @@ inline constexpr int kHelp = 5002;
 inline constexpr int kWorkspaceWindowEntry = 5004;
 inline constexpr int kFirstRenderWindowEntry = 5005;
 
-// ---- The ranges the frame window routes by, each inclusive.
-struct IdRange {
-    int first;
-    int last;
-    constexpr bool holds(int id) const { return id >= first && id <= last; }
-};
-inline constexpr IdRange kFileRange{1001, 1019};
-inline constexpr IdRange kRecentSceneRange{201, 299};
-inline constexpr IdRange kEditRange{2001, 2023};
-inline constexpr IdRange kObjectRange{3001, 3016};
-inline constexpr IdRange kPrimitiveRange{kFirstPrimitive, kLastPrimitive};
-inline constexpr IdRange kPanelRange{4001, 4016};
-inline constexpr IdRange kWindowRange{5001, 5099};
+// The Window menu's ids end here: the client lists no more render windows than reach it.
+inline constexpr int kLastWindowEntry = 5099;
 
 }  // namespace menu_ids
-
-// The panels the menu commands reach, by their ids in the frame manager's panel table.
-namespace menu_panel_ids {
-inline constexpr int kOutput = 0;
-inline constexpr int k3DPreview = 1;
-inline constexpr int kAnimationTimeline = 2;
-inline constexpr int kAnimationControls = 3;
-inline constexpr int kObjectControls = 4;
-// The 3D Preview's background chooser, a child control of the panel.
-inline constexpr int kBackgroundChooserControl = 25;
-}  // namespace menu_panel_ids

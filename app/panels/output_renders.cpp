@@ -1,13 +1,5 @@
-// The Output panel's final render (OrvikOutputPanel::renderToFile): Render Frame puts the current
-// frame into a new render window that stays open; Render Movie asks where to write and renders
-// the project's range (or its work area) frame by frame into a render window, writing every frame
-// into a movie or as one file of a numbered image sequence, then leaves the render log.
-//
-// The whole render runs on the interface thread: between frames the render window's messages are
-// handled, and Escape, the Stop button (the rendering flag cleared), the progress cancel flag and
-// the render window closed by the user each end it after the frame in progress. Frames already
-// written stay: a movie is finished with them, each image file is whole (the image writer puts it
-// in place by renaming), and nothing half-written is ever left under a final name.
+// The final render of OutputRenders (output_renders.h): the request that starts or stops one, the
+// choice of the output, the frame loop and the render window that shows it.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -23,11 +15,10 @@
 #include "animation/anim_globals.h"
 #include "animation/orvik_track_manager.h"
 #include "app/panels/orvik_3d_panel.h"
-#include "app/panels/orvik_output_panel.h"
+#include "app/panels/output_renders.h"
 #include "app/services/app_managers.h"
 #include "app/shell/frame_manager.h"
 #include "app/startup.h"
-#include "app/ui_strings.h"
 #include "app/views/orvik_scene_view.h"
 #include "core/a_path.h"
 #include "core/change_notices.h"
@@ -50,21 +41,14 @@
 #include "profiles/animated_profile_frame.h"
 #include "render/render_setups.h"
 #include "render/scene_renderer.h"
-#include "toolkit/controls/vq_button.h"
+#include "core/timeline_playback.h"
 
 namespace {
 
 constexpr const char* kSaveRenderingPrompt = "Save Rendering to File";
 constexpr const char* kUnableToWriteMessage = "\rUnable to write to:\r  %s\r\rPlease try again.";
-// The interface texts of the two buttons and of a pressed one while it renders.
-constexpr int kRenderFrameText = 3, kRenderMovieText = 4, kStopText = 310;
 // The two beeps at the end of a render to files are this far apart.
 constexpr int kEndBeepGapMs = 300;
-
-const char* outputPanelText(int id, const char* fallback) {
-    const char* text = GetUIString(id);
-    return text && *text ? text : fallback;
-}
 
 std::string formatWithName(const char* pattern, const std::string& name) {
     char text[APath::kBufferSize + 256];
@@ -116,10 +100,10 @@ OrvikSceneView* mainCameraView() {
     return preview ? preview->findMainCameraView() : nullptr;
 }
 
-// One Render Frame or Render Movie of the panel.
-class OutputPanelRender {
+// One Render Frame or Render Movie.
+class OutputRender {
   public:
-    OutputPanelRender(OrvikSceneManager& scenes, bool singleFrame, bool& rendering,
+    OutputRender(OrvikSceneManager& scenes, bool singleFrame, bool& rendering,
                       std::string& lastTarget)
         : scenes_(scenes),
           singleFrame_(singleFrame),
@@ -148,7 +132,7 @@ class OutputPanelRender {
     // its own open; one the user closed has gone by itself).
     class FrameLoopState {
       public:
-        FrameLoopState(OutputPanelRender& render, int returnFrame)
+        FrameLoopState(OutputRender& render, int returnFrame)
             : render_(render), returnFrame_(returnFrame), view_(mainCameraView()) {
             if (view_) view_->setDrawingEnabled(false);
             renderWindowServices().setPreviewLiveRedraw(false);
@@ -167,7 +151,7 @@ class OutputPanelRender {
         FrameLoopState& operator=(const FrameLoopState&) = delete;
 
       private:
-        OutputPanelRender& render_;
+        OutputRender& render_;
         const int returnFrame_;
         OrvikSceneView* const view_;
         bool wasRenderingOutput_ = false;
@@ -187,7 +171,7 @@ class OutputPanelRender {
     RenderedFrames done_;
 };
 
-void OutputPanelRender::run() {
+void OutputRender::run() {
     SceneX* scene = scenes_.getDocumentScene();
     AnimGlobals* globals = getAnimGlobals(scene);
     if (!globals) return;
@@ -227,7 +211,7 @@ void OutputPanelRender::run() {
         writeRenderLog(output_->logName().c_str(), platform::tickCount() - start, done_);
 }
 
-bool OutputPanelRender::chooseOutput() {
+bool OutputRender::chooseOutput() {
     outName_ = titleWithoutExtension(projectWindowTitle());
     DocumentDialogs::SaveChoice choice;
     choice.kinds = offeredOutputKinds();
@@ -271,7 +255,7 @@ bool OutputPanelRender::chooseOutput() {
     return true;
 }
 
-bool OutputPanelRender::renderFrames(int first, int last) {
+bool OutputRender::renderFrames(int first, int last) {
     SceneX* scene = scenes_.getDocumentScene();
     const AnimGlobals* globals = getAnimGlobals(scene);
     const int sceneStart = globals ? globals->getFrameStart() : 0;
@@ -314,7 +298,7 @@ bool OutputPanelRender::renderFrames(int first, int last) {
     return true;
 }
 
-bool OutputPanelRender::showFrame(std::shared_ptr<RasterImage> image, int frame, int first,
+bool OutputRender::showFrame(std::shared_ptr<RasterImage> image, int frame, int first,
                                   int last, uint32_t milliseconds) {
     const ViewRenderParams& settings = scenes_.getRenderer().params;
     float background[4];
@@ -340,12 +324,37 @@ bool OutputPanelRender::showFrame(std::shared_ptr<RasterImage> image, int frame,
 
 }  // namespace
 
-void OrvikOutputPanel::renderToFile(int finalMode, bool singleFrame, OrvikSceneView* /*view*/) {
+void OutputRenders::request(Kind kind, bool testRender) {
+    // The offline camera holds the views and keeps the main camera where it is; a render is of
+    // the scene's own camera, so the mode is off while it runs.
+    const bool offline = scenes_.viewOffline;
+    scenes_.viewOffline = false;
+    timelinePlayback().stop();
+
+    if (running_) {
+        // A request while a render runs (its messages are handled between frames) is its Stop:
+        // the render ends after the frame in progress.
+        keepRendering_ = false;
+        if (kind == Kind::movie) lastMovieStopTick_ = platform::tickCount();
+    } else if (kind == Kind::frame) {
+        render(kind);
+    } else {
+        const bool justStopped = lastMovieStopTick_ &&
+                                 platform::tickCount() - *lastMovieStopTick_ <= kRestartDelayMs;
+        if (!justStopped && !testRender) render(kind);
+    }
+
+    if (offline) scenes_.viewOffline = true;
+}
+
+void OutputRenders::render(Kind kind) {
+    running_ = kind;
+    keepRendering_ = true;
+    if (watcher_) watcher_->renderStarted(kind);
     SceneX* scene = scenes_.getDocumentScene();
     const AnimGlobals* globals = getAnimGlobals(scene);
     const double savedTime = globals ? globals->getCurrFrame() : 0.0;
-    // The render into a 3D view (finalMode 0) belongs to the view's own Render Test.
-    if (finalMode != 0) OutputPanelRender(scenes_, singleFrame, rendering_, lastRenderTarget_).run();
+    OutputRender(scenes_, kind == Kind::frame, keepRendering_, lastTarget_).run();
 
     // The end of every render, also of one that stopped before its first frame.
     if (globals) {
@@ -354,14 +363,7 @@ void OrvikOutputPanel::renderToFile(int finalMode, bool singleFrame, OrvikSceneV
         (tracks ? tracks : &own)->goToTime(savedTime, true, false, true);
         if (scene) scene->announce(ChangeKind::currentFrame);
     }
-    rendering_ = false;
-    labelRenderButtons(nullptr);
-    refreshFromDocument();
-    requestRedraw();
-}
-
-void OrvikOutputPanel::labelRenderButtons(vqButton* stopButton) {
-    renderMovieButton_->setLabel(outputPanelText(kRenderMovieText, "Render Movie"));
-    renderFrameButton_->setLabel(outputPanelText(kRenderFrameText, "Render Frame"));
-    if (stopButton) stopButton->setLabel(outputPanelText(kStopText, "Stop"));
+    running_.reset();
+    keepRendering_ = false;
+    if (watcher_) watcher_->renderEnded();
 }

@@ -1,0 +1,11 @@
+#include "app/command_lists/command_lists.h"
+
+#include "app/commands/command_registry.h"
+
+void addProgramCommands(CommandRegistry& registry) {
+    for (std::span<const CommandType> rows :
+         {fileCommands(), recentSceneCommands(), editCommands(), objectCommands(),
+          primitiveCommands(), panelCommands(), windowCommands(), renderWindowCommands(),
+          animControlCommands(), viewCommands()})
+        registry.add(rows);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The program's commands, one list per area: the rows of the File, Edit, Object, Panel and Window
+// menus (resources/menus/100.menu) and of the frame window's keys (resources/keymaps). Adding a command is one row in its area's list; addProgramCommands fills a
+// registry with every list, as the application does at start-up and the tests do for theirs.
+
+#include <span>
+
+#include "app/commands/command.h"
+#include "app/commands/keymap.h"
+
+class CommandRegistry;
+
+std::span<const CommandType> fileCommands();
+std::span<const CommandType> recentSceneCommands();
+std::span<const CommandType> editCommands();
+std::span<const CommandType> objectCommands();
+std::span<const CommandType> primitiveCommands();
+std::span<const CommandType> panelCommands();
+std::span<const CommandType> windowCommands();
+std::span<const CommandType> renderWindowCommands();
+std::span<const CommandType> animControlCommands();
+std::span<const CommandType> viewCommands();
+
+void addProgramCommands(CommandRegistry& registry);
+
+// The program's key bindings, every context's (app/command_lists/key_bindings.cpp).
+std::span<const KeyBinding> programKeyBindings();

@@ -1,0 +1,34 @@
+#pragma once
+// What the command lists share: the playback stopped before a command, the common conditions of
+// availability, and the windows the Edit menu's clipboard commands go to.
+
+#include "app/commands/ui_context.h"
+#include "core/timeline_playback.h"
+
+class OrvikMaterialPanel;
+
+namespace commandsteps {
+
+// The run after the timeline's playback stopped: every command but the panel toggles, About and
+// Help stops the playback before it changes or asks anything.
+template <void (*Run)(UiContext&)>
+void afterStoppingPlayback(UiContext& context) {
+    timelinePlayback().stop();
+    Run(context);
+}
+
+bool hasDocument(const UiContext& context);
+bool hasObjectManager(const UiContext& context);
+bool hasTrackManager(const UiContext& context);
+bool anyObjectSelected(const UiContext& context);
+// Never: a command whose work the program does not have yet, greyed until it does.
+bool notYetAvailable(const UiContext& context);
+
+// The Material Editor, which takes the clipboard commands and Delete before anything else while
+// a channel, shader block or shader is selected in it; null without it.
+OrvikMaterialPanel* materialEditor(const UiContext& context);
+// Where Cut, Copy and a plain Paste go: the window of the keyboard focus when it takes the Edit
+// menu's commands, else the workspace window; null without either.
+vqWindow* editTarget(const UiContext& context);
+
+}  // namespace commandsteps

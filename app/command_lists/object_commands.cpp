@@ -1,0 +1,104 @@
+// The Object menu's commands and its Create 3D Primitive submenu: the selection's placement and
+// numeric transform, the 3D text window, and the objects made, imported or exported through the
+// object manager (app/command_lists/scene_edits.h), whether or not the Object Controls panel is shown.
+
+#include "app/commands/command_family.h"
+#include "app/command_lists/command_lists.h"
+#include "app/command_lists/command_steps.h"
+#include "app/command_lists/scene_edits.h"
+#include "app/dialogs/selection_transform_dialog.h"
+#include "app/commands/menu_command_ids.h"
+#include "app/panels/object_creation_commands.h"
+#include "document/scene_manager.h"
+#include "managers/orvik_object_manager.h"
+
+namespace {
+
+using commandsteps::afterStoppingPlayback;
+using commandsteps::notYetAvailable;
+using commandsteps::anyObjectSelected;
+using commandsteps::hasObjectManager;
+
+bool canResetTransform(const UiContext& c) {
+    return c.document && anyObjectSelected(c);
+}
+
+void resetTransform(UiContext& c) {
+    sceneedits::placeSelection(*c.document, *c.objects(), c.tracks(),
+                               sceneedits::Placement::reset);
+}
+
+void numericTransform(UiContext& c) {
+    editSelectionTransform(*c.objects(), c.workspace());
+}
+
+bool canOpenTextWindow(const UiContext& c) {
+    return c.objects() && c.scene();
+}
+
+void openTextWindow(UiContext& c) {
+    sceneedits::openTextWindow(*c.objects(), *c.scene());
+}
+
+template <int Kind>
+void createObject(UiContext& c) {
+    sceneedits::createObject(*c.objects(), c.scene(), c.tracks(), Kind);
+}
+
+using namespace menu_ids;
+
+constexpr CommandType kObjectCommands[] = {
+    {"object.resetTransform", "Reset Object Transform", kResetObjectTransform,
+     &canResetTransform, &afterStoppingPlayback<&resetTransform>},
+    {"object.numericTransform", "Numeric Transform", kNumericTransform, &anyObjectSelected,
+     &afterStoppingPlayback<&numericTransform>},
+    {"object.create.text", "Create 3D Text", kCreate3DText, &canOpenTextWindow,
+     &afterStoppingPlayback<&openTextWindow>},
+    {"object.create.lathe", "Create 3D Lathe", kCreate3DLathe, &hasObjectManager,
+     &afterStoppingPlayback<&createObject<newobjects::kLatheObject>>},
+    // Ctrl+P: the sphere the primitive submenu's first entry makes too, by its own kind.
+    {"object.create.sphereKey", "Create Sphere", kCreateSphereKey, &hasObjectManager,
+     &afterStoppingPlayback<&createObject<newobjects::kSphereKey>>},
+    {"object.create.null", "Create 3D Null", kCreate3DNull, &hasObjectManager,
+     &afterStoppingPlayback<&createObject<newobjects::kNull>>},
+    // Images as objects come with the object manager's image importers; greyed until then.
+    {"object.import.image", "Import Image Object", kImportImageObject, &notYetAvailable},
+    {"object.import.imageFolder", "Import Folder Of Images", kImportFolderOfImages, &notYetAvailable},
+    {"object.import.artwork", "Import Illustrator File", kImportIllustratorFile,
+     &hasObjectManager, &afterStoppingPlayback<&createObject<newobjects::kArtwork>>},
+    {"object.import.model", "Import 3D Model", kImport3DModel, &hasObjectManager,
+     &afterStoppingPlayback<&createObject<newobjects::kModelImport>>},
+    {"object.export.model", "Export 3D Model", kExport3DModel, &hasObjectManager,
+     &afterStoppingPlayback<&createObject<newobjects::kModelExport>>},
+    // Converting between vector and lathe objects, and text into outlines, come with the object
+    // manager's conversions; greyed until then.
+    {"object.convertExtrusion", "Convert Extrusion", kConvertExtrusion, &notYetAvailable},
+    {"object.convertTextToOutlines", "Convert Text To Outlines", kConvertTextToOutlines, &notYetAvailable},
+};
+
+// Create 3D Primitive: menu entry I makes the object kind kFirstPrimitive + I.
+constexpr const char* kPrimitiveNames[] = {"Sphere", "Plane (Wall)", "Plane (Floor)", "Cube",
+                                           "Slab",   "Cylinder",     "Cone",          "Torus",
+                                           "Pyramid (3)", "Pyramid (4)"};
+constexpr size_t kPrimitiveCount = std::size(kPrimitiveNames);
+static_assert(kPrimitiveCount == size_t(kLastPrimitive - kFirstPrimitive + 1));
+
+template <size_t I>
+inline constexpr commandfamily::Text kPrimitiveId =
+    commandfamily::numbered("object.create.primitive.", int(I) + 1);
+
+constexpr auto kPrimitiveCommands = commandfamily::rows<kPrimitiveCount>([]<size_t I>() {
+    return CommandType{kPrimitiveId<I>.chars, kPrimitiveNames[I], kFirstPrimitive + int(I),
+                       &hasObjectManager,
+                       &afterStoppingPlayback<&createObject<newobjects::kFirstPrimitive + int(I)>>};
+});
+
+}  // namespace
+
+std::span<const CommandType> objectCommands() {
+    return kObjectCommands;
+}
+
+std::span<const CommandType> primitiveCommands() {
+    return kPrimitiveCommands;
+}

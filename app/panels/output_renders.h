@@ -1,0 +1,72 @@
+#pragma once
+// OutputRenders: the document's final renders, Render Frame and Render Movie, whoever asks for
+// them (the File menu, its keys, the Output panel's buttons). Render Frame puts the current frame
+// into a new render window that stays open; Render Movie asks where to write and renders the
+// project's range (or its work area) frame by frame into a render window, writing every frame into
+// a movie or as one file of a numbered image sequence, then leaves the render log.
+//
+// The whole render runs on the interface thread: between frames the render window's messages are
+// handled, and a second request (the Stop the Output panel's pressed button reads meanwhile),
+// Escape, the progress cancel flag and the render window closed by the user each end it after the
+// frame in progress. Frames already written stay: a movie is finished with them, each image file
+// is whole (the image writer puts it in place by renaming), and nothing half-written is ever left
+// under a final name.
+//
+// The application owns one for the document's scene manager (AppManagers::outputRenders); what
+// it keeps between renders (the last movie target, when a movie was last stopped) is its own.
+// UI thread only.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class OrvikSceneManager;
+
+class OutputRenders {
+  public:
+    enum class Kind { frame, movie };
+    // Told when a render begins and when it has ended (the Output panel labels its buttons).
+    class Watcher {
+      public:
+        virtual void renderStarted(Kind kind) = 0;
+        virtual void renderEnded() = 0;
+
+      protected:
+        ~Watcher() = default;
+    };
+
+    // Render Movie asked for again this soon after it stopped a render is ignored (milliseconds).
+    static constexpr uint32_t kRestartDelayMs = 3000;
+
+    explicit OutputRenders(OrvikSceneManager& scenes) : scenes_(scenes) {}
+    OutputRenders(const OutputRenders&) = delete;
+    OutputRenders& operator=(const OutputRenders&) = delete;
+
+    // Render Frame or Render Movie: starts that render and returns when it has ended, or, asked
+    // while a render runs (between its frames), stops it after the frame in progress. A test
+    // render (Ctrl+Shift on Render Movie) belongs to the views' Render Test, which they do not
+    // have: it renders nothing rather than a movie nobody asked for.
+    void request(Kind kind, bool testRender = false);
+    // The render running, if any.
+    std::optional<Kind> running() const { return running_; }
+    bool isRendering() const { return running_.has_value(); }
+
+    // The one watcher (null: none); it must stop watching before it goes.
+    void watch(Watcher* watcher) { watcher_ = watcher; }
+    Watcher* watcher() const { return watcher_; }
+
+  private:
+    // The render itself, to its end (orvik_output_panel_render.cpp), then the scene back at its
+    // frame and the watcher told.
+    void render(Kind kind);
+
+    OrvikSceneManager& scenes_;
+    std::optional<Kind> running_;
+    // Cleared by a request while rendering: the render stops after its frame.
+    bool keepRendering_ = false;
+    // When Render Movie last stopped a render (none: it has not); see kRestartDelayMs.
+    std::optional<uint32_t> lastMovieStopTick_;
+    // The last file Render Movie chose: the next save dialog proposes its name.
+    std::string lastTarget_;
+    Watcher* watcher_ = nullptr;
+};

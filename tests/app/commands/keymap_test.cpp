@@ -1,0 +1,109 @@
+// The keymap: the program's one table of key bindings, its lookups by context, key and modifiers,
+// the refusals of a faulty table, and the frame window's accelerator table made from it.
+
+#include "app/commands/keymap.h"
+
+#include <gtest/gtest.h>
+
+#include "app/command_lists/command_lists.h"
+#include "app/commands/command_registry.h"
+#include "platform/ui/key.h"
+#include "platform/ui/msg.h"
+#include "toolkit/window/vq_keys.h"
+
+namespace {
+
+using platform::Mod::Alt;
+using platform::Mod::Ctrl;
+using platform::Mod::Shift;
+
+TEST(KeymapTest, TheProgramsBindingsAreAllAcceptedAndEachNamesACommand) {
+    CommandRegistry commands;
+    addProgramCommands(commands);
+    Keymap keys;
+    keys.add(programKeyBindings());
+    EXPECT_EQ(keys.refusedCount(), 0);
+    for (const KeyBinding& binding : programKeyBindings())
+        EXPECT_NE(commands.find(binding.command), nullptr) << binding.command;
+
+    struct Case {
+        KeyContext context;
+        int key;
+        uint32_t mods;
+        const char* command;  // null: bound to nothing
+    };
+    const Case cases[] = {
+        {KeyContext::frameWindow, 'R', Ctrl, "file.renderFrame"},
+        {KeyContext::frameWindow, 'Z', Ctrl, "edit.undo"},
+        {KeyContext::frameWindow, 'R', 0, nullptr},
+        {KeyContext::frameWindow, 'R', Ctrl | Shift, nullptr},
+        // Cut is the workspace window's own key.
+        {KeyContext::frameWindow, 'X', Ctrl, nullptr},
+        {KeyContext::sceneView, 'F', 0, "view.frameSelection"},
+        {KeyContext::sceneView, 'F', Shift, "view.frameAll"},
+        {KeyContext::sceneView, 'M', Shift, "view.tool.track"},
+        {KeyContext::sceneView, vqkeys::kEscape, 0, "view.deselect"},
+        {KeyContext::sceneView, 'M', Alt, nullptr},
+        {KeyContext::sceneView, 'Q', 0, nullptr},
+        // The same key means something else in another context.
+        {KeyContext::sceneView, 'R', Ctrl, nullptr},
+        {KeyContext::frameWindow, 'F', 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, char(c.key)) + " " + std::to_string(c.mods));
+        const char* found = keys.commandFor(c.context, c.key, c.mods);
+        if (c.command) {
+            ASSERT_NE(found, nullptr);
+            EXPECT_STREQ(found, c.command);
+        } else {
+            EXPECT_EQ(found, nullptr);
+        }
+    }
+}
+
+TEST(KeymapTest, AFaultyRowIsRefusedAndCountedAndTheFirstBindingKept) {
+    static constexpr KeyBinding kRows[] = {
+        {KeyContext::sceneView, "-", "K", "first"},
+        {KeyContext::sceneView, "-", "K", "second"},       // bound already
+        {KeyContext::sceneView, "Hyper", "K", "third"},    // no such modifier
+        {KeyContext::sceneView, "-", "Kay", "fourth"},     // no such key
+        {KeyContext::sceneView, "", "J", "fifth"},         // modifiers left out
+        {KeyContext::frameWindow, "-", "K", "other context"},
+    };
+    Keymap keys;
+    keys.add(kRows);
+    EXPECT_EQ(keys.refusedCount(), 4);
+    EXPECT_STREQ(keys.commandFor(KeyContext::sceneView, 'K', 0), "first");
+    EXPECT_STREQ(keys.commandFor(KeyContext::frameWindow, 'K', 0), "other context");
+    EXPECT_EQ(keys.commandFor(KeyContext::sceneView, 'J', 0), nullptr);
+}
+
+TEST(KeymapTest, TheFrameWindowsAcceleratorsAreItsRowsByMenuItem) {
+    CommandRegistry commands;
+    addProgramCommands(commands);
+    Keymap keys;
+    keys.add(programKeyBindings());
+    const platform::AccelResource* table = keys.frameAccelerators(commands);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->all().size(), 16u);
+    auto commandOf = [&](char letter) {
+        for (const platform::AccelEntry& e : table->all()) {
+            EXPECT_EQ(e.mods, Ctrl);
+            if (e.key == platform::Key::letter(letter)) return e.command;
+        }
+        return 0;
+    };
+    EXPECT_EQ(commandOf('M'), 1015);
+    EXPECT_EQ(commandOf('R'), 1014);
+    EXPECT_EQ(commandOf('P'), 3005);
+    EXPECT_EQ(commandOf('Z'), 2001);
+    EXPECT_EQ(commandOf('X'), 0);
+
+    // A frame row whose command has no menu item gives no accelerator.
+    static constexpr KeyBinding kViewCommandOnFrame[] = {
+        {KeyContext::frameWindow, "Alt", "F", "view.frameAll"}};
+    keys.add(kViewCommandOnFrame);
+    EXPECT_EQ(keys.frameAccelerators(commands)->all().size(), 16u);
+}
+
+}  // namespace
