@@ -79,9 +79,11 @@ inline const UndoEntry* latestUndoSlot(const SceneX& scene) {
 // Makes `count` edits (each records its state before it changes the scene and returns its name),
 // then undoes every recorded state the history keeps (all, or the last `depth`, two or more, when
 // the depth is given), each undo giving back the saved text from before its edit, and redoes them
-// all, each redo giving back the text from after its edit. Returns the number of states recorded.
-inline int expectStepwiseUndoRedo(SceneX& scene, int count,
-                                  const std::function<std::string()>& edit, int depth = -1) {
+// all, each redo giving back the text from after its edit (the texts as the given writer writes
+// them: the whole scene unless told). Returns the number of states recorded.
+inline int expectStepwiseUndoRedo(
+    SceneX& scene, int count, const std::function<std::string()>& edit, int depth = -1,
+    const std::function<std::string(SceneX&)>& undoSceneText = undotest::undoSceneText) {
     EXPECT_TRUE(depth < 0 || depth >= 2);
     setSceneUndoDepth(scene, depth < 0 ? count : depth);
     std::vector<std::string> states{undoSceneText(scene)};
