@@ -45,14 +45,6 @@ std::vector<SceneMember*> recordedMembersOf(const SceneX& document) {
     return members;
 }
 
-std::shared_ptr<const std::unordered_set<std::string>> broughtAlongNames(const SceneX& document) {
-    auto names = std::make_shared<std::unordered_set<std::string>>();
-    for (int type : kBroughtAlongKinds)
-        for (int i = 0; i < document.getMemberCount(type); ++i)
-            names->insert(document.getMember(type, i)->getName());
-    return names;
-}
-
 std::vector<std::string> selectedNames(const SceneX& document) {
     std::vector<std::string> names;
     for (int i = 0; i < document.getSelectionCount(); ++i)
@@ -274,13 +266,38 @@ void restoreFreedPlaces(SceneX& scene, const std::vector<FreedName>& freed) {
     }
 }
 
-// After the write-back: the members brought along since the state was recorded (by a creation,
-// or by the write-back of its reverse state) go when nothing uses them.
-void dropBroughtAlongSince(SceneX& scene, const SceneState& state) {
-    if (!state.broughtAlong) return;
-    const std::unordered_set<std::string>& held = *state.broughtAlong;
-    deleteUnusedAmong(scene, [&held](const SceneMember& member) {
-        return isBroughtAlong(member) && held.count(member.getName()) == 0;
+}  // namespace
+
+namespace {
+
+// The names of the brought-along members the document holds.
+std::shared_ptr<const std::unordered_set<std::string>> broughtAlongNames(const SceneX& document) {
+    auto names = std::make_shared<std::unordered_set<std::string>>();
+    for (int type : kBroughtAlongKinds)
+        for (int i = 0; i < document.getMemberCount(type); ++i)
+            names->insert(document.getMember(type, i)->getName());
+    return names;
+}
+
+// The brought-along members nothing uses, taken before a restore.
+std::unordered_set<const SceneMember*> unusedBroughtAlong(SceneX& scene) {
+    std::unordered_set<const SceneMember*> unused;
+    deleteUnusedAmong(scene, [&unused](const SceneMember& member) {
+        if (isBroughtAlong(member)) unused.insert(&member);
+        return false;
+    });
+    return unused;
+}
+
+// After the write-back: the brought-along members that something used before the restore and
+// nothing uses now, and whose names the state did not hold (brought along since: by a creation, or
+// by the write-back of the reverse state), go. One nothing used before (a material made in the
+// editor) stays.
+void dropBroughtAlongSince(SceneX& scene, const std::unordered_set<std::string>& held,
+                           const std::unordered_set<const SceneMember*>& unusedBefore) {
+    deleteUnusedAmong(scene, [&](const SceneMember& member) {
+        return isBroughtAlong(member) && held.count(member.getName()) == 0 &&
+               unusedBefore.count(&member) == 0;
     });
 }
 
@@ -365,6 +382,7 @@ void restoreSceneState(SceneX& scene, const SceneState& state, StandingMembers s
                        UndoRestoreNotices& notices) {
     LatestMemberRecords& latest = latestMemberRecords(*scene.getUndoHistory());
     const std::vector<const RecordedMember*> members = state.members();
+    const std::unordered_set<const SceneMember*> unusedBefore = unusedBroughtAlong(scene);
     standing.live.resize(members.size(), nullptr);
     standing.parents.resize(members.size(), nullptr);
     deleteChangedTracks(scene, standing, notices);
@@ -401,7 +419,7 @@ void restoreSceneState(SceneX& scene, const SceneState& state, StandingMembers s
     restoreParents(scene, written);
     matchRecordedMembers(scene, restored);
     restoreFreedPlaces(scene, freed);
-    dropBroughtAlongSince(scene, state);
+    if (state.broughtAlong) dropBroughtAlongSince(scene, *state.broughtAlong, unusedBefore);
     restoreChildOrder(placed);
     for (const std::string& name : state.selected)
         if (SceneMember* live = scene.findMemberByName(name.c_str()))

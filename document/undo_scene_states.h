@@ -65,6 +65,6 @@ bool sceneStandsAsState(SceneX& document, const SceneState& state);
 // recording of its reverse state); notes for the notices what it writes back and deletes. The
 // members brought along by the objects it writes back come back under their recorded names: an
 // unused member that holds such a name goes first. The brought-along members made since the state
-// was recorded go once nothing uses them.
+// was recorded that the restore leaves unused go; one that nothing used before stays.
 void restoreSceneState(SceneX& scene, const SceneState& state, StandingMembers standing,
                        UndoRestoreNotices& notices);
