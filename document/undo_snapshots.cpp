@@ -219,9 +219,19 @@ void recordReverseMemberList(SceneX& scene, UndoHistory& history, UndoEntry& sta
     try {
         SceneX& reverse =
             newSnapshot(spare, UndoStateKind::memberList, state.copyFlag, actionOfState(state));
-        copyMembersToScene(reverse, static_cast<SceneX&>(*state.getSnapshot()), nullptr, &scene,
-                           state.copyFlag);
+        auto& recorded = static_cast<SceneX&>(*state.getSnapshot());
         const NameRefArray& names = state.getNames();
+        // Copied one by one in the state's order, as the state itself was recorded: a merge of
+        // the whole snapshot would bring a character's face before its object, whose copy would
+        // then take a face of its own ("...-face.1") that the redo brought into the document.
+        for (int i = 0; i < names.count(); ++i) {
+            const char* name = names[i].getName();
+            if (names[i].isEmpty() || !recorded.findMemberByName(name)) continue;
+            SceneMember* live = scene.findMemberByName(name);
+            SceneMember& source = live ? *live : *recorded.findMemberByName(name);
+            if (!state.copyFlag) copySharedStyleFirst(reverse, source);
+            copyMember(reverse, source, state.copyFlag ? kCopySnapshot : kCopyCopy);
+        }
         for (int i = 0; i < names.count(); ++i)
             spare.getNames().appendName(reverse.getNameTable(), names[i].getName());
     } catch (const std::bad_alloc&) {

@@ -244,6 +244,28 @@ TEST_F(UndoExactRestoreTest, EditsOfAnImageMappedObjectKeepItsMapsAndLayers) {
     EXPECT_EQ(text, saved) << undotest::firstDifference(saved, text);
 }
 
+// Moves of character objects recorded about the objects (as Object Controls records a selection's
+// edit): every undo and redo gives back its scene, and no redo brings a character a face of its
+// own under another name ("Words o face.1").
+TEST_F(UndoExactRestoreTest, MovesOfCharacterObjectsKeepTheirFaces) {
+    new ObjectXStyle(&scene, "Letters");
+    std::vector<ObjectX*> characters;
+    texttest::addTextObjects(scene, "Words", "Words", "Letters", true, &characters);
+    const int profiles = scene.getMemberCount(kMemberTypeProfile);
+    int step = 0;
+    const int recorded = expectStepwiseUndoRedo(scene, 4, [&] {
+        ++step;
+        std::vector<SceneMember*> moved{characters[size_t(step - 1)], characters[size_t(step)]};
+        recordUndo(moved, false, undoactions::kMove);
+        for (SceneMember* member : moved)
+            dynamic_cast<ObjectX*>(member)->getTransform().setTranslate({5.0 * step, 0, 0});
+        return std::string("move");
+    });
+    EXPECT_EQ(recorded, 4);
+    EXPECT_EQ(scene.getMemberCount(kMemberTypeProfile), profiles);
+    EXPECT_EQ(scene.findMemberByName("Words o face.1"), nullptr);
+}
+
 // A child deleted from a group (which a whole-scene state does not hold) or from an object comes
 // back in its place among its siblings, a light among them staying where it is, whichever way the
 // scene was recorded.

@@ -311,11 +311,10 @@ class CommandRun : public manager_fixture::ManagerTest {
 };
 
 // The commands whose undo gives back the project exactly. Creations (a flag's redo), deletions
-// (a lathe's bevel and an image-mapped object come back under other names, track names move on),
-// style application (the style copies stay) and Object Controls moves of character objects (their
-// faces come back as "...-face.1") do not yet: UNDO_COMMANDS (names from kCommands, e.g.
-// "create delete style move") runs others.
-constexpr const char* kHoldingCommands = "text material timeline";
+// (a lathe's bevel and an image-mapped object come back under other names, track names move on)
+// and style application (the style copies stay) do not yet: UNDO_COMMANDS (names from kCommands,
+// e.g. "create delete style") runs others.
+constexpr const char* kHoldingCommands = "text material move timeline";
 
 // Seeds x commands: each undo and redo gives back its neighbouring state, undo-all the saved
 // project, redo-all the project saved after the run. The figures (states, commands drawn, kinds
