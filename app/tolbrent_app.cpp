@@ -19,6 +19,7 @@
 #include "app/panels/vq_panel.h"
 #include "app/panels/vq_panel_child.h"
 #include "app/services/app_managers.h"
+#include "app/shell/document_changed_mark.h"
 #include "app/shell/frame_manager.h"
 #include "app/startup.h"
 #include "app/swatches/orvik_light_style_panel.h"
@@ -145,6 +146,7 @@ bool TolbrentApp::init() {
     panelRefreshes_ = std::make_unique<PanelRefreshes>(*frameManager_);
     sceneManager_->changes().subscribe(*panelRefreshes_);
     preferenceSwitches_ = std::make_unique<PreferenceSwitches>(*sceneManager_);
+    changedMark_ = std::make_unique<DocumentChangedMark>(*sceneManager_, *renderWindows_);
     make(forcesManager_, "OrvikForcesManager");
     make(scrap_, "ObjectScrap");
     publishManagers();
@@ -351,6 +353,7 @@ void TolbrentApp::deleteManagers() {
     }
     panelRefreshes_.reset();
     preferenceSwitches_.reset();
+    changedMark_.reset();
     // The timeline's rows use the model, the track manager and the announcer: they go first.
     if (frameManager_) {
         if (auto* timeline = dynamic_cast<OrvikAnimTimelinePanel*>(
@@ -460,11 +463,8 @@ vqWindow* TolbrentApp::workspaceWindow() {
 
 bool TolbrentApp::askSaveChanges() {
     SceneX* document = documentScene();
-    if (!document) return true;
-    int undoCount = 0;
-    int redoCount = 0;
-    getSceneUndoCounts(*document, undoCount, redoCount);
-    if (undoCount == 0 && redoCount == 0) return true;
+    // Undo and redo back to the save leave nothing to save.
+    if (!document || !sceneDiffersFromSave(*document)) return true;
     const int answer =
         vqAlert(workspaceWindow(), kSaveChangesQuestion, "Yes", "No", "Cancel", 0, "");
     if (answer == kAnswerCancel) return false;

@@ -40,6 +40,7 @@ class Menu;
 }  // namespace platform
 
 class CommandIO;
+class DocumentChangedMark;
 class ObjectScrap;
 class OrvikCameraManager;
 class OrvikFlagUnitManager;
@@ -308,6 +309,8 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost, public UiShe
     std::unique_ptr<PanelRefreshes> panelRefreshes_;
     // The tool tips as the preferences say, while the scene manager exists.
     std::unique_ptr<PreferenceSwitches> preferenceSwitches_;
+    // The workspace title's changed mark, while the scene manager exists.
+    std::unique_ptr<DocumentChangedMark> changedMark_;
     std::unique_ptr<OrvikForcesManager> forcesManager_;
     std::unique_ptr<ObjectScrap> scrap_;
 

@@ -444,7 +444,8 @@ void SceneX::updateMemberLinks(int kindBits, bool clearOther) {
     markDefaults();
 }
 
-void SceneX::purgeUnusedMembers(int kindBits, bool clearOther) {
+void SceneX::purgeUnusedMembers(int kindBits, bool clearOther,
+                                const std::function<bool(const SceneMember&)>& mayGo) {
     clearMarks(clearOther);
     if (kindBits & 1) {
         markKind(kMemberTypeObject);
@@ -469,7 +470,8 @@ void SceneX::purgeUnusedMembers(int kindBits, bool clearOther) {
     closeRemovalGaps();
     for (int type : kPurgeableKinds) {
         for (SceneMember* member : members_[type]) {
-            if (!member->isInUse() && member->getName()[0] != '|') unused.push_back(member);
+            if (!member->isInUse() && member->getName()[0] != '|' && (!mayGo || mayGo(*member)))
+                unused.push_back(member);
         }
     }
     // A member's destructor may take others with it: each one is looked for before it goes.

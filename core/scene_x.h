@@ -24,6 +24,7 @@
 // members in use, or with the write-all flag every member whose name does not begin with "__".
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/pointer_set.h"
@@ -114,8 +115,10 @@ class SceneX : public Scene {
     // they use: bit 1 objects and tracks, bit 2 extrusion styles, bit 4 materials; always the
     // groups, cameras, lights and the three default names. Then deletes every member left
     // unmarked among the objects, extrusion styles, image maps, image files, materials, profiles
-    // and tracks, except permanent members and names beginning with '|'.
-    void purgeUnusedMembers(int kindBits, bool clearOther);
+    // and tracks, except permanent members and names beginning with '|'; with mayGo, only those
+    // it lets go.
+    void purgeUnusedMembers(int kindBits, bool clearOther,
+                            const std::function<bool(const SceneMember&)>& mayGo = {});
     // Recomputes the marks (updateMemberLinks with bit 1) and answers the member's.
     bool isMemberInUse(SceneMember* member);
     // The savable and in-use marks of every member of a type.

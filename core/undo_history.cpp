@@ -62,6 +62,8 @@ int UndoHistory::push() {
     for (int i = current_; i < current_ + redo_; ++i)
         freeEntry(i);
     redo_ = 0;
+    // A saved point among the redo states went with them.
+    if (savedAt_ > current_) savedAt_ = kOutOfReach;
     if (current_ >= depth_) {
         UndoEntry* oldest = slots_[0];
         oldest->free();
@@ -69,23 +71,36 @@ int UndoHistory::push() {
             slots_[i] = slots_[i + 1];
         slots_[depth_ - 1] = oldest;
         current_ = depth_ - 1;
+        // The places move down by one; the place before the oldest state is gone.
+        if (savedAt_ != kOutOfReach) savedAt_ = savedAt_ > 0 ? savedAt_ - 1 : kOutOfReach;
     }
     return current_;
 }
 
+void UndoHistory::discardLatest() {
+    openMerge_ = {};
+    if (current_ < 1 || redo_ > 0) return;
+    freeEntry(current_ - 1);
+    --current_;
+}
+
 void UndoHistory::clear() {
+    const int savedAt = savedPointAfterDiscarding();
     for (UndoEntry* entry : slots_)
         entry->free();
     current_ = 0;
     redo_ = 0;
+    savedAt_ = savedAt;
     openMerge_ = {};
 }
 
 void UndoHistory::setDepth(int n) {
     if (n < 0) n = 0;
     if (n == depth_) return;
+    const int savedAt = savedPointAfterDiscarding();
     discardSlots();
     makeSlots(n);
+    savedAt_ = savedAt;
 }
 
 void UndoHistory::freeEntry(int i) {

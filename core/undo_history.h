@@ -20,6 +20,14 @@
 // of its own, so that the first record of the drag, which holds the state before it began, is
 // the one undo takes back. The drag's end closes the merge; so does any new state, undo, redo or
 // clearing, so that a merge only ever stands for the latest undo state.
+//
+// The saved point is the place in the history (a current count) at which the document stood as
+// its file holds it: marked by a save (and by reading the file), it lets whether the document
+// differs from its file follow undo and redo, back to the save and away from it. It stays where it
+// was while states are undone and redone; a new state recorded while the saved point lay among
+// the redo states (which the new state drops), or the oldest state dropped from beneath it, puts
+// it out of reach: the document then differs from its file whatever is undone or redone, until
+// the next save. Clearing the history, or a new depth, keeps whether the document is at it.
 
 #include <cstdint>
 #include <initializer_list>
@@ -153,10 +161,14 @@ class UndoHistory {
     // dropping by one. Returns the current count: the index of the slot to fill. The recorder
     // raises the current count once the slot is filled. Closes the open merge.
     int push();
-    // Frees every slot; both counts 0; no merge open.
+    // Frees the latest undo state's slot and takes it off (a recorded state that changed nothing);
+    // nothing without one or with redo states. Closes the open merge.
+    void discardLatest();
+    // Frees every slot; both counts 0; no merge open. The saved point is 0 when the history stood
+    // at it, else out of reach.
     void clear();
     // Nothing when n is the depth; otherwise every slot and state is discarded and n + 1 empty
-    // slots are made (a negative n counts as 0).
+    // slots are made (a negative n counts as 0), the saved point kept as clear keeps it.
     void setDepth(int n);
     // Frees the snapshot and handles of slot i; nothing outside 0 to depth.
     void freeEntry(int i);
@@ -190,6 +202,12 @@ class UndoHistory {
         recorderData_ = std::move(data);
     }
 
+    // ---------------------------------------------------------------- the saved point
+    // The document now stands as its file holds it: the saved point is the current count.
+    void markSaved() { savedAt_ = current_; }
+    // True when the history stands at the saved point (a new history does: nothing is recorded).
+    bool isAtSavedPoint() const { return savedAt_ == current_; }
+
     // ---------------------------------------------------------------- merging a drag's records
     // True when a record under the key makes no state: the key's merge is open (an empty key's
     // never is).
@@ -204,11 +222,16 @@ class UndoHistory {
   private:
     void makeSlots(int depth);
     void discardSlots();
+    // The saved point after the states are discarded: 0 when the history stood at it.
+    int savedPointAfterDiscarding() const { return isAtSavedPoint() ? 0 : kOutOfReach; }
+
+    static constexpr int kOutOfReach = -1;  // no place in the history is the saved one
 
     PtrArray<UndoEntry*> slots_;  // owned
     std::unique_ptr<UndoRecorderData> recorderData_;
     int depth_ = 0;
     int current_ = 0;
     int redo_ = 0;
+    int savedAt_ = 0;
     UndoMergeKey openMerge_;
 };

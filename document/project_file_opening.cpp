@@ -21,6 +21,7 @@
 #include "document/project_file_services.h"
 #include "document/scene_manager.h"
 #include "document/swatch_library_services.h"
+#include "document/undo_snapshots.h"
 #include "document/window_geometry.h"
 #include "materials/image_map.h"
 #include "render/scene_renderer.h"
@@ -166,6 +167,8 @@ int OrvikSceneManager::openProject(const char* path, const ProjectOpenOptions& o
         if (result == 0 && !holdsMainCamera(documentScene_.get())) result = kProjectNotOpened;
         if (result == 0) {
             kept->closeKept(options.releaseTextures);
+            // The document stands as its file holds it, whatever its reading recorded.
+            markSceneSaved(*documentScene_);
         } else {
             kept->giveBack();
         }

@@ -12,11 +12,11 @@
 #include "core/a_file_io.h"
 #include "core/folders.h"
 #include "core/scene_x.h"
-#include "core/undo_history.h"
 #include "core/user_messages.h"
 #include "document/project_file_reading.h"
 #include "document/project_file_services.h"
 #include "document/scene_manager.h"
+#include "document/undo_snapshots.h"
 #include "document/window_geometry.h"
 #include "platform/temp_file.h"
 
@@ -64,14 +64,12 @@ AString withProjectExtension(const char* name) {
 
 namespace {
 
-// The project's content into the open file: the window placements, the undo history cleared
-// (unless kept), unused members purged, then the whole file. 0, or -1 when the output failed.
-int writeProjectContent(OrvikSceneManager& manager, AFile& file, bool keepUndo) {
+// The project's content into the open file: the window placements, unused members purged, then
+// the whole file. 0, or -1 when the output failed. The undo history stays: the steps before the
+// save can still be undone.
+int writeProjectContent(OrvikSceneManager& manager, AFile& file) {
     storeWindowPlacement(manager);
     if (SceneX* document = manager.getDocumentScene()) {
-        if (!keepUndo) {
-            if (UndoHistory* history = document->findUndoHistory()) history->clear();
-        }
         document->purgeUnusedMembers(document->isWritingPrefs() ? kKeepLibraryKinds : kKeepObjects,
                                      true);
         document->updateMemberLinks(1, true);
@@ -88,11 +86,13 @@ int writeProjectContent(OrvikSceneManager& manager, AFile& file, bool keepUndo) 
     return result;
 }
 
-// A project saved under its path goes to the front of the recent projects, and the preferences
-// are saved with the list; the startup and preferences files are no projects.
-void noteSavedProject(OrvikPrefs& preferences, const char* path) {
+// A project saved under its path: the document stands as its file holds it, which the history's
+// saved point marks, and the path goes to the front of the recent projects, the preferences saved
+// with the list; the startup and preferences files are no projects.
+void noteSavedProject(OrvikSceneManager& manager, const char* path) {
+    if (SceneX* document = manager.getDocumentScene()) markSceneSaved(*document);
     if (isPreferencesOrStartupName(fileNameOfPath(path))) return;
-    moveToFrontOfRecentProjects(preferences, path);
+    moveToFrontOfRecentProjects(manager.preferences(), path);
     projectFileServices().savePreferences();
 }
 
@@ -102,8 +102,8 @@ int OrvikSceneManager::saveToFile(AFile& file, bool keepUndo) {
     // The preferences file is no project (it may be written through a file of another name),
     // and neither is what is written without a document: the settings alone.
     const bool project = documentScene_ && !documentScene_->isWritingPrefs();
-    const int result = writeProjectContent(*this, file, keepUndo);
-    if (result == 0 && !keepUndo && project) noteSavedProject(preferences_, file.path().c_str());
+    const int result = writeProjectContent(*this, file);
+    if (result == 0 && !keepUndo && project) noteSavedProject(*this, file.path().c_str());
     return result;
 }
 
@@ -116,12 +116,12 @@ int OrvikSceneManager::saveProjectToPath(const char* path, bool keepUndo) {
         AFile file(temp.path().c_str());
         if (file.openReadWrite() != 0) return reportSaveFailure(path, errno);
         errno = 0;
-        const int result = writeProjectContent(*this, file, keepUndo);
+        const int result = writeProjectContent(*this, file);
         const int error = errno;
         file.close();
         if (result != 0) return reportSaveFailure(path, error != 0 ? error : EIO);
     }
     if (temp.replace(destination) != 0) return reportSaveFailure(path, errno);
-    if (!keepUndo) noteSavedProject(preferences_, path);
+    if (!keepUndo) noteSavedProject(*this, path);
     return 0;
 }

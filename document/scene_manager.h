@@ -238,10 +238,14 @@ class OrvikSceneManager : public CommandEnabler {
                               bool checkImages, bool postLoad);
     // The steps after a document has been read or made.
     void afterDocumentLoaded(bool refreshViews, bool newDocument, bool quiet);
-    // Writes the project into the open file. 0, or -1 when the output failed.
+    // Writes the project into the open file. 0, or -1 when the output failed. A save keeps the
+    // undo history; unless keepUndo is set (a copy is written), a project saved marks the
+    // history's saved point (the document stands as its file holds it) and goes to the front of
+    // the recent projects.
     int saveToFile(AFile& file, bool keepUndo);
     // Writes the project to the path through a file beside it renamed into place, so the file
     // that was there stays whole when the save fails. 0, or kProjectSaveFailed (message shown).
+    // keepUndo as for saveToFile.
     int saveProjectToPath(const char* path, bool keepUndo);
     // The render settings a new document of the open starts with (beyond startNewDocument's): a
     // 640 x 480 frame, render method 1, the alpha mask, OpenGL mode 2, shadows, the preferences'

@@ -1,7 +1,10 @@
 #include "document/undo_scene_states.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -10,10 +13,26 @@
 #include "core/scene_x.h"
 #include "document/member_copier.h"
 #include "document/undo_restore_notices.h"
+#include "objects/extrusion/object_x_style.h"
+#include "text/profile_t.h"
 
 namespace {
 
 constexpr int kRecordedKinds[] = {kMemberTypeObject, kMemberTypeTextBlock, kMemberTypeTrack};
+// What an object's copy brings along (its face and style, their materials and pictures): no
+// member of a state, but named by it.
+constexpr int kBroughtAlongKinds[] = {kMemberTypeProfile, kMemberTypeObjectXStyle,
+                                      kMemberTypeMaterial, kMemberTypeImageMap,
+                                      kMemberTypeImageFile};
+
+// The purge's kinds that keep what they use: the objects and tracks.
+constexpr int kObjectsAndTracksKeep = 1;
+
+bool isBroughtAlong(const SceneMember& member) {
+    const int type = member.getMemberType();
+    return std::find(std::begin(kBroughtAlongKinds), std::end(kBroughtAlongKinds), type) !=
+           std::end(kBroughtAlongKinds);
+}
 
 // ------------------------------------------------------------------------ recording
 
@@ -179,6 +198,109 @@ void matchRecordedMembers(SceneX& scene, const std::vector<SceneMember*>& record
     }
 }
 
+// Deletes the unused members the filter lets go (SceneX::purgeUnusedMembers), leaving every other
+// member's in-use mark as it was: what the scene writes follows the marks, which a restore must
+// not change.
+void deleteUnusedAmong(SceneX& scene, const std::function<bool(const SceneMember&)>& mayGo) {
+    std::vector<std::pair<SceneMember*, bool>> marks;
+    for (int type = 0; type < kMemberTypeCount; ++type)
+        for (int i = 0; i < scene.getMemberCount(type); ++i) {
+            SceneMember* member = scene.getMember(type, i);
+            marks.emplace_back(member, member->isInUse());
+        }
+    scene.purgeUnusedMembers(kObjectsAndTracksKeep, false, mayGo);
+    for (const auto& [member, inUse] : marks)
+        if (scene.containsMember(member)) member->setInUse(inUse);
+}
+
+// A member that the copies of the members bringing it along never share: a character's face, and
+// a lathe's or noodle's style. Such a copy takes a name of its own when the name is held.
+bool isNeverShared(const SceneMember& member) {
+    if (dynamic_cast<const ProfileT*>(&member)) return true;
+    const auto* style = dynamic_cast<const ObjectXStyle*>(&member);
+    return style && (style->isLathe() || style->isNoodle());
+}
+
+// A member let go before the write-back so that a copy takes its name: the name and its place.
+struct FreedName {
+    std::string name;
+    int type;
+    int index;
+};
+
+// Before the write-back: an unused member that the copies never share and that holds the name of
+// one they bring along goes (a deleted character's face stays behind it), so that the copy takes
+// the recorded name rather than a variant of it. A member still in use stays.
+std::vector<FreedName> freeNeverSharedNames(SceneX& scene,
+                                            const std::vector<const MemberRecord*>& writing) {
+    std::vector<FreedName> freed;
+    std::unordered_set<const SceneMember*> candidates;
+    for (const MemberRecord* record : writing)
+        for (const MemberRecord::Input& input : record->inputs) {
+            SceneMember* holder = scene.findMemberByName(input.name.c_str());
+            if (!holder || !isNeverShared(*holder) || !candidates.insert(holder).second) continue;
+            const int type = holder->getMemberType();
+            for (int i = 0; i < scene.getMemberCount(type); ++i)
+                if (scene.getMember(type, i) == holder) freed.push_back({input.name, type, i});
+        }
+    if (candidates.empty()) return freed;
+    deleteUnusedAmong(scene, [&candidates](const SceneMember& member) {
+        return candidates.count(&member) > 0;
+    });
+    // Those still there were in use: they keep their names and places.
+    std::erase_if(freed, [&scene](const FreedName& f) {
+        return scene.findMemberByName(f.name.c_str()) != nullptr;
+    });
+    return freed;
+}
+
+// After the write-back: the copies that took the freed names take the places of the members that
+// held them, so that the scene's order is as before.
+void restoreFreedPlaces(SceneX& scene, const std::vector<FreedName>& freed) {
+    for (const FreedName& f : freed) {
+        SceneMember* copy = scene.findMemberByName(f.name.c_str());
+        if (!copy || copy->getMemberType() != f.type || f.index >= scene.getMemberCount(f.type) ||
+            scene.getMember(f.type, f.index) == copy)
+            continue;
+        scene.insertMember(copy, f.type, f.index - 1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The names of the brought-along members the document holds.
+std::shared_ptr<const std::unordered_set<std::string>> broughtAlongNames(const SceneX& document) {
+    auto names = std::make_shared<std::unordered_set<std::string>>();
+    for (int type : kBroughtAlongKinds)
+        for (int i = 0; i < document.getMemberCount(type); ++i)
+            names->insert(document.getMember(type, i)->getName());
+    return names;
+}
+
+// The brought-along members nothing uses, taken before a restore.
+std::unordered_set<const SceneMember*> unusedBroughtAlong(SceneX& scene) {
+    std::unordered_set<const SceneMember*> unused;
+    deleteUnusedAmong(scene, [&unused](const SceneMember& member) {
+        if (isBroughtAlong(member)) unused.insert(&member);
+        return false;
+    });
+    return unused;
+}
+
+// After the write-back: the brought-along members that something used before the restore and
+// nothing uses now, and whose names the state did not hold (brought along since: by a creation, or
+// by the write-back of the reverse state), go. One nothing used before (a material made in the
+// editor) stays.
+void dropBroughtAlongSince(SceneX& scene, const std::unordered_set<std::string>& held,
+                           const std::unordered_set<const SceneMember*>& unusedBefore) {
+    deleteUnusedAmong(scene, [&](const SceneMember& member) {
+        return isBroughtAlong(member) && held.count(member.getName()) == 0 &&
+               unusedBefore.count(&member) == 0;
+    });
+}
+
 }  // namespace
 
 std::vector<const RecordedMember*> SceneState::members() const {
@@ -232,13 +354,35 @@ void recordSceneState(SceneX& document, UndoEntry& entry, const SceneState* rest
     auto state = std::make_unique<SceneState>();
     state->runs = latest.shareRuns(recorded);
     state->selected = selectedNames(document);
+    state->broughtAlong = broughtAlongNames(document);
     entry.setData(std::move(state));
+}
+
+bool sceneStandsAsState(SceneX& document, const SceneState& state) {
+    LatestMemberRecords& latest = latestMemberRecords(*document.getUndoHistory());
+    const std::vector<SceneMember*> members = recordedMembersOf(document);
+    const std::vector<const RecordedMember*> recordedThen = state.members();
+    if (members.size() != recordedThen.size()) return false;
+    MemberTexts texts;
+    std::vector<RecordedMember> now(members.size());
+    for (size_t i = 0; i < members.size(); ++i) {
+        now[i].record = latest.find(members[i]);
+        if (now[i].record != recordedThen[i]->record ||
+            !recordStandsFor(*now[i].record, document, *members[i], texts))
+            return false;
+    }
+    // The places among siblings, which the texts leave out.
+    linkSiblings(members, now);
+    for (size_t i = 0; i < members.size(); ++i)
+        if (now[i].after != recordedThen[i]->after) return false;
+    return true;
 }
 
 void restoreSceneState(SceneX& scene, const SceneState& state, StandingMembers standing,
                        UndoRestoreNotices& notices) {
     LatestMemberRecords& latest = latestMemberRecords(*scene.getUndoHistory());
     const std::vector<const RecordedMember*> members = state.members();
+    const std::unordered_set<const SceneMember*> unusedBefore = unusedBroughtAlong(scene);
     standing.live.resize(members.size(), nullptr);
     standing.parents.resize(members.size(), nullptr);
     deleteChangedTracks(scene, standing, notices);
@@ -250,6 +394,10 @@ void restoreSceneState(SceneX& scene, const SceneState& state, StandingMembers s
     for (size_t i = 0; i < end; ++i)
         if (!standing.live[i]) writtenBack.push_back(members[i]->record->name);
     notices.noteWriteBacks(writtenBack);
+    std::vector<const MemberRecord*> writing;
+    for (size_t i = 0; i < end; ++i)
+        if (!standing.live[i]) writing.push_back(members[i]->record.get());
+    const std::vector<FreedName> freed = freeNeverSharedNames(scene, writing);
 
     std::vector<SceneMember*> restored;
     std::vector<PlacedNode> written, placed;
@@ -270,6 +418,8 @@ void restoreSceneState(SceneX& scene, const SceneState& state, StandingMembers s
     }
     restoreParents(scene, written);
     matchRecordedMembers(scene, restored);
+    restoreFreedPlaces(scene, freed);
+    if (state.broughtAlong) dropBroughtAlongSince(scene, *state.broughtAlong, unusedBefore);
     restoreChildOrder(placed);
     for (const std::string& name : state.selected)
         if (SceneMember* live = scene.findMemberByName(name.c_str()))

@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/undo_history.h"
@@ -33,6 +34,10 @@ class SceneState : public UndoStateData {
     // states share.
     std::vector<SharedRecordedRun> runs;
     std::vector<std::string> selected;  // the names of the members that were selected
+    // The names of the members the objects' copies bring along (profiles, extrusion styles,
+    // materials, image maps and image files) that the document held: restoring the state lets
+    // those made since go once nothing uses them.
+    std::shared_ptr<const std::unordered_set<std::string>> broughtAlong;
 
     // Every member in order.
     std::vector<const RecordedMember*> members() const;
@@ -52,7 +57,14 @@ struct StandingMembers {
 void recordSceneState(SceneX& document, UndoEntry& entry, const SceneState* restoring = nullptr,
                       StandingMembers* standing = nullptr);
 
+// True when the document holds the state's members as the state holds them, in its order and
+// places: restoring the state would change none of its objects, text blocks and tracks.
+bool sceneStandsAsState(SceneX& document, const SceneState& state);
+
 // Makes the scene the state again (the members that stand as the state holds them, from the
-// recording of its reverse state); notes for the notices what it writes back and deletes.
+// recording of its reverse state); notes for the notices what it writes back and deletes. The
+// members brought along by the objects it writes back come back under their recorded names: an
+// unused member that holds such a name goes first. The brought-along members made since the state
+// was recorded that the restore leaves unused go; one that nothing used before stays.
 void restoreSceneState(SceneX& scene, const SceneState& state, StandingMembers standing,
                        UndoRestoreNotices& notices);

@@ -1,8 +1,11 @@
 #include "document/undo_snapshots.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "animation/anim_track.h"
@@ -14,7 +17,10 @@
 #include "document/member_copier.h"
 #include "document/undo_restore_notices.h"
 #include "document/undo_scene_states.h"
+#include "document/undo_shared_records.h"
 #include "objects/base/object.h"
+#include "objects/extrusion/object_x.h"
+#include "objects/extrusion/object_x_style.h"
 
 namespace {
 
@@ -49,6 +55,54 @@ void announceHistoryChanged(const SceneX& scene) {
         announcer->announce(ChangeKind::documentState);
 }
 
+// What the listed members of a new member-list state wrote when it was recorded: whether a
+// gesture changed them after all.
+struct ListedTexts : UndoStateData {
+    std::vector<std::string> texts;
+};
+
+std::unique_ptr<ListedTexts> textsOf(const std::vector<SceneMember*>& members) {
+    auto listed = std::make_unique<ListedTexts>();
+    MemberTexts texts;
+    for (SceneMember* member : members) {
+        const std::optional<std::string_view> text = texts.written(*member);
+        if (!text) return nullptr;  // a member that cannot be written is never found unchanged
+        listed->texts.emplace_back(*text);
+    }
+    return listed;
+}
+
+// Whether the members the state lists (by the names it recorded) write what they wrote then.
+bool listedMembersStand(SceneX& scene, const UndoEntry& state) {
+    const auto* listed = dynamic_cast<const ListedTexts*>(state.getData());
+    const NameRefArray& names = state.getNames();
+    if (!listed || int(listed->texts.size()) > names.count()) return false;
+    MemberTexts texts;
+    for (size_t i = 0; i < listed->texts.size(); ++i) {
+        SceneMember* live = scene.findMemberByName(names[int(i)].getName());
+        const std::optional<std::string_view> text = live ? texts.written(*live) : std::nullopt;
+        if (!text || *text != listed->texts[i]) return false;
+    }
+    return true;
+}
+
+// A plain copy of an extruded object into a scene without its style duplicates the style, and with
+// it every material and picture the style uses under names made unique ("ImageFile.1"), which the
+// restore would bring into the document. A style the object shares (neither a lathe's nor a
+// noodle's, which are never shared) goes into the snapshot first under its own name, so that the
+// object's copy names it as the object does, and what it uses comes once. A style whose bevel or
+// hole is the object's face stays with the object's copy, which carries that profile once.
+void copySharedStyleFirst(SceneX& snapshot, SceneMember& member) {
+    auto* object = dynamic_cast<ObjectX*>(&member);
+    ObjectXStyle* style = object ? object->getStyle() : nullptr;
+    if (!style || style->isLathe() || style->isNoodle() ||
+        snapshot.findMemberByName(style->getName()))
+        return;
+    const Profile* face = object->getFace();
+    if (face && (style->getPerimProfile() == face || style->getHoleProfile() == face)) return;
+    copyMember(snapshot, *style, kCopyCopy);
+}
+
 // A member-list state of the listed members (up to the first null, each copied as a snapshot or a
 // plain copy; after it, names only), the copies made in the copying order.
 bool captureInOrder(UndoHistory& history, const std::vector<SceneMember*>& listed,
@@ -58,14 +112,17 @@ bool captureInOrder(UndoHistory& history, const std::vector<SceneMember*>& liste
     if (!entry) return false;
     try {
         SceneX& snapshot = newSnapshot(*entry, UndoStateKind::memberList, copyFlag, action);
-        for (SceneMember* member : copying)
+        for (SceneMember* member : copying) {
+            if (!copyFlag) copySharedStyleFirst(snapshot, *member);
             copyMember(snapshot, *member, copyFlag ? kCopySnapshot : kCopyCopy);
+        }
         for (SceneMember* member : listed) {
             if (member)
                 entry->getNames().appendName(snapshot.getNameTable(), member->getName());
             else
                 entry->getNames().append(NameRef());
         }
+        if (push) entry->setData(textsOf(copying));
     } catch (const std::bad_alloc&) {
         // A state that cannot be recorded leaves no history to undo into; the failure goes on
         // to the top of the run (core/errors.h).
@@ -162,9 +219,19 @@ void recordReverseMemberList(SceneX& scene, UndoHistory& history, UndoEntry& sta
     try {
         SceneX& reverse =
             newSnapshot(spare, UndoStateKind::memberList, state.copyFlag, actionOfState(state));
-        copyMembersToScene(reverse, static_cast<SceneX&>(*state.getSnapshot()), nullptr, &scene,
-                           state.copyFlag);
+        auto& recorded = static_cast<SceneX&>(*state.getSnapshot());
         const NameRefArray& names = state.getNames();
+        // Copied one by one in the state's order, as the state itself was recorded: a merge of
+        // the whole snapshot would bring a character's face before its object, whose copy would
+        // then take a face of its own ("...-face.1") that the redo brought into the document.
+        for (int i = 0; i < names.count(); ++i) {
+            const char* name = names[i].getName();
+            if (names[i].isEmpty() || !recorded.findMemberByName(name)) continue;
+            SceneMember* live = scene.findMemberByName(name);
+            SceneMember& source = live ? *live : *recorded.findMemberByName(name);
+            if (!state.copyFlag) copySharedStyleFirst(reverse, source);
+            copyMember(reverse, source, state.copyFlag ? kCopySnapshot : kCopyCopy);
+        }
         for (int i = 0; i < names.count(); ++i)
             spare.getNames().appendName(reverse.getNameTable(), names[i].getName());
     } catch (const std::bad_alloc&) {
@@ -340,6 +407,29 @@ void endUndoMerge(SceneX& scene, const UndoMergeKey& merge) {
     if (UndoHistory* history = scene.findUndoHistory()) history->closeMerge(merge);
 }
 
+bool dropUnchangedUndoState(SceneX& scene) {
+    UndoHistory* history = scene.findUndoHistory();
+    if (!history || history->getCurrentCount() < 1 || history->getRedoCount() > 0) return false;
+    UndoEntry& latest = *history->getEntry(history->getCurrentCount() - 1);
+    bool unchanged = false;
+    switch (latest.kind) {
+        case UndoStateKind::wholeScene:
+        case UndoStateKind::structure:
+            if (const auto* state = dynamic_cast<const SceneState*>(latest.getData()))
+                unchanged = sceneStandsAsState(scene, *state);
+            break;
+        case UndoStateKind::memberList:
+            unchanged = listedMembersStand(scene, latest);
+            break;
+        case UndoStateKind::rename:
+            break;  // recorded once the name has changed
+    }
+    if (!unchanged) return false;
+    history->discardLatest();
+    announceHistoryChanged(scene);
+    return true;
+}
+
 // ------------------------------------------------------------------------ the history
 
 void clearSceneUndo(SceneX& scene) {
@@ -370,6 +460,16 @@ const char* getSceneUndoName(const SceneX& scene) {
 const char* getSceneRedoName(const SceneX& scene) {
     const UndoHistory* history = scene.findUndoHistory();
     return history ? history->getRedoName() : "";
+}
+
+void markSceneSaved(SceneX& scene) {
+    scene.getUndoHistory()->markSaved();
+    announceHistoryChanged(scene);
+}
+
+bool sceneDiffersFromSave(const SceneX& scene) {
+    const UndoHistory* history = scene.findUndoHistory();
+    return history && !history->isAtSavedPoint();
 }
 
 // ------------------------------------------------------------------------ restoring

@@ -98,6 +98,13 @@ void recordRenameUndo(SceneX& scene, const char* oldName, const char* newName,
                       const UndoAction& action);
 // The drag of the key ended: the next record under it makes a new state.
 void endUndoMerge(SceneX& scene, const UndoMergeKey& merge);
+// A gesture that recorded its step and then changed nothing (a dialog cancelled, a drop
+// refused) leaves no step: the latest undo state goes when the scene holds what it recorded as it
+// recorded it (a member-list state's members written as then, a whole-scene state's members,
+// order and places as then). False, and nothing changes, when it would restore something, when
+// there are redo states, or when the state is not one a record just made (a rename, a reverse
+// state of undo or redo).
+bool dropUnchangedUndoState(SceneX& scene);
 
 // ---------------------------------------------------------------- the history
 // Frees every state of the scene's history (when it has one); both counts 0.
@@ -110,6 +117,13 @@ void getSceneUndoCounts(const SceneX& scene, int& undoCount, int& redoCount);
 // made).
 const char* getSceneUndoName(const SceneX& scene);
 const char* getSceneRedoName(const SceneX& scene);
+// The scene stands as its file holds it (saved, or just read): the history's saved point is
+// marked (the history made when the scene has none), and documentState announced, since whether
+// the document differs from its file may have changed.
+void markSceneSaved(SceneX& scene);
+// True when the scene differs from its file: its history stands away from the saved point, after
+// an edit, or after undo or redo took it away from the save. False without a history.
+bool sceneDiffersFromSave(const SceneX& scene);
 
 // ---------------------------------------------------------------- restoring
 // Undoes the latest state (redoes the first redo state) of the scene's history and announces

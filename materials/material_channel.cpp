@@ -154,10 +154,10 @@ bool MaterialChannel::isEquivalent(const MaterialChannel& other) const {
 }
 
 void MaterialChannel::moveToScene(Scene* target, Scene* source, int copyMode) {
-    for (auto& layer : layers_) {
+    // Each layer keeps its stored alpha-from-colour flag: a copy (an undo state's among them)
+    // writes what the original wrote, and the evaluation takes the flag from the channel anyway.
+    for (auto& layer : layers_)
         layer->moveToScene(target, source, copyMode);
-        layer->setUseLumForAlpha(usesRaytracing());
-    }
 }
 
 // ------------------------------------------------------------------------------------ queries

@@ -83,8 +83,7 @@ class MaterialChannel : public CommandEnabler {
     // A new channel of the same kind, copied from this one and moved to the target scene.
     virtual std::unique_ptr<MaterialChannel> clone(Scene* target, Scene* source,
                                                    int copyMode) const = 0;
-    // Moves every layer's shaders to the target scene; each layer's useLumForAlpha becomes
-    // usesRaytracing.
+    // Moves every layer's shaders to the target scene; each layer keeps its useLumForAlpha.
     virtual void moveToScene(Scene* target, Scene* source, int copyMode);
 
     // ---------------------------------------------------------------- layers

@@ -311,7 +311,11 @@ bool OrvikLayer::onDoubleClick(vqEvent& event) {
 }
 
 void OrvikLayer::onMouseLeave(const vqPoint& point) {
-    commitRename();
+    // The list ends the rename, so that it is one undo step however it ends.
+    if (host_)
+        host_->commitRenames();
+    else
+        commitRename();
     vqDragCtl::onMouseLeave(point);
 }
 

@@ -128,6 +128,8 @@ bool OrvikLayerList::handleRowCommand(int id, int value, bool shift, bool ctrl) 
         const int frame = scene ? getSceneAnimGlobals()->getCurrFrame() : 0;
         const int result =
             dropRows(row, row->isDropAbove(), row->isDropInto() || value == OrvikLayer::kDropOnto);
+        // A refused drop, or one that left every row where it was, is no step.
+        if (kind_ != kRenderQueue && scene) dropUnchangedUndoState(*scene);
         if (tracks_ && scene) tracks_->goToTime(frame, true, false, true);
         if (result == 0) notifyOwner(kHierarchyChanged);
         refreshRows();

@@ -329,6 +329,9 @@ bool OrvikMaterialChannel::onEntryChange(OrvikShaderBlock& entry, const vqContro
         case OrvikShaderBlock::kAboutToChange:
             notifyHost(kAboutToChange, part);
             return true;
+        case OrvikShaderBlock::kChangeCancelled:
+            notifyHost(kChangeCancelled, part);
+            return true;
         case OrvikShaderBlock::kSelecting:
             notifyHost(kSelecting, part);
             return true;

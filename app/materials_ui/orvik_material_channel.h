@@ -15,11 +15,13 @@
 // What the host hears (vqControl::notifyParent, the row's own id):
 //   bool          the pane was opened (true) or closed: the vqTwirlyPane part's own report; the
 //                 host lays its rows out again (layoutAndMeasure sizes an open row).
-//   int notices   kAboutToChange, kEntriesChanged, kSettingChanged, kSelecting, kEntrySelected.
+//   int notices   kAboutToChange, kChangeCancelled, kEntriesChanged, kSettingChanged, kSelecting,
+//                 kEntrySelected.
 // A notice's part is the control or entry it came from (an entry's id is kFirstEntryId plus its
 // index), and a kSettingChanged from a control being dragged keeps the drag's phase: begins at the
 // press, continues, ends at the release, so that the host merges one drag into one undo step and
-// knows when it is over. kAboutToChange comes once before every change, as a change of its own.
+// knows when it is over. kAboutToChange comes once before every change, as a change of its own,
+// and kChangeCancelled after it when an entry's dialog was cancelled and nothing changed.
 // While it hears a notice the host stores and composes (storeLayers, composeThumbnail) but does
 // not load the channel again: setChannel deletes the entries, the one reporting among them.
 //
@@ -56,6 +58,9 @@ class OrvikMaterialChannel : public vqTwirlyPane {
     // ---------------------------------------------------------------- what the host hears
     // A change is about to be made: the host records its undo step.
     static constexpr int kAboutToChange = -12345;
+    // The change announced was not made after all (an entry's dialog was cancelled): the host
+    // takes back the step it recorded when nothing changed.
+    static constexpr int kChangeCancelled = -12346;
     // Entries were added, deleted or replaced: the stack has another length or other layers.
     static constexpr int kEntriesChanged = 1;
     // A setting of the row or of one of its entries changed.

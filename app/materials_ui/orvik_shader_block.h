@@ -74,6 +74,9 @@ class OrvikShaderBlock : public vqControl {
     // ---------------------------------------------------------------- what the parent hears
     // A change is about to be made (the parent records its undo step).
     static constexpr int kAboutToChange = -12345;
+    // The change announced was not made after all (its dialog was cancelled): the parent takes
+    // back the step it recorded when nothing changed.
+    static constexpr int kChangeCancelled = -12346;
     // One of the entry's thumbnails is about to be selected, then was selected.
     static constexpr int kSelecting = 7;
     static constexpr int kSelected = 8;

@@ -142,7 +142,11 @@ bool OrvikShaderBlock::onThumbnailChange(int id, const vqControlChange& change) 
     std::shared_ptr<const bool> alive = lifeToken();
     const bool changed =
         editable->openEditor(this, line == 0 ? kRgbEditorLive : kAlphaEditorLive, 0, 1);
-    if (*alive && changed) finishCommand(id, id);
+    if (!*alive) return true;
+    if (changed)
+        finishCommand(id, id);
+    else
+        notifyEntryParent(kChangeCancelled, id);
     return true;
 }
 
@@ -176,8 +180,10 @@ void OrvikShaderBlock::onShaderLineCommand(int id, int value) {
                 alertBeep();
                 return;
             }
-            if (!shader->openEditor(this, line == 0 ? kRgbEditorLive : kAlphaEditorLive, 0, 0))
+            if (!shader->openEditor(this, line == 0 ? kRgbEditorLive : kAlphaEditorLive, 0, 0)) {
+                if (*alive) notifyEntryParent(kChangeCancelled, id);
                 return;
+            }
             break;
         case kLineTransform: {
             if (!shader) {

@@ -121,6 +121,12 @@ void OrvikMaterialPanel::onRowChange(int id, const vqControlChange& change) {
         sendCommand(id, kBeforeChange);
         return;
     }
+    if (*notice == OrvikMaterialChannel::kChangeCancelled) {
+        // A cancelled dialog is no step.
+        endMaterialDrag(id);
+        if (SceneX* document = documentScene()) dropUnchangedUndoState(*document);
+        return;
+    }
     sendCommand(id, *notice);
     const bool edit = *notice == OrvikMaterialChannel::kEntriesChanged ||
                       *notice == OrvikMaterialChannel::kSettingChanged;

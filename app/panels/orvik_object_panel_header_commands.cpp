@@ -97,13 +97,16 @@ void OrvikObjectPanel::renamePrimaryObject(Object& primary) {
         nameField_->setText(old.c_str());
         return;
     }
-    recordRenameUndo(*scene, old.c_str(), text, undoactions::kRename);
     if (track) {
         track->rename(text);
         track->announceChange(ChangeKind::renamed);
     } else {
         primary.setName(text);
     }
+    // The step records the name the object took, which may be cleaned from the one typed (a
+    // cluster's keeps no quote, backslash or byte beyond ASCII): the undo finds it by that name.
+    if (old != primary.getName())
+        recordRenameUndo(*scene, old.c_str(), primary.getName(), undoactions::kRename);
     primary.announceChange(ChangeKind::renamed);
     managers_.objects->refreshAfterEdit(true, true);
     managers_.objects->updateSelection(false);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "app/shell/render_window_title.h"
@@ -53,7 +54,7 @@ void RenderWindowRegistry::renameProjectInTitles(const char* oldName, const char
     if (!newName || !*newName) return;
     dropDeletedWindows();
     if (vqWindow* workspace = host_.workspaceWindow())
-        setRenderWindowTitle(workspace, kWorkspaceWindowMenuId, newName);
+        setWorkspaceWindowTitle(workspace, newName, changedMark_);
     const size_t oldLength = oldName ? std::strlen(oldName) : 0;
     if (oldLength > 0) {
         for (int i = 0; i < windows_.count(); ++i) {
@@ -67,6 +68,15 @@ void RenderWindowRegistry::renameProjectInTitles(const char* oldName, const char
         }
     }
     publishRenderWindows();
+}
+
+void RenderWindowRegistry::showChangedMark(bool changed) {
+    if (changed == changedMark_) return;
+    changedMark_ = changed;
+    if (vqWindow* workspace = host_.workspaceWindow()) {
+        const std::string name = workspace->getName();  // the window's own text is set anew
+        setWorkspaceWindowTitle(workspace, name.c_str(), changed);
+    }
 }
 
 int RenderWindowRegistry::count() {

@@ -54,11 +54,15 @@ class RenderWindowRegistry {
     // the list; a window not listed is only published over.
     void retitleRenderWindow(vqWindow* window, const char* title);
     // The project was opened, created or saved under a new name (oldName empty when the
-    // workspace is first set up): the workspace window takes the new name as its title, and each
+    // workspace is first set up): the workspace window takes the new name as its title (behind
+    // the changed mark while it is shown, showChangedMark), and each
     // render window whose title begins with the old name (case-sensitive) gets the new name in
     // its place, the rest of its title kept (cut to kWindowTitleBufferSize - 1 bytes). Then the
     // list is published. An empty or null new name changes nothing.
     void renameProjectInTitles(const char* oldName, const char* newName);
+    // Whether the workspace window's title shows the changed mark: the document differs from its
+    // file. The title keeps the name it has.
+    void showChangedMark(bool changed);
 
     // ---- Lookup (each first drops the entries of deleted windows) ----
     int count();
@@ -78,6 +82,7 @@ class RenderWindowRegistry {
     void removeAt(int index);
 
     RenderWindowHost& host_;
+    bool changedMark_ = false;
     PtrArray<vqWindow*> windows_{0, 10};
     // Each entry's life token, in step with windows_.
     std::vector<std::shared_ptr<const bool>> alive_;

@@ -1,5 +1,7 @@
 #include "app/shell/render_window_title.h"
 
+#include <string>
+
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
 #include "toolkit/window/vq_loops.h"
@@ -15,4 +17,12 @@ void setRenderWindowTitle(vqWindow* window, int menuId, const char* title) {
     if (menuId <= 0) return;
     platform::Menu* bar = platform::MenuBar::of(vqGetFrameWindow());
     if (bar) bar->setText(menuId, title);
+}
+
+void setWorkspaceWindowTitle(vqWindow* window, const char* documentName, bool changed) {
+    if (!window || !documentName) return;
+    setRenderWindowTitle(window, kWorkspaceWindowMenuId, documentName);
+    platform::Win* native = window->getNativeHandle();
+    if (changed && platform::isWin(native))
+        platform::setWinText(native, (std::string("*") + documentName).c_str());
 }

@@ -21,3 +21,7 @@ inline constexpr int kWindowTitleBufferSize = 260;
 // alone. Nothing at all when the window's native window is gone (closed by the user) or was never
 // made.
 void setRenderWindowTitle(vqWindow* window, int menuId, const char* title);
+
+// The workspace window's title: the document's name as the window's name and Window-menu entry,
+// and in the native title behind the changed mark ("*") while the document differs from its file.
+void setWorkspaceWindowTitle(vqWindow* window, const char* documentName, bool changed);

@@ -109,9 +109,14 @@ void OrvikSceneViewVector::penPress(int subTool, const VectorPenGesture::Pointer
     }
     const bool startsObject = isDrawingPen(subTool) &&
                               (!drawn || (drawn->isClosed() && hit_.curveDirect != drawn));
-    if (startsObject && !startPenObject()) {
-        alertBeep();
-        return;
+    if (startsObject) {
+        if (!startPenObject()) {
+            alertBeep();
+            return;
+        }
+        // The creation's step holds the whole gesture: undoing it takes the new object away with
+        // the points drawn into it, so the press and its drag record no step of their own.
+        undoPending_ = false;
     }
     Profile* profile = getShownProfile();
     if (!profile) {

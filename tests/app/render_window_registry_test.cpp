@@ -303,6 +303,31 @@ TEST_F(RenderWindowRegistryTest, RenamingTheProjectRenamesTheTitlesThatBeginWith
     }
 }
 
+// The changed mark stands before the document's name in the workspace's native title only: the
+// window's name and its Window-menu entry stay the name, and a rename keeps the mark.
+TEST_F(RenderWindowRegistryTest, TheChangedMarkStandsBeforeTheWorkspacesTitle) {
+    RecWindow* workspace = make("workspace", {0, 0, 10, 10}, nullptr, registryWindowOptions());
+    host.workspace = workspace;
+    RecWindow* render = openRenderWindow("Title - Render 1");
+    registry->renameProjectInTitles("", "Title");
+    const auto expectTitle = [&](const char* name, const char* shown) {
+        EXPECT_STREQ(workspace->getName(), name);
+        EXPECT_EQ(platform::winText(workspace->getNativeHandle()), shown);
+        EXPECT_EQ(menuText(kWorkspaceWindowMenuId), name);
+    };
+    expectTitle("Title", "Title");
+    registry->showChangedMark(true);
+    expectTitle("Title", "*Title");
+    registry->renameProjectInTitles("Title", "Logo");
+    expectTitle("Logo", "*Logo");
+    EXPECT_STREQ(render->getName(), "Logo - Render 1");  // no mark in the render windows
+    registry->showChangedMark(false);
+    expectTitle("Logo", "Logo");
+    release(render);
+    host.workspace = nullptr;
+    destroy(workspace);
+}
+
 TEST_F(RenderWindowRegistryTest, RenamingWithoutAWorkspaceWindowRenamesTheRenderWindows) {
     RecWindow* a = openRenderWindow("Title - Render 1");
     platform::Menu* bar = platform::MenuBar::of(frame->getNativeHandle());

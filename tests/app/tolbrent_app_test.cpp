@@ -13,7 +13,9 @@
 
 #include "app/app_services.h"
 #include "app/panels/vq_panel_child.h"
+#include "app/shell/document_changed_mark.h"
 #include "app/shell/frame_manager.h"
+#include "app/shell/render_window_registry.h"
 #include "app/services/app_managers.h"
 #include "app/startup.h"
 #include "app/ui_strings.h"
@@ -26,6 +28,8 @@
 #include "document/swatch_preview_scenes.h"
 #include "document/project_file_services.h"
 #include "document/undo_snapshots.h"
+#include "objects/primitives/object_p.h"
+#include "platform/ui/window.h"
 #include "managers/manager_services.h"
 #include "platform/ui/resources.h"
 #include "tests/app/app_test_fixture.h"
@@ -202,6 +206,58 @@ TEST_F(TolbrentAppTest, AskSaveChangesAsksOnlyAfterAnEditAndAnswersWhetherTheDoc
         EXPECT_EQ(asked, c.button ? TolbrentApp::kSaveChangesQuestion : "");
         EXPECT_EQ(std::filesystem::exists(saved), c.save == Save::path);
     }
+}
+
+// The workspace window of a mark test: the registry's host.
+struct MarkedWorkspaceHost : RenderWindowHost {
+    vqWindow* window = nullptr;
+    vqWindow* workspaceWindow() override { return window; }
+};
+
+// A save keeps the history: Ctrl+Z still takes the edit back, which leaves the document changed
+// since its save (the question comes again, the title shows the mark), and Ctrl+Y back to the
+// save leaves nothing to save.
+TEST_F(TolbrentAppTest, AfterASaveUndoAndRedoStepAwayFromTheSaveAndBackToIt) {
+    SceneX& document = newDocument();
+    setSceneUndoDepth(document, 8);
+    vqWindow workspace(vqRect(0, 0, 300, 200), nullptr, "Untitled", apptest::FrameAndClient::topLevel());
+    workspace.create();
+    MarkedWorkspaceHost host;
+    host.window = &workspace;
+    RenderWindowRegistry titles(host);
+    DocumentChangedMark mark(sceneManager(), titles);
+    titles.renameProjectInTitles("", "Untitled");
+    const auto shownTitle = [&] {
+        sceneManager().changes().deliver();
+        return platform::winText(workspace.getNativeHandle());
+    };
+    EXPECT_EQ(shownTitle(), "Untitled");
+
+    ObjectP* cube = ObjectP::createCubeObject(&document, "Cube", 1, 2, 3);
+    recordUndoForMember(cube, false, undoactions::kMove);
+    cube->getTransform().setTranslate({5, 0, 0});
+    EXPECT_EQ(shownTitle(), "*Untitled");
+    const std::string path = folders.path("show.vqa");
+    std::snprintf(app->currentFile.path, sizeof app->currentFile.path, "%s", path.c_str());
+    std::snprintf(app->currentFile.name, sizeof app->currentFile.name, "%s", "show.vqa");
+    ASSERT_EQ(app->saveProject(), 0);
+    EXPECT_EQ(shownTitle(), "Untitled");
+    int undoCount = 0, redoCount = 0;
+    getSceneUndoCounts(document, undoCount, redoCount);
+    EXPECT_EQ(undoCount, 1);
+    EXPECT_TRUE(app->askSaveChanges());  // no question: as saved
+
+    sceneManager().undo();
+    EXPECT_EQ(cube->getTransform().getTranslate()[0], 0);
+    EXPECT_EQ(shownTitle(), "*Untitled");
+    std::string asked;
+    T::respond(clickAlertButton(kAlertButton2, &asked));
+    EXPECT_TRUE(app->askSaveChanges());
+    EXPECT_EQ(asked, TolbrentApp::kSaveChangesQuestion);
+
+    sceneManager().redo();
+    EXPECT_EQ(shownTitle(), "Untitled");
+    EXPECT_TRUE(app->askSaveChanges());  // back at the save: no question
 }
 
 TEST_F(TolbrentAppTest, ARefusedSaveQuestionLetsTheDocumentGo) {

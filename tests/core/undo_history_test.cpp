@@ -220,4 +220,72 @@ TEST(UndoHistory, AMergeIsOpenUntilItsDragEndsOrTheHistoryMoves) {
     EXPECT_TRUE(history.continuesMerge(drag));
 }
 
+// Undo and redo as the document does them, the counts alone.
+void undoOne(UndoHistory& history) {
+    history.decrementCurrent();
+    history.incrementRedo();
+}
+
+void redoOne(UndoHistory& history) {
+    history.decrementRedo();
+    history.incrementCurrent();
+}
+
+// The saved point stays where the save left it while the history steps to and fro, and is out of
+// reach once the state after it is gone: dropped as a redo state by a new state, or as the oldest.
+TEST(UndoHistory, TheSavedPointFollowsUndoAndRedoUntilItsStatesGo) {
+    UndoHistory history(3);
+    EXPECT_TRUE(history.isAtSavedPoint());  // nothing recorded: as read
+    record(history, "a");
+    EXPECT_FALSE(history.isAtSavedPoint());
+    undoOne(history);
+    EXPECT_TRUE(history.isAtSavedPoint());
+    redoOne(history);
+    record(history, "b");
+    history.markSaved();  // saved after a and b
+    EXPECT_TRUE(history.isAtSavedPoint());
+    undoOne(history);
+    EXPECT_FALSE(history.isAtSavedPoint());
+    redoOne(history);
+    EXPECT_TRUE(history.isAtSavedPoint());
+
+    // The oldest state dropped: the places move down with the states.
+    record(history, "c");
+    record(history, "d");  // drops a
+    EXPECT_EQ(undoStates(history), "bcd");
+    undoOne(history);
+    EXPECT_FALSE(history.isAtSavedPoint());
+    undoOne(history);
+    EXPECT_TRUE(history.isAtSavedPoint());  // after b again
+
+    // A new state drops the redo states the saved point lay among.
+    undoOne(history);
+    record(history, "e");
+    undoOne(history);
+    EXPECT_FALSE(history.isAtSavedPoint());
+    while (history.getRedoCount() > 0)
+        redoOne(history);
+    EXPECT_FALSE(history.isAtSavedPoint());
+
+    // Saved before the oldest state, which is then dropped: out of reach.
+    history.clear();
+    EXPECT_FALSE(history.isAtSavedPoint());  // cleared away from the saved point
+    history.markSaved();
+    for (const char* name : {"1", "2", "3", "4"})
+        record(history, name);
+    while (history.getCurrentCount() > 0)
+        undoOne(history);
+    EXPECT_FALSE(history.isAtSavedPoint());
+
+    // Clearing and a new depth keep whether the document stands as saved.
+    history.markSaved();
+    history.clear();
+    EXPECT_TRUE(history.isAtSavedPoint());
+    history.setDepth(5);
+    EXPECT_TRUE(history.isAtSavedPoint());
+    record(history, "x");
+    history.setDepth(6);
+    EXPECT_FALSE(history.isAtSavedPoint());
+}
+
 }  // namespace

@@ -211,7 +211,8 @@ TEST_F(PreferencesFileTest, EverySettingIsWrittenAndReadBack) {
     EXPECT_EQ(folderEntries(), (std::vector<std::string>{"Tolbrent Dravolenter 6 Prefs"}));
 }
 
-// The document's objects and undo history are no preferences; an open replaces the lists.
+// The document's objects and undo history are no preferences (the file holds neither, and the
+// history stays); an open replaces the lists.
 TEST_F(PreferencesFileTest, SavingLeavesOutTheDocumentAndAnOpenReplacesTheLists) {
     SetUpDocument();
     SceneX& document = *manager.getDocumentScene();
@@ -220,12 +221,14 @@ TEST_F(PreferencesFileTest, SavingLeavesOutTheDocumentAndAnOpenReplacesTheLists)
     int undoCount = 0, redoCount = 0;
     getSceneUndoCounts(document, undoCount, redoCount);
     ASSERT_GT(undoCount, 0);
+    const int undoBefore = undoCount;
     prefs().pushRecent("/a.vqa");
     prefs().setTextFavourite("Only", favourite("", "Sans", 10));
     ASSERT_EQ(savePrefs(manager), 0);
 
+    // A save leaves the document's history as it is.
     getSceneUndoCounts(document, undoCount, redoCount);
-    EXPECT_EQ(undoCount, 0);
+    EXPECT_EQ(undoCount, undoBefore);
     const std::string text = TestFolders::readFile(prefsPath());
     EXPECT_EQ(text.find("Cube"), std::string::npos);
     EXPECT_EQ(text.find("Version"), std::string::npos);

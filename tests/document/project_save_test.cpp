@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/undo_actions.h"
 #include "document/project_file.h"
+#include "document/undo_snapshots.h"
 #include "objects/cameras/camera.h"
 #include "objects/cameras/light.h"
 #include "objects/primitives/object_p.h"
@@ -199,6 +201,53 @@ TEST_F(ProjectSaveTest, SavedProjectsGoToTheFrontOfTheRecentList) {
     ASSERT_EQ(manager.saveProjectToPath(pathOf("kept.vqa").c_str(), true), 0);
     EXPECT_EQ(recent, listed);
     EXPECT_EQ(app.preferencesSaved, 2);
+}
+
+// A save keeps the undo history and marks where it stands: undo and redo step the document away
+// from its file and back; a copy (keepUndo) marks nothing, and the history's depth still drops
+// the oldest states, the save's place with them.
+TEST_F(ProjectSaveTest, ASaveKeepsTheUndoHistoryAndMarksItsSavedPoint) {
+    OrvikSceneManager manager;
+    fillDocument(manager, 100);
+    SceneX& document = *manager.getDocumentScene();
+    setSceneUndoDepth(document, 3);
+    auto* cube = dynamic_cast<ObjectP*>(document.findMember(kMemberTypeObject, "Cube"));
+    ASSERT_NE(cube, nullptr);
+    const auto move = [&](double x) {
+        recordUndoForMember(cube, false, undoactions::kMove);
+        cube->getTransform().setTranslate({x, 0, 0});
+    };
+    const auto undoCount = [&] {
+        int undo = 0, redo = 0;
+        getSceneUndoCounts(document, undo, redo);
+        return undo;
+    };
+    EXPECT_FALSE(sceneDiffersFromSave(document));
+    move(1);
+    EXPECT_TRUE(sceneDiffersFromSave(document));
+    ASSERT_EQ(manager.saveProjectToPath(pathOf("show.vqa").c_str(), false), 0);
+    EXPECT_EQ(undoCount(), 1);
+    EXPECT_FALSE(sceneDiffersFromSave(document));
+    manager.undo();
+    EXPECT_EQ(cube->getTransform().getTranslate()[0], 0);
+    EXPECT_TRUE(sceneDiffersFromSave(document));
+    manager.redo();
+    EXPECT_FALSE(sceneDiffersFromSave(document));
+
+    move(2);
+    ASSERT_EQ(manager.saveProjectToPath(pathOf("copy.vqa").c_str(), true), 0);
+    EXPECT_TRUE(sceneDiffersFromSave(document));  // a copy is no save of the document
+    manager.undo();
+    EXPECT_FALSE(sceneDiffersFromSave(document));
+    manager.redo();
+    move(3);
+    move(4);
+    move(5);  // the depth drops the state of the first move and that of the move after the save
+    EXPECT_EQ(undoCount(), 3);
+    while (undoCount() > 0) {
+        manager.undo();
+        EXPECT_TRUE(sceneDiffersFromSave(document));
+    }
 }
 
 }  // namespace project_save_test

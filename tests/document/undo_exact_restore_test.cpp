@@ -10,7 +10,12 @@
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
 #include "document/undo_snapshots.h"
+#include "materials/image_file.h"
+#include "materials/image_map.h"
+#include "materials/material_channel_kinds.h"
 #include "materials/material_x.h"
+#include "materials/shader_block.h"
+#include "materials/shader_image.h"
 #include "objects/base/object.h"
 #include "objects/cameras/light.h"
 #include "objects/extrusion/object_x.h"
@@ -172,6 +177,93 @@ TEST_F(UndoExactRestoreTest, MovesOfAnObjectWhoseFaceIsItsBevelAddNoProfile) {
         EXPECT_EQ(shapes.getMemberCount(kMemberTypeProfile), profiles);
         EXPECT_EQ(shapes.findMemberByName(" 696106.1"), nullptr);
     }
+}
+
+// An object whose material holds image maps in a plain and in a ray-traced channel, each layer's
+// useLumForAlpha set against what a move between scenes would give it: moves of the object, edits
+// of its material and of its style undo and redo to the saved scene, and no cycle adds an image
+// file or map nor turns a layer's stored flag.
+TEST_F(UndoExactRestoreTest, EditsOfAnImageMappedObjectKeepItsMapsAndLayers) {
+    undotest::buildRichScene(scene, 2026);
+    auto* file = new ImageFile(&scene, "Wood Picture");
+    file->setPath("/pictures/wood.png");
+    auto* map = new ImageMap(&scene, "Wood Map");
+    map->setImageFile(file->getName());
+    auto* material = new MaterialX(&scene, "Wood");
+    const auto addImageLayer = [&](MaterialChannel* channel, bool lum) {
+        auto image = std::make_unique<ShaderImage>();
+        image->setImagePath("/pictures/wood.png");
+        image->setImageMap(NameRef(scene.getNameTable(), map->getName()));
+        ShaderBlock* layer = channel->addLayer();
+        layer->setColorShader(std::move(image));
+        layer->setUseLumForAlpha(lum);
+    };
+    addImageLayer(material->colorChannel(), true);
+    addImageLayer(material->reflectivityChannel(), false);
+    auto* style = new ObjectXStyle(&scene, "Wood Style", ObjectXStyle::kAllParts);
+    style->setPartMaterial(0, "Wood", Object::kFront);
+    ObjectP* cube = ObjectP::createCubeObject(&scene, "Wood Box", 1, 2, 3);
+    cube->setPartMaterial(0, "Wood", Object::kFront);
+    auto* extruded = new ObjectX(&scene, "Wood Letter");
+    extruded->setStyle("Wood Style");
+    extruded->setPartMaterial(0, "Wood", Object::kFront);
+    const int files = scene.getMemberCount(kMemberTypeImageFile);
+    const int maps = scene.getMemberCount(kMemberTypeImageMap);
+    const std::string saved = undotest::undoSceneText(scene);
+
+    int step = 0;
+    const int recorded = expectStepwiseUndoRedo(scene, 12, [&] {
+        switch (++step % 4) {
+            case 0:
+                recordUndoForMember(cube, false, undoactions::kMove);
+                cube->getTransform().setTranslate({double(step), 0, 0});
+                return std::string("move box");
+            case 1:
+                recordUndoForMember(extruded, false, undoactions::kMove);
+                extruded->getTransform().setTranslate({0, double(step), 0});
+                return std::string("move letter");
+            case 2: {
+                recordUndoForMember(material, false, undoactions::kApplyMaterial);
+                const float rgba[4] = {0.05f * float(step), 0.5f, 0.5f, 1};
+                material->setColor(rgba);
+                return std::string("material");
+            }
+            default:
+                recordUndoForMember(style, false, undoactions::kApplyObjectStyle);
+                style->setDepth(2.0 * step);
+                return std::string("style");
+        }
+    });
+    EXPECT_EQ(recorded, 12);
+    while (applyUndoSnapshot(scene)) {
+    }
+    EXPECT_EQ(scene.getMemberCount(kMemberTypeImageFile), files);
+    EXPECT_EQ(scene.getMemberCount(kMemberTypeImageMap), maps);
+    EXPECT_EQ(scene.findMemberByName("ImageFile.1"), nullptr);
+    const std::string text = undotest::undoSceneText(scene);
+    EXPECT_EQ(text, saved) << undotest::firstDifference(saved, text);
+}
+
+// Moves of character objects recorded about the objects (as Object Controls records a selection's
+// edit): every undo and redo gives back its scene, and no redo brings a character a face of its
+// own under another name ("Words o face.1").
+TEST_F(UndoExactRestoreTest, MovesOfCharacterObjectsKeepTheirFaces) {
+    new ObjectXStyle(&scene, "Letters");
+    std::vector<ObjectX*> characters;
+    texttest::addTextObjects(scene, "Words", "Words", "Letters", true, &characters);
+    const int profiles = scene.getMemberCount(kMemberTypeProfile);
+    int step = 0;
+    const int recorded = expectStepwiseUndoRedo(scene, 4, [&] {
+        ++step;
+        std::vector<SceneMember*> moved{characters[size_t(step - 1)], characters[size_t(step)]};
+        recordUndo(moved, false, undoactions::kMove);
+        for (SceneMember* member : moved)
+            dynamic_cast<ObjectX*>(member)->getTransform().setTranslate({5.0 * step, 0, 0});
+        return std::string("move");
+    });
+    EXPECT_EQ(recorded, 4);
+    EXPECT_EQ(scene.getMemberCount(kMemberTypeProfile), profiles);
+    EXPECT_EQ(scene.findMemberByName("Words o face.1"), nullptr);
 }
 
 // A child deleted from a group (which a whole-scene state does not hold) or from an object comes

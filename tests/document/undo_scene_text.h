@@ -81,12 +81,14 @@ inline const UndoEntry* latestUndoSlot(const SceneX& scene) {
 // Makes `count` edits (each records its state before it changes the scene and returns its name),
 // then undoes every recorded state the history keeps (all, or the last `depth`, two or more, when
 // the depth is given), each undo giving back the saved text from before its edit, and redoes them
-// all, each redo giving back the text from after its edit. With checkAnnouncements each undo and
-// redo announces every member it changed (a scene attached to no announcer is given one for the
-// walk). Returns the number of states recorded.
-inline int expectStepwiseUndoRedo(SceneX& scene, int count,
-                                  const std::function<std::string()>& edit, int depth = -1,
-                                  bool checkAnnouncements = true) {
+// all, each redo giving back the text from after its edit (the texts as the given writer writes
+// them: the whole scene unless told). With checkAnnouncements each undo and redo announces every
+// member it changed (a scene attached to no announcer is given one for the walk). Returns the
+// number of states recorded.
+inline int expectStepwiseUndoRedo(
+    SceneX& scene, int count, const std::function<std::string()>& edit, int depth = -1,
+    bool checkAnnouncements = true,
+    const std::function<std::string(SceneX&)>& undoSceneText = undotest::undoSceneText) {
     EXPECT_TRUE(depth < 0 || depth >= 2);
     ChangeAnnouncer ownAnnouncer;
     ChangeAnnouncer* const attached = scene.getAnnouncer();

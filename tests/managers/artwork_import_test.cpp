@@ -41,7 +41,6 @@
 
 namespace artwork_import_test {
 
-using manager_fixture::deleteMembersNotIn;
 using manager_fixture::memberNames;
 using manager_fixture::sceneText;
 
@@ -602,12 +601,12 @@ TEST_F(ArtworkImportTest, ImportPutsTheObjectsOnATrackSelectedAndOneUndoTakesThe
     EXPECT_EQ(objectManager.primary()->getName(), names[0]);
     EXPECT_GT(members(kMemberTypeMaterial), 0);
 
-    // Undo takes the track and the selection back; without the members made the document is
-    // byte for byte the saved one.
+    // Undo takes the track, the selection and the members made back: the document is byte for
+    // byte the saved one.
     EXPECT_EQ(applyUndoSnapshot(scene()).what, UndoRestored::wholeScene);
     EXPECT_EQ(getSceneTrackCount(), 0);
     EXPECT_EQ(scene().getSelectionCount(), 0);
-    deleteMembersNotIn(scene(), savedNames);
+    EXPECT_EQ(memberNames(scene()), savedNames);
     EXPECT_EQ(sceneText(scene()), saved);
 }
 

@@ -42,7 +42,6 @@
 
 namespace model_import_test {
 
-using manager_fixture::deleteMembersNotIn;
 using manager_fixture::memberNames;
 
 namespace fs = std::filesystem;
@@ -201,7 +200,7 @@ TEST_F(ModelImportTest, ObjFileBecomesSelectedCentredMeshObjectsUndoneByOneUndo)
     EXPECT_EQ(undoAfter, undoBefore + 2);
     undoImport(true);
     EXPECT_EQ(scene().getSelectionCount(), 0);
-    deleteMembersNotIn(scene(), savedNames);
+    EXPECT_EQ(memberNames(scene()), savedNames);
     EXPECT_EQ(sceneText(scene()), saved);
 }
 
@@ -267,7 +266,7 @@ TEST_F(ModelImportTest, ScaleGrowsEachObjectAndItsDistanceFromTheOriginByTheFact
                             1e-6);
         }
         undoImport(c.centre);
-        deleteMembersNotIn(scene(), savedNames);
+        EXPECT_EQ(memberNames(scene()), savedNames);
         EXPECT_EQ(sceneText(scene()), saved);
     }
 }

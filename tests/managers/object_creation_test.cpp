@@ -44,7 +44,6 @@
 
 namespace object_creation_test {
 
-using manager_fixture::deleteMembersNotIn;
 using manager_fixture::memberNames;
 using manager_fixture::sceneText;
 
@@ -177,13 +176,12 @@ void KindCreation::check(const Kind& kind) {
             EXPECT_EQ(previewFaces(*object), 0);
         }
 
-        // Undo takes the tracks and the selection back; the new members themselves stay (a
-        // whole-scene state keeps what was added after it), and without them the document is
-        // byte for byte the saved one.
+        // Undo takes the tracks and the selection back, and the object with what it brought
+        // along (its profiles, style and materials): the document is byte for byte the saved one.
         EXPECT_EQ(applyUndoSnapshot(doc).what, UndoRestored::wholeScene);
         EXPECT_EQ(getSceneTrackCount(), 0);
         EXPECT_EQ(doc.getSelectionCount(), 0);
-        deleteMembersNotIn(doc, savedNames);
+        EXPECT_EQ(memberNames(doc), savedNames);
         EXPECT_EQ(sceneText(doc), saved);
     }
 }

@@ -499,21 +499,25 @@ TEST_F(ObjectDeletionTest, DeletingACubeLeavesATitleOnNoTrackWhole) {
 
 TEST_F(ObjectDeletionTest, DeletingOneCharacterTakesItAlone) {
     forEachTrackedCase([&](const std::set<std::string>& objects) {
-        deleteAlone(title.characters[2]);
+        const std::set<std::string> names = memberNames(scene());
+        const std::string saved = deleteAlone(title.characters[2]);
         EXPECT_EQ(missingFrom(objects, objectNames(scene())), std::set<std::string>{"Title_2"});
         // (The rebuilt text may be given a track of its own, with a new node: nothing is lost.)
         TextBlock* block = findTextBlock(&scene(), "Title Block");
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(plainText(*block), "Tile");
         EXPECT_EQ(objectIndices(scene(), *block), (std::vector<int>{0, 1, 2, 3}));
-        // The character comes back in its place. (Its face comes back as a copy of its own
-        // under a new name: the deleted object's face stays in the scene.)
+        // The character comes back in its place, on its own face ("Title_2-face", which the
+        // deleted object left behind unused), and the scene is the one saved: no copy of the face
+        // under another name.
         undo();
         EXPECT_EQ(objectNames(scene()), objects);
         block = findTextBlock(&scene(), "Title Block");
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(plainText(*block), "Title");
         EXPECT_EQ(objectIndices(scene(), *block), (std::vector<int>{0, 1, 2, 3, 4}));
+        EXPECT_EQ(memberNames(scene()), names);
+        EXPECT_EQ(sceneText(scene()), saved);
     });
 }
 
@@ -608,7 +612,7 @@ TEST_F(TextCommandsTest, ANewTextIsNamedLinkedSelectedAndUndoneInOneStep) {
     EXPECT_EQ(objectManager.primary(), null);
 
     EXPECT_EQ(applyUndoSnapshot(scene()).what, UndoRestored::wholeScene);
-    deleteMembersNotIn(scene(), savedNames);
+    EXPECT_EQ(memberNames(scene()), savedNames);
     EXPECT_EQ(sceneText(scene()), saved);
 }
 
@@ -799,9 +803,15 @@ TEST_F(TextCommandsTest, TypingHelloMakesFiveCharactersUnderTheNullUndoneInOneSt
         EXPECT_EQ(DAGNode::fromMember(object(name.c_str()))->getParent(), null) << name;
     EXPECT_EQ(scene().getFirstSelected(), null);
 
+    // The undo takes the characters' faces and everything else the text brought with it.
     EXPECT_EQ(applyUndoSnapshot(scene()).what, UndoRestored::wholeScene);
-    deleteMembersNotIn(scene(), savedNames);
+    EXPECT_EQ(memberNames(scene()), savedNames);
     EXPECT_EQ(sceneText(scene()), saved);
+    // The redo brings them back.
+    EXPECT_EQ(applyRedoSnapshot(scene()).what, UndoRestored::wholeScene);
+    block = findTextBlock(&scene(), "TextBlock.1 Block");
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(objectIndices(scene(), *block), (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
 TEST_F(TextCommandsTest, ABatchRebuildsOnlyTheCharactersThatChanged) {

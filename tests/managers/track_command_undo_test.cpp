@@ -31,7 +31,6 @@
 
 namespace track_command_undo_test {
 
-using manager_fixture::deleteMembersNotIn;
 using manager_fixture::memberNames;
 using manager_fixture::sceneText;
 
@@ -236,8 +235,8 @@ TEST_P(TrackCommandUndoTest, OneUndoGivesTheSavedBytesAndAnimationBack) {
     ASSERT_EQ(undoCount, 1);
 
     EXPECT_EQ(undo(), UndoRestored::wholeScene);
-    // A whole-scene state keeps the members made after it (a duplicate's objects).
-    deleteMembersNotIn(scene(), names);
+    // The members made by the command (a duplicate's objects and what they brought) go with it.
+    EXPECT_EQ(memberNames(scene()), names);
     EXPECT_EQ(firstDifferingLine(saved, sceneText(scene())), "");
 
     const std::vector<Placements> after = placements();

@@ -303,12 +303,15 @@ TEST_F(MaterialChannelTest, CopiesAndComparisons) {
     a.setNumRays(4);
     addColourLayer(a, {1, 0, 0, 1}, kBlendScreen, 0.5);
 
+    // Moving a channel keeps each layer's alpha-from-colour flag as stored, whatever the kind.
+    for (const bool lum : {true, false}) {
+        a.getLayer(0)->setUseLumForAlpha(lum);
+        EXPECT_EQ(a.clone(nullptr, nullptr, 0)->getLayer(0)->getUseLumForAlpha(), lum);
+    }
     auto b = a.clone(nullptr, nullptr, 0);
     EXPECT_TRUE(b->isEqual(a));
     EXPECT_TRUE(b->isEquivalent(a));
     EXPECT_EQ(static_cast<RayTracedChannel&>(*b).getRayDirections().count(), 4);
-    // Moving a channel sets each layer's alpha-from-colour flag to whether it traces rays.
-    EXPECT_TRUE(b->getLayer(0)->getUseLumForAlpha());
 
     auto& copy = static_cast<MaterialChannelReflectivity&>(*b);
     copy.setAmount(0.5005);

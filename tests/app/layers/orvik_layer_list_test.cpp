@@ -352,8 +352,9 @@ TEST_F(OrvikLayerListTest, AToggleOverADeletedMemberChangesNothingElse) {
     EXPECT_EQ(rows(), "A(a1 a2(a21)) B C");
 }
 
-// A rename typed into a row's field is one undo step; the name held by another member is made
-// unique by the row, and undo gives the first name back.
+// A rename typed into a row's field is one undo step, however it ends (the list commits it, or
+// the pointer leaves the row); the name held by another member is made unique by the row, and
+// undo gives the first name back.
 TEST_F(OrvikLayerListTest, ARenameIsOneUndoStep) {
     buildThreeTracks();
     makeList(OrvikLayerList::kObjectList);
@@ -362,15 +363,23 @@ TEST_F(OrvikLayerListTest, ARenameIsOneUndoStep) {
     struct Case {
         const char* typed;
         bool heldElsewhere;
+        bool pointerLeaves;
     };
-    for (const Case c : {Case{"Star", false}, Case{"b1", true}}) {
-        SCOPED_TRACE(c.typed);
+    for (const Case c : {Case{"Star", false, false}, Case{"b1", true, false},
+                         Case{"Moon", false, true}, Case{"b1", true, true}}) {
+        SCOPED_TRACE(std::string(c.typed) + (c.pointerLeaves ? ", pointer left" : ", committed"));
         OrvikLayer* r = list->rowForMember(a1);
         r->beginRename();
         ASSERT_TRUE(r->isRenaming());
         r->getNameField()->setText(c.typed);
-        list->commitRenames();
+        if (c.pointerLeaves)
+            r->onMouseLeave(vqPoint(-5, -5));
+        else
+            list->commitRenames();
         EXPECT_FALSE(r->isRenaming());
+        int undoCount = 0, redoCount = 0;
+        getSceneUndoCounts(scene, undoCount, redoCount);
+        EXPECT_EQ(undoCount, 1);
         // A held name is made unique by a suffix; the other member keeps its own.
         EXPECT_EQ(std::string(a1->getName()).rfind(c.typed, 0), 0u);
         EXPECT_EQ(std::string(a1->getName()) == c.typed, !c.heldElsewhere);
@@ -402,8 +411,8 @@ TEST_F(OrvikLayerListTest, DroppingATrackRowReordersTheTracksWithUndo) {
     EXPECT_EQ(rows(), "A(a1 a2(a21)) B(b1) C");
 }
 
-// Drops that must not happen: each shows its message and leaves the rows, the tracks and the
-// hierarchy as they were.
+// Drops that must not happen: each shows its message and leaves the rows, the tracks, the
+// hierarchy and the undo history as they were.
 TEST_F(OrvikLayerListTest, RefusedDropsChangeNothing) {
     struct Case {
         const char* what;
@@ -433,7 +442,13 @@ TEST_F(OrvikLayerListTest, RefusedDropsChangeNothing) {
         if (c.code == OrvikLayerList::kLockedRows) row(c.moving)->setLockedOn(true);
         services.messages.clear();
 
-        EXPECT_EQ(list->dropRows(row(c.target), false, c.onto), c.code);
+        // Dropped as the row reports it: a refused drop is no undo step.
+        clearSceneUndo(scene);
+        list->getHolder()->sendCommand(idOf(c.target),
+                                       c.onto ? OrvikLayer::kDropOnto : OrvikLayer::kDropBeside);
+        int undoCount = 0, redoCount = 0;
+        getSceneUndoCounts(scene, undoCount, redoCount);
+        EXPECT_EQ(undoCount, 0);
         ASSERT_EQ(services.messages.size(), 1u);
         EXPECT_EQ(services.messages[0], OrvikLayerList::dropRefusalText(c.code));
         EXPECT_EQ(rows(), "A(a1 a2(a21)) B(b1) C");

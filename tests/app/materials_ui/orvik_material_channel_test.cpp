@@ -300,13 +300,16 @@ TEST_F(ChannelRowTest, TheFirstClickOnAnEmptyThumbnailLoadsAPictureIntoANewImage
         EXPECT_EQ(told.front(), "part 3: int 9");
         EXPECT_EQ(told[1], "part 5: int -12345");
         if (!c.chosen) {
-            // No entry, the row still off, and no change told after the one announced.
+            // No entry, the row still off, and no change told after the one announced but that
+            // it was not made.
             EXPECT_EQ(row->getBlockCount(), 0);
             EXPECT_FALSE(row->isActive());
             for (const std::string& notice : told)
                 EXPECT_TRUE(notice.find("int -12345") != std::string::npos ||
+                            notice.find("int -12346") != std::string::npos ||
                             notice == "part 3: int 9")
                     << notice;
+            EXPECT_NE(told.back().find("int -12346"), std::string::npos) << told.back();
             continue;
         }
         ASSERT_EQ(row->getBlockCount(), 1);

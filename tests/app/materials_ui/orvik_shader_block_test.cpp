@@ -354,7 +354,8 @@ TEST_F(ShaderEntryDialogTest, ATransformOrBlurWithoutAShaderOpensNothing) {
 
 // The image shader's settings button, and a double click on its thumbnail, open the program's
 // image file dialog: a chosen picture becomes the shader's image and the change is told; a
-// cancelled choice keeps the picture and tells no change (nothing to show again or publish).
+// cancelled choice keeps the picture and tells that the announced change was not made (nothing to
+// show again or publish, and no undo step to keep).
 TEST_F(ShaderEntryDialogTest, AnImageShadersDialogTakesAChosenPictureAndACancelChangesNothing) {
     auto red = [](int, int) { return std::array<uint8_t, 4>{220, 20, 20, 255}; };
     const std::string before = writePicture("Before.png", 4, 4, red);
@@ -398,7 +399,7 @@ TEST_F(ShaderEntryDialogTest, AnImageShadersDialogTakesAChosenPictureAndACancelC
                 notice != "part " + id + ": int " + std::to_string(B::kSelected))
                 told.push_back(notice);
         std::vector<std::string> expected{"part " + id + ": int -12345"};
-        if (c.choose) expected.push_back("part " + id + ": int " + id);
+        expected.push_back("part " + id + ": int " + (c.choose ? id : "-12346"));
         EXPECT_EQ(told, expected);
     }
 }

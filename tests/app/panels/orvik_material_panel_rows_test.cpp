@@ -20,10 +20,13 @@
 #include "app/panels/orvik_material_panel.h"
 #include "materials/material_channel_kinds.h"
 #include "materials/material_x.h"
+#include "materials/shader_image.h"
 #include "tests/app/panels/material_editor_fixture.h"
 #include "tests/support/counting_material_rays.h"
+#include "tests/test_folders.h"
 #include "tests/support/change_notice_recorder.h"
 #include "toolkit/controls/vq_checkbox.h"
+#include "toolkit/controls/vq_control_change.h"
 #include "toolkit/controls/vq_color_control.h"
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/controls/vq_picture_button.h"
@@ -476,6 +479,36 @@ TEST_F(MaterialRowsTest, TheRayTracedRowsShowTheirChannelsValuesAndGreyWhatIsNot
     mirror.addLayer();
     panel->showEditedMaterial();
     EXPECT_FALSE(reflectivity.amountSlider()->isDisabled());
+}
+
+// A shader's dialog opened from its entry and cancelled changes nothing: the step recorded as it
+// opened is taken back, so that the next undo takes back the edit before it. A picture chosen in
+// it is one step.
+TEST_F(MaterialRowsTest, ACancelledShaderDialogLeavesNoUndoStep) {
+    namespace modal = platform::test;
+    auto image = std::make_unique<ShaderImage>();
+    image->setImagePath("/pictures/wood.png");
+    material().colorChannel()->addLayer()->setColorShader(std::move(image));
+    panel->showEditedMaterial();
+    OrvikShaderBlock* entry = row(0).getBlock(0);
+    ASSERT_NE(entry, nullptr);
+    vqControl* settings = entry->findControl(OrvikShaderBlock::kRgbSettingsId);
+    ASSERT_NE(settings, nullptr);
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen ? "chosen" : "cancelled");
+        const int undoBefore = undoCount();
+        int asked = 0;
+        modal::respond([&asked, chosen](const modal::ModalRequest& r) {
+            ASSERT_NE(r.file, nullptr);
+            ++asked;
+            r.answer->how =
+                chosen ? modal::ChooserAnswer::How::Path : modal::ChooserAnswer::How::Cancel;
+            if (chosen) r.answer->path = testDataFolder() + "/reference/materials/channel-image.png";
+        });
+        report(*settings, vqClick{1});
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(undoCount(), undoBefore + (chosen ? 1 : 0));
+    }
 }
 
 TEST_F(MaterialRowsTest, TheRayTracedRowsTakeADragInOneStepAndRefuseBadValues) {

@@ -488,6 +488,24 @@ TEST_F(OrvikObjectPanelCommandTest, TheNameFieldRenamesThePrimaryObjectAndItsTra
     EXPECT_STREQ(null->getName(), "Lead");
 }
 
+// A cluster keeps no quote, backslash or byte beyond ASCII in its name: the rename's step is
+// about the name it took, so that undo finds the cluster and gives its old name back, and redo
+// the cleaned one.
+TEST_F(OrvikObjectPanelCommandTest, UndoingACleanedClusterRenameGivesTheOldNameBack) {
+    auto* cluster = new ObjectC(&scene(), "Sign");
+    underRoot(cluster);
+    select({cluster});
+    vqEditField* name = panel->getNameField();
+    name->setText("Caf\xc3\xa9 \"Neon\" \\ Sign");
+    name->notifyEdited();
+    const std::string cleaned = cluster->getName();
+    EXPECT_EQ(cleaned, "Caf__ _Neon_ _ Sign");
+    ASSERT_TRUE(applyUndoSnapshot(scene()));
+    EXPECT_STREQ(cluster->getName(), "Sign");
+    ASSERT_TRUE(applyRedoSnapshot(scene()));
+    EXPECT_EQ(cluster->getName(), cleaned);
+}
+
 TEST_F(OrvikObjectPanelCommandTest, TheHeaderButtonsSayWhyTheyCannotAct) {
     ObjectP* cube = primitive("Box", kPrimitiveCube);
     ObjectP* ship = primitive("Ship", kPrimitiveCustom);
