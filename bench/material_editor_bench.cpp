@@ -22,9 +22,10 @@
 //    blurry 5.5 on 16 rays): the swatch's ray tree is what the step costs beyond
 //    dragStepEditorTraced.
 //
-// Each step renders the swatch's thumbnail again (the editor draws it once before the steps, as
-// the program shows it before the user drags), and the fixture is torn down before the program's
-// statics go (bench/program_fixture.h).
+// Each step renders the swatch's thumbnail again, as a draft while the slider moves (one ray for
+// each blur, one bounce; the drag's end renders it in full), the editor having drawn it once
+// before the steps as the program shows it before the user drags; and the fixture is torn down
+// before the program's statics go (bench/program_fixture.h).
 //
 //   taskset -c 7 build/dev/bench/bench_material_editor --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true
