@@ -2,7 +2,9 @@
 //  - Objects: 100 objects on 20 tracks (each track's node and five objects; pose, transition,
 //    pose, transition, pose over 250 frames);
 //  - Title: a 1,000-character text (a text-block null over 1,000 character objects, each moved
-//    along its own path by two transitions).
+//    along its own path by two transitions);
+//  - TitleN/N: the same title at 20, 1,000 and 10,000 characters, stepped, to show how the time per
+//    frame grows with the text.
 // Each scene is visited at its 250 frames in order (Stepped: playback) and in a shuffled order
 // (Random: scrubbing); the time per iteration is the time per frame, and the items per second the
 // elements moved per second.
@@ -117,8 +119,8 @@ void buildObjects(BenchScene& b) {
     }
 }
 
-// A text-block null over 1,000 characters, each top-level element moved on its own path.
-void buildTitle(BenchScene& b) {
+// A text-block null over `characters` characters, each top-level element moved on its own path.
+void buildTitleOf(BenchScene& b, int characters) {
     auto* track = new AnimTrack(&b.scene, "Title_AnimTrack", AnimTrack::kObjectTrack);
     ObjectP* node = makeNode(b.scene, "Title", nullptr, 0.0, 0.0);
     node->becomeNull(ObjectP::kNull3D);
@@ -127,7 +129,7 @@ void buildTitle(BenchScene& b) {
     text->becomeNull(ObjectP::kNullTextBlock);
     PtrArray<DAGNode*> elements;
     elements.append(text);
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < characters; ++i)
         elements.append(makeNode(b.scene, numbered("c%d", i), text, 0.6 * (i % 50), -(i / 50)));
     animate(*track, elements, [&](int step) {
         for (int i = 1; i < elements.count(); ++i) {
@@ -138,7 +140,12 @@ void buildTitle(BenchScene& b) {
     });
 }
 
-void goToFrames(benchmark::State& state, void (*build)(BenchScene&), int elements, bool random) {
+void buildTitle(BenchScene& b) {
+    buildTitleOf(b, 1000);
+}
+
+template <typename Build>
+void goToFrames(benchmark::State& state, Build build, int elements, bool random) {
     BenchScene b;
     build(b);
     std::vector<int> frames(kFrames);
@@ -166,10 +173,16 @@ void BM_GoToTime_Title_Stepped(benchmark::State& state) {
 void BM_GoToTime_Title_Random(benchmark::State& state) {
     goToFrames(state, buildTitle, 1001, true);
 }
+void BM_GoToTime_TitleN(benchmark::State& state) {
+    const int characters = int(state.range(0));
+    goToFrames(state, [characters](BenchScene& b) { buildTitleOf(b, characters); }, characters + 1,
+               false);
+}
 
 BENCHMARK(BM_GoToTime_Objects_Stepped)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GoToTime_Objects_Random)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GoToTime_Title_Stepped)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GoToTime_Title_Random)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GoToTime_TitleN)->Arg(20)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -14,12 +14,18 @@
 //  - dragStepFrame: the step with the views at their real size (the driver's rasterization
 //    included), for comparison.
 //  - dragStepEditorTraced: dragStepEditor with the program's ray caster and lights in place of
-//    the bench's materials services (which cast no ray and light nothing), so that the swatch's
-//    ball is lit and its reflections traced as in the program; the rays cast per step counted.
+//    the bench's materials services (which cast no ray and light nothing), and Gold made a sharp
+//    mirror (ray-traced reflectivity 0.5 on one ray), so that the swatch's ball is lit and its
+//    reflections traced as in the program; the rays cast per step counted.
 //  - dragStepGlassMirror: dragStepEditorTraced with Gold made glass that also mirrors
 //    (transparency 0.237 at index 1.52, fuzzy 7.7 on 4 rays; ray-traced reflectivity 0.333,
 //    blurry 5.5 on 16 rays): the swatch's ray tree is what the step costs beyond
 //    dragStepEditorTraced.
+//
+// Each step renders the swatch's thumbnail again, as a draft while the slider moves (one ray for
+// each blur, one bounce; the drag's end renders it in full), the editor having drawn it once
+// before the steps as the program shows it before the user drags; and the fixture is torn down
+// before the program's statics go (bench/program_fixture.h).
 //
 //   taskset -c 7 build/dev/bench/bench_material_editor --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true
@@ -34,15 +40,18 @@
 #include "app/panels/orvik_material_panel.h"
 #include "app/views/multi_scene_view.h"
 #include "app/views/orvik_scene_view.h"
+#include "bench/program_fixture.h"
 #include "bench/title_scene_bench.h"
 #include "core/scene_x.h"
 #include "document/built_in_scene.h"
 #include "profiles/profile_library.h"
 #include "document/scene_manager_services.h"
+#include "document/swatch_style.h"
 #include "managers/orvik_material_manager.h"
 #include "materials/material_channel_kinds.h"
 #include "materials/material_x.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/test_input.h"
 #include "resources/product_resources.h"
 #include "tests/support/counting_material_rays.h"
 #include "toolkit/controls/vq_gl_window.h"
@@ -82,7 +91,7 @@ struct MaterialEditorBench : benchfixture::TitleSceneBench {
         preview->show();
         editor = std::make_unique<OrvikMaterialPanel>(
             vqRect(0, 0, OrvikMaterialPanel::kDefaultWidth, OrvikMaterialPanel::kDefaultHeight),
-            top.get(), OrvikMaterialPanel::Managers{*scenes, &materials});
+            top.get(), OrvikMaterialPanel::Managers{*scenes, materials.get()});
         editor->show();
         auto* gold = dynamic_cast<MaterialX*>(
             scenes->getDocumentScene()->findMember(kMemberTypeMaterial, "Gold"));
@@ -91,12 +100,27 @@ struct MaterialEditorBench : benchfixture::TitleSceneBench {
             return;
         }
         editor->resetForNewScene();
-        editor->setEditedSwatch(materials.addSwatchForMaterial(*gold));
-        if (editor->editedMaterial() != gold) whyNot = "the editor does not edit Gold";
+        OrvikMaterialStyle* swatch = materials->addSwatchForMaterial(*gold);
+        editor->setEditedSwatch(swatch);
+        if (editor->editedMaterial() != gold) {
+            whyNot = "the editor does not edit Gold";
+            return;
+        }
+        // Everything shown paints once, as in the program before the user drags: an edit renders
+        // again only a thumbnail the swatch already has, so without this the steps would render
+        // none.
+        platform::test::pumpUntilIdle();
+        if (swatch->getThumbnail(-1, -1, nullptr) == nullptr)
+            whyNot = "the editor's swatch shows no thumbnail";
     }
     ~MaterialEditorBench() {
         editor.reset();
         preview.reset();
+        // The swatches name the document's members; the document's image cache holds textures of
+        // the built-in scene's pictures, and tells their owners as it lets go: the swatches go
+        // before the document, the document before the built-in scene.
+        materials.reset();
+        closeDocument();
         installedThumbnails.reset();
         installedLibrary.reset();
         platform::Resources::install(previousResources);
@@ -136,14 +160,13 @@ struct MaterialEditorBench : benchfixture::TitleSceneBench {
     std::optional<ScopedService<ProfileLibrary>> installedLibrary;
     ThumbnailServices thumbnailServices;
     std::optional<ScopedService<SceneManagerServices>> installedThumbnails;
-    OrvikMaterialManager materials;
+    std::unique_ptr<OrvikMaterialManager> materials = std::make_unique<OrvikMaterialManager>();
     std::unique_ptr<Orvik3DPanel> preview;
     std::unique_ptr<OrvikMaterialPanel> editor;
 };
 
 MaterialEditorBench& editorBench() {
-    static MaterialEditorBench bench;
-    return bench;
+    return benchfixture::programFixture<MaterialEditorBench>();
 }
 
 // A drag begun, its steps timed (each with the views drawn when asked), then ended.
@@ -219,9 +242,20 @@ struct SeenThroughAndMirrored {
     }
 };
 
+// The program's ray caster, counting, over the document's image cache like the services it
+// stands in for: a texture dropped while it is installed leaves the cache with its slot.
+class CountingDocumentRays : public CountingMaterialRays {
+  public:
+    explicit CountingDocumentRays(ImageCache* cache) : cache_(cache) {}
+    ImageCache* imageCache() override { return cache_; }
+
+  private:
+    ImageCache* cache_;
+};
+
 // The editor's steps with the program's ray caster and lights, the rays they cast counted.
 void tracedDragSteps(benchmark::State& state) {
-    CountingMaterialRays counting;
+    CountingDocumentRays counting(&editorBench().scenes->getImageCache());
     {
         ScopedService<MaterialServices> installed(counting);
         dragSteps(state, false, true);
@@ -231,11 +265,21 @@ void tracedDragSteps(benchmark::State& state) {
 }
 
 void dragStepEditorTraced(benchmark::State& state) {
-    if (!editorBench().whyNot.empty()) {
-        state.SkipWithError(editorBench().whyNot.c_str());
+    MaterialEditorBench& bench = editorBench();
+    if (!bench.whyNot.empty()) {
+        state.SkipWithError(bench.whyNot.c_str());
         return;
     }
+    MaterialX& gold = *bench.editor->editedMaterial();
+    const SeenThroughAndMirrored before = SeenThroughAndMirrored::of(gold);
+    if (gold.reflectivityChannel()->getLayerCount() == 0) gold.reflectivityChannel()->addLayer();
+    SeenThroughAndMirrored mirror = before;
+    mirror.raytrace = 0.5;
+    mirror.blur = 0.0;
+    mirror.mirrorRays = 1;
+    mirror.applyTo(gold);
     tracedDragSteps(state);
+    before.applyTo(gold);
 }
 BENCHMARK(dragStepEditorTraced)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -258,3 +302,5 @@ void dragStepGlassMirror(benchmark::State& state) {
 BENCHMARK(dragStepGlassMirror)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+TOLBRENT_BENCHMARK_MAIN()

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "app/materials_ui/orvik_material_channel_kinds.h"
+#include "bench/program_fixture.h"
 #include "app/materials_ui/orvik_shader_block.h"
 #include "materials/material_channel_kinds.h"
 #include "materials/material_classes.h"
@@ -96,8 +97,7 @@ struct MaterialRowBench {
 };
 
 MaterialRowBench& rowBench() {
-    static MaterialRowBench bench;
-    return bench;
+    return benchfixture::programFixture<MaterialRowBench>();
 }
 
 void thumbnails(benchmark::State& state) {
@@ -122,3 +122,5 @@ void setChannel(benchmark::State& state) {
 BENCHMARK(setChannel)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+TOLBRENT_BENCHMARK_MAIN()

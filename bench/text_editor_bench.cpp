@@ -9,8 +9,8 @@
 // repeated until there are 500, each family keeping its styles) and painted once, with previews
 // in each row's own face. Aim: under 100 ms.
 //
-//   taskset -c 6 build/dev/bench/bench_text_editor --benchmark_repetitions=5 \
-//       --benchmark_report_aggregates_only=true
+//   taskset -c 6 build/dev/bench/bench_text_editor --benchmark_repetitions=5
+//       --benchmark_report_aggregates_only=true      (one command line)
 
 #include <benchmark/benchmark.h>
 

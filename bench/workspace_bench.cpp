@@ -4,8 +4,8 @@
 // relayout it causes and the repaint of what it marked. A step must stay well under a display
 // frame (16 ms).
 //
-//   taskset -c 2 build/dev/bench/bench_workspace --benchmark_repetitions=20 \
-//       --benchmark_report_aggregates_only=true
+//   taskset -c 2 build/dev/bench/bench_workspace --benchmark_repetitions=20
+//       --benchmark_report_aggregates_only=true      (one command line)
 
 #include <benchmark/benchmark.h>
 

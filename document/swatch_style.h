@@ -188,6 +188,11 @@ class OrvikMaterialStyle : public OrvikStyle {
     void markTexturesStale() override;
 
     MaterialX* getMaterial() const;
+    // While set, the thumbnail renders as a draft: one ray where the material blurs over many
+    // and a single bounce, so that a value dragged in the editor follows the pointer; the editor
+    // renders it in full again when the drag ends.
+    void setDraftThumbnail(bool draft) { draftThumbnail_ = draft; }
+    bool isDraftThumbnail() const { return draftThumbnail_; }
     // Colour, specular, transparency, reflectivity and bump amount into the target.
     void copyBasicsTo(MaterialX& target) const;
     // The other swatch's material takes these basics (recorded for undo) and a copy of this
@@ -200,6 +205,8 @@ class OrvikMaterialStyle : public OrvikStyle {
 
   private:
     void registerCommands();
+
+    bool draftThumbnail_ = false;
 };
 
 class OrvikObjectStyle : public OrvikStyle {

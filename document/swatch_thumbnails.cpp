@@ -31,9 +31,12 @@ namespace {
 constexpr int kPictureBits = 24;
 constexpr int kMatteResource = 1150;
 constexpr int kShadowCatcherResource = 1151;
-// Swatch renders bounce less than the document may, and blur with fewer rays, to stay quick.
+// Swatch renders bounce less than the document may, and blur with fewer rays, to stay quick; a
+// draft (while a value is dragged) with one ray and one bounce.
 constexpr int kSwatchBounces = 3;
 constexpr int kSwatchBlurRays = 4;
+constexpr int kDraftBounces = 1;
+constexpr int kDraftBlurRays = 1;
 constexpr int kThirdLight = 2;
 constexpr const char* kTempStyleName = "tempStyle";
 constexpr ColorF kObjectStyleBackground{0.902f, 0.902f, 0.902f, 1.0f};
@@ -119,8 +122,9 @@ void renderInto(SceneX* scene, vqPicture& picture, const SwatchRender& how) {
 // The preference is the renderers' bounce limit: lowered around one swatch render.
 class SwatchBounces {
   public:
-    SwatchBounces() : saved_(sceneManagerServices().preferences().getMaxBounces()) {
-        sceneManagerServices().preferences().setMaxBounces(kSwatchBounces);
+    explicit SwatchBounces(int bounces = kSwatchBounces)
+        : saved_(sceneManagerServices().preferences().getMaxBounces()) {
+        sceneManagerServices().preferences().setMaxBounces(bounces);
     }
     ~SwatchBounces() { sceneManagerServices().preferences().setMaxBounces(saved_); }
     SwatchBounces(const SwatchBounces&) = delete;
@@ -137,13 +141,13 @@ void setThirdLightVisible(SceneX& scene, bool visible) {
 
 // The ball's material made a copy of the swatch's, dressed for its style; the resource picture
 // that stands for the style instead of a rendering, or 0.
-int prepareBall(SceneX& preview, const MaterialX& source) {
+int prepareBall(SceneX& preview, const MaterialX& source, bool draft) {
     preview.purgeUnusedMembers(kPurgeObjects, true);
     auto* ball =
         dynamic_cast<MaterialX*>(preview.findMember(kMemberTypeMaterial, kSwatchBallMaterialName));
     if (!ball) ball = new MaterialX(&preview, kSwatchBallMaterialName);
     ball->copyFrom(source);
-    ball->limitRayCount(kSwatchBlurRays);
+    ball->limitRayCount(draft ? kDraftBlurRays : kSwatchBlurRays);
     switch (ball->getStyle()) {
         case MaterialX::kMatte:
             return kMatteResource;
@@ -222,11 +226,11 @@ vqPicture* OrvikMaterialStyle::renderThumbnail(int width, int height) {
     if (!material) return nullptr;
     auto picture = newPicture(width, height);
     SceneX* preview = sceneManagerServices().preferences().getMaterialPreviewScene();
-    const int resource = preview ? prepareBall(*preview, *material) : 0;
+    const int resource = preview ? prepareBall(*preview, *material, draftThumbnail_) : 0;
     if (resource) {
         copyResourceToPicture(resource, *picture);
     } else if (preview) {
-        SwatchBounces bounces;
+        SwatchBounces bounces(draftThumbnail_ ? kDraftBounces : kSwatchBounces);
         renderInto(preview, *picture, {swatchBackdropPicture(kMaterialSwatchBackdrop)});
     }
     return keepRendered(std::move(picture));

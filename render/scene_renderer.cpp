@@ -231,7 +231,8 @@ void OrvikSceneRenderer::flattenOnBackground(RasterImage& image, const ViewRende
 
 int OrvikSceneRenderer::renderOpenGL(RasterImage& image, SceneX& scene, ViewRenderParams& params) {
     if (!glRenderer_) glRenderer_ = std::make_unique<MultiPassGLRenderer>();
-    if (glRenderer_->renderToImage(image, &scene, params, false) != 0)
+    // A cancel raised after the last pass heard it still stands: the frame is not given.
+    if (glRenderer_->renderToImage(image, &scene, params, false) != 0 || reportProgress(0, 0))
         return kCancelled;
     if (params.softness > 0) {
         image.unpremultiplyAlpha();

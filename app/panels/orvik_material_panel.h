@@ -295,6 +295,8 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
     OrvikMaterialStyle* editedSwatch_ = nullptr;
     uint64_t editedSerial_ = 0;
     bool untouchedNewMaterial_ = true;
+    // Set while a row reports a step of a drag: the swatch's thumbnail renders as a draft.
+    bool draftThumbnail_ = false;
     // The undo counts of the document after the panel's last own edit: a change of the edited
     // material announced while they still hold is the panel's own, which it shows already.
     struct OwnEdit {

@@ -127,7 +127,12 @@ void OrvikMaterialPanel::onRowChange(int id, const vqControlChange& change) {
         if (SceneX* document = documentScene()) dropUnchangedUndoState(*document);
         return;
     }
+    // The steps of a drag show a draft thumbnail; its end, a single change and everything else
+    // the full one.
+    draftThumbnail_ = change.phase == vqChangePhase::begins ||
+                      change.phase == vqChangePhase::continues;
     sendCommand(id, *notice);
+    draftThumbnail_ = false;
     const bool edit = *notice == OrvikMaterialChannel::kEntriesChanged ||
                       *notice == OrvikMaterialChannel::kSettingChanged;
     if (edit && (change.phase == vqChangePhase::single || change.phase == vqChangePhase::ends))
@@ -363,7 +368,9 @@ void OrvikMaterialPanel::publishMaterialChange() {
     OrvikMaterialStyle* swatch = editedSwatch();
     if (swatch) {
         swatch->setThumbnailStale(true);
+        swatch->setDraftThumbnail(draftThumbnail_);
         swatch->rebuildThumbnail();
+        swatch->setDraftThumbnail(false);
     }
     redrawSwatchControl();
     // The bins, the docks and the object styles that use the material show its thumbnail.

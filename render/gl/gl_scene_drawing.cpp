@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/bounds3d.h"
 #include "core/busy_cursor.h"
 #include "core/matrix_ops.h"
 #include "core/progress.h"
@@ -23,6 +24,8 @@
 #include "profiles/profile.h"
 #include "render/gl/gl_background.h"
 #include "render/gl/gl_camera_setup.h"
+#include "render/gl/gl_cancel_pacing.h"
+#include "render/gl/gl_draw_bands.h"
 #include "render/gl/gl_curve_drawing.h"
 #include "render/gl/gl_draw_list.h"
 #include "render/gl/gl_entry_points.h"
@@ -66,8 +69,10 @@ void setSeeThroughBlending() {
 // One frame's working data and its steps, in frame order.
 class SceneFrame {
   public:
-    SceneFrame(Scene& scene, ViewRenderParams& params, Camera& camera, bool progress)
-        : scene_(scene), params_(params), camera_(camera), progress_(progress) {
+    SceneFrame(Scene& scene, ViewRenderParams& params, Camera& camera, bool progress,
+               bool hearCancel)
+        : scene_(scene), params_(params), camera_(camera),
+          hearCancel_(progress || hearCancel) {
         quality_ = params.draw2D ? kQualityPreview2D
                                  : (params.finalQuality ? kQualityRender : kQualityPreview);
         if (progress) cursor_ = std::make_unique<BusyCursor>();
@@ -112,11 +117,24 @@ class SceneFrame {
         return kFrameDrawn;
     }
 
-    // Between objects: the busy cursor turns and the program-wide cancel state is polled.
+    // One object's drawing; a frame that hears a cancel draws a large object in bands and
+    // hears it between them too (gl_draw_bands.h). False when cancelled.
+    template <typename Draw>
+    bool drawObject(Object& object, Draw draw) {
+        if (!hearCancel_) {
+            draw();
+            return true;
+        }
+        Bounds3D box;
+        object.getWorldBounds(box, quality_);
+        return drawInBands(box, draw, [this] { return cancelled(); });
+    }
+
+    // Between objects: the busy cursor turns and the program-wide cancel state is polled, while
+    // the driver catches up with the objects drawn before (gl_cancel_pacing.h).
     bool cancelled() {
-        if (!progress_) return false;
-        cursor_->advance();
-        return reportProgress(0, 0);
+        if (cursor_) cursor_->advance();
+        return hearCancel_ && drawingCancelled();
     }
 
     // The visible rectangle of an orthographic view in world units, for the grids and outlines.
@@ -292,8 +310,11 @@ class SceneFrame {
         for (int k : pass) {
             if (cancelled()) return false;
             if (marked) marks_[k] = 0;
-            drawObjectGL(*list_[k], params_, k, ambient(), passNumber,
-                         marked ? &marks_[k] : nullptr, solo_);
+            const bool drawn = drawObject(*list_[k], [&] {
+                drawObjectGL(*list_[k], params_, k, ambient(), passNumber,
+                             marked ? &marks_[k] : nullptr, solo_);
+            });
+            if (!drawn) return false;
         }
         return true;
     }
@@ -347,7 +368,10 @@ class SceneFrame {
                 glEnable(GL_DEPTH_TEST);
                 first = false;
             }
-            drawObjectReflectionGL(*list_[i], params_, i, ambient(), solo_);
+            const bool drawn = drawObject(*list_[i], [&] {
+                drawObjectReflectionGL(*list_[i], params_, i, ambient(), solo_);
+            });
+            if (!drawn) return false;
         }
         return true;
     }
@@ -437,7 +461,7 @@ class SceneFrame {
     Scene& scene_;
     ViewRenderParams& params_;
     Camera& camera_;
-    bool progress_;
+    bool hearCancel_;
     int quality_;
     float ambient_[4] = {0, 0, 0, 0};
     bool hasAmbient_ = false;
@@ -450,18 +474,26 @@ class SceneFrame {
 
 }  // namespace
 
-int drawSceneObjectsGL(Scene* scene, ViewRenderParams& params, bool progress) {
+namespace {
+
+int drawFrame(Scene* scene, ViewRenderParams& params, bool progress, bool hearCancel) {
     Camera* camera = findCameraByName(scene, params.cameraName.c_str());
     if (!camera) return kNoSuchCamera;
     // Without a context every OpenGL call does nothing: a frame would pass for drawn.
     if (!platform::gl::currentContext()) return kNoGLContext;
-    return SceneFrame(*scene, params, *camera, progress).draw();
+    return SceneFrame(*scene, params, *camera, progress, hearCancel).draw();
 }
 
-int drawSceneGL(Scene* scene, ViewRenderParams& params) {
+}  // namespace
+
+int drawSceneObjectsGL(Scene* scene, ViewRenderParams& params, bool progress) {
+    return drawFrame(scene, params, progress, false);
+}
+
+int drawSceneGL(Scene* scene, ViewRenderParams& params, CancelPolls polls) {
     Camera* camera = findCameraByName(scene, params.cameraName.c_str());
     if (!camera) return kNoSuchCamera;
     if (!platform::gl::currentContext()) return kNoGLContext;
     params.eyePosition = camera->getTransform().getTranslate();
-    return drawSceneObjectsGL(scene, params, false);
+    return drawFrame(scene, params, false, polls == CancelPolls::betweenObjects);
 }

@@ -19,10 +19,15 @@ constexpr int kFrameCancelled = -2;
 // No OpenGL context is current on this thread: nothing can be drawn.
 constexpr int kNoGLContext = -3;
 
+// Whether a frame hears the program-wide cancel state: a view's frame never does; a frame
+// rendered to a picture polls it between objects, a cancel ending the frame (what was drawn
+// stays) with kFrameCancelled.
+enum class CancelPolls { never, betweenObjects };
+
 // The camera's translate becomes the eye position, then the frame is drawn without progress
-// reports. kNoSuchCamera, with nothing drawn or touched, when the scene has no camera of the
-// parameters' camera name; kNoGLContext without a current context.
-int drawSceneGL(Scene* scene, ViewRenderParams& params);
+// reports or busy cursor. kNoSuchCamera, with nothing drawn or touched, when the scene has no
+// camera of the parameters' camera name; kNoGLContext without a current context.
+int drawSceneGL(Scene* scene, ViewRenderParams& params, CancelPolls polls = CancelPolls::never);
 
 // The frame; with `progress` the busy cursor turns and the program-wide cancel state is polled
 // between objects, a cancel ending the frame (what was drawn stays) with kFrameCancelled.

@@ -316,6 +316,7 @@ int MultiPassGLRenderer::render(Scene* scene, ViewRenderParams& params) {
     if (effects_.empty()) {
         if (cursor) cursor->advance();
         result = scenePass(scene, params, *mainBuffer_);
+        if (result == kFrameCancelled) cancelled_ = true;
     } else {
         mainBuffer_->beginDraw(true);
         mainBuffer_->endDraw();
@@ -323,9 +324,10 @@ int MultiPassGLRenderer::render(Scene* scene, ViewRenderParams& params) {
         effects_.front()->accumBuffer->endDraw();
         result = accumulate(0, scene, params, *mainBuffer_, cursor.get());
     }
+    // A cancelled frame is not shown: nothing is composed of what it left.
+    if (cancelled_) return kFrameCancelled;
     if (cursor) cursor->advance();
     composite(params, width, height);
-    if (cancelled_) return kFrameCancelled;
     // A frame whose passes could not find the camera is drawn cleared; the caller hears why.
     return result == kNoSuchCamera ? kNoSuchCamera : kFrameDrawn;
 }
@@ -366,12 +368,14 @@ int MultiPassGLRenderer::accumulate(size_t level, Scene* scene, ViewRenderParams
             const int pass = level + 1 < effects_.size()
                                  ? accumulate(level + 1, scene, params, *effect.passBuffer, cursor)
                                  : scenePass(scene, params, *effect.passBuffer);
+            if (pass == kFrameCancelled) cancelled_ = true;
+            if (cancelled_) break;
             if (pass != kFrameDrawn) result = pass;
             addPassToSum(effect, width, height);
         }
     }
     effect.restoreParams(scene, params);
-    drawAverage(effect, destination, width, height);
+    if (!cancelled_) drawAverage(effect, destination, width, height);
     return result;
 }
 
@@ -424,7 +428,7 @@ int MultiPassGLRenderer::renderPass(Scene* scene, ViewRenderParams& params,
     if (params.castShadows && scene != nullptr) shadowMap = drawShadowMap(scene, params);
 
     if (target != nullptr) target->beginDraw(true);
-    const int result = drawSceneGL(scene, params);
+    const int result = drawSceneGL(scene, params, cancelPolls_);
     if (result != kFrameDrawn) glClear(GL_COLOR_BUFFER_BIT);
     if (target != nullptr) target->endDraw();
     params.firstPass = 0;
@@ -464,7 +468,7 @@ std::unique_ptr<ShadowBuffer> MultiPassGLRenderer::drawShadowMap(Scene* scene,
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     glViewport(0, 0, size, size);
-    if (drawSceneGL(scene, depthParams) != kFrameDrawn) glClear(GL_DEPTH_BUFFER_BIT);
+    if (drawSceneGL(scene, depthParams, cancelPolls_) != kFrameDrawn) glClear(GL_DEPTH_BUFFER_BIT);
     e.bindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     return buffer;
@@ -501,6 +505,14 @@ int MultiPassGLRenderer::renderToImage(RasterImage& image, Scene* scene, ViewRen
     const int width = int(params.outputWidth);
     const int height = int(params.outputHeight);
     if (!usableSize(width, height)) return kNoOffscreenBuffer;
+    // A frame rendered to a picture hears a cancel inside its passes as well as between them.
+    struct HearCancelInPasses {
+        CancelPolls& polls;
+        explicit HearCancelInPasses(CancelPolls& p) : polls(p) {
+            polls = CancelPolls::betweenObjects;
+        }
+        ~HearCancelInPasses() { polls = CancelPolls::never; }
+    } hearing(cancelPolls_);
     std::vector<uint8_t> bytes;
     int readWidth = width, readHeight = height;
     int result = renderField(scene, params, bytes, readWidth, readHeight, flip);

@@ -25,6 +25,7 @@
 #include "platform/gl/gl_context.h"
 #include "platform/gl/gl_drawable.h"
 #include "render/gl/gl_offscreen_buffer.h"
+#include "render/gl/gl_scene_drawing.h"
 #include "render/gl/multi_pass_gl.h"
 
 class BusyCursor;
@@ -57,8 +58,9 @@ class MultiPassGLRenderer {
 
     // The whole effect chain into the main buffer, then the composite into the output buffer
     // (composeIntoOutput) or into the framebuffer current before the call. kFrameDrawn, or
-    // kFrameCancelled when the cancel flag was raised between passes (the passes' changes to the
-    // camera and the scene time are put back), or kNoOffscreenBuffer.
+    // kFrameCancelled, with nothing composed, when the cancel flag was raised between passes (or,
+    // rendering to an image, between the objects of a pass; the passes' changes to the camera and
+    // the scene time are put back), or kNoOffscreenBuffer.
     int render(Scene* scene, ViewRenderParams& params);
     // One scene pass, with the shadow map first, into `target` (begun with clearing) or the
     // current framebuffer: the result of drawSceneGL, the colour cleared when it is not drawn.
@@ -115,5 +117,8 @@ class MultiPassGLRenderer {
     std::unique_ptr<MotionBlurMultiPassGL> motionBlur_;
     std::vector<MultiPassGL*> effects_;
     bool cancelled_ = false;
+    // Whether the passes poll the cancel state between objects (a frame to a picture) or only
+    // between passes (a view's frame).
+    CancelPolls cancelPolls_ = CancelPolls::never;
     int passCount_ = 0;
 };

@@ -1,7 +1,9 @@
 // Cancelling a frame: every render method (1 the software renderer, 3 the ray tracer, 2 the
-// multipass OpenGL renderer) stops soon after the program-wide cancel flag is raised in the middle
-// of its work, from another thread, and gives no frame; a frame that finishes reports a complete
-// count exactly once; Escape held cancels a frame that reports progress.
+// multipass OpenGL renderer and its one-pass preview) stops when the program-wide cancel flag is
+// raised in the middle of its work, from another thread, and says so: no frame, no complete count,
+// the cancel left standing; a frame that finishes reports a complete count exactly once; Escape
+// held cancels a frame that reports progress, within its one OpenGL pass too. How soon each
+// method stops, stage by stage, is measured by bench/render_cancel_bench.cpp.
 
 // The fixture comes first: it asks the OpenGL headers for the entry-point prototypes.
 #include "tests/render/cube_scene_fixture.h"
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/progress.h"
 #include "materials/raster_image.h"
@@ -26,14 +29,6 @@ namespace render_cancel_test {
     ::testing::AddGlobalTestEnvironment(new test_support::GLDriverPin);
 
 using Clock = std::chrono::steady_clock;
-
-// How soon a render must stop once the flag is up. The sanitizers slow the loops between two
-// polls several times over, so their builds get a wider bound.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr auto kStopBound = std::chrono::milliseconds(600);
-#else
-constexpr auto kStopBound = std::chrono::milliseconds(200);
-#endif
 
 // What the renders report: the count of reports, and of those with a complete count. The
 // sampling renderers report from their worker threads.
@@ -54,8 +49,10 @@ struct Reports {
 struct Method {
     int renderMethod;
     const char* name;
+    bool onePass = false;  // OpenGL: one preview pass, no anti-aliasing passes
 };
 constexpr Method kMethods[] = {{1, "software renderer"}, {3, "ray tracer"}, {2, "OpenGL"}};
+constexpr Method kOnePassPreview = {2, "OpenGL one-pass preview", true};
 
 class RenderCancel : public CubeScene {
   protected:
@@ -76,12 +73,13 @@ class RenderCancel : public CubeScene {
     void fillFrame() {
         cube("Right", 60, {35, 0, -20}, "Green")->getTransform().setRotate({35, 50, 10});
     }
-    void heavyFrame(int method) {
-        params.renderMethod = method;
-        const bool openGL = method == 2;
+    void heavyFrame(const Method& m) {
+        params.renderMethod = m.renderMethod;
+        const bool openGL = m.renderMethod == 2;
         params.outputWidth = params.frameWidth = openGL ? 480 : 720;
         params.outputHeight = params.frameHeight = openGL ? 360 : 540;
-        params.antiAliasLevel = openGL ? 8 : 5;
+        params.antiAliasLevel = m.onePass ? 1 : openGL ? 8 : 5;
+        params.finalQuality = m.onePass ? 0 : 1;
     }
 
     RenderObjectServices objectServices;
@@ -89,21 +87,20 @@ class RenderCancel : public CubeScene {
     OrvikSceneRenderer renderer;
 };
 
-// The time from raising the flag, on another thread while the frame is in its pixel loops, to
-// the frame's return.
+// A frame cancelled from another thread while it is in its pixel loops.
 struct CancelledRender {
     bool gaveFrame = true;
     int completeReports = 0;
     bool raisedInTime = false;  // the render was still running when the flag went up
-    std::chrono::milliseconds late{0};
+    bool cancelStands = false;
 };
 
-class RenderCancelTimed : public RenderCancel {
+class RenderCancelMidway : public RenderCancel {
   protected:
-    CancelledRender cancelMidway(int method) {
-        heavyFrame(method);
+    CancelledRender cancelMidway(const Method& m) {
+        heavyFrame(m);
         Reports reports;
-        reports.anyCounts = method == 2;
+        reports.anyCounts = m.renderMethod == 2;
         ProgressSession session(&Reports::callback, &reports);
 
         // The flag goes up once the render is in its pixel loops (the sampling renderers report
@@ -127,28 +124,21 @@ class RenderCancelTimed : public RenderCancel {
         result.gaveFrame = image != nullptr;
         result.completeReports = reports.complete.load();
         result.raisedInTime = raised.time_since_epoch().count() > 0 && raised < returned;
-        result.late = std::chrono::duration_cast<std::chrono::milliseconds>(returned - raised);
+        result.cancelStands = isCancelRequested() && getCancelCode() == kCancelByUser;
+        setCancelState(false, 0);
         return result;
     }
 };
 
-// A renderer that misses a poll runs on for the rest of its frame, far beyond the bound, every
-// time; a machine busy with other work can delay one attempt, so the best of three counts.
-TEST_F(RenderCancelTimed, EveryMethodStopsSoonAfterTheFlagIsRaisedFromAnotherThread) {
+TEST_F(RenderCancelMidway, EveryMethodStopsWhenTheFlagIsRaisedFromAnotherThreadAndSaysSo) {
     fillFrame();
     for (const Method& m : kMethods) {
         SCOPED_TRACE(m.name);
-        std::chrono::milliseconds best = std::chrono::milliseconds::max();
-        for (int attempt = 0; attempt < 3 && best > kStopBound; ++attempt) {
-            const CancelledRender r = cancelMidway(m.renderMethod);
-            EXPECT_FALSE(r.gaveFrame) << "a cancelled render gives no frame";
-            EXPECT_EQ(r.completeReports, 0) << "and never reports a complete count";
-            ASSERT_TRUE(r.raisedInTime) << "the render ended before the flag went up: make it heavier";
-            best = std::min(best, r.late);
-        }
-        EXPECT_LE(best, kStopBound) << best.count() << " ms from the flag to the return";
-        RecordProperty(std::string("stop_ms_method_") + std::to_string(m.renderMethod),
-                       int(best.count()));
+        const CancelledRender r = cancelMidway(m);
+        ASSERT_TRUE(r.raisedInTime) << "the render ended before the flag went up: make it heavier";
+        EXPECT_FALSE(r.gaveFrame) << "a cancelled render gives no frame";
+        EXPECT_EQ(r.completeReports, 0) << "and never reports a complete count";
+        EXPECT_TRUE(r.cancelStands) << "the caller reads why the frame ended";
     }
 }
 
@@ -168,24 +158,23 @@ class CancelWhileBuildingGeometry : public MovingSceneHost {
 
 // A cancel raised while the frame is prepared stands: the sampling renderers neither clear it
 // when their pass starts nor render the frame to its end, and no frame comes.
-TEST_F(RenderCancelTimed, ACancelWhileTheFrameIsPreparedStopsTheSamplingRenderersAtOnce) {
+TEST_F(RenderCancelMidway, ACancelWhileTheFrameIsPreparedStopsTheSamplingRenderersAtOnce) {
     fillFrame();
     for (const Method& m : kMethods) {
         if (m.renderMethod == 2) continue;
         SCOPED_TRACE(m.name);
-        heavyFrame(m.renderMethod);
+        heavyFrame(m);
         setCancelState(false, 0);
         CancelWhileBuildingGeometry preparing;
         ScopedService<RenderServices> installed(preparing);
         Reports reports;
         ProgressSession session(&Reports::callback, &reports);
         std::unique_ptr<RasterImage> image = renderer.renderFrame(&scene, params);
-        const Clock::time_point returned = Clock::now();
         ASSERT_NE(preparing.raised, Clock::time_point{}) << "the frame asked of no object";
         EXPECT_EQ(image, nullptr) << "a cancelled frame gives no image";
         EXPECT_EQ(reports.complete.load(), 0);
+        EXPECT_EQ(reports.counted.load(), 0) << "no tile or row was rendered after the cancel";
         EXPECT_TRUE(isCancelRequested()) << "the cancel stands after the frame";
-        EXPECT_LE(returned - preparing.raised, kStopBound);
     }
 }
 
@@ -207,9 +196,12 @@ TEST_F(RenderCancel, AFinishedFrameReportsACompleteCountExactlyOnce) {
 TEST_F(RenderCancel, EscapeHeldCancelsAFrameThatReportsProgressAndTheOuterCallbackComesBack) {
     Reports outer;
     ProgressSession session(&Reports::callback, &outer);
-    for (const Method& m : kMethods) {
+    std::vector<Method> methods(std::begin(kMethods), std::end(kMethods));
+    // One pass has no gaps between passes: the keyboard is read between its objects.
+    methods.push_back(kOnePassPreview);
+    for (const Method& m : methods) {
         SCOPED_TRACE(m.name);
-        heavyFrame(m.renderMethod);
+        heavyFrame(m);
         params.progressReporting = 1;
         UserMessagesRecorder keyboard;
         keyboard.escapeAfter = 2;  // held from the third look at the keyboard on
@@ -229,7 +221,8 @@ TEST_F(RenderCancel, EscapeHeldCancelsAFrameThatReportsProgressAndTheOuterCallba
         EXPECT_NE(renderer.renderFrame(&scene, params), nullptr);
         EXPECT_EQ(keyboard.escapePolls, polls);
     }
-    EXPECT_EQ(outer.complete.load(), 3) << "the outer callback heard the finished frames";
+    EXPECT_EQ(outer.complete.load(), int(methods.size()))
+        << "the outer callback heard the finished frames";
 }
 
 }  // namespace render_cancel_test

@@ -641,6 +641,43 @@ TEST_F(MaterialRowsTest, AGlassMirrorWithItsFullRaysTakesEachEditAtOnce) {
     }
 }
 
+// While a slider is dragged the swatch renders as a draft, one ray for each blur and a single
+// bounce, so that the steps follow the pointer; the drag's end renders it in full again.
+TEST_F(MaterialRowsTest, ADraggedSliderShowsADraftSwatchAndItsEndTheFullOne) {
+    MaterialChannelReflectivity& mirror = *material().reflectivityChannel();
+    if (mirror.getLayerCount() == 0) mirror.addLayer();
+    mirror.setAmount(0.123);
+    mirror.setRaytraceAmount(0.333);
+    mirror.setNumRays(16);
+    mirror.setSpread(5.5);
+    panel->showEditedMaterial();
+    OrvikMaterialStyle& swatch = *panel->editedSwatch();
+    ASSERT_NE(swatch.getThumbnail(50, 50, nullptr), nullptr);
+    CountingMaterialRays counting;
+    ScopedService<MaterialServices> installed(counting);
+    vqSlider& blurry = *reflectivityRow().blurrySlider();
+
+    // The rays one report of the drag casts.
+    auto raysOf = [&](double value, vqChangePhase phase) {
+        counting.rays = 0;
+        slide(blurry, value, phase);
+        EXPECT_FALSE(swatch.isThumbnailStale()) << "the swatch was rendered again";
+        EXPECT_FALSE(swatch.isDraftThumbnail()) << "the draft lasts for the render only";
+        deliver();
+        return counting.rays.load();
+    };
+    const long begun = raysOf(6, vqChangePhase::begins);
+    const long step = raysOf(7, vqChangePhase::continues);
+    const long ended = raysOf(8, vqChangePhase::ends);
+    const long single = raysOf(9, vqChangePhase::single);
+    EXPECT_GT(step, 0) << "the draft still traces the reflections";
+    // Four rays a blur against one, and up to three bounces against one.
+    EXPECT_GE(ended, 2 * step);
+    EXPECT_GE(ended, 2 * begun);
+    EXPECT_GE(single, 2 * step) << "a single change renders in full at once";
+    EXPECT_EQ(material().reflectivityChannel()->getSpread(), 9);
+}
+
 TEST_F(MaterialRowsTest, ARefusedOrCancelledRefractionIndexLeavesTheMaterialAlone) {
     setRayTracedValues(0);
     panel->showEditedMaterial();
