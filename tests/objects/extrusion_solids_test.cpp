@@ -90,7 +90,7 @@ double polygonArea(const Loop& loop) {
 
 // Caps and walls of the faces with the bevel (points in percent of the depth).
 PackedObjDB solidOf(const PolyShape2Array& faces, const ProfileGeometry& bevel, int& firstWall,
-                    int mitre = 0, int foldRepair = 2) {
+                    int mitre = 0, int foldRepair = 2, BevelKept* kept = nullptr) {
     PackedObjDB mesh;
     buildCapMesh(glyphsolids::capSettings(), CapObjectInfo(), faces, mesh);
     firstWall = mesh.elements.count();
@@ -100,7 +100,8 @@ PackedObjDB solidOf(const PolyShape2Array& faces, const ProfileGeometry& bevel, 
     in.offset = [foldRepair](const Vector2Array& loop, double d, Vector2Array& out) {
         offsetContour(loop, d, out, foldRepair);
     };
-    buildExtrusionSides(s, in, faces, mesh);
+    const BevelKept walls = buildExtrusionSides(s, in, faces, mesh);
+    if (kept) *kept = walls;
     return mesh;
 }
 
@@ -282,9 +283,10 @@ TEST(FaceFill, CleanOutlinesAreLeftAsNestingGivesThem) {
 }
 
 // The walls of a bevel keep clear of each other: loops closer than twice the reach and loops
-// that fold under it get a bevel limited for the whole object, and the mesh stays a closed,
-// consistently oriented solid whose walls do not intersect. Loops far apart keep the full bevel.
-TEST(WallReach, CollidingBevelsAreLimitedAndStayManifold) {
+// that fold under it get a bevel narrowed where they collide, and the mesh stays a closed,
+// consistently oriented solid whose walls do not intersect. The sides with room keep the whole
+// bevel (the walls reach as far out as the full bevel), and loops far apart are not narrowed.
+TEST(WallReach, CollidingBevelsAreNarrowedWhereTheyMeetAndStayManifold) {
     const ProfileGeometry chamfer = profileOf({{{0, 0}, {10, 10}, {10, 90}, {0, 100}}});
     const ProfileGeometry rounded = glyphsolids::profileThrough(glyphsolids::roundedBevel(10));
     const ProfileGeometry inset = profileOf({{{0, 0}, {-10, 10}, {-10, 90}, {0, 100}}});
@@ -295,6 +297,9 @@ TEST(WallReach, CollidingBevelsAreLimitedAndStayManifold) {
         int mitre;
         int foldRepair;
         bool limited;
+        // The least share of the bevel kept along the loops: most of it, but for a stroke too
+        // thin for the inset anywhere.
+        double leastKept = 0.5;
     } cases[] = {
         // Two strokes 0.5 apart, each grown by 1.
         {"contours closer than the reach",
@@ -313,7 +318,8 @@ TEST(WallReach, CollidingBevelsAreLimitedAndStayManifold) {
              {{{0, 0}, {20, 0}, {20, 20}, {10.4, 20}, {10.4, 10}, {9.6, 10}, {9.6, 20}, {0, 20}}}),
          &chamfer, 0, 2, true},
         // Strokes 0.5 wide, inset by 1.
-        {"inset through a thin stroke", contoursOf({rectangle(0, 0, 0.5, 20)}), &inset, 0, 2, true},
+        {"inset through a thin stroke", contoursOf({rectangle(0, 0, 0.5, 20)}), &inset, 0, 2, true,
+         0.2},
         // Far apart: nothing collides and nothing changes.
         {"far apart", contoursOf({rectangle(0, 0, 4, 20), rectangle(10, 0, 14, 20)}), &chamfer, 0,
          2, false},
@@ -322,7 +328,9 @@ TEST(WallReach, CollidingBevelsAreLimitedAndStayManifold) {
         SCOPED_TRACE(c.name);
         const PolyShape2Array faces = faceArray(c.outline, FaceFillRule::kNesting);
         int firstWall = 0;
-        const PackedObjDB mesh = solidOf(faces, *c.bevel, firstWall, c.mitre, c.foldRepair);
+        BevelKept kept;
+        const PackedObjDB mesh =
+            solidOf(faces, *c.bevel, firstWall, c.mitre, c.foldRepair, &kept);
         const solidchecks::SolidReport r = solidchecks::checkSolid(mesh, firstWall);
         EXPECT_EQ(r.openEdges, 0);
         EXPECT_EQ(r.nonManifoldEdges, 0);
@@ -330,14 +338,17 @@ TEST(WallReach, CollidingBevelsAreLimitedAndStayManifold) {
         EXPECT_EQ(r.intersectingPairs, 0);
         EXPECT_EQ(r.degenerateTriangles, 0);
         EXPECT_EQ(facesAgainstNormals(mesh), 0);
-        // The walls reach as far as the full bevel, or less when limited.
+        EXPECT_EQ(kept.narrowed(), c.limited);
+        if (c.limited) {
+            EXPECT_LT(kept.narrowest, 1.0);
+            EXPECT_GT(kept.kept, c.leastKept);
+        }
+        // The walls turned away from the collision reach as far as the full bevel.
         const Bounds3D box = PackedObjDB(mesh).computeBounds();
         const Bounds2D face = faces[0].getBounds();
         const double grown = std::max(face.minX - box.minX, box.maxX - face.maxX);
         const bool outward = c.bevel != &inset;
-        if (outward && c.limited) {
-            EXPECT_LT(grown, 0.99);
-        } else if (outward) {
+        if (outward) {
             EXPECT_NEAR(grown, 1.0, 1e-5);
         }
         EXPECT_GT(flux(mesh, 2), faces[0].getArea() * kDepth * (outward ? 1.0 : 0.0));
@@ -482,9 +493,10 @@ TEST(ExtrudedSolid, ShapesCutFromFailedGlyphsAreSoundInEveryStyle) {
     }
 }
 
-// The factor itself: 1 where nothing collides, the largest clear fraction otherwise, 0 for loops
-// that touch.
-TEST(WallReach, FactorIsTheLargestClearFraction) {
+// The shares themselves: 1 where nothing collides; where two loops face each other closer than
+// twice the reach, only the facing points give way, to just under half the gap, and the sides
+// turned away keep the whole bevel; loops that touch keep nothing where they touch.
+TEST(WallReach, SharesGiveWayOnlyWhereRingsCollide) {
     auto offset = [](const Vector2Array& loop, double d, Vector2Array& out) {
         offsetContour(loop, d, out, 2);
     };
@@ -494,19 +506,43 @@ TEST(WallReach, FactorIsTheLargestClearFraction) {
             a.append(p);
         return a;
     };
+    // Corners counter-clockwise from (x0, y0): the points at k = 1, 2 lie on the right side.
     const Vector2Array left = loopOf(rectangle(0, 0, 4, 20));
     const Vector2Array right = loopOf(rectangle(5, 0, 9, 20));
     const Vector2Array touching = loopOf(rectangle(4, 0, 8, 20));
-    // 1 apart: each may grow by just under 0.5.
-    const double f = bevelReachFactor({{&left, 2.0, 0.0}, {&right, 2.0, 0.0}}, offset);
-    EXPECT_LE(f * 2.0, 0.5 - kRingClearance / 2);
-    EXPECT_GT(f * 2.0, 0.5 - 2.0 / 256 - kRingClearance);
-    EXPECT_EQ(bevelReachFactor({{&left, 0.4, 0.0}, {&right, 0.4, 0.0}}, offset), 1.0);
-    EXPECT_EQ(bevelReachFactor({{&left, 0.4, 0.0}, {&touching, 0.4, 0.0}}, offset), 0.0);
-    // Inward: a stroke 4 wide takes an inset of just under 2.
-    const double g = bevelReachFactor({{&left, 0.0, -3.0}}, offset);
-    EXPECT_LT(g * 3.0, 2.0);
-    EXPECT_GT(g * 3.0, 2.0 - 3.0 / 128);
+    BevelShares shares;
+    // 1 apart: each may grow by just under 0.5 where they face each other.
+    findBevelShares({{&left, 2.0, 0.0}, {&right, 2.0, 0.0}}, offset, shares);
+    ASSERT_EQ(shares.loops.size(), 2u);
+    for (int k : {1, 2}) {
+        SCOPED_TRACE(k);
+        EXPECT_LE(shares.loops[0][k] * 2.0, 0.5 - kRingClearance / 2);
+        EXPECT_GT(shares.loops[0][k] * 2.0, 0.5 - 2.0 / 64 - kRingClearance);
+        EXPECT_DOUBLE_EQ(shares.loops[1][3 * (k - 1)], shares.loops[0][k]);
+    }
+    EXPECT_EQ(shares.loops[0][0], 1.0);
+    EXPECT_EQ(shares.loops[0][3], 1.0);
+    EXPECT_EQ(shares.loops[1][1], 1.0);
+    EXPECT_EQ(shares.loops[1][2], 1.0);
+    EXPECT_EQ(shares.kept.narrowedLoops, 2);
+    EXPECT_DOUBLE_EQ(shares.kept.narrowest, shares.loops[0][1]);
+    EXPECT_GT(shares.kept.kept, shares.kept.narrowest);
+    EXPECT_LT(shares.kept.kept, 1.0);
+
+    findBevelShares({{&left, 0.4, 0.0}, {&right, 0.4, 0.0}}, offset, shares);
+    EXPECT_FALSE(shares.kept.narrowed());
+    EXPECT_EQ(shares.kept.narrowest, 1.0);
+    EXPECT_EQ(shares.kept.kept, 1.0);
+
+    findBevelShares({{&left, 0.4, 0.0}, {&touching, 0.4, 0.0}}, offset, shares);
+    EXPECT_EQ(shares.kept.narrowest, 0.0);
+    EXPECT_EQ(shares.loops[0][1], 0.0);
+    EXPECT_EQ(shares.loops[1][0], 0.0);
+
+    // Inward: a stroke 4 wide takes an inset of just under 2 on every side.
+    findBevelShares({{&left, 0.0, -3.0}}, offset, shares);
+    EXPECT_LT(shares.kept.narrowest * 3.0, 2.0);
+    EXPECT_GT(shares.kept.narrowest * 3.0, 2.0 - 3.0 / 32);
 }
 
 // Every closed style meets its caps exactly: a round bevel whose flattening ends a hair off the
