@@ -16,8 +16,10 @@ constexpr int kWideningRounds = 5;
 // An edge meeting another within this fraction of its length about its middle has both its ends
 // narrowed; nearer an end, only that end.
 constexpr double kMiddle = 0.4;
-// Ring edges shorter than this (and not collapsed) would not survive welding.
-constexpr double kShortestRingEdge = 1e-4;
+// Ring edges shrunk under this from a longer loop edge (and not collapsed) have come within the
+// rings' clearance of closing up: a ring narrowed to just short of where it turns over would
+// leave walls only a weld's width apart.
+constexpr double kShortestRingEdge = kRingClearance;
 // A wall quad's side shorter than this has no direction to turn by; a corner turning back by a
 // sine under this is straight within rounding.
 constexpr double kStripSide = 1e-7;
