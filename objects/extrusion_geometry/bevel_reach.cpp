@@ -326,8 +326,9 @@ struct ReachTrial {
     std::vector<Vector2Array> full[2];  // outward, inward; empty where that extreme is 0
     std::vector<DoubleArray> lengths;   // per loop, the length of the edge from each point
     std::vector<Vector2Array> made;
-    std::vector<const Vector2Array*> ringOf;
+    std::vector<const Vector2Array*> points, ringOf;
     std::vector<char> nesting, ringNesting;
+    std::vector<char> fixed;  // per loop: its ring is the loop itself
     RingSet rings;
     PointMarks marks;
     std::vector<DoubleArray> tried, collidedAt;
@@ -377,7 +378,7 @@ bool markSide(const std::vector<ReachLoop>& loops, int side,
     bool hit = false;
     RingSet& rings = trial.rings;
     rings.clear();
-    std::vector<char> fixed(count, 0);
+    std::vector<char>& fixed = trial.fixed;
     for (int i = 0; i < count; ++i) {
         const Vector2Array* ring = narrowedRing(loops, i, side, shares[i], trial, hit);
         fixed[i] = ring == nullptr;
@@ -549,16 +550,24 @@ void prepareTrial(const std::vector<ReachLoop>& loops, const ContourOffsetter& o
             if (d != 0.0) offset(*loops[i].points, d, trial.full[side][i]);
         }
     }
-    trial.lengths.resize(count);
-    trial.collidedAt.resize(count);
     trial.marks.resize(count);
     trial.made.resize(count);
     trial.ringOf.resize(count);
-    std::vector<const Vector2Array*> points(count);
+    trial.fixed.resize(count);
+    trial.points.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        trial.points[i] = loops[i].points;
+    containment(trial.points, trial.nesting);
+}
+
+// The edge lengths and the shares collided at, which only a narrowing needs.
+void prepareNarrowing(const std::vector<ReachLoop>& loops, ReachTrial& trial) {
+    const size_t count = loops.size();
+    trial.lengths.resize(count);
+    trial.collidedAt.resize(count);
     for (size_t i = 0; i < count; ++i) {
         const Vector2Array& p = *loops[i].points;
         const int n = p.count();
-        points[i] = &p;
         trial.lengths[i].setCount(n);
         for (int k = 0; k < n; ++k) {
             const Vector2& a = p[k];
@@ -568,14 +577,14 @@ void prepareTrial(const std::vector<ReachLoop>& loops, const ContourOffsetter& o
         trial.collidedAt[i].setCount(n);
         setAll(trial.collidedAt[i], 1.0);
     }
-    containment(points, trial.nesting);
 }
 
 }  // namespace
 
 void findBevelShares(const std::vector<ReachLoop>& loops, const ContourOffsetter& offset,
                      BevelShares& out) {
-    out = BevelShares();
+    // The arrays of the last call are refilled: the side walls keep them from glyph to glyph.
+    out.kept = BevelKept();
     out.loops.resize(loops.size());
     for (size_t i = 0; i < loops.size(); ++i) {
         out.loops[i].setCount(loops[i].points->count());
@@ -589,6 +598,7 @@ void findBevelShares(const std::vector<ReachLoop>& loops, const ContourOffsetter
     ReachTrial& trial = *lease;
     prepareTrial(loops, offset, trial);
     if (!markCollisions(loops, out.loops, trial)) return;
+    prepareNarrowing(loops, trial);
     narrowUntilClear(loops, trial, out.loops);
     widenWhileClear(loops, trial, out.loops);
     summarise(loops, trial, out);
