@@ -268,22 +268,6 @@ void swallowJog(const std::vector<Vector2>& points, const LoopEdges& edges, doub
     if (ahead && behind) found = meet;
 }
 
-// Collapses an offset that closed up into a spot narrower than kClosedUpSpan onto the spot's
-// centre.
-void collapseClosedUpSpot(std::vector<Vector2>& offset) {
-    double minX = offset[0][0], maxX = minX, minY = offset[0][1], maxY = minY;
-    for (const Vector2& q : offset) {
-        minX = std::min(minX, q[0]);
-        maxX = std::max(maxX, q[0]);
-        minY = std::min(minY, q[1]);
-        maxY = std::max(maxY, q[1]);
-        if (maxX - minX >= kClosedUpSpan || maxY - minY >= kClosedUpSpan) return;
-    }
-    const Vector2 centre = {0.5 * (minX + maxX), 0.5 * (minY + maxY)};
-    for (Vector2& q : offset)
-        q = centre;
-}
-
 void repairFolds(const std::vector<Vector2>& points, const LoopEdges& edges, double distance,
                  int mode, CornerRule rule, std::vector<Vector2>& offset, OffsetWorkspace& work) {
     const int n = int(points.size());
@@ -384,7 +368,6 @@ void repairFolds(const std::vector<Vector2>& points, const LoopEdges& edges, dou
         }
         k += runLength - 1;
     }
-    collapseClosedUpSpot(offset);
 }
 
 }  // namespace

@@ -14,8 +14,7 @@
 // and otherwise leaves the run as it is (the bevel's reach limit sees the fold); any other mode
 // repairs nothing. Points that fold are never moved for distances that are not positive.
 //
-// A loop whose repaired offset closed up into a spot narrower than kClosedUpSpan is collapsed
-// onto that spot's centre. Bad input stays harmless: a point with a coordinate that is not finite is replaced by the
+// Bad input stays harmless: a point with a coordinate that is not finite is replaced by the
 // nearest finite point before it (after it for the first ones; the origin when there is none), a
 // distance that is not finite counts as 0, and a loop without an edge of any length (one point, or
 // all points at one place) is copied unchanged. The output is always finite.
@@ -34,10 +33,6 @@ enum class CornerRule { kContour, kFace };
 constexpr double kZeroEdgeSquared = 1e-5;
 // A point is folded when it is closer than kFoldFactor * distance to an edge of the input loop.
 constexpr double kFoldFactor = 0.999;
-// An offset whose repaired points all lie within this of one another has closed the loop up (a
-// small hole filled by the bevel): its points become one, their centre. Left a few spots apart,
-// the ring would double back on itself and the walls from it lie back to back.
-constexpr double kClosedUpSpan = 1e-3;
 
 void offsetLoop(const Vector2Array& loop, double distance, Vector2Array& out, int foldRepairMode,
                 CornerRule rule);
