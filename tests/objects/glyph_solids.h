@@ -127,11 +127,15 @@ struct Failures {
     }
 };
 
-// The area of the face offset by the distance (the overlaps the offset makes resolved).
+// The area of the face offset by the distance: each loop offset with no fold repair and the
+// region of positive winding kept, which is the offset's true extent. (A repair that collapses
+// every folded run draws a chord across a channel the offset fills from both sides, leaving out
+// the corners beyond it: the area came out short by up to a sixth at narrow channels, and a
+// bevel that reached no farther than it should counted as too much volume.)
 inline double offsetArea(const PolyShape2& face, double distance) {
     if (distance == 0.0) return face.getArea();
     PolyShape2 copy = face;
-    offsetFaceOutline(copy, distance, 40.0, 1);
+    offsetFaceOutline(copy, distance, 40.0, 0);
     return copy.getArea();
 }
 
