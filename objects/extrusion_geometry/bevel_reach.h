@@ -10,12 +10,12 @@
 // outline gives.
 //
 // The shares are found by trial on the rings at both extremes of the profile (the farthest out
-// and the farthest in): the points of every ring edge that crosses or comes within
-// kRingClearance of another (of any loop, or of its own ring away from its neighbouring edges),
-// of every quad of the band between a loop and its ring that turns over or twists (in a notch
+// and the farthest in): the end nearer the contact (both, about its middle) of every ring edge
+// that crosses or comes within kRingClearance of another (of any loop, or of its own ring away
+// from its neighbouring edges), the points of every quad of the band between a loop and its ring that turns over or twists (in a notch
 // tighter than the reach both rings can be simple while the band between them turns over; the
 // fast mitre cuts every step and slope of the profile from that band), of every ring edge that
-// runs against its loop edge or shrinks to a sliver, and every point of a ring that turns the
+// runs against its loop edge or shrinks within the clearance, and every point of a ring that turns the
 // other way round than its loop or leaves the rings it lay inside, are narrowed, their
 // neighbours along the loop following within a slope of one unit of width per unit of length,
 // until every ring keeps clear; then the narrowed points are widened again, by halving, as far
