@@ -273,6 +273,44 @@ bool markFoldedQuads(const Vector2Array& loop, const Vector2Array& ring, double 
     return hit;
 }
 
+// Marks the points where the ring doubles back on itself: two edges of some length, with only
+// edges of none between them, running back along one line (a corner's two offsets met by the
+// stretch between two corners collapsed onto one of them). The walls on such a spike lie back
+// to back, each of their edges used four times; no band quad turns over and the spike's edges,
+// neighbours along the ring, are never tested against each other. Whether any did.
+bool markDoubledBack(const Vector2Array& ring, std::vector<char>& marks) {
+    const int n = ring.count();
+    // The first point of the next edge of some length from point k (n when there is none).
+    auto nextEdge = [&](int k) {
+        for (int step = 0; step < n; ++step) {
+            const int a = (k + step) % n;
+            if (!(ring[(a + 1) % n] == ring[a])) return a;
+        }
+        return n;
+    };
+    const int first = nextEdge(0);
+    if (first == n) return false;
+    bool hit = false;
+    int at = first;
+    for (int visited = 0; visited < n;) {
+        const int b = (at + 1) % n;
+        const int next = nextEdge(b);
+        const int gap = (next - b + n) % n;
+        const double ux = ring[b][0] - ring[at][0], uy = ring[b][1] - ring[at][1];
+        const double vx = ring[(next + 1) % n][0] - ring[next][0];
+        const double vy = ring[(next + 1) % n][1] - ring[next][1];
+        const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+        if (ux * vx + uy * vy < 0.0 && std::fabs(ux * vy - uy * vx) <= kStripSine * lu * lv) {
+            for (int k = at, steps = 0; steps <= gap + 2; ++steps, k = (k + 1) % n)
+                marks[k] = 1;
+            hit = true;
+        }
+        visited += gap + 1;
+        at = next;
+    }
+    return hit;
+}
+
 // Twice the loop's signed area (counter-clockwise positive), measured from its first point so
 // that the products stay small for loops far from the origin.
 double signedArea2(const Vector2Array& loop) {
@@ -362,6 +400,7 @@ const Vector2Array* narrowedRing(const std::vector<ReachLoop>& loops, int i, int
     std::vector<char>& marks = trial.marks[i];
     hit |= markSpoiledEdges(points, ring, marks);
     hit |= markFoldedQuads(points, ring, d, marks);
+    hit |= markDoubledBack(ring, marks);
     if (turnsInsideOut(points, ring)) {
         markAll(marks);
         hit = true;
