@@ -424,6 +424,8 @@ bool markSide(const std::vector<ReachLoop>& loops, int side,
         trial.ringOf[i] = ring ? ring : loops[i].points;
         rings.addRing(*trial.ringOf[i]);
     }
+    // Rings that are all their loops (no offset this way) keep clear as the face does.
+    if (std::all_of(fixed.begin(), fixed.end(), [](char f) { return f != 0; })) return hit;
     hit |= rings.markCollisions(fixed, trial.marks);
     if (hit) return true;
     // Walls that passed through each other on the way may leave rings that do not cross, one
