@@ -280,33 +280,31 @@ bool markFoldedQuads(const Vector2Array& loop, const Vector2Array& ring, double 
 // neighbours along the ring, are never tested against each other. Whether any did.
 bool markDoubledBack(const Vector2Array& ring, std::vector<char>& marks) {
     const int n = ring.count();
-    // The first point of the next edge of some length from point k (n when there is none).
-    auto nextEdge = [&](int k) {
-        for (int step = 0; step < n; ++step) {
-            const int a = (k + step) % n;
-            if (!(ring[(a + 1) % n] == ring[a])) return a;
-        }
-        return n;
-    };
-    const int first = nextEdge(0);
+    int first = 0;
+    while (first < n && ring[(first + 1) % n] == ring[first])
+        ++first;
     if (first == n) return false;
     bool hit = false;
-    int at = first;
-    for (int visited = 0; visited < n;) {
-        const int b = (at + 1) % n;
-        const int next = nextEdge(b);
-        const int gap = (next - b + n) % n;
-        const double ux = ring[b][0] - ring[at][0], uy = ring[b][1] - ring[at][1];
-        const double vx = ring[(next + 1) % n][0] - ring[next][0];
-        const double vy = ring[(next + 1) % n][1] - ring[next][1];
-        const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
-        if (ux * vx + uy * vy < 0.0 && std::fabs(ux * vy - uy * vx) <= kStripSine * lu * lv) {
-            for (int k = at, steps = 0; steps <= gap + 2; ++steps, k = (k + 1) % n)
-                marks[k] = 1;
+    // Each edge of some length against the one before it, the first against the last.
+    int previous = first;
+    double px = ring[(first + 1) % n][0] - ring[first][0];
+    double py = ring[(first + 1) % n][1] - ring[first][1];
+    for (int step = 1; step <= n; ++step) {
+        const int k = (first + step) % n;
+        const double ux = ring[(k + 1) % n][0] - ring[k][0];
+        const double uy = ring[(k + 1) % n][1] - ring[k][1];
+        if (ux == 0.0 && uy == 0.0) continue;
+        if (px * ux + py * uy < 0.0 &&
+            std::fabs(px * uy - py * ux) <= kStripSine * std::hypot(px, py) * std::hypot(ux, uy)) {
+            for (int j = previous;; j = (j + 1) % n) {
+                marks[j] = 1;
+                if (j == (k + 1) % n) break;
+            }
             hit = true;
         }
-        visited += gap + 1;
-        at = next;
+        previous = k;
+        px = ux;
+        py = uy;
     }
     return hit;
 }
@@ -385,18 +383,23 @@ bool allZero(const DoubleArray& shares) {
     return std::all_of(shares.begin(), shares.end(), [](double s) { return s == 0.0; });
 }
 
-// The ring of loop i at one extreme under its shares, checked on its own (its edges and its
-// band); null when the loop's ring is the loop itself (no offset that way, or every share 0).
+// The ring of loop i at one extreme under its shares (whole: every share 1, the full offset
+// itself), checked on its own (its edges and its band); null when the loop's ring is the loop
+// itself (no offset that way, or every share 0).
 const Vector2Array* narrowedRing(const std::vector<ReachLoop>& loops, int i, int side,
-                                 const DoubleArray& shares, ReachTrial& trial, bool& hit) {
+                                 const DoubleArray& shares, bool whole, ReachTrial& trial,
+                                 bool& hit) {
     const Vector2Array& points = *loops[i].points;
     const Vector2Array& full = trial.full[side][i];
     const double d = extreme(loops[i], side);
-    if (d == 0.0 || full.count() != points.count() || allZero(shares)) return nullptr;
-    Vector2Array& ring = trial.made[i];
-    ring.setCount(points.count());
-    for (int k = 0; k < points.count(); ++k)
-        ring[k] = narrowedPoint(points[k], full[k], shares[k]);
+    if (d == 0.0 || full.count() != points.count() || (!whole && allZero(shares))) return nullptr;
+    Vector2Array& made = trial.made[i];
+    if (!whole) {
+        made.setCount(points.count());
+        for (int k = 0; k < points.count(); ++k)
+            made[k] = narrowedPoint(points[k], full[k], shares[k]);
+    }
+    const Vector2Array& ring = whole ? full : made;
     std::vector<char>& marks = trial.marks[i];
     hit |= markSpoiledEdges(points, ring, marks);
     hit |= markFoldedQuads(points, ring, d, marks);
@@ -412,19 +415,22 @@ const Vector2Array* narrowedRing(const std::vector<ReachLoop>& loops, int i, int
 // any did. Loops whose ring is the loop itself are never marked (the face's own loops are as
 // they are).
 bool markSide(const std::vector<ReachLoop>& loops, int side,
-              const std::vector<DoubleArray>& shares, ReachTrial& trial) {
+              const std::vector<DoubleArray>& shares, bool whole, ReachTrial& trial) {
     const int count = int(loops.size());
+    // Rings that are all their loops (no offset this way) keep clear as the face does.
+    if (std::none_of(loops.begin(), loops.end(),
+                     [side](const ReachLoop& loop) { return extreme(loop, side) != 0.0; }))
+        return false;
     bool hit = false;
     RingSet& rings = trial.rings;
     rings.clear();
     std::vector<char>& fixed = trial.fixed;
     for (int i = 0; i < count; ++i) {
-        const Vector2Array* ring = narrowedRing(loops, i, side, shares[i], trial, hit);
+        const Vector2Array* ring = narrowedRing(loops, i, side, shares[i], whole, trial, hit);
         fixed[i] = ring == nullptr;
         trial.ringOf[i] = ring ? ring : loops[i].points;
         rings.addRing(*trial.ringOf[i]);
     }
-    // Rings that are all their loops (no offset this way) keep clear as the face does.
     if (std::all_of(fixed.begin(), fixed.end(), [](char f) { return f != 0; })) return hit;
     hit |= rings.markCollisions(fixed, trial.marks);
     if (hit) return true;
@@ -443,13 +449,14 @@ bool markSide(const std::vector<ReachLoop>& loops, int side,
     return hit;
 }
 
-// Marks the points whose rings collide at either extreme under the shares; whether any did.
+// Marks the points whose rings collide at either extreme under the shares (whole: every share
+// is 1); whether any did.
 bool markCollisions(const std::vector<ReachLoop>& loops, const std::vector<DoubleArray>& shares,
-                    ReachTrial& trial) {
+                    ReachTrial& trial, bool whole = false) {
     for (size_t i = 0; i < loops.size(); ++i)
         trial.marks[i].assign(size_t(loops[i].points->count()), 0);
-    const bool outward = markSide(loops, 0, shares, trial);
-    const bool inward = markSide(loops, 1, shares, trial);
+    const bool outward = markSide(loops, 0, shares, whole, trial);
+    const bool inward = markSide(loops, 1, shares, whole, trial);
     return outward || inward;
 }
 
@@ -638,7 +645,7 @@ void findBevelShares(const std::vector<ReachLoop>& loops, const ContourOffsetter
     ScratchLease<ReachTrial> lease;
     ReachTrial& trial = *lease;
     prepareTrial(loops, offset, trial);
-    if (!markCollisions(loops, out.loops, trial)) return;
+    if (!markCollisions(loops, out.loops, trial, true)) return;
     prepareNarrowing(loops, trial);
     narrowUntilClear(loops, trial, out.loops);
     widenWhileClear(loops, trial, out.loops);
