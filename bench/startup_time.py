@@ -122,7 +122,8 @@ class Screen:
             if self._pid(w) != pid:
                 continue
             name = ctypes.c_char_p()
-            if x.XFetchName(self.display, w, ctypes.byref(name)) and name.value == title:
+            # Any title when none is asked for (a project names the frame after itself).
+            if x.XFetchName(self.display, w, ctypes.byref(name)) and title in (None, name.value):
                 found = w
         if children:
             x.XFree(children)

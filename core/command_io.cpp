@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/c_locale_numbers.h"
 #include "core/errors.h"
 
 namespace {
@@ -73,9 +74,9 @@ Parsed parseUnsigned32(const char* text, uint32_t& out) {
 }
 
 // "%lf": the longest leading number. from_chars is fast and ignores the locale; the forms it
-// does not take (a leading '+', hexadecimal, out-of-range values) go to strtod. A finite number
-// too large for a double (it would read as infinity) does not fit and is refused; "inf" and
-// "nan" are numbers.
+// does not take (a leading '+', hexadecimal, out-of-range values) go to strtod, in the "C"
+// locale too. A finite number too large for a double (it would read as infinity) does not fit
+// and is refused; "inf" and "nan" are numbers.
 Parsed parseDouble(const char* text, int length, double& out) {
     const char* end = text + length;
     auto [ptr, error] = std::from_chars(text, end, out);
@@ -86,7 +87,7 @@ Parsed parseDouble(const char* text, int length, double& out) {
     }
     char* stop = nullptr;
     errno = 0;
-    double value = std::strtod(text, &stop);
+    double value = strtodInC(text, &stop);
     if (stop == text) return Parsed::notANumber;
     if (errno == ERANGE && std::isinf(value)) return Parsed::tooLarge;
     out = value;
@@ -324,7 +325,8 @@ int formatFast(CommandIO& io, int at, const char* format, va_list args) {
 
 // Formats into the line buffer at offset `at`, growing the buffer until the text fits: the
 // common conversions through formatFast (std::to_chars gives the same text much faster), the
-// rest through vsnprintf.
+// rest through vsnprintf in the "C" locale, so that a number has its point whatever the user's
+// locale.
 int formatInto(CommandIO& io, int at, const char* format, va_list args) {
     {
         va_list copy;
@@ -337,7 +339,7 @@ int formatInto(CommandIO& io, int at, const char* format, va_list args) {
         va_list copy;
         va_copy(copy, args);
         int room = io.lineBufferSize() - at;
-        int n = std::vsnprintf(io.lineBuffer() + at, size_t(room), format, copy);
+        int n = vsnprintfInC(io.lineBuffer() + at, size_t(room), format, copy);
         va_end(copy);
         if (n < 0) {
             io.lineBuffer()[at] = '\0';
@@ -728,7 +730,7 @@ int CommandIO::readFloats(float* out, int count) {
         if (std::isfinite(value) && std::fabs(value) > double(FLT_MAX)) {
             if (std::fabs(value) >= kFloatOverflow) {
                 char token[64];
-                std::snprintf(token, sizeof token, "%g", value);
+                snprintfInC(token, sizeof token, "%g", value);
                 refuseNumber(token, int(Parsed::tooLarge));
                 return -1;
             }

@@ -1,66 +1,68 @@
 // The scene manager's Undo and Redo commands. What a step changed reaches the views and panels
 // as the restore's announcements (document/undo_snapshots.h); what remains here is the model work
-// a restored state implies, asked of the managers above (UndoServices).
+// a restored state implies, asked of the managers above (UndoServices), the same after every
+// step whatever the state was about.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "core/alert_beep.h"
 #include "core/busy_cursor.h"
-#include "core/member_types.h"
+#include "core/name_ref.h"
 #include "core/scene_x.h"
 #include "document/scene_manager.h"
 #include "document/undo_services.h"
+#include "document/undo_shared_records.h"
 #include "document/undo_snapshots.h"
+#include "text/text_block.h"
 
 namespace {
 
-// Whether a state recorded about members of the type can change the text objects: the text
-// blocks themselves, and the members text objects are made of or shown with. A whole scene
-// brings the text objects back as they were; lights, the animation globals and tracks leave them.
-bool affectsTextObjects(MemberType type) {
-    switch (type) {
-        case kMemberTypeObject:
-        case kMemberTypeObjectXStyle:
-        case kMemberTypeCamera:
-        case kMemberTypeGroup:
-        case kMemberTypeImageMap:
-        case kMemberTypeMaterial:
-        case kMemberTypeProfile:
-        case kMemberTypeTextBlock:
-            return true;
-        default:
-            return false;
+// The text blocks of the document as they stood before a restore, by name and keyword text: the
+// restore is compared with them to find the blocks it gave another text.
+class NotedTextBlocks {
+  public:
+    explicit NotedTextBlocks(SceneX& document) {
+        MemberTexts texts;
+        for (int i = 0; i < getTextBlockCount(&document); ++i)
+            if (TextBlock* block = getTextBlock(&document, i))
+                if (const std::optional<std::string_view> text = texts.written(*block))
+                    texts_.emplace(block->getName(), *text);
     }
-}
 
-// Whether a state can change where the tracks put their nodes at the current frame: the tracks
-// themselves, a whole scene, and the members the tracks move, follow or are built from. An image
-// file, the root and the animation settings leave the nodes where they stand.
-bool movesTrackedNodes(const UndoResult& result) {
-    if (result.what == UndoRestored::wholeScene) return true;
-    const std::optional<MemberType> type = result.firstType();
-    if (!type) return false;
-    switch (*type) {
-        case kMemberTypeObject:
-        case kMemberTypeObjectXStyle:
-        case kMemberTypeLight:
-        case kMemberTypeCamera:
-        case kMemberTypeGroup:
-        case kMemberTypeImageMap:
-        case kMemberTypeMaterial:
-        case kMemberTypeProfile:
-        case kMemberTypeTrack:
-        case kMemberTypeTextBlock:
-            return true;
-        default:
-            return false;
+    // The blocks whose text is not the one noted for their name (or that have none noted).
+    std::vector<NameRef> changedSince(SceneX& document) const {
+        MemberTexts texts;
+        std::vector<NameRef> changed;
+        for (int i = 0; i < getTextBlockCount(&document); ++i) {
+            TextBlock* block = getTextBlock(&document, i);
+            if (!block) continue;
+            const auto noted = texts_.find(block->getName());
+            const std::optional<std::string_view> text = texts.written(*block);
+            if (noted == texts_.end() || !text || *text != noted->second)
+                changed.push_back(block->getNameRef());
+        }
+        return changed;
     }
-}
 
-// What a state is about is the type of the first member it was recorded for. The text objects
-// are laid out first: the tracks then place what they became.
-void completeRestore(const UndoResult& result) {
-    const std::optional<MemberType> type = result.firstType();
-    if (type && affectsTextObjects(*type)) undoServices().layOutTextBlocks();
-    if (movesTrackedNodes(result)) undoServices().evaluateTracksAtCurrentFrame();
+  private:
+    std::unordered_map<std::string, std::string> texts_;
+};
+
+// After every restore the scene stands as the restored tracks put it at the current frame: a
+// state may hold the tracks, what they move or follow, or the frame itself, and nothing else
+// moves the nodes before the next change of time. A member-list state that gave a text block
+// another text leaves its text objects as they were (they are no part of a state about the
+// block): they are built again first, and only theirs, since a build of a text re-bases its
+// track's poses on the characters. A whole scene brings its text objects back with their blocks.
+void completeRestore(const UndoResult& result, const std::vector<NameRef>& changedBlocks) {
+    if (!result) return;
+    if (result.what == UndoRestored::memberList && !changedBlocks.empty())
+        undoServices().layOutTextBlocks(changedBlocks);
+    undoServices().evaluateTracksAtCurrentFrame();
 }
 
 // One step of the document's history in either direction, under the busy cursor; the beep alone
@@ -74,7 +76,9 @@ void stepDocumentHistory(OrvikSceneManager& manager, bool undo) {
         alertBeep();
         return;
     }
-    completeRestore(undo ? applyUndoSnapshot(*document) : applyRedoSnapshot(*document));
+    const NotedTextBlocks before(*document);
+    const UndoResult result = undo ? applyUndoSnapshot(*document) : applyRedoSnapshot(*document);
+    completeRestore(result, before.changedSince(*document));
 }
 
 }  // namespace

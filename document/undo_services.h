@@ -5,14 +5,17 @@
 // (document/undo_snapshots.h), not from here. The defaults are those of a program without the
 // managers: nothing is done.
 
+#include <vector>
+
+#include "core/name_ref.h"
 #include "core/services.h"
 
 class UndoServices {
   public:
     virtual ~UndoServices() = default;
-    // The document's text blocks laid out again and the text objects of the blocks that changed
+    // The blocks, which the restore gave another text, laid out again and their text objects
     // rebuilt, transforms kept (the object manager's). Nothing.
-    virtual void layOutTextBlocks() {}
+    virtual void layOutTextBlocks(const std::vector<NameRef>& /*blocks*/) {}
     // The document's tracks evaluated again at the current frame, so that the nodes stand where
     // the restored tracks put them (the track manager's). Nothing.
     virtual void evaluateTracksAtCurrentFrame() {}

@@ -2,7 +2,9 @@
 // imported-mesh objects. Both reads must succeed; every corner the mesh keeps must name an item
 // of its list and every value read must be finite. The mesh written out and read back must hold
 // the same elements, corner for corner, with the same values (to the precision the written text
-// keeps); the import's objects must all be members of the scene under their names. Run e.g.
+// keeps). The scene import then goes as every model reader's target does
+// (fuzz/model_reader_fuzz.h): its objects sound, every member under a name of its own, and the
+// objects exported and imported again with the same faces. Run e.g.
 //   build/fuzz/fuzz/fuzz_obj -rss_limit_mb=2048 -timeout=10 -dict=fuzz/obj.dict corpus/
 //       fuzz/seeds/obj
 
@@ -18,6 +20,7 @@
 #include <string>
 
 #include "core/scene_x.h"
+#include "fuzz/model_reader_fuzz.h"
 #include "geometry/obj_db.h"
 #include "io/obj_export.h"
 #include "io/obj_import.h"
@@ -89,13 +92,15 @@ void checkSameCorners(const ObjDB& a, const ObjDB& b) {
     }
 }
 
+int writeOBJ(const char* path, PtrArray<Object*> objects) {
+    return exportOBJFile(path, std::move(objects), kQualityRender, true, "\r\n");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    registerObjectPClass();
-    char pattern[] = "/tmp/tolbrent-obj-fuzz-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    folder = pattern;
+    model_reader_fuzz::initialize();
+    folder = model_reader_fuzz::folder();
     return 0;
 }
 
@@ -115,15 +120,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (readOBJMesh(back, written.c_str(), nullptr) != 0) std::abort();
     checkMesh(back);
     checkSameCorners(mesh, back);
-
-    SceneX scene;
-    new FakeMaterial(&scene, Object::kDefaultMaterialName);
-    PtrArray<Object*> created;
-    if (importOBJFile(input.c_str(), scene.getRoot(), created) != 0) std::abort();
-    for (Object* object : created) {
-        if (scene.findMember(kMemberTypeObject, object->getName()) != object) std::abort();
-    }
     unlink(written.c_str());
-    unlink(input.c_str());
-    return 0;
+    return model_reader_fuzz::run(data, size, ".obj", &importOBJFile, &writeOBJ, false);
 }

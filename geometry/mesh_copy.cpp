@@ -34,6 +34,23 @@ bool isStrictlyConvex(const std::vector<Vector3>& p, const Vector3& normal) {
     return true;
 }
 
+// Whether a polygon goes to the target as it is: one whose plane cannot be found, or one strictly
+// convex in its plane. Asked of the corners in both orders, and yes only when both say so: for a
+// face too thin or too far out for the arithmetic to tell, the answer must not hang on the order,
+// since a writer may write the corners the other way round and the file must read back to the
+// same faces.
+bool keepsAsItIs(const std::vector<Vector3>& points, Plane& plane) {
+    const auto keeps = [](const std::vector<Vector3>& p, Plane& found) {
+        int planeResult = -1;
+        found = computePolygonPlane(p.data(), int(p.size()), &planeResult);
+        return planeResult != 0 || isStrictlyConvex(p, found.normal());
+    };
+    const std::vector<Vector3> reversed(points.rbegin(), points.rend());
+    Plane reversedPlane;
+    const bool forward = keeps(points, plane);  // the plane the triangles are made in
+    return keeps(reversed, reversedPlane) && forward;
+}
+
 int pick(const IntArray& list, int i) {
     return i < list.count() ? list[i] : -1;
 }
@@ -76,10 +93,8 @@ void copyMeshTessellated(const GeometryInterface& source, PackedObjDB& target) {
         points.clear();
         for (int k = 0; k < count; ++k)
             points.push_back(source.getVertex(f.v[k]));
-        int planeResult = -1;
-        const Plane plane = computePolygonPlane(points.data(), count, &planeResult);
-        if (f.kind != kElementFace || count <= 3 || planeResult != 0 ||
-            isStrictlyConvex(points, plane.normal())) {
+        Plane plane;
+        if (f.kind != kElementFace || count <= 3 || keepsAsItIs(points, plane)) {
             target.addFace(f.kind, f.part, v, t, n, f.extra);
             continue;
         }

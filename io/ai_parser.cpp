@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/a_file.h"
+#include "core/c_locale_numbers.h"
 #include "core/scene.h"
 #include "core/scene_member.h"
 #include "io/ai_pdf_container.h"
@@ -582,7 +583,7 @@ bool AIParser::readNumber(int operand, float& value) const {
     if (operand < 0 || operand >= operands_->operandCount()) return false;
     const char* text = operands_->tokens[operand].c_str();
     char* end = nullptr;
-    float parsed = std::strtof(text, &end);
+    float parsed = strtofInC(text, &end);
     if (end == text || !std::isfinite(parsed)) return false;
     value = parsed;
     return true;

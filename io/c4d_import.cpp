@@ -13,6 +13,7 @@
 #include "geometry/obj_db.h"
 #include "io/binary_input.h"
 #include "io/c4d_chunks.h"
+#include "io/import_left_out.h"
 #include "io/imported_mesh_object.h"
 #include "io/model_name_table.h"
 #include "materials/material_x.h"
@@ -26,6 +27,9 @@ constexpr int kC4DChunksPerCursorStep = 20;
 // The names of a chunk that gave none.
 constexpr const char* kUnnamedObject = "C4D Object";
 constexpr const char* kUnnamedMaterial = "C4D Material";
+constexpr size_t kC4DReadMaxMaterials = 20000;
+constexpr const char* kMaterialsPastTable = "%lld materials past the 20000 a file may hold";
+constexpr const char* kMaterialsUnused = "%lld materials that no object uses";
 
 struct ChunkHead {
     uint32_t id = 0;
@@ -74,6 +78,14 @@ struct C4DObjectRecord {
     uint32_t material = 0;
 };
 
+// What one material chunk gave; made into a material when an object with faces first names it.
+struct C4DMaterialRecord {
+    std::string name;
+    float rgba[4] = {0, 0, 0, 1};
+    float transparency = 0, s = 0, b = 0;
+    std::string taken;  // the material's name in the scene, once made
+};
+
 class C4DReader {
   public:
     C4DReader(BinaryInput& in, const char* path, DAGNode& parent, PtrArray<Object*>& created)
@@ -89,6 +101,9 @@ class C4DReader {
             if (head.id == kC4DMaterial) readMaterial(head.end);
             in_.seek(head.end);
         }
+        for (const C4DMaterialRecord& material : materials_)
+            if (material.taken.empty()) leftOut_.addUnseen(kMaterialsUnused);
+        leftOut_.tell();
     }
 
   private:
@@ -146,7 +161,8 @@ class C4DReader {
         record.origin = flipped();
         record.scale = readVector(in_);
         record.rotate = flipped();
-        record.name = in_.string16(kModelNameLength);
+        record.name =
+            cleanImportedName(in_.string16(kModelNameLength), kModelNameLength, kUnnamedObject);
         record.placed = !in_.failed();
     }
 
@@ -211,6 +227,10 @@ class C4DReader {
     void makeObject(C4DObjectRecord& record) {
         addFaces(record);
         if (record.mesh.getFaceCount() == 0) return;
+        if (created_.count() >= kMaxImportedObjects) {
+            leftOut_.add(kObjectsPastLimit);
+            return;
+        }
         const std::string origName = record.name.empty() ? kUnnamedObject : record.name;
         const std::string name = takeSceneName(scene_, origName);
         ObjectP* object = newImportedObject(parent_, name, origName, path_, ObjectP::kFileC4D);
@@ -222,8 +242,10 @@ class C4DReader {
         Matrix4 placement;
         placement.setAxesAndOrigin(record.position, record.xAxis, record.yAxis, record.zAxis);
         transform.setMatrix(placement);
-        if (record.material > 0 && record.material <= materials_.count())
-            object->setPartMaterial(0, materials_.at(record.material - 1).c_str(), Object::kFront);
+        if (record.material > 0 && record.material <= materials_.size()) {
+            const std::string& material = takeMaterial(materials_[record.material - 1]);
+            object->setPartMaterial(0, material.c_str(), Object::kFront);
+        }
         if (!fillImportedMesh(*object, record.mesh, ImportedMeshCopy::kPartFaces))
             dropImportedObject(created_, object);
     }
@@ -231,36 +253,48 @@ class C4DReader {
     // ------------------------------------------------------------------------- materials
 
     void readMaterial(int64_t end) {
-        std::string name;
-        float rgba[4] = {0, 0, 0, 1};
-        float transparency = 0, s = 0, b = 0;
+        C4DMaterialRecord record;
         for (ChunkHead head = readHead(in_, end); head.id != 0; head = readHead(in_, end)) {
-            if (head.id == kC4DMaterialName) name = in_.string16(kModelNameLength);
+            if (head.id == kC4DMaterialName) {
+                record.name = cleanImportedName(in_.string16(kModelNameLength), kModelNameLength,
+                                                kUnnamedMaterial);
+            }
             if (head.id == kC4DMaterialColour) {
-                rgba[0] = finiteFloat(in_);
-                rgba[1] = finiteFloat(in_);
-                rgba[2] = finiteFloat(in_);
+                record.rgba[0] = finiteFloat(in_);
+                record.rgba[1] = finiteFloat(in_);
+                record.rgba[2] = finiteFloat(in_);
             }
             if (head.id == kC4DMaterialTransparency) {
                 in_.skip(12);
-                transparency = finiteFloat(in_);
+                record.transparency = finiteFloat(in_);
             }
             if (head.id == kC4DMaterialSpecular) {
                 // 4 floats, an empty string at least, a float, a word, 3 floats, 7 words.
                 in_.skip(16);
                 in_.skip(in_.u16());
                 in_.skip(4 + 4 + 12 + 28);
-                s = finiteFloat(in_);
-                b = finiteFloat(in_);
+                record.s = finiteFloat(in_);
+                record.b = finiteFloat(in_);
             }
             in_.seek(head.end);
         }
-        const std::string taken = takeSceneName(scene_, name.empty() ? kUnnamedMaterial : name);
-        auto* material = new MaterialX(&scene_, taken.c_str());
-        material->setColor(rgba);
-        material->setTransparency(transparency);
-        material->setSpecular((1.0 - s) * 200.0, b);
-        materials_.append(taken);
+        if (materials_.size() >= kC4DReadMaxMaterials) {
+            leftOut_.add(kMaterialsPastTable);
+            return;
+        }
+        if (record.name.empty()) record.name = kUnnamedMaterial;
+        materials_.push_back(std::move(record));
+    }
+
+    // The material of the record, made in the scene the first time an object takes it.
+    const std::string& takeMaterial(C4DMaterialRecord& record) {
+        if (!record.taken.empty()) return record.taken;
+        record.taken = takeSceneName(scene_, record.name);
+        auto* material = new MaterialX(&scene_, record.taken.c_str());
+        material->setColor(record.rgba);
+        material->setTransparency(record.transparency);
+        material->setSpecular((1.0 - record.s) * 200.0, record.b);
+        return record.taken;
     }
 
     BinaryInput& in_;
@@ -268,7 +302,8 @@ class C4DReader {
     DAGNode& parent_;
     Scene& scene_;
     PtrArray<Object*>& created_;
-    ModelNameTable materials_;
+    std::vector<C4DMaterialRecord> materials_;
+    ImportLeftOut leftOut_{"C4D Import"};
 };
 
 }  // namespace

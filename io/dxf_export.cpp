@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/c_locale_numbers.h"
 #include "core/diagnostics.h"
 #include "core/matrix_ops.h"
 #include "geometry/geometry_interface.h"
@@ -50,7 +51,7 @@ class DXFWriter {
 
     void coordinate(int code, double value) {
         char text[64];
-        const int n = std::snprintf(text, sizeof text, "%d%s%lf%s", code, end_, value, end_);
+        const int n = snprintfInC(text, sizeof text, "%d%s%lf%s", code, end_, value, end_);
         out_.text(std::string_view(text, size_t(n > 0 ? n : 0)));
     }
 

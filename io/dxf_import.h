@@ -11,8 +11,12 @@
 // Comments (999) are passed over; the value of any other group runs up to the next carriage
 // return (line feeds dropped), so a file of line feeds alone runs such a value on.
 //
-// Names are cut to 31 bytes, at most 20,000 layers are told apart (faces of later ones go to the
-// layer before), and a coordinate that is not a finite float reads as 0.
+// Names are cleaned as a member's and cut to 31 bytes before they are compared or made unique
+// (a layer name that cleans to nothing is "0"), at most 20,000 layers are told apart (faces of
+// later ones go to the layer before), and a coordinate that is not a finite float reads as 0. A
+// material that no layer keeps any more, since its layer took another colour after it, is taken
+// back; the user is told of those and of faces put on the layer before. Layers and the material
+// search are hash look-ups.
 
 #include "core/ptr_array.h"
 

@@ -5,16 +5,19 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/busy_cursor.h"
 #include "core/diagnostics.h"
 #include "core/matrix_ops.h"
 #include "core/scene.h"
+#include "core/transform.h"
 #include "core/vector_ops.h"
 #include "geometry/obj_db.h"
 #include "io/binary_input.h"
 #include "io/fact_numbers.h"
+#include "io/import_left_out.h"
 #include "io/imported_mesh_object.h"
 #include "io/model_name_table.h"
 #include "materials/material_x.h"
@@ -24,9 +27,7 @@
 namespace {
 
 constexpr int kFactChunksPerCursorStep = 1000;
-constexpr int kGroupInfoBytes = 858;
 constexpr int kGroupLinkBytes = 522;
-constexpr int kGroupPlacementBytes = 144;
 constexpr int kGroupAttributeBytes = 58;
 constexpr uint32_t kNoParentLimit = 0x7FFFFFFF;
 
@@ -52,20 +53,26 @@ Matrix4 readExtendedMatrix(BinaryInput& in) {
     return m;
 }
 
-// One group of the file while it is read: its object, the counts its "GINF" gave, the children
-// still to come, and its mesh as read.
-struct FactGroupRecord {
-    ObjectP* object = nullptr;
-    uint32_t childrenToCome = 0;
-    ObjDB* mesh = nullptr;
+constexpr const char* kGroupsWithoutPolygons = "%lld groups without polygons";
+
+// The group being read: every chunk goes to the group last begun, so a group is complete when
+// the next one begins (or the file ends), and only then is its object made, when it has faces.
+struct FactGroup {
+    std::string name;      // the "GINF" name, cleaned and cut; empty until it comes
+    std::string origName;  // "FACT group<n>", the name it was numbered with
+    Transform transform;
+    bool hasAttributes = false;
+    uint16_t attributeFlags = 0;
+    uint8_t colours[8][4] = {};
+    ObjDB mesh;
 };
 
 class FactReader {
   public:
     FactReader(BinaryInput& in, const char* path, DAGNode& parent, PtrArray<Object*>& created)
         : in_(in), path_(path), parent_(parent), scene_(*parent.getScene()), created_(created) {
-        // The records of geometry outside any group: no object receives it.
-        stack_.push_back({nullptr, kNoParentLimit, nullptr});
+        // The bottom of the group tree: geometry outside any group has no group to receive it.
+        stack_.push_back(kNoParentLimit);
     }
 
     void read() {
@@ -84,12 +91,13 @@ class FactReader {
             }
             if (length > 0) dispatch(id, formType, length);
         }
-        finish();
+        finishGroup();
+        if (dropped_ > 0)
+            diagnostic("FACT Import: %d polygons name missing vertices, left out !\n", dropped_);
+        leftOut_.tell();
     }
 
   private:
-    FactGroupRecord& current() { return stack_.back(); }
-
     void dispatch(uint32_t id, uint32_t formType, int64_t length) {
         const int64_t end = in_.tell() + length;
         if (id == tag("FORM")) {
@@ -116,18 +124,38 @@ class FactReader {
     }
 
     void newGroup() {
+        finishGroup();
         char name[Scene::kNameBufferSize];
         std::snprintf(name, sizeof name, "FACT group%d", groupCounter_++);
-        const std::string origName = name;
-        scene_.makeUniqueName(name);
-        ObjectP* object = newImportedObject(parent_, name, origName, path_, ObjectP::kFileFact);
-        created_.append(object);
-        meshes_.push_back(std::make_unique<ObjDB>());
-        objects_.push_back(object);
-        while (stack_.size() > 1 && stack_.back().childrenToCome == 0)
+        group_ = std::make_unique<FactGroup>();
+        group_->origName = name;
+        while (stack_.size() > 1 && stack_.back() == 0)
             stack_.pop_back();
-        if (stack_.back().childrenToCome > 0) --stack_.back().childrenToCome;
-        stack_.push_back({object, 0, meshes_.back().get()});
+        if (stack_.back() > 0) --stack_.back();
+        stack_.push_back(0);
+    }
+
+    // The finished group's object, with its placement, material and mesh; nothing for a group
+    // without polygons.
+    void finishGroup() {
+        if (!group_) return;
+        std::unique_ptr<FactGroup> group = std::move(group_);
+        if (group->mesh.getFaceCount() == 0) {
+            leftOut_.addUnseen(kGroupsWithoutPolygons);
+            return;
+        }
+        if (created_.count() >= kMaxImportedObjects) {
+            leftOut_.add(kObjectsPastLimit);
+            return;
+        }
+        const bool named = !group->name.empty();
+        const std::string name = takeSceneName(scene_, named ? group->name : group->origName);
+        ObjectP* object = newImportedObject(parent_, name, named ? name : group->origName, path_,
+                                            ObjectP::kFileFact);
+        created_.append(object);
+        object->getTransform() = group->transform;
+        if (group->hasAttributes) giveMaterial(*object, *group);
+        fillImportedMesh(*object, group->mesh, ImportedMeshCopy::kPartFaces);
     }
 
     void readGroupInfo() {
@@ -141,22 +169,17 @@ class FactReader {
         in_.skip(3 * kFactMatrixBytes);
         const uint32_t children = in_.u32();
         in_.skip(8);
-        FactGroupRecord& group = current();
-        group.childrenToCome = children;
-        if (!group.object) return;
-        const std::string name(text, size_t(std::min(nameLength, int(kModelNameLength))));
-        if (!name.empty() && std::strlen(name.c_str()) == name.size()) {
-            const std::string taken =
-                name == group.object->getName() ? name : takeSceneName(scene_, name);
-            group.object->setName(taken.c_str());
-            group.object->setOrigName(taken.c_str());
-        }
+        stack_.back() = children;
+        if (!group_) return;
+        const std::string name = cleanImportedName(
+            std::string_view(text, size_t(std::min(nameLength, int(kModelNameLength)))),
+            kModelNameLength, "");
+        if (!name.empty()) group_->name = name;
         Matrix4 placement;
         placement.setAxesAndOrigin(world.getTranslation(), world.getAxis(0), world.getAxis(1),
                                    world.getAxis(2));
         const Matrix4 parentWorld = parent_.getWorldMatrix();
-        group.object->getTransform().setMatrix(
-            multiplyMatrices(placement, invertMatrix(parentWorld)));
+        group_->transform.setMatrix(multiplyMatrices(placement, invertMatrix(parentWorld)));
     }
 
     void readGroupAttributes() {
@@ -171,26 +194,30 @@ class FactReader {
                 in_.skip(4);
             }
         }
-        FactGroupRecord& group = current();
-        if (!group.object) return;
-        const std::string name =
-            takeSceneName(scene_, std::string(group.object->getName()) + " Material");
+        if (!group_) return;
+        group_->hasAttributes = true;
+        group_->attributeFlags = flags;
+        std::memcpy(group_->colours, colours, sizeof colours);
+    }
+
+    // The material "<object name> Material" of the group's colours.
+    void giveMaterial(ObjectP& object, const FactGroup& group) {
+        const std::string name = takeSceneName(scene_, std::string(object.getName()) + " Material");
         auto* material = new MaterialX(&scene_, name.c_str());
-        const uint8_t* colour = (flags & 7) ? colours[0] : colours[7];
+        const uint8_t* colour = (group.attributeFlags & 7) ? group.colours[0] : group.colours[7];
         const float rgba[4] = {colour[1] / 255.0f, colour[2] / 255.0f, colour[3] / 255.0f,
                                colour[0] / 255.0f};
         material->setColor(rgba);
-        material->setTransparency(1.0 - colours[3][0] / 255.0);
-        group.object->setPartMaterial(0, name.c_str(), Object::kFront);
+        material->setTransparency(1.0 - group.colours[3][0] / 255.0);
+        object.setPartMaterial(0, name.c_str(), Object::kFront);
     }
 
     void readGroupPlacement() {
         double numbers[12];
         for (double& n : numbers)
             n = readExtended(in_);
-        FactGroupRecord& group = current();
-        if (!group.object) return;
-        Transform& transform = group.object->getTransform();
+        if (!group_) return;
+        Transform& transform = group_->transform;
         const Matrix4 kept = transform.getMatrix();
         transform.setOrigin({numbers[3], numbers[4], -numbers[5]});
         transform.setRotate({numbers[6], numbers[7], -numbers[8]});
@@ -198,7 +225,7 @@ class FactReader {
     }
 
     void readCoordinates(int64_t length, int stride) {
-        ObjDB* mesh = current().mesh;
+        ObjDB* mesh = group_ ? &group_->mesh : nullptr;
         for (int64_t i = 0; i < length / stride && !in_.failed(); ++i) {
             double v[3];
             for (double& c : v)
@@ -209,7 +236,7 @@ class FactReader {
     }
 
     void readVertexNormals(int64_t length) {
-        ObjDB* mesh = current().mesh;
+        ObjDB* mesh = group_ ? &group_->mesh : nullptr;
         for (int64_t i = 0; i < length / 12 && !in_.failed(); ++i) {
             Vector3 n{finite(in_.f32()), finite(in_.f32()), -finite(in_.f32())};
             const double squared = dotVector3(n, n);
@@ -220,7 +247,7 @@ class FactReader {
     }
 
     void readElements(int64_t end) {
-        ObjDB* mesh = current().mesh;
+        ObjDB* mesh = group_ ? &group_->mesh : nullptr;
         const uint32_t vertices = mesh ? uint32_t(mesh->getVertexCount()) : 0;
         const bool withNormals = mesh && mesh->getNormalCount() == int(vertices);
         const int width = vertices <= 255        ? 1
@@ -257,21 +284,16 @@ class FactReader {
         in_.seek(end);
     }
 
-    void finish() {
-        if (dropped_ > 0)
-            diagnostic("FACT Import: %d polygons name missing vertices, left out !\n", dropped_);
-        for (size_t i = 0; i < objects_.size(); ++i)
-            fillImportedMesh(*objects_[i], *meshes_[i], ImportedMeshCopy::kPartFaces);
-    }
-
     BinaryInput& in_;
     const char* path_;
     DAGNode& parent_;
     Scene& scene_;
     PtrArray<Object*>& created_;
-    std::vector<FactGroupRecord> stack_;
-    std::vector<ObjectP*> objects_;               // one per group
-    std::vector<std::unique_ptr<ObjDB>> meshes_;  // the mesh of each
+    // The group tree as the child counts of "GINF" give it: the children still to come of each
+    // group on the way down to the current one.
+    std::vector<uint32_t> stack_;
+    std::unique_ptr<FactGroup> group_;  // the group last begun
+    ImportLeftOut leftOut_{"FACT Import"};
     int groupCounter_ = 1;
     int dropped_ = 0;
 };

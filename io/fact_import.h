@@ -13,10 +13,14 @@
 // the child counts of "GINF" are followed but the objects are not nested, each keeps its world
 // placement.
 //
+// A group is complete when the next one begins: only then is its object made, and only when it
+// has polygons (the user is told how many groups were left out).
+//
 // Nothing in the file is trusted beyond the bytes it holds: lengths and counts end at the end of
 // the file, a corner naming a vertex its group does not have leaves its polygon out, a polygon
-// of fewer than three corners is left out, names are cut to 31 bytes, and numbers that are not
-// finite read as 0. Chunks before the first group have no object and are passed over.
+// of fewer than three corners is left out, names are cleaned as a member's and cut to 31 bytes
+// before they are made unique, and numbers that are not finite read as 0. Chunks before the first
+// group have no object and are passed over.
 
 #include "core/ptr_array.h"
 

@@ -607,6 +607,44 @@ ImageFileHeader readDds(const FileBytes& file) {
     return declared(littleEndian32(h + 16), littleEndian32(h + 12), 4);
 }
 
+// ---------------------------------------------------------------------------------------------
+// WBMP: a type field and a fixed header byte, extension header bytes while the top bit says more
+// follow, then the width and the height as multi-byte numbers (seven bits a byte, the top bit set
+// on all but the last), then one bit a pixel, rows padded to bytes. The library waits for the end
+// of an extension header that the file never brings, for ever: a file cut short is refused here.
+
+// The multi-byte number at the offset, which moves past it; false when the file ends inside it or
+// it does not fit 32 bits.
+bool readWbmpNumber(const FileBytes& file, int64_t& offset, int64_t& value) {
+    value = 0;
+    for (int bytes = 0; bytes < 5; ++bytes) {
+        uint8_t b;
+        if (!file.readExactly(offset++, &b, 1)) return false;
+        value = (value << 7) | (b & 0x7F);
+        if (!(b & 0x80)) return value <= INT32_MAX;
+    }
+    return false;
+}
+
+ImageFileHeader readWbmp(const FileBytes& file) {
+    int64_t offset = 0, type = 0;
+    if (!readWbmpNumber(file, offset, type)) return failed(HeaderCheck::kTruncated);
+    if (type != 0) return failed(HeaderCheck::kMalformed);
+    uint8_t field;
+    if (!file.readExactly(offset++, &field, 1)) return failed(HeaderCheck::kTruncated);
+    while (field & 0x80) {
+        if (!file.readExactly(offset++, &field, 1)) return failed(HeaderCheck::kTruncated);
+    }
+    int64_t width = 0, height = 0;
+    if (!readWbmpNumber(file, offset, width) || !readWbmpNumber(file, offset, height))
+        return failed(HeaderCheck::kTruncated);
+    ImageFileHeader header = declared(width, height, 4);
+    if (header.check != HeaderCheck::kFine) return header;
+    if (sum(offset, product((width + 7) / 8, height)) > file.size())
+        header.check = HeaderCheck::kTruncated;
+    return header;
+}
+
 }  // namespace
 
 ImageFileHeader readImageFileHeader(const FileBytes& file, ImageKind kind) {
@@ -637,6 +675,8 @@ ImageFileHeader readImageFileHeader(const FileBytes& file, ImageKind kind) {
             return readSunRaster(file);
         case ImageKind::kDds:
             return readDds(file);
+        case ImageKind::kWbmp:
+            return readWbmp(file);
         case ImageKind::kOther:
             break;
     }

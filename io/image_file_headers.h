@@ -35,6 +35,7 @@ enum class ImageKind {
     kSgi,
     kSunRaster,
     kDds,
+    kWbmp,
     kOther,
 };
 

@@ -143,6 +143,8 @@ ImageKind imageKindOfFormat(int format) {
             return ImageKind::kSunRaster;
         case FIF_DDS:
             return ImageKind::kDds;
+        case FIF_WBMP:
+            return ImageKind::kWbmp;
         default:
             return ImageKind::kOther;
     }

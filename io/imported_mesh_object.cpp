@@ -1,10 +1,13 @@
 #include "io/imported_mesh_object.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "core/a_path.h"
 #include "core/matrix_ops.h"
 #include "core/scene.h"
+#include "core/scene_member.h"
 #include "geometry/mesh_copy.h"
 #include "geometry/packed_obj_db.h"
 #include "objects/base/object.h"
@@ -26,9 +29,20 @@ bool hasUsableNormal(const PackedObjDB& mesh) {
 
 }  // namespace
 
+std::string cleanImportedName(std::string_view name, size_t maxLength,
+                              std::string_view defaultName) {
+    char buffer[SceneMember::kNameBufferSize];
+    const size_t kept = std::min({name.size(), maxLength, sizeof buffer - 1});
+    std::memcpy(buffer, name.data(), kept);
+    buffer[kept] = '\0';
+    SceneMember::cleanName(buffer);
+    return buffer[0] != '\0' ? std::string(buffer) : std::string(defaultName);
+}
+
 std::string takeSceneName(Scene& scene, const std::string& name) {
     char buffer[Scene::kNameBufferSize];
     std::snprintf(buffer, sizeof buffer, "%s", name.c_str());
+    SceneMember::cleanName(buffer);
     if (scene.isNameHeld(buffer)) scene.makeUniqueName(buffer);
     return buffer;
 }

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/diagnostics.h"
@@ -71,6 +72,7 @@ class LwoWriter {
                 if (name == kDefaultMaterial && (counts.count(part) == 0 || defaultAdded)) continue;
                 defaultAdded = defaultAdded || name == kDefaultMaterial;
                 if (tags_.size() >= kLwoWriteMaxTags) continue;
+                tagIndex_.emplace(name, int(tags_.size()));
                 tags_.push_back(name);
                 writeLwoString(out_, name);
             }
@@ -107,8 +109,8 @@ class LwoWriter {
 
   private:
     int tagOf(const std::string& name) const {
-        const auto at = std::find(tags_.begin(), tags_.end(), name);
-        return at == tags_.end() ? -1 : int(at - tags_.begin());
+        const auto at = tagIndex_.find(name);
+        return at == tagIndex_.end() ? -1 : at->second;
     }
 
     void level(const char* id, double value) {
@@ -215,6 +217,7 @@ class LwoWriter {
     ModelExportFrame& frame_;
     bool bake_;
     std::vector<std::string> tags_;
+    std::unordered_map<std::string, int> tagIndex_;  // each tag's place in tags_
     int layerNumber_ = 0;
 };
 

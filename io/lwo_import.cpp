@@ -4,13 +4,16 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/busy_cursor.h"
 #include "core/scene.h"
 #include "io/binary_input.h"
+#include "io/import_left_out.h"
 #include "io/import_mesh_records.h"
 #include "io/imported_mesh_object.h"
+#include "io/model_name_table.h"
 #include "materials/material_x.h"
 #include "objects/primitives/object_p.h"
 
@@ -22,6 +25,11 @@ constexpr int kMaxStringBytes = 100;
 constexpr double kDegreesPerRadian = 57.2957763671875;
 // The corner count of a current-form polygon is in the low 10 bits; the high ones are flags.
 constexpr int kCornerCountMask = 0x03FF;
+// The name of a surface, and of a tag, that the file left empty.
+constexpr const char* kUnnamedSurface = "LWO surface";
+constexpr const char* kTagsPastTable = "%lld surface tags past the 20000 a file may hold";
+constexpr const char* kSurfacesPastTable = "%lld surfaces past the 20000 a file may hold";
+constexpr const char* kSurfacesUnused = "%lld surfaces that no object made uses";
 
 using Id = std::array<char, 4>;
 
@@ -34,6 +42,7 @@ float finiteOrZero(float value) {
 }
 
 struct SurfaceValues {
+    std::string name;
     float colour[3] = {1, 1, 1};
     double diffuse = 1.0, reflectivity = 0.0, glossiness = 50.0, specular = 0.0;
     double transparency = 0.0;
@@ -62,8 +71,26 @@ class LwoReader {
         }
     }
 
+    // Makes a material of each surface that names the tag of some polygon, in file order (the
+    // first of a name; objects find their material by the tag's name); the others are counted
+    // as left out.
+    void makeUsedSurfaces() {
+        const std::vector<bool> used = partsWithFaces(records, int(tags.size()));
+        std::unordered_set<std::string> usedNames;
+        for (size_t m = 0; m < tags.size(); ++m)
+            if (used[m]) usedNames.insert(tags[m]);
+        for (const SurfaceValues& surface : surfaces_) {
+            if (usedNames.erase(surface.name) == 0) {
+                leftOut.addUnseen(kSurfacesUnused);
+                continue;
+            }
+            makeMaterial(surface);
+        }
+    }
+
     std::vector<ImportMeshRecord> records;
-    std::vector<std::string> tags;
+    std::vector<std::string> tags;  // cleaned and cut as the surfaces' names are
+    ImportLeftOut leftOut{"LWO Import"};
 
   private:
     Id readId() {
@@ -80,6 +107,11 @@ class LwoReader {
         else if (is(id, "POLS")) readPolygons(end);
         else if (is(id, "PTAG")) readPolygonTags(end);
         else if (is(id, "SURF")) readSurface(end);
+    }
+
+    // An S0 name as the reader keeps it: cleaned as a member's, cut to 31 bytes.
+    std::string readName(int64_t end, const char* defaultName) {
+        return cleanImportedName(readString(end), kModelNameLength, defaultName);
     }
 
     // S0: up to the zero byte (at most 100 bytes looked at), then the pad byte of an odd count.
@@ -104,7 +136,13 @@ class LwoReader {
         return high << 16 | middle << 8 | in_.u8();
     }
 
+    // A new current layer. The one before, when it holds nothing, is dropped: no chunk reaches
+    // a layer once the next has begun.
     ImportMeshRecord& newLayer() {
+        if (!records.empty() && records.back().mesh->getVertexCount() == 0 &&
+            records.back().mesh->getFaceCount() == 0) {
+            records.pop_back();
+        }
         ImportMeshRecord& record = records.emplace_back();
         record.name = "LWO group";
         return record;
@@ -114,8 +152,12 @@ class LwoReader {
 
     void readTags(int64_t end) {
         while (in_.tell() < end && !in_.failed()) {
-            std::string name = readString(end);
-            if (tags.size() < kLwoReadMaxTags) tags.push_back(std::move(name));
+            std::string name = readName(end, kUnnamedSurface);
+            if (tags.size() < kLwoReadMaxTags) {
+                tags.push_back(std::move(name));
+            } else {
+                leftOut.add(kTagsPastTable);
+            }
         }
     }
 
@@ -125,7 +167,7 @@ class LwoReader {
         Vector3 pivot;
         for (double& c : pivot)
             c = finiteOrZero(in_.f32());
-        const std::string name = readString(end);
+        const std::string name = readName(end, "");
         ImportMeshRecord& record = newLayer();
         record.pivot = pivot;
         record.fromLayer = true;
@@ -191,9 +233,9 @@ class LwoReader {
     }
 
     void readSurface(int64_t end) {
-        const std::string name = readString(end);
-        if (current_) readString(end);  // the source surface
         SurfaceValues values;
+        values.name = readName(end, kUnnamedSurface);
+        if (current_) readString(end);  // the source surface
         while (in_.remaining() >= 6 && in_.tell() + 6 <= end) {
             const Id id = readId();
             const int64_t length = in_.u16();
@@ -201,8 +243,16 @@ class LwoReader {
             readSurfaceValue(id, values);
             in_.seek(subEnd + (length & 1));
         }
+        if (surfaces_.size() >= kLwoReadMaxTags) {
+            leftOut.add(kSurfacesPastTable);
+            return;
+        }
+        surfaces_.push_back(std::move(values));
+    }
+
+    void makeMaterial(const SurfaceValues& values) {
         Scene& scene = *parent_.getScene();
-        auto* material = new MaterialX(&scene, takeSceneName(scene, name).c_str());
+        auto* material = new MaterialX(&scene, takeSceneName(scene, values.name).c_str());
         const float rgba[4] = {float(values.colour[0] * values.diffuse),
                                float(values.colour[1] * values.diffuse),
                                float(values.colour[2] * values.diffuse), 1.0f};
@@ -244,6 +294,7 @@ class LwoReader {
     DAGNode& parent_;
     BusyCursor cursor_{true, false};
     bool current_ = true;
+    std::vector<SurfaceValues> surfaces_;  // made once the polygons tell which are used
     int firstPolygon_ = 0;
     int chunks_ = 0;
 };
@@ -255,10 +306,14 @@ int importLwoInput(BinaryInput& input, const char* path, DAGNode* parent,
     if (!input.isOpen() || !parent || !parent->getScene()) return -1;
     LwoReader reader(input, *parent);
     reader.read();
-    if (reader.tags.empty()) return 0;
-    int nameCounter = 1;
-    const ImportedObjectSettings settings{path, ObjectP::kFileLwo, &nameCounter};
-    makeImportedObjects(reader.records, reader.tags, *parent, settings, created);
+    reader.makeUsedSurfaces();
+    if (!reader.tags.empty()) {
+        int nameCounter = 1;
+        const ImportedObjectSettings settings{path, ObjectP::kFileLwo, &nameCounter,
+                                              &reader.leftOut};
+        makeImportedObjects(reader.records, reader.tags, *parent, settings, created);
+    }
+    reader.leftOut.tell();
     return 0;
 }
 

@@ -9,7 +9,11 @@
 // surface tags ("PTAG" of type "SURF"). "TAGS" (or the older "SRFS") lists the surface names;
 // each "SURF" makes one material (colour times diffuse, reflectivity, transparency, specular
 // brightness and sharpness) and its smoothing angle becomes the current layer's crease angle.
-// Every other chunk is skipped by its length.
+// Every other chunk is skipped by its length. A material is made after the chunks are read, and
+// only for a surface that some polygon's tag names (the first surface of the name); a layer that
+// is left empty holds nothing; the user is told how many surfaces were left out. Names are
+// cleaned as a member's, cut to 31 bytes and only then compared or made unique; an empty surface
+// or tag name is "LWO surface".
 //
 // The file is read through a fixed buffer; every chunk is held within the file and its parent,
 // and the reader moves on from each chunk's end, so a chunk that says less or more than it holds

@@ -1,6 +1,9 @@
 #include "io/model_export_frame.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 #include "geometry/mesh_copy.h"
 #include "materials/material_stack.h"
@@ -31,6 +34,24 @@ void takePartMaterial(Object& object, int part, ExportSection& section) {
     material->getColor(rgba);
     section.colour = {rgba[0], rgba[1], rgba[2], rgba[3]};
     section.material = material;
+}
+
+// Whether the name ends as a part section's name does: the suffix format's text before its number
+// (a blank in it also matching the '_' that the DXF and OBJ writers write for one), then digits.
+bool endsAsSectionName(const std::string& name, const char* partSuffixFormat) {
+    const char* number = std::strstr(partSuffixFormat, "%d");
+    if (!number) return false;
+    const std::string_view text(partSuffixFormat, size_t(number - partSuffixFormat));
+    size_t end = name.size();
+    while (end > 0 && std::isdigit(static_cast<unsigned char>(name[end - 1])))
+        --end;
+    if (end == name.size() || end < text.size()) return false;
+    const size_t start = end - text.size();
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = name[start + i];
+        if (c != text[i] && !(text[i] == ' ' && c == '_')) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -91,9 +112,15 @@ std::vector<ExportSection> ExportedMesh::sections(const char* partSuffixFormat) 
             section.following = 0;
             continue;
         }
-        char suffix[64];
-        std::snprintf(suffix, sizeof suffix, partSuffixFormat, section.part + 1);
-        section.name = baseName() + suffix;
+        // A mesh of one section whose name is already a section's (an object read from a file
+        // the program wrote) keeps it, so that writing and reading a file again and again does
+        // not lengthen the name each time.
+        section.name = baseName();
+        if (parts.size() != 1 || !endsAsSectionName(section.name, partSuffixFormat)) {
+            char suffix[64];
+            std::snprintf(suffix, sizeof suffix, partSuffixFormat, section.part + 1);
+            section.name += suffix;
+        }
         takePartMaterial(*object, section.part, section);
     }
     return out;

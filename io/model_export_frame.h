@@ -85,7 +85,8 @@ struct ExportedMesh {
     // The object's member name with "-Frm<frame + 1>" appended for a framed object.
     std::string baseName() const;
     // The sections in writing order, part sections named baseName() + the suffix format with
-    // the part number + 1 ("-Section %d"; the DXF writer's "-Sec %d").
+    // the part number + 1 ("-Section %d"; the DXF writer's "-Sec %d"). The one section of a
+    // mesh whose name already ends so ("Box-Section 2", "Box-Sec_2") keeps the name as it is.
     std::vector<ExportSection> sections(const char* partSuffixFormat = "-Section %d") const;
 };
 

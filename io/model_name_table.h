@@ -1,8 +1,12 @@
 #pragma once
 // The name tables of the model readers and writers: names of at most 31 bytes (the formats' name
-// fields of 32), searched as the formats' fixed tables are, up to the first empty entry.
+// fields of 32), searched as the formats' fixed tables are, up to the first empty entry. The
+// searches are hash look-ups, so a file of many names costs what it holds, not its names squared.
 
+#include <map>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The longest name the readers' name tables and name buffers keep.
@@ -11,10 +15,14 @@ inline constexpr size_t kModelNameLength = 31;
 // The name cut to kModelNameLength bytes.
 std::string cutModelName(const std::string& name);
 
-// At most kCapacity entries.
+// At most kCapacity entries, each cut to the table's name length.
 class ModelNameTable {
   public:
     static constexpr size_t kCapacity = 20000;
+
+    // nameLength: what an entry keeps of a name (a table of the members' own names keeps them
+    // whole).
+    explicit ModelNameTable(size_t nameLength = kModelNameLength) : nameLength_(nameLength) {}
 
     // The index of the first entry equal to the name (cut to the table's length), or -1.
     int find(const std::string& name) const;
@@ -30,6 +38,19 @@ class ModelNameTable {
     size_t count() const { return entries_.size(); }
 
   private:
-    std::vector<std::string> entries_;
-};
+    using Indices = std::unordered_map<std::string, std::set<size_t>>;
 
+    // The lowest index of the key in the index before the first empty entry, or -1.
+    int firstBeforeEmpty(const Indices& index, const std::string& key) const;
+    void enter(size_t i);
+    void remove(size_t i);
+
+    size_t nameLength_;
+    std::vector<std::string> entries_;
+    Indices byName_;    // every entry by its text (the empty ones under "")
+    Indices byWhole_;   // the entries without "." by their text
+    Indices byPrefix_;  // the entries with "." by their text before it
+    // How many entries with "." have each length of text before it: a search ignoring suffixes
+    // looks up only the beginnings of the name that some entry can match.
+    std::map<size_t, int> prefixLengths_;
+};

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/a_path.h"
@@ -15,6 +16,7 @@
 #include "core/scene.h"
 #include "core/vector_ops.h"
 #include "geometry/packed_obj_db.h"
+#include "io/import_left_out.h"
 #include "io/imported_mesh_object.h"
 #include "io/obj_text_lines.h"
 #include "objects/base/object.h"
@@ -197,18 +199,14 @@ class ObjElement {
 // The group names of the file in order of first appearance and the one elements go to now.
 class ObjGroups {
   public:
-    // A "g" line: its first name (cut to a name's length) becomes the current group.
+    // A "g" line: its first name (cleaned as a member's name, cut to a name's length) becomes
+    // the current group.
     void select(const Words& words) {
         if (words.size() < 2) return;
-        std::string name(words[1].substr(0, kLongestName));
-        for (size_t i = 0; i < names_.size(); ++i) {
-            if (names_[i] == name) {
-                current_ = int(i);
-                return;
-            }
-        }
-        current_ = int(names_.size());
-        names_.push_back(std::move(name));
+        std::string name = cleanImportedName(words[1], kLongestName, kDefaultGroupName);
+        const auto [at, added] = index_.emplace(name, int(names_.size()));
+        current_ = at->second;
+        if (added) names_.push_back(std::move(name));
     }
     int current() const { return current_; }
     // Every group elements may name: with no "g" line, the one default group.
@@ -219,6 +217,7 @@ class ObjGroups {
 
   private:
     std::vector<std::string> names_;
+    std::unordered_map<std::string, int> index_;
     int current_ = 0;
 };
 
@@ -346,10 +345,7 @@ void copyGroup(const PackedObjDB& source, const std::vector<int>& list, int grou
 ObjectP* makeGroupObject(const char* path, DAGNode& parent, const std::string& groupName,
                          bool carriesNormals) {
     Scene* scene = parent.getScene();
-    char name[Scene::kNameBufferSize];
-    std::snprintf(name, sizeof name, "%s", groupName.c_str());
-    if (scene->isNameHeld(name)) scene->makeUniqueName(name);
-    auto* object = new ObjectP(scene, name);
+    auto* object = new ObjectP(scene, takeSceneName(*scene, groupName).c_str());
     object->setParentByName(parent.getName());
     object->setFilename(APath(path));
     object->setFileTypeCode(ObjectP::kFileObj);
@@ -372,8 +368,13 @@ int importOBJFile(const char* path, DAGNode* parent, PtrArray<Object*>& created)
     const std::vector<std::vector<int>> lists = elementsByGroup(mesh, groups.size());
     std::vector<int> owner(size_t(mesh.getVertexCount()), -1);
     std::vector<int> map(size_t(mesh.getVertexCount()), -1);
+    ImportLeftOut leftOut("OBJ Import");
     for (size_t g = 0; g < groups.size(); ++g) {
         if (lists[g].empty()) continue;
+        if (created.count() >= kMaxImportedObjects) {
+            leftOut.add(kObjectsPastLimit);
+            continue;
+        }
         ObjectP* object = makeGroupObject(path, *parent, groups[g], file.carriesNormals);
         PackedObjDB* geometry = object->getDynamicGeometry(kQualityRender, nullptr);
         if (geometry) {
@@ -393,6 +394,7 @@ int importOBJFile(const char* path, DAGNode* parent, PtrArray<Object*>& created)
         centreImportedPivot(*object);
         created.append(object);
     }
+    leftOut.tell();
     diagnostic("OBJ import done.\n");
     return 0;
 }

@@ -2,13 +2,16 @@
 
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/busy_cursor.h"
 #include "core/scene.h"
 #include "io/binary_input.h"
+#include "io/import_left_out.h"
 #include "io/import_mesh_records.h"
 #include "io/imported_mesh_object.h"
+#include "io/model_name_table.h"
 #include "materials/material_x.h"
 #include "objects/primitives/object_p.h"
 
@@ -20,6 +23,9 @@ constexpr int k3dsChunksPerCursorStep = 50;
 constexpr size_t k3dsReadMaxMaterials = 20000;
 constexpr size_t kMaxNameBytes = 100;
 constexpr double kTexCoordLimit = 1e10;
+constexpr const char* kUnnamedMaterial = "unknown";
+constexpr const char* kMaterialsPastTable = "%lld materials past the 20000 a file may hold";
+constexpr const char* kMaterialsUnused = "%lld materials that no object made uses";
 
 enum ChunkId : uint16_t {
     kMain = 0x4D4D,
@@ -63,7 +69,7 @@ float finiteOrZero(float value) {
 }
 
 struct MaterialRecord {
-    std::string name = "unknown";
+    std::string name = kUnnamedMaterial;
     float rgba[4] = {0, 0, 0, 1};
     double shininess = 0;
     double transparency = 0;
@@ -79,8 +85,27 @@ class ThreeDSReader {
         if (first.id == kMain || first.id == kEditor) parseChunk(in_.size(), 0);
     }
 
+    // Makes the materials that some face of the records uses, in file order; the others are
+    // counted as left out.
+    void makeUsedMaterials() {
+        const std::vector<bool> used = partsWithFaces(records, int(materials_.size()));
+        Scene& scene = *parent_.getScene();
+        for (size_t i = 0; i < materials_.size(); ++i) {
+            if (!used[i]) {
+                leftOut.addUnseen(kMaterialsUnused);
+                continue;
+            }
+            const MaterialRecord& record = materials_[i];
+            auto* material = new MaterialX(&scene, takeSceneName(scene, record.name).c_str());
+            material->setColor(record.rgba);
+            material->setTransparency(record.transparency);
+            material->setSpecular(50.0, record.shininess);
+        }
+    }
+
     std::vector<ImportMeshRecord> records;
-    std::vector<std::string> materialNames;
+    std::vector<std::string> materialNames;  // as the faces name them: cleaned and cut
+    ImportLeftOut leftOut{"3DS Import"};
 
   private:
     // The header at the current position, its end held within `limit`; id 0 when it cannot be
@@ -145,6 +170,11 @@ class ThreeDSReader {
         in_.seek(parent.end);
     }
 
+    // A name as the reader keeps it: cleaned as a member's, cut to the record's 31 bytes.
+    std::string readName(int64_t end, const char* defaultName) {
+        return cleanImportedName(readString(end), kModelNameLength, defaultName);
+    }
+
     std::string readString(int64_t end) {
         std::string text;
         while (in_.tell() < end && text.size() < kMaxNameBytes) {
@@ -156,7 +186,7 @@ class ThreeDSReader {
     }
 
     void readNamedObject(const ChunkHeader& h, int depth) {
-        std::string name = readString(h.end);
+        const std::string name = readName(h.end, "");
         Scene& scene = *parent_.getScene();
         readChildren(h, depth, [&](const ChunkHeader& child) {
             if (child.id != kTriangleMesh) return true;  // lights, cameras: skipped
@@ -164,6 +194,8 @@ class ThreeDSReader {
             record.name = name.empty() ? std::string() : takeSceneName(scene, name);
             in_.seek(child.start + kChunkHeaderSize);
             readMeshChildren(child, record);
+            // Nothing reaches a mesh after its chunk: one without faces makes nothing.
+            if (record.mesh->getFaceCount() == 0) records.pop_back();
             return true;
         });
     }
@@ -213,8 +245,7 @@ class ThreeDSReader {
     }
 
     void readFaceMaterial(const ChunkHeader& h, ObjDB& mesh, int firstFace) {
-        const std::string name = readString(h.end);
-        const int part = findMaterialIndex(name);
+        const int part = findMaterialIndex(readName(h.end, kUnnamedMaterial));
         const int n = readCount(h.end, 2);
         for (int i = 0; i < n; ++i) {
             const int face = firstFace + in_.u16();
@@ -233,28 +264,27 @@ class ThreeDSReader {
     }
 
     int findMaterialIndex(const std::string& name) const {
-        for (size_t i = 0; i < materialNames.size(); ++i)
-            if (materialNames[i] == name) return int(i);
-        return 0;
+        const auto found = materialIndex_.find(name);
+        return found == materialIndex_.end() ? 0 : found->second;
     }
 
     void readMaterial(const ChunkHeader& h) {
         MaterialRecord record;
         readChildren(h, 0, [&](const ChunkHeader& child) {
             in_.seek(child.start + kChunkHeaderSize);
-            if (child.id == kMaterialName) record.name = readString(child.end);
+            if (child.id == kMaterialName) record.name = readName(child.end, kUnnamedMaterial);
             if (child.id == kDiffuse) readColour(child, record.rgba);
             if (child.id == kShininess) record.shininess = readPercent(child);
             if (child.id == kTransparency) record.transparency = readPercent(child);
             return true;
         });
-        if (materialNames.size() >= k3dsReadMaxMaterials) return;
+        if (materials_.size() >= k3dsReadMaxMaterials) {
+            leftOut.add(kMaterialsPastTable);
+            return;
+        }
+        materialIndex_.emplace(record.name, int(materialNames.size()));  // the first one wins
         materialNames.push_back(record.name);
-        Scene& scene = *parent_.getScene();
-        auto* material = new MaterialX(&scene, takeSceneName(scene, record.name).c_str());
-        material->setColor(record.rgba);
-        material->setTransparency(record.transparency);
-        material->setSpecular(50.0, record.shininess);
+        materials_.push_back(std::move(record));
     }
 
     void readColour(const ChunkHeader& h, float rgba[4]) {
@@ -286,6 +316,8 @@ class ThreeDSReader {
     DAGNode& parent_;
     BusyCursor cursor_{true, false};
     int parsed_ = 0;
+    std::vector<MaterialRecord> materials_;  // made once the faces tell which are used
+    std::unordered_map<std::string, int> materialIndex_;
 };
 
 }  // namespace
@@ -295,9 +327,11 @@ int import3DSInput(BinaryInput& input, const char* path, DAGNode* parent,
     if (!input.isOpen() || !parent || !parent->getScene()) return -1;
     ThreeDSReader reader(input, *parent);
     reader.readFile();
+    reader.makeUsedMaterials();
     int nameCounter = 1;
-    const ImportedObjectSettings settings{path, ObjectP::kFile3ds, &nameCounter};
+    const ImportedObjectSettings settings{path, ObjectP::kFile3ds, &nameCounter, &reader.leftOut};
     makeImportedObjects(reader.records, reader.materialNames, *parent, settings, created);
+    reader.leftOut.tell();
     return 0;
 }
 

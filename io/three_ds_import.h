@@ -2,10 +2,13 @@
 // Reading 3DS model files (binary chunks, little-endian: a 16-bit identifier, a 32-bit length
 // counting the whole chunk with its 6 header bytes, then the data and any child chunks).
 //
-// The reader enters the main (0x4D4D) and editor (0x3D3D) chunks, makes one material for each
-// material block (0xAFFF: name, diffuse colour, shininess, transparency) and keeps one mesh
-// record for each triangle mesh (0x4100) of a named object (0x4000): its points, faces, the
-// faces' material groups and texture coordinates. Every other chunk (keyframer, smoothing groups,
+// The reader enters the main (0x4D4D) and editor (0x3D3D) chunks, keeps each material block
+// (0xAFFF: name, diffuse colour, shininess, transparency; at most 20,000) and one mesh record for
+// each triangle mesh (0x4100) of a named object (0x4000) that has faces: its points, faces, the
+// faces' material groups and texture coordinates. A material is made once the faces are read,
+// and only when some face uses it; the user is told how many were left out. Names are cleaned as
+// a member's, cut to 31 bytes and only then compared or made unique; an empty material name is
+// "unknown". Every other chunk (keyframer, smoothing groups,
 // lights, cameras) is skipped by its length. Positions turn from the file's z-up frame into the
 // program's y-up one: (x, y, z) becomes (x, z, -y).
 //

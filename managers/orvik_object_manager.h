@@ -190,7 +190,6 @@ class OrvikObjectManager {
     void linkTextBlocks();
     // The block laid out again and its characters rebuilt.
     void rebuildTextBlock(TextBlock* block, bool resetTransforms);
-    void rebuildAllTextBlocks(bool resetTransforms);
     // The selected character objects taken out of their blocks: the characters removed, the
     // remaining objects renumbered, the objects of removed characters deleted, each touched block
     // rebuilt (or deleted when it is left empty, or blank without whitespace objects).

@@ -189,17 +189,6 @@ void OrvikObjectManager::rebuildTextBlock(TextBlock* block, bool resetTransforms
                      nullptr, false, false, false, false);
 }
 
-void OrvikObjectManager::rebuildAllTextBlocks(bool resetTransforms) {
-    SceneX* scene = documentScene();
-    if (!scene) return;
-    for (const NameRef& handle : blocksWithEditors(*scene)) {
-        TextBlock* block = TextBlock::liveBlock(handle);
-        if (!block) continue;
-        block->resetOriginalIndices();
-        rebuildTextBlock(block, resetTransforms);
-    }
-}
-
 // ------------------------------------------------------------------------ deleting characters
 
 void OrvikObjectManager::deleteSelectedTextCharacters(SceneX* scene) {

@@ -5,8 +5,8 @@
 // "PointSmooth" also accepts the words of older files.
 
 #include <cctype>
-#include <cstdlib>
 
+#include "core/c_locale_numbers.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "materials/pixel_compositing.h"
@@ -51,7 +51,7 @@ void registerColor(NoiseShader* shader, const char* keyword) {
 inline int readPointSmooth(CommandIO& io, double& value) {
     char token[256];
     if (io.readToken(token, sizeof token) < 0) return -1;
-    value = std::isdigit(static_cast<unsigned char>(token[0])) ? std::strtod(token, nullptr) : 1.0;
+    value = std::isdigit(static_cast<unsigned char>(token[0])) ? strtodInC(token, nullptr) : 1.0;
     return 0;
 }
 

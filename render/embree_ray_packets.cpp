@@ -95,7 +95,17 @@ void castDistancePacket(const DistanceLanes& lanes, RayTracedScene& scene,
         const PacketAnswer answer =
             packetAnswer(lanes, packet.ray.tfar[lane], packet.hit.u[lane], packet.hit.v[lane]);
         if (answer == PacketAnswer::missed) continue;
-        if (answer == PacketAnswer::askAlone) {
+        const float normal[3] = {packet.hit.Ng_x[lane], packet.hit.Ng_y[lane],
+                                 packet.hit.Ng_z[lane]};
+        // The one-ray query chooses among the hits tied with its nearest where another object
+        // may lie as near: such a ray is asked alone. The packet's distance may differ from the
+        // one-ray query's by the kernels' rounding, so the window is looked at twice as wide.
+        if (answer == PacketAnswer::askAlone ||
+            embreeHitMayTie(index,
+                            EmbreeSceneIndex::positionOfHit(packet.hit.geomID[lane],
+                                                            packet.hit.instID[0][lane]),
+                            lanes.origins[at], lanes.directions[at], packet.ray.tfar[lane], normal,
+                            2.0)) {
             out[at] = castSceneRayDistance(*lanes.like, lanes.origins[at], lanes.directions[at],
                                            scene, lanes.maxDistance);
             continue;

@@ -12,6 +12,7 @@
 #include "core/vector_ops.h"
 #include "geometry/vector_helpers.h"
 #include "objects/base/object_picking.h"
+#include "render/ray_hit_ties.h"
 #include "render/scene_ray_query.h"
 
 namespace {
@@ -64,6 +65,16 @@ double distanceOnPlane(const TraceRay& ray, const EmbreeFaceScene& faces, const 
     return sound ? t : double(embree);
 }
 
+// A hit a window query met, as Embree reports it.
+struct WindowHit {
+    unsigned geometry = 0;
+    unsigned instance = 0;
+    unsigned triangle = 0;
+    float distance = 0;
+    float u = 0, v = 0;
+    float normal[3] = {0, 0, 0};
+};
+
 // A query's context: Embree hands it to the filter below with every triangle a ray meets.
 struct QueryContext {
     RTCIntersectContext embree;  // first, so that Embree's pointer is this record's
@@ -82,6 +93,9 @@ struct QueryContext {
     unsigned geometry = 0;
     unsigned instance = 0;
     unsigned triangle = 0;
+    // A window query (chooseAmongTied) records here every hit it meets and passes it, so that
+    // Embree goes on to the others.
+    std::vector<WindowHit>* gathered = nullptr;
 };
 
 // Whether a hit near the ray's reach lies before it on its triangle's plane.
@@ -96,8 +110,8 @@ bool reachesBefore(const QueryContext& context, unsigned geometry, unsigned inst
            context.reach;
 }
 
-// Passes the triangles of objects the ray ignores, and records the hit of an any-hit query
-// (which must lie before the ray's reach).
+// Passes the triangles of objects the ray ignores, records the hit of an any-hit query (which
+// must lie before the ray's reach), and records and passes every hit of a window query.
 void filterHit(const RTCFilterFunctionNArguments* args) {
     auto* context = reinterpret_cast<QueryContext*>(args->context);
     for (unsigned i = 0; i < args->N; ++i) {
@@ -111,6 +125,21 @@ void filterHit(const RTCFilterFunctionNArguments* args) {
                 args->valid[i] = 0;
                 continue;
             }
+        }
+        if (context->gathered) {
+            WindowHit met;
+            met.geometry = geometry;
+            met.instance = instance;
+            met.triangle = RTCHitN_primID(args->hit, args->N, i);
+            met.distance = RTCRayN_tfar(args->ray, args->N, i);
+            met.u = RTCHitN_u(args->hit, args->N, i);
+            met.v = RTCHitN_v(args->hit, args->N, i);
+            met.normal[0] = RTCHitN_Ng_x(args->hit, args->N, i);
+            met.normal[1] = RTCHitN_Ng_y(args->hit, args->N, i);
+            met.normal[2] = RTCHitN_Ng_z(args->hit, args->N, i);
+            context->gathered->push_back(met);
+            args->valid[i] = 0;
+            continue;
         }
         if (context->recordHit) {
             const float distance = RTCRayN_tfar(args->ray, args->N, i);
@@ -352,6 +381,21 @@ EmbreeSceneIndex::EmbreeSceneIndex(RayTracedScene& scene, const int* objectIndic
         return;
     }
     if (!members.empty()) attachAll(members, instancedAbove);
+    mapContacts(scene);
+}
+
+void EmbreeSceneIndex::mapContacts(RayTracedScene& scene) {
+    std::vector<RayContactMap::Member> members(objects_.size());
+    for (size_t p = 0; p < objects_.size(); ++p) {
+        const RayTracedObject* object = scene.getRayObject(objects_[p]);
+        const EmbreeFaceScene* faces = object ? object->getRayEmbreeScene() : nullptr;
+        if (!faces || faces->triangleCount() == 0) continue;
+        object->getRayWorldBounds(members[p].box);
+        members[p].vertices = faces->vertex(0);
+        members[p].corners = faces->cornersOf(0);
+        members[p].triangleCount = faces->triangleCount();
+    }
+    contacts_ = RayContactMap(members);
 }
 
 // Attaches each member at its position in the list: its geometry, or an instance of its own
@@ -421,6 +465,130 @@ float embreeRayFarEnd(double maxDistance) {
     return double(far) >= reach ? std::nextafter(far, 0.0f) : far;
 }
 
+namespace {
+
+// Below this cosine between a ray and its face the tie window stays as wide as at it: a ray that
+// close to running along a face is refused by both engines' tests, and the window must stay finite.
+constexpr double kLeastTieCosine = 1e-6;
+
+// What a window query gathered, kept by each thread from ray to ray so that it grows once. The
+// window query runs to its end before anything that could cast another ray on the thread.
+struct TieGathering {
+    std::vector<WindowHit> hits;
+    std::vector<RayHitCandidate> candidates;
+    std::vector<size_t> hitOf;  // each candidate's hit
+};
+thread_local TieGathering tieGathering;
+
+// Looks again along the window of the ray around Embree's nearest hit (found) for every hit there,
+// and puts the one the tie rule chooses in found (its normal in normal): the rule weighs them by
+// their distances on their triangles' planes, and a full hit keeps only those before the ray's
+// reach. False when no hit is left.
+bool chooseAmongTied(const TraceRay& ray, RayTracedScene& scene, const EmbreeSceneIndex& index,
+                     QueryContext& context, double maxDistance, EmbreeHit& found,
+                     float (&normal)[3]) {
+    TieGathering& gathered = tieGathering;
+    gathered.hits.clear();
+    gathered.candidates.clear();
+    gathered.hitOf.clear();
+    // The nearest hit itself, should the second walk round its distance out of the window.
+    WindowHit nearest;
+    nearest.geometry = found.geometry;
+    nearest.instance = found.instance;
+    nearest.triangle = found.triangle;
+    nearest.distance = found.distance;
+    nearest.u = found.u;
+    nearest.v = found.v;
+    std::copy(normal, normal + 3, nearest.normal);
+    gathered.hits.push_back(nearest);
+
+    const double window = embreeTieWindow(ray.origin, ray.direction, found.distance, normal);
+    RTCRayHit query;
+    fillEmbreeRay(query.ray, ray, maxDistance);
+    query.ray.tnear = std::max(query.ray.tnear, float(double(found.distance) - window));
+    query.ray.tfar = std::min(query.ray.tfar, float(double(found.distance) + window));
+    query.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+    query.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+    context.gathered = &gathered.hits;
+    context.embree.filter = filterHit;
+    rtcIntersect1(index.handle(), &context.embree, &query);
+    context.gathered = nullptr;
+
+    const bool fullHit =
+        !ray.flags[TraceRay::kFlagFirstHitOnly] && !ray.flags[TraceRay::kFlagDistanceOnly];
+    const double reach = embreeRayReach(maxDistance);
+    for (size_t i = 0; i < gathered.hits.size(); ++i) {
+        const WindowHit& met = gathered.hits[i];
+        const int objectIndex = index.objectOfHit(met.geometry, met.instance);
+        const RayTracedObject* object = scene.getRayObject(objectIndex);
+        const EmbreeFaceScene* faces = object ? object->getRayEmbreeScene() : nullptr;
+        if (!faces) continue;
+        Vector3 plane;
+        const double distance =
+            distanceOnPlane(ray, *faces, faces->cornersOf(met.triangle), met.distance, plane);
+        if (fullHit && !(distance < reach)) continue;
+        gathered.candidates.push_back({distance, uint32_t(objectIndex),
+                                       uint32_t(faces->faceOf(met.triangle)), met.triangle});
+        gathered.hitOf.push_back(i);
+    }
+    if (gathered.candidates.empty()) return false;
+    const size_t winner = chooseTiedHit(ray.origin, ray.direction, gathered.candidates.data(),
+                                        gathered.candidates.size());
+    const WindowHit& chosen = gathered.hits[gathered.hitOf[winner]];
+    found.geometry = chosen.geometry;
+    found.instance = chosen.instance;
+    found.triangle = chosen.triangle;
+    found.distance = chosen.distance;
+    found.u = chosen.u;
+    found.v = chosen.v;
+    std::copy(chosen.normal, chosen.normal + 3, normal);
+    return true;
+}
+
+}  // namespace
+
+double embreeTieWindow(const Vector3& origin, const Vector3& direction, double t,
+                       const float ng[3]) {
+    const Vector3 normal = {ng[0], ng[1], ng[2]};
+    const double lengths = std::sqrt(dotVector3(normal, normal) * dotVector3(direction, direction));
+    const double cosine = lengths > 0.0 ? std::fabs(dotVector3(normal, direction)) / lengths : 0.0;
+    return kEmbreeTieWindow * rayDistanceScale(origin, direction, t) /
+           std::max(cosine, kLeastTieCosine);
+}
+
+bool embreeHitMayTie(const EmbreeSceneIndex& index, uint32_t position, const Vector3& origin,
+                     const Vector3& direction, double t, const float ng[3], double widen) {
+    const RayContactMap& contacts = index.contacts();
+    if (!contacts.hasContacts(position)) return false;
+    // The window's stretch of the ray lies in the box around the hit point that reaches the
+    // window times the direction along each axis. This runs for every hit on an object near
+    // another, so the window is bounded from above without a root (the cosine's denominator
+    // |ng| |direction| is at most the product of the sums of their magnitudes), and without a
+    // division where the box is narrow enough for the point's cell to tell.
+    const Vector3 point = {origin[0] + t * direction[0], origin[1] + t * direction[1],
+                           origin[2] + t * direction[2]};
+    const double along[3] = {std::fabs(direction[0]), std::fabs(direction[1]),
+                             std::fabs(direction[2])};
+    const double largest = std::max(std::max(along[0], along[1]), along[2]);
+    const double coordinates =
+        std::max(std::max(std::max(std::fabs(origin[0]), std::fabs(origin[1])),
+                          std::max(std::fabs(origin[2]), std::fabs(point[0]))),
+                 std::max(std::fabs(point[1]), std::fabs(point[2])));
+    const double scale = std::max(coordinates, std::fabs(t) * largest);
+    const double lengths = (std::fabs(ng[0]) + std::fabs(ng[1]) + std::fabs(ng[2])) *
+                           (along[0] + along[1] + along[2]);
+    const double facing = std::max(std::fabs(double(ng[0]) * direction[0] +
+                                             double(ng[1]) * direction[1] +
+                                             double(ng[2]) * direction[2]),
+                                   kLeastTieCosine * lengths);
+    // The box's widest reach, times facing.
+    const double spread = widen * kEmbreeTieWindow * scale * lengths;
+    if (spread <= contacts.markPad(position) * facing) return contacts.markedAt(position, point);
+    const double perAlong = spread / (largest * facing);
+    return contacts.nearAnother(position, point,
+                                {perAlong * along[0], perAlong * along[1], perAlong * along[2]});
+}
+
 bool castEmbreeSceneRay(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneIndex& index,
                         double maxDistance) {
     if (!isTraceableRay(ray.origin, ray.direction)) return false;
@@ -456,7 +624,7 @@ bool castEmbreeSceneRay(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneI
     query.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
     rtcIntersect1(index.handle(), &context.embree, &query);
     if (query.hit.geomID == RTC_INVALID_GEOMETRY_ID) return false;
-    const float normal[3] = {query.hit.Ng_x, query.hit.Ng_y, query.hit.Ng_z};
+    float normal[3] = {query.hit.Ng_x, query.hit.Ng_y, query.hit.Ng_z};
     EmbreeHit found;
     found.geometry = query.hit.geomID;
     found.instance = query.hit.instID[0];
@@ -465,5 +633,11 @@ bool castEmbreeSceneRay(TraceRay& ray, RayTracedScene& scene, const EmbreeSceneI
     found.u = query.hit.u;
     found.v = query.hit.v;
     found.planeNormal = normal;
+    // Embree's nearest is the first hit its walk met at the least float distance; where another
+    // object may lie as near, the tie rule chooses among all hits around it.
+    if (embreeHitMayTie(index, EmbreeSceneIndex::positionOfHit(found.geometry, found.instance),
+                        ray.origin, ray.direction, found.distance, normal) &&
+        !chooseAmongTied(ray, scene, index, context, maxDistance, found, normal))
+        return false;
     return takeHit(ray, scene, index, found, embreeRayReach(maxDistance));
 }

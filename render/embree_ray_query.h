@@ -13,7 +13,12 @@
 // that the hit data are those the kd-tree query's face test gives without running it again. The
 // hit rules are the kd-tree query's: both sides of a face are hit, nothing nearer than
 // kRayFaceMinDistance, nothing at or beyond the ray's limit, ignored objects are passed while
-// they fade.
+// they fade, and a tie at the nearest distance goes by the tie rule (render/ray_hit_ties.h). Embree
+// cannot be made to choose among tied hits while it walks (its filter can only pass a hit or take
+// it as the new nearest), so where a hit may tie with another object's (embreeHitMayTie: the
+// pass's index maps, when it is built, where each object's surface comes near another's) the query
+// walks again over a short window of the ray around it, gathering and passing every hit there,
+// and the rule chooses among them.
 //
 // One Embree device serves the whole process, made when the first scene is built. Built scenes
 // are only read by the queries: any number of threads may cast rays at once.
@@ -25,6 +30,7 @@
 #include <vector>
 
 #include "core/vectors.h"
+#include "render/ray_contact_map.h"
 #include "render/ray_traced_object.h"
 #include "render/trace_ray.h"
 
@@ -109,16 +115,25 @@ class EmbreeSceneIndex {
     // The scene's object index of an Embree hit, from the hit's geometry and its instance
     // (RTCHit::geomID and instID[0]): every query reads hits through this.
     int objectOfHit(uint32_t geometry, uint32_t instance) const {
-        return objectOf(instance != kNoInstance ? instance : geometry);
+        return objectOf(positionOfHit(geometry, instance));
     }
+    // The position in the index's list of an Embree hit's object.
+    static uint32_t positionOfHit(uint32_t geometry, uint32_t instance) {
+        return instance != kNoInstance ? instance : geometry;
+    }
+
+    // Where each object's surface comes near another object's (positions as in the list).
+    const RayContactMap& contacts() const { return contacts_; }
 
   private:
     struct Member;
     void attachAll(const std::vector<Member>& members, int instancedAbove);
+    void mapContacts(RayTracedScene& scene);
 
     RTCSceneTy* scene_ = nullptr;
     std::vector<int> objects_;
     int instanced_ = 0;
+    RayContactMap contacts_;
 };
 
 // The object's Embree scene over its ray data's triangles (RayTracedObject::getRayTriangles); null
@@ -146,6 +161,28 @@ double embreeRayReach(double maxDistance);
 // The far end of the ray's span as Embree is given it: the last float before the reach, as
 // nothing at or beyond the limit is hit.
 float embreeRayFarEnd(double maxDistance);
+
+// Embree's nearest hit may lie at a tie with another object's (render/ray_hit_ties.h), which the
+// query then looks for in a window of the ray around it. Embree's distance comes from single
+// precision, off from the double one on the hit's plane by some float steps of the coordinates
+// over the cosine of the ray's slant to the face (a few 1e-7 of the distance scale, for a ray
+// square to it): a surface that float rounding put just behind the nearest, though nearer or tied
+// in double precision, must still fall in the window. kEmbreeTieWindow of the scale over the
+// cosine is some forty times that error and still so narrow that the window rarely holds more
+// than the tied faces.
+inline constexpr double kEmbreeTieWindow = 1e-5;
+
+// The half-width of that window around Embree's hit at distance t (in ray parameters) on a
+// triangle with the geometric normal ng.
+double embreeTieWindow(const Vector3& origin, const Vector3& direction, double t,
+                       const float ng[3]);
+// Whether Embree's nearest hit at distance t, on a triangle with the geometric normal ng of the
+// object at a position of the index's list, may tie with another object's: the index's contact
+// map says another object's triangle may reach into the box that holds the window's stretch of
+// the ray (the window widened by a factor). Elsewhere no other object's hit can tie with it, and
+// the window is not looked at.
+bool embreeHitMayTie(const EmbreeSceneIndex& index, uint32_t position, const Vector3& origin,
+                     const Vector3& direction, double t, const float ng[3], double widen = 1.0);
 
 // castSceneRay answered through the scene's Embree index (same contract; the ray depth is checked
 // by the caller).

@@ -5,8 +5,10 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "render/ray_engine.h"
+#include "render/ray_hit_ties.h"
 #ifdef TOLBRENT_RAY_ENGINE_EMBREE
 #include "render/embree_ray_query.h"
 #endif
@@ -21,6 +23,13 @@ std::atomic<int> maxRayDepth{2};
 struct QueryStacks {
     KdStack scene;
     KdStack object;
+    // The face hits a nearest-hit query gathers, and what the ray takes of each if it wins.
+    struct FaceHit {
+        RayTracedObject* object;
+        std::array<double, 16> hitData;
+    };
+    std::vector<RayHitCandidate> candidates;
+    std::vector<FaceHit> hits;
     int depth = 0;
 };
 thread_local QueryStacks threadStacks;
@@ -66,12 +75,17 @@ bool visitEach(const int* indices, int count, double& nearest, bool stopAtFirstH
     return hit;
 }
 
-bool traceObject(RayTracedScene& scene, TraceRay& ray, int index, double& nearest,
-                 KdStack& stack) {
+// Walks the ray through the object's face tree up to nearest, the face tests filling local;
+// onHit(object, best) is called for each face hit, with local holding it, and lowers best as it
+// sees fit. Null when the object is not tested (none, no face tree, ignored, out of reach); the
+// object otherwise.
+template <class OnHit>
+RayTracedObject* walkObjectFaces(RayTracedScene& scene, const TraceRay& ray, int index,
+                                 double nearest, KdStack& stack, TraceRay& local, OnHit&& onHit) {
     RayTracedObject* object = scene.getRayObject(index);
-    if (!object) return false;
+    if (!object) return nullptr;
     const KdTree* faces = object->getRayFaceTree();
-    if (!faces || isRayIgnored(ray, *object)) return false;
+    if (!faces || isRayIgnored(ray, *object)) return nullptr;
 
     Bounds3D world;
     object->getRayWorldBounds(world);
@@ -80,9 +94,8 @@ bool traceObject(RayTracedScene& scene, TraceRay& ray, int index, double& neares
     const Vector3& d = ray.direction;
     Vector3 reach = {o[0] + kObjectReachFactor * d[0], o[1] + kObjectReachFactor * d[1],
                      o[2] + kObjectReachFactor * d[2]};
-    if (!segmentIntersectsBox(o, reach, world)) return false;
+    if (!segmentIntersectsBox(o, reach, world)) return nullptr;
 
-    TraceRay local;
     local.flags = {1, ray.flags[1], ray.flags[2], ray.flags[3]};
     local.origin = o;
     local.direction = d;
@@ -90,7 +103,6 @@ bool traceObject(RayTracedScene& scene, TraceRay& ray, int index, double& neares
     // The faces are searched only up to the nearest hit so far: a face beyond it could not be
     // taken anyway.
     const bool limited = nearest < std::numeric_limits<double>::max();
-    bool hit = false;
     // The latest faces tested on this ray: a face that several leaves along the ray hold is
     // tested once, as a second test could not find it nearer than the first did.
     std::array<int, 4> tested;
@@ -104,16 +116,30 @@ bool traceObject(RayTracedScene& scene, TraceRay& ray, int index, double& neares
     };
     faces->traverse(stack, o, d, nearest, limited, firstHitOnly,
                     [&](const int* indices, int count, double& best) {
-                        bool found = visitEach(indices, count, best, firstHitOnly,
-                                               [&](int face, double& distance) {
-                                                   if (testedBefore(face)) return false;
-                                                   tested[testedNext++ & 3u] = face;
-                                                   return intersectFaceCallback(object, &local,
-                                                                                face, distance);
-                                               });
-                        hit = hit || found;
-                        return found;
+                        return visitEach(indices, count, best, firstHitOnly,
+                                         [&](int face, double& distance) {
+                                             if (testedBefore(face)) return false;
+                                             tested[testedNext++ & 3u] = face;
+                                             if (!object->intersectRayFace(face, local, distance))
+                                                 return false;
+                                             onHit(*object, distance);
+                                             return true;
+                                         });
                     });
+    return object;
+}
+
+// The per-object step of the scene walk as the object callback has it: the object's nearest hit
+// is taken when it is not farther than the nearest so far.
+bool traceObject(RayTracedScene& scene, TraceRay& ray, int index, double& nearest,
+                 KdStack& stack) {
+    TraceRay local;
+    bool hit = false;
+    RayTracedObject* object = walkObjectFaces(scene, ray, index, nearest, stack, local,
+                                              [&](RayTracedObject&, double& best) {
+                                                  best = local.distance;
+                                                  hit = true;
+                                              });
     if (hit && local.distance <= nearest) {
         ray.distance = local.distance;
         ray.hitObject = object;
@@ -122,6 +148,26 @@ bool traceObject(RayTracedScene& scene, TraceRay& ray, int index, double& neares
         ray.hitData = local.hitData;
         nearest = local.distance;
     }
+    return hit;
+}
+
+// The per-object step of a nearest-hit query: every face hit is kept as a candidate, and the walk
+// goes on up to twice the tie tolerance past the nearest, so that every face tied with it is met
+// whatever the order of the cells (ray_hit_ties.h). The tolerance barely changes along the ray
+// (by a share kRayTieRelative of the distance), so the least of the bounds is the nearest hit's.
+bool gatherObjectHits(RayTracedScene& scene, const TraceRay& ray, int index, double& nearest,
+                      QueryStacks& stacks) {
+    TraceRay local;
+    bool hit = false;
+    walkObjectFaces(scene, ray, index, nearest, stacks.object, local,
+                    [&](RayTracedObject& object, double& best) {
+                        const double t = local.distance;
+                        stacks.candidates.push_back({t, uint32_t(index), local.hitElement, 0});
+                        stacks.hits.push_back({&object, local.hitData});
+                        best = std::min(best,
+                                        t + 2.0 * rayTieTolerance(ray.origin, ray.direction, t));
+                        hit = true;
+                    });
     return hit;
 }
 
@@ -178,15 +224,38 @@ bool castSceneRay(TraceRay& ray, RayTracedScene& scene, double maxDistance) {
     StackLease lease;
     QueryStacks& stacks = lease.stacks();
     const bool firstHitOnly = ray.flags[TraceRay::kFlagFirstHitOnly] != 0;
+    if (firstHitOnly) {
+        tree->traverse(stacks.scene, ray.origin, ray.direction, maxDistance, maxDistance > 0.0,
+                       true, [&](const int* indices, int count, double& nearest) {
+                           return visitEach(indices, count, nearest, true,
+                                            [&](int index, double& distance) {
+                                                return traceObject(scene, ray, index, distance,
+                                                                   stacks.object);
+                                            });
+                       });
+        return ray.hitObject != nullptr;
+    }
+
+    stacks.candidates.clear();
+    stacks.hits.clear();
     tree->traverse(stacks.scene, ray.origin, ray.direction, maxDistance, maxDistance > 0.0,
-                   firstHitOnly, [&](const int* indices, int count, double& nearest) {
-                       return visitEach(indices, count, nearest, firstHitOnly,
+                   false, [&](const int* indices, int count, double& nearest) {
+                       return visitEach(indices, count, nearest, false,
                                         [&](int index, double& distance) {
-                                            return traceObject(scene, ray, index, distance,
-                                                               stacks.object);
+                                            return gatherObjectHits(scene, ray, index, distance,
+                                                                    stacks);
                                         });
                    });
-    return ray.hitObject != nullptr;
+    if (stacks.candidates.empty()) return false;
+    const size_t winner = chooseTiedHit(ray.origin, ray.direction, stacks.candidates.data(),
+                                        stacks.candidates.size());
+    const RayHitCandidate& chosen = stacks.candidates[winner];
+    ray.distance = chosen.distance;
+    ray.hitObject = stacks.hits[winner].object;
+    ray.objectIndex = chosen.object;
+    ray.hitElement = chosen.face;
+    ray.hitData = stacks.hits[winner].hitData;
+    return true;
 }
 
 bool intersectObjectTree(void* scene, void* ray, int index, double& nearest) {

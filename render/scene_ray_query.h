@@ -2,8 +2,9 @@
 // Ray queries through a scene: the scene's tree over its objects' world boxes leads a ray to the
 // objects it may meet, nearest first; each object's tree over its faces leads it to the faces,
 // which the object tests itself (render/ray_traced_object.h). The nearest hit is kept in the
-// ray's record (render/trace_ray.h). A scene built with an Embree index instead answers through
-// Embree (render/embree_ray_query.h), under the same hit rules.
+// ray's record (render/trace_ray.h), which a nearest-hit query chooses among the hits tied at the
+// nearest distance by the tie rule (castSceneRay). A scene built with an Embree index instead
+// answers through Embree (render/embree_ray_query.h), under the same hit rules.
 //
 // Queries only read the trees and the objects' ray data, so the renderers' parallel loops cast
 // rays from many threads at once; each thread walks with its own stacks.
@@ -40,6 +41,12 @@ std::unique_ptr<KdTree> buildObjectKdTree(RayTracedObject& object);
 // TraceRay::kFlagFirstHitOnly). False without looking when the ray is deeper than the maximum ray
 // depth or the scene has no tree. A ray without a direction, or with a value that is not finite,
 // finds nothing.
+//
+// Where faces coincide (an object standing on another, planes laid over each other) the nearest
+// hit is a tie, and both engines settle it by one rule (render/ray_hit_ties.h), whatever order
+// their walks meet the faces in: of the hits within a hair (kRayTieRelative of the distance
+// scale) of the nearest distance, the one of the lowest object index wins, then of the lowest face.
+// Nearest and distance-only queries follow it; an any-hit query may end on any of them.
 bool castSceneRay(TraceRay& ray, RayTracedScene& scene, double maxDistance);
 
 // Whether the query passes the object: it, or the object it is a fragment of, is on the ray's

@@ -165,6 +165,49 @@ def spin_button(held, enabled=True):
     return p
 
 
+def preset_menu_button(on):
+    """A number field's preset menu, 18 x 17: a down-pointing triangle on a button face, sunk
+    while the menu is open."""
+    p = Picture(18, 17, ((170, 170, 170) if on else LIGHT) + (255,))
+    p.frame(0, 0, 18, 17, (100, 100, 100))
+    edge = (120, 120, 120) if on else (255, 255, 255)
+    p.rect(1, 1, 17, 2, edge)
+    p.rect(1, 1, 2, 16, edge)
+    p.polygon([(4, 6), (14, 6), (9, 12)], (255, 255, 255) if on else (40, 40, 40))
+    return p
+
+
+# The text window's alignment buttons: how the lines of each alignment stand, as (left, right)
+# ends of the four lines across the 25-pixel button; the last line of "justify left" is short.
+ALIGNMENTS = [
+    ("align-left", 346, 345, [(4, 20), (4, 15), (4, 18), (4, 13)]),
+    ("align-center", 344, 343, [(4, 21), (7, 18), (5, 20), (8, 17)]),
+    ("align-right", 342, 341, [(5, 21), (10, 21), (7, 21), (12, 21)]),
+    ("justify-left", 1085, 1086, [(4, 21), (4, 21), (4, 21), (4, 14)]),
+    ("justify-all", 1202, 1203, [(4, 21), (4, 21), (4, 21), (4, 21)]),
+]
+
+
+def alignment_button(lines, on):
+    """An alignment button, 25 x 13: four text lines standing as the alignment sets them; on, the
+    face is sunk and the lines light."""
+    p = Picture(25, 13, ((120, 120, 120) if on else LIGHT) + (255,))
+    p.frame(0, 0, 25, 13, (80, 80, 80))
+    ink = (255, 255, 255) if on else (30, 30, 30)
+    for n, (x0, x1) in enumerate(lines):
+        p.rect(x0, 2 + n * 2 + n // 2, x1 + 1, 3 + n * 2 + n // 2, ink)
+    return p
+
+
+def notice(word, w, h):
+    """A notice window's picture: a word on the interface grey inside a dark frame."""
+    p = Picture(w, h, (140, 140, 140, 255))
+    p.frame(0, 0, w, h, (40, 40, 40))
+    cell = 2
+    text(p, word, (w - (len(word) * 4 - 1) * cell) // 2, (h - 5 * cell) // 2, cell, (20, 20, 20))
+    return p
+
+
 def arrow_cursor(kind):
     p = Picture(32, 32)
     white, black = (255, 255, 255), (0, 0, 0)
@@ -229,6 +272,7 @@ LETTERS = {
     "C": [".##", "#..", "#..", "#..", ".##"], "T": ["###", ".#.", ".#.", ".#.", ".#."],
     "D": ["##.", "#.#", "#.#", "#.#", "##."], "Z": ["###", "..#", ".#.", "#..", "###"],
     "V": ["#.#", "#.#", "#.#", "#.#", ".#."],
+    "N": ["#.#", "###", "###", "###", "#.#"], "F": ["###", "#..", "##.", "#..", "#.."],
 }
 
 # The tool shelf's mode and tool buttons: (normal, on, disabled or None) bitmap numbers and the
@@ -407,6 +451,12 @@ def main():
     spin_button(1).save(os.path.join(b, "1088-spin-button-up.png"))
     spin_button(2).save(os.path.join(b, "1089-spin-button-down.png"))
     spin_button(0, enabled=False).save(os.path.join(b, "20635-spin-button-disabled.png"))
+    preset_menu_button(False).save(os.path.join(b, "1090-preset-menu.png"))
+    preset_menu_button(True).save(os.path.join(b, "1091-preset-menu-on.png"))
+    for name, off, on, lines in ALIGNMENTS:
+        alignment_button(lines, False).save(os.path.join(b, f"{off}-{name}.png"))
+        alignment_button(lines, True).save(os.path.join(b, f"{on}-{name}-on.png"))
+    notice("PREPARING FONTS", 200, 20).save(os.path.join(b, "20643-preparing-font-list.png"))
     for (normal, on, disabled), letter, name in TOOL_BUTTONS:
         tool_button(letter, "normal").save(os.path.join(b, f"{normal}-shelf-{name}.png"))
         tool_button(letter, "on").save(os.path.join(b, f"{on}-shelf-{name}-on.png"))

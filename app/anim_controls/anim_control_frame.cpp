@@ -273,7 +273,7 @@ void AnimControlFrame::buildEasyObjectPoseStrip(Maker& m) {
                  "directional arrow to set the direction\rof the move.\r\rIf you are setting "
                  "up animation presets be\rsure to use the controls in the Pose\rPositioning "
                  "window, instead of dragging\robjects in the 3D preview window.\r\rIf you "
-                 "don't use these controls, Dravolenter\rwon't be able to position new objects "
+                 "don't use these controls, Tolbrent\rwon't be able to position new objects "
                  "in a\rrepeatable way."});
     // Typed amounts may not go below nothing but may go past the track's end.
     easyMove->setClampMinimum(true);

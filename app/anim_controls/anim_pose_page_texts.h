@@ -65,7 +65,7 @@ inline constexpr const char* kMoveHelp =
     "by number.\r\rDrag the white circle to set the direction of\rthe move. Double click to point "
     "backward.\r\rIf you are setting up animation presets be\rsure to use the controls in the "
     "Pose\rPositioning window, instead of dragging\robjects in the 3D preview window.\r\rIf you "
-    "don't use these controls, Dravolenter\rwon't be able to position new objects in a\rrepeatable "
+    "don't use these controls, Tolbrent\rwon't be able to position new objects in a\rrepeatable "
     "way.";
 inline constexpr const char* kDirectionTip = "Direction pointer.";
 inline constexpr const char* kDirectionHelp =

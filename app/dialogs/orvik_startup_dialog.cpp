@@ -41,7 +41,7 @@ constexpr StartupButton kStartupButtons[] = {
     {OrvikStartupDialog::kEmptyScene, 175, "Create an Empty Scene",
      "Create a 3D scene with nothing in it.\rAdd objects later."},
     {OrvikStartupDialog::kOpenScene, 211, "Open a Scene",
-     "Open a previously created\rDravolenter project."},
+     "Open a previously created\rTolbrent project."},
 };
 
 constexpr int kPrimitiveMenuY = 90;

@@ -89,6 +89,7 @@ Orvik3DPanel::Orvik3DPanel(vqWindow* parent, const char* name, OrvikSceneManager
     setTitle(kTitle);
     setDescription(kDescription);
     createShelf();
+    viewerTools_ = std::make_unique<ViewerToolFollower>(scenes, shelf_->state());
     createBottomRow();
     showGuidesOfRenderSettings();
     createViews(scenes, tracks);
@@ -183,7 +184,31 @@ Orvik3DPanel::~Orvik3DPanel() {
     }
     views_.clear();
     holder_.reset();
+    viewerTools_.reset();
     shelf_.reset();
+}
+
+Orvik3DPanel::ViewerToolFollower::ViewerToolFollower(OrvikSceneManager& scenes,
+                                                     ToolShelfState& shelf)
+    : scenes_(scenes), shelf_(shelf) {
+    shelf_.addView(this);
+    syncToolFromShelf(false, true, false);
+}
+
+Orvik3DPanel::ViewerToolFollower::~ViewerToolFollower() {
+    shelf_.removeView(this);
+}
+
+// The shelf's ids are the viewer's codes: modes 0, 1 and 3, tools 4 to 12 (the settings writer
+// names the others Camera and Tumble).
+static_assert(toolids::kCameraMode == OrvikSceneManager::kViewerModeCamera &&
+              toolids::kObjectMode == OrvikSceneManager::kViewerModeObject &&
+              toolids::kLightMode == OrvikSceneManager::kViewerModeLight &&
+              toolids::kTumble == OrvikSceneManager::kViewerToolTumble);
+
+void Orvik3DPanel::ViewerToolFollower::syncToolFromShelf(bool, bool, bool) {
+    scenes_.setViewerMode(shelf_.getMode());
+    scenes_.setViewerTool(shelf_.getTool());
 }
 
 void Orvik3DPanel::setManagers(OrvikCameraManager* cameras, OrvikObjectManager* objects) {

@@ -149,8 +149,26 @@ class Orvik3DPanel : public vqPanelChild {
     void showGuidesOfRenderSettings();
     void applySelection(const Orvik3DPanelUIState& state);
 
+    // The shelf's mode and tool are the viewer's, which a saved project keeps: the scene
+    // manager takes every change, whoever makes it (a button, a view's keys, a restored state).
+    class ViewerToolFollower : public ToolShelfListener {
+      public:
+        ViewerToolFollower(OrvikSceneManager& scenes, ToolShelfState& shelf);
+        ~ViewerToolFollower() override;
+        ViewerToolFollower(const ViewerToolFollower&) = delete;
+        ViewerToolFollower& operator=(const ViewerToolFollower&) = delete;
+        void syncToolFromShelf(bool, bool, bool) override;
+        void setToolTarget(int) override {}
+        void setToolMouseMode(int) override {}
+
+      private:
+        OrvikSceneManager& scenes_;
+        ToolShelfState& shelf_;
+    };
+
     OrvikSceneManager& scenes_;
     std::unique_ptr<OrvikToolShelf> shelf_;
+    std::unique_ptr<ViewerToolFollower> viewerTools_;
     std::unique_ptr<OrvikMultiSceneView> holder_;
     std::vector<std::unique_ptr<OrvikSceneView>> views_;
     // Child windows, deleted with the panel.

@@ -1,6 +1,7 @@
 #include "app/services/app_project_file_services.h"
 
 #include "animation/orvik_track_manager.h"
+#include "app/shell/render_window_registry.h"
 #include "core/command_io.h"
 #include "core/scene_x.h"
 #include "document/preferences_file.h"
@@ -71,7 +72,10 @@ void AppProjectFileServices::updateManagersAfterLoad(bool refreshViews, bool, bo
     if (tracks && tracks->getTimeline() && tracks->getRowCount() == 0) tracks->rebuildTimeline();
 }
 
-void AppProjectFileServices::documentOpened(const char*, bool newDocument, bool) {
+void AppProjectFileServices::documentOpened(const char* name, bool newDocument, bool) {
     if (managers_.cameraManager && newDocument)
         managers_.cameraManager->setStandardView(kNewDocumentStandardView, false);
+    // However it was opened (the command line, the start-up dialog's recent list, the File
+    // menu), the workspace window's caption and its Window menu entry name the document now.
+    if (managers_.renderWindows) managers_.renderWindows->renameProjectInTitles("", name);
 }

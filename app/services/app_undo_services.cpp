@@ -2,9 +2,19 @@
 
 #include "animation/orvik_track_manager.h"
 #include "managers/orvik_object_manager.h"
+#include "text/text_block.h"
 
-void AppUndoServices::layOutTextBlocks() {
-    if (OrvikObjectManager* objects = managers_.objectManager) objects->rebuildAllTextBlocks(false);
+void AppUndoServices::layOutTextBlocks(const std::vector<NameRef>& blocks) {
+    OrvikObjectManager* objects = managers_.objectManager;
+    if (!objects) return;
+    // Only the document's blocks of text objects have editors; a handle may name a block that a
+    // rebuild before it deleted.
+    for (const NameRef& handle : blocks) {
+        TextBlock* block = TextBlock::liveBlock(handle);
+        if (!block || !block->hasEditorTextBlock()) continue;
+        block->resetOriginalIndices();
+        objects->rebuildTextBlock(block, false);
+    }
 }
 
 void AppUndoServices::evaluateTracksAtCurrentFrame() {

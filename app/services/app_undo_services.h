@@ -1,7 +1,7 @@
 #pragma once
-// The model after undo and redo: the object manager lays the text blocks out again and rebuilds
-// what changed (transforms kept); the track manager prepares the restored tracks again and
-// evaluates them at the current frame.
+// The model after undo and redo: the object manager lays out again the text blocks the restore
+// gave another text and rebuilds their text objects (transforms kept); the track manager prepares
+// the restored tracks again and evaluates them at the current frame.
 // Nothing without them.
 
 #include "app/services/app_managers.h"
@@ -11,7 +11,7 @@ class AppUndoServices : public UndoServices {
   public:
     explicit AppUndoServices(const AppManagers& managers) : managers_(managers) {}
 
-    void layOutTextBlocks() override;
+    void layOutTextBlocks(const std::vector<NameRef>& blocks) override;
     void evaluateTracksAtCurrentFrame() override;
 
   private:

@@ -1,5 +1,6 @@
 #include "app/shell/frame_window.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <memory>
@@ -79,6 +80,26 @@ void closeFrame(Win* frame) {
     vqWindow::countDestroyedWindow();
 }
 
+// The workspace window follows the frame's size: as the client area grows or shrinks, so does the
+// workspace window, by as much, its place and its margins in the client kept, and it lays its
+// frames out again for its new size. So a frame made smaller shows the whole workspace, and one
+// made as large as before shows it exactly as before.
+void followClientSize(TolbrentApp& app, platform::Size before) {
+    vqWindow* workspace = app.workspaceWindow();
+    Win* native = workspace ? workspace->getNativeHandle() : nullptr;
+    if (!platform::isWin(native) || platform::mdiIsMaximized(native)) return;
+    const platform::Size after = platform::clientRect(app.mdiClient).size();
+    const int dw = after.width - before.width;
+    const int dh = after.height - before.height;
+    if (dw == 0 && dh == 0) return;
+    const platform::Rect r = platform::winRect(native);
+    // Below this the workspace's bars and frames have no room; it stays that large.
+    constexpr int kSmallest = 160;
+    const int width = std::max(r.width() + dw, std::min(r.width(), kSmallest));
+    const int height = std::max(r.height() + dh, std::min(r.height(), kSmallest));
+    platform::setRect(native, platform::Rect::fromXYWH(r.left, r.top, width, height));
+}
+
 bool hasProjectExtension(const std::string& lowerCase) {
     if (lowerCase.size() < 4) return false;
     const std::string last = lowerCase.substr(lowerCase.size() - 4);
@@ -128,6 +149,13 @@ intptr_t AppFrameWndProc(Win* win, Msg& msg) {
             return 0;
         case MsgKind::Activate:
             return 0;
+        case MsgKind::Size: {
+            if (!app || !platform::isWin(app->mdiClient)) break;
+            const platform::Size before = platform::clientRect(app->mdiClient).size();
+            platform::defFrameProc(win, app->mdiClient, msg);
+            followClientSize(*app, before);
+            return 0;
+        }
         case MsgKind::Close:
             closeFrame(win);
             return 0;

@@ -10,6 +10,7 @@
 #include "text/text_attr.h"
 #include "platform/clock.h"
 #include "toolkit/dialogs/vq_alert.h"
+#include "toolkit/window/vq_loops.h"
 
 namespace {
 
@@ -115,7 +116,12 @@ void OrvikFontPane::typeAhead(int key) {
 }
 
 void OrvikFontPane::onIdle() {
-    if (searchText_.empty() || int32_t(platform::tickCount() - searchDeadline_) < 0) return;
+    if (searchText_.empty()) return;
+    const int32_t left = int32_t(searchDeadline_ - platform::tickCount());
+    if (left > 0) {
+        vqRequestIdlePass(uint32_t(left));  // the loop sleeps meanwhile
+        return;
+    }
     searchText_.clear();
     searchDeadline_ = platform::tickCount() + kTypeAheadMs;
     requestRedraw();

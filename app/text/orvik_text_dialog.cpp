@@ -21,6 +21,7 @@
 #include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_caption.h"
 #include "toolkit/controls/vq_checkbox.h"
+#include "toolkit/controls/vq_picture_button.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/controls/vq_scroll_bar.h"
@@ -125,7 +126,16 @@ const NumberRowSpec kRows[OrvikTextDialog::kAttributeFieldCount] = {
      {" -100", " -75", " -50", " -20", " -10", " 0", " 10", " 20", " 50", " 75", " 100"}},
 };
 
-const char* const kAlignmentLabels[5] = {"Left", "Centre", "Right", "Justify", "Just. all"};
+// Each alignment button's pictures: off, on.
+constexpr int kAlignmentPictures[5][2] = {{346, 345}, {344, 343}, {342, 341}, {1085, 1086},
+                                          {1202, 1203}};
+// A number row's arrow pair: at rest, its upper half pressed, its lower half pressed.
+constexpr int kArrowsPicture = 1087;
+constexpr int kArrowsUpPicture = 1088;
+constexpr int kArrowsDownPicture = 1089;
+// A number row's preset menu: its face off and open.
+constexpr int kPresetMenuPicture = 1090;
+constexpr int kPresetMenuOnPicture = 1091;
 const char* const kAlignmentTips[5] = {"Align Left", "Align Center", "Align Right",
                                        "Justify with last line\raligned left", "Justify all lines"};
 
@@ -219,9 +229,14 @@ void OrvikTextDialog::makeControls(const vqRect& rect) {
 
 void OrvikTextDialog::makeAttributeControls() {
     for (int a = 0; a < 5; ++a) {
-        auto* button =
-            new vqCheckbox(vqRect(447 + 31 * a, 24, 447 + 31 * a + 30, 37), this, kAlignLeft + a,
-                           vqCheckboxOptions{.label = "", .radioStyle = true});
+        // Its first picture off and under the pointer, its second on or pressed.
+        auto* button = new vqPictureButton(vqRect(447 + 25 * a, 24, 447 + 25 * a + 25, 37), this,
+                                           kAlignLeft + a);
+        button->setNormalPicture(kAlignmentPictures[a][0]);
+        button->setHoverPicture(kAlignmentPictures[a][0]);
+        button->setOnPicture(kAlignmentPictures[a][1]);
+        button->setOnHoverPicture(kAlignmentPictures[a][1]);
+        button->setPressedPicture(kAlignmentPictures[a][1]);
         button->setToolTip(kAlignmentTips[a], false);
         alignButtons_[a] = button;
         owned_.emplace_back(button);
@@ -300,8 +315,12 @@ void OrvikTextDialog::makeNumberRow(int index) {
                                     spec.fieldId,
                                     vqScrollButtonOptions{row.field, spec.steps[0], spec.steps[1],
                                                           spec.steps[2], spec.steps[3]});
+    row.arrows->setNormalPicture(kArrowsPicture);
+    row.arrows->setUpPicture(kArrowsUpPicture);
+    row.arrows->setDownPicture(kArrowsDownPicture);
     row.menu =
         new vqMenu(vqRect(fieldX + 44, spec.y, fieldX + 62, spec.y + 17), this, spec.fieldId + 1);
+    row.menu->setFacePictures(kPresetMenuPicture, kPresetMenuOnPicture);
     for (const char* item : spec.presets) {
         if (std::strcmp(item, "-") == 0) {
             row.menu->addSeparator();
@@ -439,9 +458,9 @@ void OrvikTextDialog::showAlignment(int alignment) {
     for (int a = 0; a < 5; ++a) {
         if (!alignButtons_[a]) continue;
         if (a == alignment)
-            alignButtons_[a]->check();
+            alignButtons_[a]->setOn();
         else
-            alignButtons_[a]->uncheck();
+            alignButtons_[a]->setOff();
     }
 }
 
@@ -571,7 +590,7 @@ vqEditField* OrvikTextDialog::getField(int fieldId) const {
     return row < 0 ? nullptr : rows_[row].field;
 }
 
-vqCheckbox* OrvikTextDialog::getAlignmentButton(int alignment) const {
+vqPictureButton* OrvikTextDialog::getAlignmentButton(int alignment) const {
     return alignment >= 0 && alignment < 5 ? alignButtons_[alignment] : nullptr;
 }
 

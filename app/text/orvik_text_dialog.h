@@ -30,6 +30,7 @@ class OrvikSceneManager;
 class TextBlock;
 class vqCaption;
 class vqCheckbox;
+class vqPictureButton;
 class vqButton;
 class vqEditField;
 class vqMenu;
@@ -152,7 +153,7 @@ class OrvikTextDialog : public vqTabbedWindow {
     OrvikTextEdit* getTextEdit() const { return textEdit_; }
     OrvikFontPane* getFontPane() const { return fontPane_; }
     vqEditField* getField(int fieldId) const;
-    vqCheckbox* getAlignmentButton(int alignment) const;
+    vqPictureButton* getAlignmentButton(int alignment) const;
     vqScrollbar* getScrollbar(bool vertical) const {
         return vertical ? verticalScrollbar_ : horizontalScrollbar_;
     }
@@ -213,7 +214,7 @@ class OrvikTextDialog : public vqTabbedWindow {
 
     OrvikFontPane* fontPane_ = nullptr;
     vqCaption* fontNameCaption_ = nullptr;
-    vqCheckbox* alignButtons_[5] = {};
+    vqPictureButton* alignButtons_[5] = {};
     vqCheckbox* fontPreviewCheckbox_ = nullptr;
     vqCheckbox* centerBlockCheckbox_ = nullptr;
     vqCheckbox* whitespaceCheckbox_ = nullptr;

@@ -25,6 +25,7 @@
 #include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_checkbox.h"
 #include "toolkit/controls/vq_edit_field.h"
+#include "toolkit/controls/vq_picture_button.h"
 #include "toolkit/controls/vq_scroll_bar.h"
 #include "toolkit/controls/vq_width_marker.h"
 #include "toolkit/dialogs/vq_alert.h"
@@ -379,7 +380,7 @@ void OrvikTextDialog::keepFavourite(const char* name, bool replace) {
 void OrvikTextDialog::chooseAlignment(int alignment) {
     alignment_ = alignment;
     for (int a = 0; a < 5; ++a)
-        a == alignment ? alignButtons_[a]->check() : alignButtons_[a]->uncheck();
+        a == alignment ? alignButtons_[a]->setOn() : alignButtons_[a]->setOff();
     textEdit_->setAlignment(alignment);
     setKeyboardFocus(textEdit_);
 }

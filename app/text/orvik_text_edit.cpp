@@ -16,6 +16,7 @@
 #include "text/text_char.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
+#include "toolkit/window/vq_loops.h"
 
 namespace {
 
@@ -349,10 +350,14 @@ void OrvikTextEdit::onFocusLost() {
 
 void OrvikTextEdit::onIdle() {
     const uint32_t now = platform::tickCount();
-    if (now - blinkTime_ <= kBlinkMs) return;
-    blinkTime_ = now;
-    caretVisible_ = !caretVisible_;
-    if (vqGetFocusWindow() == this) requestRedraw();
+    const bool focused = vqGetFocusWindow() == this;
+    if (now - blinkTime_ > kBlinkMs) {
+        blinkTime_ = now;
+        caretVisible_ = !caretVisible_;
+        if (focused) requestRedraw();
+    }
+    // The loop sleeps while nothing happens: the caret asks for its next blink.
+    if (focused) vqRequestIdlePass(blinkTime_ + kBlinkMs + 1 - now);
 }
 
 // ------------------------------------------------------------------------------ mouse

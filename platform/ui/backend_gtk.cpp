@@ -39,8 +39,10 @@ struct GtkBackend::TopLevel {
     cairo_surface_t* target = nullptr;  // the X window itself, for blits past GTK's buffering
     bool mapped = false;
     bool focusWanted = false;  // the layer activated it before it was on the screen
-    // The geometry the backend itself asked for lately: the display's answers to those requests
-    // are not changes made by the user.
+    // The geometry the backend asked for and the display has not answered yet, oldest first: an
+    // answer is not a change made by the user. An answer settles its request and the ones before
+    // it, so a place asked for long ago (the size at the start) is the user's again when the
+    // user comes back to it.
     std::deque<Rect> requested;
 };
 
@@ -124,6 +126,15 @@ void focusWindow(GtkWidget* widget) {
     gdk_x11_display_error_trap_push(display);
     XSetInputFocus(GDK_WINDOW_XDISPLAY(gw), GDK_WINDOW_XID(gw), RevertToParent, CurrentTime);
     gdk_x11_display_error_trap_pop_ignored(display);
+}
+
+// Where the display has a top-level window now, in screen coordinates; empty before it is made.
+Rect shownRect(GtkWidget* widget) {
+    GdkWindow* gw = gtk_widget_get_window(widget);
+    if (!gw) return {};
+    int x = 0, y = 0;
+    gdk_window_get_origin(gw, &x, &y);
+    return Rect::fromXYWH(x, y, gdk_window_get_width(gw), gdk_window_get_height(gw));
 }
 
 void freeTarget(GtkBackend::TopLevel& t) {
@@ -215,7 +226,19 @@ GtkBackend::~GtkBackend() {
 
 // ---- Top-level windows ----
 
-void GtkBackend::topLevelCreated(Win* win) {
+void GtkBackend::topLevelCreated(Win*) {
+    // The GTK window (and with it the X window) is made when the window first shows or gets a
+    // menu bar: a program keeps many top-level windows it never shows (a tip for every control,
+    // dialogs made ahead), and each would be an unmapped window on the X server for its life.
+}
+
+GtkBackend::TopLevel* GtkBackend::gtkSideOf(Win* win) const {
+    auto it = tops_.find(win);
+    return it == tops_.end() ? nullptr : it->second.get();
+}
+
+GtkBackend::TopLevel& GtkBackend::made(Win* win) {
+    if (TopLevel* t = gtkSideOf(win)) return *t;
     auto t = std::make_unique<TopLevel>();
     t->owner = this;
     t->win = win;
@@ -261,18 +284,32 @@ void GtkBackend::topLevelCreated(Win* win) {
     gtk_im_context_set_client_window(t->im, gtk_widget_get_window(w));
     g_signal_connect(t->im, "commit", G_CALLBACK(&GtkBackend::signalCommit), data);
     if (current_) gdk_window_set_cursor(gtk_widget_get_window(w), current_);
+    // What the layer said of the window before it was made holds now: its place, its stacking
+    // among the windows made already, and its activation.
+    t->focusWanted = activeWin() == win;
+    TopLevel& madeNow = *t;
     tops_[win] = std::move(t);
     topLevelChanged(win, TopLevelChange::Geometry);
+    topLevelChanged(win, TopLevelChange::ZOrder);
+    return madeNow;
 }
 
 void GtkBackend::topLevelChanged(Win* win, TopLevelChange change) {
-    auto it = tops_.find(win);
-    if (it == tops_.end()) return;
-    TopLevel& t = *it->second;
+    TopLevel* shown = gtkSideOf(win);
+    if (!shown) {
+        // A window not made yet is made as it shows; until then nothing of it is on the screen.
+        if (change != TopLevelChange::Visibility || !isVisible(win)) return;
+        shown = &made(win);
+    }
+    TopLevel& t = *shown;
     GtkWindow* w = GTK_WINDOW(t.widget);
     switch (change) {
         case TopLevelChange::Geometry: {
             Rect r = windowRect(win);
+            // Where the window is already (the layer took over the user's size) nothing is
+            // asked: the display would answer nothing, and GTK would hold back its own layout
+            // (the menu bar's width) waiting for the answer.
+            if (r == shownRect(t.widget)) break;
             t.requested.push_back(r);
             if (t.requested.size() > 8) t.requested.pop_front();
             gtk_window_move(w, r.left, r.top);
@@ -508,18 +545,24 @@ void GtkBackend::deliverReports() {
                 auto it = tops_.find(r.win);
                 if (it == tops_.end() || winKind(r.win) == WinKind::Popup) break;
                 TopLevel& t = *it->second;
-                GdkWindow* gw = gtk_widget_get_window(t.widget);
-                if (!gw) break;
-                int x = 0, y = 0;
-                gdk_window_get_origin(gw, &x, &y);
-                Rect shown = Rect::fromXYWH(x, y, gdk_window_get_width(gw), gdk_window_get_height(gw));
-                bool asked = std::find(t.requested.begin(), t.requested.end(), shown) !=
-                             t.requested.end();
+                Rect shown = shownRect(t.widget);
+                if (shown.isEmpty()) break;
+                auto answered = std::find(t.requested.begin(), t.requested.end(), shown);
+                if (answered != t.requested.end()) {
+                    t.requested.erase(t.requested.begin(), answered + 1);
+                    break;
+                }
                 // A place or size the backend did not ask for was chosen by the user or the
-                // window manager: the layer takes it over.
-                if (!asked && shown != windowRect(r.win) && !shown.isEmpty()) {
-                    t.requested.push_back(shown);
-                    setRect(r.win, shown);
+                // window manager, who act on windows on the screen only: GTK's own sizing of a
+                // window not shown yet (the size of its menu bar before the layer's size
+                // applies) is no change of the user's. The layer takes the others over.
+                if (!r.onScreen || shown == windowRect(r.win)) break;
+                setRect(r.win, shown);
+                // The menu bar is laid out for the new width and drawn again over the layer's
+                // pixels of the new size.
+                if (GtkWidget* bar = menus_.barContainer(r.win)) {
+                    gtk_widget_queue_resize(bar);
+                    gtk_widget_queue_draw(t.widget);
                 }
                 break;
             }
@@ -735,7 +778,7 @@ int GtkBackend::signalDelete(GtkWidget*, void*, void* data) {
 int GtkBackend::signalConfigure(GtkWidget*, void*, void* data) {
     TopLevel* t = topOf(data);
     ++t->owner->signals_;
-    t->owner->report({.kind = Report::Kind::Configure, .win = t->win});
+    t->owner->report({.kind = Report::Kind::Configure, .win = t->win, .onScreen = t->mapped});
     return FALSE;
 }
 
@@ -750,9 +793,9 @@ int GtkBackend::signalMap(GtkWidget*, void*, void* data) {
 // ---- Menus ----
 
 int GtkBackend::showMenuBar(Win* win, Menu* menu) {
-    auto it = tops_.find(win);
-    if (it == tops_.end()) return 0;
-    return menus_.showBar(win, it->second->widget, menu);
+    TopLevel* t = menu ? &made(win) : gtkSideOf(win);
+    if (!t) return 0;
+    return menus_.showBar(win, t->widget, menu);
 }
 
 bool GtkBackend::openMenuBar(Win* win, int index) {

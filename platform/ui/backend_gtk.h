@@ -72,7 +72,7 @@ class GtkBackend : public Backend {
     const Stats& stats() const { return stats_; }
     void resetStats() { stats_ = {}; }
 
-    // The GTK window that shows a top-level window; null when it has none.
+    // The GTK window that shows a top-level window; null when it has none (it never showed).
     GtkWidget* widgetOf(Win* win) const;
     GdkDisplay* display() const { return display_; }
     // The menus shown now: where their items are, for tests that click them.
@@ -86,9 +86,13 @@ class GtkBackend : public Backend {
         enum class Kind { Input, Close, Focus, Configure } kind = Kind::Input;
         Win* win = nullptr;
         InputEvent input{};
+        bool onScreen = false;  // Configure: the window was mapped when the display said it
     };
 
     GtkBackend() = default;
+    // The GTK side of a top-level window: null until it is made; made() makes it when needed.
+    TopLevel* gtkSideOf(Win* win) const;
+    TopLevel& made(Win* win);
     void report(const Report& r) { reports_.push_back(r); }
     void deliverReports();
     void blitDamage();

@@ -1,6 +1,9 @@
 #include "platform/ui/window_focus.h"
 
+#include "platform/ui/controls.h"
+#include "platform/ui/paint.h"
 #include "platform/ui/ui_state.h"
+#include "platform/ui/window.h"
 #include "platform/ui/window_geometry.h"
 
 namespace platform {
@@ -63,6 +66,11 @@ bool enableWin(Win* win, bool enable) {
     }
     Msg m{.kind = MsgKind::Enable, .code = enable ? 1 : 0};
     detail::sendTo(win, m);
+    // An edit field is drawn greyed while any window around it is disabled (a modal dialog's
+    // owner): the fields inside are drawn again as it changes, not only when they are clicked.
+    for (Win* inside : descendants(win)) {
+        if (winClassName(inside) == kEditClass) invalidate(inside, nullptr, false);
+    }
     return was;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -20,15 +21,18 @@
 #include "core/scene_x.h"
 #include "document/document_dialogs.h"
 #include "document/preferences.h"
+#include "document/preferences_file.h"
 #include "managers/orvik_camera_manager.h"
 #include "objects/cameras/light.h"
 #include "objects/primitives/object_p.h"
 #include "objects/primitives/primitive_meshes.h"
+#include "platform/ui/event_loop.h"
 #include "platform/ui/msg.h"
 #include "platform/ui/window.h"
 #include "tests/app/app_test_fixture.h"
 #include "toolkit/dialogs/vq_alert.h"
 #include "toolkit/graphics/vq_picture.h"
+#include "toolkit/window/vq_event.h"
 #include "toolkit/window/vq_window.h"
 
 namespace app_run_test {
@@ -211,6 +215,59 @@ TEST_F(WorkspaceRunTest, WithoutADocumentTheRunStartsAnUntitledScene) {
     EXPECT_EQ(seen.title, "Untitled");
     ASSERT_NE(app->documentScene(), nullptr);
     EXPECT_STREQ(app->documentScene()->getSceneName(), "Untitled");
+    EXPECT_TRUE(messages.empty());
+}
+
+// Every picture the start-up dialog and the whole workspace (every panel) ask for is in the
+// resources: a missing one would stand as an empty face.
+TEST_F(WorkspaceRunTest, EveryPictureTheStartAndTheWorkspaceAskForIsInTheResources) {
+    const std::set<int> before = vqPicture::missingResources();
+    Seen seen;
+    quitOnFirstIdle(seen);
+    answerStartup('N', nextIdleStep);
+    EXPECT_EQ(app->run(), 0);
+    EXPECT_TRUE(startupShown);
+    EXPECT_TRUE(seen.looped);
+    std::vector<int> missing;
+    for (int id : vqPicture::missingResources())
+        if (!before.count(id)) missing.push_back(id);
+    EXPECT_EQ(missing, std::vector<int>{});
+}
+
+TEST_F(WorkspaceRunTest, ARecentProjectChosenAtTheStartNamesTheWorkspaceWindow) {
+    newDocument("Saved Show");
+    const std::string saved = folders.path("Saved Show.vqa");
+    ASSERT_EQ(sceneManager().saveProjectToPath(saved.c_str(), false), 0);
+    app->preferences()->clearRecent();
+    app->preferences()->pushRecent(saved.c_str());
+    ASSERT_EQ(savePrefs(sceneManager()), 0);
+    sceneManager().takeDocument();  // the run starts without one: the start-up dialog asks
+
+    Seen seen;
+    std::string nativeTitle;
+    quitOnFirstIdle(seen);
+    std::function<void()> check = nextIdleStep;
+    nextIdleStep = [&] {
+        auto* dialog = dynamic_cast<OrvikStartupDialog*>(vqGetLoopWindow());
+        ASSERT_NE(dialog, nullptr) << "no start-up dialog";
+        nextIdleStep = [&, check] {
+            if (vqWindow* workspace = app->workspaceWindow())
+                nativeTitle = platform::winText(workspace->getNativeHandle());
+            check();
+        };
+        // The first recent entry, as the dialog's recent menu sends it.
+        platform::EventLoop::post(dialog->getNativeHandle(),
+                                  platform::Msg{.kind = kToolkitCommandMsg,
+                                                .id = OrvikStartupDialog::kRecentScene,
+                                                .value = 1});
+    };
+    EXPECT_EQ(app->run(), 0);
+    EXPECT_FALSE(runaway);
+    ASSERT_TRUE(seen.looped);
+    EXPECT_STREQ(app->documentScene()->getSceneName(), "Saved Show.vqa");
+    // Not the "Untitled" of the document the dialog stood over.
+    EXPECT_EQ(seen.title, "Saved Show.vqa");
+    EXPECT_EQ(nativeTitle, "Saved Show.vqa");
     EXPECT_TRUE(messages.empty());
 }
 

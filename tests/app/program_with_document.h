@@ -10,12 +10,16 @@
 #include "core/scene_x.h"
 #include "document/default_scene.h"
 #include "document/scene_manager.h"
+#include "tests/support/test_folders.h"
 
 namespace apptest {
 
-// The application for as long as the object lives, its managers made.
+// The application for as long as the object lives, its managers made. Its start reads the
+// preferences and the user's bevels from the home folder: a private one, so that what the user
+// (or another test) left there does not change what a test sees.
 struct InitialisedApp {
     InitialisedApp() { app.init(); }
+    TestFolders folders;
     TolbrentApp app;
 };
 

@@ -31,7 +31,7 @@
 #include "platform/ui/platform_ui.h"
 #include "platform/ui/test_input.h"
 #include "platform/ui/window_geometry.h"
-#include "tests/app/app_test_fixture.h"
+#include "tests/app/text_window_fixture.h"
 #include "tests/support/installed_test_fonts.h"
 #include "text/font.h"
 #include "text/font_catalogue.h"
@@ -39,6 +39,7 @@
 #include "text/text_block.h"
 #include "toolkit/controls/vq_checkbox.h"
 #include "toolkit/controls/vq_edit_field.h"
+#include "toolkit/controls/vq_picture_button.h"
 #include "toolkit/controls/vq_scroll_bar.h"
 #include "toolkit/controls/vq_width_marker.h"
 #include "toolkit/dialogs/vq_alert.h"
@@ -50,7 +51,7 @@ namespace {
 namespace T = platform::test;
 using Dialog = OrvikTextDialog;
 
-constexpr const char* kTestFont = "DejaVu Sans";
+constexpr const char* kTestFont = apptest::TextWindowAppTest::kTestFont;
 
 // The document's character objects of text blocks.
 std::vector<DAGNode*> characterObjects(SceneX& scene) {
@@ -74,47 +75,7 @@ double textHeight(SceneX& scene) {
     return all.maxY - all.minY;
 }
 
-class TextDialogAppTest : public apptest::AppTest {
-  protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        ASSERT_EQ(testfonts::missingFontPackages(), "");
-        getFontList().deleteAll();
-        newProject();
-        Dialog::resetSmallSizeWarning();
-    }
-    void TearDown() override {
-        AppTest::TearDown();
-        getFontList().deleteAll();
-    }
-
-    // Opens the window from its menu command; `work` runs inside it once it waits for the user.
-    void openWindow(std::function<void(Dialog&)> work) {
-        bool ran = false;
-        nextIdleStep = [&ran, work] {
-            auto* dialog = dynamic_cast<Dialog*>(vqGetLoopWindow());
-            ASSERT_NE(dialog, nullptr) << "the 3D text window is not the running loop's window";
-            ran = true;
-            work(*dialog);
-        };
-        app->onObjectCommand(menu_ids::kCreate3DText);
-        EXPECT_TRUE(ran);
-        EXPECT_FALSE(runaway);
-    }
-    // The test font chosen in the pane, centred, the text typed and OK pressed (Ctrl+Return).
-    void typeTitle(Dialog& dialog, const std::string& text) {
-        ASSERT_GE(dialog.getFontPane()->findFont(kTestFont, false, true), 0);
-        EXPECT_EQ(dialog.getFontNameShown().rfind(kTestFont, 0), 0u) << dialog.getFontNameShown();
-        dialog.onCommand({Dialog::kAlignLeft + 1, 0, 0});
-        T::text(text);
-        T::key(platform::Key::Return, platform::Mod::Ctrl);
-    }
-    // A new project as the program starts one (its tracks included).
-    void newProject() {
-        ASSERT_EQ(sceneManager().openProject(nullptr, TolbrentApp::projectOpenOptions(false)), 0);
-    }
-    SceneX& document() { return *app->documentScene(); }
-};
+class TextDialogAppTest : public apptest::TextWindowAppTest {};
 
 TEST_F(TextDialogAppTest, ATitleTypedAndOkMakesOneCharacterPerGlyphUndoneInOneStep) {
     openWindow([this](Dialog& dialog) { typeTitle(dialog, "TOLBRENT 2026"); });
@@ -141,6 +102,25 @@ TEST_F(TextDialogAppTest, ATitleTypedAndOkMakesOneCharacterPerGlyphUndoneInOneSt
     EXPECT_TRUE(characterObjects(document()).empty()) << "the undo takes the characters away";
     app->onEditCommand(menu_ids::kRedo);
     EXPECT_EQ(characterObjects(document()).size(), 12u) << "and the redo brings them back";
+}
+
+// Every picture the window shows is in the resources: the alignment buttons' and the preset menus'
+// among them, which stood as blank boxes and crossed faces without their art.
+TEST_F(TextDialogAppTest, EveryPictureTheWindowAsksForIsInTheResources) {
+    const std::set<int> before = vqPicture::missingResources();
+    openWindow([](Dialog& dialog) {
+        for (int a = 0; a < 5; ++a) {
+            vqPictureButton* button = dialog.getAlignmentButton(a);
+            ASSERT_NE(button, nullptr);
+            EXPECT_NE(button->getNormalPicture(), nullptr) << a;
+            EXPECT_NE(button->getOnPicture(), nullptr) << a;
+        }
+        T::key(platform::Key::Escape);
+    });
+    std::vector<int> missing;
+    for (int id : vqPicture::missingResources())
+        if (!before.count(id)) missing.push_back(id);
+    EXPECT_EQ(missing, std::vector<int>{});
 }
 
 // The notices of the members that came and went, by kind.
@@ -636,7 +616,7 @@ TEST_F(TextDialogCommandsTest, AlignmentLightsOneButtonAndReachesTheText) {
         dialog->onCommand({Dialog::kAlignLeft + a, 0, 0});
         EXPECT_EQ(dialog->getAlignment(), a);
         for (int b = 0; b < 5; ++b)
-            EXPECT_EQ(dialog->getAlignmentButton(b)->isChecked(), a == b) << b;
+            EXPECT_EQ(dialog->getAlignmentButton(b)->isOn(), a == b) << b;
         EXPECT_EQ(edited().getCharAttr(0)->Alignment, a);
     }
 }

@@ -38,7 +38,14 @@ namespace T = platform::test;
 
 // ---------------------------------------------------------------------------- life
 
-TEST(TolbrentAppLife, MakesEveryObjectInItsOrderAndDeletesThemInTheirs) {
+// The application's start reads the preferences and the user's bevels from a home of the test's
+// own.
+class TolbrentAppLife : public ::testing::Test {
+  protected:
+    TestFolders folders;
+};
+
+TEST_F(TolbrentAppLife, MakesEveryObjectInItsOrderAndDeletesThemInTheirs) {
     const std::vector<std::string> kMade = {
         "vqStringTable",          "OrvikSceneManager",      "OrvikCameraManager",
         "OrvikObjectManager",     "OrvikObjectStyleManager",
@@ -115,7 +122,7 @@ TEST(TolbrentAppLife, MakesEveryObjectInItsOrderAndDeletesThemInTheirs) {
 // The program's own scene is read at start-up: a new document's style is bevelled by the
 // library's medium bevel, whose outline the installed library serves, and the swatch pictures
 // exist; the library goes with the application.
-TEST(TolbrentAppLife, StartingLoadsTheBuiltInSceneThatANewDocumentTakesItsBevelFrom) {
+TEST_F(TolbrentAppLife, StartingLoadsTheBuiltInSceneThatANewDocumentTakesItsBevelFrom) {
     {
         TolbrentApp app;
         ASSERT_TRUE(app.init());
@@ -144,7 +151,7 @@ TEST(TolbrentAppLife, StartingLoadsTheBuiltInSceneThatANewDocumentTakesItsBevelF
     EXPECT_EQ(getProfileLibrary(), nullptr) << "the library went with the application";
 }
 
-TEST(TolbrentAppLife, TheInterfaceTextsComeFromTheApplicationsTable) {
+TEST_F(TolbrentAppLife, TheInterfaceTextsComeFromTheApplicationsTable) {
     StartedProgram program;
     vqStringTable* started = uiStringTable();
     ASSERT_NE(started, nullptr);

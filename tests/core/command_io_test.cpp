@@ -18,6 +18,7 @@
 #include "core/mem_cmd_io.h"
 #include "core/strings_io.h"
 #include "core/terminal_io.h"
+#include "tests/support/decimal_comma_locale.h"
 #include "tests/support/keyword_test_objects.h"
 #include "tests/support/test_folders.h"
 
@@ -404,6 +405,32 @@ TEST(CommandIO, FormattedLinesMatchPrintfByteForByte) {
     const std::string longText(20000, 'q');
     EXPECT_EQ(io.formatLine("%s %g", longText.c_str(), 0.25), 20005);
     EXPECT_EQ(std::string(io.lineBuffer()), longText + " 0.25");
+}
+
+// The keyword text is the same whatever locale the user has: numbers are written and read with
+// their point also in the forms the stream leaves to the C library (a leading '+', hexadecimal,
+// flags and widths), which would otherwise take a decimal comma from the locale.
+TEST(CommandIO, NumbersKeepTheirPointUnderADecimalCommaLocale) {
+    ScopedDecimalCommaLocale comma;
+    REQUIRE_DECIMAL_COMMA_LOCALE(comma);
+    const struct {
+        const char* token;
+        double value;
+    } doubles[] = {{"1.5", 1.5}, {"+2.5", 2.5}, {"0x1.8p1", 3.0}, {"-3.25e2", -325}, {".5", 0.5}};
+    for (const auto& c : doubles) {
+        TextInput input(c.token);
+        double value = 0;
+        EXPECT_EQ(input.io.readDouble(value), 0) << c.token;
+        EXPECT_EQ(value, c.value) << c.token << " under " << comma.name();
+    }
+    TextInput floats("+0.25 -1.5");
+    float pair[2] = {};
+    EXPECT_EQ(floats.io.readFloats(pair, 2), 0);
+    EXPECT_EQ(pair[0], 0.25f);
+    EXPECT_EQ(pair[1], -1.5f);
+    MemCmdIO io(nullptr);
+    io.formatLine("%g %.3f|%08.3f|%+g|%5d", 1.5, 0.25, 3.14159, 2.5, 7);
+    EXPECT_STREQ(io.lineBuffer(), "1.5 0.250|0003.142|+2.5|    7") << comma.name();
 }
 
 TEST(CommandIO, PeekTokenLeavesTheToken) {

@@ -187,6 +187,75 @@ TEST_F(ProgramDisplayTest, AProjectThatCannotBeOpenedIsSaidAndAnEmptyDocumentSta
     }
 }
 
+// The frame follows the size the user gives it: made smaller, the workspace is laid out again
+// for it (its bottom bar at the new bottom, not cut off); made as large as before, it fills the
+// frame as before (its bottom bar and right edge where they were, nothing left unpainted) and the
+// menu bar is as wide as the frame again, however often. (The frames inside may stand a pixel
+// away from where they stood: their splits are kept as fractions.)
+TEST_F(ProgramDisplayTest, TheFrameFollowsItsSizeDownAndBackAgain) {
+    ProgramProcess program;
+    ASSERT_TRUE(program.start({"--new"}, errorsFile("resize")));
+    const Window frame = frameOf(program);
+    ASSERT_NE(frame, 0u) << program.errors();
+    ASSERT_TRUE(showsReference(frame, kWorkspaceCaptionArea, "workspace-caption-untitled"));
+    const auto [width, height] = screen.sizeOf(frame);
+    ASSERT_GT(width, 1000);
+    ASSERT_GT(height, 700);
+    // The workspace's bottom bar (the bottom 60 rows, 900 wide), the frame's right edge (the right
+    // 60 columns below the menu bar) and the menu bar's right end, in a frame of that size.
+    struct Area {
+        const char* name;
+        int x, y, width, height;
+    };
+    auto areas = [](int w, int h) {
+        return std::vector<Area>{{"bottom-bar", 0, h - 60, 900, 60},
+                                 {"right-edge", w - 60, 30, 60, h - 30},
+                                 {"menu-bar-end", w - 300, 0, 300, 20}};
+    };
+    auto grabAll = [&](int w, int h) {
+        std::vector<refpictures::Picture> pictures;
+        for (const Area& a : areas(w, h))
+            pictures.push_back(screen.grab(frame, a.x, a.y, a.width, a.height));
+        return pictures;
+    };
+    // Settled: the same pictures twice in a row.
+    std::vector<refpictures::Picture> before;
+    ASSERT_TRUE(programWaitFor(
+        [&] {
+            std::vector<refpictures::Picture> now = grabAll(width, height);
+            bool same = !before.empty();
+            for (size_t i = 0; same && i < now.size(); ++i)
+                same = now[i].rgba == before[i].rgba && !now[i].rgba.empty();
+            before = std::move(now);
+            return same;
+        },
+        10000));
+    // Whether the area i of a frame of w by h shows what area i of `shown` (the full-size frame)
+    // showed; the last one's result kept for the message.
+    ::testing::AssertionResult last = ::testing::AssertionSuccess();
+    auto shows = [&](size_t i, int w, int h, const refpictures::Picture& expected) {
+        const Area a = areas(w, h)[i];
+        last = refpictures::comparePictures(screen.grab(frame, a.x, a.y, a.width, a.height),
+                                            expected, std::string("resized-") + a.name,
+                                            kProgramPictureTolerance, kProgramScreenshots);
+        return bool(last);
+    };
+    auto resize = [&](int w, int h) {
+        return displaytest::xdo({"windowsize", "--sync", std::to_string(frame), std::to_string(w),
+                                 std::to_string(h)});
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(resize(1000, 700));
+        EXPECT_TRUE(programWaitFor([&] { return shows(0, 1000, 700, before[0]); }, 10000)) << last;
+        ASSERT_TRUE(resize(width, height));
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_TRUE(programWaitFor([&] { return shows(i, width, height, before[i]); }, 10000))
+                << last;
+    }
+    closeAndExpectCleanExit(program, frame);
+}
+
 TEST_F(ProgramDisplayTest, WithoutADisplayItSaysSoAndEndsWithThree) {
     struct Case {
         const char* display;  // "" unset

@@ -1,9 +1,10 @@
 // The 3D text window in the program on the X display, driven with xdotool as a user drives it:
-// opened from Object > Create 3D Text, a title typed in the test font and centred, OK making one
-// character object per visible glyph, which the 3D Preview shows and one Ctrl+Z takes away; the
-// window reopened on the text, a new size typed into its Size field, OK rebuilding the characters
-// at that height. Also the keys of dialogs opened from the menu bar with the keyboard. What the
-// document holds is read back from the project the program saves (Ctrl+S).
+// opened from Object > Create 3D Text, the test font picked by typing its name, a title typed in
+// it and centred, OK making one character object per visible glyph, which the 3D Preview shows
+// and one Ctrl+Z takes away; the window reopened on the text, a new size typed into its Size
+// field, OK rebuilding the characters at that height. Also the keys of dialogs opened from the
+// menu bar with the keyboard. What the document holds is read back from the project the program
+// saves (Ctrl+S).
 
 #include <gtest/gtest.h>
 
@@ -27,9 +28,9 @@ constexpr int kObjectMenuX = 107, kObjectMenuY = 12;
 constexpr int kCreateTextX = 165, kCreateTextY = 88;
 // Ground in the 3D Preview that the title leaves free.
 constexpr int kEmptyGroundX = 60, kEmptyGroundY = 570;
-// Places in the 3D text window (its own pixels): the test font's row in the font pane, the
-// Centre alignment button, the Size field, OK, and a point of the editor.
-constexpr int kTestFontRowX = 200, kTestFontRowY = 48;
+// Places in the 3D text window (its own pixels): the font pane's first family row, the Centre
+// alignment button, the Size field, OK, and a point of the editor.
+constexpr int kFirstFamilyRowX = 200, kFirstFamilyRowY = 8;
 constexpr int kCentreX = 480, kCentreY = 31;
 constexpr int kSizeFieldX = 680, kSizeFieldY = 13;
 constexpr int kOkX = 945, kOkY = 14;
@@ -37,6 +38,7 @@ constexpr int kEditorX = 600, kEditorY = 250;
 
 constexpr const char* kTextWindowTitle = "3D Text";
 constexpr const char* kTestFont = "DejaVu Sans";
+constexpr const char* kTestFontTyped = "dejavu sans";  // the type-ahead ignores case
 
 // The lines of a saved project, each with its leading blanks removed.
 std::vector<std::string> projectLines(const std::string& project) {
@@ -239,7 +241,10 @@ class TextWindowDisplayTest : public testing::Test {
         ASSERT_TRUE(click(frame, kCreateTextX, kCreateTextY));
         const Window window = waitForWindow(kTextWindowTitle);
         ASSERT_NE(window, 0u) << "Create 3D Text opened no window";
-        ASSERT_TRUE(click(window, kTestFontRowX, kTestFontRowY));
+        // The test font by its name, as a user types it into the pane (its type-ahead), not by
+        // the row it happens to have among the installed families.
+        ASSERT_TRUE(click(window, kFirstFamilyRowX, kFirstFamilyRowY));
+        ASSERT_TRUE(xdo({"type", "--delay", "40", kTestFontTyped}));
         ASSERT_TRUE(click(window, kCentreX, kCentreY));
         ASSERT_TRUE(xdo({"mousemove", "--window", std::to_string(window), std::to_string(kEditorX),
                          std::to_string(kEditorY), "type", "--delay", "40", "TOLBRENT 2026"}));

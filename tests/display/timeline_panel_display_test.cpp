@@ -1,5 +1,6 @@
 // The Animation Timeline panel on the X display over a real scene manager and track manager: a
-// timecode typed into its time field with xdotool, as the user types it, moves the scene there.
+// timecode typed into its time field with xdotool, as the user types it, moves the scene there,
+// and so does a click on the ruler of the new document.
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,24 @@ TEST_F(TimelinePanelDisplayTest, TypingATimecodeJumpsThere) {
     EXPECT_EQ(panel->getRuler()->getCurrentFrame(), 35);
     // Moved by the track manager's go-to-time, which keeps the time in seconds.
     EXPECT_DOUBLE_EQ(tracks.getSceneTimeSeconds(), 35.0 / 30.0);
+}
+
+// A new document's work area is empty at frame 0; a click away from the markers at the ruler's
+// start moves the time, not the work area.
+TEST_F(TimelinePanelDisplayTest, AClickOnTheRulerOfANewDocumentJumpsThere) {
+    vqTimeline& ruler = *panel->getRuler();
+    ASSERT_EQ(ruler.getWorkStart(), ruler.getWorkEnd());
+    const platform::Rect at = platform::windowRect(ruler.getNativeHandle());
+    const std::string x = std::to_string(at.left + ruler.frameToOffset(45) + 5);
+    const std::string y = std::to_string((at.top + at.bottom) / 2);
+    ASSERT_TRUE(xdo({"mousemove", x, y, "click", "1", "mousemove", "1270", "1010"}));
+    const bool jumped = programtest::programWaitFor([&] {
+        settle();
+        return getSceneCurrentFrame() == 45.0;
+    });
+    ASSERT_TRUE(jumped) << "the scene stayed at frame " << getSceneCurrentFrame();
+    EXPECT_EQ(ruler.getCurrentFrame(), 45);
+    EXPECT_EQ(ruler.getWorkEnd(), ruler.getWorkStart()) << "the work area stays as it was";
 }
 
 }  // namespace

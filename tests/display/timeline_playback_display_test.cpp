@@ -136,7 +136,11 @@ TEST_F(TimelinePlaybackDisplayTest, PlayKeepsTheClockStopHoldsAndTheViewShowsThe
     project = oneFrame;
     ASSERT_TRUE(changesFrom(animated)) << "the project of one frame did not come";
     // Its frame evaluated first: a project shows its objects as stored until the time moves.
+    // The save comes after the typed time: once it is written the time has been taken, and the
+    // view settles on the evaluated frame rather than on the stored one a busy program still
+    // shows.
     typeTime(0);
+    ASSERT_EQ(savedFrame(), 0.0);
     const refpictures::Picture oneFrameShown = settledView();
     ASSERT_TRUE(clickAt(kPlayX, kTransportY));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -21,6 +22,7 @@
 #include "objects/primitives/object_p.h"
 #include "render/scene_renderer.h"
 #include "tests/document/project_test_program.h"
+#include "tests/support/decimal_comma_locale.h"
 #include "tests/support/scene_generator.h"
 
 namespace project_open_test {
@@ -110,6 +112,42 @@ TEST_F(ProjectOpenTest, SaveOpenSaveGivesTheSameBytes) {
     EXPECT_STREQ(manager.getDocumentScene()->getSceneName(), "first.vqa");
     const std::string second = save(manager, "second.vqa");
     EXPECT_EQ(fileBytes(second), fileBytes(first));
+}
+
+// The keyword text reads and writes "1.5" whatever locale the user has: a project of every kind
+// of member, its numbers drawn over the whole of their types, saved under a locale with a
+// decimal comma gives the bytes it gives under "C", and opened and saved again under that locale
+// the same bytes once more.
+TEST_F(ProjectOpenTest, UnderADecimalCommaLocaleTheSameBytesAreWrittenAndRead) {
+    scenegen::ScopedProfileLibrary library;
+    auto savedScene = [&](const std::string& name) {
+        OrvikSceneManager manager;
+        auto scene = std::make_unique<SceneX>();
+        scenegen::SeededChoices choices(41);
+        scenegen::buildScene(*scene, choices);
+        new CameraX(scene.get(), kMainCameraName);
+        dynamic_cast<AnimGlobals*>(scene->getAnimGlobals())->setModified(true);
+        manager.setDocument(std::move(scene), nullptr);
+        manager.prepareReservedScenes();
+        manager.getRenderer().renderDPI = 150.5;
+        return save(manager, name);
+    };
+    const std::string inC = fileBytes(savedScene("c.vqa"));
+    ASSERT_NE(inC.find("150.5"), std::string::npos);
+
+    ScopedDecimalCommaLocale comma;
+    REQUIRE_DECIMAL_COMMA_LOCALE(comma);
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%g", 1.5);
+    ASSERT_STREQ(printed, "1,5") << comma.name();
+    EXPECT_EQ(fileBytes(savedScene("comma.vqa")), inC) << comma.name();
+
+    OrvikSceneManager manager;
+    ASSERT_EQ(open(manager, pathOf("c.vqa")), 0);
+    for (const std::string& message : messages.shown)
+        ADD_FAILURE() << message;
+    EXPECT_EQ(manager.getRenderer().renderDPI, 150.5);
+    EXPECT_EQ(fileBytes(save(manager, "again.vqa")), inC) << comma.name();
 }
 
 // A change made to an opened project and saved is there when the project is opened again.

@@ -1,6 +1,6 @@
 // The scene manager's Undo and Redo: only a beep when there is nothing to step, the busy cursor
-// around a step, and the model work a step asks of the managers for what it restored (the text
-// objects laid out again, the tracks evaluated again at the current frame).
+// around a step, and the model work a step asks of the managers (the text objects of the blocks
+// it gave another text laid out again, the tracks evaluated again at the current frame).
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,7 @@
 #include "tests/support/busy_cursor_recorder.h"
 #include "tests/support/timeline_playback_recorder.h"
 #include "text/text_block.h"
+#include "text/text_char.h"
 
 namespace {
 
@@ -35,9 +36,14 @@ using undocopy::StartedDocumentProgram;
 // The managers, counting what they are asked; the timeline, counting its stops.
 class RecordingUndoModel : public UndoServices, public TimelinePlaybackRecorder {
   public:
-    void layOutTextBlocks() override { ++layOuts; }
+    void layOutTextBlocks(const std::vector<NameRef>& blocks) override {
+        ++layOuts;
+        for (const NameRef& block : blocks)
+            laidOut.emplace_back(block.getName());
+    }
     void evaluateTracksAtCurrentFrame() override { ++evaluations; }
     int layOuts = 0;
+    std::vector<std::string> laidOut;  // the blocks of every lay-out, in order
     int evaluations = 0;
 };
 
@@ -162,61 +168,75 @@ TEST_F(UndoCommandsTest, AStateOfOtherMembersLeavesTheAnimationSettings) {
     EXPECT_EQ(globals->getMotionBlurPasses(), 8);
 }
 
-// The text objects are laid out again, once per step, after the states about members they are
-// made of or shown with, and not after the others: lights, tracks and whole scenes leave them as
-// the state had them.
-TEST_F(UndoCommandsTest, TextObjectsAreLaidOutAgainAfterTheStatesThatCanChangeThem) {
+// A member-list state that gives a text block another text has its text objects laid out again,
+// the block's and no other's, once per step; a state that leaves every block's text as it was
+// lays out nothing (a build of a text re-bases its track's poses, which the restore holds as they
+// were), nor does a whole scene, which brings the text objects back with their blocks.
+TEST_F(UndoCommandsTest, OnlyTheBlocksARestoreGaveAnotherTextAreLaidOutAgain) {
     manager.setDocument(std::make_unique<SceneX>(), nullptr);
     SceneX& document = *manager.getDocumentScene();
     auto* ball = ObjectP::createSphereObject(&document, "Ball", 1);
     auto* style = new ObjectXStyle(&document, "Style");
     auto* paint = new MaterialX(&document, "Paint");
-    auto* block = new TextBlock(&document, "TextBlock.1");
+    auto* title = new TextBlock(&document, "Title Block");
+    auto* other = new TextBlock(&document, "Other Block");
     auto* light = new LightX(&document, "Key");
     auto* track = new AnimTrack(&document, "Track A", AnimTrack::kObjectTrack);
+    const auto typeInto = [](TextBlock* block) { block->addChar(new TextChar(uint16_t('A'))); };
+    const std::vector<std::string> none, titleOnly{"Title Block"};
     const struct {
         const char* name;
-        std::function<void()> record;
-        bool laidOut;
+        std::function<void()> recordAndEdit;
+        std::vector<std::string> laidOut;  // by the undo, and again by the redo
     } cases[] = {
-        {"object", [&] { recordUndoForMember(ball, false, undoactions::kMove); }, true},
-        {"style", [&] { recordUndoForMember(style, false, undoactions::kCopyStyles); }, true},
-        {"material", [&] { recordUndoForMember(paint, false, undoactions::kApplyMaterial); }, true},
-        {"text block", [&] { recordUndoForMember(block, false, undoactions::kEditText); }, true},
-        {"object rename", [&] { recordRenameUndo(document, "Ball", "Ball", undoactions::kRename); },
-         true},
-        // What a state is about is its first member.
-        {"material first",
+        {"the block, its text changed since",
          [&] {
-             recordUndo({paint, light}, false, undoactions::kApplyLight);
+             recordUndoForMember(title, false, undoactions::kEditText);
+             typeInto(title);
          },
-         true},
-        {"light", [&] { recordUndoForMember(light, false, undoactions::kApplyLight); }, false},
-        {"light first",
+         titleOnly},
+        {"the block and another, only the first changed",
          [&] {
-             recordUndo({light, paint}, false, undoactions::kApplyLight);
+             recordUndo({title, other}, false, undoactions::kEditText);
+             typeInto(title);
          },
-         false},
-        {"track", [&] { recordUndoForMember(track, false, undoactions::kMove); }, false},
-        {"light rename", [&] { recordRenameUndo(document, "Key", "Key", undoactions::kRename); },
-         false},
-        {"whole scene", [&] { recordSceneUndo(document, true, undoactions::kEditText); }, false},
+         titleOnly},
+        {"the block, its text as it was",
+         [&] { recordUndoForMember(title, false, undoactions::kEditText); }, none},
+        {"an object", [&] { recordUndoForMember(ball, true, undoactions::kApplyMaterial); }, none},
+        {"a style", [&] { recordUndoForMember(style, false, undoactions::kCopyStyles); }, none},
+        {"a material", [&] { recordUndoForMember(paint, false, undoactions::kApplyMaterial); },
+         none},
+        {"a light", [&] { recordUndoForMember(light, false, undoactions::kApplyLight); }, none},
+        {"a track", [&] { recordUndoForMember(track, false, undoactions::kMove); }, none},
+        {"a rename", [&] { recordRenameUndo(document, "Ball", "Ball", undoactions::kRename); },
+         none},
+        {"the whole scene, the block's text changed since",
+         [&] {
+             recordSceneUndo(document, true, undoactions::kEditText);
+             typeInto(title);
+         },
+         none},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        c.record();
+        c.recordAndEdit();
         model.layOuts = 0;
+        model.laidOut.clear();
         manager.undo();
-        EXPECT_EQ(model.layOuts, c.laidOut ? 1 : 0);
+        EXPECT_EQ(model.laidOut, c.laidOut);
         manager.redo();
-        EXPECT_EQ(model.layOuts, c.laidOut ? 2 : 0);
+        std::vector<std::string> twice = c.laidOut;
+        twice.insert(twice.end(), c.laidOut.begin(), c.laidOut.end());
+        EXPECT_EQ(model.laidOut, twice);
+        EXPECT_EQ(model.layOuts, c.laidOut.empty() ? 0 : 2);
     }
 }
 
-// The tracks place their nodes again at the current frame, once per step, after the states that
-// can change where they stand (the tracks themselves, what they move or follow, a whole scene),
-// and not after a state of the animation settings, which the timeline shows itself.
-TEST_F(UndoCommandsTest, TheTracksPlaceTheNodesAgainAfterTheStatesThatCanMoveThem) {
+// Every step evaluates the tracks at the current frame once, whatever its state was about: the
+// tracks, what they move or follow, the frame itself (the animation settings), or nothing a track
+// reads.
+TEST_F(UndoCommandsTest, EveryStepPlacesTheNodesAgainAtTheCurrentFrame) {
     manager.setDocument(std::make_unique<SceneX>(), nullptr);
     SceneX& document = *manager.getDocumentScene();
     auto* ball = ObjectP::createSphereObject(&document, "Ball", 1);
@@ -228,24 +248,24 @@ TEST_F(UndoCommandsTest, TheTracksPlaceTheNodesAgainAfterTheStatesThatCanMoveThe
     const struct {
         const char* name;
         std::function<void()> record;
-        bool evaluated;
     } cases[] = {
-        {"track", [&] { recordUndoForMember(track, false, undoactions::kMove); }, true},
-        {"object", [&] { recordUndoForMember(ball, false, undoactions::kMove); }, true},
-        {"light", [&] { recordUndoForMember(light, false, undoactions::kApplyLight); }, true},
-        {"material", [&] { recordUndoForMember(paint, false, undoactions::kApplyMaterial); }, true},
-        {"whole scene", [&] { recordSceneUndo(document, true, undoactions::kEditText); }, true},
+        {"track", [&] { recordUndoForMember(track, false, undoactions::kMove); }},
+        {"object", [&] { recordUndoForMember(ball, false, undoactions::kMove); }},
+        {"light", [&] { recordUndoForMember(light, false, undoactions::kApplyLight); }},
+        {"material", [&] { recordUndoForMember(paint, false, undoactions::kApplyMaterial); }},
+        {"whole scene", [&] { recordSceneUndo(document, true, undoactions::kEditText); }},
         {"animation settings",
-         [&] { recordUndoForMember(globals, false, undoactions::kMotionBlur); }, false},
+         [&] { recordUndoForMember(globals, false, undoactions::kMotionBlur); }},
+        {"rename", [&] { recordRenameUndo(document, "Ball", "Ball", undoactions::kRename); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.record();
         model.evaluations = 0;
         manager.undo();
-        EXPECT_EQ(model.evaluations, c.evaluated ? 1 : 0);
+        EXPECT_EQ(model.evaluations, 1);
         manager.redo();
-        EXPECT_EQ(model.evaluations, c.evaluated ? 2 : 0);
+        EXPECT_EQ(model.evaluations, 2);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "profiles/input_profile2.h"
 #include "profiles/profile.h"
 #include "profiles/profile_i.h"
+#include "tests/support/decimal_comma_locale.h"
 #include "tests/test_folders.h"
 
 namespace ai_parser_test {
@@ -163,6 +164,24 @@ TEST_F(AIParserTest, PathOperatorsBuildTheirCurves) {
         ASSERT_TRUE(importText(artwork(c.body)));
         ASSERT_EQ(records().size(), 1u);
         EXPECT_EQ(describeOutline(record(0)), c.outline);
+    }
+}
+
+// An artwork file's numbers have their point whatever the user's locale: a locale that writes
+// "1,5" reads the fractional coordinates as they stand.
+TEST_F(AIParserTest, FractionalCoordinatesReadUnderADecimalCommaLocale) {
+    ScopedDecimalCommaLocale comma;
+    REQUIRE_DECIMAL_COMMA_LOCALE(comma);
+    ASSERT_TRUE(importText(artwork("-12.5 3.25 m\n-0.5 -7 L\n+1.75 0.125 L\nF\n")));
+    ASSERT_EQ(records().size(), 1u);
+    const InputProfile2& outline = *record(0).profile->getOutline();
+    ASSERT_EQ(outline.getCompositeCount(), 1);
+    const Curve2& curve = *outline.getComposite(0)->getCurve(0);
+    ASSERT_EQ(curve.getPointCount(), 3);
+    const double expected[3][2] = {{-12.5, 3.25}, {-0.5, -7}, {1.75, 0.125}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(curve.getPoint(i)[0], expected[i][0]) << comma.name() << " point " << i;
+        EXPECT_EQ(curve.getPoint(i)[1], expected[i][1]) << comma.name() << " point " << i;
     }
 }
 

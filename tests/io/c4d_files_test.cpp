@@ -14,7 +14,10 @@
 #include "io/c4d_export.h"
 #include "io/c4d_import.h"
 #include "tests/io/big_endian_bytes.h"
+#include "tests/io/imported_members_fixture.h"
 #include "tests/io/model_scenes_fixture.h"
+#include "tests/support/user_messages_recorder.h"
+#include "core/diagnostics.h"
 
 namespace c4d_files_test {
 
@@ -425,6 +428,57 @@ TEST_F(C4DFilesTest, MaterialsAreNumberedInFileOrderAndTakeSceneNames) {
     plain->getSpecular(sharpness, brightness, true);
     EXPECT_EQ(sharpness, 200.0);
     EXPECT_EQ(brightness, 0.0);
+}
+
+// Names are cleaned as a member cleans them, then cut, then made unique; an empty name is the
+// reader's "C4D Object" or "C4D Material".
+TEST_F(C4DFilesTest, NamesAreCleanedCutAndMadeUniqueInThatOrder) {
+    const std::string longName(31, 'L');
+    const Bytes body =
+        list({material(""), material(std::string("M\x01")), material(std::string("M\x02")),
+              triangleObject(std::string("A\x01"), 1), triangleObject(std::string("A\x02"), 2),
+              triangleObject(std::string("A\0z", 3), 3), triangleObject("", 1),
+              triangleObject(longName + "x", 0), triangleObject(longName + "y", 0)});
+    PtrArray<Object*> created;
+    ASSERT_EQ(import(c4dFile(body).data, created), 0);
+    imported_members_fixture::expectNamesOfTheirOwn(target.scene);
+    ASSERT_EQ(created.count(), 6);
+    const char* names[] = {"A_", "A_.1", "A", "C4D Object", nullptr, nullptr};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_STREQ(created[i]->getName(), names[i]);
+    EXPECT_EQ(std::string(created[4]->getName()), longName);
+    EXPECT_EQ(std::string(created[5]->getName()), longName + ".1");
+    EXPECT_STREQ(materialOf(*created[0])->getName(), "C4D Material");
+    EXPECT_STREQ(materialOf(*created[1])->getName(), "M_");
+    EXPECT_STREQ(materialOf(*created[2])->getName(), "M_.1");
+}
+
+// A material chunk costs the file 8 bytes; only those that an object with faces takes are made,
+// and how many were left out is noted. The table holds 20,000: those past it are cut, and since
+// an object may have named them the user is told.
+TEST_F(C4DFilesTest, MaterialsThatNoObjectTakesAreLeftOutAndNoted) {
+    Bytes body;
+    for (int i = 0; i < 100; ++i)
+        body.bytes(chunk(kC4DMaterial, {}));
+    body.bytes(chunk(kC4DObject, list({placement("Empty"), texture(2)})));
+    body.bytes(triangleObject("A", 100));
+    const int before = target.scene.getMemberCount(kMemberTypeMaterial);
+    UserMessagesRecorder told;
+    DiagnosticsRecorder said;
+    PtrArray<Object*> created;
+    ASSERT_EQ(import(c4dFile(list({body})).data, created), 0);
+    ASSERT_EQ(created.count(), 1);
+    EXPECT_EQ(target.scene.getMemberCount(kMemberTypeMaterial), before + 1);
+    EXPECT_EQ(said.text(), "C4D Import: left out of this file:\n99 materials that no object uses\n");
+    EXPECT_TRUE(told.messages.empty());
+
+    Bytes full;
+    for (int i = 0; i < 20001; ++i)
+        full.bytes(chunk(kC4DMaterial, {}));
+    PtrArray<Object*> none;
+    ASSERT_EQ(import(c4dFile(list({full})).data, none), 0);
+    EXPECT_EQ(told.messages, std::vector<std::string>{"\rC4D Import: left out of this file:\r1 "
+                                                      "materials past the 20000 a file may hold"});
 }
 
 TEST_F(C4DFilesTest, DamagedFilesReadWhatTheyHoldAndNeverMore) {

@@ -1,7 +1,7 @@
 // DXF files: the palette both ways as a table of cases, the writer's exact lines for a known
 // face, and the reader on files written line by line: layers and colours, the pending face,
 // group order, the material table's search, values of other groups running on to a carriage
-// return, and incomplete face data.
+// return, and incomplete face data; numbers with their point under a decimal-comma locale.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,11 @@
 #include "io/dxf_colors.h"
 #include "io/dxf_export.h"
 #include "io/dxf_import.h"
+#include "tests/io/imported_members_fixture.h"
 #include "tests/io/model_scenes_fixture.h"
+#include "core/diagnostics.h"
+#include "tests/support/decimal_comma_locale.h"
+#include "tests/support/user_messages_recorder.h"
 
 namespace dxf_files_test {
 
@@ -150,6 +154,40 @@ TEST_F(DXFFilesTest, OneRedQuadWritesItsLines) {
     EXPECT_EQ(TestFolders::readFile(path), head + faces + "0\nENDSEC\n   0\nEOF\n");
 }
 
+// A DXF file's numbers have their point whatever the user's locale: under a locale that writes
+// "1,5" the export writes the bytes it writes under "C", and the import reads fractions whole.
+TEST_F(DXFFilesTest, NumbersKeepTheirPointUnderADecimalCommaLocale) {
+    PackedObjDB quad;
+    int idx[4];
+    const float p[4][3] = {{0, 0, 0}, {1.5f, 0, 0.5f}, {1.5f, 1.25f, 0.25f}, {0, 1.25f, 0}};
+    for (int c = 0; c < 4; ++c)
+        idx[c] = quad.addPackedVertex(p[c][0], p[c][1], p[c][2], 0, 0, 0, 0, 1);
+    quad.addElement(4, idx, 0, 0, -1);
+    PtrArray<Object*> list;
+    list.append(new ObjectP(&source.scene, "Quad", quad));
+    const std::string inC = folders.path("c.dxf");
+    ASSERT_EQ(exportDXFFile(inC.c_str(), list, false, kQualityRender, "\n"), 0);
+    ASSERT_NE(TestFolders::readFile(inC).find("\n1.500000\n"), std::string::npos);
+    const std::string text = entities(face("8\r\nHalves\r\n"
+                                           "10\r\n0.5\r\n20\r\n0\r\n30\r\n0\r\n"
+                                           "11\r\n1.5\r\n21\r\n0\r\n31\r\n0\r\n"
+                                           "12\r\n1.5\r\n22\r\n0\r\n32\r\n2.25\r\n"
+                                           "13\r\n0.5\r\n23\r\n0\r\n33\r\n2.25\r\n"));
+
+    ScopedDecimalCommaLocale comma;
+    REQUIRE_DECIMAL_COMMA_LOCALE(comma);
+    const std::string underComma = folders.path("comma.dxf");
+    ASSERT_EQ(exportDXFFile(underComma.c_str(), list, false, kQualityRender, "\n"), 0);
+    EXPECT_EQ(TestFolders::readFile(underComma), TestFolders::readFile(inC)) << comma.name();
+    PtrArray<Object*> created;
+    ASSERT_EQ(import(text, created), 0);
+    ASSERT_EQ(created.count(), 1);
+    // The DXF point (x, y, z) is (x, z, -y): the pivot, at the centre of the box, is (1, 1.125, 0).
+    const Vector3 pivot = created[0]->getTransform().getOrigin();
+    EXPECT_NEAR(pivot[0], 1.0, 1e-9) << comma.name();
+    EXPECT_NEAR(pivot[1], 1.125, 1e-9) << comma.name();
+}
+
 TEST_F(DXFFilesTest, LayersBecomeObjectsWithColourMaterials) {
     new ObjectP(&target.scene, "Wall");
     const std::string text = entities(face("8\r\nWall\r\n62\r\n1\r\n" + corners()) +
@@ -208,6 +246,47 @@ TEST_F(DXFFilesTest, GroupOrderAndTheMaterialSearchAsTheTablesHoldThem) {
     ASSERT_EQ(created.count(), 3);
     EXPECT_EQ(materialName(1), "DXF color 5.2");
     EXPECT_EQ(materialName(2), "DXF color 5.3");
+}
+
+// Names are cleaned as a member cleans them, then cut, then made unique, and the unique name is
+// kept whole: a colour whose 31-byte name the scene holds makes a material of its own name.
+TEST_F(DXFFilesTest, NamesAreCleanedCutAndMadeUniqueInThatOrder) {
+    const std::string digits = "123456789012345678901";
+    new MaterialX(&target.scene, ("DXF color " + digits).c_str());
+    PtrArray<Object*> created;
+    new ObjectP(&target.scene, "B_");
+    ASSERT_EQ(
+        import(entities(face("8\r\nA\x01\r\n62\r\n" + digits + "9\r\n" + corners()) +
+                        face("8\r\nA\x02\r\n" + corners()) + face("8\r\nB\x7f\r\n" + corners())),
+               created),
+        0);
+    imported_members_fixture::expectNamesOfTheirOwn(target.scene);
+    // Layers whose names clean alike are one layer.
+    ASSERT_EQ(created.count(), 2);
+    EXPECT_STREQ(created[0]->getName(), "A_");
+    EXPECT_EQ(imported_members_fixture::faceCountOf(*created[0]), 2);
+    EXPECT_STREQ(created[1]->getName(), "B_.1");
+    const MaterialStack* stack = created[0]->getMaterialStack(0, Object::kFront);
+    ASSERT_NE(stack->getFirstMaterial(), nullptr);
+    EXPECT_EQ(std::string(stack->getFirstMaterial()->getName()), "DXF color " + digits + ".1");
+}
+
+// A colour group costs the file a few bytes; a material that no layer keeps, since its layer
+// took another colour after it, is taken back, and how many is noted.
+TEST_F(DXFFilesTest, ColoursThatNoFaceKeepsAreLeftOutAndNoted) {
+    std::string colours;
+    for (int i = 1; i <= 100; ++i)
+        colours += "62\r\n" + std::to_string(i) + "\r\n";
+    const int before = target.scene.getMemberCount(kMemberTypeMaterial);
+    UserMessagesRecorder told;
+    DiagnosticsRecorder said;
+    PtrArray<Object*> created;
+    ASSERT_EQ(import(entities(face("8\r\nL\r\n" + colours + corners())), created), 0);
+    ASSERT_EQ(created.count(), 1);
+    EXPECT_EQ(target.scene.getMemberCount(kMemberTypeMaterial), before + 1);
+    EXPECT_NE(material("DXF color 100"), nullptr);
+    EXPECT_EQ(said.text(), "DXF Import: left out of this file:\n99 colours that no face keeps\n");
+    EXPECT_TRUE(told.messages.empty());
 }
 
 // The text with its first occurrence of `what` replaced.

@@ -14,7 +14,10 @@
 #include "io/fact_import.h"
 #include "io/fact_numbers.h"
 #include "tests/io/big_endian_bytes.h"
+#include "tests/io/imported_members_fixture.h"
 #include "tests/io/model_scenes_fixture.h"
+#include "tests/support/user_messages_recorder.h"
+#include "core/diagnostics.h"
 
 namespace fact_files_test {
 
@@ -355,6 +358,50 @@ TEST_F(FactFilesTest, AttributeFlagsChooseTheColour) {
     EXPECT_EQ(partColour(*created[0]), (std::array<float, 4>{1, 0, 0, 1}));
     EXPECT_EQ(partColour(*created[1]), (std::array<float, 4>{0, 0, 1, 1}));
     EXPECT_NE(target.scene.findMember(kMemberTypeMaterial, "Ten Material"), nullptr);
+}
+
+// Names are cleaned as a member cleans them, then cut, then made unique; a group whose "GINF"
+// name is empty keeps its number.
+TEST_F(FactFilesTest, NamesAreCleanedCutAndMadeUniqueInThatOrder) {
+    const auto triangle = [](const std::string& name) {
+        return group(name, 0, {coordinates(kPoints), elements({{1, 2, 3, 0}})});
+    };
+    const std::string file =
+        factFile({triangle(std::string("A\x01")), triangle(std::string("A\x02")), triangle(""),
+                  triangle(std::string("B\0c", 3))});
+    PtrArray<Object*> created;
+    ASSERT_EQ(import(file, created), 0);
+    imported_members_fixture::expectNamesOfTheirOwn(target.scene);
+    ASSERT_EQ(created.count(), 4);
+    EXPECT_STREQ(created[0]->getName(), "A_");
+    EXPECT_STREQ(created[1]->getName(), "A_.1");
+    EXPECT_STREQ(created[2]->getName(), "FACT group3");
+    EXPECT_STREQ(created[3]->getName(), "B");
+}
+
+// A group costs the file 16 bytes; only those with polygons become objects, and how many were
+// left out is noted.
+TEST_F(FactFilesTest, GroupsWithoutPolygonsAreLeftOutAndNoted) {
+    Bytes body;
+    body.text("3DFL");
+    for (int i = 0; i < 100; ++i)
+        body.bytes(form("GRUP", {chunk("XXXX", {})}));
+    body.bytes(group("Kept", 0,
+                     {attributes(1, {255, 255, 0, 0}, {255, 0, 0, 255}), coordinates(kPoints),
+                      elements({{1, 2, 3, 0}})}));
+    body.bytes(group("Bare", 0, {attributes(1, {255, 255, 0, 0}, {255, 0, 0, 255})}));
+    const int before = target.scene.getMemberCount(kMemberTypeMaterial);
+    const int objectsBefore = target.scene.getMemberCount(kMemberTypeObject);
+    UserMessagesRecorder told;
+    DiagnosticsRecorder said;
+    PtrArray<Object*> created;
+    ASSERT_EQ(import(chunk("FORM", body).data, created), 0);
+    ASSERT_EQ(created.count(), 1);
+    EXPECT_STREQ(created[0]->getName(), "Kept");
+    EXPECT_EQ(target.scene.getMemberCount(kMemberTypeMaterial), before + 1);
+    EXPECT_EQ(target.scene.getMemberCount(kMemberTypeObject), objectsBefore + 1);
+    EXPECT_EQ(said.text(), "FACT Import: left out of this file:\n101 groups without polygons\n");
+    EXPECT_TRUE(told.messages.empty());
 }
 
 TEST_F(FactFilesTest, DamagedFilesReadWhatTheyHoldAndNeverMore) {

@@ -93,6 +93,10 @@ TEST(ImageFileHeaders, DeclaredSizesOfSmallFiles) {
         {"Photoshop", psdFile(6, 4, 3, opaqueRows(6, 4, 3)), ImageKind::kPsd, 6, 4},
         {"PCX", pcxFile(5, 3, opaqueRows(5, 3, 3)), ImageKind::kPcx, 5, 3},
         {"Targa", targaFile(4, 2, 24, 0, opaqueRows(4, 2, 3)), ImageKind::kTarga, 4, 2},
+        // Type 0, a header byte with one extension byte after it, 9 x 2 pixels of 2 bytes a row.
+        {"WBMP", Bytes{0, 0x80, 0x00, 9, 2, 1, 2, 3, 4}, ImageKind::kWbmp, 9, 2},
+        {"WBMP of multi-byte sizes", Bytes{0, 0, 0x81, 0x00, 1, 0xFF, 0xFF}, ImageKind::kWbmp, 128,
+         1, HeaderCheck::kTruncated},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,13 +160,18 @@ TEST(ImageFileHeaders, DamageFoundBeforeDecoding) {
         // A BMP form nothing here reads is valid, not damaged.
         {"BMP of 64 bits a pixel", bmp64, ImageKind::kBmp, HeaderCheck::kUnsupported},
         {"BMP of a CMYK compression", bmpCmyk, ImageKind::kBmp, HeaderCheck::kUnsupported},
-        {"PNG whose rows cannot fit its data", lyingPng, ImageKind::kPng,
-         HeaderCheck::kTruncated},
+        {"PNG whose rows cannot fit its data", lyingPng, ImageKind::kPng, HeaderCheck::kTruncated},
         {"icon whose picture lies past the end", cut(icon(), 30), ImageKind::kIcon,
          HeaderCheck::kTruncated},
         {"run-length Targa cut short",
          cut(targaFile(4, 4, 24, 0, Bytes{0x83, 1, 2, 3, 0x83, 1, 2, 3}, 10), 22),
          ImageKind::kTarga, HeaderCheck::kTruncated},
+        {"WBMP cut in its extension header", Bytes{0, 0x80, 0x80, 0x80}, ImageKind::kWbmp,
+         HeaderCheck::kTruncated},
+        {"WBMP cut in its width", Bytes{0, 0, 0x81}, ImageKind::kWbmp, HeaderCheck::kTruncated},
+        {"WBMP without its rows", Bytes{0, 0, 9, 2, 1}, ImageKind::kWbmp, HeaderCheck::kTruncated},
+        {"WBMP of another type", Bytes{1, 0, 1, 1, 0}, ImageKind::kWbmp, HeaderCheck::kMalformed},
+        {"WBMP of no width", Bytes{0, 0, 0, 1, 0}, ImageKind::kWbmp, HeaderCheck::kMalformed},
         {"GIF with no picture", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x3b},
          ImageKind::kGif, HeaderCheck::kMalformed},
     };

@@ -228,6 +228,24 @@ TEST_F(ImageReading, JpegDeclaringMorePixelsThanItsDataHoldsIsRefusedAtOnce) {
     EXPECT_LT(seconds, 0.5);
 }
 
+// The library waits for the end of a WBMP's extension header for ever when the file ends inside
+// it: a file of a few bytes is refused from its header, before the decoder is started.
+TEST_F(ImageReading, WbmpCutInItsHeaderIsRefusedAtOnce) {
+    setImageDecoderProgram("/nonexistent/decoder");
+    DiagnosticsRecorder quiet;
+    const Bytes cutShort[] = {{0, 0x80, 0x80, 0x80},
+                              {0, 0x80, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+                              {0, 0, 0x81},
+                              {0, 0, 8, 2, 0xFF}};
+    for (const Bytes& bytes : cutShort) {
+        SCOPED_TRACE(bytes.size());
+        expectRefused(fileWith("short.wbmp", bytes), "short.wbmp");
+        EXPECT_NE(std::string(imageFileError()).find("cut short"), std::string::npos)
+            << imageFileError();
+    }
+    setImageDecoderProgram("");
+}
+
 TEST_F(ImageReading, PixelsAsTheFileMeansThem) {
     for (const MeaningCase& c : meaningCases()) {
         SCOPED_TRACE(c.what);

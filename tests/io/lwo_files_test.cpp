@@ -16,8 +16,11 @@
 #include "materials/material_stack.h"
 #include "materials/material_x.h"
 #include "objects/primitives/object_p.h"
+#include "tests/io/imported_members_fixture.h"
 #include "tests/io/model_bytes_fixture.h"
 #include "tests/objects/extruded_fixtures.h"
+#include "tests/support/user_messages_recorder.h"
+#include "core/diagnostics.h"
 
 namespace lwo_files_test {
 
@@ -146,6 +149,51 @@ TEST(LwoReadTest, OlderFormLayersSurfacesAndEmptyNames) {
     ASSERT_EQ(numbered.count(), 2);
     EXPECT_STREQ(numbered[0]->getName(), "Object 1");
     EXPECT_STREQ(numbered[1]->getName(), "Object 2");
+}
+
+// Names are cleaned as a member cleans them, then cut, then made unique; an empty surface name
+// (and the tag that names it) is the reader's "LWO surface".
+TEST(LwoReadTest, NamesAreCleanedCutAndMadeUniqueInThatOrder) {
+    ObjScene s;
+    Bytes b(false);
+    b.chunkIff("FORM", [](Bytes& f) {
+        f.text("LWO2");
+        f.chunkIff("TAGS", [](Bytes& t) { t.s0(std::string("Red\x01")).s0(""); });
+        for (int layer = 0; layer < 2; ++layer) {
+            f.chunkIff("LAYR", [&](Bytes& l) {
+                l.u16(layer).u16(0).floats({0, 0, 0}).s0(std::string("L") + char(1 + layer));
+            });
+            f.chunkIff("PNTS", [](Bytes& p) { p.floats({0, 0, 0, 1, 0, 0, 0, 1, 0}); });
+            f.chunkIff("POLS", [](Bytes& p) { p.text("FACE").u16(3).u16(0).u16(1).u16(2); });
+            f.chunkIff("PTAG", [&](Bytes& p) { p.text("SURF").u16(0).u16(layer); });
+        }
+        surface(f, std::string("Red\x02"), 1, 0, 0, 1);
+        surface(f, "", 0, 1, 0, 1);
+    });
+    const PtrArray<Object*> created = importInto(s, b);
+    imported_members_fixture::expectNamesOfTheirOwn(s.scene);
+    ASSERT_EQ(created.count(), 2);
+    EXPECT_STREQ(created[0]->getName(), "L_");
+    EXPECT_STREQ(created[1]->getName(), "L_.1");
+    EXPECT_EQ(materialOf(created[0]), "Red_");
+    EXPECT_EQ(materialOf(created[1]), "LWO surface");
+}
+
+// A surface costs the file a few bytes; only those that some polygon's tag names are made, and
+// how many were left out is noted.
+TEST(LwoReadTest, SurfacesThatNoPolygonUsesAreLeftOutAndNoted) {
+    ObjScene s;
+    Bytes b = currentFile();
+    for (int i = 0; i < 50; ++i)
+        b.chunkIff("SURF", [&](Bytes& f) { f.s0("S" + std::to_string(i)).s0(""); });
+    const int before = s.scene.getMemberCount(kMemberTypeMaterial);
+    UserMessagesRecorder told;
+    DiagnosticsRecorder said;
+    const PtrArray<Object*> created = importInto(s, b);
+    ASSERT_EQ(created.count(), 2);
+    EXPECT_EQ(s.scene.getMemberCount(kMemberTypeMaterial), before + 2);  // Red and Blue
+    EXPECT_EQ(said.text(), "LWO Import: left out of this file:\n50 surfaces that no object made uses\n");
+    EXPECT_TRUE(told.messages.empty());
 }
 
 TEST(LwoReadTest, DamagedFilesReadWithoutHarm) {

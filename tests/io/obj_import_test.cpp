@@ -13,6 +13,7 @@
 #include "core/matrix_ops.h"
 #include "io/obj_text_lines.h"
 #include "objects/primitives/object_p_ports.h"
+#include "tests/io/imported_members_fixture.h"
 #include "tests/io/obj_files_fixture.h"
 
 namespace obj_import_test {
@@ -288,6 +289,20 @@ TEST_F(ObjImportTest, GroupsBecomeObjectsWithUniqueNames) {
     for (ObjectP* o : {a, b})
         for (const PackedElement& e : o->getCustomMesh().elements)
             EXPECT_EQ(e.part, 0);
+}
+
+TEST_F(ObjImportTest, GroupNamesAreCleanedThenMadeUnique) {
+    // Names that differ only in control bytes are one name to a member, and so one group; a
+    // group whose name the scene holds once cleaned is numbered.
+    new ObjectP(&fixture.scene, "b_");
+    const std::string text =
+        std::string(kTriangle) + "g a\x01\nf 1 2 3\ng a\x02\nf 1 3 2\ng b\x7f\nf 2 1 3\n";
+    ASSERT_EQ(import(text), 0);
+    imported_members_fixture::expectNamesOfTheirOwn(fixture.scene);
+    ASSERT_EQ(created.count(), 2);
+    EXPECT_STREQ(created[0]->getName(), "a_");
+    EXPECT_EQ(static_cast<ObjectP*>(created[0])->getCustomMesh().getFaceCount(), 2);
+    EXPECT_STREQ(created[1]->getName(), "b_.1");
 }
 
 TEST_F(ObjImportTest, ManyGroupsEachKeepTheirFaces) {

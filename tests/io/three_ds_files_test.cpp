@@ -16,8 +16,10 @@
 #include "materials/material_stack.h"
 #include "materials/material_x.h"
 #include "objects/primitives/object_p.h"
+#include "tests/io/imported_members_fixture.h"
 #include "tests/io/model_bytes_fixture.h"
 #include "tests/support/user_messages_recorder.h"
+#include "core/diagnostics.h"
 
 namespace three_ds_files_test {
 
@@ -164,6 +166,55 @@ TEST_F(ThreeDSReadTest, NamesFollowTheScenesRules) {
     EXPECT_EQ(materialOf(created[0]), "Red");
     // A group naming a material not in the file joins the first material's faces.
     EXPECT_EQ(model_bytes_fixture::describeFaces(*created[2], 1, 1e-4, false, true).size(), 2u);
+}
+
+// Names are cleaned as a member cleans them, then cut, then made unique: names that differ only
+// in control bytes or past the 31st byte still make members of their own names, and an empty
+// material name is the format's "unknown".
+TEST_F(ThreeDSReadTest, NamesAreCleanedCutAndMadeUniqueInThatOrder) {
+    const std::string longName(40, 'L');
+    Bytes b(true);
+    b.chunk3DS(0x3D3D, [&](Bytes& e) {
+        material(e, "", 0, 255, 0);
+        material(e, std::string("M\x01"), 255, 0, 0);
+        squareObject(e, std::string("Box\x01"), "", "");
+        squareObject(e, std::string("Box\x02"), std::string("M\x02"), std::string("M\x02"));
+        squareObject(e, longName + "a", std::string("M\x01"), std::string("M\x01"));
+        squareObject(e, longName + "b", "", "");
+    });
+    UserMessagesRecorder told;
+    const PtrArray<Object*> created = import(b);
+    imported_members_fixture::expectNamesOfTheirOwn(s.scene);
+    ASSERT_EQ(created.count(), 4);
+    EXPECT_STREQ(created[0]->getName(), "Box_");
+    EXPECT_STREQ(created[1]->getName(), "Box_.1");
+    EXPECT_EQ(std::string(created[2]->getName()), longName.substr(0, 31));
+    EXPECT_EQ(std::string(created[3]->getName()), longName.substr(0, 31) + ".1");
+    // "M\x02" names the material "M\x01" cleaned: both are "M_".
+    EXPECT_EQ(materialOf(created[1]), "M_");
+    EXPECT_EQ(materialOf(created[2]), "M_");
+    EXPECT_EQ(materialOf(created[0]), "unknown");
+}
+
+// A material costs the file 6 bytes; only those that some face uses are made. Their absence shows
+// nothing (the program's own files hold such materials), so it is noted, not put to the user.
+TEST_F(ThreeDSReadTest, MaterialsThatNoFaceUsesAreLeftOutAndNoted) {
+    Bytes b(true);
+    b.chunk3DS(0x3D3D, [](Bytes& e) {
+        for (int i = 0; i < 100; ++i)
+            e.chunk3DS(0xAFFF, [](Bytes&) {});
+        material(e, "Red", 255, 0, 0);
+        squareObject(e, "Box", "Red", "Red");
+    });
+    const int before = s.scene.getMemberCount(kMemberTypeMaterial);
+    UserMessagesRecorder told;
+    DiagnosticsRecorder said;
+    const PtrArray<Object*> created = import(b);
+    ASSERT_EQ(created.count(), 1);
+    EXPECT_EQ(materialOf(created[0]), "Red");
+    EXPECT_EQ(s.scene.getMemberCount(kMemberTypeMaterial), before + 1);
+    EXPECT_EQ(said.text(), "3DS Import: left out of this file:\n100 materials that no object made uses\n");
+    EXPECT_TRUE(told.messages.empty());
 }
 
 // Every truncation, every length pushed past the file, and the file's own damaged values read

@@ -14,6 +14,7 @@
 #include "materials/shader_block.h"
 #include "materials/shader_noise_perlin.h"
 #include "materials/shader_noise_worley.h"
+#include "tests/support/decimal_comma_locale.h"
 #include "tests/support/keyword_blocks.h"
 
 namespace {
@@ -184,6 +185,23 @@ TEST_F(NoiseShaderTest, KeywordBlocksRoundTrip) {
     EXPECT_NE(blockText(worley).find("FlatQuality 3"), std::string::npos);
     EXPECT_EQ(perlin.getKind(), Shader::kKindNoisePerlin);
     EXPECT_EQ(worley.getKind(), Shader::kKindNoiseWorley);
+}
+
+// A block reads and writes its numbers with their point whatever the user's locale: under a locale
+// that writes "1,5" the text is the one written under "C", and its fractions read back whole.
+TEST_F(NoiseShaderTest, KeywordBlocksKeepTheirPointUnderADecimalCommaLocale) {
+    ShaderNoisePerlin perlin;
+    perlin.params().PointSmooth = 0.35;
+    perlin.params().Size = 2.5;
+    perlin.rebuild();
+    const std::string inC = blockText(perlin);
+    ScopedDecimalCommaLocale comma;
+    REQUIRE_DECIMAL_COMMA_LOCALE(comma);
+    EXPECT_EQ(blockText(perlin), inC) << comma.name();
+    ShaderNoisePerlin loaded;
+    EXPECT_EQ(readBlockInto(inC, loaded).failures, 0);
+    EXPECT_EQ(loaded.params().PointSmooth, 0.35) << comma.name();
+    EXPECT_EQ(loaded.params().Size, 2.5) << comma.name();
 }
 
 TEST_F(NoiseShaderTest, OlderFormsAndUnknownNames) {

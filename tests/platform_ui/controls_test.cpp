@@ -344,6 +344,20 @@ TEST_F(ControlsTest, ControlsPaintTheirFacesAndText) {
     EXPECT_GT(inked(label, {0, 0, 40, 15}), 10);
 }
 
+// A field inside a window that a modal dialog disabled is greyed, and takes its own face again
+// when the window is enabled (the dialog closed), without being clicked first.
+TEST_F(ControlsTest, AFieldFollowsTheEnablingOfTheWindowAroundIt) {
+    Win* e = edit(ControlStyle::ClientEdge);
+    T::pumpUntilIdle();
+    EXPECT_EQ(windowPixel(e, {100, 12}), (Rgb{255, 255, 255}));
+    enableWin(frame, false);
+    T::pumpUntilIdle();
+    EXPECT_EQ(windowPixel(e, {100, 12}), (Rgb{240, 240, 240}));
+    enableWin(frame, true);
+    T::pumpUntilIdle();
+    EXPECT_EQ(windowPixel(e, {100, 12}), (Rgb{255, 255, 255}));
+}
+
 TEST_F(ControlsTest, ATipShowsAfterTheHoverDelayAndGoesAgain) {
     Win* tool = child("tool", frame, {20, 20, 620, 320});
     Win* tip = attachTooltip(tool, {0, 0, 500, 20}, "Hint", {.initialMs = 500, .autopopMs = 3000});

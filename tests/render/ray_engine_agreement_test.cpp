@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -226,6 +228,186 @@ TEST_F(RayEngineAgreement, Primitives) {
     box.extend({-80, -5, -80});
     box.extend({80, 60, 80});
     EXPECT_GT(agreeOnPreparedScene(*stage.scene, box, 800, 12), 400);
+}
+
+namespace {
+
+// One object of a scene whose surfaces meet: made in the scene and placed at a point.
+struct Part {
+    const char* name;
+    std::function<ObjectP*(Scene*)> make;
+    Vector3 at;
+};
+
+// The nearest distance at which the ray meets any face of the object, by its own face test;
+// negative when it meets none.
+double nearestFaceDistance(const ObjectRayData& object, const Ray& r) {
+    double nearest = -1.0;
+    for (int face = 0; face < object.getRayFaceCount(); ++face) {
+        TraceRay probe;
+        probe.origin = r.origin;
+        probe.direction = r.direction;
+        if (object.intersectRayFace(face, probe, std::numeric_limits<double>::max()) &&
+            (nearest < 0.0 || probe.distance < nearest))
+            nearest = probe.distance;
+    }
+    return nearest;
+}
+
+// Rays at points of the plane y = height from below and from above it, square to it and at
+// slants down to a grazing one (the sine of its angle to the plane 0.02), each starting depth
+// below or above the plane, or closer where its path would otherwise start more than room away
+// from its point (outside the solid it starts in).
+std::vector<Ray> raysAtPlane(double height, const std::vector<std::pair<double, double>>& points,
+                             double depth, double room) {
+    std::vector<Ray> rays;
+    const Vector3 slants[] = {{0, 1, 0}, {0.3, 1, -0.2}, {1, 0.25, 0.4}, {-0.6, 0.02, 1}};
+    for (const auto& [x, z] : points) {
+        for (const Vector3& slant : slants) {
+            for (double side : {-1.0, 1.0}) {
+                // Up from below, down from above.
+                const Vector3 direction =
+                    normalizeVector3({slant[0], -side * slant[1], slant[2]});
+                const double back = std::min(depth / std::fabs(direction[1]), room);
+                const Vector3 target = {x, height, z};
+                rays.push_back({raytest::sub(target, raytest::scale(direction, back)), direction,
+                                0.0});
+            }
+        }
+    }
+    return rays;
+}
+
+// Where the rays of a case aim: the plane y = height that the first two parts share, at points
+// at the given shares of the extent along x and z of the box where their world boxes overlap.
+struct Aim {
+    double height;
+    std::vector<std::pair<double, double>> shares;
+    double depth;
+    double room;
+};
+
+// The parts made in the order given; every ray meets the first two at one distance (checked
+// through their own face tests, so that no row passes without a tie). Both engines must give the
+// same answer, and it must be the one of the two made first: the lower object index.
+void expectTiesGoToTheLowerIndex(const std::vector<Part>& parts, const Aim& aim) {
+    raytrace::Stage stage;
+    std::vector<ObjectP*> made;
+    for (const Part& part : parts) {
+        made.push_back(part.make(stage.scene.get()));
+        made.back()->getTransform().setTranslate(part.at);
+    }
+    prepareSceneForSampling(*stage.scene, raytrace::frameParams(8, 8), true);
+    const SamplingScene* prepared = findSamplingScene(stage.scene.get());
+    ASSERT_TRUE(prepared && prepared->rays);
+    const std::vector<int> indices = prepared->rays->objectIndices();
+    SceneRayTree reference(*stage.scene, indices, RayEngine::kdTree);
+    SceneRayTree embree(*stage.scene, indices, RayEngine::embree);
+    const ObjectRayData* first = ObjectRayData::of(made[0]);
+    const ObjectRayData* second = ObjectRayData::of(made[1]);
+    ASSERT_TRUE(first && second);
+    Bounds3D a, b;
+    first->getRayWorldBounds(a);
+    second->getRayWorldBounds(b);
+    const Bounds3D shared = {{std::max(a.minX, b.minX), std::max(a.minY, b.minY),
+                              std::max(a.minZ, b.minZ)},
+                             {std::min(a.maxX, b.maxX), std::min(a.maxY, b.maxY),
+                              std::min(a.maxZ, b.maxZ)}};
+    ASSERT_FALSE(shared.isEmpty());
+    ASSERT_LE(shared.minY, aim.height);
+    ASSERT_GE(shared.maxY, aim.height);
+    std::vector<std::pair<double, double>> points;
+    for (const auto& [x, z] : aim.shares)
+        points.emplace_back(shared.minX + x * (shared.maxX - shared.minX),
+                            shared.minZ + z * (shared.maxZ - shared.minZ));
+    const std::vector<Ray> rays = raysAtPlane(aim.height, points, aim.depth, aim.room);
+
+    const double size = boxSize(raytest::rayObjectsBox(reference, indices));
+    for (size_t i = 0; i < rays.size(); ++i) {
+        SCOPED_TRACE(std::string(parts[0].name) + " before " + parts[1].name + ", ray " +
+                     std::to_string(i));
+        const Ray& r = rays[i];
+        const double ta = nearestFaceDistance(*first, r), tb = nearestFaceDistance(*second, r);
+        ASSERT_GT(ta, 0.0);
+        ASSERT_NEAR(ta, tb, 1e-12 * size);
+        TraceRay kd, eb;
+        kd.origin = eb.origin = r.origin;
+        kd.direction = eb.direction = r.direction;
+        ASSERT_TRUE(castSceneRay(kd, reference, r.limit));
+        ASSERT_TRUE(castSceneRay(eb, embree, r.limit));
+        EXPECT_EQ(kd.hitObject, first) << "kd-tree";
+        EXPECT_EQ(eb.hitObject, first) << "Embree";
+        EXPECT_EQ(kd.objectIndex, eb.objectIndex);
+        EXPECT_EQ(kd.hitElement, eb.hitElement);
+        const Vector3 gap = raytest::sub(hitPoint(kd), hitPoint(eb));
+        EXPECT_LE(std::sqrt(dotVector3(gap, gap)), 1e-6 * size);
+        expectSameDescription(kd, eb);
+        // A distance-only query names the same face (occlusion tells a point's own face by it).
+        TraceRay kdShort, ebShort;
+        kdShort.flags[TraceRay::kFlagDistanceOnly] = ebShort.flags[TraceRay::kFlagDistanceOnly] = 1;
+        kdShort.origin = ebShort.origin = r.origin;
+        kdShort.direction = ebShort.direction = r.direction;
+        ASSERT_TRUE(castSceneRay(kdShort, reference, r.limit));
+        ASSERT_TRUE(castSceneRay(ebShort, embree, r.limit));
+        EXPECT_EQ(kdShort.hitObject, first) << "kd-tree, distance only";
+        EXPECT_EQ(ebShort.hitObject, first) << "Embree, distance only";
+        EXPECT_EQ(kdShort.hitElement, kd.hitElement);
+        EXPECT_EQ(ebShort.hitElement, kd.hitElement);
+    }
+    releaseSamplingPreparation(*stage.scene);
+}
+
+std::vector<Part> reversed(std::vector<Part> parts) {
+    std::swap(parts[0], parts[1]);
+    return parts;
+}
+
+}  // namespace
+
+TEST_F(RayEngineAgreement, CoincidentFacesOfDifferentObjectsGoToTheLowerObjectIndex) {
+    // Each pair of objects shares a plane over part of their faces; the rays start inside the
+    // solids or beyond the planes, so that the shared plane is the first surface they meet. Each
+    // pair is made in both orders: the rule, not the order of making or of the engines' walks,
+    // decides.
+    const auto cube = [](double w, double h, double d) {
+        return [=](Scene* s) { return ObjectP::createCubeObject(s, "Cube", w, h, d); };
+    };
+    const auto floorOf = [](double w, double d) {
+        return [=](Scene* s) { return ObjectP::createFloorObject(s, "Floor", w, d, 0); };
+    };
+    const auto cylinder = [](double radius, double height) {
+        return [=](Scene* s) {
+            return ObjectP::createCylinderObject(s, "Cylinder", radius, height);
+        };
+    };
+    struct Case {
+        const char* label;
+        std::vector<Part> parts;
+        Aim aim;
+    };
+    // The points keep off the edges of the faces' meshes (the cap's spokes, a grid's lines),
+    // where the faces of one object meet.
+    const std::vector<std::pair<double, double>> across = {
+        {0.37, 0.52}, {0.13, 0.81}, {0.77, 0.29}};
+    const std::vector<std::pair<double, double>> aroundTheMiddle = {
+        {0.46, 0.55}, {0.33, 0.61}, {0.64, 0.42}};
+    const Case cases[] = {
+        {"a box standing on a floor",
+         {{"floor", floorOf(200, 200), {0, 0, 0}}, {"box", cube(20, 20, 20), {0, 10, 0}}},
+         {0.0, across, 0.5, 1.5}},
+        {"a plane laid over part of a larger one",
+         {{"large plane", floorOf(100, 100), {0, 3, 0}},
+          {"small plane", floorOf(40, 30), {30, 3, -20}}},
+         {3.0, across, 10.0, 1000.0}},
+        {"a cylinder's cap on a cube's face",
+         {{"cube", cube(40, 20, 40), {0, 10, 0}}, {"cylinder", cylinder(8, 30), {5, 35, -3}}},
+         {20.0, aroundTheMiddle, 0.3, 1.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        expectTiesGoToTheLowerIndex(c.parts, c.aim);
+        expectTiesGoToTheLowerIndex(reversed(c.parts), c.aim);
+    }
 }
 
 TEST_F(RayEngineAgreement, TriangleMeshes) {

@@ -232,6 +232,26 @@ TEST(RayPackets, TriangleMeshesEdgesAndInsides) {
     }
 }
 
+TEST(RayPackets, CoincidentFacesOfTwoObjects) {
+    // Two grids in one plane, one over part of the other: the one-ray query chooses between their
+    // faces by the tie rule, and the packets must answer every such ray as it does. Hemispheres
+    // from above and below the shared part, and from points off it.
+    for (RayEngine engine : packetTestEngines()) {
+        SCOPED_TRACE(packetTestEngineName(engine));
+        raytest::RayTestScene scene;
+        scene.add(raytest::gridTriangles(4, 10.0, 0.0));
+        scene.add(raytest::gridTriangles(3, 6.0, 0.0), makeTranslationMatrix(5.0, 3.0, 0.0));
+        scene.rebuild(engine);
+        PacketTestRays rays;
+        for (double x : {5.7, 7.3, 9.1, 12.0})
+            for (double y : {3.4, 6.2, 8.8}) {
+                addHemisphere(rays, {x, y, 1.5}, {0, 0, -1}, 64);
+                addHemisphere(rays, {x, y, -0.7}, {0, 0, 1}, 16);
+            }
+        EXPECT_GT(expectAllLimitsAnswerAsAlone(scene, rays, 10.0), 400);
+    }
+}
+
 TEST(RayPackets, RaysEndingJustBeforeAndJustAfterAFace) {
     // Rays straight down onto the grid from 5 above: the face is 5 away, the limits straddle it
     // by less than a float's step at 5 and by more.

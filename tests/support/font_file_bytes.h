@@ -1,7 +1,7 @@
 #pragma once
 // Whole font files as bytes, for tests and benchmarks that read fonts from memory or write fonts
-// they made. Kept apart from installed_test_fonts.h, whose inclusion pins fontconfig's
-// configuration and needs TOLBRENT_TEST_DATA, so that benchmarks can use it too.
+// they made. Kept apart from installed_test_fonts.h, which needs the test programs' pinned font
+// configuration and their data folder, so that benchmarks can use it too.
 
 #include <cstdint>
 #include <fstream>

@@ -1,26 +1,15 @@
 #pragma once
-// Points fontconfig at the project's own configuration for interface text before any font is
-// used, so that tests that measure or draw text see the same faces on every machine (Liberation
-// and DejaVu, with the interface faces mapped onto them). Including this header is enough: the
-// variable is set while the test program starts. (Tests of the installed-font lists pin their own
-// configuration with installed_test_fonts.h; a test program uses one of the two.)
-
-#include <stdlib.h>
+// The interface text tests measure and draw text in Liberation and DejaVu, with the interface
+// faces mapped onto them, as every test program's pinned font configuration gives them
+// (tests/support/pinned_fonts.h). They skip where those packages are not installed.
 
 #include <filesystem>
-#include "tests/test_folders.h"
 
 namespace interfacefonts {
 
-inline const bool kConfigured = [] {
-    setenv("FONTCONFIG_FILE", (testDataFolder() + "/fonts/fonts.conf").c_str(), 1);
-    return true;
-}();
-
 // The font packages the text tests are written against (fonts-liberation2, fonts-dejavu-core).
 inline bool testFontsInstalled() {
-    return kConfigured &&
-           std::filesystem::exists(
+    return std::filesystem::exists(
                "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf") &&
            std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 }

@@ -1,9 +1,8 @@
 #pragma once
 // The installed fonts the font list tests are written against: the faces of fonts-dejavu-core,
-// fonts-liberation2 and fonts-urw-base35, seen through the project's own fontconfig configuration
-// (tests/data/installed_fonts/fonts.conf), so that results do not depend on what else the machine
-// has installed. Including this header points FONTCONFIG_FILE at that configuration before main
-// runs, that is before fontconfig reads any configuration.
+// fonts-liberation2 and fonts-urw-base35, seen through the font configuration every test program
+// is pinned to (tests/support/pinned_fonts.h), so that results do not depend on what else the
+// machine has installed; and temporary configurations of a test's own folders.
 //
 // Needs testDataFolder() and the platform_fonts library.
 
@@ -18,22 +17,13 @@
 
 #include "platform/fonts/installed_fonts.h"
 #include "tests/support/font_file_bytes.h"
-#include "tests/test_folders.h"
+#include "tests/support/pinned_fonts.h"
 
 namespace testfonts {
 
-inline std::string pinnedConfiguration() {
-    return testDataFolder() + "/installed_fonts/fonts.conf";
-}
-
-inline const bool kPinned = [] {
-    setenv("FONTCONFIG_FILE", pinnedConfiguration().c_str(), 1);
-    return true;
-}();
-
 // Points fontconfig at the pinned configuration again (after a test used another one).
 inline void usePinnedConfiguration() {
-    setenv("FONTCONFIG_FILE", pinnedConfiguration().c_str(), 1);
+    setenv("FONTCONFIG_FILE", pinnedFontConfiguration().c_str(), 1);
     platform::fonts::reload();
 }
 

@@ -92,13 +92,50 @@ TEST_F(LoopTest, MainLoopDispatchesRunsTheIdlePassAndEndsWithTheQuitCode) {
     EXPECT_FALSE(script.runaway);
     EXPECT_EQ(vqGetLoopWindow(), nullptr);
     Log got = take();
-    EXPECT_TRUE(loopLogContains(got, "m:onCommand(1,0,t6)"));
-    EXPECT_TRUE(loopLogContains(got, "m:onCommand(9,0,t6)"));
-    // The focused window's idle work ran, on idle turns and after each message.
-    EXPECT_GE(std::count(got.begin(), got.end(), "m:onIdle"), 4);
-    EXPECT_FALSE(loopLogContains(got, "m:draw()"));  // nothing was marked
-    // Idle turns sleep 1 ms each: here only the steps ran, without sleeping.
+    // The focused window's idle work ran as the loop began, after each message and at the quit;
+    // the idle turn between the two commands (the empty step) ran none.
+    EXPECT_EQ(got, (Log{"m:onIdle", "m:onCommand(1,0,t6)", "m:onIdle", "m:onCommand(9,0,t6)",
+                        "m:onIdle", "m:onIdle"}));
+    // Nothing was due: the loop waited for the steps without sleeping.
     EXPECT_EQ(platform::tickCount(), start);
+}
+
+// With nothing to do the loop sleeps until the next thing due, in one wait each, and runs idle
+// work only when a message came or a pass was asked for: an idle program costs nothing.
+TEST_F(LoopTest, AnIdleLoopSleepsUntilSomethingIsDueAndRunsIdleWorkOnlyWhenAsked) {
+    RecWindow* m = top("m");
+    platform::test::pumpUntilIdle();
+    m->setKeyboardFocus(nullptr);
+    const uint32_t start = platform::tickCount();
+    std::vector<uint32_t> idleAt;
+    m->onIdleHook = [&] { idleAt.push_back(platform::tickCount() - start); };
+    m->hooks["onOtherMessage"] = [&](vqEvent& e) -> std::optional<bool> {
+        const platform::Msg* msg = e.layerMessage();
+        if (msg && msg->kind == MsgKind::Timer && msg->id == 5) {
+            EventLoop::killTimer(m->getNativeHandle(), 5);
+            vqEndLoop();
+        }
+        return std::nullopt;
+    };
+    EventLoop::setTimer(m->getNativeHandle(), 5, 1000);
+    // Two requests: the later one is served by the pass the sooner one brings.
+    vqRequestIdlePass(400);
+    vqRequestIdlePass(250);
+    int waits = 0;
+    Script script({});
+    script.then = [&] {
+        ++waits;
+        return false;
+    };
+    EXPECT_EQ(vqRunMainLoop(m), 0);
+    EXPECT_FALSE(script.runaway);
+    // As the loop began, the pass asked for, after the timer's message, at the quit.
+    EXPECT_EQ(idleAt, (std::vector<uint32_t>{0, 250, 1000, 1000}));
+    EXPECT_EQ(platform::tickCount() - start, 1000u);
+    EXPECT_LE(waits, 3);  // once for the pass asked for, once for the timer
+
+    // A loop with nothing due and nothing that could arrive ends instead of waiting for ever.
+    EXPECT_EQ(vqRunMainLoop(m), -1);
 }
 
 TEST_F(LoopTest, MarkedRedrawsFollowEachMessageWhileLayerPaintsWaitForAnEmptyQueue) {
@@ -289,7 +326,8 @@ TEST_F(LoopTest, TimersFollowTheTestClockInTheMainLoop) {
 }
 
 TEST_F(LoopTest, HeldButtonsAndDragsGetMadeUpPointerMoves) {
-    // Main loop: a focused window that tracks while idle has its host sent a move every turn.
+    // Main loop: a focused window that tracks while idle has its host sent a move every turn
+    // while a button is held (a drag resting), and none without one, when the loop sleeps.
     RecWindow* m = top("m", {0, 0, 300, 300});
     RecWindow* f = make("f", {10, 10, 60, 60}, m);
     m->logOther = f->logOther = false;
@@ -302,16 +340,25 @@ TEST_F(LoopTest, HeldButtonsAndDragsGetMadeUpPointerMoves) {
         return std::nullopt;
     };
     {
+        const uint32_t start = platform::tickCount();
         int turns = 0;
-        Script script({});
+        Script script({[&] {
+            platform::test::mouse(f->getNativeHandle(), platform::test::MouseAction::LeftDown,
+                                  {5, 5});
+            hostMoves = 0;
+        }});
         script.then = [&] {
             if (++turns < 10) return false;
-            vqEndLoop();
+            if (turns > 10) return false;
+            platform::test::mouse(f->getNativeHandle(), platform::test::MouseAction::LeftUp,
+                                  {5, 5});
             return true;
         };
-        vqRunMainLoop(m);
+        EXPECT_EQ(vqRunMainLoop(m), -1);  // nothing more could come once the button was up
+        EXPECT_EQ(platform::tickCount() - start, 9u);  // a look every 1 ms while it was held
     }
     EXPECT_GE(hostMoves, 9);
+    EXPECT_LE(hostMoves, 11);
 
     // Modal loop: only while a button is held, and at most one move every 100 ms.
     RecWindow* d = top("d", {400, 0, 600, 200});
@@ -333,22 +380,28 @@ TEST_F(LoopTest, HeldButtonsAndDragsGetMadeUpPointerMoves) {
                    [&] {
                        g->setKeyboardFocus(nullptr);
                        g->setTrackWhileIdle(true);
+                       platform::test::mouse(g->getNativeHandle(),
+                                             platform::test::MouseAction::Move, {5, 5});
                    }});
     script.then = [&] {
         uint32_t now = platform::tickCount();
         if (!pressed) {
             pressed = now;
-            platform::test::setKeyState(Key::LButton, true);
-            return false;
+            moves.clear();  // the pointer's arrival
+            platform::test::mouse(g->getNativeHandle(), platform::test::MouseAction::LeftDown,
+                                  {5, 5});
+            return true;
         }
         if (!released && now - pressed >= 1000) {
             released = now;
-            platform::test::setKeyState(Key::LButton, false);
-            return false;
-        }
-        if (released && now - released >= 500) {
-            vqEndLoop();
-            postCommand(m, 9);
+            platform::test::mouse(g->getNativeHandle(), platform::test::MouseAction::LeftUp,
+                                  {5, 5});
+            // A timer half a second on: the loop sleeps until then, and no move comes meanwhile.
+            EventLoop::setTimer(nullptr, 0, 500, [&](platform::Win*, int id, uint32_t) {
+                EventLoop::killTimer(nullptr, id);
+                vqEndLoop();
+                postCommand(m, 9);
+            });
             return true;
         }
         return false;

@@ -10,9 +10,11 @@
 #include "core/user_messages.h"
 #include "platform/clock.h"
 #include "platform/ui/menu.h"
+#include "toolkit/window/vq_loops.h"
 #include "toolkit/window/vq_shell_services.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_drawing_helpers.h"
+#include "toolkit/graphics/vq_picture.h"
 
 namespace {
 
@@ -625,7 +627,12 @@ void vqMenu::onIdle() {
         typeAhead_.clear();
         typeAheadExpiry_ = now + kTypeAheadMs;
     }
+    // The loop sleeps while nothing happens: the next blink, or the typed letters' expiry, asks
+    // for its pass.
+    uint32_t next = blinkTime_ - now;
+    if (!typeAhead_.empty()) next = std::min(next, typeAheadExpiry_ - now);
     if (changed) redraw();
+    vqRequestIdlePass(next);
 }
 
 void vqMenu::onFocusGained() {
@@ -710,6 +717,12 @@ void vqMenu::drawFace(vqDevice& device, const vqRect& c) {
                  y0 + 2, divider - 1, y0 + h - 3);
 }
 
+void vqMenu::setFacePictures(int normalId, int onId) {
+    faceNormal_ = normalId ? std::make_unique<vqPicture>(normalId) : nullptr;
+    faceOn_ = onId ? std::make_unique<vqPicture>(onId) : nullptr;
+    requestRedraw();
+}
+
 bool vqMenu::draw(vqEvent&) {
     if (isSubmenu_ || isHidden()) return false;
     vqPaintDevice device(this);
@@ -717,6 +730,12 @@ bool vqMenu::draw(vqEvent&) {
     getClientRect(client);
     client.moveToOrigin();
     bool pressed = isPressed();
+    if (faceNormal_ && !faceNormal_->isEmpty()) {
+        vqPicture* face = (pressed || on_) && faceOn_ && !faceOn_->isEmpty() ? faceOn_.get()
+                                                                             : faceNormal_.get();
+        face->draw(device, 0, 0, face->getWidth());
+        return false;
+    }
     if (color_) {
         device.fillRect(client, vqBrush(menuBarStyle_ && pressed && darkColor_ ? *darkColor_
                                                                               : *color_));

@@ -27,6 +27,7 @@
 
 class AString;
 class vqDevice;
+class vqPicture;
 
 namespace platform {
 class Menu;
@@ -133,6 +134,11 @@ class vqMenu : public vqControl, public vqSelectedValueSource {
     void buildNativeMenu(platform::Menu& out, int currentValue, int submenuIndex,
                          bool showCheckMark);
 
+    // A face of two pictures in place of the drawn one and its label (a number field's preset
+    // menu): the normal picture, and the on picture while the menu is pressed or on. Bitmap ids;
+    // 0, or an id without a picture, keeps the drawn face.
+    void setFacePictures(int normalId, int onId);
+
     // The on state a picture button shows (no notification).
     bool isOn() const { return on_; }
     void setOn();
@@ -176,6 +182,7 @@ class vqMenu : public vqControl, public vqSelectedValueSource {
     std::vector<int> values_;
     std::vector<std::unique_ptr<vqMenuItemRecord>> records_;
     std::vector<std::unique_ptr<vqMenu>> submenus_;
+    std::unique_ptr<vqPicture> faceNormal_, faceOn_;
     std::vector<uint8_t> checkList_;
 
     int firstIndex_ = 0;

@@ -10,6 +10,7 @@
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_drawing_helpers.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
+#include "toolkit/window/vq_loops.h"
 
 namespace {
 
@@ -239,7 +240,13 @@ bool vqScrollbar::onMouseDown(vqEvent& event) {
 void vqScrollbar::onIdle() {
     if (pressedPart_ == kPartNone) return;
     uint32_t now = platform::tickCount();
-    if (uint32_t(now - lastStepTick) <= kRepeatMilliseconds) return;
+    uint32_t since = now - lastStepTick;
+    // The loop sleeps while nothing happens: a held arrow or track asks for its next step.
+    if (since <= kRepeatMilliseconds) {
+        vqRequestIdlePass(kRepeatMilliseconds + 1 - since);
+        return;
+    }
+    vqRequestIdlePass(kRepeatMilliseconds + 1);
     lastStepTick = now;
     switch (pressedPart_) {
         case kPartTrackBefore: setClamped(int64_t(value_) - pageSize_); break;

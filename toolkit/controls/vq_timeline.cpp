@@ -417,15 +417,15 @@ int vqTimeline::hitTestPress() {
             return kDragCurrentFrame;
         }
     }
-    // An empty work area at an edge of the view opens inward, wherever the press lies.
-    if (workStart_ == workEnd_) {
-        if (workStart_ == visibleStart_) {
-            grabOffset_ = d - frameToOffset(workEnd_);
-            return kDragWorkEnd;
-        }
-        if (workStart_ == visibleEnd_) {
-            grabOffset_ = d - frameToOffset(workStart_);
-            return kDragWorkStart;
+    // An empty work area at an edge of the view opens inward: a press on its stacked markers
+    // takes the end that can move. A press anywhere else on the ruler still moves the time, or a
+    // new document (whose work area is empty at frame 0) would turn every click into a work-area
+    // drag.
+    if (workStart_ == workEnd_ && (workStart_ == visibleStart_ || workStart_ == visibleEnd_)) {
+        const int at = frameToOffset(workStart_);
+        if (d >= at - kTimelineWorkEndGrabLeft && d <= at + kTimelineWorkStartGrab) {
+            grabOffset_ = d - at;
+            return workStart_ == visibleStart_ ? kDragWorkEnd : kDragWorkStart;
         }
     }
     if (isFrameVisible(workStart_)) {

@@ -20,6 +20,7 @@ int dibSectionsMadeCount = 0;
 int bitmapsDeletedCount = 0;
 int resourcesLoadedCount = 0;
 int resourcesFreedCount = 0;
+std::set<int> missingResourceIds;
 
 // trunc(c x 255) within 0..255. Clamped before the conversion to an integer: a value too large
 // for an int (or not a number) has no defined conversion.
@@ -39,6 +40,9 @@ int vqPicture::bitmapsDeleted() {
 }
 int vqPicture::resourcesLoaded() {
     return resourcesLoadedCount;
+}
+const std::set<int>& vqPicture::missingResources() {
+    return missingResourceIds;
 }
 int vqPicture::resourcesFreed() {
     return resourcesFreedCount;
@@ -121,6 +125,7 @@ void vqPicture::loadFromResource(int id, bool makeDIB) {
     if (id != 0) resourceId_ = id;
     if (resourceId_ != 0) {
         std::span<const uint8_t> data = platform::Resources::bitmap(resourceId_);
+        if (data.empty()) missingResourceIds.insert(resourceId_);
         platform::DibView parsed;
         if (!data.empty() && platform::readPackedDib(data, parsed) == 0) {
             resource_ = data;

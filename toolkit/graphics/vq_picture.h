@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -120,6 +121,10 @@ class vqPicture {
     static int dibSectionsMade();
     static int bitmapsDeleted();
     static int resourcesLoaded();
+    // The bitmap ids asked for since the program started that the resources do not hold, each once:
+    // a picture made of one is empty and draws nothing, so a test that builds the windows lists
+    // them to find art the resources lack.
+    static const std::set<int>& missingResources();
     static int resourcesFreed();
 
   private:

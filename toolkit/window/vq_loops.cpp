@@ -45,6 +45,9 @@ struct LoopState {
     std::vector<vqWindow*> savedLoopWindows;
     RepeatTimer repeatA;  // after a dispatched message
     RepeatTimer repeatB;  // on an idle turn
+    // The loop timer that wakes a waiting loop for an idle pass asked for, and when it is due.
+    int idleTimer = 0;
+    uint32_t idleDue = 0;
 };
 
 LoopState& loops() {
@@ -60,20 +63,28 @@ Msg moveAtCursor(Win* win) {
                .screenPt = screen};
 }
 
-// Drags keep running while the pointer rests: a window that asks for it gets a move every turn.
-void continuousMoveStep() {
+// A drag under a held button on a window that tracks while idle (a swatch dragged to a bin's
+// edge scrolls it while the pointer rests): the one case in which a loop with nothing to do
+// looks again unasked. Without a button held such a window has no drag to keep going.
+vqWindow* restingDragWindow() {
     vqWindow* focus = vqGetFocusWindow();
-    if (!focus || !focus->getTrackWhileIdle()) return;
+    if (!focus || !focus->getTrackWhileIdle() || !vqIsMouseButtonDown()) return nullptr;
+    return focus;
+}
+
+// Drags keep running while the pointer rests: the window gets a move every turn. True when one
+// was posted.
+bool continuousMoveStep() {
+    vqWindow* focus = restingDragWindow();
+    if (!focus) return false;
     vqWindow* host = focus->getWindowedHost();
     Win* target = host ? host->getNativeHandle() : nullptr;
-    if (target) EventLoop::post(target, moveAtCursor(target));
+    return target && EventLoop::post(target, moveAtCursor(target));
 }
 
 // In a modal loop the moves come at most every 100 ms, and only while a button is held.
 void buttonRepeatStep(RepeatTimer& timer) {
-    if (!vqIsMouseButtonDown()) return;
-    vqWindow* focus = vqGetFocusWindow();
-    if (!focus || !focus->getTrackWhileIdle()) return;
+    if (!restingDragWindow()) return;
     uint32_t now = platform::tickCount();
     if (!timer.set) {
         timer.set = true;
@@ -125,9 +136,29 @@ void vqForgetWindowInLoops(vqWindow* window) {
     vqForgetActiveWindow(window);
 }
 
+void vqRequestIdlePass(uint32_t withinMs) {
+    LoopState& s = loops();
+    uint32_t due = platform::tickCount() + withinMs;
+    // A pass asked for sooner serves this request too.
+    if (s.idleTimer && int32_t(due - s.idleDue) >= 0) return;
+    int made = EventLoop::setTimer(nullptr, s.idleTimer, withinMs, [](Win*, int id, uint32_t) {
+        // Its message is all it is for: the loop that dispatches it runs the idle pass after it.
+        EventLoop::killTimer(nullptr, id);
+        if (loops().idleTimer == id) loops().idleTimer = 0;
+    });
+    if (made <= 0) return;
+    s.idleTimer = made;
+    s.idleDue = due;
+}
+
 void vqRunIdlePass() {
     vqApplyPendingBusyCursor();
     LoopState& s = loops();
+    // This pass is the one a request due by now asked for.
+    if (s.idleTimer && int32_t(platform::tickCount() - s.idleDue) >= 0) {
+        EventLoop::killTimer(nullptr, s.idleTimer);
+        s.idleTimer = 0;
+    }
     if (vqWindow* focus = vqGetFocusWindow()) focus->idleTree();
     if (s.loopWindow) s.loopWindow->redrawMarked(false);
     // By index: a redraw may delete a window, which takes it out of the list.
@@ -142,31 +173,33 @@ int vqRunMainLoop(vqWindow* mainWindow) {
         s.loopWindow = nullptr;
         return 0;
     }
+    // What was marked and left before the loop began is done before it first waits.
+    vqRunIdlePass();
     Msg m;
     for (;;) {
-        if (EventLoop::peek(m, false)) {
-            int got = EventLoop::get(m);
-            if (got <= 0) {
-                vqRunIdlePass();
-                s.loopWindow = nullptr;
-                return got == 0 ? m.value : -1;
-            }
-            bool taken = false;
-            if (s.mdiClient) {
-                // The document windows' own keys first, then the application's table.
-                taken = platform::translateMdiSysAccel(s.mdiClient, m) ||
-                        platform::translateAccel(s.accelerators, s.frame, m);
-            }
-            if (!taken) {
-                EventLoop::translate(m);
-                EventLoop::dispatch(m);
-                vqRunIdlePass();
-            }
-        } else {
-            continuousMoveStep();
+        // With nothing waiting the loop sleeps in get until a message, a timer (an idle pass asked
+        // for is one) or a paint is due: an idle program costs nothing. Only a resting drag makes
+        // it look again after 1 ms.
+        if (!EventLoop::peek(m, false) && continuousMoveStep()) EventLoop::sleep(1);
+        int got = EventLoop::get(m);
+        if (got <= 0) {
             vqRunIdlePass();
-            EventLoop::sleep(1);
+            s.loopWindow = nullptr;
+            return got == 0 ? m.value : -1;
         }
+        bool taken = false;
+        if (s.mdiClient) {
+            // The document windows' own keys first, then the application's table.
+            taken = platform::translateMdiSysAccel(s.mdiClient, m) ||
+                    platform::translateAccel(s.accelerators, s.frame, m);
+        }
+        if (!taken) {
+            EventLoop::translate(m);
+            EventLoop::dispatch(m);
+        }
+        // A shortcut's command was sent at once: what it marked is redrawn now too, for no idle
+        // turn comes by later to do it.
+        vqRunIdlePass();
         if (s.endLoopRequested) {
             s.loopWindow = nullptr;
             return 0;
@@ -190,26 +223,27 @@ int vqRunModalLoop(vqWindow* dialog) {
 
     int last = 0;
     Msg m;
+    // What was marked before the loop began (the dialog itself) is done before it first waits.
+    vqRunIdlePass();
     for (;;) {
-        if (EventLoop::peek(m, false)) {
-            int got = EventLoop::get(m);
-            if (got <= 0) {
-                // A quit request ends this loop only; it does not reach the enclosing one.
-                last = got == 0 ? m.value : -1;
-                break;
-            }
-            last = m.value;
-            EventLoop::translate(m);
-            EventLoop::dispatch(m);
-            buttonRepeatStep(s.repeatA);
-            if (!s.endLoopRequested) vqRunIdlePass();
-        } else {
+        // As the main loop, it sleeps in get while nothing happens; a held button on a control
+        // that tracks while idle makes it look every 30 ms for the button's repeat.
+        while (!s.endLoopRequested && !EventLoop::peek(m, false) && restingDragWindow()) {
             buttonRepeatStep(s.repeatB);
-            if (!s.endLoopRequested) {
-                vqRunIdlePass();
-                EventLoop::sleep(30);
-            }
+            if (!EventLoop::peek(m, false)) EventLoop::sleep(30);
         }
+        if (s.endLoopRequested) break;
+        int got = EventLoop::get(m);
+        if (got <= 0) {
+            // A quit request ends this loop only; it does not reach the enclosing one.
+            last = got == 0 ? m.value : -1;
+            break;
+        }
+        last = m.value;
+        EventLoop::translate(m);
+        EventLoop::dispatch(m);
+        buttonRepeatStep(s.repeatA);
+        if (!s.endLoopRequested) vqRunIdlePass();
         if (s.endLoopRequested) break;
     }
 

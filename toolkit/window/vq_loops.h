@@ -4,9 +4,13 @@
 // ends the innermost loop, the pump that long operations run between steps, and the key-state
 // queries that controls and long operations poll. Everything runs on the interface thread.
 //
-// Between messages the loops run an idle pass: the idle operations of the window tree that holds
-// the keyboard focus, then the redraws marked in the loop window's tree and in the trees of the
-// windows of the idle-redraw list.
+// After each message the loops run an idle pass: the idle operations of the window tree that
+// holds the keyboard focus, then the redraws marked in the loop window's tree and in the trees of
+// the windows of the idle-redraw list. With nothing to do a loop sleeps until a message, a timer
+// or a paint is due; idle work that waits on the clock (a caret's blink, a type-ahead's expiry, a
+// held button's repeat) asks for its next pass with vqRequestIdlePass.
+
+#include <cstdint>
 
 #include "core/ptr_array.h"
 #include "platform/ui/resources.h"
@@ -53,6 +57,9 @@ PtrArray<vqWindow*>& vqIdleRedrawList();
 
 // The idle pass: idle operations of the focused window tree, then the marked redraws.
 void vqRunIdlePass();
+// Asks the loops for an idle pass within withinMs milliseconds, waking a loop that sleeps; one
+// pass serves every request due by then. An idle operation that still waits asks again.
+void vqRequestIdlePass(uint32_t withinMs);
 
 // The loops' references to a window that is being deleted are dropped (called by ~vqWindow).
 void vqForgetWindowInLoops(vqWindow* window);

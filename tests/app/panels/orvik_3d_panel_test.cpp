@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +28,9 @@
 #include "platform/gl/gl_context.h"
 #include "platform/gl/gl_display.h"
 #include "render/scene_renderer.h"
+#include "platform/ui/test_input.h"
 #include "tests/document/document_test_classes.h"
+#include "tests/support/test_folders.h"
 #include "tests/support/user_messages_recorder.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/controls/vq_button.h"
@@ -366,6 +370,51 @@ TEST_F(Orvik3DPanelTest, AMoveDragWithTheShelfsToolIsOneUndoStep) {
     ASSERT_TRUE(applyUndoSnapshot(scene()));
     const Vector3 back = cube->getTransform().getTranslate();
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(back[i], before[i], 1e-9) << "axis " << i;
+}
+
+// The viewer's mode and tool at a save are what the project keeps, however they were chosen: the
+// keys of a view, the shelf's buttons, or a panel state applied.
+TEST_F(Orvik3DPanelTest, ASavedProjectKeepsTheModeAndToolChosenLast) {
+    TestFolders folders;
+    const std::string path = folders.root() + "/Viewer.vqa";
+    auto savedViewer = [&] {
+        EXPECT_EQ(scenes->saveProjectToPath(path.c_str(), false), 0);
+        std::ifstream in(path);
+        std::string line, mode, tool;
+        while (std::getline(in, line)) {
+            if (line.find("ViewerMode ") != std::string::npos) mode = line;
+            if (line.find("ViewerTool ") != std::string::npos) tool = line;
+        }
+        return mode + " | " + tool;
+    };
+    EXPECT_EQ(savedViewer(), "ViewerMode \"CAMERA\" | ViewerTool \"TUMBLE\"");
+
+    OrvikSceneView& view = *panel->getView(1);
+    view.setKeyboardFocus(&view);
+    platform::test::key('O');
+    platform::test::key('M');
+    platform::test::pumpUntilIdle();
+    EXPECT_EQ(savedViewer(), "ViewerMode \"OBJECT\" | ViewerTool \"TRACK\"");
+
+    panel->getToolShelf()->selectMode(toolids::kLightMode);
+    panel->getToolShelf()->selectTool(toolids::kTumble);
+    EXPECT_EQ(savedViewer(), "ViewerMode \"LIGHT\" | ViewerTool \"TUMBLE\"");
+    panel->getToolShelf()->selectMode(toolids::kCameraMode);
+    panel->getToolShelf()->selectTool(toolids::kDolly);
+    EXPECT_EQ(savedViewer(), "ViewerMode \"CAMERA\" | ViewerTool \"DOLLY\"");
+
+    State state;
+    panel->saveUIState(&state);
+    state.mode = toolids::kObjectMode;
+    state.tool = toolids::kScale;
+    panel->restoreUIState(&state);
+    EXPECT_EQ(savedViewer(), "ViewerMode \"OBJECT\" | ViewerTool \"SCALE\"");
+
+    // Read back, the lines give the scene manager the same viewer.
+    OrvikSceneManager reader;
+    ASSERT_EQ(reader.openProject(path.c_str(), ProjectOpenOptions{.refreshViews = false}), 0);
+    EXPECT_EQ(reader.viewerMode, OrvikSceneManager::kViewerModeObject);
+    EXPECT_EQ(reader.viewerTool, toolids::kScale);
 }
 
 }  // namespace orvik_3d_panel_test

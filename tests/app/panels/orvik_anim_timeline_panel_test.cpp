@@ -25,6 +25,7 @@
 #include "platform/ui/key.h"
 #include "platform/ui/platform_ui.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/test_input.h"
 #include "resources/product_resources.h"
 #include "tests/animation/track_fixture.h"
 #include "app/panels/timeline_pose_commands.h"
@@ -249,6 +250,40 @@ TEST_F(OrvikAnimTimelinePanelTest, TypingATimeJumpsThere) {
     changes.discardPending();
     type(*panel->getTimeField(), "9");
     EXPECT_EQ(announced(ChangeKind::currentFrame), 1);
+}
+
+// A click on the ruler away from its markers moves the time there: also in a new document, whose
+// work area is empty at frame 0 (its markers stacked under the time's at the ruler's start), and
+// the scene follows through the track manager.
+TEST_F(OrvikAnimTimelinePanelTest, AClickOnTheRulerMovesTheTimeThere) {
+    struct Case {
+        const char* name;
+        int workEnd;
+        int frame;
+        double x;
+    };
+    const Case cases[] = {
+        {"a new document's empty work area", 0, 25, 11.0},
+        {"a work area over the range", 300, 5, 1.0},
+        {"again in the empty work area, back to the first pose", 0, 3, 1.0},
+    };
+    panel->show();
+    vqTimeline& ruler = *panel->getRuler();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        globals().setWorkFrameStart(0);
+        globals().setWorkFrameEnd(c.workEnd);
+        panel->refreshPanel(0);
+        const int x = ruler.frameToOffset(c.frame) + 5;
+        platform::test::mouse(ruler.getNativeHandle(), platform::test::MouseAction::LeftClick,
+                              {x, 8});
+        platform::test::pumpUntilIdle();
+        EXPECT_EQ(ruler.getCurrentFrame(), c.frame);
+        EXPECT_EQ(getSceneCurrentFrame(), c.frame);
+        EXPECT_DOUBLE_EQ(nodeX(), c.x);
+        // The click moved the time only: the work area is as it was.
+        EXPECT_EQ(globals().getWorkFrameEnd(), c.workEnd);
+    }
 }
 
 // Start and duration become the frame range (the view kept, a negative duration refused as an
