@@ -4,6 +4,7 @@
 // skipped with a message. A run reads a sample of the installed fonts and glyphs (all the glyphs
 // of the first font, a spread of the others); TOLBRENT_FONT_SWEEP=1 reads every one of them.
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -143,8 +144,12 @@ TEST(FontReference, Type1GlyphsMatchFreeType) {
             EXPECT_TRUE(a == b) << record.glyphName.c_str() << "\nours:\n"
                                 << fonttest::describe(a) << "FreeType:\n"
                                 << fonttest::describe(b);
-            EXPECT_EQ(record.advanceWidth, reference.advance(g)) << record.glyphName.c_str();
-            if (!(a == b) || record.advanceWidth != reference.advance(g)) ++failures;
+            // A charstring's width may carry a fraction (a "div" in hsbw, as Latin Modern's
+            // have); FreeType gives unscaled advances in whole font units, rounded.
+            const bool sameAdvance = std::abs(record.advanceWidth - reference.advance(g)) <= 0.5;
+            EXPECT_TRUE(sameAdvance) << record.glyphName.c_str() << ": " << record.advanceWidth
+                                     << " against " << reference.advance(g);
+            if (!(a == b) || !sameAdvance) ++failures;
             ++compared;
         }
     }
