@@ -13,9 +13,10 @@ namespace {
 constexpr int kNarrowingRounds = 10;
 // Rounds that widen the narrowed points again, each halving the gap to where they collided.
 constexpr int kWideningRounds = 5;
-// An edge meeting another within this fraction of its length about its middle has both its ends
-// narrowed; nearer an end, only that end.
-constexpr double kMiddle = 0.4;
+// An edge meeting another has the end that moves it most there narrowed, and the other end too
+// when that one moves it by at least this share of as much (with whole shares: when the contact
+// lies within a tenth of the edge's length of its middle).
+constexpr double kOtherEnd = 2.0 / 3.0;
 // Ring edges shrunk under this from a longer loop edge (and not collapsed) have come within the
 // rings' clearance of closing up: a ring narrowed to just short of where it turns over would
 // leave walls only a weld's width apart.
@@ -126,11 +127,13 @@ class RingSet {
         counts_.push_back(n);
     }
 
-    // Marks the near end points of every edge that collides with another, leaving out edges of one
-    // ring that lie within a few clearances of each other along it (they meet at a corner), and
-    // pairs of edges both of fixed rings (which no narrowing moves); fixed rings are not marked.
-    // Whether any pair collided.
-    bool markCollisions(const std::vector<char>& fixed, PointMarks& marks) const {
+    // Marks the ends of every edge that collides with another that move it most at the contact
+    // under the shares (ring i being loop i's), leaving out edges of one ring that lie within a
+    // few clearances of each other along it (they meet at a corner), and pairs of edges both of
+    // fixed rings (which no narrowing moves); fixed rings are not marked. Whether any pair
+    // collided.
+    bool markCollisions(const std::vector<char>& fixed, const std::vector<DoubleArray>& shares,
+                        PointMarks& marks) const {
         const int n = int(edges_.size());
         if (n < 2) return false;
         Bounds2D box;
@@ -169,8 +172,8 @@ class RingSet {
                     if ((fixed[e.ring] && fixed[f.ring]) || neighbours(e, f)) continue;
                     double te = 0.0, tf = 0.0;
                     if (!contact(e, f, te, tf)) continue;
-                    if (!fixed[e.ring]) mark(e, te, marks);
-                    if (!fixed[f.ring]) mark(f, tf, marks);
+                    if (!fixed[e.ring]) mark(e, te, shares[e.ring], marks);
+                    if (!fixed[f.ring]) mark(f, tf, shares[f.ring], marks);
                     hit = true;
                 }
             });
@@ -179,12 +182,19 @@ class RingSet {
     }
 
   private:
-    // Marks the end of the edge nearer to where it met another (both about its middle): a long
-    // edge whose end strays into another ring is mended by narrowing that end.
-    void mark(const RingEdge& e, double t, PointMarks& marks) const {
+    // Marks the ends of the edge by how far each moves the place where it met another: its share
+    // weighed by its nearness there. A long edge whose end strays into another ring is mended
+    // by narrowing that end; once that end has given so much that the other one moves the
+    // contact as far, the other gives as well, so that a contact far along a long edge (a
+    // stroke's side passing a corner of another stroke) is cleared by both its ends instead of
+    // one end narrowed to nothing and the contact kept.
+    void mark(const RingEdge& e, double t, const DoubleArray& shares, PointMarks& marks) const {
         std::vector<char>& ring = marks[e.ring];
-        if (t < 1.0 - kMiddle) ring[e.index] = 1;
-        if (t > kMiddle) ring[(e.index + 1) % counts_[e.ring]] = 1;
+        const int next = (e.index + 1) % counts_[e.ring];
+        const double start = (1.0 - t) * shares[e.index], end = t * shares[next];
+        const double most = std::max(start, end);
+        if (!(start < kOtherEnd * most)) ring[e.index] = 1;
+        if (!(end < kOtherEnd * most)) ring[next] = 1;
     }
 
     // Edges of one ring whose ends lie within a few clearances of each other along the ring.
@@ -432,7 +442,7 @@ bool markSide(const std::vector<ReachLoop>& loops, int side,
         rings.addRing(*trial.ringOf[i]);
     }
     if (std::all_of(fixed.begin(), fixed.end(), [](char f) { return f != 0; })) return hit;
-    hit |= rings.markCollisions(fixed, trial.marks);
+    hit |= rings.markCollisions(fixed, shares, trial.marks);
     if (hit) return true;
     // Walls that passed through each other on the way may leave rings that do not cross, one
     // swallowing the other: each ring must lie inside the same rings as its loop.

@@ -10,7 +10,8 @@
 // outline gives.
 //
 // The shares are found by trial on the rings at both extremes of the profile (the farthest out
-// and the farthest in): the end nearer the contact (both, about its middle) of every ring edge
+// and the farthest in): the ends that move the contact most (their share weighed by their
+// nearness to it; both, while the other end moves it nearly as far) of every ring edge
 // that crosses or comes within kRingClearance of another (of any loop, or of its own ring away
 // from its neighbouring edges), the points of every quad of the band between a loop and its ring that turns over or twists (in a notch
 // tighter than the reach both rings can be simple while the band between them turns over; the

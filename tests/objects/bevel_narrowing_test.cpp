@@ -17,7 +17,8 @@ namespace {
 
 const char* const kFixtures[] = {"bevel-lost-a.txt",      "bevel-lost-b.txt",
                                  "collinear-cap.txt",     "ring-skips-corner.txt",
-                                 "sliver-ring.txt",       "tiny-contour-collapses.txt"};
+                                 "sliver-ring.txt",       "tiny-contour-collapses.txt",
+                                 "stem-beside-chevron.txt"};
 
 // The share of the bevel the solid keeps by volume, for a closing style with a bevel that grows
 // the outline (an inset's full volume is not the right measure where strokes close up under it).
@@ -97,5 +98,27 @@ TEST(FixtureGlyphs, InsetNarrowsOnlyAtTheNarrowPoints) {
         EXPECT_LT(kept.narrowest, 0.5);
         EXPECT_GT(kept.kept, 0.7);
         EXPECT_GT(glyphsolids::keptBevelShare(faces[0], style, f.enclosed), 0.7);
+    }
+}
+
+// A chevron whose point passes a stem's long side a third of the way along it: the side has no
+// point near the contact, so its two ends must both give way (the end nearer the contact alone,
+// narrowed to nothing, left the contact where it was and every loop lost its bevel). The stem's
+// side narrows as a whole and the chevron at its point; the rest keeps the bevel.
+TEST(FixtureGlyphs, AContactFarAlongALongSideNarrowsBothItsEnds) {
+    const outlinefixtures::Fixture fixture = outlinefixtures::readFixture("stem-beside-chevron.txt");
+    ASSERT_TRUE(fixture.read);
+    const PolyShape2Array faces = glyphsolids::glyphFace(fixture.glyph, glyphsolids::kQualities[0]);
+    for (const glyphsolids::Style& style : glyphsolids::standardStyles()) {
+        if (!growsTheOutline(style)) continue;
+        SCOPED_TRACE(style.name);
+        BevelKept kept;
+        const glyphsolids::Failures f =
+            glyphsolids::checkGlyphSolid(faces, style, nullptr, nullptr, &kept);
+        EXPECT_FALSE(f.any());
+        EXPECT_TRUE(kept.narrowed());
+        EXPECT_GT(kept.narrowest, 0.0);
+        EXPECT_GT(kept.kept, 0.55);
+        EXPECT_GT(glyphsolids::keptBevelShare(faces[0], style, f.enclosed), 0.55);
     }
 }
