@@ -36,6 +36,10 @@ namespace {
 struct FontEntry {
     std::string path;
     int kind;
+    // The member of a collection (.ttc) read; -1 for a single font. A collection is swept through
+    // its first member: the readers pick members by name otherwise, and the members of the
+    // installed collections differ in their character maps, not in their outlines.
+    int face = -1;
 };
 
 int kindOf(const std::filesystem::path& path) {
@@ -50,7 +54,8 @@ std::vector<FontEntry> sweptFonts() {
     std::vector<FontEntry> fonts;
     auto add = [&fonts](const std::filesystem::path& path) {
         const int kind = kindOf(path);
-        if (kind != tolbrent::kFontFileNone) fonts.push_back({path.string(), kind});
+        if (kind == tolbrent::kFontFileNone) return;
+        fonts.push_back({path.string(), kind, path.extension() == ".ttc" ? 0 : -1});
     };
     if (const char* list = std::getenv("TOLBRENT_SWEEP_FONTS")) {
         std::string rest = list;
@@ -147,7 +152,8 @@ void extrudedGlyphs(benchmark::State& state, const FontEntry& entry) {
     for (int code = first; code <= last; ++code)
         codes.append(uint16_t(code));
     const bool type1 = entry.kind == tolbrent::kFontFileType1;
-    tolbrent::Font font(false, entry.kind, "Sweep", entry.path.c_str(), type1 ? nullptr : &codes);
+    tolbrent::Font font(false, entry.kind, "Sweep", entry.path.c_str(), type1 ? nullptr : &codes,
+                        entry.face);
     if (font.parseFailed) {
         state.SkipWithError("the font could not be read");
         return;
@@ -156,7 +162,7 @@ void extrudedGlyphs(benchmark::State& state, const FontEntry& entry) {
     tolbrent::CharCodeArray lacking;
     lacking.append(uint16_t(0xFFFF));
     const tolbrent::Font missing(false, entry.kind, "Missing", entry.path.c_str(),
-                                 type1 ? nullptr : &lacking);
+                                 type1 ? nullptr : &lacking, entry.face);
     const std::vector<nonzerofill::Contour> missingBox =
         type1 ? std::vector<nonzerofill::Contour>()
               : contoursOf(*missing.getGlyphOutline(0xFFFF), tolerance);
