@@ -1,7 +1,7 @@
 // Glyph outlines that once extruded wrongly (tests/data/extrusion, one outline a file with its
 // fault), extruded in every standard style at both qualities: each must give a closed,
-// consistently oriented solid without crossing walls, zero-area triangles or edges too short to
-// weld, and must keep its bevel wherever it fits. A narrow part of a glyph (the point of a star,
+// consistently oriented solid without crossing walls, zero-area triangles (corners on one line,
+// or slivers of next to no area), or edges too short to weld, and must keep its bevel wherever it fits. A narrow part of a glyph (the point of a star,
 // the channel between two arrowheads, a thin serif) narrows the bevel there only: the rest of
 // the outline keeps the chosen one.
 
@@ -48,6 +48,7 @@ TEST(FixtureGlyphs, ExtrudeSoundInEveryStyle) {
                 EXPECT_FALSE(f.misoriented) << r.misorientedEdges;
                 EXPECT_FALSE(f.intersecting) << r.intersectingPairs;
                 EXPECT_FALSE(f.degenerate) << r.degenerateTriangles;
+                EXPECT_EQ(r.slivers, 0);
                 EXPECT_FALSE(f.shortEdges) << r.shortEdges;
                 EXPECT_FALSE(f.volume);
             }
