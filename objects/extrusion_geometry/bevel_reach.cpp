@@ -60,8 +60,9 @@ void setAll(DoubleArray& shares, double value) {
 struct RingEdge {
     Vector2 a, b;
     int ring;
-    int index;     // the point the edge starts at; it ends at the next one round the ring
-    double along;  // arc length of the ring up to a
+    int index;      // the point the edge starts at; it ends at the next one round the ring
+    double along;   // arc length of the ring up to a
+    double length;  // from a to b
 };
 
 // The parameter along e (0 at its start, 1 at its end) of a point projected onto it.
@@ -120,7 +121,7 @@ class RingSet {
             const Vector2& a = ring[i];
             const Vector2& b = ring[(i + 1) % n];
             const double length = std::hypot(b[0] - a[0], b[1] - a[1]);
-            if (length > 0.0) edges_.push_back({a, b, id, i, along});
+            if (length > 0.0) edges_.push_back({a, b, id, i, along, length});
             along += length;
         }
         lengths_.push_back(along);
@@ -201,12 +202,10 @@ class RingSet {
     bool neighbours(const RingEdge& e, const RingEdge& f) const {
         if (e.ring != f.ring) return false;
         const double total = lengths_[e.ring];
-        const double le = std::hypot(e.b[0] - e.a[0], e.b[1] - e.a[1]);
-        const double lf = std::hypot(f.b[0] - f.a[0], f.b[1] - f.a[1]);
         const double lo = std::min(e.along, f.along);
         const double hi = std::max(e.along, f.along);
-        const double loLength = e.along < f.along ? le : lf;
-        const double hiLength = e.along < f.along ? lf : le;
+        const double loLength = e.along < f.along ? e.length : f.length;
+        const double hiLength = e.along < f.along ? f.length : e.length;
         const double gapForward = hi - (lo + loLength);
         const double gapAround = total - (hi + hiLength) + lo;
         const double near = 4.0 * kRingClearance;
