@@ -173,6 +173,11 @@ class RingSet {
                     if ((fixed[e.ring] && fixed[f.ring]) || neighbours(e, f)) continue;
                     double te = 0.0, tf = 0.0;
                     if (!contact(e, f, te, tf)) continue;
+                    // A contact that no end's offset moves lies in the face's own loops (two
+                    // contours touching, or a contour touching itself): no narrowing clears it,
+                    // and the walls rise from it as the face lies.
+                    if (movement(e, te, fixed, shares) == 0.0 && movement(f, tf, fixed, shares) == 0.0)
+                        continue;
                     if (!fixed[e.ring]) mark(e, te, shares[e.ring], marks);
                     if (!fixed[f.ring]) mark(f, tf, shares[f.ring], marks);
                     hit = true;
@@ -183,6 +188,14 @@ class RingSet {
     }
 
   private:
+    // How much of their offsets the edge's ends move the place t along it: nothing on a fixed ring.
+    double movement(const RingEdge& e, double t, const std::vector<char>& fixed,
+                    const std::vector<DoubleArray>& shares) const {
+        if (fixed[e.ring]) return 0.0;
+        const DoubleArray& s = shares[e.ring];
+        return (1.0 - t) * s[e.index] + t * s[(e.index + 1) % counts_[e.ring]];
+    }
+
     // Marks the ends of the edge by how far each moves the place where it met another: its share
     // weighed by its nearness there. A long edge whose end strays into another ring is mended
     // by narrowing that end; once that end has given so much that the other one moves the

@@ -20,7 +20,9 @@
 // other way round than its loop or leaves the rings it lay inside, are narrowed, their
 // neighbours along the loop following within a slope of one unit of width per unit of length,
 // until every ring keeps clear; then the narrowed points are widened again, by halving, as far
-// as they stay clear. Where nothing collides every share is 1 and the bevel is built as it
+// as they stay clear. A contact that no point's offset moves any more lies in the loops
+// themselves (two contours of a glyph a hair apart) and is left as the face has it. Where
+// nothing collides every share is 1 and the bevel is built as it
 // stands. The shares are a function of the loops and the offset alone (no thread, time or
 // order of calls changes them).
 

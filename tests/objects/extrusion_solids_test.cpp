@@ -517,7 +517,8 @@ TEST(ExtrudedSolid, ShapesCutFromFailedGlyphsAreSoundInEveryStyle) {
 
 // The shares themselves: 1 where nothing collides; where two loops face each other closer than
 // twice the reach, only the facing points give way, to just under half the gap, and the sides
-// turned away keep the whole bevel; loops that touch keep nothing where they touch.
+// turned away keep the whole bevel; loops that touch keep nothing where they touch and the
+// whole bevel elsewhere.
 TEST(WallReach, SharesGiveWayOnlyWhereRingsCollide) {
     auto offset = [](const Vector2Array& loop, double d, Vector2Array& out) {
         offsetContour(loop, d, out, 2);
@@ -556,10 +557,19 @@ TEST(WallReach, SharesGiveWayOnlyWhereRingsCollide) {
     EXPECT_EQ(shares.kept.narrowest, 1.0);
     EXPECT_EQ(shares.kept.kept, 1.0);
 
-    findBevelShares({{&left, 0.4, 0.0}, {&touching, 0.4, 0.0}}, offset, shares);
-    EXPECT_EQ(shares.kept.narrowest, 0.0);
-    EXPECT_EQ(shares.loops[0][1], 0.0);
-    EXPECT_EQ(shares.loops[1][0], 0.0);
+    // Loops that touch (or lie closer than the clearance, as two contours of a glyph a hair
+    // apart) keep nothing where they touch, yet keep the bevel on their sides turned away: the
+    // contact stays when every point there keeps nothing, and no narrowing clears it.
+    const Vector2Array hairApart = loopOf(rectangle(4 + kRingClearance / 2, 0, 8, 20));
+    for (const Vector2Array* other : {&touching, &hairApart}) {
+        findBevelShares({{&left, 0.4, 0.0}, {other, 0.4, 0.0}}, offset, shares);
+        EXPECT_EQ(shares.kept.narrowest, 0.0);
+        EXPECT_EQ(shares.loops[0][1], 0.0);
+        EXPECT_EQ(shares.loops[1][0], 0.0);
+        EXPECT_EQ(shares.loops[0][0], 1.0);
+        EXPECT_EQ(shares.loops[1][1], 1.0);
+        EXPECT_DOUBLE_EQ(shares.kept.kept, 0.5);
+    }
 
     // Inward: a stroke 4 wide takes an inset of just under 2 on every side.
     findBevelShares({{&left, 0.0, -3.0}}, offset, shares);
