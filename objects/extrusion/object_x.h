@@ -225,6 +225,11 @@ class ObjectX : public Object {
     void setBestEdgeMeshing(double value);
     int32_t getFoldRepairMode() const { return foldRepairMode_; }
     uint8_t getReverseSections() const { return reverseSections_; }
+    // Whether the user has been told that the object's bevel is narrowed where it does not fit:
+    // the geometry build says so once when its walls first give way, not at every rebuild, and
+    // says it again only after a build that kept the whole bevel (extrusion_mesh.cpp).
+    bool isBevelNarrowingNoted() const { return bevelNarrowingNoted_; }
+    void setBevelNarrowingNoted(bool noted) { bevelNarrowingNoted_ = noted; }
     const NoodleSectionArray& getSections(int quality) const {
         return quality == kQualityRender ? renderSections_ : previewSections_;
     }
@@ -273,6 +278,7 @@ class ObjectX : public Object {
     NoodleSectionArray previewSections_{0, 10};
     NoodleSectionArray renderSections_{0, 10};
     int32_t foldRepairMode_ = 2;
+    bool bevelNarrowingNoted_ = false;
     std::unique_ptr<Ports> ports_;
     const ElementInterpResult* elementInterpResult_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "core/matrix_ops.h"
 #include "core/vector_ops.h"
 #include "objects/extrusion/object_x_style.h"
+#include "objects/extrusion_geometry/bevel_reach.h"
 #include "objects/extrusion_geometry/ring_stitching.h"
 
 namespace {
@@ -36,11 +37,12 @@ void keepFinite(const Vector2Array& points, Vector2Array& out) {
         if (!std::isfinite(out[k][0]) || !std::isfinite(out[k][1])) out[k] = points[k];
 }
 
-// The loop offset by the distance. A loop closed by a copy of its first point is offset without
-// the copy, which then takes the first point's offset: the offsetting reads a point next to its
-// own copy as a corner with a very short edge and would place the seam as one.
-void offsetLoop(const BevelRingContext& context, const Vector2Array& points, double distance,
-                Vector2Array& out) {
+// The loop offset by the distance, each point moved only its share of the way where the loop
+// has shares. A loop closed by a copy of its first point is offset without the copy, which then
+// takes the first point's offset: the offsetting reads a point next to its own copy as a corner
+// with a very short edge and would place the seam as one.
+void offsetLoop(const BevelRingContext& context, const Vector2Array& points,
+                const DoubleArray& shares, double distance, Vector2Array& out) {
     const int n = points.count();
     if (n > 2 && points[0] == points[n - 1]) {
         Vector2Array open;
@@ -51,6 +53,10 @@ void offsetLoop(const BevelRingContext& context, const Vector2Array& points, dou
         context.offset(points, distance, out);
     }
     keepFinite(points, out);
+    if (shares.count() == out.count()) {
+        for (int k = 0; k < out.count(); ++k)
+            out[k] = narrowedPoint(points[k], out[k], shares[k]);
+    }
     // Points the offset brings about as close as a weld keeps (two corners of a short edge
     // pulled together) become one: the rings blended towards them then collapse the edge too,
     // and no wall gets an edge that its float vertices leave too short to weld.
@@ -66,7 +72,7 @@ void offsetRing(const PreparedLoop& loop, double distance, double largest,
     const Vector2Array& points = loop.ring.points;
     if (context.settings->mitreMethod == ObjectXStyle::kMitreComplex && distance != 0.0 &&
         context.offset) {
-        offsetLoop(context, points, distance, out);
+        offsetLoop(context, points, loop.shares, distance, out);
         if (out.count() == points.count()) return;
     }
     const double t = largest != 0.0 && far.count() == points.count() ? distance / largest : 0.0;
@@ -215,7 +221,8 @@ bool buildBevelRings(const PreparedLoop& loop, const SweepRecord& sweep,
             const double o = depth * p[0] * xscale;
             if (std::fabs(o) > std::fabs(largest)) largest = o;
         }
-        if (largest != 0.0 && context.offset) offsetLoop(context, loop.ring.points, largest, far);
+        if (largest != 0.0 && context.offset)
+            offsetLoop(context, loop.ring.points, loop.shares, largest, far);
         if (far.count() != loop.ring.points.count()) largest = 0.0;
     }
 

@@ -22,9 +22,13 @@ using PartImageSize = std::function<bool(int part, int& width, int& height)>;
 
 // One face loop made ready for the rings: its points (with the first repeated at the end when the
 // face is closed), and per point the u value, the 3D normal (nx, ny, 0) and tangent (-ny, nx, 0);
-// ring.offsetPoints is filled per ring. length is the loop's arc length.
+// ring.offsetPoints is filled per ring. length is the loop's arc length. shares, when not empty,
+// holds per point (the closing copy's the first's) the share of its sideways offset the point
+// keeps where the walls would collide (bevel_reach.h): its ring points lie that share of the way
+// from the loop to the full offset. Empty keeps the full bevel everywhere.
 struct PreparedLoop {
     ContourRing ring;
+    DoubleArray shares;
     double length = 0.0;
     int nesting = 0;
 };

@@ -1,5 +1,6 @@
 #include "objects/extrusion_geometry/extrusion_mesh.h"
 
+#include "core/diagnostics.h"
 #include "objects/extrusion/object_x.h"
 #include "objects/extrusion/object_x_style.h"
 #include "objects/extrusion_geometry/contour_offset.h"
@@ -72,14 +73,29 @@ void addOutlineBoundsVertices(const Bounds2D& box, PackedObjDB& mesh) {
                          0.0f, 0.0f);
 }
 
+void noteNarrowedBevel(ObjectX& object, const BevelKept& kept) {
+    if (!kept.narrowed()) {
+        object.setBevelNarrowingNoted(false);
+        return;
+    }
+    if (object.isBevelNarrowingNoted()) return;
+    object.setBevelNarrowingNoted(true);
+    const char* name = object.getName();
+    diagnostic("%s: the bevel is narrowed where it does not fit (%.0f%% of its width kept at the "
+               "narrowest, %.0f%% along the outline).\n",
+               name && *name ? name : "extruded object", 100.0 * kept.narrowest,
+               100.0 * kept.kept);
+}
+
 bool buildObjectXGeometry(ObjectX& object, const ObjectX::GeometrySettings& settings,
                           const ObjectXGeometryInputs& inputs, const ContourOffsetter& offset,
                           PackedObjDB& out) {
     out.clear();
     if (!inputs.face || !inputs.caps) return false;
     out = *inputs.caps;
-    buildExtrusionSides(settings, makeExtrusionSideInputs(object, inputs, offset), *inputs.face,
-                        out);
+    const BevelKept kept = buildExtrusionSides(
+        settings, makeExtrusionSideInputs(object, inputs, offset), *inputs.face, out);
+    noteNarrowedBevel(object, kept);
     out.flags = PackedObjDB::kHasTexCoords | PackedObjDB::kHasNormals;
     if (settings.addOutlineBounds) {
         if (Profile* outline = object.getOutlineProfile()) {

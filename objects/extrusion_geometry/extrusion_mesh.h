@@ -14,8 +14,13 @@ ContourOffsetter sideWallOffsetter(const ObjectX::GeometrySettings& settings);
 ExtrusionSideInputs makeExtrusionSideInputs(ObjectX& object, const ObjectXGeometryInputs& inputs,
                                             ContourOffsetter offset);
 
-// Builds the object's full mesh into out (emptied first). False, with an empty mesh, when the
-// face or the caps are missing.
+// Tells the user, once, that the object's walls keep less than the whole bevel where they would
+// collide: one note naming the object and the share kept, when a build first narrows it; a
+// build keeping the whole bevel lets the next narrowing be told again.
+void noteNarrowedBevel(ObjectX& object, const BevelKept& kept);
+
+// Builds the object's full mesh into out (emptied first), noting a narrowed bevel. False, with an
+// empty mesh, when the face or the caps are missing.
 bool buildObjectXGeometry(ObjectX& object, const ObjectX::GeometrySettings& settings,
                           const ObjectXGeometryInputs& inputs, const ContourOffsetter& offset,
                           PackedObjDB& out);

@@ -118,23 +118,31 @@ struct SideWork {
     PolyShape2 face;
     FaceLoopList list;
     std::vector<PreparedSideLoop> loops;
-    // The loops without their closing points, and their reach, for the reach factor.
+    // The loops without their closing points, their reach, and the shares of the bevel their
+    // points keep.
     std::vector<Vector2Array> open;
     std::vector<ReachLoop> reach;
+    std::vector<int> reachLoop;  // the prepared loop of each reach loop
+    BevelShares shares;
 };
 
-// The factor the side offsets are scaled by so that the walls of the loops keep clear.
-double sideReachFactor(const std::vector<PreparedSideLoop>& loops, const SideSweeps& sweeps,
-                       const ObjectX::GeometrySettings& settings, const ContourOffsetter& offset,
-                       SideWork& work) {
+// Gives every prepared loop the shares of the side offsets its points keep, so that the walls
+// keep clear where they would collide; what the loops keep of the bevel.
+BevelKept narrowCollidingBevels(std::vector<PreparedSideLoop>& loops, const SideSweeps& sweeps,
+                                const ObjectX::GeometrySettings& settings,
+                                const ContourOffsetter& offset, SideWork& work) {
+    for (PreparedSideLoop& loop : loops)
+        loop.loop.shares.setCount(0);
     double perimOut, perimIn, holeOut, holeIn;
     recordReach(sweeps.perimeter, settings.depth, settings.perimXScale, perimOut, perimIn);
     recordReach(sweeps.hole, settings.depth, settings.holeXScale, holeOut, holeIn);
-    if (perimOut == 0.0 && perimIn == 0.0 && holeOut == 0.0 && holeIn == 0.0) return 1.0;
+    if (perimOut == 0.0 && perimIn == 0.0 && holeOut == 0.0 && holeIn == 0.0) return BevelKept();
     std::vector<Vector2Array>& open = work.open;
     open.resize(loops.size());
     std::vector<ReachLoop>& reach = work.reach;
     reach.clear();
+    std::vector<int>& reachLoop = work.reachLoop;
+    reachLoop.clear();
     for (size_t i = 0; i < loops.size(); ++i) {
         if (!loops[i].prepared) continue;
         const Vector2Array& points = loops[i].loop.ring.points;
@@ -145,8 +153,19 @@ double sideReachFactor(const std::vector<PreparedSideLoop>& loops, const SideSwe
         open[i].appendAll(points.data(), kept);
         const bool hole = loops[i].holePass;
         reach.push_back({&open[i], hole ? holeOut : perimOut, hole ? holeIn : perimIn});
+        reachLoop.push_back(int(i));
     }
-    return bevelReachFactor(reach, offset);
+    BevelShares& shares = work.shares;
+    findBevelShares(reach, offset, shares);
+    if (!shares.kept.narrowed()) return shares.kept;
+    for (size_t r = 0; r < reach.size(); ++r) {
+        PreparedLoop& loop = loops[reachLoop[r]].loop;
+        const DoubleArray& s = shares.loops[r];
+        loop.shares = s;
+        // The closing copy keeps the first point's share.
+        if (loop.ring.points.count() == s.count() + 1) loop.shares.append(s.count() ? s[0] : 1.0);
+    }
+    return shares.kept;
 }
 
 }  // namespace
@@ -162,15 +181,16 @@ Matrix4 latheAxisMatrix(int buildAxis) {
     }
 }
 
-void buildExtrusionSides(const ObjectX::GeometrySettings& settings,
-                         const ExtrusionSideInputs& inputs, const PolyShape2Array& faces,
-                         PackedObjDB& mesh) {
-    if (faces.count() == 0) return;
+BevelKept buildExtrusionSides(const ObjectX::GeometrySettings& settings,
+                              const ExtrusionSideInputs& inputs, const PolyShape2Array& faces,
+                              PackedObjDB& mesh) {
+    BevelKept kept;
+    if (faces.count() == 0) return kept;
     // Values that are not finite would only make vertices that are not: nothing is built.
     if (!std::isfinite(settings.depth) || !std::isfinite(settings.perimXScale) ||
         !std::isfinite(settings.holeXScale) || !std::isfinite(settings.buildAngleStart) ||
         !std::isfinite(settings.buildAngleEnd))
-        return;
+        return kept;
     const bool noodle = inputs.kind == ObjectXStyle::kNoodle;
     const bool lathe = inputs.kind == ObjectXStyle::kLathe;
     const bool perimPart = (settings.partFlags & ObjectXStyle::kPerimPart) != 0;
@@ -203,28 +223,28 @@ void buildExtrusionSides(const ObjectX::GeometrySettings& settings,
         const bool holeSwept = sweepSides(inputs, settings, noodle, lathe, sweeps);
         const std::vector<PreparedSideLoop>& loops = work.loops;
         prepareSideLoops(face, list, perimPart, holePart, settings, work.loops);
-        double reach = 1.0;
         if (!lathe && !noodle)
-            reach = sideReachFactor(loops, sweeps, settings, inputs.offset, work);
+            kept = narrowCollidingBevels(work.loops, sweeps, settings, inputs.offset, work);
         for (int pass = 0; pass < 2; ++pass) {
             const bool holePass = pass == 1;
             if (holePass && !holeSwept) {
                 diagnostic("bad hole path.\n");
-                return;
+                return kept;
             }
             if (!(holePass ? holePart : perimPart)) continue;
             const bool usePerimeter = !holePass || lathe;
             const double xScale = usePerimeter ? settings.perimXScale : settings.holeXScale;
-            context.xScale = xScale * reach;
+            context.xScale = xScale;
             for (const PreparedSideLoop& loop : loops) {
                 if (loop.holePass != holePass) continue;
                 if (!loop.prepared) break;
                 for (const SweepRecord& record : holePass ? sweeps.hole : sweeps.perimeter)
-                    if (!buildBevelRings(loop.loop, record, context, mesh)) return;
+                    if (!buildBevelRings(loop.loop, record, context, mesh)) return kept;
             }
         }
     }
 
     if (settings.buildCaps && lathe)
         buildLatheEndCaps(settings, inputs.perimeter.flattened, faces[0], frame, mesh);
+    return kept;
 }

@@ -11,6 +11,7 @@
 #include "geometry/packed_obj_db.h"
 #include "geometry/poly_shape2.h"
 #include "objects/extrusion/object_x_ports.h"
+#include "objects/extrusion_geometry/bevel_reach.h"
 #include "objects/extrusion_geometry/bevel_rings.h"
 
 class InputProfile2;
@@ -39,11 +40,13 @@ struct ExtrusionSideInputs {
 
 // Appends the side walls (and a lathe's head and tail caps) to the mesh. Prints "bad hole path."
 // and stops, keeping what was built, when a hole contour's sweep fails. The sideways offsets of
-// an extrusion's bevels are scaled down for the whole object where its walls would collide
-// (bevel_reach.h); a lathe's walls wind outward whichever way its path runs.
-void buildExtrusionSides(const ObjectX::GeometrySettings& settings,
-                         const ExtrusionSideInputs& inputs, const PolyShape2Array& faces,
-                         PackedObjDB& mesh);
+// an extrusion's bevels are narrowed only at the points where its walls would collide, each
+// point keeping the share of its offset that fits (bevel_reach.h); a lathe's walls wind outward
+// whichever way its path runs. Returns what the walls keep of the chosen bevel (all of it for
+// lathes and noodles).
+BevelKept buildExtrusionSides(const ObjectX::GeometrySettings& settings,
+                              const ExtrusionSideInputs& inputs, const PolyShape2Array& faces,
+                              PackedObjDB& mesh);
 
 // The turn of a lathe to its build axis: (0, 90, 0) degrees for X, (-90, 0, 0) for Y, none for Z.
 Matrix4 latheAxisMatrix(int buildAxis);

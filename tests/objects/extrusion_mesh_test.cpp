@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/diagnostics.h"
 #include "objects/extrusion_geometry/object_x_geometry_builders.h"
 #include "tests/profiles/profile_test_util.h"
 #include "tests/objects/extruded_fixtures.h"
@@ -68,6 +69,41 @@ TEST_F(ExtrusionMeshTest, StyleBevelWidensTheWalls) {
     const Bounds3D box = PackedObjDB(*mesh).computeBounds();
     EXPECT_NEAR(box.maxX - box.minX, 20.06 + 2 * 0.6, 1e-4);
     EXPECT_NEAR(box.maxZ - box.minZ, 6.0, 1e-5);
+}
+
+// A bevel that does not fit between two strokes is narrowed there, and the user is told so by
+// one note naming the object, however often its geometry is built again; a build that keeps the
+// whole bevel lets the next narrowing be told again.
+TEST_F(ExtrusionMeshTest, NarrowedBevelIsToldOncePerObject) {
+    makeBevelProfile(fixture_.scene, "Bevel", 10.0);
+    fixture_.defaultStyle->setPerimProfile("Bevel");
+    // Two strokes 0.5 apart, each bevel reaching 0.6 out.
+    auto* strokes = new ProfileI(&fixture_.scene, "Strokes");
+    strokes->getProfilePort()->setOutline(
+        outlineOf({polyline({{0, 0}, {4, 0}, {4, 10}, {0, 10}}, true),
+                   polyline({{4.5, 0}, {8.5, 0}, {8.5, 10}, {4.5, 10}}, true)}));
+    auto notes = [](const DiagnosticsRecorder& recorder) {
+        const std::string text = recorder.text();
+        const std::string told = "Box: the bevel is narrowed where it does not fit";
+        int count = 0;
+        for (size_t at = text.find(told); at != std::string::npos; at = text.find(told, at + 1))
+            ++count;
+        return count;
+    };
+    DiagnosticsRecorder recorder;
+    ASSERT_NE(renderMesh(), nullptr);
+    EXPECT_EQ(notes(recorder), 0) << "the rectangle has room for its bevel";
+    object_->setFace("Strokes");
+    ASSERT_NE(renderMesh(), nullptr);
+    EXPECT_EQ(notes(recorder), 1) << recorder.text();
+    fixture_.defaultStyle->setDepth(6.5);
+    ASSERT_NE(renderMesh(), nullptr);
+    EXPECT_EQ(notes(recorder), 1) << "a rebuild says nothing new";
+    object_->setFace("Rect");
+    ASSERT_NE(renderMesh(), nullptr);
+    object_->setFace("Strokes");
+    ASSERT_NE(renderMesh(), nullptr);
+    EXPECT_EQ(notes(recorder), 2);
 }
 
 // A style may hold any number a file carried; the builders take each within what a title can

@@ -90,7 +90,7 @@ double polygonArea(const Loop& loop) {
 
 // Caps and walls of the faces with the bevel (points in percent of the depth).
 PackedObjDB solidOf(const PolyShape2Array& faces, const ProfileGeometry& bevel, int& firstWall,
-                    int mitre = 0, int foldRepair = 2) {
+                    int mitre = 0, int foldRepair = 2, BevelKept* kept = nullptr) {
     PackedObjDB mesh;
     buildCapMesh(glyphsolids::capSettings(), CapObjectInfo(), faces, mesh);
     firstWall = mesh.elements.count();
@@ -100,7 +100,8 @@ PackedObjDB solidOf(const PolyShape2Array& faces, const ProfileGeometry& bevel, 
     in.offset = [foldRepair](const Vector2Array& loop, double d, Vector2Array& out) {
         offsetContour(loop, d, out, foldRepair);
     };
-    buildExtrusionSides(s, in, faces, mesh);
+    const BevelKept walls = buildExtrusionSides(s, in, faces, mesh);
+    if (kept) *kept = walls;
     return mesh;
 }
 
@@ -282,9 +283,10 @@ TEST(FaceFill, CleanOutlinesAreLeftAsNestingGivesThem) {
 }
 
 // The walls of a bevel keep clear of each other: loops closer than twice the reach and loops
-// that fold under it get a bevel limited for the whole object, and the mesh stays a closed,
-// consistently oriented solid whose walls do not intersect. Loops far apart keep the full bevel.
-TEST(WallReach, CollidingBevelsAreLimitedAndStayManifold) {
+// that fold under it get a bevel narrowed where they collide, and the mesh stays a closed,
+// consistently oriented solid whose walls do not intersect. The sides with room keep the whole
+// bevel (the walls reach as far out as the full bevel), and loops far apart are not narrowed.
+TEST(WallReach, CollidingBevelsAreNarrowedWhereTheyMeetAndStayManifold) {
     const ProfileGeometry chamfer = profileOf({{{0, 0}, {10, 10}, {10, 90}, {0, 100}}});
     const ProfileGeometry rounded = glyphsolids::profileThrough(glyphsolids::roundedBevel(10));
     const ProfileGeometry inset = profileOf({{{0, 0}, {-10, 10}, {-10, 90}, {0, 100}}});
@@ -295,6 +297,9 @@ TEST(WallReach, CollidingBevelsAreLimitedAndStayManifold) {
         int mitre;
         int foldRepair;
         bool limited;
+        // The least share of the bevel kept along the loops: most of it, but for a stroke too
+        // thin for the inset anywhere.
+        double leastKept = 0.5;
     } cases[] = {
         // Two strokes 0.5 apart, each grown by 1.
         {"contours closer than the reach",
@@ -313,7 +318,8 @@ TEST(WallReach, CollidingBevelsAreLimitedAndStayManifold) {
              {{{0, 0}, {20, 0}, {20, 20}, {10.4, 20}, {10.4, 10}, {9.6, 10}, {9.6, 20}, {0, 20}}}),
          &chamfer, 0, 2, true},
         // Strokes 0.5 wide, inset by 1.
-        {"inset through a thin stroke", contoursOf({rectangle(0, 0, 0.5, 20)}), &inset, 0, 2, true},
+        {"inset through a thin stroke", contoursOf({rectangle(0, 0, 0.5, 20)}), &inset, 0, 2, true,
+         0.2},
         // Far apart: nothing collides and nothing changes.
         {"far apart", contoursOf({rectangle(0, 0, 4, 20), rectangle(10, 0, 14, 20)}), &chamfer, 0,
          2, false},
@@ -322,7 +328,9 @@ TEST(WallReach, CollidingBevelsAreLimitedAndStayManifold) {
         SCOPED_TRACE(c.name);
         const PolyShape2Array faces = faceArray(c.outline, FaceFillRule::kNesting);
         int firstWall = 0;
-        const PackedObjDB mesh = solidOf(faces, *c.bevel, firstWall, c.mitre, c.foldRepair);
+        BevelKept kept;
+        const PackedObjDB mesh =
+            solidOf(faces, *c.bevel, firstWall, c.mitre, c.foldRepair, &kept);
         const solidchecks::SolidReport r = solidchecks::checkSolid(mesh, firstWall);
         EXPECT_EQ(r.openEdges, 0);
         EXPECT_EQ(r.nonManifoldEdges, 0);
@@ -330,14 +338,17 @@ TEST(WallReach, CollidingBevelsAreLimitedAndStayManifold) {
         EXPECT_EQ(r.intersectingPairs, 0);
         EXPECT_EQ(r.degenerateTriangles, 0);
         EXPECT_EQ(facesAgainstNormals(mesh), 0);
-        // The walls reach as far as the full bevel, or less when limited.
+        EXPECT_EQ(kept.narrowed(), c.limited);
+        if (c.limited) {
+            EXPECT_LT(kept.narrowest, 1.0);
+            EXPECT_GT(kept.kept, c.leastKept);
+        }
+        // The walls turned away from the collision reach as far as the full bevel.
         const Bounds3D box = PackedObjDB(mesh).computeBounds();
         const Bounds2D face = faces[0].getBounds();
         const double grown = std::max(face.minX - box.minX, box.maxX - face.maxX);
         const bool outward = c.bevel != &inset;
-        if (outward && c.limited) {
-            EXPECT_LT(grown, 0.99);
-        } else if (outward) {
+        if (outward) {
             EXPECT_NEAR(grown, 1.0, 1e-5);
         }
         EXPECT_GT(flux(mesh, 2), faces[0].getArea() * kDepth * (outward ? 1.0 : 0.0));
@@ -459,6 +470,28 @@ TEST(ExtrudedSolid, ShapesCutFromFailedGlyphsAreSoundInEveryStyle) {
           {4.897125, -0.2295}, {6.903, 1.476}, {8.571375, 4.7475}, {10.152, 9.936},
           {14.832, 27.648}, {14.832, 27.648}, {18.216, -0.648}, {18.216, -0.648}, {19.944, -0.648},
           {19.944, -0.648}, {35.928, 24.84}}}},
+        // A telephone whose hard corners each get two offsets, one per edge: where the walls
+        // narrow between two such corners, the stretch between them collapsed onto one offset of
+        // the first while the second's offsets lay on the same line, so the shoulder ring ran out
+        // and back along it and the walls on that spike lay back to back.
+        {"hard corners doubling back",
+         {
+          {{35.296875, 33.8203125}, {35.296875, 36.0703125}, {35.296875, 36.0703125}, {33.57421875, 36.0703125}, {33.57421875, 36.0703125}, {33.57421875, 31.078125}, {32.8974609375, 29.986083984375}, {31.39453125, 28.9599609375}, {25.91015625, 27.10546875}, {22.910888671875, 25.576171875}, {20.7685546875, 23.2734375}, {19.483154296875, 20.197265625}, {19.0546875, 16.34765625}, {19.0546875, 1.8984375}, {19.0546875, 1.8984375}, {69.57421875, 1.8984375}, {69.57421875, 1.8984375}, {69.57421875, 16.34765625}, {69.1435546875, 20.197265625}, {67.8515625, 23.2734375}, {65.6982421875, 25.576171875}, {62.68359375, 27.10546875}, {57.287109375, 28.9599609375}, {55.86767578125, 29.986083984375}, {55.30078125, 31.078125}, {55.30078125, 36.0703125}, {55.30078125, 36.0703125}, {53.33203125, 36.0703125}, {53.33203125, 36.0703125}, {53.33203125, 33.8203125}, {53.33203125, 33.8203125}, {35.296875, 33.8203125}},
+          {{44.12109375, 31.2890625}, {46.9259033203125, 31.0352783203125}, {49.50439453125, 30.27392578125}, {51.8565673828125, 29.0050048828125}, {53.982421875, 27.228515625}, {55.7435302734375, 25.0938720703125}, {57.00146484375, 22.75048828125}, {57.7562255859375, 20.1983642578125}, {58.0078125, 17.4375}, {57.755126953125, 14.662353515625}, {56.9970703125, 12.1025390625}, {55.733642578125, 9.758056640625}, {53.96484375, 7.62890625}, {51.83349609375, 5.860107421875}, {49.482421875, 4.5966796875}, {46.91162109375, 3.838623046875}, {44.12109375, 3.5859375}, {41.3602294921875, 3.838623046875}, {38.80810546875, 4.5966796875}, {36.4647216796875, 5.860107421875}, {34.330078125, 7.62890625}, {32.5535888671875, 9.758056640625}, {31.28466796875, 12.1025390625}, {30.5233154296875, 14.662353515625}, {30.26953125, 17.4375}, {30.522216796875, 20.1983642578125}, {31.2802734375, 22.75048828125}, {32.543701171875, 25.0938720703125}, {34.3125, 27.228515625}, {36.441650390625, 29.0050048828125}, {38.7861328125, 30.27392578125}, {41.345947265625, 31.0352783203125}},
+          {{44.12109375, 25.20703125}, {41.12841796875, 24.64013671875}, {38.619140625, 22.939453125}, {36.91845703125, 20.43017578125}, {36.3515625, 17.4375}, {36.91845703125, 14.44921875}, {38.619140625, 11.953125}, {41.12841796875, 10.265625}, {44.12109375, 9.703125}, {47.11376953125, 10.265625}, {49.623046875, 11.953125}, {51.32373046875, 14.44921875}, {51.890625, 17.4375}, {51.32373046875, 20.43017578125}, {49.623046875, 22.939453125}, {47.11376953125, 24.64013671875}},
+          {{44.47265625, 30.375}, {43.1015625, 29.8125}, {42.5390625, 28.44140625}, {43.1015625, 27.0703125}, {44.47265625, 26.5078125}, {45.84375, 27.0703125}, {46.40625, 28.44140625}, {45.84375, 29.8125}},
+          {{44.47265625, 8.61328125}, {43.1015625, 8.05078125}, {42.5390625, 6.6796875}, {43.1015625, 5.30859375}, {44.47265625, 4.74609375}, {45.84375, 5.30859375}, {46.40625, 6.6796875}, {45.84375, 8.05078125}},
+          {{36.9140625, 27.9140625}, {36.140625, 26.666015625}, {36.45703125, 25.20703125}, {37.775390625, 24.43359375}, {39.234375, 24.75}, {39.97265625, 26.068359375}, {39.62109375, 27.52734375}, {38.373046875, 28.248046875}},
+          {{49.7109375, 10.3359375}, {48.919921875, 9.052734375}, {49.25390625, 7.59375}, {50.537109375, 6.802734375}, {51.99609375, 7.20703125}, {52.787109375, 8.4375}, {52.41796875, 9.87890625}, {51.169921875, 10.669921875}},
+          {{32.23828125, 21.515625}, {32.37890625, 20.021484375}, {33.50390625, 19.0546875}, {34.998046875, 19.16015625}, {35.96484375, 20.3203125}, {35.859375, 21.814453125}, {34.69921875, 22.78125}, {33.205078125, 22.640625}},
+          {{52.98046875, 14.765625}, {53.0859375, 13.306640625}, {54.2109375, 12.33984375}, {55.669921875, 12.462890625}, {56.63671875, 13.60546875}, {56.53125, 15.08203125}, {55.40625, 16.06640625}, {53.947265625, 15.9609375}},
+          {{32.23828125, 13.60546875}, {33.205078125, 12.4453125}, {34.734375, 12.33984375}, {35.859375, 13.306640625}, {35.96484375, 14.765625}, {34.998046875, 15.92578125}, {33.50390625, 16.06640625}, {32.37890625, 15.08203125}},
+          {{52.98046875, 20.3203125}, {53.9296875, 19.1953125}, {55.40625, 19.0546875}, {56.53125, 20.021484375}, {56.63671875, 21.515625}, {55.669921875, 22.640625}, {54.2109375, 22.78125}, {53.0859375, 21.814453125}},
+          {{36.9140625, 7.20703125}, {38.373046875, 6.802734375}, {39.62109375, 7.59375}, {40.0078125, 9.052734375}, {39.234375, 10.30078125}, {37.775390625, 10.669921875}, {36.45703125, 9.87890625}, {36.140625, 8.4375}},
+          {{49.7109375, 24.75}, {51.169921875, 24.43359375}, {52.41796875, 25.20703125}, {52.787109375, 26.666015625}, {51.99609375, 27.9140625}, {50.537109375, 28.30078125}, {49.25390625, 27.52734375}, {48.919921875, 26.068359375}},
+          {{52.06640625, 35.40234375}, {52.06640625, 37.8984375}, {52.06640625, 37.8984375}, {56.77734375, 37.8984375}, {56.77734375, 37.8984375}, {56.77734375, 32.4140625}, {57.271728515625, 31.447265625}, {58.7548828125, 30.48046875}, {64.6875, 28.546875}, {68.009765625, 26.6220703125}, {70.3828125, 23.90625}, {71.806640625, 20.3994140625}, {72.28125, 16.1015625}, {72.28125, 0}, {72.28125, 0}, {16.34765625, 0}, {16.34765625, 0}, {16.34765625, 16.1015625}, {16.822265625, 20.3994140625}, {18.24609375, 23.90625}, {20.619140625, 26.6220703125}, {23.94140625, 28.546875}, {29.8740234375, 30.48046875}, {31.357177734375, 31.447265625}, {31.8515625, 32.4140625}, {31.8515625, 37.8984375}, {31.8515625, 37.8984375}, {36.5625, 37.8984375}, {36.5625, 37.8984375}, {36.5625, 35.40234375}, {36.5625, 35.40234375}, {52.06640625, 35.40234375}},
+          {{24.50390625, 43.453125}, {23.818359375, 43.13671875}, {23.58984375, 42.609375}, {24.2490234375, 41.16796875}, {26.2265625, 39.09375}, {27.2109375, 36.84375}, {26.6923828125, 35.7451171875}, {25.13671875, 35.12109375}, {11.98828125, 29.3203125}, {11.63671875, 29.3203125}, {9.6328125, 29.766357421875}, {7.875, 31.1044921875}, {6.36328125, 33.334716796875}, {5.09765625, 36.45703125}, {5.842529296875, 39.73974609375}, {7.6201171875, 42.591796875}, {10.430419921875, 45.01318359375}, {14.2734375, 47.00390625}, {19.360107421875, 49.17919921875}, {25.9013671875, 50.818359375}, {33.897216796875, 51.92138671875}, {43.34765625, 52.48828125}, {45.03515625, 52.453125}, {46.72265625, 52.48828125}, {56.15771484375, 51.92138671875}, {64.142578125, 50.818359375}, {70.67724609375, 49.17919921875}, {75.76171875, 47.00390625}, {79.604736328125, 45.01318359375}, {82.4150390625, 42.591796875}, {84.192626953125, 39.73974609375}, {84.9375, 36.45703125}, {83.674072265625, 33.334716796875}, {82.1689453125, 31.1044921875}, {80.422119140625, 29.766357421875}, {78.43359375, 29.3203125}, {78.08203125, 29.3203125}, {64.8984375, 35.12109375}, {63.3427734375, 35.7451171875}, {62.82421875, 36.84375}, {63.80859375, 39.09375}, {65.7861328125, 41.16796875}, {66.4453125, 42.609375}, {66.2255859375, 43.13671875}, {65.56640625, 43.453125}},
+          {{66.4453125, 44.4375}, {67.4736328125, 43.6640625}, {67.81640625, 42.609375}, {67.341796875, 41.0185546875}, {65.91796875, 39.05859375}, {65.1005859375, 38.2939453125}, {64.828125, 37.546875}, {65.1005859375, 36.8525390625}, {65.91796875, 36.17578125}, {77.37890625, 31.39453125}, {78.43359375, 31.18359375}, {79.7080078125, 31.515380859375}, {80.9296875, 32.5107421875}, {83.21484375, 36.4921875}, {82.54248046875, 39.153076171875}, {80.876953125, 41.6162109375}, {78.21826171875, 43.881591796875}, {74.56640625, 45.94921875}, {68.706298828125, 47.98828125}, {62.1298828125, 49.5703125}, {54.837158203125, 50.6953125}, {46.828125, 51.36328125}, {45.140625, 51.3984375}, {45.140625, 51.3984375}, {45.140625, 51.36328125}, {45.140625, 51.36328125}, {43.2421875, 51.36328125}, {35.2177734375, 50.6953125}, {27.9140625, 49.5703125}, {21.3310546875, 47.98828125}, {15.46875, 45.94921875}, {11.832275390625, 43.881591796875}, {9.1845703125, 41.6162109375}, {7.525634765625, 39.153076171875}, {6.85546875, 36.4921875}, {9.140625, 32.5107421875}, {10.3623046875, 31.515380859375}, {11.63671875, 31.18359375}, {12.69140625, 31.39453125}, {24.15234375, 36.17578125}, {24.9697265625, 36.8525390625}, {25.2421875, 37.546875}, {24.9697265625, 38.2939453125}, {24.15234375, 39.05859375}, {22.728515625, 41.0185546875}, {22.25390625, 42.609375}, {22.587890625, 43.6640625}, {23.58984375, 44.4375}}}},
         // A comma whose top ends in a corner 0.15 long turning back sharply: inset by 0.4, the
         // two points of that corner came out 1e-4 apart, an edge too short to weld.
         {"comma under an inset", {{{23.203125, -14.765625}, {25.8837890625, -13.201171875}, {27.87890625, -11.4609375}, {29.2412109375, -9.4833984375}, {30.0234375, -7.20703125}, {30.3046875, -5.6953125}, {37.828125, -5.6953125}, {37.79296875, -5.8359375}, {37.281005859375, -7.716796875}, {36.4833984375, -9.45703125}, {35.400146484375, -11.056640625}, {34.03125, -12.515625}, {32.398681640625, -13.866943359375}, {30.4541015625, -15.1083984375}, {28.197509765625, -16.239990234375}, {25.62890625, -17.26171875}}}},
@@ -482,9 +515,11 @@ TEST(ExtrudedSolid, ShapesCutFromFailedGlyphsAreSoundInEveryStyle) {
     }
 }
 
-// The factor itself: 1 where nothing collides, the largest clear fraction otherwise, 0 for loops
-// that touch.
-TEST(WallReach, FactorIsTheLargestClearFraction) {
+// The shares themselves: 1 where nothing collides; where two loops face each other closer than
+// twice the reach, only the facing points give way, to just under half the gap, and the sides
+// turned away keep the whole bevel; loops that touch keep nothing where they touch and the
+// whole bevel elsewhere.
+TEST(WallReach, SharesGiveWayOnlyWhereRingsCollide) {
     auto offset = [](const Vector2Array& loop, double d, Vector2Array& out) {
         offsetContour(loop, d, out, 2);
     };
@@ -494,19 +529,52 @@ TEST(WallReach, FactorIsTheLargestClearFraction) {
             a.append(p);
         return a;
     };
+    // Corners counter-clockwise from (x0, y0): the points at k = 1, 2 lie on the right side.
     const Vector2Array left = loopOf(rectangle(0, 0, 4, 20));
     const Vector2Array right = loopOf(rectangle(5, 0, 9, 20));
     const Vector2Array touching = loopOf(rectangle(4, 0, 8, 20));
-    // 1 apart: each may grow by just under 0.5.
-    const double f = bevelReachFactor({{&left, 2.0, 0.0}, {&right, 2.0, 0.0}}, offset);
-    EXPECT_LE(f * 2.0, 0.5 - kRingClearance / 2);
-    EXPECT_GT(f * 2.0, 0.5 - 2.0 / 256 - kRingClearance);
-    EXPECT_EQ(bevelReachFactor({{&left, 0.4, 0.0}, {&right, 0.4, 0.0}}, offset), 1.0);
-    EXPECT_EQ(bevelReachFactor({{&left, 0.4, 0.0}, {&touching, 0.4, 0.0}}, offset), 0.0);
-    // Inward: a stroke 4 wide takes an inset of just under 2.
-    const double g = bevelReachFactor({{&left, 0.0, -3.0}}, offset);
-    EXPECT_LT(g * 3.0, 2.0);
-    EXPECT_GT(g * 3.0, 2.0 - 3.0 / 128);
+    BevelShares shares;
+    // 1 apart: each may grow by just under 0.5 where they face each other.
+    findBevelShares({{&left, 2.0, 0.0}, {&right, 2.0, 0.0}}, offset, shares);
+    ASSERT_EQ(shares.loops.size(), 2u);
+    for (int k : {1, 2}) {
+        SCOPED_TRACE(k);
+        EXPECT_LE(shares.loops[0][k] * 2.0, 0.5 - kRingClearance / 2);
+        EXPECT_GT(shares.loops[0][k] * 2.0, 0.5 - 2.0 / 64 - kRingClearance);
+        EXPECT_DOUBLE_EQ(shares.loops[1][3 * (k - 1)], shares.loops[0][k]);
+    }
+    EXPECT_EQ(shares.loops[0][0], 1.0);
+    EXPECT_EQ(shares.loops[0][3], 1.0);
+    EXPECT_EQ(shares.loops[1][1], 1.0);
+    EXPECT_EQ(shares.loops[1][2], 1.0);
+    EXPECT_EQ(shares.kept.narrowedLoops, 2);
+    EXPECT_DOUBLE_EQ(shares.kept.narrowest, shares.loops[0][1]);
+    EXPECT_GT(shares.kept.kept, shares.kept.narrowest);
+    EXPECT_LT(shares.kept.kept, 1.0);
+
+    findBevelShares({{&left, 0.4, 0.0}, {&right, 0.4, 0.0}}, offset, shares);
+    EXPECT_FALSE(shares.kept.narrowed());
+    EXPECT_EQ(shares.kept.narrowest, 1.0);
+    EXPECT_EQ(shares.kept.kept, 1.0);
+
+    // Loops that touch (or lie closer than the clearance, as two contours of a glyph a hair
+    // apart) keep nothing where they touch, yet keep the bevel on their sides turned away: the
+    // contact stays when every point there keeps nothing, and no narrowing clears it.
+    const Vector2Array hairApart = loopOf(rectangle(4 + kRingClearance / 2, 0, 8, 20));
+    for (const Vector2Array* other : {&touching, &hairApart}) {
+        findBevelShares({{&left, 0.4, 0.0}, {other, 0.4, 0.0}}, offset, shares);
+        EXPECT_EQ(shares.kept.narrowest, 0.0);
+        EXPECT_EQ(shares.loops[0][1], 0.0);
+        EXPECT_EQ(shares.loops[1][0], 0.0);
+        EXPECT_EQ(shares.loops[0][0], 1.0);
+        EXPECT_EQ(shares.loops[1][1], 1.0);
+        EXPECT_DOUBLE_EQ(shares.kept.kept, 0.5);
+    }
+
+    // Inward: a stroke 4 wide takes an inset of just under 2 on every side.
+    findBevelShares({{&left, 0.0, -3.0}}, offset, shares);
+    EXPECT_LT(shares.kept.narrowest * 3.0, 2.0);
+    EXPECT_GT(shares.kept.narrowest * 3.0, 2.0 - 3.0 / 32);
 }
 
 // Every closed style meets its caps exactly: a round bevel whose flattening ends a hair off the

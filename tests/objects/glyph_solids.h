@@ -3,7 +3,9 @@
 // printable character): the face (filled by the nonzero rule, as glyphs are), its caps and walls
 // for one of the standard styles at one quality, and what is wrong with the result, by class.
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,11 @@ inline std::vector<Style> standardStyles() {
     styles.push_back({"inset", profileThrough({{0, 0}, {-4, 4}, {-4, 96}, {0, 100}})});
     styles.push_back({"front bevel only", profileThrough({{0, 0}, {8, 10}, {8, 100}}),
                       ObjectXStyle::kMitreFast, false});
+    // Two stock bevels as the program carries them, ends a hair off the face and the back.
+    styles.push_back({"highlight", profileThrough({{0, 0.0024}, {2.501, 2.5039},
+                                                   {2.501, 97.502403}, {0.0044, 99.999496}})});
+    styles.push_back({"medium bevel", profileThrough({{0, -0.0049}, {17.5, 17.5049},
+                                                      {17.5, 82.495102}, {0, 99.996101}})});
     return styles;
 }
 
@@ -113,16 +120,22 @@ struct Failures {
     bool degenerate = false;
     bool shortEdges = false;
     bool volume = false;
+    // The volume enclosed, for a style that closes (0 for one that does not).
+    double enclosed = 0.0;
     bool any() const {
         return open || misoriented || intersecting || degenerate || shortEdges || volume;
     }
 };
 
-// The area of the face offset by the distance (the overlaps the offset makes resolved).
+// The area of the face offset by the distance: each loop offset with no fold repair and the
+// region of positive winding kept, which is the offset's true extent. (A repair that collapses
+// every folded run draws a chord across a channel the offset fills from both sides, leaving out
+// the corners beyond it: the area came out short by up to a sixth at narrow channels, and a
+// bevel that reached no farther than it should counted as too much volume.)
 inline double offsetArea(const PolyShape2& face, double distance) {
     if (distance == 0.0) return face.getArea();
     PolyShape2 copy = face;
-    offsetFaceOutline(copy, distance, 40.0, 1);
+    offsetFaceOutline(copy, distance, 40.0, 0);
     return copy.getArea();
 }
 
@@ -136,18 +149,58 @@ inline void profileReach(const Style& style, double& outward, double& inward) {
     }
 }
 
+// The volume the style's full bevel would enclose around the face: the area of the face offset
+// by each depth's sideways offset (the overlaps the offset makes resolved), taken through the
+// depth by Simpson's rule along each segment of the profile (exact while the offset area grows
+// as a square of the distance, as it does until the offset collides).
+inline double fullBevelVolume(const PolyShape2& face, const Style& style) {
+    std::vector<std::pair<double, double>> areas;
+    auto area = [&](double distance) {
+        for (const auto& [d, a] : areas)
+            if (d == distance) return a;
+        areas.push_back({distance, offsetArea(face, distance)});
+        return areas.back().second;
+    };
+    double sum = 0.0;
+    IntArray points, normals, thirds;
+    for (int c = 0; c < style.profile.getContourCount(); ++c) {
+        int kind = 0, tag = 0;
+        style.profile.getContour(c, kind, tag, points, normals, thirds);
+        for (int i = 0; i + 1 < points.count(); ++i) {
+            const Vector2& p = *style.profile.getPoint(points[i]);
+            const Vector2& q = *style.profile.getPoint(points[i + 1]);
+            const double dy = (q[1] - p[1]) * 0.01;
+            if (dy == 0.0) continue;
+            const double a = p[0] * 0.01 * kDepth, b = q[0] * 0.01 * kDepth;
+            sum += dy * (area(a) + 4.0 * area(0.5 * (a + b)) + area(b)) / 6.0;
+        }
+    }
+    return std::fabs(sum) * kDepth;
+}
+
+// The share of the style's bevel a closed solid of the face keeps, by its volume: 0 at the flat
+// prism's, 1 at the full bevel's (clamped to [0, 1]); 1 for a style without a bevel.
+inline double keptBevelShare(const PolyShape2& face, const Style& style, double volume) {
+    const double flat = face.getArea() * kDepth;
+    const double full = fullBevelVolume(face, style);
+    if (!(std::fabs(full - flat) > 1e-9 * std::max(1.0, flat))) return 1.0;
+    return std::clamp((volume - flat) / (full - flat), 0.0, 1.0);
+}
+
 // Builds the solid of the face with the style and reports what is wrong with it; the mesh goes
-// to *out when given.
+// to *out when given, and what the walls keep of the bevel to *kept.
 inline Failures checkGlyphSolid(const PolyShape2Array& faces, const Style& style,
                                 solidchecks::SolidReport* reportOut = nullptr,
-                                PackedObjDB* out = nullptr) {
+                                PackedObjDB* out = nullptr, BevelKept* kept = nullptr) {
     Failures f;
     PackedObjDB mesh;
     buildCapMesh(capSettings(), CapObjectInfo(), faces, mesh);
     const int firstWall = mesh.elements.count();
     ObjectX::GeometrySettings settings = sidewalls::renderSettings(kDepth);
     settings.mitreMethod = style.mitre;
-    buildExtrusionSides(settings, sidewalls::inputsOf(&style.profile), faces, mesh);
+    const BevelKept walls =
+        buildExtrusionSides(settings, sidewalls::inputsOf(&style.profile), faces, mesh);
+    if (kept) *kept = walls;
     const solidchecks::SolidReport report = solidchecks::checkSolid(mesh, firstWall);
     if (reportOut) *reportOut = report;
     f.intersecting = report.intersectingPairs > 0;
@@ -158,6 +211,7 @@ inline Failures checkGlyphSolid(const PolyShape2Array& faces, const Style& style
         f.misoriented = !report.oriented();
         const double area = faces[0].getArea();
         const double volume = sidewalls::flux(mesh, 2);
+        f.enclosed = volume;
         double outward, inward;
         profileReach(style, outward, inward);
         if (outward == 0.0 && inward == 0.0) {

@@ -8,6 +8,9 @@
 //   same way misoriented);
 // - degenerate triangles: corners that are not welded together but lie on one line (height under
 //   the grid step);
+// - slivers: triangles of some height on the grid but an area under kSliverArea (two rings a
+//   hair apart bridged by a triangle whose sides are all about a weld's length), which a
+//   renderer draws as nothing and a normal cannot be taken from;
 // - short edges: face edges between corners at different places closer than minEdge, which a
 //   welding at that tolerance would collapse;
 // - intersecting walls: pairs of triangles from firstWall on that share no welded vertex and
@@ -30,6 +33,7 @@ using Int = __int128;
 using IPoint = std::array<int64_t, 3>;
 
 constexpr double kGridStep = 1.0 / (1 << 20);
+constexpr double kSliverArea = 1e-7;
 
 struct SolidReport {
     int triangles = 0;
@@ -37,6 +41,7 @@ struct SolidReport {
     int nonManifoldEdges = 0;
     int misorientedEdges = 0;
     int degenerateTriangles = 0;
+    int slivers = 0;
     int shortEdges = 0;
     int intersectingPairs = 0;
     bool closed() const { return openEdges == 0 && nonManifoldEdges == 0; }
@@ -216,6 +221,16 @@ inline bool isDegenerate(const WeldedMesh& m, const Triangle& t) {
            orient2(a, b, c, 0, 1) == 0;
 }
 
+// The triangle's area, from its welded corners' positions.
+inline double area(const WeldedMesh& m, const Triangle& t) {
+    const Vector3& a = m.positions[t.v[0]];
+    const Vector3& b = m.positions[t.v[1]];
+    const Vector3& c = m.positions[t.v[2]];
+    const double ux = b[0] - a[0], uy = b[1] - a[1], uz = b[2] - a[2];
+    const double vx = c[0] - a[0], vy = c[1] - a[1], vz = c[2] - a[2];
+    return 0.5 * std::hypot(uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx);
+}
+
 inline int countIntersectingWalls(const WeldedMesh& m) {
     struct Box {
         int64_t lo[3], hi[3];
@@ -306,7 +321,10 @@ inline SolidReport checkSolid(const PackedObjDB& mesh, int firstWall, double wel
     for (const Triangle& t : m.triangles) {
         if (t.v[0] == t.v[1] || t.v[1] == t.v[2] || t.v[2] == t.v[0]) continue;
         ++report.triangles;
-        if (isDegenerate(m, t)) ++report.degenerateTriangles;
+        if (isDegenerate(m, t))
+            ++report.degenerateTriangles;
+        else if (area(m, t) < kSliverArea)
+            ++report.slivers;
         for (int k = 0; k < 3; ++k)
             ++directed[{t.v[k], t.v[(k + 1) % 3]}];
     }
