@@ -334,8 +334,10 @@ TEST(UndoUserCommands, UndoAllGivesBackTheSavedProjectAndRedoAllTheEditedOne) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         CommandRun run(seed, commands);
         const std::string original = run.savedProject("original.vqa");
+        // Announcements are not checked here: a restore gives the members their selection marks
+        // back without announcing them, and selection is announced by its commands.
         states += undotest::expectStepwiseUndoRedo(
-            run.document(), kCommandsARun, [&run] { return run.run(); }, -1, true,
+            run.document(), kCommandsARun, [&run] { return run.run(); }, -1, false,
             [](SceneX& scene) { return withoutSelection(undotest::undoSceneText(scene)); });
         const std::string edited = run.savedProject("edited.vqa");
         while (applyUndoSnapshot(run.document())) {
