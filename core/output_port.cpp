@@ -10,6 +10,7 @@ namespace {
 
 std::atomic<uint64_t> portStamp{0};
 std::atomic<bool> portsFrozen{false};
+std::atomic<uint64_t> stalenessChanges{1};
 
 void copyPortName(char* out, const char* name) {
     std::strncpy(out, name ? name : "", OutputPort::kNameSize - 1);
@@ -26,6 +27,18 @@ uint64_t currentPortStamp() {
     return portStamp.load(std::memory_order_relaxed);
 }
 
+uint64_t stalenessEpoch() {
+    // A port computed takes a new stamp, and the ports computed from it are then out of date:
+    // the stamps count among the changes. Both counts only grow, so their sum moves whenever
+    // either does.
+    return stalenessChanges.load(std::memory_order_acquire) +
+           portStamp.load(std::memory_order_acquire);
+}
+
+void noteStalenessChange() {
+    stalenessChanges.fetch_add(1, std::memory_order_acq_rel);
+}
+
 void setPortsFrozen(bool on) {
     portsFrozen.store(on, std::memory_order_release);
 }
@@ -37,11 +50,13 @@ bool arePortsFrozen() {
 // ------------------------------------------------------------------------------------ OutputPort
 
 OutputPort::OutputPort(const char* name, SceneMember* owner) : owner_(owner) {
+    noteStalenessChange();
     copyPortName(name_, name);
     if (owner_) owner_->registerPort(this, name_);
 }
 
 OutputPort::~OutputPort() {
+    noteStalenessChange();
     if (owner_) owner_->unregisterPort(this);
     for (PortInput* input : inputs_)
         input->owner_ = nullptr;
@@ -49,6 +64,7 @@ OutputPort::~OutputPort() {
 }
 
 void OutputPort::markDirty() {
+    noteStalenessChange();
     dirty_ = true;
     clearResult();
 }
@@ -134,11 +150,13 @@ void* OutputPort::getOutput() {
 // ------------------------------------------------------------------------------------- PortInput
 
 PortInput::PortInput(const char* name, OutputPort* owner) : owner_(owner) {
+    noteStalenessChange();
     copyPortName(name_, name);
     if (owner_) owner_->inputs_.append(this);
 }
 
 PortInput::~PortInput() {
+    noteStalenessChange();
     if (owner_) owner_->inputs_.removeElement(this);
     delete settings_;
 }
@@ -173,6 +191,7 @@ int PortInput::connect(const NameRef& member, const char* portName) {
     char key[OutputPort::kNameSize];
     copyPortName(key, portName);
     if (source_ == member && std::strcmp(sourcePort_, key) == 0 && lastSource_ == port) return 0;
+    noteStalenessChange();
     source_ = member;
     std::memcpy(sourcePort_, key, sizeof sourcePort_);
     foundIn_ = nullptr;
@@ -182,6 +201,7 @@ int PortInput::connect(const NameRef& member, const char* portName) {
 }
 
 void PortInput::disconnect() {
+    noteStalenessChange();
     bool had = !source_.isEmpty() || sourcePort_[0] != '\0';
     source_.clear();
     sourcePort_[0] = '\0';
@@ -191,6 +211,7 @@ void PortInput::disconnect() {
 }
 
 void PortInput::setSettings(const Settings* settings) {
+    noteStalenessChange();
     Settings* copy = settings ? settings->clone() : nullptr;
     delete settings_;
     settings_ = copy;
