@@ -5,6 +5,7 @@
 
 #include "core/diagnostics.h"
 #include "core/scene_member.h"
+#include "core/scene_x.h"
 
 namespace {
 
@@ -28,11 +29,7 @@ uint64_t currentPortStamp() {
 }
 
 uint64_t stalenessEpoch() {
-    // A port computed takes a new stamp, and the ports computed from it are then out of date:
-    // the stamps count among the changes. Both counts only grow, so their sum moves whenever
-    // either does.
-    return stalenessChanges.load(std::memory_order_acquire) +
-           portStamp.load(std::memory_order_acquire);
+    return stalenessChanges.load(std::memory_order_acquire);
 }
 
 void noteStalenessChange() {
@@ -110,6 +107,10 @@ bool OutputPort::isUpToDate() {
 }
 
 void OutputPort::markComputed() {
+    // A port brought up to date was stale, and so was every port computed from it: nothing found
+    // up to date goes stale. One given a new result while it stood up to date (a mesh set from
+    // outside) makes the ports computed from it stale by its newer stamp.
+    if (!dirty_) noteStalenessChange();
     dirty_ = false;
     stamp_ = nextPortStamp();
 }
@@ -181,7 +182,11 @@ int PortInput::connect(const NameRef& member, const char* portName) {
     auto* holder = static_cast<SceneMember*>(member.getValue());
     OutputPort* port = holder ? holder->findPort(portName) : nullptr;
     if (!port) {
-        diagnostic("bad link\n");
+        // While a file is read, a member may name one that a later block of the file brings:
+        // such a link awaits its member, as any link does, and is no bad one.
+        const SceneMember* owner = owner_ ? owner_->getOwner() : nullptr;
+        const auto* scene = owner ? dynamic_cast<const SceneX*>(owner->getScene()) : nullptr;
+        if (holder || !scene || !scene->hasMembersBeingLoaded()) diagnostic("bad link\n");
         disconnect();
         // The name asked for is kept: the input awaits that link (see isUpToDate).
         copyPortName(sourcePort_, portName);
