@@ -1,6 +1,6 @@
 // Nested chains: nodes linked one level under the next, as a command that nests a selection
-// does, and clusters each the only member of the one before, read from keyword text, bounded and
-// deleted. Each level must cost the same whatever its depth, so the figures grow linearly with
+// does, and clusters each the only member of the one before, read from keyword text, bounded,
+// used as a preview uses every object, and deleted. Each level must cost the same whatever its depth, so the figures grow linearly with
 // the number of levels. A chain stops at the deepest hierarchy a scene takes (DAGNode::kMaxDepth):
 // past it the levels form further chains of that length.
 
@@ -23,6 +23,7 @@
 #include "materials/material_x.h"
 #include "objects/cameras/camera.h"
 #include "objects/groups/object_c.h"
+#include "objects/primitives/object_p.h"
 #include "tests/core/scene_test_members.h"
 
 namespace {
@@ -123,6 +124,58 @@ void BM_NestedClusters(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * levels);
 }
 
+// What a preview or a render asks of every object of a scene of nested clusters read from a file:
+// its world matrix, its box, whether its geometry is ready and its geometry (the ports), once
+// from the deepest level up and once from the top down. The second argument gives every cluster
+// a cube of its own beside the next cluster. Each level must cost the same whatever its depth:
+// a cluster that the walk of another has brought up to date, and that nothing changed since,
+// answers from what it holds.
+void BM_UseNestedClusters(benchmark::State& state) {
+    static StartedProgram program;
+    const int levels = int(state.range(0));
+    const bool withCubes = state.range(1) != 0;
+    const std::string text = nestedClustersText(levels, chainLengthFor(levels));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* scene = new SceneX;
+        new MaterialX(scene, "defaultMtl");
+        std::string error;
+        if (loadSceneText(text, *scene, &error) != 0 || !error.empty()) {
+            state.SkipWithError(("the scene did not load: " + error).c_str());
+            delete scene;
+            break;
+        }
+        std::vector<Object*> clusters;
+        for (int i = 0; i < levels; ++i)
+            clusters.push_back(Object::fromMember(
+                scene->findMember(kMemberTypeObject, levelName("C", i).c_str())));
+        if (withCubes) {
+            for (int i = 0; i < levels; ++i) {
+                const std::string cube = levelName("Cube", i);
+                ObjectP::createCubeObject(scene, cube.c_str(), 1, 1, 1)
+                    ->getTransform()
+                    .setTranslate({double(i), 0, 0});
+                ObjectC::fromMember(clusters[size_t(i)])->addMember(cube.c_str());
+            }
+        }
+        state.ResumeTiming();
+        auto use = [](Object* object) {
+            benchmark::DoNotOptimize(object->getWorldMatrix());
+            benchmark::DoNotOptimize(object->getBounds(0));
+            benchmark::DoNotOptimize(object->chooseReadyQuality(0));
+            benchmark::DoNotOptimize(object->getDynamicGeometry(0, nullptr));
+        };
+        for (auto it = clusters.rbegin(); it != clusters.rend(); ++it)
+            use(*it);
+        for (Object* cluster : clusters)
+            use(cluster);
+        state.PauseTiming();
+        delete scene;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * levels);
+}
+
 // A project holding the chains of clusters, opened through the scene manager as File > Open does
 // (what it prepares of each object included).
 void BM_OpenProjectOfNestedClusters(benchmark::State& state) {
@@ -146,6 +199,10 @@ BENCHMARK(BM_OpenProjectOfNestedClusters)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UseNestedClusters)
+    ->ArgsProduct({{1000, 4000, 10000}, {0, 1}})
+    ->ArgNames({"levels", "cubes"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NestLevelByLevel)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NestedClusters)

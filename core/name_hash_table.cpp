@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "core/output_port.h"
+
 namespace {
 
 // The stored length of a name: its bytes up to the first NUL, at most 259.
@@ -104,6 +106,9 @@ NameHashTable::~NameHashTable() {
 }
 
 void NameHashEntry::setValue(void* value) {
+    // A handle of the name now gives another member, or none: what was found up to date through
+    // it may not be.
+    if (value_.load(std::memory_order_relaxed) != value) noteStalenessChange();
     value_.store(value, std::memory_order_release);
     if (!value) NameHashTable::vacancies_.fetch_add(1, std::memory_order_acq_rel);
 }

@@ -5,11 +5,13 @@
 
 #include "core/diagnostics.h"
 #include "core/scene_member.h"
+#include "core/scene_x.h"
 
 namespace {
 
 std::atomic<uint64_t> portStamp{0};
 std::atomic<bool> portsFrozen{false};
+std::atomic<uint64_t> stalenessChanges{1};
 
 void copyPortName(char* out, const char* name) {
     std::strncpy(out, name ? name : "", OutputPort::kNameSize - 1);
@@ -26,6 +28,14 @@ uint64_t currentPortStamp() {
     return portStamp.load(std::memory_order_relaxed);
 }
 
+uint64_t stalenessEpoch() {
+    return stalenessChanges.load(std::memory_order_acquire);
+}
+
+void noteStalenessChange() {
+    stalenessChanges.fetch_add(1, std::memory_order_acq_rel);
+}
+
 void setPortsFrozen(bool on) {
     portsFrozen.store(on, std::memory_order_release);
 }
@@ -37,11 +47,13 @@ bool arePortsFrozen() {
 // ------------------------------------------------------------------------------------ OutputPort
 
 OutputPort::OutputPort(const char* name, SceneMember* owner) : owner_(owner) {
+    noteStalenessChange();
     copyPortName(name_, name);
     if (owner_) owner_->registerPort(this, name_);
 }
 
 OutputPort::~OutputPort() {
+    noteStalenessChange();
     if (owner_) owner_->unregisterPort(this);
     for (PortInput* input : inputs_)
         input->owner_ = nullptr;
@@ -49,6 +61,7 @@ OutputPort::~OutputPort() {
 }
 
 void OutputPort::markDirty() {
+    noteStalenessChange();
     dirty_ = true;
     clearResult();
 }
@@ -94,6 +107,10 @@ bool OutputPort::isUpToDate() {
 }
 
 void OutputPort::markComputed() {
+    // A port brought up to date was stale, and so was every port computed from it: nothing found
+    // up to date goes stale. One given a new result while it stood up to date (a mesh set from
+    // outside) makes the ports computed from it stale by its newer stamp.
+    if (!dirty_) noteStalenessChange();
     dirty_ = false;
     stamp_ = nextPortStamp();
 }
@@ -134,11 +151,13 @@ void* OutputPort::getOutput() {
 // ------------------------------------------------------------------------------------- PortInput
 
 PortInput::PortInput(const char* name, OutputPort* owner) : owner_(owner) {
+    noteStalenessChange();
     copyPortName(name_, name);
     if (owner_) owner_->inputs_.append(this);
 }
 
 PortInput::~PortInput() {
+    noteStalenessChange();
     if (owner_) owner_->inputs_.removeElement(this);
     delete settings_;
 }
@@ -163,7 +182,11 @@ int PortInput::connect(const NameRef& member, const char* portName) {
     auto* holder = static_cast<SceneMember*>(member.getValue());
     OutputPort* port = holder ? holder->findPort(portName) : nullptr;
     if (!port) {
-        diagnostic("bad link\n");
+        // While a file is read, a member may name one that a later block of the file brings:
+        // such a link awaits its member, as any link does, and is no bad one.
+        const SceneMember* owner = owner_ ? owner_->getOwner() : nullptr;
+        const auto* scene = owner ? dynamic_cast<const SceneX*>(owner->getScene()) : nullptr;
+        if (holder || !scene || !scene->hasMembersBeingLoaded()) diagnostic("bad link\n");
         disconnect();
         // The name asked for is kept: the input awaits that link (see isUpToDate).
         copyPortName(sourcePort_, portName);
@@ -173,6 +196,7 @@ int PortInput::connect(const NameRef& member, const char* portName) {
     char key[OutputPort::kNameSize];
     copyPortName(key, portName);
     if (source_ == member && std::strcmp(sourcePort_, key) == 0 && lastSource_ == port) return 0;
+    noteStalenessChange();
     source_ = member;
     std::memcpy(sourcePort_, key, sizeof sourcePort_);
     foundIn_ = nullptr;
@@ -182,6 +206,7 @@ int PortInput::connect(const NameRef& member, const char* portName) {
 }
 
 void PortInput::disconnect() {
+    noteStalenessChange();
     bool had = !source_.isEmpty() || sourcePort_[0] != '\0';
     source_.clear();
     sourcePort_[0] = '\0';
@@ -191,6 +216,7 @@ void PortInput::disconnect() {
 }
 
 void PortInput::setSettings(const Settings* settings) {
+    noteStalenessChange();
     Settings* copy = settings ? settings->clone() : nullptr;
     delete settings_;
     settings_ = copy;

@@ -43,6 +43,17 @@ uint64_t nextPortStamp();
 // The last stamp handed out.
 uint64_t currentPortStamp();
 
+// The program-wide count of the changes that can make a port, or the geometry of a member built
+// from ports, out of date: a port made, gone, marked dirty (new settings among the reasons) or
+// computed (its new stamp is newer than those of the ports computed from it), a link made,
+// broken or asked for other settings, a name that gives another member or none, and what the
+// members count besides (a cluster's own staleness bits raised). While it stands still nothing
+// found up to date has gone stale. An answer that is costly to find again (whether a whole tree
+// of nested clusters is up to date) is kept with the count it was found at and holds while the
+// count is the same.
+uint64_t stalenessEpoch();
+void noteStalenessChange();
+
 // The program-wide freeze flag.
 void setPortsFrozen(bool on);
 bool arePortsFrozen();

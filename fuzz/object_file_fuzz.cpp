@@ -24,6 +24,7 @@
 #include "document/object_file.h"
 #include "materials/material_x.h"
 #include "objects/base/object.h"
+#include "objects/flags/flag_cluster.h"
 #include "objects/primitives/object_p.h"
 #include "tests/core/scene_test_members.h"
 
@@ -79,10 +80,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (added.count() != 0 || writeSceneText(document) != before) std::abort();
         return 0;
     }
+    std::set<const DAGNode*> addedNodes;
+    for (Object* object : added)
+        addedNodes.insert(DAGNode::fromMember(object));
     for (Object* object : added) {
         if (document.findMember(kMemberTypeObject, object->getName()) != object) std::abort();
         DAGNode* node = DAGNode::fromMember(object);
-        if (!node || node->getParent() != anchor) std::abort();
+        if (!node) std::abort();
+        // Under the anchor, or made by a new flag cluster as it was laid out again: its pole, cap
+        // and cloth hang under it.
+        const bool underNewFlag = dynamic_cast<FlagCluster*>(node->getParent()) &&
+                                  addedNodes.count(node->getParent());
+        if (node->getParent() != anchor && !underNewFlag) std::abort();
         node->getWorldMatrix();
     }
     checkNames(document);

@@ -7,6 +7,7 @@
 //   build/fuzz/fuzz/fuzz_swatch -rss_limit_mb=2048 -timeout=10 -dict=fuzz/swatch.dict corpus/
 //       fuzz/seeds/swatch
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -118,10 +119,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fprintf(stderr, "the written swatch does not read back:\n%.2000s\n", first.c_str());
         std::abort();
     }
-    const std::string second = written(*reader);
-    if (memberPart(second) != memberPart(first)) {
-        std::fprintf(stderr, "written again:\n%.2000s\nfirst:\n%.2000s\n", second.c_str(),
-                     first.c_str());
+    const std::string second = memberPart(written(*reader));
+    const std::string once = memberPart(first);
+    if (second != once) {
+        // The line that differs: the thumbnail before the scene block is binary.
+        size_t at = 0;
+        while (at < once.size() && at < second.size() && once[at] == second[at])
+            ++at;
+        const size_t line = once.rfind('\n', at) == std::string::npos ? 0 : once.rfind('\n', at) + 1;
+        std::fprintf(stderr, "written again, the member differs at byte %zu:\n  first:  %.200s\n"
+                     "  second: %.200s\n", at, once.c_str() + line,
+                     second.c_str() + std::min(line, second.size()));
         std::abort();
     }
     return 0;

@@ -198,7 +198,18 @@ void ObjectX::registerShapeKeywords() {
         this, "style",
         +[](CommandIO& io, X& o) {
             char name[CommandIO::kKeywordSize];
-            if (io.readToken(name, sizeof name) >= 0) o.setStyle(name);
+            if (io.readToken(name, sizeof name) < 0) return 0;
+            o.styleLineRead_ = true;
+            // An empty name is kept as it was written: the object has no style, as one made in
+            // code has none until it is given one. Taking the default style for it would save
+            // the object under another style than the file gave it.
+            if (name[0] != '\0') {
+                o.setStyle(name);
+            } else if (!o.style_.isEmpty()) {
+                o.style_.clear();
+                o.invalidateFaces();
+                o.connectPorts();
+            }
             return 0;
         },
         +[](CommandIO& io, X& o, const char* keyword) {
@@ -297,10 +308,10 @@ int ObjectX::readEnd(CommandIO& io, ObjectX& object) {
     char name[kEndTokenSize];
     if (io.readToken(name, sizeof name) < 0 || std::strcmp(name, kClassName) != 0) return -1;
     io.popTarget();
-    // A block without a "style" line (a damaged or hand-written file) takes what an empty one
-    // gives, the default style: it is saved with the name it then holds, so that the object reads
-    // back the same. An object made in code keeps no style until one is set.
-    if (object.style_.isEmpty()) object.setStyle("");
+    // A block without a "style" line (a damaged or hand-written file) takes the default style:
+    // it is saved with the name it then holds, so that the object reads back the same. A "style"
+    // line naming nothing was kept as it stands.
+    if (object.style_.isEmpty() && !object.styleLineRead_) object.setStyle("");
     if (MaterialStackArray* stacks = object.getMaterialStacks(kFront))
         resolvePendingNames(*stacks, object.getScene());
     return 0;

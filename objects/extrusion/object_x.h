@@ -275,6 +275,8 @@ class ObjectX : public Object {
     double bestEdgeMeshing_ = 5.0;
     NameRef face_;
     NameRef style_;
+    // Set by the reader at a "style" line, an empty one included.
+    bool styleLineRead_ = false;
     NoodleSectionArray previewSections_{0, 10};
     NoodleSectionArray renderSections_{0, 10};
     int32_t foldRepairMode_ = 2;

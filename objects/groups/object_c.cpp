@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -13,6 +14,7 @@
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "core/matrix_ops.h"
+#include "core/output_port.h"
 #include "core/scene_x.h"
 #include "core/transform.h"
 #include "core/user_messages.h"
@@ -69,25 +71,6 @@ bool stackArraysEquivalent(const MaterialStackArray& a, const MaterialStackArray
 
 void appendDefaultStack(MaterialStackArray& stacks, const NameRef& material) {
     stacks.append(Object::makeDefaultMaterialStack(material));
-}
-
-// A cluster's staleness from its own state and its members, its nested clusters' answers taken
-// from those already given (members come first in a walk from the bottom up). A nested cluster
-// not answered yet closes a ring back to one being asked: it is not followed.
-bool isStaleGiven(ObjectC& cluster, int quality,
-                  const std::unordered_map<const ObjectC*, bool>& nestedStale) {
-    if (cluster.ownGeometryStale(quality)) return true;
-    for (const NameRef& ref : cluster.getMembers()) {
-        Object* member = Object::fromMember(static_cast<SceneMember*>(ref.getValue()));
-        if (!member) return true;
-        if (auto* nested = dynamic_cast<ObjectC*>(member)) {
-            const auto answer = nestedStale.find(nested);
-            if (answer != nestedStale.end() && answer->second) return true;
-        } else if (member->isDynamicGeometryStale(quality)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // The name as setName (and so the reader) keeps it: a cluster made under any other text would
@@ -276,6 +259,7 @@ Object* ObjectC::memberObject(const NameRef& member) const {
 }
 
 void ObjectC::addMember(const char* name) {
+    noteStalenessChange();
     Scene* scene = getScene();
     members_.append(NameRef(scene ? scene->getNameTable() : nullptr, name ? name : ""));
 }
@@ -286,7 +270,7 @@ void ObjectC::getMemberObjects(PtrArray<Object*>& out) const {
         out.append(memberObject(member));
 }
 
-std::vector<ObjectC*> ObjectC::clustersBelow(bool skipMarked) {
+std::vector<ObjectC*> ObjectC::clustersBelow(const std::function<bool(ObjectC&)>& enters) {
     std::vector<ObjectC*> order;
     std::unordered_set<const ObjectC*> seen{this};
     struct Frame {
@@ -302,7 +286,7 @@ std::vector<ObjectC*> ObjectC::clustersBelow(bool skipMarked) {
             continue;
         }
         auto* nested = dynamic_cast<ObjectC*>(memberObject(frame.cluster->members_[frame.next++]));
-        if (!nested || (skipMarked && nested->isInUse())) continue;
+        if (!nested || (enters && !enters(*nested))) continue;
         if (seen.insert(nested).second) stack.push_back({nested, 0});
     }
     return order;
@@ -313,7 +297,7 @@ void ObjectC::pushMaterialsToMembers() {
     if (!guard.entered()) return;
     // Holders before their members, so that a cluster held by two others passes on the stacks
     // the last of them gave it, as it would if each pushed down in turn.
-    const std::vector<ObjectC*> below = clustersBelow();
+    const std::vector<ObjectC*> below = clustersBelow({});
     for (auto it = below.rbegin(); it != below.rend(); ++it)
         (*it)->pushMaterialsToOwnMembers();
 }
@@ -345,7 +329,7 @@ void ObjectC::markInUse() {
     // A marking round starts with every mark cleared, so a nested cluster marked already has had
     // its own walk (or is in this one): marking every object of a chain of clusters then walks
     // each cluster once in all.
-    for (ObjectC* cluster : clustersBelow(true)) {
+    for (ObjectC* cluster : clustersBelow([](ObjectC& nested) { return !nested.isInUse(); })) {
         cluster->setInUse(true);
         for (const MaterialStackArray* stacks :
              {&cluster->frontStacks_, &cluster->backStacks_, &cluster->styleFrontStacks_,
@@ -370,21 +354,84 @@ bool ObjectC::ownGeometryStale(int quality) {
     return hasUpdateFlag(kUpdateMembers) || isBuiltForOtherQuality(quality, getUpdateFlags());
 }
 
-bool ObjectC::isDynamicGeometryStale(int quality) {
-    if (ownGeometryStale(quality)) return true;
-    VisitGuard guard(walks_, kWalkStale);
-    if (!guard.entered()) return false;
-    // Each nested cluster once; the first stale one, or stale member, ends the walk.
-    for (ObjectC* cluster : clustersBelow()) {
-        if (cluster != this && cluster->ownGeometryStale(quality)) return true;
-        for (const NameRef& ref : cluster->members_) {
-            Object* member = memberObject(ref);
-            if (!member) return true;
-            if (!dynamic_cast<ObjectC*>(member) && member->isDynamicGeometryStale(quality))
-                return true;
+// Nested clusters stale by their own state, or kept as up to date, answer at once; those found in
+// this walk answer from the map (members come first in a walk from the bottom up). A nested
+// cluster answered by neither closes a ring back to one being asked: it is not followed, and the
+// answer is not complete.
+ObjectC::StalenessFound ObjectC::findStaleness(ObjectC& cluster, int quality,
+                                               const StalenessMap& nested) {
+    StalenessFound found;
+    if (cluster.ownGeometryStale(quality)) return {true, true};
+    for (const NameRef& ref : cluster.getMembers()) {
+        Object* member = Object::fromMember(static_cast<SceneMember*>(ref.getValue()));
+        if (!member) return {true, true};
+        auto* inner = dynamic_cast<ObjectC*>(member);
+        if (!inner) {
+            if (member->isDynamicGeometryStale(quality)) return {true, true};
+            continue;
+        }
+        if (inner->ownGeometryStale(quality)) return {true, true};
+        if (inner->isKnownUpToDate(quality)) continue;
+        const auto answer = nested.find(inner);
+        if (answer == nested.end()) {
+            found.complete = false;
+        } else if (answer->second.stale) {
+            return {true, true};
+        } else {
+            found.complete = found.complete && answer->second.complete;
         }
     }
-    return false;
+    return found;
+}
+
+bool ObjectC::isDynamicGeometryStale(int quality) {
+    if (ownGeometryStale(quality)) return true;
+    if (isKnownUpToDate(quality)) return false;
+    VisitGuard guard(walks_, kWalkStale);
+    if (!guard.entered()) return false;
+    // A nested cluster stale by its own state, or kept as up to date by an earlier walk, answers
+    // without its members being walked again: each cluster of a chain asked in turn then costs
+    // only its own members.
+    const std::vector<ObjectC*> below = clustersBelow([quality](ObjectC& nested) {
+        return !nested.ownGeometryStale(quality) && !nested.isKnownUpToDate(quality);
+    });
+    return findStalenessOf(below, quality).at(this).stale;
+}
+
+ObjectC::StalenessMap ObjectC::findStalenessOf(const std::vector<ObjectC*>& below, int quality) {
+    const uint64_t epoch = stalenessEpoch();
+    // Members first, so that each cluster reads its nested clusters' answers.
+    StalenessMap found;
+    for (ObjectC* cluster : below) {
+        const StalenessFound answer = findStaleness(*cluster, quality, found);
+        found[cluster] = answer;
+        if (!answer.stale && answer.complete) cluster->keepUpToDate(quality, epoch);
+    }
+    return found;
+}
+
+bool ObjectC::isKnownUpToDate(int quality) const {
+    // Frozen ports all count as up to date: an answer found then is not the ports' own.
+    return quality >= 0 && quality < kKeptQualities && upToDateAt_[quality] == stalenessEpoch() &&
+           !arePortsFrozen();
+}
+
+void ObjectC::keepUpToDate(int quality, uint64_t epoch) {
+    if (quality >= 0 && quality < kKeptQualities && !arePortsFrozen())
+        upToDateAt_[quality] = epoch;
+}
+
+void ObjectC::setUpdateFlag(uint32_t mask) {
+    // The bits the staleness questions read: raising one makes answers kept before wrong. The
+    // box's and the rebuild's own marks change no answer.
+    if (mask & ~getUpdateFlags() & ~(kUpdateBounds | kUpdateRebuilt)) noteStalenessChange();
+    Object::setUpdateFlag(mask);
+}
+
+void ObjectC::clearUpdateFlag(uint32_t mask) {
+    // Built for Preview again: the other quality is stale now.
+    if (mask & getUpdateFlags() & kUpdateOtherQuality) noteStalenessChange();
+    Object::clearUpdateFlag(mask);
 }
 
 int ObjectC::rebuildGeometry(int quality) {
@@ -415,25 +462,32 @@ PackedObjDB* ObjectC::getDynamicGeometry(int quality, uint64_t* outStamp) {
 int ObjectC::computeClusterBounds(int quality) {
     VisitGuard guard(walks_, kWalkBounds);
     if (!guard.entered()) return 0;
-    const std::vector<ObjectC*> below = clustersBelow();
-    // Whether each cluster is stale, asked of every one before any is rebuilt, members first so
-    // that each cluster reads its nested clusters' answers instead of walking them again.
-    std::unordered_map<const ObjectC*, bool> stale;
-    for (ObjectC* cluster : below)
-        stale[cluster] = isStaleGiven(*cluster, quality, stale);
+    // Only the nested clusters whose box may have to change are walked: one whose box was
+    // gathered at this quality and these placements, and that is up to date, gives that box.
+    const std::vector<ObjectC*> below = clustersBelow([quality](ObjectC& nested) {
+        return !nested.hasCurrentBox(quality) || nested.ownGeometryStale(quality) ||
+               !nested.isKnownUpToDate(quality);
+    });
+    // Whether each cluster is stale, asked of every one before any is rebuilt.
+    StalenessMap found = findStalenessOf(below, quality);
     // Rebuilt from the top down; a nested cluster whose rebuild fails keeps its cached box.
-    if (stale[this]) {
+    if (found[this].stale) {
         if (const int result = rebuildGeometry(quality); result != 0) return result;
     }
     std::unordered_set<const ObjectC*> failed;
     for (auto it = below.rbegin() + 1; it != below.rend(); ++it) {
-        if (stale[*it] && (*it)->rebuildGeometry(quality) != 0) failed.insert(*it);
+        if (found[*it].stale && (*it)->rebuildGeometry(quality) != 0) failed.insert(*it);
     }
     // The boxes from the bottom up: each nested cluster's box is ready before its holder's.
     for (ObjectC* cluster : below) {
         if (!failed.count(cluster)) cluster->gatherMemberBounds(quality);
     }
     return 0;
+}
+
+bool ObjectC::hasCurrentBox(int quality) const {
+    return !hasUpdateFlag(kUpdateBounds) && boxQuality_ == quality &&
+           boxPlacements_ == Transform::changeEpoch();
 }
 
 void ObjectC::gatherMemberBounds(int quality) {
@@ -455,6 +509,8 @@ void ObjectC::gatherMemberBounds(int quality) {
             box.extend(transformPoint(m, corner));
     }
     clusterBounds_ = box;
+    boxQuality_ = quality;
+    boxPlacements_ = Transform::changeEpoch();
     clearUpdateFlag(kUpdateBounds);
 }
 
@@ -514,6 +570,7 @@ void ObjectC::assign(const ObjectC& other) {
     copyObjectSettings(other);
     clusterType_ = other.clusterType_;
     updateFlags_ = other.updateFlags_ | kUpdateBounds;
+    noteStalenessChange();
     Scene* scene = getScene();
     // The source's arrays are copied first: a stack of this cluster may be what they name.
     const ObjectC& source = other;

@@ -29,9 +29,15 @@
 // Nested clusters are walked with a stack of their own, never by one call per level, and each
 // cluster a walk reaches is visited once: a chain of thousands of clusters costs each walk time
 // in proportion to its length and no depth of the program's stack (bounds, staleness, use marks,
-// material pushes and destruction alike).
+// material pushes and destruction alike). A cluster found up to date keeps that answer while
+// nothing that staleness depends on changed anywhere (stalenessEpoch, core/output_port.h), and
+// its box while its members' placements stand too: the walks of the bounds and of the staleness
+// stop at such a nested cluster, so asking every cluster of a chain in turn, from either end,
+// costs time in proportion to the chain.
 
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "core/bounds3d.h"
@@ -112,6 +118,12 @@ class ObjectC : public Object {
     // cached box; nested clusters are brought up to date first. A failed rebuild is returned and
     // leaves the cached box as it was. 0.
     int computeClusterBounds(int quality) override;
+    // True when an earlier walk found the cluster and everything below it up to date at the
+    // quality, and nothing that staleness depends on has changed since.
+    bool isKnownUpToDate(int quality) const;
+    // The bits the staleness questions read change what earlier walks found.
+    void setUpdateFlag(uint32_t mask) override;
+    void clearUpdateFlag(uint32_t mask) override;
     // The working stacks follow the saved ones (Object's), then the members take the cluster's
     // stacks (pushMaterialsToMembers).
     void syncMaterialStacks() override;
@@ -155,10 +167,27 @@ class ObjectC : public Object {
   private:
     void initStacks();
     Object* memberObject(const NameRef& member) const;
-    // This cluster and every cluster below it through members, each once, members before the
-    // clusters that hold them (this one last); a member closing a ring is not entered again, nor
-    // with skipMarked one marked in use (and what lies below it).
-    std::vector<ObjectC*> clustersBelow(bool skipMarked = false);
+    // This cluster and every cluster below it through members that `enters` accepts (all without
+    // it), each once, members before the clusters that hold them (this one last); a member
+    // closing a ring is not entered again, nor one refused (with what lies below it).
+    std::vector<ObjectC*> clustersBelow(const std::function<bool(ObjectC&)>& enters);
+    // What a walk found of one cluster: whether it is stale, and whether that answer took in
+    // every cluster below it (a member closing a ring back to a cluster being asked is not
+    // followed: an answer without it holds for that walk only, and is not kept).
+    struct StalenessFound {
+        bool stale = false;
+        bool complete = true;
+    };
+    using StalenessMap = std::unordered_map<const ObjectC*, StalenessFound>;
+    // A cluster's staleness from its own state and its members, its nested clusters' answers
+    // taken from those kept from earlier walks or found in this one.
+    static StalenessFound findStaleness(ObjectC& cluster, int quality, const StalenessMap& nested);
+    // The answers for the clusters of a walk (members before holders); those found up to date
+    // with everything below them are kept.
+    StalenessMap findStalenessOf(const std::vector<ObjectC*>& below, int quality);
+    void keepUpToDate(int quality, uint64_t epoch);
+    // The cached box was gathered at the quality, with the placements of now, and is not stale.
+    bool hasCurrentBox(int quality) const;
     // The handles of every object below this cluster, members before their clusters; the nested
     // clusters among them are marked as destroyed by this one.
     NameRefArray doomedMembers();
@@ -188,6 +217,13 @@ class ObjectC : public Object {
     bool destroying_ = false;
     // Set on a nested cluster whose members the cluster destroying it destroys.
     bool membersTaken_ = false;
+    // Per quality (Preview, Render, Preview2D), the staleness epoch at which the cluster was last
+    // found up to date with everything below it (0: never); the quality and the placement epoch
+    // (Transform::changeEpoch) the cached box was gathered at.
+    static constexpr int kKeptQualities = 3;
+    uint64_t upToDateAt_[kKeptQualities] = {};
+    int boxQuality_ = -1;
+    uint64_t boxPlacements_ = 0;
 };
 
 // Registers "ObjectC" with the scene's member factory; the application calls it once at start-up.

@@ -627,6 +627,23 @@ TEST_F(SceneTest, PurgeKeepsWhatIsUsedPermanentOrInternal) {
     EXPECT_NE(scene.findMemberByName("Kept"), nullptr);
 }
 
+// Nodes that name themselves, or each other in a ring, as the member they use are marked once,
+// and the marking walk ends (a purge and a question of use both run it).
+TEST_F(SceneTest, MarkingEndsOnMembersThatNameThemselvesOrEachOther) {
+    SceneX scene;
+    auto* alone = new TestNode(&scene, "Alone");
+    alone->material.set(scene.getNameTable(), "Alone");
+    auto* first = new TestNode(&scene, "First");
+    auto* second = new TestNode(&scene, "Second");
+    first->material.set(scene.getNameTable(), "Second");
+    second->material.set(scene.getNameTable(), "First");
+    EXPECT_TRUE(scene.isMemberInUse(alone));
+    EXPECT_TRUE(scene.isMemberInUse(first));
+    scene.purgeUnusedMembers(1, true);
+    EXPECT_EQ(namesOf(scene, kMemberTypeObject),
+              (std::vector<std::string>{"Alone", "First", "Second"}));
+}
+
 TEST_F(SceneTest, SavableMarksDecideWhatIsWritten) {
     SceneX scene;
     auto* a = new TestNode(&scene, "A");

@@ -62,14 +62,23 @@ class TestNode : public DAGNode {
             });
         registerCommand(this, "end", &readBlockEnd);
     }
+    // A node whose material names the node itself, or a ring of nodes naming each other, is
+    // marked once: a walk that comes back to a node still marking ends there. (Without the guard
+    // the walk recurses for ever, which an optimising compiler may turn into an endless loop.)
     void markInUse() override {
+        if (marking_) return;
+        marking_ = true;
         DAGNode::markInUse();
         if (auto* used = static_cast<SceneMember*>(material.getValue())) used->markInUse();
+        marking_ = false;
     }
 
     int value = 0;
     NameRef material;
     static inline int destroyed = 0;
+
+  private:
+    bool marking_ = false;
 };
 
 class TestMaterial : public SceneMember {

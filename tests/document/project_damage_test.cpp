@@ -136,6 +136,11 @@ TEST_F(ProjectDamageTest, OneBadByteCostsOnlyTheRestOfItsBlock) {
         {"the end of a member", &flying, " end LightX\n", " end LightY\n"},
         {"a top-level block's class", &flying, "begin OrvikForcesManager\n",
          "begin OrvikForcesManagex\n"},
+        // A quote left open takes the lines after it into its text up to the block's end line.
+        {"a name's closing quote", &flying, "  name \"profile_cam\"\n", "  name \"profile_cam \n"},
+        {"a text's closing quote", &rich, "\"\n", "\n\n"},
+        {"the end keyword of a member", &flying, " end CameraX\n begin CameraX\n",
+         " enf CameraX\n begin CameraX\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "animation/anim_globals.h"
+#include "core/diagnostics.h"
 #include "core/keyword_fields.h"
 #include "core/undo_history.h"
 #include "document/project_file.h"
@@ -105,7 +106,13 @@ TEST_F(ProjectOpenTest, SaveOpenSaveGivesTheSameBytes) {
         EXPECT_GE(kinds.count(kind), 1u) << kind;
 
     OrvikSceneManager manager;
-    ASSERT_EQ(open(manager, first), 0);
+    {
+        // Members that name members of later blocks (a style its outlines, an object its face)
+        // await them: the open says nothing on the console.
+        DiagnosticsRecorder said;
+        ASSERT_EQ(open(manager, first), 0);
+        EXPECT_EQ(said.text(), "");
+    }
     for (const std::string& message : messages.shown)
         ADD_FAILURE() << message;
     EXPECT_EQ(memberClassesOf(*manager.getDocumentScene()), kinds);

@@ -1,5 +1,6 @@
 #include "document/scene_stream_loading.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -265,6 +266,76 @@ TEST_F(SceneStreamLoadingTest, DamagedStreamsReportAndKeepWhatCameBefore) {
             for (int i = 0; i < c.keptMembers; ++i)
                 EXPECT_NE(scene->findMember(kMembers[i].type, kMembers[i].name), nullptr)
                     << c.label << " " << kMembers[i].name;
+        }
+    }
+}
+
+// Every one-byte damage of a member's block, a byte changed (bit flips, a quote, a line end, a
+// letter) or left out: the other members' blocks are read as they stand. A load that goes on past
+// the damage holds every other member; one that stops at it keeps those before it.
+TEST_F(SceneStreamLoadingTest, AOneByteDamageLosesOnlyTheDamagedBlock) {
+    // Names a fresh scene does not hold already.
+    std::string text = kScene;
+    for (const auto& [from, to] : {std::pair{"defaultMtl", "Gold"}, {"defaultObjXStyle", "Deep"}})
+        text.replace(text.find(from), std::strlen(from), to);
+    const SceneMemberLine members[] = {
+        kMembers[0],
+        {"Gold", kMemberTypeMaterial, kMembers[1].endLine},
+        {"Deep", kMemberTypeObjectXStyle, kMembers[2].endLine},
+        kMembers[3],
+        kMembers[4],
+    };
+    struct Block {
+        size_t begin, end;  // the block's bytes, its "begin" and "end" lines included
+    };
+    std::vector<Block> blocks;
+    for (const SceneMemberLine& m : members) {
+        const size_t end = text.find(m.endLine) + std::string(m.endLine).size();
+        const std::string beginLine = std::string(" begin") + (m.endLine + 4);
+        blocks.push_back({text.rfind(beginLine, end), end});
+    }
+    struct Damaged {
+        size_t at;
+        std::string label, text;
+    };
+    std::vector<Damaged> damaged;
+    for (size_t at = blocks.front().begin; at < blocks.back().end; ++at) {
+        const std::string where = "byte " + std::to_string(at);
+        std::string left = text;
+        left.erase(at, 1);
+        damaged.push_back({at, where + " left out", left});
+        for (char c : {'"', '\n', 'x'}) {
+            std::string changed = text;
+            changed[at] = c;
+            damaged.push_back({at, where + " made " + std::string(1, c), changed});
+        }
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string flipped = text;
+            flipped[at] = char(uint8_t(flipped[at]) ^ (1u << bit));
+            damaged.push_back({at, where + " bit " + std::to_string(bit), flipped});
+        }
+    }
+    for (const Damaged& d : damaged) {
+        const size_t at = d.at;
+        const std::string& label = d.label;
+        // The blocks the damaged byte belongs to: the line end of an "end" line joins its block
+        // to the next.
+        std::vector<bool> hit(blocks.size());
+        for (size_t b = 0; b < blocks.size(); ++b)
+            hit[b] = at >= blocks[b].begin && at < blocks[b].end;
+        for (size_t b = 0; b + 1 < blocks.size(); ++b)
+            if (at + 1 == blocks[b].end) hit[b + 1] = true;
+        messages.shown.clear();
+        SceneX given("Given");
+        ProjectRoot& root = read(d.text, &given);
+        ASSERT_TRUE(root.called) << label;
+        EXPECT_EQ(root.depthAfter, root.depthBefore) << label;
+        size_t first = 0;
+        while (!hit[first]) ++first;
+        for (size_t b = 0; b < blocks.size(); ++b) {
+            if (hit[b] || (!root.result && b > first)) continue;
+            EXPECT_NE(given.findMember(members[b].type, members[b].name), nullptr)
+                << label << ": " << members[b].name << " lost; " << firstError_;
         }
     }
 }

@@ -335,4 +335,29 @@ TEST_F(SwatchStyleTest, ALightingStyleIsRenamedAsACopyOfItIsNamed) {
     }
 }
 
+// What a lighting style's scene holds besides its lights comes back as the file gave it: an object
+// whose style line names nothing keeps no style, and is written so again.
+TEST_F(SwatchStyleTest, ALightingStyleKeepsAnObjectWithoutAStyleAsWritten) {
+    const std::string text =
+        "begin OrvikLightingStyle\n"
+        "Description \"Lit sign\"\n"
+        "begin SceneX\n"
+        " begin LightX\n  name \"Lamp\"\n  type POINT\n end LightX\n"
+        " begin ObjectX\n  name \"Sign\"\n  style \"\"\n end ObjectX\n"
+        "end SceneX\n"
+        "end OrvikLightingStyle\n";
+    std::string given = text;
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        OrvikLightingStyle read(&document_, nullptr);
+        const LoadResult result = readInto(read, given);
+        EXPECT_EQ(result.failures, 0) << result.errors;
+        ASSERT_NE(read.getStyleScene(), nullptr);
+        ASSERT_NE(read.getStyleScene()->findMember(kMemberTypeObject, "Sign"), nullptr);
+        const std::string written = blockText(read);
+        EXPECT_NE(written.find(" style \"\"\n"), std::string::npos) << written;
+        EXPECT_EQ(written.find("style \"defaultObjXStyle\""), std::string::npos) << written;
+        given = written;
+    }
+}
+
 }  // namespace swatch_style_test

@@ -701,3 +701,155 @@ TEST_F(ObjectCTest, TypeNamesAndSeparators) {
     EXPECT_EQ(ObjectC::findLastNameSeparator("ABC"), -1);
     EXPECT_EQ(ObjectC::findLastNameSeparator(nullptr), -1);
 }
+
+namespace {
+
+// A unit cube that counts the questions of its staleness: what a walk below a cluster asks.
+class CountedLeaf : public TestMeshObject {
+  public:
+    using TestMeshObject::TestMeshObject;
+    bool isDynamicGeometryStale(int quality) override {
+        ++asked;
+        return TestMeshObject::isDynamicGeometryStale(quality);
+    }
+    int asked = 0;
+};
+
+// A chain of clusters, each the only nested cluster of the one before, the last holding a unit
+// cube: C0 > C1 > ... > C<depth-1> > Leaf.
+struct ClusterChain {
+    std::vector<ObjectC*> clusters;
+    CountedLeaf* leaf = nullptr;
+};
+
+ClusterChain makeClusterChain(SceneX& scene, int depth) {
+    ClusterChain chain;
+    for (int i = 0; i < depth; ++i) {
+        const std::string name = "C" + std::to_string(i);
+        auto* cluster = new ObjectC(&scene, name.c_str());
+        if (i > 0) {
+            cluster->setParentByName(chain.clusters.back()->getName());
+            chain.clusters.back()->addMember(name.c_str());
+        }
+        chain.clusters.push_back(cluster);
+    }
+    chain.leaf = new CountedLeaf(&scene, "Leaf");
+    chain.leaf->setMesh(makeTestCube());
+    chain.leaf->setParentByName(chain.clusters.back()->getName());
+    chain.clusters.back()->addMember("Leaf");
+    return chain;
+}
+
+// What a preview asks of every object: its placement, its box, whether it is ready, and its
+// geometry.
+void useAsAPreviewDoes(Object& object) {
+    (void)object.getWorldMatrix();
+    (void)object.getBounds(kQualityPreview);
+    (void)object.chooseReadyQuality(kQualityPreview);
+    (void)object.getDynamicGeometry(kQualityPreview, nullptr);
+}
+
+}  // namespace
+
+// Every cluster of a chain asked in turn keeps what it found; each change below must still reach
+// the top's staleness and its box, whichever cluster of the chain was asked last.
+TEST_F(ObjectCTest, KeptAnswersOfNestedClustersFollowEveryChangeBelow) {
+    struct Change {
+        const char* label;
+        std::function<void(ClusterChain&, SceneX&)> make;
+        bool stale;  // the top's geometry must be built again
+        Bounds3D box;
+    };
+    const Change changes[] = {
+        {"nothing", [](ClusterChain&, SceneX&) {}, false, box(-1, 1, -1, 1, -1, 1)},
+        {"the leaf's mesh grows",
+         [](ClusterChain& c, SceneX&) {
+             PackedObjDB bigger = makeTestCube();
+             bigger.transform(makeScaleMatrix(2, 2, 2));
+             c.leaf->setMesh(bigger);
+         },
+         true, box(-2, 2, -2, 2, -2, 2)},
+        {"the leaf moves",
+         [](ClusterChain& c, SceneX&) { c.leaf->getTransform().setTranslate({0, 5, 0}); }, false,
+         box(-1, 1, 4, 6, -1, 1)},
+        {"a middle cluster moves",
+         [](ClusterChain& c, SceneX&) {
+             c.clusters[c.clusters.size() / 2]->getTransform().setTranslate({0, 0, -7});
+         },
+         false, box(-1, 1, -1, 1, -8, -6)},
+        {"a middle cluster takes a second cube",
+         [this](ClusterChain& c, SceneX& s) {
+             ObjectC* middle = c.clusters[c.clusters.size() / 2];
+             member(middle, "Extra", &s)->getTransform().setTranslate({10, 0, 0});
+         },
+         true, box(-1, 11, -1, 1, -1, 1)},
+        {"the leaf is deleted",
+         [](ClusterChain& c, SceneX& s) {
+             deleteSceneMember(s.findMember(kMemberTypeObject, "Leaf"));
+             c.leaf = nullptr;
+         },
+         true, Bounds3D()},
+        {"the deepest cluster names a cube made after the answers",
+         [](ClusterChain& c, SceneX& s) {
+             c.clusters.back()->addMember("Late");
+             auto* late = new TestMeshObject(&s, "Late");
+             late->setMesh(makeTestCube());
+             late->getTransform().setTranslate({-10, 0, 0});
+         },
+         true, box(-11, 1, -1, 1, -1, 1)},
+    };
+    for (bool topFirst : {false, true}) {
+        for (const Change& change : changes) {
+            const std::string label =
+                std::string(change.label) + (topFirst ? ", asked from the top" : ", from the bottom");
+            SceneX local;
+            new FakeMaterial(&local, "defaultMtl");
+            ClusterChain chain = makeClusterChain(local, 40);
+            ObjectC* top = chain.clusters.front();
+            auto askAll = [&] {
+                if (topFirst) {
+                    for (ObjectC* cluster : chain.clusters) useAsAPreviewDoes(*cluster);
+                } else {
+                    for (auto it = chain.clusters.rbegin(); it != chain.clusters.rend(); ++it)
+                        useAsAPreviewDoes(**it);
+                }
+            };
+            askAll();
+            ASSERT_FALSE(top->isDynamicGeometryStale(kQualityPreview)) << label;
+            change.make(chain, local);
+            EXPECT_EQ(top->isDynamicGeometryStale(kQualityPreview), change.stale) << label;
+            EXPECT_EQ(top->computeClusterBounds(kQualityPreview), 0) << label;
+            const Bounds3D& got = top->getClusterBounds();
+            if (change.box.isEmpty()) {
+                EXPECT_TRUE(got.isEmpty()) << label;
+            } else {
+                expectBox(got, change.box, label.c_str());
+            }
+            // Built again by the bounds, unless a member is missing.
+            EXPECT_EQ(top->isDynamicGeometryStale(kQualityPreview), change.box.isEmpty()) << label;
+        }
+    }
+}
+
+// Two thousand nested clusters each asked what a preview asks, from the bottom up and from the
+// top down: a cluster brought up to date by the walk of another answers from what it kept, so the
+// leaf at the bottom is asked a few times in all, not once for every cluster above it (a walk of
+// everything below each cluster costs time in the square of the chain's length).
+TEST_F(ObjectCTest, EveryClusterOfALongChainAnswersFromWhatItKept) {
+    constexpr int kDepth = 2000;
+    ClusterChain chain = makeClusterChain(scene, kDepth);
+    onASmallStack([&] {
+        for (auto it = chain.clusters.rbegin(); it != chain.clusters.rend(); ++it)
+            useAsAPreviewDoes(**it);
+        for (ObjectC* cluster : chain.clusters)
+            useAsAPreviewDoes(*cluster);
+    });
+    EXPECT_LT(chain.leaf->asked, 20);
+    for (ObjectC* cluster : {chain.clusters.front(), chain.clusters[kDepth / 2]}) {
+        EXPECT_FALSE(cluster->isDynamicGeometryStale(kQualityPreview)) << cluster->getName();
+        expectBox(cluster->getClusterBounds(), box(-1, 1, -1, 1, -1, 1), cluster->getName());
+    }
+    // A change at the bottom is seen at the top.
+    chain.leaf->setMesh(makeTestCube());
+    EXPECT_TRUE(chain.clusters.front()->isDynamicGeometryStale(kQualityPreview));
+}

@@ -135,7 +135,8 @@ TEST_F(ObjectXTest, OlderAndIgnoredLinesReadWithoutTrace) {
 }
 
 // Whatever lines a block lacks, the object read from it is saved so that it reads back the same:
-// a block without a style line ends as one with an empty line, on the default style.
+// a block without a style line takes the default style; an empty style line is kept, never
+// replaced by the default.
 TEST_F(ObjectXTest, BlockWithoutStyleOrFaceLineReadsBackAsSaved) {
     auto* chosen = new ObjectXStyle(&scene, "Chosen");
     struct Case {
@@ -145,7 +146,8 @@ TEST_F(ObjectXTest, BlockWithoutStyleOrFaceLineReadsBackAsSaved) {
     } cases[] = {
         {"", fixture.defaultStyle, "defaultObjXStyle"},
         {" face \"Plate\"\n", fixture.defaultStyle, "defaultObjXStyle"},
-        {" style \"\"\n", fixture.defaultStyle, "defaultObjXStyle"},
+        {" style \"\"\n", nullptr, ""},
+        {" style \"Chosen\"\n style \"\"\n", nullptr, ""},
         {" style \"Chosen\"\n", chosen, "Chosen"},
     };
     for (const Case& c : cases) {
@@ -156,6 +158,8 @@ TEST_F(ObjectXTest, BlockWithoutStyleOrFaceLineReadsBackAsSaved) {
         EXPECT_EQ(first.failures, 0) << first.errors;
         EXPECT_EQ(read->getStyle(), c.style);
         EXPECT_STREQ(read->getStyleRef().getName(), c.styleName);
+        EXPECT_NE(blockText(*read).find(std::string(" style \"") + c.styleName + "\"\n"),
+                  std::string::npos);
         auto* again = new ObjectX(&scene, nullptr);
         const LoadResult second = readBlockInto(blockText(*read), *again);
         EXPECT_EQ(second.failures, 0) << second.errors;
