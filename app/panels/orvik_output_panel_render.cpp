@@ -24,7 +24,6 @@
 #include "animation/orvik_track_manager.h"
 #include "app/panels/orvik_3d_panel.h"
 #include "app/panels/orvik_output_panel.h"
-#include "app/render_windows/render_done_note.h"
 #include "app/services/app_managers.h"
 #include "app/shell/frame_manager.h"
 #include "app/startup.h"
@@ -141,8 +140,6 @@ class OutputPanelRender {
     bool showFrame(std::shared_ptr<RasterImage> image, int frame, int first, int last,
                    uint32_t milliseconds);
     bool keepGoing() const { return rendering_ && !reportProgress(0, 0); }
-    // The file of a written frame: the movie, or the sequence's file of that frame.
-    std::string frameFile(int frame) const;
     static bool escapeDown() { return userMessages().isEscapeKeyDown(); }
 
     // What the program holds while frames render (the main view's drawing, the preview's live
@@ -188,10 +185,6 @@ class OutputPanelRender {
     std::unique_ptr<RenderOutput> output_;
     int window_ = 0;
     RenderedFrames done_;
-    std::string moviePath_;
-    RenderDoneFacts written_;  // what the note at the end tells
-    int firstWritten_ = 0, lastWritten_ = 0;
-    bool writeFailed_ = false;  // said already: the note would only repeat it
 };
 
 void OutputPanelRender::run() {
@@ -232,17 +225,6 @@ void OutputPanelRender::run() {
     alertBeep();
     if (scenes_.preferences().saveRenderLogs)
         writeRenderLog(output_->logName().c_str(), platform::tickCount() - start, done_);
-    if (writeFailed_) return;
-    written_.movie = kind_ == kFileKindQuickTime;
-    written_.framesPlanned = std::max(0, last - first + 1);
-    written_.firstFile = frameFile(firstWritten_);
-    written_.lastFile = frameFile(lastWritten_);
-    showMessage(renderDoneNote(written_).c_str());
-}
-
-std::string OutputPanelRender::frameFile(int frame) const {
-    return kind_ == kFileKindQuickTime ? moviePath_
-                                       : sequenceFramePath(base_.c_str(), 0, frame, kind_);
 }
 
 bool OutputPanelRender::chooseOutput() {
@@ -270,8 +252,7 @@ bool OutputPanelRender::chooseOutput() {
         output_ = makeMovieOutput(choice.path.c_str(), 0, width, height, bytes.data(),
                                   int(bytes.size()), result);
         if (!output_) return false;
-        moviePath_ = movieTargetPath(choice.path.c_str(), 0);
-        outName_ = fileNameOfPath(moviePath_.c_str()).c_str();
+        outName_ = fileNameOfPath(movieTargetPath(choice.path.c_str(), 0).c_str()).c_str();
         return true;
     }
     const std::string folder = folderOf(choice.path);
@@ -325,11 +306,8 @@ bool OutputPanelRender::renderFrames(int first, int last) {
                 showMessage(formatWithName(kUnableToWriteMessage,
                                            fileNameOfPath(failed.c_str()).c_str())
                                 .c_str());
-                writeFailed_ = true;
                 return true;
             }
-            if (written_.framesWritten++ == 0) firstWritten_ = f;
-            lastWritten_ = f;
         }
         if (!keepGoing()) return true;
     }

@@ -1,7 +1,7 @@
 // Rendering in the running program, driven as a user drives it: the title project (ten frames of
 // 160 x 120 at 10 frames per second) rendered through File > Render Movie (Ctrl+M) into a
 // numbered PNG sequence and into a movie, the file named in the save chooser, and a render
-// stopped by Escape held down, each ending with its note. The files are checked whole (every PNG ends with its end chunk, the movie is probed by ffprobe): no
+// stopped by Escape held down. The files are checked whole (every PNG ends with its end chunk, the movie is probed by ffprobe): no
 // half-written file is ever left.
 // Render Frame (Ctrl+R) and File > Save Picture: the saved PNG is the picture this process's own
 // scene manager renders of the same frame of the same project.
@@ -195,10 +195,8 @@ class RenderToFileDisplayTest : public testing::Test {
         return gestures().answerFileDialog({"ctrl+m"}, path, false);
     }
     // The folder's files once the render has ended: the same over several looks, no movie being
-    // written, the note that the render has ended answered, and no render window beside the frame
-    // window (Render Movie closes its own).
+    // written, and no render window beside the frame window (Render Movie closes its own).
     std::vector<std::string> filesAfterTheRender(const std::string& folder, size_t atLeast) {
-        EXPECT_TRUE(gestures().dismissMessageBox()) << "the end of the render was not said";
         std::vector<std::string> last;
         int sameLooks = 0;
         programtest::programWaitFor(

@@ -191,7 +191,6 @@ TEST_F(OutputPanelRenderTest, RenderMovieWritesOneNumberedFilePerFrame) {
         SCOPED_TRACE(c.chosen);
         emptyOutputFolder();
         app.reset();
-        messages.messages.clear();
         globals().setWorkFrameEnd(c.lastFrame);
         goTo(3);
         chooseFile(c.chosen, c.dialogKind);
@@ -208,11 +207,6 @@ TEST_F(OutputPanelRenderTest, RenderMovieWritesOneNumberedFilePerFrame) {
         }
         EXPECT_EQ(app.windowsOpened, 1);
         EXPECT_EQ(app.closed, std::vector<int>{1});  // Render Movie closes its window
-        // ... and says where its frames are.
-        EXPECT_EQ(messages.messages,
-                  std::vector<std::string>{"\rThe image sequence is done: " +
-                                           std::to_string(c.lastFrame + 1) + " frames,\r  " +
-                                           out(expected[1]) + "\rto\r  " + out(expected.back())});
         ASSERT_EQ(app.titles.size(), size_t(c.lastFrame + 1));
         EXPECT_EQ(app.titles[0].rfind(base + " - Render 1 - ", 0), 0u) << app.titles[0];
         const std::string second =
@@ -240,8 +234,6 @@ TEST_F(OutputPanelRenderTest, RenderMovieWritesAMovieOfEveryFrame) {
     EXPECT_EQ(movie.width(), kWidth);
     EXPECT_EQ(movie.height(), kHeight);
     EXPECT_DOUBLE_EQ(movie.framesPerSecond(), 12.5);  // the project's rate
-    EXPECT_EQ(messages.messages, std::vector<std::string>{"\rThe movie is done: 10 frames in\r  " +
-                                                          out("clip.mov")});
     expectRenderEndedAt(0);
 }
 
@@ -267,7 +259,6 @@ TEST_F(OutputPanelRenderTest, AStoppedRenderKeepsTheFramesItWrote) {
         clock.advance(OrvikOutputPanel::kRestartDelayMs + 1);
         emptyOutputFolder();
         app.reset();
-        messages.messages.clear();
         messages.escapeAfter = -1;
         app.onPump = [&](int pump) {
             if (pump == 3) c.atThirdPump(*this);
@@ -285,15 +276,6 @@ TEST_F(OutputPanelRenderTest, AStoppedRenderKeepsTheFramesItWrote) {
             EXPECT_GE(ballInFile(written[i]), 0.0);  // a whole picture with the ball in it
         }
         EXPECT_EQ(app.closed.size(), c.windowClosedByRender ? 1u : 0u);
-        // The render's note says it stopped, and where the frames it wrote are.
-        if (!written.empty()) {
-            EXPECT_EQ(messages.messages,
-                      std::vector<std::string>{"\rThe render stopped after " +
-                                               std::to_string(written.size()) +
-                                               " of 10 frames. They are in\r  " +
-                                               out(written.front()) + "\rto\r  " +
-                                               out(written.back())});
-        }
         expectRenderEndedAt(0);
     }
 }
@@ -344,8 +326,7 @@ TEST_F(OutputPanelRenderTest, RenderMovieStartsAgainOnlyThreeSecondsAfterItsStop
     expectRenderEndedAt(0);
 }
 
-// Renders that cannot write, or have no frames: the message (if any), no window, no file. A
-// render without frames says so: it would otherwise end as if the button had not been pressed.
+// Renders that cannot write, or have no frames: the message (if any), no window, no file.
 TEST_F(OutputPanelRenderTest, RefusedRendersWriteNothing) {
     struct Case {
         const char* name;
@@ -363,14 +344,14 @@ TEST_F(OutputPanelRenderTest, RefusedRendersWriteNothing) {
              t.globals().setWorkFrameStart(20);
              t.globals().setWorkFrameEnd(30);
          },
-         "\rThe render ended before its first frame."},
+         nullptr},
         {"work area ending before it begins",
          [](OutputPanelRenderTest& t) {
              t.manager->getRenderer().params.renderWhat = 1;
              t.globals().setWorkFrameStart(6);
              t.globals().setWorkFrameEnd(5);
          },
-         "\rThe render ended before its first frame."},
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
