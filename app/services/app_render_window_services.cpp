@@ -51,10 +51,11 @@ int AppRenderWindowServices::openRenderWindow(const char* title,
     hooks.saved = [registry](OrvikRenderWindow& saved, const char* name) {
         registry->retitleRenderWindow(&saved, name);
     };
-    // Its size hardly matters: the window is fitted to the image at once.
+    // Made at the frame's size, so that it is centred on the screen as the frame it shows; it is
+    // fitted to the image at once.
     const int width = image ? std::max(0, image->getWidth()) : 0;
     const int height = image ? std::max(0, image->getHeight()) : 0;
-    auto* window = new OrvikRenderWindow(vqRect(0, 0, width + 50, height + 50), title,
+    auto* window = new OrvikRenderWindow(vqRect(0, 0, width, height), title,
                                          std::move(image), background, std::move(hooks));
     registry->addRenderWindow(window);
     window->fitToImage();

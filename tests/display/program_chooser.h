@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/display/display_fixture.h"
 #include "tests/display/program_process.h"
@@ -12,27 +13,28 @@
 namespace programtest {
 
 // Waits for the program's chooser (its window beside the frame window, "Tolbrent"), gives it the
-// keyboard as a window manager would, brings its path field with `fieldKey` ("ctrl+l", the open
-// chooser's location field; "alt+n", the save chooser's name field), types the path over what the
-// field holds and presses Return until the chooser closes: the field's completion may take the
-// first Return for itself.
-inline ::testing::AssertionResult typePathIntoChooser(ProgramScreen& screen, pid_t pid,
-                                                      const std::string& fieldKey,
-                                                      const std::string& path) {
+// keyboard as a window manager would and types the keys, then presses Return until the chooser
+// closes: the field's completion may take the first Return for itself.
+inline ::testing::AssertionResult answerChooserWith(ProgramScreen& screen, pid_t pid,
+                                                    const std::vector<std::string>& keys,
+                                                    const std::string& text) {
     Window chooser = 0;
+    // Neither the frame window nor a render window ("<project> - Render <n> ...") left open by
+    // an earlier render.
     const auto shown = [&] {
         for (const auto& [window, title] : screen.windowsOf(pid))
-            if (title != "Tolbrent") chooser = window;
+            if (title != "Tolbrent" && title.find(" - Render ") == std::string::npos)
+                chooser = window;
         return chooser != 0;
     };
     if (!programWaitFor(shown, 15000)) return ::testing::AssertionFailure() << "no file chooser";
     // Keys sent to the frame window while the chooser holds GTK's grab reach the chooser's
     // widgets before they are ready for them, and some are lost.
-    if (!displaytest::xdo({"windowfocus", "--sync", std::to_string(chooser), "sleep", "0.3", "key",
-                           fieldKey, "sleep", "0.5", "key", "ctrl+a"}) ||
-        !displaytest::xdo({"type", "--delay", "20", path})) {
-        return ::testing::AssertionFailure() << "the path could not be typed";
-    }
+    std::vector<std::string> steps{"windowfocus", "--sync", std::to_string(chooser), "sleep", "0.3"};
+    for (const std::string& key : keys)
+        steps.insert(steps.end(), {"key", key, "sleep", "0.5"});
+    if (!displaytest::xdo(steps) || !displaytest::xdo({"type", "--delay", "20", text}))
+        return ::testing::AssertionFailure() << "the text could not be typed";
     // The chooser itself has gone: a window the answer opens (a render's) does not keep it open.
     const auto closed = [&] {
         for (const auto& [window, title] : screen.windowsOf(pid))
@@ -46,6 +48,20 @@ inline ::testing::AssertionResult typePathIntoChooser(ProgramScreen& screen, pid
     }
     if (!closed()) return ::testing::AssertionFailure() << "the file chooser did not close";
     return ::testing::AssertionSuccess();
+}
+
+// The path typed over what the field holds: `fieldKey` brings the field ("ctrl+l", the open
+// chooser's location field; "alt+n", the save chooser's name field).
+inline ::testing::AssertionResult typePathIntoChooser(ProgramScreen& screen, pid_t pid,
+                                                      const std::string& fieldKey,
+                                                      const std::string& path) {
+    return answerChooserWith(screen, pid, {fieldKey, "ctrl+a"}, path);
+}
+
+// The save chooser's proposed name kept, saved into the folder: the folder typed before it.
+inline ::testing::AssertionResult saveProposedNameInto(ProgramScreen& screen, pid_t pid,
+                                                       const std::string& folder) {
+    return answerChooserWith(screen, pid, {"alt+n", "Home"}, folder + "/");
 }
 
 }  // namespace programtest

@@ -26,6 +26,7 @@
 #include "core/command_io.h"
 #include "document/preferences_file.h"
 #include "tests/display/display_fixture.h"
+#include "tests/display/program_gestures.h"
 #include "tests/display/program_process.h"
 #include "tests/support/reference_pictures.h"
 #include "tests/support/test_folders.h"
@@ -37,6 +38,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using programtest::kProgramTimeoutMs;
+using programtest::ProgramGestures;
 using programtest::programHasSanitizerReport;
 using programtest::ProgramProcess;
 using programtest::ProgramScreen;
@@ -118,10 +120,7 @@ class ProgramDisplayTest : public testing::Test {
 
     // Answers the "Attention !" box the program shows with Return.
     void dismissMessageBox(ProgramProcess& program) {
-        const Window box = screen.waitForWindow(program.pid, "Attention !");
-        ASSERT_NE(box, 0u) << "no message box";
-        ASSERT_TRUE(displaytest::xdo({"windowfocus", "--sync", std::to_string(box)}));
-        ASSERT_TRUE(displaytest::xdo({"key", "Return"}));
+        ASSERT_TRUE(ProgramGestures(screen, program, 0).dismissMessageBox());
     }
 
     TestFolders folders;

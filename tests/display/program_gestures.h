@@ -147,6 +147,22 @@ class ProgramGestures {
         return ::testing::AssertionSuccess();
     }
 
+    // The program's "Attention !" box answered with Return, once it has come; until it is gone.
+    ::testing::AssertionResult dismissMessageBox() const {
+        const Window box = screen_.waitForWindow(program_.pid, "Attention !");
+        if (box == 0) return ::testing::AssertionFailure() << "no message box";
+        if (!displaytest::xdo({"windowfocus", "--sync", std::to_string(box), "key", "Return"}))
+            return ::testing::AssertionFailure() << "xdotool failed";
+        const auto gone = [&] {
+            for (const auto& [w, title] : screen_.windowsOf(program_.pid))
+                if (w == box) return false;
+            return true;
+        };
+        if (!programWaitFor(gone, 15000))
+            return ::testing::AssertionFailure() << "the message box stayed";
+        return ::testing::AssertionSuccess();
+    }
+
     // File > Open with the path typed into the file dialog's location field.
     ::testing::AssertionResult openThroughTheDialog(const std::string& path) const {
         return answerFileDialog({"ctrl+o"}, path, true);

@@ -202,6 +202,12 @@ class ProgramScreen {
         return {attributes.width, attributes.height};
     }
 
+    // The screen's width and height.
+    std::pair<int, int> screenSize() const {
+        return {DisplayWidth(display_, DefaultScreen(display_)),
+                DisplayHeight(display_, DefaultScreen(display_))};
+    }
+
     // The pop-up windows (menus, tool tips) shown on the screen, each as its window and place.
     struct ShownPopup {
         Window window = 0;

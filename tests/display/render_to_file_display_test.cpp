@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,33 @@ refpictures::Picture currentFrameRenderedHere(const std::string& project) {
     return picture;
 }
 
+// A rectangle of a picture, right and bottom exclusive.
+struct PixelBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    bool operator==(const PixelBox&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const PixelBox& box) {
+    return out << box.left << "," << box.top << " " << box.width() << "x" << box.height();
+}
+
+// The smallest box holding every pixel inside `within` in which two pictures of one size differ;
+// empty when none does.
+PixelBox differingBox(const refpictures::Picture& a, const refpictures::Picture& b,
+                      const PixelBox& within) {
+    PixelBox box{within.right, within.bottom, within.left, within.top};
+    for (int y = std::max(0, within.top); y < std::min(a.height, within.bottom); ++y)
+        for (int x = std::max(0, within.left); x < std::min(a.width, within.right); ++x) {
+            const size_t at = (size_t(y) * a.width + x) * 4;
+            if (std::equal(&a.rgba[at], &a.rgba[at] + 4, &b.rgba[at])) continue;
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                   std::max(box.bottom, y + 1)};
+        }
+    return box.left < box.right ? box : PixelBox{};
+}
+
 class RenderToFileDisplayTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -183,6 +212,29 @@ class RenderToFileDisplayTest : public testing::Test {
             },
             30000);
         return last;
+    }
+
+    // The frame window's picture once it has stopped changing (three looks alike), and unlike
+    // `unlike` when one is given; empty when it did not settle so.
+    refpictures::Picture settledFrame(const refpictures::Picture* unlike) {
+        const auto [width, height] = screen.sizeOf(frame);
+        refpictures::Picture last;
+        int sameLooks = 0;
+        const bool settled = programtest::programWaitFor(
+            [&] {
+                refpictures::Picture now = screen.grab(frame, 0, 0, width, height);
+                const bool changed = !unlike || now.rgba != unlike->rgba;
+                sameLooks = changed && !now.rgba.empty() && now.rgba == last.rgba ? sameLooks + 1 : 0;
+                last = std::move(now);
+                return sameLooks >= 3;
+            },
+            20000);
+        return settled ? last : refpictures::Picture{};
+    }
+    // Ctrl+R, and the frame window's picture once the render window has come.
+    refpictures::Picture renderFrame(const refpictures::Picture& before) {
+        EXPECT_TRUE(gestures().keys({"ctrl+r"}));
+        return settledFrame(&before);
     }
 
     TestFolders folders;
@@ -246,20 +298,8 @@ TEST_F(RenderToFileDisplayTest, RenderFrameThenSavePictureWritesTheRenderedFrame
 
     // Ctrl+R renders the current frame into a render window inside the frame window; it is in
     // front, with the keyboard, once the frame window's picture has changed and settled.
-    const auto [width, height] = screen.sizeOf(frame);
-    const refpictures::Picture before = screen.grab(frame, 0, 0, width, height);
-    ASSERT_TRUE(gestures().keys({"ctrl+r"}));
-    refpictures::Picture last = before;
-    int sameLooks = 0;
-    ASSERT_TRUE(programtest::programWaitFor(
-        [&] {
-            refpictures::Picture now = screen.grab(frame, 0, 0, width, height);
-            sameLooks = now.rgba == last.rgba && now.rgba != before.rgba ? sameLooks + 1 : 0;
-            last = std::move(now);
-            return sameLooks >= 3;
-        },
-        20000))
-        << "no render window came";
+    const refpictures::Picture before = settledFrame(nullptr);
+    ASSERT_FALSE(renderFrame(before).rgba.empty()) << "no render window came";
 
     // File > Save Picture, the PNG named in the save chooser.
     const std::string saved = folders.path("pictures/frame.png");
@@ -287,6 +327,85 @@ TEST_F(RenderToFileDisplayTest, RenderFrameThenSavePictureWritesTheRenderedFrame
 
     // Rendering and saving a picture leave the project as it was.
     EXPECT_EQ(TestFolders::readFile(project), projectBefore);
+}
+
+// Render windows as a user meets them. Each Render Frame opens its window centred by the screen
+// size, so that a second one of the same size covers the first exactly; it is in front of the
+// workspace, and stays there when the project is saved with Ctrl+S; Save Picture proposes the
+// window's caption as the picture's name.
+TEST_F(RenderToFileDisplayTest, RenderWindowsOpenCentredStayInFrontAndProposeTheirCaption) {
+    const auto [frameWidth, frameHeight] = screen.sizeOf(frame);
+    // Where a render window may be: the middle of the frame, away from the workspace's caption
+    // (drawn again as it loses the keyboard).
+    const PixelBox middle{frameWidth / 2 - 300, frameHeight / 2 - 200, frameWidth / 2 + 300,
+                          frameHeight / 2 + 250};
+    const refpictures::Picture workspace = settledFrame(nullptr);
+    ASSERT_FALSE(workspace.rgba.empty()) << "the frame window did not settle";
+
+    const refpictures::Picture first = renderFrame(workspace);
+    ASSERT_FALSE(first.rgba.empty()) << "no render window came";
+    const PixelBox window = differingBox(workspace, first, middle);
+    // The picture inside the frame the document windows have: a 4-pixel border round a 20-pixel
+    // caption and the client area.
+    EXPECT_EQ(window.width(), kFrameWidth + 8) << window;
+    EXPECT_EQ(window.height(), kFrameHeight + 28) << window;
+    // Centred by the screen's size at the size of the frame it shows; the document area begins
+    // below the menu bar.
+    const auto [displayWidth, displayHeight] = screen.screenSize();
+    EXPECT_EQ(window.left, (displayWidth - kFrameWidth) / 2) << window;
+    const int documentAreaTop = window.top - (displayHeight - kFrameHeight) / 2;
+    EXPECT_GT(documentAreaTop, 0) << window;
+    EXPECT_LT(documentAreaTop, 60) << window;
+
+    // The second window stands exactly over the first: only the caption's text differs.
+    const refpictures::Picture second = renderFrame(first);
+    ASSERT_FALSE(second.rgba.empty()) << "no second render window came";
+    EXPECT_EQ(differingBox(workspace, second, middle), window);
+    const PixelBox changed = differingBox(first, second, middle);
+    EXPECT_GE(changed.top, window.top) << changed;
+    EXPECT_LE(changed.bottom, window.top + 24) << changed;
+
+    // Ctrl+S writes the project (a new file put in place of the old one) and leaves the render
+    // window in front.
+    const std::string project = folders.path("Title.vqa");
+    struct stat was {};
+    ASSERT_EQ(::stat(project.c_str(), &was), 0);
+    ASSERT_TRUE(gestures().keys({"ctrl+s"}));
+    ASSERT_TRUE(programtest::programWaitFor(
+        [&] {
+            struct stat now {};
+            return ::stat(project.c_str(), &now) == 0 && now.st_ino != was.st_ino;
+        },
+        10000))
+        << "the project was not saved";
+    const refpictures::Picture saved = settledFrame(nullptr);
+    EXPECT_EQ(differingBox(second, saved, window), PixelBox{})
+        << "the render window did not stay in front";
+
+    // Save Picture proposes the caption: the project's name, the window's number and the
+    // render's time. Kept as proposed, it names the PNG.
+    const std::string pictures = folders.path("pictures");
+    ASSERT_EQ(::mkdir(pictures.c_str(), 0755), 0);
+    ASSERT_TRUE(gestures().pickMenuItem(kFileMenuX, kMenuBarY, kSavePictureX, kSavePictureY));
+    ASSERT_TRUE(programtest::saveProposedNameInto(screen, program.pid, pictures));
+    std::vector<std::string> written;
+    ASSERT_TRUE(programtest::programWaitFor(
+        [&] {
+            written = filesIn(pictures);
+            return written.size() == 1 && wholePngSize(pictures + "/" + written[0]) ==
+                                              std::make_pair(kFrameWidth, kFrameHeight);
+        },
+        10000))
+        << "no whole picture in " << pictures;
+    // The name of the project as the workspace window's caption shows it.
+    EXPECT_TRUE(std::regex_match(written[0],
+                                 std::regex(R"(Title\.vqa - Render 2 - [0-9.]+ seconds\.png)")))
+        << written[0];
+    // The window is retitled with the picture's name, and stays in front.
+    PixelBox client = window;
+    client.top += 24;
+    EXPECT_EQ(differingBox(saved, settledFrame(nullptr), client), PixelBox{})
+        << "the render window did not stay in front after Save Picture";
 }
 
 }  // namespace render_to_file_display_test
