@@ -89,6 +89,8 @@ class SceneX : public Scene {
     // Whether members were read since the last finishLoading: a reader that may meet member
     // blocks outside any scene block (a project's top level) finishes them itself.
     bool hasMembersBeingLoaded() const { return !loading_.empty(); }
+    // Whether the member was read in the load going on now, whose finishLoad is still to come.
+    bool awaitsFinishLoad(const SceneMember* member) const { return loading_.contains(member); }
     bool isBeingLoaded(const SceneMember* member) const override;
     bool isLoadCompanion(const SceneMember* member) const override;
     bool removeMember(SceneMember* member, int type = -1) override;

@@ -7,6 +7,7 @@
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "core/scene.h"
+#include "core/scene_x.h"
 #include "objects/base/object.h"
 #include "objects/base/object_services.h"
 #include "objects/extrusion/object_x.h"
@@ -538,6 +539,16 @@ void ObjectXStyle::markInUse() {
 
 void ObjectXStyle::connectPorts() {
     if (!ports_) return;
+    // The profiles a style read from a file names may come later in that file: linked now, the
+    // inputs would find no port and take no source.
+    if (const auto* scene = dynamic_cast<const SceneX*>(getScene());
+        scene && scene->awaitsFinishLoad(this))
+        return;
+    linkProfiles();
+}
+
+void ObjectXStyle::linkProfiles() {
+    if (!ports_) return;
     for (int q : {kQualityPreview2D, kQualityPreview, kQualityRender}) {
         linkInput(ports_->at(kPerimeter, q).input(), perimProfile_, Profile::kProfilePortName);
         linkInput(ports_->at(kHole, q).input(), holeProfile_, Profile::kProfilePortName);
@@ -552,6 +563,10 @@ void ObjectXStyle::connectPorts() {
             }
         }
     }
+}
+
+void ObjectXStyle::finishLoad() {
+    linkProfiles();
 }
 
 void ObjectXStyle::updatePortSettings() {

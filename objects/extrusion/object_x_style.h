@@ -147,8 +147,10 @@ class ObjectXStyle : public SceneMember, public ObjectXStyleSettings {
     // Marks the style, its profiles and the materials of all four stack arrays.
     void markInUse() override;
     // Links the perimeter ports to the "Profile" port of the perimeter profile and the hole ports
-    // to the hole profile's; a lathe's perimeter outline is mirrored.
+    // to the hole profile's; a lathe's perimeter outline is mirrored. A style being read waits for
+    // the end of its file (finishLoad): a project holds its profiles after its styles.
     void connectPorts() override;
+    void finishLoad() override;
     // Asks every object of the scene using this style to push its port settings.
     void updatePortSettings() override;
     void registerCommands();
@@ -297,6 +299,8 @@ class ObjectXStyle : public SceneMember, public ObjectXStyleSettings {
     static int32_t capTypeFromName(const char* name);
 
   private:
+    // connectPorts' links and the lathe's mirrored outline, made whether or not the style is read.
+    void linkProfiles();
     struct Ports;
 
     // What every setter does after storing: the settings pushed to the ports, the change
