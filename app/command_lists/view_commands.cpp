@@ -4,6 +4,7 @@
 // itself as the focus.
 
 #include "app/command_lists/command_lists.h"
+#include "app/commands/ui_context.h"
 #include "app/views/orvik_scene_view.h"
 #include "app/views/tool_modes.h"
 
