@@ -24,77 +24,37 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/title_render_fixture.h"
 #include "core/progress.h"
 #include "materials/raster_image.h"
-#include "platform/gl/gl_context.h"
 #include "render/gl/gl_setup.h"
-#include "render/render_services.h"
 #include "render/scene_renderer.h"
-#include "tests/render/cached_material_services.h"
 #include "tests/support/title_animation.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWidth = 1920, kHeight = 1080;
-constexpr const char* kTitle = "Fly In Title Bench20";
+using benchtitle::kHeight;
+using benchtitle::kWidth;
 // A frame in the transition: every character away from its neighbours, all of them in view.
 constexpr int kFrame = 75;
 // The one-pass preview, told apart from the multipass method in the rows' arguments.
 constexpr int kOnePassPreview = 4;
 
-struct CancelTitle;
-CancelTitle& cancelTitle();
-
-// The title, made once; OpenGL is set up the first time a frame asks for it and shut down by an
-// exit handler registered after OpenGL's own set-up, before what it stands on goes.
+// The benchmark title at a frame of its transition, and each method's uncancelled frame time.
 struct CancelTitle {
-    std::string whyNot;
-    std::unique_ptr<rendertest::TitleAnimation> animation;
-    RenderServices host;
-    std::unique_ptr<ScopedService<RenderServices>> installedHost;
-    std::unique_ptr<ImageCache> cache = std::make_unique<ImageCache>();
-    rendertest::CachedMaterialServices materials{cache.get()};
-    std::unique_ptr<ScopedService<MaterialServices>> installedMaterials;
-    OrvikSceneRenderer renderer;
-    bool openGLReady = false;
+    benchtitle::RenderedTitle& title = benchtitle::renderedTitle();
     std::map<int, double> frameMs;  // by method, measured once
 
     CancelTitle() {
-        installedHost = std::make_unique<ScopedService<RenderServices>>(host);
-        rendertest::SceneOptions options;
-        options.text = kTitle;
-        options.shadows = true;
-        options.ambientFirst = true;
-        animation = rendertest::TitleAnimation::make(options, whyNot);
-        installedMaterials = std::make_unique<ScopedService<MaterialServices>>(materials);
-        if (animation) animation->goToFrame(kFrame);
-    }
-    void shutDownOpenGL() {
-        renderer.deleteGLRenderer();
-        installedMaterials.reset();
-        cache.reset();
-        if (openGLReady) {
-            platform::gl::makeCurrent(nullptr, nullptr);
-            shutdownOpenGL();
-            openGLReady = false;
-        }
-    }
-    bool prepareOpenGL() {
-        if (openGLReady) return true;
-        initOpenGL();
-        createSharedContexts();
-        openGLReady = openGLSetup().sharedContext2 != nullptr;
-        std::atexit([] { cancelTitle().shutDownOpenGL(); });
-        return openGLReady;
+        if (title.animation) title.animation->goToFrame(kFrame);
     }
 
     static ViewRenderParams paramsFor(int method) {
@@ -109,7 +69,7 @@ struct CancelTitle {
     }
     std::unique_ptr<RasterImage> render(int method) {
         ViewRenderParams params = paramsFor(method);
-        return renderer.renderFrame(&animation->scene(), params);
+        return title.renderer.renderFrame(&title.animation->scene(), params);
     }
     // The uncancelled frame, the median of three after one that warms the caches.
     double uncancelledMs(int method) {
@@ -174,11 +134,11 @@ void cancelLatency(benchmark::State& state) {
     const int method = int(state.range(0));
     const double share = double(state.range(1)) / 100.0;
     CancelTitle& t = cancelTitle();
-    if (!t.animation) {
-        state.SkipWithError(t.whyNot.c_str());
+    if (!t.title.animation) {
+        state.SkipWithError(t.title.whyNot.c_str());
         return;
     }
-    if ((method == 2 || method == kOnePassPreview) && !t.prepareOpenGL()) {
+    if ((method == 2 || method == kOnePassPreview) && !t.title.prepareOpenGL()) {
         state.SkipWithError(("no OpenGL: " + openGLSetup().failure).c_str());
         return;
     }

@@ -23,77 +23,21 @@
 #include <string>
 #include <vector>
 
+#include "bench/title_render_fixture.h"
 #include "materials/raster_image.h"
-#include "platform/gl/gl_context.h"
 #include "render/gl/gl_setup.h"
-#include "render/render_services.h"
 #include "render/scene_renderer.h"
-#include "tests/render/cached_material_services.h"
 #include "tests/support/title_animation.h"
 
 namespace {
 
-constexpr int kWidth = 1920, kHeight = 1080;
-constexpr const char* kTitle = "Fly In Title Bench20";  // twenty characters, seventeen drawn
+using benchtitle::kHeight;
+using benchtitle::kWidth;
 
 double peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
-}
-
-struct Title;
-Title& title();
-
-// The title, made once; OpenGL is set up the first time a frame asks for it.
-struct Title {
-    std::string whyNot;
-    std::unique_ptr<rendertest::TitleAnimation> animation;
-    RenderServices host;
-    std::unique_ptr<ScopedService<RenderServices>> installedHost;
-    // The channel textures of the OpenGL frames live in the image cache.
-    std::unique_ptr<ImageCache> cache = std::make_unique<ImageCache>();
-    rendertest::CachedMaterialServices materials{cache.get()};
-    std::unique_ptr<ScopedService<MaterialServices>> installedMaterials;
-    OrvikSceneRenderer renderer;
-    bool openGLReady = false;
-
-    Title() {
-        installedHost = std::make_unique<ScopedService<RenderServices>>(host);
-        rendertest::SceneOptions options;
-        options.text = kTitle;
-        options.shadows = true;
-        options.ambientFirst = true;
-        animation = rendertest::TitleAnimation::make(options, whyNot);
-        installedMaterials = std::make_unique<ScopedService<MaterialServices>>(materials);
-    }
-    // The OpenGL renderer, its textures and OpenGL itself go before the process's exit handlers
-    // take down what they stand on.
-    void shutDownOpenGL() {
-        renderer.deleteGLRenderer();
-        installedMaterials.reset();
-        cache.reset();
-        if (openGLReady) {
-            platform::gl::makeCurrent(nullptr, nullptr);
-            shutdownOpenGL();
-            openGLReady = false;
-        }
-    }
-    bool prepareOpenGL() {
-        if (openGLReady) return true;
-        initOpenGL();
-        createSharedContexts();
-        openGLReady = openGLSetup().sharedContext2 != nullptr;
-        // Registered after OpenGL's own set-up, so it runs before that is destroyed.
-        std::atexit([] { title().shutDownOpenGL(); });
-        return openGLReady;
-    }
-};
-
-// Made once and kept to the end of the process; OpenGL is shut down by an exit handler.
-Title& title() {
-    static Title* made = new Title;
-    return *made;
 }
 
 ViewRenderParams frameParams(int method) {
@@ -102,7 +46,7 @@ ViewRenderParams frameParams(int method) {
 
 void renderTitle(benchmark::State& state) {
     const int method = int(state.range(0));
-    Title& t = title();
+    benchtitle::RenderedTitle& t = benchtitle::renderedTitle();
     if (!t.animation) {
         state.SkipWithError(t.whyNot.c_str());
         return;
