@@ -36,6 +36,20 @@ std::string levelName(const char* prefix, int index) {
     return prefix + std::to_string(index);
 }
 
+// A new scene read from the text, with the default material its objects take; null, and the
+// benchmark told why, when it does not load.
+SceneX* loadedScene(const std::string& text, benchmark::State& state) {
+    auto* scene = new SceneX;
+    new MaterialX(scene, "defaultMtl");
+    std::string error;
+    if (loadSceneText(text, *scene, &error) != 0 || !error.empty()) {
+        state.SkipWithError(("the scene did not load: " + error).c_str());
+        delete scene;
+        return nullptr;
+    }
+    return scene;
+}
+
 // Nodes made where they stand (untimed), then each linked under the one made before it in its
 // chain, keeping its world placement.
 void BM_NestLevelByLevel(benchmark::State& state) {
@@ -91,14 +105,8 @@ void BM_NestedClusters(benchmark::State& state) {
     const int chainLength = chainLengthFor(levels);
     const std::string text = nestedClustersText(levels, chainLength);
     for (auto _ : state) {
-        auto* scene = new SceneX;
-        new MaterialX(scene, "defaultMtl");
-        std::string error;
-        if (loadSceneText(text, *scene, &error) != 0 || !error.empty()) {
-            state.SkipWithError(("the scene did not load: " + error).c_str());
-            delete scene;
-            break;
-        }
+        SceneX* scene = loadedScene(text, state);
+        if (!scene) break;
         std::vector<int> tops;
         for (int top = 0; top < levels; top += chainLength)
             tops.push_back(top);
@@ -137,14 +145,8 @@ void BM_UseNestedClusters(benchmark::State& state) {
     const std::string text = nestedClustersText(levels, chainLengthFor(levels));
     for (auto _ : state) {
         state.PauseTiming();
-        auto* scene = new SceneX;
-        new MaterialX(scene, "defaultMtl");
-        std::string error;
-        if (loadSceneText(text, *scene, &error) != 0 || !error.empty()) {
-            state.SkipWithError(("the scene did not load: " + error).c_str());
-            delete scene;
-            break;
-        }
+        SceneX* scene = loadedScene(text, state);
+        if (!scene) break;
         std::vector<Object*> clusters;
         for (int i = 0; i < levels; ++i)
             clusters.push_back(Object::fromMember(
