@@ -17,6 +17,9 @@
 #include "document/undo_services.h"
 #include "document/undo_shared_records.h"
 #include "document/undo_snapshots.h"
+#include "objects/extrusion/object_x.h"
+#include "objects/extrusion/object_x_style.h"
+#include "profiles/profile.h"
 #include "text/text_block.h"
 
 namespace {
@@ -52,17 +55,44 @@ class NotedTextBlocks {
     std::unordered_map<std::string, std::string> texts_;
 };
 
+// The objects cut into fragments whose shape comes from a restored member: an extruded object
+// whose face, style, or style's perimeter or hole profile the state wrote back. Their fragments
+// are no part of a state about those members and still show the shape as it was.
+std::vector<NameRef> fragmentsCutFromOtherShapes(SceneX& document, const UndoResult& result) {
+    std::vector<NameRef> objects;
+    if (result.what != UndoRestored::memberList) return objects;
+    const auto restored = [&result](const SceneMember* member) {
+        for (const RestoredMember& entry : result.members)
+            if (member && entry.member == member) return true;
+        return false;
+    };
+    for (int i = 0; i < document.getMemberCount(kMemberTypeObject); ++i) {
+        ObjectX* object = ObjectX::fromMember(document.getMember(kMemberTypeObject, i));
+        if (!object || !object->hasStateFlag(Object::kStateHasFragments)) continue;
+        const ObjectXStyle* style = object->getStyle();
+        if (restored(object->getFace()) || restored(style) ||
+            (style && (restored(style->getPerimProfile()) || restored(style->getHoleProfile()))))
+            objects.push_back(object->getNameRef());
+    }
+    return objects;
+}
+
 // After every restore the scene stands as the restored tracks put it at the current frame: a
 // state may hold the tracks, what they move or follow, or the frame itself, and nothing else
 // moves the nodes before the next change of time. A member-list state that gave a text block
 // another text leaves its text objects as they were (they are no part of a state about the
 // block): they are built again first, and only theirs, since a build of a text re-bases its
-// track's poses on the characters. A whole scene brings its text objects back with their blocks.
-void completeRestore(const UndoResult& result, const std::vector<NameRef>& changedBlocks) {
+// track's poses on the characters. A whole scene brings its text objects back with their blocks,
+// and its fragments with the outlines they were cut from; a member list does not, and the
+// fragments cut from its members are cut again, last, from the scene as it now stands.
+void completeRestore(SceneX& document, const UndoResult& result,
+                     const std::vector<NameRef>& changedBlocks) {
     if (!result) return;
     if (result.what == UndoRestored::memberList && !changedBlocks.empty())
         undoServices().layOutTextBlocks(changedBlocks);
     undoServices().evaluateTracksAtCurrentFrame();
+    const std::vector<NameRef> recut = fragmentsCutFromOtherShapes(document, result);
+    if (!recut.empty()) undoServices().rebuildFragments(recut);
 }
 
 // One step of the document's history in either direction, under the busy cursor; the beep alone
@@ -78,7 +108,7 @@ void stepDocumentHistory(OrvikSceneManager& manager, bool undo) {
     }
     const NotedTextBlocks before(*document);
     const UndoResult result = undo ? applyUndoSnapshot(*document) : applyRedoSnapshot(*document);
-    completeRestore(result, before.changedSince(*document));
+    completeRestore(*document, result, before.changedSince(*document));
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ class UndoServices {
     // The document's tracks evaluated again at the current frame, so that the nodes stand where
     // the restored tracks put them (the track manager's). Nothing.
     virtual void evaluateTracksAtCurrentFrame() {}
+    // The objects, whose fragments the restore left cut from another shape, cut again with their
+    // tracks' settings (the object manager's). Nothing.
+    virtual void rebuildFragments(const std::vector<NameRef>& /*objects*/) {}
 };
 
 inline UndoServices& undoServices() {

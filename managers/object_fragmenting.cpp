@@ -206,6 +206,20 @@ bool OrvikObjectManager::rebuildFragments(PtrArray<Object*>& objects, bool alway
     return made;
 }
 
+void OrvikObjectManager::recutEditedObjects(const PtrArray<Object*>& objects) {
+    SceneX* scene = documentScene();
+    if (!scene || objects.count() == 0) return;
+    std::vector<NameRef> selection;
+    for (SceneMember* member : scene->getSelectionList())
+        selection.push_back(member->getNameRef());
+    PtrArray<Object*> list = objects;
+    rebuildFragments(list, false);
+    for (const NameRef& handle : selection)
+        if (SceneMember* member = handle.getValueAs<SceneMember>())
+            scene->addToSelection(member, 1, true, true);
+    updateSelection(false);
+}
+
 // ---------------------------------------------------------------- cutting
 
 namespace {

@@ -352,6 +352,9 @@ class OrvikObjectManager {
     // only removes the first group's fragments at its track frame, leaves the scene there and
     // answers true. True when fragments were made.
     bool rebuildFragments(PtrArray<Object*>& objects, bool alwaysAtTrackFrame);
+    // The same cut of the listed objects (none listed: nothing is cut) for an edit of their
+    // shape, after which the document's selection is the one before it (the cut leaves none).
+    void recutEditedObjects(const PtrArray<Object*>& objects);
     // Deletes the objects' old fragments and, with enabled and settings that cut, cuts every
     // nested object into fragment objects under it. Escape cancels (false): the pieces made so
     // far stay.

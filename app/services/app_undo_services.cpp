@@ -1,6 +1,7 @@
 #include "app/services/app_undo_services.h"
 
 #include "animation/orvik_track_manager.h"
+#include "objects/base/object.h"
 #include "managers/orvik_object_manager.h"
 #include "text/text_block.h"
 
@@ -25,4 +26,14 @@ void AppUndoServices::evaluateTracksAtCurrentFrame() {
     // tracks under it are not).
     tracks->recomputeTracks(nullptr);
     tracks->goToTime(-1, true, false, true);
+}
+
+void AppUndoServices::rebuildFragments(const std::vector<NameRef>& objects) {
+    OrvikObjectManager* manager = managers_.objectManager;
+    if (!manager) return;
+    PtrArray<Object*> list(0, 10);
+    for (const NameRef& handle : objects)
+        if (Object* object = Object::fromMember(handle.getValueAs<SceneMember>()))
+            list.append(object);
+    manager->recutEditedObjects(list);
 }

@@ -232,6 +232,10 @@ class OrvikSceneViewVector : public vqControl,
     // After a gesture's release: every selected extruded object's style has a properties record
     // for each path of its perimeter, and a lathe builds its revolved geometry anew.
     void completeSelectedExtrusions();
+    // The selected objects cut into fragments (orvik_scene_view_vector_fragments.cpp): marked
+    // while their outline changes, and cut again from it once the edit is done.
+    void markFragmentsStale();
+    void rebuildStaleFragments();
     // The Arrow (orvik_scene_view_vector_arrow.cpp).
     void arrowPress(bool shift, bool alt);
     void arrowPointPress(bool shift, bool alt);

@@ -54,6 +54,7 @@ bool OrvikSceneViewVector::editShownProfile(const UndoAction& action,
     recordUndoForMember(profile, true, action);
     profile->restoreOutline(after);
     announceOutlineChange(*profile);
+    rebuildStaleFragments();
     rebuildEditState(false);
     return true;
 }

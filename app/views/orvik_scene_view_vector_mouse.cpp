@@ -88,6 +88,7 @@ bool OrvikSceneViewVector::onMouseUp(vqEvent& event) {
     currentWorld_ = toOutline(event.point);
     dispatchTool(event, 2);
     completeSelectedExtrusions();
+    rebuildStaleFragments();
     if (isMouseCaptured()) releaseMouse();
     undoPending_ = true;
     marqueeEnd_.reset();
@@ -167,6 +168,7 @@ void OrvikSceneViewVector::announceOutlineChange(Profile& profile) {
     SceneX* scene = documentScene();
     if (!scene) return;
     scenes_.changes().announce(ChangeKind::appearance, &profile, scene);
+    markFragmentsStale();
     if (ObjectX* object = getShownObject())
         scenes_.changes().announce(ChangeKind::appearance, object, scene);
     invalidate();

@@ -1,6 +1,7 @@
 // The scene manager's Undo and Redo: only a beep when there is nothing to step, the busy cursor
 // around a step, and the model work a step asks of the managers (the text objects of the blocks
-// it gave another text laid out again, the tracks evaluated again at the current frame).
+// it gave another text laid out again, the tracks evaluated again at the current frame, the
+// fragmented objects whose shape it wrote back cut again).
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,11 @@
 #include "document/undo_snapshots.h"
 #include "materials/material_x.h"
 #include "objects/cameras/light.h"
+#include "objects/extrusion/object_x.h"
 #include "objects/extrusion/object_x_style.h"
 #include "objects/primitives/object_p.h"
 #include "platform/beep.h"
+#include "profiles/profile_i.h"
 #include "tests/document/undo_copy_program.h"
 #include "tests/support/busy_cursor_recorder.h"
 #include "tests/support/timeline_playback_recorder.h"
@@ -42,9 +45,14 @@ class RecordingUndoModel : public UndoServices, public TimelinePlaybackRecorder 
             laidOut.emplace_back(block.getName());
     }
     void evaluateTracksAtCurrentFrame() override { ++evaluations; }
+    void rebuildFragments(const std::vector<NameRef>& objects) override {
+        for (const NameRef& object : objects)
+            recut.emplace_back(object.getName());
+    }
     int layOuts = 0;
     std::vector<std::string> laidOut;  // the blocks of every lay-out, in order
     int evaluations = 0;
+    std::vector<std::string> recut;  // the objects of every fragment rebuild, in order
 };
 
 class UndoCommandsTest : public ::testing::Test {
@@ -54,6 +62,18 @@ class UndoCommandsTest : public ::testing::Test {
     ScopedService<UndoServices> installed{model};
     ScopedService<TimelinePlayback> installedPlayback{model};
     OrvikSceneManager manager;
+
+    // One undo and one redo: each asks the managers for the names expected, the undo first.
+    void stepBackAndForth(std::vector<std::string>& asked,
+                          const std::vector<std::string>& expected) {
+        asked.clear();
+        manager.undo();
+        EXPECT_EQ(asked, expected);
+        manager.redo();
+        std::vector<std::string> twice = expected;
+        twice.insert(twice.end(), expected.begin(), expected.end());
+        EXPECT_EQ(asked, twice);
+    }
 };
 
 // Nothing to step: the beep and nothing else, with or without a document and with undo off.
@@ -222,14 +242,58 @@ TEST_F(UndoCommandsTest, OnlyTheBlocksARestoreGaveAnotherTextAreLaidOutAgain) {
         SCOPED_TRACE(c.name);
         c.recordAndEdit();
         model.layOuts = 0;
-        model.laidOut.clear();
-        manager.undo();
-        EXPECT_EQ(model.laidOut, c.laidOut);
-        manager.redo();
-        std::vector<std::string> twice = c.laidOut;
-        twice.insert(twice.end(), c.laidOut.begin(), c.laidOut.end());
-        EXPECT_EQ(model.laidOut, twice);
+        stepBackAndForth(model.laidOut, c.laidOut);
         EXPECT_EQ(model.layOuts, c.laidOut.empty() ? 0 : 2);
+    }
+}
+
+// Fragments are no part of a member-list state: a state that wrote back what a fragmented
+// object's shape comes from (its face, its style, the style's perimeter or hole profile) has the
+// object cut again, at the undo and at the redo; an object without fragments is not, nor is
+// anything after a whole scene, which brings the fragments back with the outlines.
+TEST_F(UndoCommandsTest, ObjectsWhoseShapeARestoreWroteBackAreCutAgain) {
+    manager.setDocument(std::make_unique<SceneX>(), nullptr);
+    SceneX& document = *manager.getDocumentScene();
+    for (const char* name : {"Cut Face", "Whole Face", "Bevel", "Hole"})
+        new ProfileI(&document, name);
+    auto* style = new ObjectXStyle(&document, "Cut Style");
+    style->setPerimProfile("Bevel");
+    style->setTrackProfile(false);  // the holes have a bevel of their own
+    style->setHoleProfile("Hole");
+    auto* cut = new ObjectX(&document, "Cut");
+    cut->setFace("Cut Face");
+    cut->setStyle("Cut Style");
+    cut->setStateFlag(Object::kStateHasFragments, true);
+    auto* whole = new ObjectX(&document, "Whole");
+    whole->setFace("Whole Face");
+    whole->setStyle("Cut Style");
+    const auto member = [&](const char* name) { return document.findMemberByName(name); };
+    const std::vector<std::string> none, cutOnly{"Cut"};
+    const struct {
+        const char* name;
+        std::function<void()> record;
+        std::vector<std::string> recut;  // by the undo, and again by the redo
+    } cases[] = {
+        {"the face",
+         [&] { recordUndoForMember(member("Cut Face"), true, undoactions::kDeletePoints); },
+         cutOnly},
+        {"the style", [&] { recordUndoForMember(style, false, undoactions::kCopyStyles); },
+         cutOnly},
+        {"the perimeter profile",
+         [&] { recordUndoForMember(member("Bevel"), true, undoactions::kDeletePoints); }, cutOnly},
+        {"the hole profile",
+         [&] { recordUndoForMember(member("Hole"), true, undoactions::kDeletePoints); }, cutOnly},
+        {"an unfragmented object's face",
+         [&] { recordUndoForMember(member("Whole Face"), true, undoactions::kDeletePoints); },
+         none},
+        {"the object itself", [&] { recordUndoForMember(cut, true, undoactions::kMove); }, none},
+        {"the whole scene", [&] { recordSceneUndo(document, true, undoactions::kDeletePoints); },
+         none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.record();
+        stepBackAndForth(model.recut, c.recut);
     }
 }
 
