@@ -1,6 +1,6 @@
 // The full mesh of an extruded object out of its Render geometry port with the builders
-// installed: caps and side walls closing the solid, the style's bevel, and the outline-bounds
-// vertices.
+// installed: caps and side walls closing the solid, the style's bevel, the outline-bounds
+// vertices, and what each kind of object makes of an open path.
 
 #include "objects/extrusion_geometry/extrusion_mesh.h"
 
@@ -14,6 +14,7 @@
 #include "tests/profiles/profile_test_util.h"
 #include "tests/objects/extruded_fixtures.h"
 #include "tests/objects/side_wall_fixtures.h"
+#include "tests/objects/solid_checks.h"
 
 using namespace sidewalls;
 
@@ -182,6 +183,51 @@ TEST_F(ExtrusionMeshTest, LatheStyleRevolvesThePathWithPointedCaps) {
     // The cones reach the face's half size (about 10) beyond the path's ends.
     EXPECT_NEAR(box.minZ, -10.03, 0.01);
     EXPECT_NEAR(box.maxZ, 60.03, 0.01);
+}
+
+TEST_F(ExtrusionMeshTest, OpenPathsAreMeshedAsTheirObjectKindMakesThem) {
+    auto* face = new ProfileI(&fixture_.scene, "Drawn");
+    object_->setFace("Drawn");
+    const auto meshOfFace = [&](const CompositeCurve2& path) {
+        face->getProfilePort()->setOutline(outlineOf({path}));
+        return PackedObjDB(*renderMesh());
+    };
+    // A vector object's face closes a path of more than two points across its ends: the open
+    // path makes the same solid as the closed one through the same points.
+    const PackedObjDB closed = meshOfFace(polyline({{0, 0}, {20, 0}, {20, 10}}, true));
+    const PackedObjDB open = meshOfFace(polyline({{0, 0}, {20, 0}, {20, 10}}));
+    EXPECT_TRUE(solidchecks::checkSolid(open, 0).closed());
+    EXPECT_GT(flux(closed, 2), 590.0);
+    EXPECT_NEAR(flux(open, 2), flux(closed, 2), 1e-6 * flux(closed, 2));
+    EXPECT_EQ(open.getFaceCount(), closed.getFaceCount());
+    // A lone segment encloses nothing: no face, no caps and no walls.
+    EXPECT_EQ(meshOfFace(polyline({{0, 0}, {20, 0}})).getFaceCount(), 0);
+    // A noodle keeps the open path as its face, and without sections builds nothing along it.
+    ObjectXStyle* style = fixture_.defaultStyle;
+    style->setExtrusionStyle(ObjectXStyle::kNoodle);
+    EXPECT_EQ(meshOfFace(polyline({{0, 0}, {20, 0}, {20, 10}})).getFaceCount(), 0);
+
+    // A lathe revolves its open path into a surface open at both ends when its style gives the
+    // ends no caps: walls only, nothing past the path's ends.
+    object_->setFace("Rect");
+    auto* path = new ProfileI(&fixture_.scene, "Path");
+    path->getProfilePort()->setOutline(outlineOf({polyline({{30, 0}, {40, 25}, {30, 50}})}));
+    style->setExtrusionStyle(ObjectXStyle::kLathe);
+    style->setPerimProfile("Path");
+    style->setHeadCapType(ObjectXStyle::kCapNone);
+    style->setTailCapType(ObjectXStyle::kCapNone);
+    PackedObjDB tube(*renderMesh());
+    ASSERT_GT(tube.getFaceCount(), 0);
+    const solidchecks::SolidReport report = solidchecks::checkSolid(tube, 0);
+    EXPECT_GT(report.openEdges, 0);
+    EXPECT_EQ(report.nonManifoldEdges, 0);
+    const Bounds3D box = tube.computeBounds();
+    EXPECT_NEAR(box.minZ, 0.0, 1e-3);
+    EXPECT_NEAR(box.maxZ, 50.0, 1e-3);
+    // The same path closed revolves into a ring that encloses its volume.
+    path->getProfilePort()->setOutline(
+        outlineOf({polyline({{30, 0}, {40, 25}, {30, 50}}, true)}));
+    EXPECT_TRUE(solidchecks::checkSolid(PackedObjDB(*renderMesh()), 0).closed());
 }
 
 TEST_F(ExtrusionMeshTest, AttachedCageFitsTheRebuiltMesh) {
