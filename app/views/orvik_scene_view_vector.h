@@ -41,6 +41,7 @@
 
 class CompositeCurve2;
 class ObjectX;
+class OrvikObjectManager;
 class Profile;
 class SceneX;
 struct Curve2Point;
@@ -236,6 +237,8 @@ class OrvikSceneViewVector : public vqControl,
     // while their outline changes, and cut again from it once the edit is done.
     void markFragmentsStale();
     void rebuildStaleFragments();
+    // The program's object manager; null without the started program.
+    OrvikObjectManager* objectManager() const;
     // The Arrow (orvik_scene_view_vector_arrow.cpp).
     void arrowPress(bool shift, bool alt);
     void arrowPointPress(bool shift, bool alt);

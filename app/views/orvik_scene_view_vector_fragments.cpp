@@ -3,8 +3,6 @@
 // showing the old outline. Every selected object cut into fragments is marked while the outline
 // changes and cut again once the edit is done, so that a drag cuts once, at its release.
 
-#include "app/services/app_managers.h"
-#include "app/startup.h"
 #include "app/views/orvik_scene_view_vector.h"
 #include "core/scene_x.h"
 #include "managers/orvik_object_manager.h"
@@ -29,8 +27,7 @@ void OrvikSceneViewVector::markFragmentsStale() {
 
 void OrvikSceneViewVector::rebuildStaleFragments() {
     SceneX* scene = documentScene();
-    AppManagers* managers = startedAppManagers();
-    OrvikObjectManager* objects = managers ? managers->objectManager : nullptr;
+    OrvikObjectManager* objects = objectManager();
     if (!scene || !objects) return;
     PtrArray<Object*> stale(0, 10);
     for (SceneMember* member : scene->getSelectionList())

@@ -129,9 +129,14 @@ void OrvikSceneViewVector::penPress(int subTool, const VectorPenGesture::Pointer
     rebuildEditState(true);
 }
 
-bool OrvikSceneViewVector::startPenObject() {
+// The one place the view fetches the program's object manager (it is handed none yet).
+OrvikObjectManager* OrvikSceneViewVector::objectManager() const {
     AppManagers* managers = startedAppManagers();
-    OrvikObjectManager* objects = managers ? managers->objectManager : nullptr;
+    return managers ? managers->objectManager : nullptr;
+}
+
+bool OrvikSceneViewVector::startPenObject() {
+    OrvikObjectManager* objects = objectManager();
     if (!objects) return false;
     if (!objects->createExtrudedObjectOnSelectedTrack(false, false)) return false;
     // The new object is drawn where the user clicks: the view keeps its place and scale.
