@@ -221,16 +221,22 @@ void OrvikSceneManager::afterDocumentLoaded(bool refreshViews, bool newDocument,
     projectFileServices().updateManagersAfterLoad(refreshViews, newDocument, quiet);
     const bool older = version.major < ownVersion().major;
     if (older) projectFileServices().convertOlderTracks();
-    // A segment read is only flagged for preparing, and a transition not prepared moves
-    // nothing: each of its frames would show the elements wherever the frame before left them.
-    // Only the flagged segments are prepared (a timeline rebuilt above has done it).
-    for (int t = 0; t < getTrackCount(documentScene_.get()); ++t) {
-        if (AnimTrack* track = getTrack(documentScene_.get(), t)) track->updateSegments(-1);
+    // Only a document the program shows is prepared here. One opened with no program (to be
+    // rendered) is left as read: its render prepares every segment itself, and a preparation
+    // now, before the services that read a camera's view stand, would smooth a camera's node in
+    // place of its view and mark the transition prepared, holding the camera still through it.
+    if (sceneManagerServices().trackManager()) {
+        // A segment read is only flagged for preparing, and a transition not prepared moves
+        // nothing: each of its frames would show the elements wherever the frame before left
+        // them. Only the flagged segments are prepared (a timeline rebuilt above has done it).
+        for (int t = 0; t < getTrackCount(documentScene_.get()); ++t) {
+            if (AnimTrack* track = getTrack(documentScene_.get(), t)) track->updateSegments(-1);
+        }
+        // The objects were written where they stood when the project was saved, which need not
+        // be where the tracks put them at the saved frame: the scene is shown at its current
+        // frame from the start, not first when the time next moves.
+        evaluateDocumentAt(-1.0);
     }
-    // The objects were written where they stood when the project was saved, which need not be
-    // where the tracks put them at the saved frame: the scene is shown at its current frame from
-    // the start, not first when the time next moves.
-    evaluateDocumentAt(-1.0);
     if (older)
         showMessage(
             "This project was created with an older version of the software. Conversion "
