@@ -22,7 +22,6 @@
 #include "objects/warps/warp_instance.h"
 #include "profiles/animated_profile_frame.h"
 
-
 namespace {
 
 bool isObjectTrack(const AnimTrack* track) {
@@ -98,13 +97,48 @@ bool anyTrackSoloed(const PtrArray<AnimTrack*>& tracks, bool& ghosted) {
     return any;
 }
 
-// One evaluation of one scene: the tracks gathered once, then the steps in order.
+// orderTracksByParent with the tracks of the nodes already gathered.
+void orderByParent(const NodeTracks& nodeTracks, int frame, PtrArray<AnimTrack*>& remaining,
+                   PtrArray<AnimTrack*>& ordered, PtrArray<AnimTrack*>& placedBefore) {
+    // Each level places the tracks whose parent track the level before placed; the first level
+    // (placedBefore holding null) the camera tracks and the tracks without a parent.
+    while (!placedBefore.isEmpty() && !remaining.isEmpty()) {
+        PtrArray<AnimTrack*> level;
+        for (int i = remaining.count() - 1; i >= 0 && i < remaining.count(); --i) {
+            AnimTrack* track = remaining[i];
+            const int type = track->getTrackType();
+            if (type == AnimTrack::kLightTrack || type == AnimTrack::kWarpTrack) continue;
+            AnimTrack* parentTrack = nullptr;
+            if (type == AnimTrack::kObjectTrack) {
+                if (DAGNode* parent = animlookup::parentNodeOf(track->findSegmentAtFrame(frame, true))) {
+                    parentTrack = nodeTracks.find(parent);
+                    // A parent without a track is never placed, nor is its child.
+                    if (!parentTrack) continue;
+                }
+            }
+            if (placedBefore.indexOf(parentTrack) < 0) continue;
+            level.append(track);
+            ordered.append(track);
+            remaining.remove(i);
+            // Camera, light and warp tracks right behind it go with it.
+            while (i < remaining.count() && !isObjectTrack(remaining[i])) {
+                ordered.append(remaining[i]);
+                remaining.remove(i);
+            }
+        }
+        placedBefore = level;
+    }
+}
+
+// One evaluation of one scene at a time it is to be taken to: the tracks gathered once, then the
+// steps in order.
 class SceneEvaluator {
   public:
     SceneEvaluator(SceneX& scene, const SceneEvaluationOptions& options)
         : scene_(scene), options_(options), tracks_(sceneTracks(scene)), nodeTracks_(tracks_) {}
 
-    SceneEvaluation run(double frame);
+    // The time the scene was taken to.
+    double run(AnimGlobals& globals, double time);
 
   private:
     // The time asked for, as the scene takes it (current frame, clamp), stored in currFrame.
@@ -134,19 +168,10 @@ double SceneEvaluator::takeTime(AnimGlobals& globals, double time) const {
     return time;
 }
 
-SceneEvaluation SceneEvaluator::run(double time) {
-    SceneEvaluation result;
-    AnimGlobals* globals = getAnimGlobals(&scene_);
-    if (!globals) return result;
-
+double SceneEvaluator::run(AnimGlobals& globals, double time) {
     // 1. Time.
-    const double current = globals->getCurrFrame();
-    result.moved = !(time == current);
-    if (!options_.force && options_.applyWarps && time == current) return result;
-    time = takeTime(*globals, time);
+    time = takeTime(globals, time);
     const int frame = truncateToInt32(time);
-    result.evaluated = true;
-    result.time = time;
 
     // 2. Profiles; 3. the main camera orbits.
     setAnimatedProfileFrame(&scene_, frame);
@@ -167,7 +192,7 @@ SceneEvaluation SceneEvaluator::run(double time) {
     if (parents) {
         PtrArray<AnimTrack*> remaining = tracks_, placedBefore;
         placedBefore.append(nullptr);
-        orderTracksByParent(scene_, time, remaining, working, placedBefore);
+        orderByParent(nodeTracks_, frame, remaining, working, placedBefore);
     } else {
         working = tracks_;
     }
@@ -184,9 +209,7 @@ SceneEvaluation SceneEvaluator::run(double time) {
     simulateObjects(time);
     copyFlagForces(time);
 
-    // 12. Told, when the time changed.
-    if (result.moved) scene_.announce(ChangeKind::currentFrame);
-    return result;
+    return time;
 }
 
 // An object that carried no warp keeps the port settings it has, so only the warped ones are
@@ -338,45 +361,29 @@ void SceneEvaluator::copyFlagForces(double time) {
     const int vector = recordIndex(unit->frameExtraVectors, time);
     if (vector >= 0) services.setRendererFlagVector(unit->frameExtraVectors[vector]);
 }
+
 }  // namespace
 
 SceneEvaluation evaluateSceneAt(SceneX& scene, double frame, const SceneEvaluationOptions& options) {
-    return SceneEvaluator(scene, options).run(frame);
+    SceneEvaluation result;
+    AnimGlobals* globals = getAnimGlobals(&scene);
+    if (!globals) return result;
+    const double current = globals->getCurrFrame();
+    result.moved = !(frame == current);
+    // An unchanged time returns before the tracks are gathered: gathering reaches the elements of
+    // every track, which a title's many characters make costly on every unchanged redraw.
+    if (!options.force && options.applyWarps && frame == current) return result;
+    result.time = SceneEvaluator(scene, options).run(*globals, frame);
+    result.evaluated = true;
+    // Told, when the time changed, once everything stands at it.
+    if (result.moved) scene.announce(ChangeKind::currentFrame);
+    return result;
 }
 
 // ------------------------------------------------------------------------ parent-first order
 
 void orderTracksByParent(const SceneX& scene, double time, PtrArray<AnimTrack*>& remaining,
                          PtrArray<AnimTrack*>& ordered, PtrArray<AnimTrack*>& placedBefore) {
-    const int frame = truncateToInt32(time);
-    const NodeTracks nodeTracks(sceneTracks(scene));
-    // Each level places the tracks whose parent track the level before placed; the first level
-    // (placedBefore holding null) the camera tracks and the tracks without a parent.
-    while (!placedBefore.isEmpty() && !remaining.isEmpty()) {
-        PtrArray<AnimTrack*> level;
-        for (int i = remaining.count() - 1; i >= 0 && i < remaining.count(); --i) {
-            AnimTrack* track = remaining[i];
-            const int type = track->getTrackType();
-            if (type == AnimTrack::kLightTrack || type == AnimTrack::kWarpTrack) continue;
-            AnimTrack* parentTrack = nullptr;
-            if (type == AnimTrack::kObjectTrack) {
-                if (DAGNode* parent = animlookup::parentNodeOf(track->findSegmentAtFrame(frame, true))) {
-                    parentTrack = nodeTracks.find(parent);
-                    // A parent without a track is never placed, nor is its child.
-                    if (!parentTrack) continue;
-                }
-            }
-            if (placedBefore.indexOf(parentTrack) < 0) continue;
-            level.append(track);
-            ordered.append(track);
-            remaining.remove(i);
-            // Camera, light and warp tracks right behind it go with it.
-            while (i < remaining.count() && !isObjectTrack(remaining[i])) {
-                ordered.append(remaining[i]);
-                remaining.remove(i);
-            }
-        }
-        placedBefore = level;
-    }
+    orderByParent(NodeTracks(sceneTracks(scene)), truncateToInt32(time), remaining, ordered,
+                  placedBefore);
 }
-
