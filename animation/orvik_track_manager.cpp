@@ -472,7 +472,6 @@ int OrvikTrackManager::evaluateForSimulation(double time, int track) {
     }
     globals->setCurrFrame(time);
     setAnimatedProfileFrame(getScene(), truncateToInt32(time));
-    sceneTimeSeconds_ = time / globals->conversionRate();
     if (auto* camera = dynamic_cast<Camera*>(getScene()->getMember(kMemberTypeCamera, 0)))
         camera->setMode(0);
     AnimTrack* t = getSceneTrack(track);

@@ -7,10 +7,10 @@
 // visibility and solo questions of the renderers and views, keeps the timeline's row and segment
 // selection consistent with the scene, and records hand edits into poses.
 //
-// Time: goToTime sets the scene's currFrame and evaluates every track, parents before children
-// (orderTracksByParent), pairs warp tracks with the object track before them, advances the cloth
-// of the visible objects and hands the renderer the flag forces of the frame; the panels are
-// refreshed when the time changed. A time that is not a number stands for the current frame
+// Time: goToTime evaluates the current scene at the time (evaluateSceneAt: currFrame set, every
+// track evaluated parents before children, warp tracks paired with the object track before
+// them, the cloth of the visible objects advanced, the renderer handed the flag forces, the
+// change announced when the time moved) and adds the preview's warp guides. A time that is not a number stands for the current frame
 // (it would otherwise reach every node as a NaN transform); a huge time reaches the tracks as
 // the last whole frame of the int32 range (AnimTrack::frameOf).
 //
@@ -38,6 +38,7 @@ class OrvikTrackControl;
 class OrvikTrackSegmentControl;
 class SceneMember;
 class SceneX;
+struct SceneEvaluationOptions;
 
 class OrvikTrackManager {
   public:
@@ -57,8 +58,9 @@ class OrvikTrackManager {
     bool isSimulationOn() const { return simulationOn_; }
     // Stores the switch; a change marks every cluster object for its simulation to run again.
     void setSimulationOn(bool on);
-    // The scene time in seconds that goToTime last set (currFrame / framesPerSecond).
-    double getSceneTimeSeconds() const { return sceneTimeSeconds_; }
+    // The current scene's time in seconds (currFrame / framesPerSecond), 0 without a scene: read
+    // from the scene, so that it matches whoever evaluated it last.
+    double getSceneTimeSeconds() const;
 
     // ---------------------------------------------------------------- rows (null timeline: null
     // or -1, out arguments unchanged)
@@ -160,14 +162,14 @@ class OrvikTrackManager {
 
     // ---------------------------------------------------------------- time
     // (orvik_track_manager_go_to_time.cpp)
-    // Moves the whole scene to the time (-1 or NaN: the current frame). force evaluates an
-    // unchanged time; startOnly reaches the object tracks' segments; applyWarps allows the early
-    // return and the warp passes. 0.
+    // Moves the current scene to the time (-1 or NaN: the current frame) with evaluateSceneAt,
+    // builds the preview's warp guides there and keeps the scene time in seconds. force
+    // evaluates an unchanged time; startOnly reaches the object tracks' segments; applyWarps
+    // allows the early return and the warp passes. 0.
     int goToTime(double time, bool force, bool startOnly, bool applyWarps);
-    // One level of the parent-first order: moves the tracks whose parent track is in
-    // placedBefore from remaining to the end of ordered, then recurses.
-    void orderTracksByParent(double time, PtrArray<AnimTrack*>& remaining,
-                             PtrArray<AnimTrack*>& ordered, PtrArray<AnimTrack*>& placedBefore);
+    // The manager's switches (frame clamp, simulations) as evaluation options, for whoever
+    // evaluates a scene the way the program does (a render, an opened project).
+    SceneEvaluationOptions evaluationOptions() const;
     // The parent matrices of the track's segments recomputed, and of the tracks that depend on
     // it; changedIndex (or -1) is a segment to mark changed. -1 for a null track, else 0.
     int recomputeParentMatrices(AnimTrack* track, int changedIndex);
@@ -379,21 +381,10 @@ class OrvikTrackManager {
     static AnimTrackSegment* poseUnderMarker(const AnimTrack& track, int frame);
     bool isTrackConcerned(const AnimTrack& track, bool cameraEdits, bool objectEdits,
                           bool allElements, const PtrArray<DAGNode*>* nodes) const;
-    // goToTime's steps.
-    // The time asked for, as the scene takes it (current frame, clamp), stored in currFrame.
-    double takeTime(double time);
-    void applyWarpPrePass(double time, int frame, const PtrArray<AnimTrack*>& tracks);
-    void evaluateTracks(double time, bool startOnly, const PtrArray<AnimTrack*>& tracks);
-    void evaluateParentsAndWarps(double time, bool startOnly, bool applyWarps,
-                                 const PtrArray<AnimTrack*>& tracks);
-    void simulateObjects(double time, const PtrArray<AnimTrack*>& tracks);
-    void copyFlagForces(double time) const;
-
 
     OrvikMultiTrackControl* timeline_ = nullptr;
     bool simulationOn_ = true;
     bool frameClamp_ = true;
-    double sceneTimeSeconds_ = 0.0;
     TransformArray snapshot_{0, 10};
     double snapshotFrame_ = -1.0;
     bool snapshotChanged_ = true;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "animation/anim_track.h"
+#include "animation/current_scene_animation.h"
 #include "animation/object_selection_services.h"
-#include "animation/orvik_track_manager.h"
 #include "core/a_file.h"
 #include "core/keyboard_state.h"
 #include "core/scene_x.h"
@@ -70,7 +70,6 @@ namespace {
 
 void readStartupAndPreferences(OrvikSceneManager& manager, bool pathGiven,
                                const ProjectOpenOptions& options) {
-    SceneManagerServices& services = sceneManagerServices();
     bool startupLoaded = false;
     const std::string startupPath = projectFileServices().startupFilePath();
     if (!startupPath.empty()) {
@@ -104,8 +103,8 @@ void readStartupAndPreferences(OrvikSceneManager& manager, bool pathGiven,
             if (pathGiven) {
                 auto [document, lightBin] = manager.takeDocument();
                 manager.setDocument(nullptr, std::move(lightBin));
-            } else if (OrvikTrackManager* tracks = services.trackManager()) {
-                tracks->goToTime(0.0, false, false, true);
+            } else {
+                manager.evaluateDocumentAt(0.0, false);
             }
         }
     }
@@ -222,17 +221,21 @@ void OrvikSceneManager::afterDocumentLoaded(bool refreshViews, bool newDocument,
     projectFileServices().updateManagersAfterLoad(refreshViews, newDocument, quiet);
     const bool older = version.major < ownVersion().major;
     if (older) projectFileServices().convertOlderTracks();
-    if (OrvikTrackManager* tracks = sceneManagerServices().trackManager()) {
+    // Only a document the program shows is prepared here. One opened with no program (to be
+    // rendered) is left as read: its render prepares every segment itself, and a preparation
+    // now, before the services that read a camera's view stand, would smooth a camera's node in
+    // place of its view and mark the transition prepared, holding the camera still through it.
+    if (sceneManagerServices().trackManager()) {
         // A segment read is only flagged for preparing, and a transition not prepared moves
         // nothing: each of its frames would show the elements wherever the frame before left
         // them. Only the flagged segments are prepared (a timeline rebuilt above has done it).
-        PtrArray<AnimTrack*> loaded;
-        for (AnimTrack* track : OrvikTrackManager::collectSceneTracks(loaded))
-            track->updateSegments(-1);
+        for (int t = 0; t < getTrackCount(documentScene_.get()); ++t) {
+            if (AnimTrack* track = getTrack(documentScene_.get(), t)) track->updateSegments(-1);
+        }
         // The objects were written where they stood when the project was saved, which need not
         // be where the tracks put them at the saved frame: the scene is shown at its current
         // frame from the start, not first when the time next moves.
-        tracks->goToTime(-1.0, true, false, true);
+        evaluateDocumentAt(-1.0);
     }
     if (older)
         showMessage(

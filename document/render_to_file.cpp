@@ -14,7 +14,9 @@
 #include "animation/anim_globals.h"
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
+#include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
+#include "animation/scene_evaluation.h"
 #include "core/a_path.h"
 #include "core/file_kind.h"
 #include "core/progress.h"
@@ -252,10 +254,10 @@ int ItemRender::run() {
 }
 
 void ItemRender::recomputeAllTracks() {
-    PtrArray<AnimTrack*> tracks;
-    OrvikTrackManager::collectSceneTracks(tracks);
-    for (int t = 0; t < tracks.count(); ++t) {
-        AnimTrack* track = tracks[t];
+    const SceneX* scene = manager_.getDocumentScene();
+    for (int t = 0; t < getTrackCount(scene); ++t) {
+        AnimTrack* track = getTrack(scene, t);
+        if (!track) continue;
         for (int s = 0; s < track->getSegmentCount(); ++s)
             track->getSegment(s)->setNeedsUpdate(true);
         track->updateSegments(-1);
@@ -301,7 +303,7 @@ int ItemRender::renderBatch(int batch) {
     // Put back what the render changed for its frames.
     renderWindowServices().setRenderingOutput(wasRenderingOutput);
     renderWindowServices().setPreviewLiveRedraw(true);
-    tracks_->goToTime(remembered, true, false, true);
+    if (scene) evaluateSceneAt(*scene, remembered, tracks_->evaluationOptions());
     // The object list and the views show the frame the render left the scene at.
     if (scene) scene->announce(ChangeKind::currentFrame);
     if (window_ != 0 && getCancelCode() != kCancelRenderWindowClosed)
@@ -334,7 +336,7 @@ bool ItemRender::renderFrames(int batch, RenderOutput& output, int& fatal) {
         params.cameraName = kMainCameraName;
         render_setups::setupOutputRenderParams(params, width_, height_,
                                                renderer.params.pixelAspect);
-        tracks_->goToTime(f, true, false, true);
+        evaluateSceneAt(*scene, f, tracks_->evaluationOptions());
         if (stop_ || escapeDown()) return stopped();
         setAnimatedProfileFrame(scene, f - sceneStart);
 

@@ -6,6 +6,7 @@
 
 #include "animation/object_selection_services.h"
 #include "animation/orvik_track_manager.h"
+#include "animation/scene_evaluation.h"
 #include "core/busy_cursor.h"
 #include "core/command_io.h"
 #include "core/keyboard_state.h"
@@ -148,6 +149,14 @@ void selectStandaloneObjects(SceneX& scene) {
 }
 
 }  // namespace
+
+void OrvikSceneManager::evaluateDocumentAt(double frame, bool force) {
+    const OrvikTrackManager* tracks = sceneManagerServices().trackManager();
+    if (!documentScene_ || !tracks) return;
+    SceneEvaluationOptions options = tracks->evaluationOptions();
+    options.force = force;
+    evaluateSceneAt(*documentScene_, frame, options);
+}
 
 void OrvikSceneManager::closeDocument(bool clearSwatchLists, bool releaseTextures) {
     SceneManagerServices& services = sceneManagerServices();

@@ -155,6 +155,11 @@ class OrvikSceneManager : public CommandEnabler {
     // Lets every manager and panel go of the document, then deletes it and its light-bin scene.
     // Without a document only the temporary object and the textures are seen to.
     void closeDocument(bool clearSwatchLists, bool releaseTextures);
+    // The document scene evaluated at the frame (-1: its current frame) as the program shows it,
+    // with its track manager's switches. Nothing without a document or without the program's
+    // track manager: a document opened only to be rendered is evaluated frame by frame by the
+    // render, and is otherwise left as it was read.
+    void evaluateDocumentAt(double frame, bool force = true);
     // The document's image map "defaultBGImageMap" becomes the renderer's background image
     // (marked permanent), or the link is emptied when there is none.
     void relinkDefaultBackgroundImage();

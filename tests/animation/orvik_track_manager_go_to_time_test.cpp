@@ -16,6 +16,7 @@
 #include "animation/anim_globals.h"
 #include "animation/anim_transition.h"
 #include "animation/current_scene_animation.h"
+#include "animation/scene_evaluation.h"
 #include "animation/timeline_controls.h"
 #include "core/matrix_ops.h"
 #include "objects/flags/flag_cluster.h"
@@ -81,6 +82,50 @@ TEST_F(GoToTimeTest, AnUnchangedTimeReturnsAtOnceUnlessForced) {
     EXPECT_EQ(changes.pending()[0], (ChangeNotice{ChangeKind::currentFrame, nullptr, &scene}));
 }
 
+// The evaluation works on the scene it is given: with no current scene (the manager then moves
+// nothing) the scene's own tracks place it, the options decide the time taken, the preview's step
+// sees the tracks already placed, and an unchanged time that is not forced does nothing.
+TEST_F(GoToTimeTest, TheSceneGivenIsEvaluatedWithoutACurrentScene) {
+    DAGNode* a = movingTrack("T", {1.0, 0.0, 0.0}, {10.0, 0.0, 0.0})->getTrackNode();
+    setSceneFrameEnd(29);
+    services.scene = nullptr;
+    a->getTransform().setTranslate({50.0, 0.0, 0.0});
+    manager.goToTime(25.0, true, false, true);
+    EXPECT_EQ(a->getTransform().getTranslate()[0], 50.0) << "no current scene: nothing moves";
+
+    struct Case {
+        double frame;
+        bool clamp;
+        bool force;
+        double taken;  // currFrame afterwards
+        bool evaluated;
+    };
+    const Case cases[] = {
+        {25.0, true, true, 25.0, true},   {40.0, true, true, 29.0, true},
+        {40.0, false, true, 40.0, true},  {40.0, false, false, 40.0, false},
+        {-1.0, false, false, 40.0, true}, {3.0, false, false, 3.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        changes.discardPending();
+        const double before = getAnimGlobals(&scene)->getCurrFrame();
+        a->getTransform().setTranslate({50.0, 0.0, 0.0});
+        std::vector<double> seen;  // the node's x when the preview's step ran
+        SceneEvaluationOptions options;
+        options.frameClamp = c.clamp;
+        options.force = c.force;
+        options.afterTracks = [&](double) { seen.push_back(a->getTransform().getTranslate()[0]); };
+        const SceneEvaluation done = evaluateSceneAt(scene, c.frame, options);
+        EXPECT_EQ(done.evaluated, c.evaluated);
+        EXPECT_EQ(getAnimGlobals(&scene)->getCurrFrame(), c.taken);
+        const double x = c.taken >= 20.0 ? 11.0 : c.taken <= 9.0 ? 1.0 : 50.0;
+        EXPECT_EQ(a->getTransform().getTranslate()[0], c.evaluated ? x : 50.0);
+        EXPECT_EQ(seen, c.evaluated ? std::vector<double>{x} : std::vector<double>{});
+        const bool moved = c.evaluated && !(c.frame == before);
+        EXPECT_EQ(announced(ChangeKind::currentFrame), moved ? 1 : 0);
+    }
+}
+
 TEST_F(GoToTimeTest, TimesOutsideTheRangeAndNotNumbers) {
     DAGNode* a = movingTrack("T", {1.0, 0.0, 0.0}, {10.0, 0.0, 0.0})->getTrackNode();
     setSceneFrameEnd(29);
@@ -132,7 +177,7 @@ TEST_F(GoToTimeTest, ParentsAreEvaluatedBeforeTheirChildren) {
     PtrArray<AnimTrack*> remaining, ordered, placed;
     OrvikTrackManager::collectSceneTracks(remaining);
     placed.append(nullptr);
-    manager.orderTracksByParent(12.0, remaining, ordered, placed);
+    orderTracksByParent(*OrvikTrackManager::getScene(), 12.0, remaining, ordered, placed);
     ASSERT_EQ(ordered.count(), 3);
     EXPECT_EQ(ordered[0], parent);
     EXPECT_EQ(ordered[1], child);
@@ -175,7 +220,7 @@ TEST_F(GoToTimeTest, AParentWithoutATrackKeepsItsChildOutOfTheOrder) {
     PtrArray<AnimTrack*> remaining, ordered, placed;
     OrvikTrackManager::collectSceneTracks(remaining);
     placed.append(nullptr);
-    manager.orderTracksByParent(5.0, remaining, ordered, placed);
+    orderTracksByParent(*OrvikTrackManager::getScene(), 5.0, remaining, ordered, placed);
     ASSERT_EQ(ordered.count(), 1);
     EXPECT_EQ(ordered[0], other);
     EXPECT_EQ(remaining.indexOf(child), 0);

@@ -28,16 +28,14 @@
 #include "animation/anim_transition.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "app/services/app_animation_services.h"
-#include "app/services/app_managers.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
 #include "document/scene_manager.h"
 #include "platform/movie/movie_reader.h"
+#include "tests/app/project_opened_with_cameras.h"
 #include "tests/display/animated_title_project.h"
 #include "tests/display/saved_placements.h"
 #include "tests/display/title_view_fixture.h"
-#include "tests/document/project_opened_here.h"
 
 namespace fly_in_display_test {
 
@@ -145,22 +143,7 @@ std::array<double, 12> weighed(const Matrix4& m) {
     return out;
 }
 
-// A project opened here, with the program's own animation services over its scene manager: its
-// cameras' views are read and set as the program reads and sets them.
-class OpenedWithCameras {
-  public:
-    explicit OpenedWithCameras(const std::string& path) : here_(path) {
-        managers_.sceneManager = &here_.manager();
-    }
-    SceneX* scene() const { return here_.scene(); }
-    OrvikSceneManager& manager() { return here_.manager(); }
-
-  private:
-    projecthere::ProjectOpenedHere here_;
-    AppManagers managers_;
-    AppAnimationServices services_{managers_};
-    ScopedService<AnimationServices> installed_{services_};
-};
+using projecthere::OpenedWithCameras;
 
 // The saved project opened here and its segments prepared, as the program prepares a project it
 // opens; its tracks evaluated at each frame asked for.

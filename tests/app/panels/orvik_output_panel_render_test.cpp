@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -29,6 +30,8 @@
 #include "core/progress.h"
 #include "document/document_dialogs.h"
 #include "document/project_file.h"
+#include "document/project_file_services.h"
+#include "document/render_item.h"
 #include "materials/image_file_codec.h"
 #include "platform/movie/movie_availability.h"
 #include "platform/movie/movie_reader.h"
@@ -422,6 +425,47 @@ TEST_F(OutputPanelRenderTest, AFailingWriteEndsTheRenderWithAMessage) {
     EXPECT_EQ(app.closed, std::vector<int>{1});
     EXPECT_TRUE(files().empty());
     expectRenderEndedAt(0);
+}
+
+// The program's Render Movie and a render of the saved project by a scene manager of its own (no
+// panel, no track manager, the program's scene still the current one and standing elsewhere)
+// write the same pictures, frame for frame. The project is saved at frame 3, so its objects
+// stand where the tracks put them there, not at the frames rendered.
+TEST_F(OutputPanelRenderTest, ASavedProjectRenderedWithoutTheInterfaceMatchesRenderMovie) {
+    manager->getRenderer().params.renderWhat = 2;
+    goTo(3);
+    const std::string project = folders.path("ball.vqa");
+    ASSERT_EQ(manager->saveProjectToPath(project.c_str(), false), 0);
+    chooseFile("program.png");
+    press(OrvikOutputPanel::kRenderMovieId);
+
+    goTo(7);
+    ProjectFileServices projectFiles;
+    ScopedService<ProjectFileServices> installedFiles{projectFiles};
+    OrvikSceneManager headless;
+    RenderItemUnit item;
+    item.ProjectPath = project.c_str();
+    item.OutputPath = out("headless").c_str();
+    item.OutputType = kFileKindPng;
+    item.VariableIndex = -1;
+    ASSERT_EQ(headless.renderItemToFile(item, nullptr), 0);
+    EXPECT_DOUBLE_EQ(globals().getCurrFrame(), 7.0);
+
+    double previous = 0.0;
+    for (int frame = 0; frame <= 9; ++frame) {
+        SCOPED_TRACE(frame);
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "_%04d.png", frame);
+        RasterImage programFrame, headlessFrame;
+        ASSERT_EQ(readImageFile(programFrame, out(std::string("program") + suffix).c_str()), 0);
+        ASSERT_EQ(readImageFile(headlessFrame, out(std::string("headless") + suffix).c_str()), 0);
+        const std::vector<uint8_t> expected = bytesOf(programFrame, true);
+        EXPECT_EQ(bytesOf(headlessFrame, true), expected);
+        // Each frame shows the ball further right than the frame before.
+        const double centre = ballCentre(expected, kWidth, kHeight, 4);
+        EXPECT_GT(centre, previous);
+        previous = centre;
+    }
 }
 
 }  // namespace orvik_output_panel_render_test
