@@ -329,6 +329,35 @@ TEST_F(RenderToFileDisplayTest, RenderFrameThenSavePictureWritesTheRenderedFrame
     EXPECT_EQ(TestFolders::readFile(project), projectBefore);
 }
 
+// The keyboard comes back to the render window after every file chooser: Save Scene As saves the
+// project through one, and Save Picture, which acts on the render window holding the keyboard
+// (it is greyed otherwise), still reaches the window then, and again after its own chooser.
+TEST_F(RenderToFileDisplayTest, SavePictureReachesTheRenderWindowAfterEachChooser) {
+    const refpictures::Picture before = settledFrame(nullptr);
+    ASSERT_FALSE(renderFrame(before).rgba.empty()) << "no render window came";
+
+    // File > Save Scene As (the sixth item from the top).
+    const std::string copy = folders.path("Copy.vqa");
+    ASSERT_TRUE(gestures().chooseMenuItemByKeys(kFileMenuX, kMenuBarY, 6));
+    ASSERT_TRUE(programtest::typePathIntoChooser(screen, program.pid, "alt+n", copy));
+    // The project is written beside its name and put in place whole.
+    ASSERT_TRUE(programtest::programWaitFor([&] { return !TestFolders::readFile(copy).empty(); },
+                                            10000))
+        << "the project was not saved as " << copy;
+
+    ASSERT_EQ(::mkdir(folders.path("pictures").c_str(), 0755), 0);
+    for (const char* name : {"first.png", "second.png"}) {
+        const std::string saved = folders.path("pictures/") + name;
+        ASSERT_TRUE(gestures().pickMenuItem(kFileMenuX, kMenuBarY, kSavePictureX, kSavePictureY));
+        ASSERT_TRUE(programtest::typePathIntoChooser(screen, program.pid, "alt+n", saved))
+            << "Save Picture did not reach the render window before " << name;
+        ASSERT_TRUE(programtest::programWaitFor(
+            [&] { return wholePngSize(saved) == std::make_pair(kFrameWidth, kFrameHeight); },
+            10000))
+            << "no whole picture at " << saved;
+    }
+}
+
 // Render windows as a user meets them. Each Render Frame opens its window centred by the screen
 // size, so that a second one of the same size covers the first exactly; it is in front of the
 // workspace, and stays there when the project is saved with Ctrl+S; Save Picture proposes the
