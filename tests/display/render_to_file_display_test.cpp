@@ -363,9 +363,12 @@ TEST_F(RenderToFileDisplayTest, SavePictureReachesTheRenderWindowAfterEachChoose
     const std::string copy = folders.path("Copy.vqa");
     ASSERT_TRUE(gestures().chooseMenuItemByKeys(kFileMenuX, kMenuBarY, 6));
     ASSERT_TRUE(programtest::typePathIntoChooser(screen, program.pid, "alt+n", copy));
-    // The project is written beside its name and put in place whole.
-    ASSERT_TRUE(programtest::programWaitFor([&] { return !TestFolders::readFile(copy).empty(); },
-                                            10000))
+    // The project is written beside its name and put in place whole: a project file, as the
+    // one it was opened from begins.
+    const std::string opening = TestFolders::readFile(folders.path("Title.vqa")).substr(0, 64);
+    ASSERT_FALSE(opening.empty());
+    ASSERT_TRUE(programtest::programWaitFor(
+        [&] { return TestFolders::readFile(copy).rfind(opening, 0) == 0; }, 10000))
         << "the project was not saved as " << copy;
 
     ASSERT_EQ(::mkdir(folders.path("pictures").c_str(), 0755), 0);
