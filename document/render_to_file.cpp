@@ -136,6 +136,10 @@ void renderWindowBackground(const OrvikSceneManager& manager, float (&background
         background[0] = background[1] = background[2] = background[3] = 0.0f;
 }
 
+namespace {
+constexpr const char* kEscapeToAbort = " (press ESCAPE to abort)";
+}  // namespace
+
 std::string renderWindowTitle(const RenderTitle& t) {
     const std::string time = formatDuration(t.milliseconds);
     const char* name = t.displayName.c_str();
@@ -151,9 +155,14 @@ std::string renderWindowTitle(const RenderTitle& t) {
                       t.batch, t.lastBatch, t.frameIndex, t.frameSpan, time.c_str());
     }
     std::string title = text;
-    title += " (press ESCAPE to abort)";
+    title += kEscapeToAbort;
     if (title.size() > 255) title.resize(255);
     return title;
+}
+
+std::string renderProgressCaption(int frameNumber, int frameCount) {
+    return "Rendering " + std::to_string(frameNumber) + " of " + std::to_string(frameCount) +
+           kEscapeToAbort;
 }
 
 // ------------------------------------------------------------------------------ the render

@@ -61,3 +61,6 @@ struct RenderTitle {
     uint32_t milliseconds = 0;
 };
 std::string renderWindowTitle(const RenderTitle& title);
+// The progress caption of an Output panel render from its second frame:
+// "Rendering <frame> of <count> (press ESCAPE to abort)", the frame counted from 1.
+std::string renderProgressCaption(int frameNumber, int frameCount);

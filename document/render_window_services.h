@@ -4,6 +4,7 @@
 // are those of a program without windows: no window is opened, and the render goes on unseen.
 
 #include <memory>
+#include <string>
 
 #include "core/services.h"
 
@@ -42,6 +43,11 @@ class RenderWindowServices {
     virtual bool setRenderingOutput(bool /*on*/) { return false; }
     // Whether that flag is set: a render to file is stepping through its frames. No: false.
     virtual bool isRenderingOutput() const { return false; }
+    // The caption long operations tell the user their progress in (the MDI client window's
+    // title, which the frame window shows after its own): as it stands, and replaced. None:
+    // empty, and nothing.
+    virtual std::string progressCaption() { return {}; }
+    virtual void setProgressCaption(const std::string& /*text*/) {}
 };
 
 inline RenderWindowServices& renderWindowServices() {

@@ -104,11 +104,12 @@ OrvikSceneView* mainCameraView() {
 class OutputRender {
   public:
     OutputRender(OrvikSceneManager& scenes, bool singleFrame, bool& rendering,
-                      std::string& lastTarget)
+                 std::string& lastTarget, MovieDoneNote& doneNote)
         : scenes_(scenes),
           singleFrame_(singleFrame),
           rendering_(rendering),
           lastTarget_(lastTarget),
+          doneNote_(doneNote),
           tracks_(sceneManagerServices().trackManager() ? sceneManagerServices().trackManager()
                                                         : &ownTracks_) {}
 
@@ -133,7 +134,10 @@ class OutputRender {
     class FrameLoopState {
       public:
         FrameLoopState(OutputRender& render, int returnFrame)
-            : render_(render), returnFrame_(returnFrame), view_(mainCameraView()) {
+            : render_(render),
+              returnFrame_(returnFrame),
+              view_(mainCameraView()),
+              caption_(renderWindowServices().progressCaption().substr(0, kCaptionKept)) {
             if (view_) view_->setDrawingEnabled(false);
             renderWindowServices().setPreviewLiveRedraw(false);
             wasRenderingOutput_ = renderWindowServices().setRenderingOutput(true);
@@ -142,6 +146,7 @@ class OutputRender {
             renderWindowServices().setRenderingOutput(wasRenderingOutput_);
             renderWindowServices().setPreviewLiveRedraw(true);
             if (view_) view_->setDrawingEnabled(true);
+            renderWindowServices().setProgressCaption(caption_);
             render_.tracks_->goToTime(returnFrame_, true, false, true);
             if (!render_.singleFrame_ && render_.window_ != 0 &&
                 getCancelCode() != kCancelRenderWindowClosed)
@@ -151,9 +156,13 @@ class OutputRender {
         FrameLoopState& operator=(const FrameLoopState&) = delete;
 
       private:
+        // The caption as the render found it, in its 255 characters.
+        static constexpr size_t kCaptionKept = 255;
+
         OutputRender& render_;
         const int returnFrame_;
         OrvikSceneView* const view_;
+        const std::string caption_;
         bool wasRenderingOutput_ = false;
     };
 
@@ -161,6 +170,7 @@ class OutputRender {
     const bool singleFrame_;
     bool& rendering_;
     std::string& lastTarget_;
+    MovieDoneNote& doneNote_;
     OrvikTrackManager ownTracks_;  // without the application's: one of our own
     OrvikTrackManager* tracks_;
     std::string outName_;
@@ -169,6 +179,9 @@ class OutputRender {
     std::unique_ptr<RenderOutput> output_;
     int window_ = 0;
     RenderedFrames done_;
+    int framesWritten_ = 0;
+    // Every frame of the range rendered, none stopped on the way.
+    bool ranToItsEnd_ = false;
 };
 
 void OutputRender::run() {
@@ -209,6 +222,9 @@ void OutputRender::run() {
     alertBeep();
     if (scenes_.preferences().saveRenderLogs)
         writeRenderLog(output_->logName().c_str(), platform::tickCount() - start, done_);
+    doneNote_.show(MovieDoneNote::text(fileNameOfPath(output_->logName().c_str()).c_str(),
+                                       ranToItsEnd_, framesWritten_,
+                                       std::max(0, last - first + 1)));
 }
 
 bool OutputRender::chooseOutput() {
@@ -282,6 +298,7 @@ bool OutputRender::renderFrames(int first, int last) {
 
         if (output_) {
             const int written = output_->writeFrame(*image, f);
+            if (written == 0) ++framesWritten_;
             if (written != 0 && output_->failureEndsRender()) return false;
             if (written != 0) {
                 // An image that cannot be written (a full disk) ends the render: every later
@@ -295,6 +312,7 @@ bool OutputRender::renderFrames(int first, int last) {
         }
         if (!keepGoing()) return true;
     }
+    ranToItsEnd_ = rendering_;
     return true;
 }
 
@@ -316,6 +334,8 @@ bool OutputRender::showFrame(std::shared_ptr<RasterImage> image, int frame, int 
     title.frameSpan = last - first + 1;
     title.milliseconds = milliseconds;
     renderWindowServices().setRenderWindowTitle(window_, renderWindowTitle(title).c_str());
+    renderWindowServices().setProgressCaption(
+        renderProgressCaption(title.frameIndex, title.frameSpan));
     if (reportProgress(0, 0)) return false;
     renderWindowServices().setRenderWindowImage(window_, std::move(image));
     renderWindowServices().pumpPendingMessages();
@@ -323,6 +343,9 @@ bool OutputRender::showFrame(std::shared_ptr<RasterImage> image, int frame, int 
 }
 
 }  // namespace
+
+OutputRenders::OutputRenders(OrvikSceneManager& scenes)
+    : scenes_(scenes), doneNote_(scenes.changes()) {}
 
 void OutputRenders::request(Kind kind, bool testRender) {
     // The offline camera holds the views and keeps the main camera where it is; a render is of
@@ -350,11 +373,14 @@ void OutputRenders::request(Kind kind, bool testRender) {
 void OutputRenders::render(Kind kind) {
     running_ = kind;
     keepRendering_ = true;
+    // The last movie's note belongs to it: the caption this render finds and gives back is
+    // without it.
+    doneNote_.clear();
     if (watcher_) watcher_->renderStarted(kind);
     SceneX* scene = scenes_.getDocumentScene();
     const AnimGlobals* globals = getAnimGlobals(scene);
     const double savedTime = globals ? globals->getCurrFrame() : 0.0;
-    OutputRender(scenes_, kind == Kind::frame, keepRendering_, lastTarget_).run();
+    OutputRender(scenes_, kind == Kind::frame, keepRendering_, lastTarget_, doneNote_).run();
 
     // The end of every render, also of one that stopped before its first frame.
     if (globals) {

@@ -12,13 +12,20 @@
 // is whole (the image writer puts it in place by renaming), and nothing half-written is ever left
 // under a final name.
 //
+// From its second frame a render counts its frames in the progress caption (the frame window's,
+// RenderWindowServices::progressCaption), and gives the caption back as it found it when its
+// frames end; a Render Movie that wrote its output then says there that the movie is done
+// (MovieDoneNote), since its render window has closed.
+//
 // The application owns one for the document's scene manager (AppManagers::outputRenders); what
-// it keeps between renders (the last movie target, when a movie was last stopped) is its own.
-// UI thread only.
+// it keeps between renders (the last movie target, when a movie was last stopped, the note) is
+// its own. UI thread only.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "app/panels/movie_done_note.h"
 
 class OrvikSceneManager;
 
@@ -38,7 +45,7 @@ class OutputRenders {
     // Render Movie asked for again this soon after it stopped a render is ignored (milliseconds).
     static constexpr uint32_t kRestartDelayMs = 3000;
 
-    explicit OutputRenders(OrvikSceneManager& scenes) : scenes_(scenes) {}
+    explicit OutputRenders(OrvikSceneManager& scenes);
     OutputRenders(const OutputRenders&) = delete;
     OutputRenders& operator=(const OutputRenders&) = delete;
 
@@ -54,6 +61,8 @@ class OutputRenders {
     // The one watcher (null: none); it must stop watching before it goes.
     void watch(Watcher* watcher) { watcher_ = watcher; }
     Watcher* watcher() const { return watcher_; }
+    // The note the last Render Movie left in the progress caption; empty when it has gone.
+    const std::string& doneNote() const { return doneNote_.shown(); }
 
   private:
     // The render itself, to its end (orvik_output_panel_render.cpp), then the scene back at its
@@ -68,5 +77,6 @@ class OutputRenders {
     std::optional<uint32_t> lastMovieStopTick_;
     // The last file Render Movie chose: the next save dialog proposes its name.
     std::string lastTarget_;
+    MovieDoneNote doneNote_;
     Watcher* watcher_ = nullptr;
 };

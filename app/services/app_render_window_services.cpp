@@ -9,6 +9,7 @@
 #include "app/shell/render_window_title.h"
 #include "document/scene_manager.h"
 #include "materials/raster_image.h"
+#include "platform/ui/window.h"
 #include "toolkit/window/vq_loops.h"
 
 AppRenderWindowServices::AppRenderWindowServices(const AppManagers& managers)
@@ -107,6 +108,15 @@ bool AppRenderWindowServices::setRenderingOutput(bool on) {
     const bool was = renderingOutput_;
     renderingOutput_ = on;
     return was;
+}
+
+std::string AppRenderWindowServices::progressCaption() {
+    platform::Win* client = vqGetMDIClientWindow();
+    return client ? platform::winText(client) : std::string();
+}
+
+void AppRenderWindowServices::setProgressCaption(const std::string& text) {
+    if (platform::Win* client = vqGetMDIClientWindow()) platform::setWinText(client, text);
 }
 
 int renderQueuedProject(const AppManagers& managers, const RenderItemUnit& item,

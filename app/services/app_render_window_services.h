@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/services/app_managers.h"
@@ -47,6 +48,9 @@ class AppRenderWindowServices : public RenderWindowServices {
     // While set, a change of time comes from a render to file and the timeline leaves its
     // display alone.
     bool isRenderingOutput() const override { return renderingOutput_; }
+    // The MDI client window's title (empty, and nothing, before the frame window is made).
+    std::string progressCaption() override;
+    void setProgressCaption(const std::string& text) override;
     // The window of an id; null when there is none, it was closed or deleted.
     OrvikRenderWindow* window(int id);
 

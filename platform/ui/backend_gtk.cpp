@@ -20,6 +20,7 @@
 #include "platform/ui/event_loop.h"
 #include "platform/ui/gtk_keys.h"
 #include "platform/ui/key.h"
+#include "platform/ui/mdi.h"
 #include "platform/ui/menu_state.h"
 #include "platform/ui/msg.h"
 #include "platform/ui/paint.h"
@@ -247,7 +248,7 @@ GtkBackend::TopLevel& GtkBackend::made(Win* win) {
     t->widget = w;
     gtk_widget_set_app_paintable(w, TRUE);
     gtk_widget_set_can_focus(w, TRUE);
-    gtk_window_set_title(GTK_WINDOW(w), winText(win).c_str());
+    gtk_window_set_title(GTK_WINDOW(w), shownCaption(win).c_str());
     if (winStyles(win) & WinStyle::TopMost) gtk_window_set_keep_above(GTK_WINDOW(w), TRUE);
     if (Win* owner = ownerOf(win)) {
         if (GtkWidget* ow = widgetOf(owner)) gtk_window_set_transient_for(GTK_WINDOW(w), GTK_WINDOW(ow));
@@ -328,7 +329,7 @@ void GtkBackend::topLevelChanged(Win* win, TopLevelChange change) {
             }
             break;
         case TopLevelChange::Title:
-            gtk_window_set_title(w, winText(win).c_str());
+            gtk_window_set_title(w, shownCaption(win).c_str());
             break;
         case TopLevelChange::ZOrder: {
             GdkWindow* gw = gtk_widget_get_window(t.widget);

@@ -214,24 +214,19 @@ Rect placeDialog(const DialogResource& res, Size size, Win* ownerTop) {
 }
 
 // Puts back what running the dialog changed, however the run ends (an exception of the handler
-// included): the other windows enabled, the dialog gone, the owner active and the focus back on
-// the owner's window that had it.
+// included): the other windows enabled, the dialog gone, the owner (or the window active before)
+// active again and the focus back on its window that had it.
 class DialogRun {
   public:
-    DialogRun(Win* dialog, Win* owner) : dialog_(dialog), owner_(owner), focusBefore_(focusWin()) {}
+    DialogRun(Win* dialog, Win* owner, FocusBeforeModal before)
+        : dialog_(dialog), owner_(owner), before_(before) {}
     ~DialogRun() {
         if (ModalShared* m = shared()) std::erase(m->running, dialog_);
         for (Win* w : disabled_) {
             if (isWin(w)) enableWin(w, true);
         }
         if (isWin(dialog_)) destroyWin(dialog_);
-        if (!isWin(owner_)) return;
-        setActive(owner_);
-        bool ownersOwn = focusBefore_ == owner_ || isDescendant(owner_, focusBefore_);
-        if (ownersOwn && isWin(focusBefore_) && focusWin() != focusBefore_ &&
-            isVisible(focusBefore_) && acceptsInput(focusBefore_)) {
-            setFocus(focusBefore_);
-        }
+        returnFocusAfterModal(owner_, before_);
     }
     void disableOthers() {
         for (Win* top : children(nullptr)) {
@@ -247,7 +242,7 @@ class DialogRun {
   private:
     Win* dialog_;
     Win* owner_;
-    Win* focusBefore_;
+    FocusBeforeModal before_;
     std::vector<Win*> disabled_;
 };
 
@@ -277,10 +272,11 @@ int runDialog(int templateId, Win* owner, DialogHandler* handler) {
     spec.rect = placeDialog(*res, {size.width(), size.height()}, ownerTop);
     spec.parent = ownerTop;
     spec.title = res->title ? res->title : "";
+    const FocusBeforeModal before = focusBeforeModal();
     Win* dialog = createWin(spec);
     if (!dialog) return -1;
     detail::rec(dialog)->classData = st;
-    DialogRun run(dialog, ownerTop);
+    DialogRun run(dialog, ownerTop, before);
 
     Font font = dialogFont(*res);
     for (const DialogItem& item : res->all()) {

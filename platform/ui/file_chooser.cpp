@@ -35,7 +35,9 @@ void takeAnswer(const test::ChooserAnswer& answer, ChooserSession& session) {
 
 void runChooser(test::ModalRequest request, Win* owner, ShownChooser* shown,
                 ChooserSession& session, const std::string& what) {
-    // Like a dialog, the chooser keeps its owner from input while it is up.
+    // Like a dialog, the chooser keeps its owner from input while it is up, which takes the focus
+    // from it; the activation stays, the chooser being the display's window, not the layer's.
+    const FocusBeforeModal before = focusBeforeModal();
     Win* top = isWin(owner) ? topLevelOf(owner) : nullptr;
     bool wasEnabled = top && enableWin(top, false);
 
@@ -62,6 +64,7 @@ void runChooser(test::ModalRequest request, Win* owner, ShownChooser* shown,
     }
     if (answer.checkState) session.checkState = *answer.checkState;
     if (wasEnabled && isWin(top)) enableWin(top, true);
+    returnFocusAfterModal(owner, before);
 }
 
 std::string finishedPath(const FileRequest& request, const std::string& path, int filterIndex) {

@@ -261,6 +261,10 @@ void mdiForgetWindow(Win* win) {
 }
 
 void mdiTitleChanged(Win* win) {
+    if (MdiClientRec* own = detail::mdiClientRec(win)) {
+        state()->backend->topLevelChanged(own->frame, TopLevelChange::Title);
+        return;
+    }
     MdiClientRec* c = mdiClientOfChild(win);
     if (!c) return;
     rebuildWindowList(*c);
@@ -325,6 +329,18 @@ Win* createMdiClient(Win* frame, int id, Menu* windowMenu, int firstChildId) {
 
 bool isMdiClient(Win* win) {
     return detail::mdiClientRec(win) != nullptr;
+}
+
+std::string shownCaption(Win* top) {
+    std::string caption = winText(top);
+    if (MdiState* s = detail::mdiState()) {
+        for (const auto& c : s->clients) {
+            if (c->frame != top) continue;
+            const std::string progress = winText(c->client);
+            if (!progress.empty()) caption += " - " + progress;
+        }
+    }
+    return caption;
 }
 
 Win* mdiClientOf(Win* child) {

@@ -19,12 +19,16 @@
 // menus move one place to the right. Activating another window while one is maximised shows
 // the new one maximised instead.
 //
+// The client's own title is shown in its frame's caption, after the frame's title and " - ":
+// long operations tell their progress there, where the document windows do not cover it.
+//
 // The window list: given a window menu, the client appends to it, after the menu's own items, a
 // separator and one entry per document window in creation order, id firstChildId + i and text
 // "&N Title" for the first nine ("Title" beyond), the active window's entry checked. The list
 // follows creation, destruction, title changes and activation.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/ui/msg.h"
@@ -54,6 +58,9 @@ inline constexpr int Close = 6202;
 Win* createMdiClient(Win* frame, int id, Menu* windowMenu, int firstChildId);
 
 bool isMdiClient(Win* win);
+// The caption a top-level window shows: its title, followed by " - " and the title of a client it
+// holds when that is not empty.
+std::string shownCaption(Win* top);
 // The client a document window stands in; null for other windows.
 Win* mdiClientOf(Win* child);
 

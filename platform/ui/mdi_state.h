@@ -69,7 +69,8 @@ void mdiChildShown(Win* win, bool shown);
 void mdiChildDestroying(Win* win);
 // A window gone: out of every list; a client's record goes.
 void mdiForgetWindow(Win* win);
-// A window's title changed: the window list and the caption follow.
+// A window's title changed: the window list and the caption follow (a client's own title: its
+// frame's caption).
 void mdiTitleChanged(Win* win);
 // A pointer message about to be dispatched: presses activate the document window they fall in;
 // input on a document window's frame is taken here. True when the message was taken.

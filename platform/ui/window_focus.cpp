@@ -199,4 +199,26 @@ bool setForeground(Win* win) {
     return raiseWin(top);
 }
 
+FocusBeforeModal focusBeforeModal() {
+    return {activeWin(), focusWin()};
+}
+
+void returnFocusAfterModal(Win* owner, const FocusBeforeModal& before) {
+    UiState* s = state();
+    if (!s) return;
+    Win* top = isWin(owner) ? topLevelOf(owner) : isWin(before.active) ? before.active : nullptr;
+    // A window still kept from input (by a modal further out) is not for the keyboard.
+    if (!top || !acceptsInput(top)) return;
+    if (s->active == top) {
+        s->backend->topLevelChanged(top, TopLevelChange::Activation);
+    } else {
+        setActive(top);
+    }
+    Win* focus = before.focus;
+    if (isWin(focus) && inSubtree(top, focus) && focusWin() != focus && isVisible(focus) &&
+        acceptsInput(focus)) {
+        setFocus(focus);
+    }
+}
+
 }  // namespace platform

@@ -36,4 +36,20 @@ Win* activeWin();
 // Activates and raises win's top-level window above the others.
 bool setForeground(Win* win);
 
+// The activation and the keyboard focus as a modal dialog or chooser found them as it came up,
+// to be given back when it closes: the modal's own run takes the focus (disabling its owner takes
+// it away, and a dialog of the layer's is active itself), and nothing else brings it back.
+struct FocusBeforeModal {
+    Win* active = nullptr;
+    Win* focus = nullptr;
+};
+FocusBeforeModal focusBeforeModal();
+// After a modal has closed and the windows it kept from input are enabled again: the owner's
+// top-level window (with no owner, the window active before) is activated unless it is still
+// kept from input, and the focus goes
+// back to the window that had it when that is still inside it, shown and taking input. Where the
+// activation did not move (a chooser the display shows is no window of the layer's), the display
+// is still asked to give that window the keyboard again.
+void returnFocusAfterModal(Win* owner, const FocusBeforeModal& before);
+
 }  // namespace platform

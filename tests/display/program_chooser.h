@@ -19,11 +19,12 @@ inline ::testing::AssertionResult answerChooserWith(ProgramScreen& screen, pid_t
                                                     const std::vector<std::string>& keys,
                                                     const std::string& text) {
     Window chooser = 0;
-    // Neither the frame window nor a render window ("<project> - Render <n> ...") left open by
-    // an earlier render.
+    // Neither the frame window ("Tolbrent", and after it what a render tells there) nor a render
+    // window ("<project> - Render <n> ...") left open by an earlier render.
     const auto shown = [&] {
         for (const auto& [window, title] : screen.windowsOf(pid))
-            if (title != "Tolbrent" && title.find(" - Render ") == std::string::npos)
+            if (title != "Tolbrent" && title.rfind("Tolbrent - ", 0) != 0 &&
+                title.find(" - Render ") == std::string::npos)
                 chooser = window;
         return chooser != 0;
     };

@@ -1,10 +1,12 @@
 // Rendering in the running program, driven as a user drives it: the title project (ten frames of
 // 160 x 120 at 10 frames per second) rendered through File > Render Movie (Ctrl+M) into a
 // numbered PNG sequence and into a movie, the file named in the save chooser, and a render
-// stopped by Escape held down. The files are checked whole (every PNG ends with its end chunk, the movie is probed by ffprobe): no
+// stopped by Escape held down; the frame window's caption tells how each ended, the render window
+// having closed. The files are checked whole (every PNG ends with its end chunk, the movie is probed by ffprobe): no
 // half-written file is ever left.
 // Render Frame (Ctrl+R) and File > Save Picture: the saved PNG is the picture this process's own
-// scene manager renders of the same frame of the same project.
+// scene manager renders of the same frame of the same project, and Save Picture still reaches the
+// render window after the file choosers of Save Scene As and of its own.
 
 #include <gtest/gtest.h>
 
@@ -231,6 +233,19 @@ class RenderToFileDisplayTest : public testing::Test {
             20000);
         return settled ? last : refpictures::Picture{};
     }
+    // The frame window's caption once it reads `expected` (waiting for it); what it read last
+    // otherwise.
+    std::string frameCaptionOnce(const std::string& expected) {
+        std::string caption;
+        programtest::programWaitFor(
+            [&] {
+                for (const auto& [window, title] : screen.windowsOf(program.pid))
+                    if (window == frame) caption = title;
+                return caption == expected;
+            },
+            10000);
+        return caption;
+    }
     // Ctrl+R, and the frame window's picture once the render window has come.
     refpictures::Picture renderFrame(const refpictures::Picture& before) {
         EXPECT_TRUE(gestures().keys({"ctrl+r"}));
@@ -258,12 +273,17 @@ TEST_F(RenderToFileDisplayTest, RenderMovieFromTheFileMenuWritesWholeFiles) {
     for (const std::string& name : expected)
         EXPECT_EQ(wholePngSize(sequence + "/" + name), std::make_pair(kFrameWidth, kFrameHeight))
             << name;
+    // The render window has closed: the frame window's caption says the movie is done.
+    const std::string sequenceDone = "Tolbrent - Movie done: frames_####.png";
+    EXPECT_EQ(frameCaptionOnce(sequenceDone), sequenceDone);
 
     // A movie of the same frames at the project's rate.
     const std::string movies = folders.path("movies");
     ASSERT_EQ(::mkdir(movies.c_str(), 0755), 0);
     ASSERT_TRUE(renderMovieTo(movies + "/clip.mov"));
     ASSERT_EQ(filesAfterTheRender(movies, 1), std::vector<std::string>{"clip.mov"});
+    const std::string movieDone = "Tolbrent - Movie done: clip.mov";
+    EXPECT_EQ(frameCaptionOnce(movieDone), movieDone);
     if (movie_test_frames::haveProbe()) {
         const auto fields = movie_test_frames::probe(movies + "/clip.mov");
         ASSERT_FALSE(fields.empty()) << "ffprobe could not read the movie";
@@ -289,6 +309,9 @@ TEST_F(RenderToFileDisplayTest, RenderMovieFromTheFileMenuWritesWholeFiles) {
         EXPECT_EQ(wholePngSize(stopped + "/" + kept[i]), std::make_pair(kFrameWidth, kFrameHeight))
             << kept[i];
     }
+    const std::string stoppedNote = "Tolbrent - Movie stopped after " +
+                                    std::to_string(kept.size()) + " of 10 frames: held_####.png";
+    EXPECT_EQ(frameCaptionOnce(stoppedNote), stoppedNote);
 }
 
 TEST_F(RenderToFileDisplayTest, RenderFrameThenSavePictureWritesTheRenderedFrame) {
@@ -327,6 +350,38 @@ TEST_F(RenderToFileDisplayTest, RenderFrameThenSavePictureWritesTheRenderedFrame
 
     // Rendering and saving a picture leave the project as it was.
     EXPECT_EQ(TestFolders::readFile(project), projectBefore);
+}
+
+// The keyboard comes back to the render window after every file chooser: Save Scene As saves the
+// project through one, and Save Picture, which acts on the render window holding the keyboard
+// (it is greyed otherwise), still reaches the window then, and again after its own chooser.
+TEST_F(RenderToFileDisplayTest, SavePictureReachesTheRenderWindowAfterEachChooser) {
+    const refpictures::Picture before = settledFrame(nullptr);
+    ASSERT_FALSE(renderFrame(before).rgba.empty()) << "no render window came";
+
+    // File > Save Scene As (the sixth item from the top).
+    const std::string copy = folders.path("Copy.vqa");
+    ASSERT_TRUE(gestures().chooseMenuItemByKeys(kFileMenuX, kMenuBarY, 6));
+    ASSERT_TRUE(programtest::typePathIntoChooser(screen, program.pid, "alt+n", copy));
+    // The project is written beside its name and put in place whole: a project file, as the
+    // one it was opened from begins.
+    const std::string opening = TestFolders::readFile(folders.path("Title.vqa")).substr(0, 64);
+    ASSERT_FALSE(opening.empty());
+    ASSERT_TRUE(programtest::programWaitFor(
+        [&] { return TestFolders::readFile(copy).rfind(opening, 0) == 0; }, 10000))
+        << "the project was not saved as " << copy;
+
+    ASSERT_EQ(::mkdir(folders.path("pictures").c_str(), 0755), 0);
+    for (const char* name : {"first.png", "second.png"}) {
+        const std::string saved = folders.path("pictures/") + name;
+        ASSERT_TRUE(gestures().pickMenuItem(kFileMenuX, kMenuBarY, kSavePictureX, kSavePictureY));
+        ASSERT_TRUE(programtest::typePathIntoChooser(screen, program.pid, "alt+n", saved))
+            << "Save Picture did not reach the render window before " << name;
+        ASSERT_TRUE(programtest::programWaitFor(
+            [&] { return wholePngSize(saved) == std::make_pair(kFrameWidth, kFrameHeight); },
+            10000))
+            << "no whole picture at " << saved;
+    }
 }
 
 // Render windows as a user meets them. Each Render Frame opens its window centred by the screen

@@ -66,6 +66,11 @@ class RenderApp : public SceneManagerServices,
     }
     void setPreviewLiveRedraw(bool on) override { liveRedraw.push_back(on); }
     void setCurrentProjectPath(const char* path) override { currentPath = path; }
+    std::string progressCaption() override { return caption; }
+    void setProgressCaption(const std::string& text) override {
+        caption = text;
+        captions.push_back(text);
+    }
 
     void reset() {
         titles.clear();
@@ -75,6 +80,7 @@ class RenderApp : public SceneManagerServices,
         pumps = 0;
         onPump = nullptr;
         liveRedraw.clear();
+        captions.clear();
     }
 
     std::vector<std::string> titles;
@@ -85,6 +91,9 @@ class RenderApp : public SceneManagerServices,
     std::function<void(int)> onPump;
     std::vector<bool> liveRedraw;
     std::string currentPath;
+    // The progress caption, and every text it was given in order.
+    std::string caption;
+    std::vector<std::string> captions;
 };
 
 using projecthere::DocumentAnimation;

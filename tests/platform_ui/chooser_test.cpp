@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/backend_headless.h"
 #include "platform/ui/color_chooser.h"
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/test_modal.h"
@@ -220,20 +221,50 @@ TEST_F(ChooserTest, FolderNamesAndLastComponents) {
     }
 }
 
-TEST_F(ChooserTest, OwnerTakesNoInputWhileAChooserIsUp) {
+TEST_F(ChooserTest, OwnerTakesNoInputWhileAChooserIsUpAndGetsTheKeyboardBack) {
     Win* owner = top("owner");
+    Win* field = child("field", owner, {10, 10, 100, 30});
+    setFocus(field);
     bool enabledDuring = true;
+    Win* focusDuring = field;
     T::respond([&](const T::ModalRequest& r) {
         enabledDuring = isEnabled(owner);
+        focusDuring = focusWin();
         r.answer->how = T::ChooserAnswer::How::Color;
         r.answer->color = {1, 2, 3};
     });
     Rgb custom[16]{};
     std::optional<Rgb> c = chooseColor(colorRequest(owner, {9, 9, 9}, custom, false));
     EXPECT_FALSE(enabledDuring);
+    EXPECT_EQ(focusDuring, nullptr);
     EXPECT_TRUE(isEnabled(owner));
     ASSERT_TRUE(c.has_value());
     EXPECT_EQ(*c, (Rgb{1, 2, 3}));
+
+    // The chooser is no window of the layer's, so the owner stays active throughout; the focus
+    // comes back to the window that had it, and the display is asked to give the owner the
+    // keyboard again. So after each chooser, a second one included (a file chooser cancelled).
+    auto* headless = dynamic_cast<HeadlessBackend*>(backend());
+    ASSERT_NE(headless, nullptr);
+    EXPECT_EQ(focusWin(), field);
+    EXPECT_EQ(activeWin(), owner);
+    const int asked = headless->changeCount(TopLevelChange::Activation);
+    T::respond(T::answerCancel());
+    FileRequest open;
+    open.owner = field;
+    EXPECT_FALSE(chooseFile(open).chosen);
+    EXPECT_EQ(focusWin(), field);
+    EXPECT_EQ(headless->changeCount(TopLevelChange::Activation), asked + 1);
+
+    // A window that had the focus and went meanwhile gets nothing back; the owner keeps the
+    // activation.
+    T::respond([&](const T::ModalRequest& r) {
+        destroyWin(field);
+        r.answer->how = T::ChooserAnswer::How::Cancel;
+    });
+    EXPECT_FALSE(chooseFile(open).chosen);
+    EXPECT_EQ(focusWin(), nullptr);
+    EXPECT_EQ(activeWin(), owner);
 
     // A disabled owner stays disabled after the chooser.
     enableWin(owner, false);

@@ -265,6 +265,27 @@ TEST_F(MdiTest, WindowListFollowsCreationTitlesActivationAndDestruction) {
     EXPECT_EQ(windowMenu->at(1).text, "Help...");
 }
 
+TEST_F(MdiTest, TheFrameShowsTheClientsTitleAfterItsOwn) {
+    makeFrame(false);
+    auto* headless = dynamic_cast<HeadlessBackend*>(backend());
+    ASSERT_NE(headless, nullptr);
+    setWinText(frame, "Tolbrent");
+    Win* render = doc("render");
+    setWinText(render, "Render 1");
+    EXPECT_EQ(shownCaption(frame), "Tolbrent");  // a document window's title is its own
+
+    // The display is told each time the client's title changes, and shows it after the frame's.
+    const int told = headless->changeCount(TopLevelChange::Title);
+    setWinText(client, "Rendering 2 of 10");
+    EXPECT_EQ(headless->changeCount(TopLevelChange::Title), told + 1);
+    EXPECT_EQ(shownCaption(frame), "Tolbrent - Rendering 2 of 10");
+    setWinText(frame, "Other");
+    EXPECT_EQ(shownCaption(frame), "Other - Rendering 2 of 10");
+    setWinText(client, "");
+    EXPECT_EQ(headless->changeCount(TopLevelChange::Title), told + 3);
+    EXPECT_EQ(shownCaption(frame), "Other");
+}
+
 TEST_F(MdiTest, WindowListNumbersOnlyTheFirstNine) {
     makeFrame(true);
     for (int i = 1; i <= 10; ++i) {

@@ -2,7 +2,8 @@
 // manager and the software renderer: the ball crossing the picture over frames 0 to 9 is rendered
 // into the (recorded) render window and into the files the save dialog names. Checked: the
 // frame shown is the frame renderer's image of the current frame; the files' names, count and
-// pictures; the movie; and the ways a render stops or is refused (Escape, Stop, the window
+// pictures; the movie; the progress caption and the note a movie leaves there; and the ways a
+// render stops or is refused (Escape, Stop, the window
 // closed, a folder that takes no files, a failing write, ranges with no frames), none of which
 // leaves a half-written file.
 
@@ -218,6 +219,7 @@ TEST_F(OutputPanelRenderTest, RenderMovieWritesOneNumberedFilePerFrame) {
     manager->preferences().saveRenderLogs = true;
     manager->getRenderer().params.renderWhat = 1;
     globals().setWorkFrameStart(0);
+    app.caption = "Earlier";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
         emptyOutputFolder();
@@ -243,6 +245,17 @@ TEST_F(OutputPanelRenderTest, RenderMovieWritesOneNumberedFilePerFrame) {
         const std::string second =
             base + " - Frame 2 of " + std::to_string(c.lastFrame + 1) + " - ";
         EXPECT_EQ(app.titles[1].rfind(second, 0), 0u) << app.titles[1];
+        // The caption counts the frames from the second one, is given back as the render found
+        // it (the last render's note taken away first), then says the movie is done.
+        std::vector<std::string> captions;
+        if (&c != &cases[0]) captions.push_back("Earlier");
+        const std::string count = std::to_string(c.lastFrame + 1);
+        for (int frame = 2; frame <= c.lastFrame + 1; ++frame)
+            captions.push_back("Rendering " + std::to_string(frame) + " of " + count +
+                               " (press ESCAPE to abort)");
+        captions.push_back("Earlier");
+        captions.push_back("Movie done: " + base + "_####" + c.extension);
+        EXPECT_EQ(app.captions, captions);
         expectRenderEndedAt(3);
     }
     // The project's name first, then the last target's name again.
@@ -307,8 +320,51 @@ TEST_F(OutputPanelRenderTest, AStoppedRenderKeepsTheFramesItWrote) {
             EXPECT_GE(ballInFile(written[i]), 0.0);  // a whole picture with the ball in it
         }
         EXPECT_EQ(app.closed.size(), c.windowClosedByRender ? 1u : 0u);
+        EXPECT_EQ(app.caption, "Movie stopped after " + std::to_string(written.size()) +
+                                   " of 10 frames: part_####.png");
         expectRenderEndedAt(0);
     }
+}
+
+// The note a Render Movie leaves stays while the program only moves in time or redraws, and goes
+// with an edit or the next render, giving the caption back as it was; a caption set meanwhile by
+// someone else stays.
+TEST_F(OutputPanelRenderTest, TheMoviesNoteStaysUntilTheNextEditOrRender) {
+    manager->getRenderer().params.renderWhat = 1;
+    globals().setWorkFrameStart(0);
+    globals().setWorkFrameEnd(1);
+    ChangeAnnouncer& changes = manager->changes();
+    changes.deliver();  // the new document's own
+    app.caption = "Earlier";
+    const auto renderMovie = [&] {
+        chooseFile("short.png");
+        press(OrvikOutputPanel::kRenderMovieId);
+        // What the render announced is delivered: none of it is an edit.
+        changes.deliver();
+        EXPECT_EQ(app.caption, "Movie done: short_####.png");
+        EXPECT_EQ(renders.doneNote(), app.caption);
+    };
+
+    renderMovie();
+    changes.announce(ChangeKind::currentFrame, nullptr, manager->getDocumentScene());
+    changes.deliver();
+    EXPECT_EQ(app.caption, "Movie done: short_####.png");
+    changes.announce(ChangeKind::documentState);
+    changes.deliver();
+    EXPECT_EQ(app.caption, "Earlier");
+    EXPECT_EQ(renders.doneNote(), "");
+
+    renderMovie();
+    press(OrvikOutputPanel::kRenderFrameId);
+    EXPECT_EQ(app.caption, "Earlier");
+    EXPECT_EQ(renders.doneNote(), "");
+
+    renderMovie();
+    app.caption = "Saving";
+    changes.announce(ChangeKind::sceneReplaced, nullptr, manager->getDocumentScene());
+    changes.deliver();
+    EXPECT_EQ(app.caption, "Saving");
+    EXPECT_EQ(renders.doneNote(), "");
 }
 
 // A Stop on Render Movie holds a new Render Movie off for 3 seconds (Render Frame is not held);
