@@ -405,7 +405,7 @@ void restoreSceneState(SceneX& scene, const SceneState& state, StandingMembers s
         const MemberRecord& record = *members[i]->record;
         SceneMember* live = standing.live[i];
         if (!live) {
-            live = copyMember(scene, *record.copy, kCopyReplace);
+            live = copyRecordedMember(scene, *record.copy, kCopyReplace);
             if (!live) continue;
             latest.note(live, members[i]->record);
         }

@@ -8,6 +8,7 @@
 #include "core/command_io.h"
 #include "core/scene_x.h"
 #include "document/member_copier.h"
+#include "objects/groups/object_c.h"
 
 namespace {
 
@@ -140,6 +141,14 @@ bool recordStandsFor(const MemberRecord& record, SceneX& scene, SceneMember& liv
     return true;
 }
 
+SceneMember* copyRecordedMember(SceneX& target, SceneMember& source, int copyMode) {
+    SceneMember* copy = copyMember(target, source, copyMode);
+    auto* cluster = dynamic_cast<ObjectC*>(copy);
+    if (const auto* recorded = dynamic_cast<const ObjectC*>(&source); cluster && recorded)
+        cluster->setMembersLike(*recorded);
+    return copy;
+}
+
 std::vector<SharedMemberRecord> recordMembers(SceneX& scene,
                                               const std::vector<SceneMember*>& members,
                                               MemberTexts& texts) {
@@ -162,7 +171,7 @@ std::vector<SharedMemberRecord> recordMembers(SceneX& scene,
     // A step copies few members: the snapshot's name table starts small and grows with them.
     auto snapshot = std::make_shared<SceneX>(nullptr, kSnapshotNameBuckets);
     for (SceneMember* member : members)
-        copyMember(*snapshot, *member, kCopyCopy);
+        copyRecordedMember(*snapshot, *member, kCopyCopy);
     std::vector<SharedMemberRecord> records;
     records.reserve(made.size());
     for (std::shared_ptr<MemberRecord>& record : made) {
