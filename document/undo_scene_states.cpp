@@ -14,6 +14,7 @@
 #include "document/member_copier.h"
 #include "document/undo_restore_notices.h"
 #include "objects/extrusion/object_x_style.h"
+#include "profiles/profile.h"
 #include "text/profile_t.h"
 
 namespace {
@@ -228,20 +229,38 @@ struct FreedName {
     int index;
 };
 
+// What a copy of a never-shared member duplicates along with it: a lathe's or noodle's style
+// carries its own bevel and hole profiles (a library profile aside, which every scene shares).
+std::vector<SceneMember*> carriedWith(const SceneMember& member) {
+    std::vector<SceneMember*> carried;
+    if (const auto* style = dynamic_cast<const ObjectXStyle*>(&member))
+        for (Profile* profile : {style->getPerimProfile(), style->getHoleProfile()})
+            if (profile && profile->getProfileKind() != Profile::kKindLibrary)
+                carried.push_back(profile);
+    return carried;
+}
+
 // Before the write-back: an unused member that the copies never share and that holds the name of
-// one they bring along goes (a deleted character's face stays behind it), so that the copy takes
-// the recorded name rather than a variant of it. A member still in use stays.
+// one they bring along goes (a deleted character's face stays behind it), and so does what such a
+// member carries (a deleted lathe's style leaves its bevel behind), so that the copy takes the
+// recorded names rather than variants of them. A member still in use stays.
 std::vector<FreedName> freeNeverSharedNames(SceneX& scene,
                                             const std::vector<const MemberRecord*>& writing) {
     std::vector<FreedName> freed;
     std::unordered_set<const SceneMember*> candidates;
+    auto consider = [&](SceneMember& holder) {
+        if (!candidates.insert(&holder).second) return;
+        const int type = holder.getMemberType();
+        for (int i = 0; i < scene.getMemberCount(type); ++i)
+            if (scene.getMember(type, i) == &holder) freed.push_back({holder.getName(), type, i});
+    };
     for (const MemberRecord* record : writing)
         for (const MemberRecord::Input& input : record->inputs) {
             SceneMember* holder = scene.findMemberByName(input.name.c_str());
-            if (!holder || !isNeverShared(*holder) || !candidates.insert(holder).second) continue;
-            const int type = holder->getMemberType();
-            for (int i = 0; i < scene.getMemberCount(type); ++i)
-                if (scene.getMember(type, i) == holder) freed.push_back({input.name, type, i});
+            if (!holder || !isNeverShared(*holder)) continue;
+            consider(*holder);
+            for (SceneMember* carried : carriedWith(*holder))
+                consider(*carried);
         }
     if (candidates.empty()) return freed;
     deleteUnusedAmong(scene, [&candidates](const SceneMember& member) {

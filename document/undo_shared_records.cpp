@@ -9,6 +9,7 @@
 #include "core/scene_x.h"
 #include "document/member_copier.h"
 #include "objects/groups/object_c.h"
+#include "text/text_block.h"
 
 namespace {
 
@@ -143,9 +144,13 @@ bool recordStandsFor(const MemberRecord& record, SceneX& scene, SceneMember& liv
 
 SceneMember* copyRecordedMember(SceneX& target, SceneMember& source, int copyMode) {
     SceneMember* copy = copyMember(target, source, copyMode);
-    auto* cluster = dynamic_cast<ObjectC*>(copy);
-    if (const auto* recorded = dynamic_cast<const ObjectC*>(&source); cluster && recorded)
-        cluster->setMembersLike(*recorded);
+    if (auto* cluster = dynamic_cast<ObjectC*>(copy))
+        if (const auto* recorded = dynamic_cast<const ObjectC*>(&source))
+            cluster->setMembersLike(*recorded);
+    // A block's pair is recorded apart from it (in another step's snapshot when it did not
+    // change): the copy would link only what its snapshot holds, or make a companion of its own.
+    if (auto* block = TextBlock::fromMember(copy))
+        if (const auto* recorded = TextBlock::fromMember(&source)) block->takeLinksOf(*recorded);
     return copy;
 }
 

@@ -108,7 +108,7 @@ bool recordStandsFor(const MemberRecord& record, SceneX& scene, SceneMember& liv
 
 // A copy of the member into the target under the copy mode (copyMember) that also carries what a
 // stored state must give back and a plain copy leaves for a rebuild to make: a cluster's member
-// list. The records are made and written back with it.
+// list, a text block's links to its pair. The records are made and written back with it.
 SceneMember* copyRecordedMember(SceneX& target, SceneMember& source, int copyMode);
 
 // Copies the members of the scene into one new snapshot scene, in the order given (parents before
