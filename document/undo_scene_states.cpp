@@ -5,6 +5,8 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -285,6 +287,24 @@ void restoreFreedPlaces(SceneX& scene, const std::vector<FreedName>& freed) {
     }
 }
 
+// After the write-back: a copy that finds a member it brings along in the scene links it as it
+// stands (a character's face, whose index the deletion of another character moved). Those that no
+// longer write what a written-back record's copy read take the settings of the snapshot's copy.
+void writeBackChangedInputs(SceneX& scene, const std::vector<const MemberRecord*>& written) {
+    MemberTexts texts;
+    std::unordered_set<const SceneMember*> done;
+    for (const MemberRecord* record : written)
+        for (const MemberRecord::Input& input : record->inputs) {
+            SceneMember* live = scene.findMemberByName(input.name.c_str());
+            if (!live || !input.text || !done.insert(live).second) continue;
+            if (const std::optional<std::string_view> text = texts.written(*live);
+                text && *text == *input.text)
+                continue;
+            SceneMember* recorded = record->snapshot->findMemberByName(input.name.c_str());
+            if (recorded && recorded != live) assignMemberSettings(*live, *recorded);
+        }
+}
+
 }  // namespace
 
 namespace {
@@ -318,6 +338,60 @@ void dropBroughtAlongSince(SceneX& scene, const std::unordered_set<std::string>&
         return isBroughtAlong(member) && held.count(member.getName()) == 0 &&
                unusedBefore.count(&member) == 0;
     });
+}
+
+// The brought-along members of the document that none of the recorded members reads, each
+// sharing its latest record while that stands for it.
+std::vector<SharedMemberRecord> recordLooseMembers(SceneX& document,
+                                                   const std::vector<RecordedMember>& recorded,
+                                                   LatestMemberRecords& latest,
+                                                   MemberTexts& texts) {
+    std::unordered_set<std::string_view> read;
+    for (const RecordedMember& member : recorded)
+        for (const MemberRecord::Input& input : member.record->inputs)
+            read.insert(input.name);
+    std::vector<SceneMember*> loose;
+    for (int type : kBroughtAlongKinds)
+        for (int i = 0; i < document.getMemberCount(type); ++i)
+            if (SceneMember* member = document.getMember(type, i); !read.count(member->getName()))
+                loose.push_back(member);
+    std::vector<SharedMemberRecord> records(loose.size());
+    std::vector<SceneMember*> changed;
+    std::vector<size_t> changedAt;
+    for (size_t i = 0; i < loose.size(); ++i) {
+        SharedMemberRecord record = latest.find(loose[i]);
+        if (record && recordStandsFor(*record, document, *loose[i], texts)) {
+            records[i] = std::move(record);
+        } else {
+            changed.push_back(loose[i]);
+            changedAt.push_back(i);
+        }
+    }
+    std::vector<SharedMemberRecord> made = recordMembers(document, changed, texts);
+    for (size_t k = 0; k < changed.size(); ++k)
+        records[changedAt[k]] = std::move(made[k]);
+    for (size_t i = 0; i < loose.size(); ++i)
+        latest.note(loose[i], records[i]);
+    return records;
+}
+
+// After the write-back: the state's loose members that no longer stand as recorded take their
+// recorded settings; one the scene no longer holds comes back.
+void restoreLooseMembers(SceneX& scene, const std::vector<SharedMemberRecord>& loose,
+                         LatestMemberRecords& latest, UndoRestoreNotices& notices) {
+    MemberTexts texts;
+    std::vector<std::string> written;
+    for (const SharedMemberRecord& record : loose) {
+        if (!record->copy) continue;
+        SceneMember* live = scene.findMemberByName(record->name.c_str());
+        if (!live || !recordStandsFor(*record, scene, *live, texts)) {
+            written.push_back(record->name);
+            if (!live || !assignMemberSettings(*live, *record->copy))
+                live = copyRecordedMember(scene, *record->copy, kCopyReplace);
+        }
+        if (live) latest.note(live, record);
+    }
+    notices.noteWriteBacks(written);
 }
 
 }  // namespace
@@ -371,6 +445,7 @@ void recordSceneState(SceneX& document, UndoEntry& entry, const SceneState* rest
         latest.note(members[i], recorded[i].record);
     linkSiblings(members, recorded);
     auto state = std::make_unique<SceneState>();
+    state->loose = recordLooseMembers(document, recorded, latest, texts);
     state->runs = latest.shareRuns(recorded);
     state->selected = selectedNames(document);
     state->broughtAlong = broughtAlongNames(document);
@@ -435,10 +510,12 @@ void restoreSceneState(SceneX& scene, const SceneState& state, StandingMembers s
         placed.push_back({node, &record, members[i]->after, was->getParentName()});
         if (!standing.live[i]) written.push_back(placed.back());
     }
+    writeBackChangedInputs(scene, writing);
     restoreParents(scene, written);
     matchRecordedMembers(scene, restored);
     restoreFreedPlaces(scene, freed);
     if (state.broughtAlong) dropBroughtAlongSince(scene, *state.broughtAlong, unusedBefore);
+    restoreLooseMembers(scene, state.loose, latest, notices);
     restoreChildOrder(placed);
     for (const std::string& name : state.selected)
         if (SceneMember* live = scene.findMemberByName(name.c_str()))
