@@ -15,6 +15,7 @@
 #include "core/scene_x.h"
 #include "document/member_copier.h"
 #include "document/undo_restore_notices.h"
+#include "document/unused_members.h"
 #include "objects/extrusion/object_x_style.h"
 #include "profiles/profile.h"
 #include "text/profile_t.h"
@@ -27,9 +28,6 @@ constexpr int kRecordedKinds[] = {kMemberTypeObject, kMemberTypeTextBlock, kMemb
 constexpr int kBroughtAlongKinds[] = {kMemberTypeProfile, kMemberTypeObjectXStyle,
                                       kMemberTypeMaterial, kMemberTypeImageMap,
                                       kMemberTypeImageFile};
-
-// The purge's kinds that keep what they use: the objects and tracks.
-constexpr int kObjectsAndTracksKeep = 1;
 
 bool isBroughtAlong(const SceneMember& member) {
     const int type = member.getMemberType();
@@ -201,21 +199,6 @@ void matchRecordedMembers(SceneX& scene, const std::vector<SceneMember*>& record
     }
 }
 
-// Deletes the unused members the filter lets go (SceneX::purgeUnusedMembers), leaving every other
-// member's in-use mark as it was: what the scene writes follows the marks, which a restore must
-// not change.
-void deleteUnusedAmong(SceneX& scene, const std::function<bool(const SceneMember&)>& mayGo) {
-    std::vector<std::pair<SceneMember*, bool>> marks;
-    for (int type = 0; type < kMemberTypeCount; ++type)
-        for (int i = 0; i < scene.getMemberCount(type); ++i) {
-            SceneMember* member = scene.getMember(type, i);
-            marks.emplace_back(member, member->isInUse());
-        }
-    scene.purgeUnusedMembers(kObjectsAndTracksKeep, false, mayGo);
-    for (const auto& [member, inUse] : marks)
-        if (scene.containsMember(member)) member->setInUse(inUse);
-}
-
 // A member that the copies of the members bringing it along never share: a character's face, and
 // a lathe's or noodle's style. Such a copy takes a name of its own when the name is held.
 bool isNeverShared(const SceneMember& member) {
@@ -223,13 +206,6 @@ bool isNeverShared(const SceneMember& member) {
     const auto* style = dynamic_cast<const ObjectXStyle*>(&member);
     return style && (style->isLathe() || style->isNoodle());
 }
-
-// A member let go before the write-back so that a copy takes its name: the name and its place.
-struct FreedName {
-    std::string name;
-    int type;
-    int index;
-};
 
 // What a copy of a never-shared member duplicates along with it: a lathe's or noodle's style
 // carries its own bevel and hole profiles (a library profile aside, which every scene shares).
@@ -245,46 +221,22 @@ std::vector<SceneMember*> carriedWith(const SceneMember& member) {
 // Before the write-back: an unused member that the copies never share and that holds the name of
 // one they bring along goes (a deleted character's face stays behind it), and so does what such a
 // member carries (a deleted lathe's style leaves its bevel behind), so that the copy takes the
-// recorded names rather than variants of them. A member still in use stays.
-std::vector<FreedName> freeNeverSharedNames(SceneX& scene,
-                                            const std::vector<const MemberRecord*>& writing) {
-    std::vector<FreedName> freed;
+// recorded names rather than variants of them (the restore gives them their places again). A
+// member still in use stays.
+void freeNeverSharedNames(SceneX& scene, const std::vector<const MemberRecord*>& writing) {
     std::unordered_set<const SceneMember*> candidates;
-    auto consider = [&](SceneMember& holder) {
-        if (!candidates.insert(&holder).second) return;
-        const int type = holder.getMemberType();
-        for (int i = 0; i < scene.getMemberCount(type); ++i)
-            if (scene.getMember(type, i) == &holder) freed.push_back({holder.getName(), type, i});
-    };
     for (const MemberRecord* record : writing)
         for (const MemberRecord::Input& input : record->inputs) {
             SceneMember* holder = scene.findMemberByName(input.name.c_str());
             if (!holder || !isNeverShared(*holder)) continue;
-            consider(*holder);
+            candidates.insert(holder);
             for (SceneMember* carried : carriedWith(*holder))
-                consider(*carried);
+                candidates.insert(carried);
         }
-    if (candidates.empty()) return freed;
-    deleteUnusedAmong(scene, [&candidates](const SceneMember& member) {
+    if (candidates.empty()) return;
+    deleteUnusedMembersAmong(scene, [&candidates](const SceneMember& member) {
         return candidates.count(&member) > 0;
     });
-    // Those still there were in use: they keep their names and places.
-    std::erase_if(freed, [&scene](const FreedName& f) {
-        return scene.findMemberByName(f.name.c_str()) != nullptr;
-    });
-    return freed;
-}
-
-// After the write-back: the copies that took the freed names take the places of the members that
-// held them, so that the scene's order is as before.
-void restoreFreedPlaces(SceneX& scene, const std::vector<FreedName>& freed) {
-    for (const FreedName& f : freed) {
-        SceneMember* copy = scene.findMemberByName(f.name.c_str());
-        if (!copy || copy->getMemberType() != f.type || f.index >= scene.getMemberCount(f.type) ||
-            scene.getMember(f.type, f.index) == copy)
-            continue;
-        scene.insertMember(copy, f.type, f.index - 1);
-    }
 }
 
 // After the write-back: a copy that finds a member it brings along in the scene links it as it
@@ -309,19 +261,40 @@ void writeBackChangedInputs(SceneX& scene, const std::vector<const MemberRecord*
 
 namespace {
 
-// The names of the brought-along members the document holds.
-std::shared_ptr<const std::unordered_set<std::string>> broughtAlongNames(const SceneX& document) {
-    auto names = std::make_shared<std::unordered_set<std::string>>();
-    for (int type : kBroughtAlongKinds)
+// The names of the brought-along members the document holds, kind by kind in its order.
+std::shared_ptr<const std::vector<std::vector<std::string>>> broughtAlongNames(
+    const SceneX& document) {
+    auto names = std::make_shared<std::vector<std::vector<std::string>>>();
+    for (int type : kBroughtAlongKinds) {
+        std::vector<std::string>& ofKind = names->emplace_back();
         for (int i = 0; i < document.getMemberCount(type); ++i)
-            names->insert(document.getMember(type, i)->getName());
+            ofKind.emplace_back(document.getMember(type, i)->getName());
+    }
     return names;
+}
+
+// After the restore: the brought-along members the state names take its order, ahead of those it
+// does not name. A member that came back (dropped unused by a save, or by the write-back) was
+// added at the end of its kind.
+void restoreBroughtAlongOrder(SceneX& scene, const std::vector<std::vector<std::string>>& names) {
+    for (size_t k = 0; k < names.size() && k < std::size(kBroughtAlongKinds); ++k) {
+        const int type = kBroughtAlongKinds[k];
+        std::vector<SceneMember*> inOrder;
+        for (const std::string& name : names[k])
+            if (SceneMember* live = scene.findMemberByName(name.c_str());
+                live && live->getMemberType() == type)
+                inOrder.push_back(live);
+        // Moving a member shifts the array: only those out of place move.
+        for (size_t i = 0; i < inOrder.size(); ++i)
+            if (int(i) >= scene.getMemberCount(type) || scene.getMember(type, int(i)) != inOrder[i])
+                scene.insertMember(inOrder[i], type, int(i) - 1);
+    }
 }
 
 // The brought-along members nothing uses, taken before a restore.
 std::unordered_set<const SceneMember*> unusedBroughtAlong(SceneX& scene) {
     std::unordered_set<const SceneMember*> unused;
-    deleteUnusedAmong(scene, [&unused](const SceneMember& member) {
+    deleteUnusedMembersAmong(scene, [&unused](const SceneMember& member) {
         if (isBroughtAlong(member)) unused.insert(&member);
         return false;
     });
@@ -334,7 +307,7 @@ std::unordered_set<const SceneMember*> unusedBroughtAlong(SceneX& scene) {
 // editor) stays.
 void dropBroughtAlongSince(SceneX& scene, const std::unordered_set<std::string>& held,
                            const std::unordered_set<const SceneMember*>& unusedBefore) {
-    deleteUnusedAmong(scene, [&](const SceneMember& member) {
+    deleteUnusedMembersAmong(scene, [&](const SceneMember& member) {
         return isBroughtAlong(member) && held.count(member.getName()) == 0 &&
                unusedBefore.count(&member) == 0;
     });
@@ -491,7 +464,7 @@ void restoreSceneState(SceneX& scene, const SceneState& state, StandingMembers s
     std::vector<const MemberRecord*> writing;
     for (size_t i = 0; i < end; ++i)
         if (!standing.live[i]) writing.push_back(members[i]->record.get());
-    const std::vector<FreedName> freed = freeNeverSharedNames(scene, writing);
+    freeNeverSharedNames(scene, writing);
 
     std::vector<SceneMember*> restored;
     std::vector<PlacedNode> written, placed;
@@ -513,9 +486,14 @@ void restoreSceneState(SceneX& scene, const SceneState& state, StandingMembers s
     writeBackChangedInputs(scene, writing);
     restoreParents(scene, written);
     matchRecordedMembers(scene, restored);
-    restoreFreedPlaces(scene, freed);
-    if (state.broughtAlong) dropBroughtAlongSince(scene, *state.broughtAlong, unusedBefore);
+    if (state.broughtAlong) {
+        std::unordered_set<std::string> held;
+        for (const std::vector<std::string>& ofKind : *state.broughtAlong)
+            held.insert(ofKind.begin(), ofKind.end());
+        dropBroughtAlongSince(scene, held, unusedBefore);
+    }
     restoreLooseMembers(scene, state.loose, latest, notices);
+    if (state.broughtAlong) restoreBroughtAlongOrder(scene, *state.broughtAlong);
     restoreChildOrder(placed);
     for (const std::string& name : state.selected)
         if (SceneMember* live = scene.findMemberByName(name.c_str()))

@@ -35,9 +35,10 @@ class SceneState : public UndoStateData {
     std::vector<SharedRecordedRun> runs;
     std::vector<std::string> selected;  // the names of the members that were selected
     // The names of the members the objects' copies bring along (profiles, extrusion styles,
-    // materials, image maps and image files) that the document held: restoring the state lets
-    // those made since go once nothing uses them.
-    std::shared_ptr<const std::unordered_set<std::string>> broughtAlong;
+    // materials, image maps and image files) that the document held, kind by kind in its order:
+    // restoring the state lets those made since go once nothing uses them, and gives those that
+    // come back (after a save dropped them unused) their places.
+    std::shared_ptr<const std::vector<std::vector<std::string>>> broughtAlong;
     // The brought-along members that no recorded member reads (a deleted character's face, left
     // pointing at no character), as records of their own: nothing else holds what they were.
     std::vector<SharedMemberRecord> loose;

@@ -8,7 +8,10 @@
 #include "core/command_io.h"
 #include "core/scene_x.h"
 #include "document/member_copier.h"
+#include "objects/extrusion/object_x.h"
+#include "objects/extrusion/object_x_style.h"
 #include "objects/groups/object_c.h"
+#include "profiles/profile.h"
 #include "text/text_block.h"
 
 namespace {
@@ -142,7 +145,19 @@ bool recordStandsFor(const MemberRecord& record, SceneX& scene, SceneMember& liv
     return true;
 }
 
+void copySharedStyleFirst(SceneX& snapshot, SceneMember& member) {
+    auto* object = dynamic_cast<ObjectX*>(&member);
+    ObjectXStyle* style = object ? object->getStyle() : nullptr;
+    if (!style || style->isLathe() || style->isNoodle() ||
+        snapshot.findMemberByName(style->getName()))
+        return;
+    const Profile* face = object->getFace();
+    if (face && (style->getPerimProfile() == face || style->getHoleProfile() == face)) return;
+    copyMember(snapshot, *style, kCopyCopy);
+}
+
 SceneMember* copyRecordedMember(SceneX& target, SceneMember& source, int copyMode) {
+    copySharedStyleFirst(target, source);
     SceneMember* copy = copyMember(target, source, copyMode);
     if (auto* cluster = dynamic_cast<ObjectC*>(copy))
         if (const auto* recorded = dynamic_cast<const ObjectC*>(&source))
