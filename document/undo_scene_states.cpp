@@ -5,7 +5,6 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -239,24 +238,6 @@ void freeNeverSharedNames(SceneX& scene, const std::vector<const MemberRecord*>&
     });
 }
 
-// After the write-back: a copy that finds a member it brings along in the scene links it as it
-// stands (a character's face, whose index the deletion of another character moved). Those that no
-// longer write what a written-back record's copy read take the settings of the snapshot's copy.
-void writeBackChangedInputs(SceneX& scene, const std::vector<const MemberRecord*>& written) {
-    MemberTexts texts;
-    std::unordered_set<const SceneMember*> done;
-    for (const MemberRecord* record : written)
-        for (const MemberRecord::Input& input : record->inputs) {
-            SceneMember* live = scene.findMemberByName(input.name.c_str());
-            if (!live || !input.text || !done.insert(live).second) continue;
-            if (const std::optional<std::string_view> text = texts.written(*live);
-                text && *text == *input.text)
-                continue;
-            SceneMember* recorded = record->snapshot->findMemberByName(input.name.c_str());
-            if (recorded && recorded != live) assignMemberSettings(*live, *recorded);
-        }
-}
-
 }  // namespace
 
 namespace {
@@ -483,7 +464,6 @@ void restoreSceneState(SceneX& scene, const SceneState& state, StandingMembers s
         placed.push_back({node, &record, members[i]->after, was->getParentName()});
         if (!standing.live[i]) written.push_back(placed.back());
     }
-    writeBackChangedInputs(scene, writing);
     restoreParents(scene, written);
     matchRecordedMembers(scene, restored);
     if (state.broughtAlong) {
