@@ -11,7 +11,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "animation/anim_globals.h"
 #include "animation/anim_track.h"
@@ -36,15 +39,36 @@ namespace {
 
 constexpr const char* kNewObjectTrackName = "Object Track.1";
 
-// The base name of a new track: the name cut to fit, made unique by the scene when a live member
-// holds exactly that name.
+// The base name of a new track, which its node takes, and the track's own name, the base followed
+// by "_AnimTrack": the name cut to fit, made unique by the scene when a live member holds exactly
+// that name, and numbered on while a live member holds the track's name. A track whose node was
+// deleted keeps its name; a new track given that name would share its name entry, and the older
+// track would be lost to every look-up by name (an undo's write-back among them).
 struct TrackBaseName {
     char text[Scene::kNameBufferSize] = {};
+    std::string trackName;
     TrackBaseName(SceneX& scene, const char* name) {
         std::snprintf(text, sizeof text, "%s", name ? name : "");
         if (scene.getNameTable()->contains(text, NameCase::exact, NullValues::skip))
             scene.makeUniqueName(text);
+        nameTrack();
+        if (!scene.isNameHeld(trackName.c_str())) return;
+        // The scene numbers the base from the lowest number whose base is free; the numbers
+        // after it are tried for both names.
+        const char* dot = std::strrchr(text, '.');
+        const std::string stem(text, dot ? size_t(dot - text) : std::strlen(text));
+        long number = dot ? std::strtol(dot + 1, nullptr, 10) : 0;
+        do {
+            char suffix[24];
+            const int suffixLength = std::snprintf(suffix, sizeof suffix, ".%ld", ++number);
+            std::snprintf(text, sizeof text, "%.*s%s", Scene::kNameBufferSize - 1 - suffixLength,
+                          stem.c_str(), suffix);
+            nameTrack();
+        } while (scene.isNameHeld(text) || scene.isNameHeld(trackName.c_str()));
     }
+
+  private:
+    void nameTrack() { trackName = std::string(text) + AnimTrack::kNameSuffix; }
 };
 
 // A null object of primitive type NULL or GROUP_NULL, of any null type.
@@ -276,10 +300,9 @@ int OrvikTrackManager::createTrack(const char* name, const PtrArray<DAGNode*>& n
     AnimTrack* track = nullptr;
     if (createNew) {
         const TrackBaseName base(*scene, name);
-        track = new AnimTrack(scene, base.text, trackType);
-        char trackName[Scene::kNameBufferSize + 16];
-        std::snprintf(trackName, sizeof trackName, "%s%s", base.text, AnimTrack::kNameSuffix);
-        track->setName(trackName);
+        // Made under its own name at once: a rename from the base name would take along every
+        // link that names the base (a deleted node's track), which then named this track.
+        track = new AnimTrack(scene, base.trackName.c_str(), trackType);
         ObjectP* node = ObjectP::createNullObject(scene, base.text, ObjectP::kNull3D);
         node->setParentByName(scene->getRoot()->getName());
         node->setOpenHierarchy(true);

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -13,7 +14,9 @@
 #include "core/scene_x.h"
 #include "document/member_copier.h"
 #include "document/undo_restore_notices.h"
+#include "document/unused_members.h"
 #include "objects/extrusion/object_x_style.h"
+#include "profiles/profile.h"
 #include "text/profile_t.h"
 
 namespace {
@@ -24,9 +27,6 @@ constexpr int kRecordedKinds[] = {kMemberTypeObject, kMemberTypeTextBlock, kMemb
 constexpr int kBroughtAlongKinds[] = {kMemberTypeProfile, kMemberTypeObjectXStyle,
                                       kMemberTypeMaterial, kMemberTypeImageMap,
                                       kMemberTypeImageFile};
-
-// The purge's kinds that keep what they use: the objects and tracks.
-constexpr int kObjectsAndTracksKeep = 1;
 
 bool isBroughtAlong(const SceneMember& member) {
     const int type = member.getMemberType();
@@ -198,21 +198,6 @@ void matchRecordedMembers(SceneX& scene, const std::vector<SceneMember*>& record
     }
 }
 
-// Deletes the unused members the filter lets go (SceneX::purgeUnusedMembers), leaving every other
-// member's in-use mark as it was: what the scene writes follows the marks, which a restore must
-// not change.
-void deleteUnusedAmong(SceneX& scene, const std::function<bool(const SceneMember&)>& mayGo) {
-    std::vector<std::pair<SceneMember*, bool>> marks;
-    for (int type = 0; type < kMemberTypeCount; ++type)
-        for (int i = 0; i < scene.getMemberCount(type); ++i) {
-            SceneMember* member = scene.getMember(type, i);
-            marks.emplace_back(member, member->isInUse());
-        }
-    scene.purgeUnusedMembers(kObjectsAndTracksKeep, false, mayGo);
-    for (const auto& [member, inUse] : marks)
-        if (scene.containsMember(member)) member->setInUse(inUse);
-}
-
 // A member that the copies of the members bringing it along never share: a character's face, and
 // a lathe's or noodle's style. Such a copy takes a name of its own when the name is held.
 bool isNeverShared(const SceneMember& member) {
@@ -221,68 +206,76 @@ bool isNeverShared(const SceneMember& member) {
     return style && (style->isLathe() || style->isNoodle());
 }
 
-// A member let go before the write-back so that a copy takes its name: the name and its place.
-struct FreedName {
-    std::string name;
-    int type;
-    int index;
-};
+// What a copy of a never-shared member duplicates along with it: a lathe's or noodle's style
+// carries its own bevel and hole profiles (a library profile aside, which every scene shares).
+std::vector<SceneMember*> carriedWith(const SceneMember& member) {
+    std::vector<SceneMember*> carried;
+    if (const auto* style = dynamic_cast<const ObjectXStyle*>(&member))
+        for (Profile* profile : {style->getPerimProfile(), style->getHoleProfile()})
+            if (profile && profile->getProfileKind() != Profile::kKindLibrary)
+                carried.push_back(profile);
+    return carried;
+}
 
 // Before the write-back: an unused member that the copies never share and that holds the name of
-// one they bring along goes (a deleted character's face stays behind it), so that the copy takes
-// the recorded name rather than a variant of it. A member still in use stays.
-std::vector<FreedName> freeNeverSharedNames(SceneX& scene,
-                                            const std::vector<const MemberRecord*>& writing) {
-    std::vector<FreedName> freed;
+// one they bring along goes (a deleted character's face stays behind it), and so does what such a
+// member carries (a deleted lathe's style leaves its bevel behind), so that the copy takes the
+// recorded names rather than variants of them (the restore gives them their places again). A
+// member still in use stays.
+void freeNeverSharedNames(SceneX& scene, const std::vector<const MemberRecord*>& writing) {
     std::unordered_set<const SceneMember*> candidates;
     for (const MemberRecord* record : writing)
         for (const MemberRecord::Input& input : record->inputs) {
             SceneMember* holder = scene.findMemberByName(input.name.c_str());
-            if (!holder || !isNeverShared(*holder) || !candidates.insert(holder).second) continue;
-            const int type = holder->getMemberType();
-            for (int i = 0; i < scene.getMemberCount(type); ++i)
-                if (scene.getMember(type, i) == holder) freed.push_back({input.name, type, i});
+            if (!holder || !isNeverShared(*holder)) continue;
+            candidates.insert(holder);
+            for (SceneMember* carried : carriedWith(*holder))
+                candidates.insert(carried);
         }
-    if (candidates.empty()) return freed;
-    deleteUnusedAmong(scene, [&candidates](const SceneMember& member) {
+    if (candidates.empty()) return;
+    deleteUnusedMembersAmong(scene, [&candidates](const SceneMember& member) {
         return candidates.count(&member) > 0;
     });
-    // Those still there were in use: they keep their names and places.
-    std::erase_if(freed, [&scene](const FreedName& f) {
-        return scene.findMemberByName(f.name.c_str()) != nullptr;
-    });
-    return freed;
-}
-
-// After the write-back: the copies that took the freed names take the places of the members that
-// held them, so that the scene's order is as before.
-void restoreFreedPlaces(SceneX& scene, const std::vector<FreedName>& freed) {
-    for (const FreedName& f : freed) {
-        SceneMember* copy = scene.findMemberByName(f.name.c_str());
-        if (!copy || copy->getMemberType() != f.type || f.index >= scene.getMemberCount(f.type) ||
-            scene.getMember(f.type, f.index) == copy)
-            continue;
-        scene.insertMember(copy, f.type, f.index - 1);
-    }
 }
 
 }  // namespace
 
 namespace {
 
-// The names of the brought-along members the document holds.
-std::shared_ptr<const std::unordered_set<std::string>> broughtAlongNames(const SceneX& document) {
-    auto names = std::make_shared<std::unordered_set<std::string>>();
-    for (int type : kBroughtAlongKinds)
+// The names of the brought-along members the document holds, kind by kind in its order.
+std::shared_ptr<const std::vector<std::vector<std::string>>> broughtAlongNames(
+    const SceneX& document) {
+    auto names = std::make_shared<std::vector<std::vector<std::string>>>();
+    for (int type : kBroughtAlongKinds) {
+        std::vector<std::string>& ofKind = names->emplace_back();
         for (int i = 0; i < document.getMemberCount(type); ++i)
-            names->insert(document.getMember(type, i)->getName());
+            ofKind.emplace_back(document.getMember(type, i)->getName());
+    }
     return names;
+}
+
+// After the restore: the brought-along members the state names take its order, ahead of those it
+// does not name. A member that came back (dropped unused by a save, or by the write-back) was
+// added at the end of its kind.
+void restoreBroughtAlongOrder(SceneX& scene, const std::vector<std::vector<std::string>>& names) {
+    for (size_t k = 0; k < names.size() && k < std::size(kBroughtAlongKinds); ++k) {
+        const int type = kBroughtAlongKinds[k];
+        std::vector<SceneMember*> inOrder;
+        for (const std::string& name : names[k])
+            if (SceneMember* live = scene.findMemberByName(name.c_str());
+                live && live->getMemberType() == type)
+                inOrder.push_back(live);
+        // Moving a member shifts the array: only those out of place move.
+        for (size_t i = 0; i < inOrder.size(); ++i)
+            if (int(i) >= scene.getMemberCount(type) || scene.getMember(type, int(i)) != inOrder[i])
+                scene.insertMember(inOrder[i], type, int(i) - 1);
+    }
 }
 
 // The brought-along members nothing uses, taken before a restore.
 std::unordered_set<const SceneMember*> unusedBroughtAlong(SceneX& scene) {
     std::unordered_set<const SceneMember*> unused;
-    deleteUnusedAmong(scene, [&unused](const SceneMember& member) {
+    deleteUnusedMembersAmong(scene, [&unused](const SceneMember& member) {
         if (isBroughtAlong(member)) unused.insert(&member);
         return false;
     });
@@ -295,10 +288,64 @@ std::unordered_set<const SceneMember*> unusedBroughtAlong(SceneX& scene) {
 // editor) stays.
 void dropBroughtAlongSince(SceneX& scene, const std::unordered_set<std::string>& held,
                            const std::unordered_set<const SceneMember*>& unusedBefore) {
-    deleteUnusedAmong(scene, [&](const SceneMember& member) {
+    deleteUnusedMembersAmong(scene, [&](const SceneMember& member) {
         return isBroughtAlong(member) && held.count(member.getName()) == 0 &&
                unusedBefore.count(&member) == 0;
     });
+}
+
+// The brought-along members of the document that none of the recorded members reads, each
+// sharing its latest record while that stands for it.
+std::vector<SharedMemberRecord> recordLooseMembers(SceneX& document,
+                                                   const std::vector<RecordedMember>& recorded,
+                                                   LatestMemberRecords& latest,
+                                                   MemberTexts& texts) {
+    std::unordered_set<std::string_view> read;
+    for (const RecordedMember& member : recorded)
+        for (const MemberRecord::Input& input : member.record->inputs)
+            read.insert(input.name);
+    std::vector<SceneMember*> loose;
+    for (int type : kBroughtAlongKinds)
+        for (int i = 0; i < document.getMemberCount(type); ++i)
+            if (SceneMember* member = document.getMember(type, i); !read.count(member->getName()))
+                loose.push_back(member);
+    std::vector<SharedMemberRecord> records(loose.size());
+    std::vector<SceneMember*> changed;
+    std::vector<size_t> changedAt;
+    for (size_t i = 0; i < loose.size(); ++i) {
+        SharedMemberRecord record = latest.find(loose[i]);
+        if (record && recordStandsFor(*record, document, *loose[i], texts)) {
+            records[i] = std::move(record);
+        } else {
+            changed.push_back(loose[i]);
+            changedAt.push_back(i);
+        }
+    }
+    std::vector<SharedMemberRecord> made = recordMembers(document, changed, texts);
+    for (size_t k = 0; k < changed.size(); ++k)
+        records[changedAt[k]] = std::move(made[k]);
+    for (size_t i = 0; i < loose.size(); ++i)
+        latest.note(loose[i], records[i]);
+    return records;
+}
+
+// After the write-back: the state's loose members that no longer stand as recorded take their
+// recorded settings; one the scene no longer holds comes back.
+void restoreLooseMembers(SceneX& scene, const std::vector<SharedMemberRecord>& loose,
+                         LatestMemberRecords& latest, UndoRestoreNotices& notices) {
+    MemberTexts texts;
+    std::vector<std::string> written;
+    for (const SharedMemberRecord& record : loose) {
+        if (!record->copy) continue;
+        SceneMember* live = scene.findMemberByName(record->name.c_str());
+        if (!live || !recordStandsFor(*record, scene, *live, texts)) {
+            written.push_back(record->name);
+            if (!live || !assignMemberSettings(*live, *record->copy))
+                live = copyRecordedMember(scene, *record->copy, kCopyReplace);
+        }
+        if (live) latest.note(live, record);
+    }
+    notices.noteWriteBacks(written);
 }
 
 }  // namespace
@@ -352,6 +399,7 @@ void recordSceneState(SceneX& document, UndoEntry& entry, const SceneState* rest
         latest.note(members[i], recorded[i].record);
     linkSiblings(members, recorded);
     auto state = std::make_unique<SceneState>();
+    state->loose = recordLooseMembers(document, recorded, latest, texts);
     state->runs = latest.shareRuns(recorded);
     state->selected = selectedNames(document);
     state->broughtAlong = broughtAlongNames(document);
@@ -397,7 +445,7 @@ void restoreSceneState(SceneX& scene, const SceneState& state, StandingMembers s
     std::vector<const MemberRecord*> writing;
     for (size_t i = 0; i < end; ++i)
         if (!standing.live[i]) writing.push_back(members[i]->record.get());
-    const std::vector<FreedName> freed = freeNeverSharedNames(scene, writing);
+    freeNeverSharedNames(scene, writing);
 
     std::vector<SceneMember*> restored;
     std::vector<PlacedNode> written, placed;
@@ -405,7 +453,7 @@ void restoreSceneState(SceneX& scene, const SceneState& state, StandingMembers s
         const MemberRecord& record = *members[i]->record;
         SceneMember* live = standing.live[i];
         if (!live) {
-            live = copyMember(scene, *record.copy, kCopyReplace);
+            live = copyRecordedMember(scene, *record.copy, kCopyReplace);
             if (!live) continue;
             latest.note(live, members[i]->record);
         }
@@ -418,8 +466,14 @@ void restoreSceneState(SceneX& scene, const SceneState& state, StandingMembers s
     }
     restoreParents(scene, written);
     matchRecordedMembers(scene, restored);
-    restoreFreedPlaces(scene, freed);
-    if (state.broughtAlong) dropBroughtAlongSince(scene, *state.broughtAlong, unusedBefore);
+    if (state.broughtAlong) {
+        std::unordered_set<std::string> held;
+        for (const std::vector<std::string>& ofKind : *state.broughtAlong)
+            held.insert(ofKind.begin(), ofKind.end());
+        dropBroughtAlongSince(scene, held, unusedBefore);
+    }
+    restoreLooseMembers(scene, state.loose, latest, notices);
+    if (state.broughtAlong) restoreBroughtAlongOrder(scene, *state.broughtAlong);
     restoreChildOrder(placed);
     for (const std::string& name : state.selected)
         if (SceneMember* live = scene.findMemberByName(name.c_str()))

@@ -35,9 +35,13 @@ class SceneState : public UndoStateData {
     std::vector<SharedRecordedRun> runs;
     std::vector<std::string> selected;  // the names of the members that were selected
     // The names of the members the objects' copies bring along (profiles, extrusion styles,
-    // materials, image maps and image files) that the document held: restoring the state lets
-    // those made since go once nothing uses them.
-    std::shared_ptr<const std::unordered_set<std::string>> broughtAlong;
+    // materials, image maps and image files) that the document held, kind by kind in its order:
+    // restoring the state lets those made since go once nothing uses them, and gives those that
+    // come back (after a save dropped them unused) their places.
+    std::shared_ptr<const std::vector<std::vector<std::string>>> broughtAlong;
+    // The brought-along members that no recorded member reads (a deleted character's face, left
+    // pointing at no character), as records of their own: nothing else holds what they were.
+    std::vector<SharedMemberRecord> loose;
 
     // Every member in order.
     std::vector<const RecordedMember*> members() const;
@@ -65,6 +69,7 @@ bool sceneStandsAsState(SceneX& document, const SceneState& state);
 // recording of its reverse state); notes for the notices what it writes back and deletes. The
 // members brought along by the objects it writes back come back under their recorded names: an
 // unused member that holds such a name goes first. The brought-along members made since the state
-// was recorded that the restore leaves unused go; one that nothing used before stays.
+// was recorded that the restore leaves unused go; one that nothing used before stays. The state's
+// loose members that changed take their recorded settings, and come back where they went.
 void restoreSceneState(SceneX& scene, const SceneState& state, StandingMembers standing,
                        UndoRestoreNotices& notices);

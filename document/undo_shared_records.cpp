@@ -8,6 +8,11 @@
 #include "core/command_io.h"
 #include "core/scene_x.h"
 #include "document/member_copier.h"
+#include "objects/extrusion/object_x.h"
+#include "objects/extrusion/object_x_style.h"
+#include "objects/groups/object_c.h"
+#include "profiles/profile.h"
+#include "text/text_block.h"
 
 namespace {
 
@@ -140,6 +145,30 @@ bool recordStandsFor(const MemberRecord& record, SceneX& scene, SceneMember& liv
     return true;
 }
 
+void copySharedStyleFirst(SceneX& snapshot, SceneMember& member) {
+    auto* object = dynamic_cast<ObjectX*>(&member);
+    ObjectXStyle* style = object ? object->getStyle() : nullptr;
+    if (!style || style->isLathe() || style->isNoodle() ||
+        snapshot.findMemberByName(style->getName()))
+        return;
+    const Profile* face = object->getFace();
+    if (face && (style->getPerimProfile() == face || style->getHoleProfile() == face)) return;
+    copyMember(snapshot, *style, kCopyCopy);
+}
+
+SceneMember* copyRecordedMember(SceneX& target, SceneMember& source, int copyMode) {
+    copySharedStyleFirst(target, source);
+    SceneMember* copy = copyMember(target, source, copyMode);
+    if (auto* cluster = dynamic_cast<ObjectC*>(copy))
+        if (const auto* recorded = dynamic_cast<const ObjectC*>(&source))
+            cluster->setMembersLike(*recorded);
+    // A block's pair is recorded apart from it (in another step's snapshot when it did not
+    // change): the copy would link only what its snapshot holds, or make a companion of its own.
+    if (auto* block = TextBlock::fromMember(copy))
+        if (const auto* recorded = TextBlock::fromMember(&source)) block->takeLinksOf(*recorded);
+    return copy;
+}
+
 std::vector<SharedMemberRecord> recordMembers(SceneX& scene,
                                               const std::vector<SceneMember*>& members,
                                               MemberTexts& texts) {
@@ -162,7 +191,7 @@ std::vector<SharedMemberRecord> recordMembers(SceneX& scene,
     // A step copies few members: the snapshot's name table starts small and grows with them.
     auto snapshot = std::make_shared<SceneX>(nullptr, kSnapshotNameBuckets);
     for (SceneMember* member : members)
-        copyMember(*snapshot, *member, kCopyCopy);
+        copyRecordedMember(*snapshot, *member, kCopyCopy);
     std::vector<SharedMemberRecord> records;
     records.reserve(made.size());
     for (std::shared_ptr<MemberRecord>& record : made) {

@@ -106,6 +106,21 @@ class MemberTexts {
 bool recordStandsFor(const MemberRecord& record, SceneX& scene, SceneMember& live,
                      MemberTexts& texts);
 
+// A plain copy of an extruded object into a scene without its style duplicates the style, and with
+// it every material and picture the style uses under names made unique ("ImageFile.1"), which a
+// restore would bring into the document. A style the object shares (neither a lathe's nor a
+// noodle's, which are never shared) that the target lacks goes in first under its own name, so
+// that the object's copy names it as the object does, and what it uses comes once. A style whose
+// bevel or hole is the object's face stays with the object's copy, which carries that profile
+// once. Undo snapshots and the write-backs of their records copy objects this way.
+void copySharedStyleFirst(SceneX& target, SceneMember& member);
+
+// A copy of the member into the target under the copy mode (copyMember) that also carries what a
+// stored state must give back and a plain copy leaves for a rebuild to make: a cluster's member
+// list, a text block's links to its pair; an object's shared style goes first
+// (copySharedStyleFirst). The records are made and written back with it.
+SceneMember* copyRecordedMember(SceneX& target, SceneMember& source, int copyMode);
+
 // Copies the members of the scene into one new snapshot scene, in the order given (parents before
 // their children, as the restore wants them), and makes a record of each, in the same order.
 std::vector<SharedMemberRecord> recordMembers(SceneX& scene,

@@ -86,23 +86,6 @@ bool listedMembersStand(SceneX& scene, const UndoEntry& state) {
     return true;
 }
 
-// A plain copy of an extruded object into a scene without its style duplicates the style, and with
-// it every material and picture the style uses under names made unique ("ImageFile.1"), which the
-// restore would bring into the document. A style the object shares (neither a lathe's nor a
-// noodle's, which are never shared) goes into the snapshot first under its own name, so that the
-// object's copy names it as the object does, and what it uses comes once. A style whose bevel or
-// hole is the object's face stays with the object's copy, which carries that profile once.
-void copySharedStyleFirst(SceneX& snapshot, SceneMember& member) {
-    auto* object = dynamic_cast<ObjectX*>(&member);
-    ObjectXStyle* style = object ? object->getStyle() : nullptr;
-    if (!style || style->isLathe() || style->isNoodle() ||
-        snapshot.findMemberByName(style->getName()))
-        return;
-    const Profile* face = object->getFace();
-    if (face && (style->getPerimProfile() == face || style->getHoleProfile() == face)) return;
-    copyMember(snapshot, *style, kCopyCopy);
-}
-
 // A member-list state of the listed members (up to the first null, each copied as a snapshot or a
 // plain copy; after it, names only), the copies made in the copying order.
 bool captureInOrder(UndoHistory& history, const std::vector<SceneMember*>& listed,

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "core/scene_x.h"
@@ -17,6 +18,7 @@
 #include "document/project_file.h"
 #include "document/swatch_style.h"
 #include "document/undo_snapshots.h"
+#include "document/unused_members.h"
 #include "document/view_point_picking.h"
 #include "managers/manager_services.h"
 #include "managers/orvik_object_manager.h"
@@ -81,6 +83,15 @@ Object* pickDropTarget(const ViewRenderParams& params, Camera& camera,
     return pickObjectAt(params, camera, drop.width, drop.height, drop.x, drop.y, false, nullptr);
 }
 
+// Every member of the document.
+std::unordered_set<const SceneMember*> documentMembers(SceneX& document) {
+    std::unordered_set<const SceneMember*> members;
+    for (int type = 0; type < kMemberTypeCount; ++type)
+        for (int i = 0; i < document.getMemberCount(type); ++i)
+            members.insert(document.getMember(type, i));
+    return members;
+}
+
 // "<object>-style.1", made unique in the document.
 void formStyleName(SceneX& document, Object& object, char* name) {
     char base[SceneMember::kMaxNameLength + 1];
@@ -133,9 +144,6 @@ bool OrvikObjectManager::applyObjectStyle(ObjectXStyle* style, bool useDirectly)
     if (!anyVector) return true;
     if (!style) return false;
 
-    ObjectXStyle* documentStyle = bringIntoDocument(*document, *style);
-    if (!documentStyle) return false;
-
     // The objects that get the style, each once; a fragment passes to its source object unless
     // that is selected itself (it then comes on its own turn).
     std::vector<Object*> targets;
@@ -148,20 +156,28 @@ bool OrvikObjectManager::applyObjectStyle(ObjectXStyle* style, bool useDirectly)
     }
     if (targets.empty()) return false;
 
-    if (fragments) {
-        recordSceneUndo(*document, true, undoactions::kApplyObjectStyle);
-    } else {
-        recordUndo(std::vector<SceneMember*>(targets.begin(), targets.end()), false,
-                   undoactions::kApplyObjectStyle);
+    // Recorded before the swatch's style comes in, so that undoing takes away everything the
+    // application brought: the style, its copy and what they use.
+    recordSceneUndo(*document, true, undoactions::kApplyObjectStyle);
+    const std::unordered_set<const SceneMember*> before = documentMembers(*document);
+    ObjectXStyle* documentStyle = bringIntoDocument(*document, *style);
+    if (!documentStyle) {
+        dropUnchangedUndoState(*document);
+        return false;
     }
     ObjectXStyle* applied = documentStyle;
     if (!useDirectly) applied = new ObjectXStyle(document, *documentStyle, kSharedCopyMode);
-
     PtrArray<Object*> styled(0, 10);
     for (Object* target : targets) {
         ObjectX::fromMember(target)->setStyle(applied->getName());
         styled.append(target);
     }
+    // A copy given to the objects leaves the style it was made from unused: what came in for it
+    // goes again.
+    if (!useDirectly)
+        deleteUnusedMembersAmong(*document, [&before](const SceneMember& member) {
+            return before.count(&member) == 0;
+        });
     if (fragments) rebuildFragments(styled, false);
     updateSelection(false);
     return true;

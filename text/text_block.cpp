@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/class_registration.h"
 #include "core/command_io.h"
@@ -211,6 +212,16 @@ void TextBlock::createEditorTextBlock(const TextBlock* source) {
     editor->ObjectTextBlock = getNameRef();
     editor->EditorTextBlock.clear();
     EditorTextBlock = editor->getNameRef();
+}
+
+void TextBlock::takeLinksOf(const TextBlock& other) {
+    if (&other == this) return;
+    const std::string editor = other.EditorTextBlock.isEmpty() ? "" : other.EditorTextBlock.getName();
+    const std::string object = other.ObjectTextBlock.isEmpty() ? "" : other.ObjectTextBlock.getName();
+    TextBlock* current = findEditorBlock();
+    if (isCompanion(current) && editor != current->getName()) deleteLinkedBlock(current);
+    EditorTextBlock = editor.empty() ? NameRef() : nameInScene(editor.c_str());
+    ObjectTextBlock = object.empty() ? NameRef() : nameInScene(object.c_str());
 }
 
 void TextBlock::setObjectTextBlock(TextBlock* block, bool deleteEditor) {

@@ -131,6 +131,11 @@ class TextBlock : public SceneMember {
     // The mirror: EditorTextBlock names the block; with deleteObject the live object block is
     // deleted; ObjectTextBlock is cleared.
     void setEditorTextBlock(TextBlock* block, bool deleteObject);
+    // The links become the other block's, name for name, whether or not they resolve in the
+    // other's scene: a stored state of the block (an undo record, copied apart from its pair)
+    // gives back the pair it was written with. A companion made for this block goes when the
+    // other names another editor.
+    void takeLinksOf(const TextBlock& other);
     bool hasEditorTextBlock() const { return findEditorBlock() != nullptr; }
     // The live blocks the links name, or null.
     TextBlock* findEditorBlock() const;

@@ -264,6 +264,13 @@ void ObjectC::addMember(const char* name) {
     members_.append(NameRef(scene ? scene->getNameTable() : nullptr, name ? name : ""));
 }
 
+void ObjectC::setMembersLike(const ObjectC& other) {
+    if (&other == this) return;
+    members_.setCount(0);
+    for (const NameRef& member : other.members_)
+        addMember(member.getName());
+}
+
 void ObjectC::getMemberObjects(PtrArray<Object*>& out) const {
     out.setCount(0);
     for (const NameRef& member : members_)

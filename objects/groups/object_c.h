@@ -134,6 +134,10 @@ class ObjectC : public Object {
     // Appends a handle to the name (entered in the scene's table when absent; an empty handle
     // without a table). No duplicate check.
     void addMember(const char* name);
+    // The member list becomes the other cluster's, name for name (entered in this scene's table):
+    // copies and assignments leave the list for the rebuild to make, but a stored state of the
+    // cluster (an undo record) must give back the list it was written with.
+    void setMembersLike(const ObjectC& other);
     // Empties out and appends, per member in order, the object it resolves to, or null.
     void getMemberObjects(PtrArray<Object*>& out) const;
     // Every member part i (0 to 5) that the member has a saved front stack for takes a copy of

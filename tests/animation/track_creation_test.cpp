@@ -94,6 +94,24 @@ TEST_F(TrackCreationTest, NewTrackNamesAreNumberedAfterTheirNodes) {
     EXPECT_EQ(getSceneTrackCount(), 3);
 }
 
+// A track whose node was deleted keeps its name: the next new track takes neither that name nor
+// the node's freed one where its own track name would clash, and the kept track still names its
+// deleted node.
+TEST_F(TrackCreationTest, ANewTrackTakesNoNameAnOrphanedTrackHolds) {
+    AnimTrack* first = make("Object Track.1", {});
+    make("Object Track.1", {});
+    delete first->getTrackNode();
+    ASSERT_EQ(scene.findMemberByName("Object Track.1"), nullptr);
+
+    AnimTrack* made = make("Object Track.1", {});
+    EXPECT_STREQ(made->getTrackNode()->getName(), "Object Track.3");
+    EXPECT_STREQ(made->getName(), "Object Track.3_AnimTrack");
+    EXPECT_STREQ(first->getName(), "Object Track.1_AnimTrack");
+    EXPECT_EQ(scene.findMemberByName("Object Track.1_AnimTrack"), first);
+    EXPECT_STREQ(first->getTrackNodeRef().getName(), "Object Track.1");
+    EXPECT_EQ(first->getTrackNode(), nullptr);
+}
+
 // The first pose made without a timeline: one second of frames from the first frame, clipped
 // to the last frame.
 TEST_F(TrackCreationTest, TheFirstPoseCoversOneSecondClippedToTheScene) {

@@ -103,7 +103,9 @@ TEST_F(ObjectStyleApplicationTest, SelectionSharesOneFreshCopyAndLathesOnlyGetTh
     ASSERT_NE(material, nullptr);
     EXPECT_EQ(material->getScene(), &scene());
     EXPECT_EQ(std::string(material->getName()).rfind("Copper", 0), 0u);
-    EXPECT_NE(scene().findMember(kMemberTypeObjectXStyle, "Chisel"), nullptr);
+    // The swatch's style that only the copy was made from does not stay behind unused.
+    EXPECT_EQ(scene().findMember(kMemberTypeObjectXStyle, "Chisel"), nullptr);
+    EXPECT_EQ(scene().findMember(kMemberTypeProfile, "Chisel Bevel"), nullptr);
     EXPECT_EQ(styleName(lathe), latheStyle);
     EXPECT_DOUBLE_EQ(lathe->getStyle()->getDepth(), latheDepth);
     EXPECT_TRUE(lathe->getStyle()->isLathe());
@@ -148,36 +150,39 @@ TEST_F(ObjectStyleApplicationTest, NothingToStyleChangesNothing) {
     EXPECT_EQ(messages.messages, std::vector<std::string>{kLatheMessage});
 }
 
-// One undo brings the objects back to their styles, byte for byte (the style copies made stay as
-// members and are left out of the comparison).
+// One undo gives back the scene as it was, byte for byte, used directly or as a copy: the
+// objects' styles, and none of what the application brought in (the style, its copy, their bevel
+// and material).
 TEST_F(ObjectStyleApplicationTest, UndoRestoresTheObjects) {
-    ObjectX* a = vectorObject();
-    ObjectX* b = vectorObject();
-    selectAndUpdate({a, b});
-    const std::string before = sceneText(scene());
-    const std::set<std::string> names = memberNames(scene());
+    for (bool useDirectly : {false, true}) {
+        SCOPED_TRACE(useDirectly);
+        ObjectX* a = vectorObject();
+        ObjectX* b = vectorObject();
+        selectAndUpdate({a, b});
+        const std::string before = sceneText(scene());
 
-    ASSERT_TRUE(objectManager.applyObjectStyle(swatchStyle, false));
-    ASSERT_NE(sceneText(scene()), before);
-    applyUndoSnapshot(scene());
-    deleteMembersNotIn(scene(), names);
-    EXPECT_EQ(sceneText(scene()), before);
+        ASSERT_TRUE(objectManager.applyObjectStyle(swatchStyle, useDirectly));
+        ASSERT_NE(sceneText(scene()), before);
+        applyUndoSnapshot(scene());
+        EXPECT_EQ(sceneText(scene()), before);
+    }
 }
 
 // Undo and redo of an applied style, three times over: each redo gives back the scene as the
-// application left it and each undo the objects as they were, and no cycle adds a member (a copy
-// of the face, "...-faceProfile.1", or of the style's material, "Copper.2", came with each redo).
+// application left it and each undo the scene as it was, and no cycle adds a member (a copy of
+// the face, "...-faceProfile.1", or of the style's material, "Copper.2", came with each redo).
 TEST_F(ObjectStyleApplicationTest, UndoAndRedoCyclesAddNoMembers) {
     ObjectX* a = vectorObject();
     ObjectX* b = vectorObject();
     selectAndUpdate({a, b});
+    const std::set<std::string> before = memberNames(scene());
     ASSERT_TRUE(objectManager.applyObjectStyle(swatchStyle, false));
     const std::string applied = sceneText(scene());
     const std::set<std::string> names = memberNames(scene());
     for (int cycle = 0; cycle < 3; ++cycle) {
         SCOPED_TRACE(cycle);
         ASSERT_TRUE(applyUndoSnapshot(scene()));
-        EXPECT_EQ(memberNames(scene()), names);
+        EXPECT_EQ(memberNames(scene()), before);
         ASSERT_TRUE(applyRedoSnapshot(scene()));
         EXPECT_EQ(memberNames(scene()), names);
         EXPECT_EQ(sceneText(scene()), applied);

@@ -6,7 +6,7 @@
 // (a text, image-mapped materials, posed tracks). Every undo gives back the document as it stood
 // before its command and every redo as it stood after; undoing all gives back the saved project
 // byte for byte, redoing all the project saved after the run (the selection marks aside). The
-// test asserts this of the commands for which it holds (kHoldingCommands).
+// saves drop what nothing uses, so the undos after them bring such members back in their places.
 
 #include <gtest/gtest.h>
 
@@ -279,9 +279,10 @@ class CommandRun : public manager_fixture::ManagerTest {
         if (!selectSome()) return "nothing to move";
         const UndoMergeKey drag(this, 1);
         objectManager.recordUndoForSelection(undoactions::kMove, drag);
-        for (SceneMember* member : scene().getSelectionList())
-            if (auto* object = dynamic_cast<Object*>(member))
-                object->getTransform().setTranslate({double(below(200)) - 100, 0, 1});
+        // The objects the controls edit, which the recorded state holds: a flag's pole or cap
+        // selected alone stands for no object of its own.
+        for (Object* object : objectManager.collectSelectedObjects())
+            object->getTransform().setTranslate({double(below(200)) - 100, 0, 1});
         endUndoMerge(scene(), drag);
         return "move";
     }
@@ -310,18 +311,16 @@ class CommandRun : public manager_fixture::ManagerTest {
     TimelineController controller_{model_, trackManager};
 };
 
-// The commands whose undo gives back the project exactly. Creations (a flag's redo), deletions
-// (a lathe's bevel and an image-mapped object come back under other names, track names move on)
-// and style application (the style copies stay) do not yet: UNDO_COMMANDS (names from kCommands,
-// e.g. "create delete style") runs others.
-constexpr const char* kHoldingCommands = "text material move timeline";
+// The commands drawn unless UNDO_COMMANDS names others (names from kCommands, e.g. "create
+// delete"): all of them.
+constexpr const char* kDefaultCommands = "create delete text style material move timeline";
 
 // Seeds x commands: each undo and redo gives back its neighbouring state, undo-all the saved
 // project, redo-all the project saved after the run. The figures (states, commands drawn, kinds
 // created) are printed for the record.
 TEST(UndoUserCommands, UndoAllGivesBackTheSavedProjectAndRedoAllTheEditedOne) {
     const char* chosen = std::getenv("UNDO_COMMANDS");
-    const std::string commands = chosen && *chosen ? chosen : kHoldingCommands;
+    const std::string commands = chosen && *chosen ? chosen : kDefaultCommands;
     ASSERT_TRUE(std::any_of(kCommands.begin(), kCommands.end(), [&](const char* name) {
         return commands.find(name) != std::string::npos;
     })) << "no command named in \"" << commands << "\"";
