@@ -53,7 +53,7 @@ struct ElementNodes {
 
     explicit ElementNodes(const AnimElementCache& cache)
         : object(cache.getObject()),
-          asObject(dynamic_cast<Object*>(object)),
+          asObject(Object::fromNode(object)),
           camera(cache.getCamera()),
           group(cache.getGroupNode()),
           parent(cache.getParentNode()) {}
