@@ -545,6 +545,10 @@ const Transform& AnimElementCache::applyToNode(int index) const {
         }
         if (object) object->setStateFlag(Object::kStateAnimated, settings_.isAnimated);
     }
+    return segmentTransform(index);
+}
+
+const Transform& AnimElementCache::segmentTransform(int index) const {
     const int n = poseTransforms_.count();
     if (index < 0 || n == 0) return settings_.startTransform;
     return poseTransforms_[std::min(index, n - 1)];

@@ -141,6 +141,8 @@ class AnimElementCache : public CommandEnabler {
     // applies: the start transform for a negative index or no pose transforms, else pose
     // transform min(index, count - 1).
     const Transform& applyToNode(int index) const;
+    // The transform applyToNode returns, without pushing the settings.
+    const Transform& segmentTransform(int index) const;
     // The object's animate-fragments flag on for FRAGMENT, off otherwise.
     void applyFragmentMode() const;
 

@@ -24,6 +24,9 @@
 #include "core/vectors.h"
 #include "objects/warps/warp_instance.h"
 
+// The nodes an element's handles name, looked up once for a whole evaluation.
+struct PoseElementNodes;
+
 class AnimPose : public AnimTrackSegment {
   public:
     static constexpr const char* kClassName = "AnimPose";
@@ -133,6 +136,11 @@ class AnimPose : public AnimTrackSegment {
     static int readStartBounds(CommandIO& io, AnimPose& pose);
 
   private:
+    // evaluateElement over the element's nodes looked up before (evaluateAt looks them up once
+    // for all its elements).
+    void evaluateResolved(Transform& out, double time, AnimElementCache& cache, int index,
+                          const PoseElementNodes& nodes, bool startOnly, bool withTweak,
+                          bool withVis);
     void resetCaptureBlocks();
     void deleteLists();
     // The groups and caches of the other, made anew here: by name across scenes or shared.

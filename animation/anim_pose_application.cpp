@@ -163,7 +163,7 @@ int AnimPose::recordTransforms(int frame, const PtrArray<DAGNode*>& nodes,
                 multiplyMatrices(T.getMatrix(), parent->getTransform().getMatrix()), {0, 0, 0},
                 "trs", "xyz");
         }
-        if (auto* object = dynamic_cast<Object*>(node)) {
+        if (auto* object = Object::fromNode(node)) {
             if (object->hasStateFlag(Object::kStateHasFragments) &&
                 !object->hasStateFlag(Object::kStateIsFragment) &&
                 !object->isShownGivenFragments()) {

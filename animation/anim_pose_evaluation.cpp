@@ -40,20 +40,18 @@ double AnimPose::progressAt(double time) const {
     return std::clamp(u, 0.0, 1.0);
 }
 
-namespace {
-
 // The nodes an element's handles name, looked up once for a whole evaluation: every use of a
 // handle costs a name-table entry and a type check.
-struct ElementNodes {
+struct PoseElementNodes {
     DAGNode* object = nullptr;
     Object* asObject = nullptr;
     DAGNode* camera = nullptr;
     DAGNode* group = nullptr;
     DAGNode* parent = nullptr;
 
-    explicit ElementNodes(const AnimElementCache& cache)
+    explicit PoseElementNodes(const AnimElementCache& cache)
         : object(cache.getObject()),
-          asObject(dynamic_cast<Object*>(object)),
+          asObject(Object::fromNode(object)),
           camera(cache.getCamera()),
           group(cache.getGroupNode()),
           parent(cache.getParentNode()) {}
@@ -63,9 +61,11 @@ struct ElementNodes {
     bool isTopLevel() const { return asObject && asObject->isTopLevelElement(false); }
 };
 
+namespace {
+
 // The settings AnimElementCache::applyToNode pushes onto the element's object, over nodes looked
 // up before.
-void pushElementSettings(const AnimElementCache& cache, const ElementNodes& nodes) {
+void pushElementSettings(const AnimElementCache& cache, const PoseElementNodes& nodes) {
     DAGNode* node = nodes.object;
     if (!node) return;
     const bool textBlock =
@@ -82,8 +82,8 @@ void pushElementSettings(const AnimElementCache& cache, const ElementNodes& node
 }
 
 // AnimTrackSegment::applyElementParents over nodes looked up before.
-void applyElementNodeParents(const std::vector<ElementNodes>& nodes, DAGNode* root) {
-    for (const ElementNodes& n : nodes) {
+void applyElementNodeParents(const std::vector<PoseElementNodes>& nodes, DAGNode* root) {
+    for (const PoseElementNodes& n : nodes) {
         if (!n.object) continue;
         DAGNode* parent = n.parent ? n.parent : root;
         if (!parent || n.object->getParent() == parent) continue;
@@ -103,8 +103,17 @@ void applyElementNodeParents(const std::vector<ElementNodes>& nodes, DAGNode* ro
 
 void AnimPose::evaluateElement(Transform& out, double time, AnimElementCache& cache, int index,
                                bool startOnly, bool withTweak, bool withVis) {
-    const Transform S = cache.applyToNode(0);
-    if (DAGNode* camera = cache.getCamera()) {
+    evaluateResolved(out, time, cache, index, PoseElementNodes(cache), startOnly, withTweak,
+                     withVis);
+}
+
+void AnimPose::evaluateResolved(Transform& out, double time, AnimElementCache& cache, int index,
+                                const PoseElementNodes& nodes, bool startOnly, bool withTweak,
+                                bool withVis) {
+    // AnimElementCache::applyToNode(0) over the nodes looked up before.
+    pushElementSettings(cache, nodes);
+    const Transform S = cache.segmentTransform(0);
+    if (DAGNode* camera = nodes.camera) {
         const CameraView& view =
             cache.getTweakCameraCacheUsed() ? cache.getTweakCameraCache() : cache.getCameraCache();
         animationServices().setCameraView(camera, view);
@@ -113,7 +122,7 @@ void AnimPose::evaluateElement(Transform& out, double time, AnimElementCache& ca
     }
     const double u = progressAt(time);
     if (withVis) {
-        if (DAGNode* object = cache.getObject()) {
+        if (DAGNode* object = nodes.object) {
             const double v = windowPosition(u, vis_.getStartTime(), vis_.getEndTime());
             setElementVisibility(object, vis_.valueAt(v));
         }
@@ -124,10 +133,10 @@ void AnimPose::evaluateElement(Transform& out, double time, AnimElementCache& ca
         return;
     }
     out = S;
-    DAGNode* object = cache.getObject();
+    DAGNode* object = nodes.object;
     const bool grouped = object && findGroupContaining(groups_, object);
-    const bool active = cache.getIsAnimated() && cache.isTopLevelElement(false) &&
-                        (cache.getGroupNode() || !grouped);
+    const bool active =
+        cache.getIsAnimated() && nodes.isTopLevel() && (nodes.group || !grouped);
     if (active) {
         const double s = windowPosition(u, pathAction_.startTime, pathAction_.endTime);
         double parameter = s;
@@ -175,7 +184,7 @@ int AnimPose::evaluateAt(double time, bool startOnly, bool withTweak) {
     if (duration_ < 1) return 0;
     // Nothing below renames, creates or deletes members (a text block's animate-by unit is a
     // setting): the handles name the same nodes throughout, and are looked up once.
-    std::vector<ElementNodes> nodes;
+    std::vector<PoseElementNodes> nodes;
     nodes.reserve(size_t(elementCaches_.count()));
     for (AnimElementCache* cache : elementCaches_) {
         nodes.emplace_back(*cache);
@@ -185,19 +194,20 @@ int AnimPose::evaluateAt(double time, bool startOnly, bool withTweak) {
     applyElementNodeParents(nodes, root);
     for (int i = 0; i < elementCaches_.count(); ++i) {
         AnimElementCache* cache = elementCaches_[i];
-        const ElementNodes& n = nodes[size_t(i)];
+        const PoseElementNodes& n = nodes[size_t(i)];
         DAGNode* node = n.elementNode();
         if (!node) continue;  // nothing to move
         Object* object = n.asObject;
         if (n.object && !n.object->isVisibleInTree()) continue;
-        if (object && !n.isTopLevel() && object->hasStateFlag(Object::kStateHasFragments) &&
+        // The top-level test walks the ancestry: asked only of an object with fragments.
+        if (object && object->hasStateFlag(Object::kStateHasFragments) && !n.isTopLevel() &&
             !object->isShownGivenFragments()) {
             object->getTransform() = Transform("trs", "xyz");
             continue;
         }
         if (object) object->setStateFlag(Object::kStateAnimated, cache->getIsAnimated());
         Transform result = node->getTransform();
-        evaluateElement(result, time, *cache, i, startOnly, withTweak, true);
+        evaluateResolved(result, time, *cache, i, n, startOnly, withTweak, true);
         // Settings that are not numbers must not carry the node off: it keeps its place.
         if (isFiniteTransform(result)) node->getTransform() = result;
     }

@@ -71,7 +71,7 @@ DAGNode* makeNullObject(Scene* scene, const char* name) {
 }
 
 Object* asObject(DAGNode* node) {
-    return dynamic_cast<Object*>(node);
+    return Object::fromNode(node);
 }
 
 DAGNode* nodeOf(const NameRef& name) {

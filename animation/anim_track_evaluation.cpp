@@ -91,7 +91,7 @@ Matrix4& AnimTrack::computeElementsPivot(Matrix4& out, double time) {
     Bounds3D box;
     int n = 0;
     for (DAGNode* node : elements) {
-        auto* object = dynamic_cast<Object*>(node);
+        auto* object = Object::fromNode(node);
         if (!object) continue;
         object->clearWarpInstances();
         object->updateAfterWarps();
@@ -99,7 +99,7 @@ Matrix4& AnimTrack::computeElementsPivot(Matrix4& out, double time) {
         NameRefArray descendants;
         collectDescendantNodes(object, descendants);
         for (const NameRef& name : descendants) {
-            if (auto* below = dynamic_cast<Object*>(name.getValueAs<SceneMember>())) {
+            if (auto* below = Object::fromMember(name.getValueAs<SceneMember>())) {
                 Bounds3D b;
                 below->getWorldBoundsAt(b, kQualityPreview);
                 extendBox(box, b);

@@ -11,7 +11,7 @@
 #include "objects/base/object.h"
 
 inline void setElementVisibility(DAGNode* node, double value) {
-    if (auto* object = dynamic_cast<Object*>(node)) object->setOpacity(value);
+    if (Object* object = node->asObject()) object->setOpacity(value);
     const int n = node->countChildren(false);
     for (int i = 0; i < n; ++i) {
         if (DAGNode* child = node->getChild(i)) setElementVisibility(child, value);

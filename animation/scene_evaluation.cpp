@@ -217,7 +217,7 @@ double SceneEvaluator::run(AnimGlobals& globals, double time) {
 // every character on every frame).
 void SceneEvaluator::takeOffWarps() {
     for (int i = 0; i < scene_.getMemberCount(kMemberTypeObject); ++i) {
-        auto* object = dynamic_cast<Object*>(scene_.getMember(kMemberTypeObject, i));
+        auto* object = Object::fromMember(scene_.getMember(kMemberTypeObject, i));
         if (!object || object->getWarpInstances().isEmpty()) continue;
         object->clearWarpInstances();
         object->updateAfterWarps();
@@ -287,7 +287,7 @@ void SceneEvaluator::applyWarpPrePass(double time, int frame, const PtrArray<Ani
 
         // The extents come from the object's bounds, local or world.
         Bounds3D bounds;
-        if (auto* object = dynamic_cast<Object*>(objectNode)) {
+        if (auto* object = Object::fromNode(objectNode)) {
             if (warp->globLoc == kWarpLocal) {
                 object->computeLocalSubtreeBounds(bounds, quality, false,
                                                   warp->hasTarget ? &warp->getTargetInverse()
@@ -322,7 +322,7 @@ void SceneEvaluator::evaluateParentsAndWarps(double time, const PtrArray<AnimTra
         if (!warp) continue;
         const Matrix4Array& matrices = track->getElementWarpMatrices();
         for (int i = 0; i < elements.count() && i < matrices.count(); ++i) {
-            auto* object = dynamic_cast<Object*>(elements[i]);
+            auto* object = Object::fromNode(elements[i]);
             if (!object || !object->isVisible(true)) continue;
             object->setWarpMatrix(multiplyMatrices(matrices[i], object->getWorldMatrix()));
             object->addWarpInstance(*warp);
@@ -335,7 +335,7 @@ void SceneEvaluator::simulateObjects(double time) {
     bool ghosted = false;
     const bool soloed = anyTrackSoloed(tracks_, ghosted);
     for (int i = 0; i < scene_.getMemberCount(kMemberTypeObject); ++i) {
-        auto* object = dynamic_cast<Object*>(scene_.getMember(kMemberTypeObject, i));
+        auto* object = Object::fromMember(scene_.getMember(kMemberTypeObject, i));
         // Only clusters (a flag's cloth) and objects with an attached simulation have anything
         // to advance; asking every other object too would refresh the ports of every character
         // of a title on every frame for nothing.

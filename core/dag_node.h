@@ -32,6 +32,9 @@
 #include "core/transform.h"
 #include "core/vectors.h"
 
+// Declared only: the node answers whether it is one (asObject), objects/ defines it.
+class Object;
+
 class DAGNode : public SceneMember {
   public:
     enum Flag : unsigned {
@@ -173,6 +176,11 @@ class DAGNode : public SceneMember {
         return member ? member->asDAGNode() : nullptr;
     }
     DAGNode* asDAGNode() override { return this; }
+    // The node as an object (objects/base/object.h), or null: a plain node, a group, a camera
+    // or a light is none. Asked for every element of every frame, so it is one virtual call where
+    // a dynamic cast would walk the class's ancestry comparing type names.
+    virtual Object* asObject() { return nullptr; }
+    virtual const Object* asObject() const { return nullptr; }
 
     // Keyword handlers.
     static int readParent(CommandIO& io, DAGNode& node);

@@ -125,7 +125,8 @@ Object::~Object() {
 }
 
 Object* Object::fromMember(SceneMember* member) {
-    return dynamic_cast<Object*>(member);
+    DAGNode* node = DAGNode::fromMember(member);
+    return node ? node->asObject() : nullptr;
 }
 
 void Object::copyObjectSettings(const Object& source) {
@@ -262,7 +263,7 @@ void Object::setStateFlag(uint32_t mask, bool on) {
 
 bool Object::isShownGivenFragments() const {
     if (hasStateFlag(kStateIsFragment)) {
-        const Object* parent = dynamic_cast<const Object*>(getParent());
+        const Object* parent = Object::fromNode(getParent());
         return parent && parent->hasStateFlag(kStateAnimateFragments);
     }
     return !(hasStateFlag(kStateHasFragments) && hasStateFlag(kStateAnimateFragments));
@@ -302,7 +303,7 @@ bool Object::isTopLevelElement(bool wholeObjects) const {
     DAGNode* grandparent = parent ? parent->getParent() : nullptr;
     int levels = 1;
     if (!wholeObjects) {
-        const auto* holder = dynamic_cast<const Object*>(fragment ? parent : this);
+        const auto* holder = Object::fromNode(fragment ? parent : this);
         if (holder && holder->hasStateFlag(kStateHasFragments) &&
             holder->hasStateFlag(kStateAnimateFragments)) {
             levels = 2;
@@ -310,7 +311,7 @@ bool Object::isTopLevelElement(bool wholeObjects) const {
     }
     if (grandparent && grandparent->isTextBlockNull()) {
         levels = 3;
-        const auto* above = dynamic_cast<const Object*>(grandparent->getParent());
+        const auto* above = Object::fromNode(grandparent->getParent());
         if (above && above->getObjectKind() == kKindCluster) ++levels;
     }
     if (parent && parent->isTextBlockNull()) ++levels;

@@ -123,10 +123,15 @@ class Object : public DAGNode {
 
     // The object of a member, or null.
     static Object* fromMember(SceneMember* member);
+    // The object of a node, or null (no node, or a node of another kind).
+    static Object* fromNode(DAGNode* node) { return node ? node->asObject() : nullptr; }
+    static const Object* fromNode(const DAGNode* node) { return node ? node->asObject() : nullptr; }
 
     // ------------------------------------------------------------ bases' virtual operations
     int writeCommands(CommandIO& io) override;
     int getMemberType() const override { return kMemberTypeObject; }
+    Object* asObject() override { return this; }
+    const Object* asObject() const override { return this; }
     void markInUse() override = 0;
     // The identity while a simulation is attached (its geometry is in world space already).
     const Matrix4& getWorldMatrix() override;

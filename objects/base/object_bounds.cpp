@@ -24,8 +24,7 @@ void extendBy(Bounds3D& out, const Bounds3D& box) {
 }
 
 Object* objectOf(DAGNode* node) {
-    return node && node->getMemberType() == kMemberTypeObject ? static_cast<Object*>(node)
-                                                              : nullptr;
+    return Object::fromNode(node);
 }
 
 // The fragment test of the subtree box: an object of a fragmented hierarchy counts where it is
