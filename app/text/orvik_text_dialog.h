@@ -113,6 +113,7 @@ class OrvikTextDialog : public vqTabbedWindow {
     bool onControlChange(vqControl& control, const vqControlChange& change) override;
 
     // Runs one command; true when it was fully handled and the caller is to do nothing more.
+    using vqTabbedWindow::onCommand;
     bool onCommand(const TextDialogCommand& command);
     // Places the controls for a window of that size (the current size when either is not
     // positive).

@@ -120,6 +120,7 @@ class OrvikTextEdit : public vqControl {
     void setScrap(const TextBlock& source, int start, int count);
     void copySelection();
     void cutSelection();
+    using vqControl::paste;
     void paste();
     // Inserts text as typed or pasted: a return or a line feed becomes a return, invalid UTF-8
     // bytes are read as Windows-1252 characters, characters beyond 16 bits as surrogate pairs.

@@ -97,6 +97,7 @@ class OrvikSceneView : public vqGLWindow,
     // The scheme's background and ghost opacities: 2 light, 3 dark, any other value medium.
     void setScheme(int scheme);
     int getScheme() const { return scheme_; }
+    using vqGLWindow::setBackgroundColor;
     void setBackgroundColor(float r, float g, float b, float a);
     // While off the view only shows its background (renders to file switch it off).
     void setDrawingEnabled(bool enabled);

@@ -104,7 +104,10 @@ void Light::copySettings(const Light& other) {
     copyLightFields(other);
 }
 
-bool Light::isEqual(const Light& other) const {
+bool Light::isEqual(const SceneMember& member) {
+    const auto* light = dynamic_cast<const Light*>(&member);
+    if (!light) return false;
+    const Light& other = *light;
     auto near = [](double a, double b) { return std::fabs(a - b) <= 0.001; };
     for (int i = 0; i < 4; ++i)
         if (!near(color_[i], other.color_[i])) return false;

@@ -114,8 +114,8 @@ class Light : public Camera, public ShadingLight {
 
     // Equal shadow flag, type and falloff, and colours, intensity, distance, cone cosines,
     // softness and darkness each within 0.001; placement, camera values and shadow-map sizes
-    // are not compared.
-    bool isEqual(const Light& other) const;
+    // are not compared. A member that is not a light is not equal.
+    bool isEqual(const SceneMember& other) override;
     // copyFrom (node state and camera settings), then every light setting; the shadow buffer
     // becomes none.
     void copySettings(const Light& other);

@@ -32,6 +32,12 @@ bool usableSize(int width, int height) {
     return width >= 1 && height >= 1 && width <= 16384 && height <= 16384;
 }
 
+// An output size in whole pixels; 0 (unusable) for a size that is not a number or beyond any
+// target, whose conversion to an int would be undefined.
+int pixelsOf(double size) {
+    return size >= 0.0 && size <= 16384.0 ? int(size) : 0;
+}
+
 // One quad over a width x height target; unit 0 reads the rectangle texture at `texture`
 // corners, given in the order of the vertices (0, H), (W, H), (W, 0), (0, 0).
 void drawTexturedQuad(int width, int height, const float (&texture)[4][2], bool backgroundUnit) {
@@ -282,8 +288,8 @@ void MultiPassGLRenderer::collectEffects(const ViewRenderParams& params, int wid
 // ---------------------------------------------------------------------------------- the frame
 
 int MultiPassGLRenderer::render(Scene* scene, ViewRenderParams& params) {
-    const int width = int(params.outputWidth);
-    const int height = int(params.outputHeight);
+    const int width = pixelsOf(params.outputWidth);
+    const int height = pixelsOf(params.outputHeight);
     if (!usableSize(width, height)) return kNoOffscreenBuffer;
     if (!openGLSetup().framebufferObjects && !openGLSetup().pbufferFormat16.valid())
         return kNoOffscreenBuffer;
@@ -502,8 +508,8 @@ void MultiPassGLRenderer::makeShadowTarget(int size) {
 
 int MultiPassGLRenderer::renderToImage(RasterImage& image, Scene* scene, ViewRenderParams& params,
                                        bool flip) {
-    const int width = int(params.outputWidth);
-    const int height = int(params.outputHeight);
+    const int width = pixelsOf(params.outputWidth);
+    const int height = pixelsOf(params.outputHeight);
     if (!usableSize(width, height)) return kNoOffscreenBuffer;
     // A frame rendered to a picture hears a cancel inside its passes as well as between them.
     struct HearCancelInPasses {

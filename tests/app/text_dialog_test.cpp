@@ -78,7 +78,7 @@ double textHeight(SceneX& scene) {
 class TextDialogAppTest : public apptest::TextWindowAppTest {};
 
 TEST_F(TextDialogAppTest, ATitleTypedAndOkMakesOneCharacterPerGlyphUndoneInOneStep) {
-    openWindow([this](Dialog& dialog) { typeTitle(dialog, "TOLBRENT 2026"); });
+    openWindow([](Dialog& dialog) { typeTitle(dialog, "TOLBRENT 2026"); });
     const std::vector<DAGNode*> characters = characterObjects(document());
     EXPECT_EQ(characters.size(), 12u);
     TextBlock* block = getTextBlock(&document(), 0);
@@ -140,7 +140,7 @@ struct MembersComingAndGoing : ChangeListener {
 TEST_F(TextDialogAppTest, TheCharactersMadeAndDeletedAreAnnounced) {
     MembersComingAndGoing listener;
     sceneManager().changes().subscribe(listener);
-    openWindow([this](Dialog& dialog) { typeTitle(dialog, "TOLBRENT 2026"); });
+    openWindow([](Dialog& dialog) { typeTitle(dialog, "TOLBRENT 2026"); });
     sceneManager().changes().deliver();
     EXPECT_EQ(listener.added, 12);
     EXPECT_EQ(listener.removed, 0);
@@ -162,7 +162,7 @@ TEST_F(TextDialogAppTest, TheCharactersMadeAndDeletedAreAnnounced) {
 }
 
 TEST_F(TextDialogAppTest, ReopenedOnTheTextANewSizeRebuildsTheCharactersAtThatHeight) {
-    openWindow([this](Dialog& dialog) { typeTitle(dialog, "TOLBRENT 2026"); });
+    openWindow([](Dialog& dialog) { typeTitle(dialog, "TOLBRENT 2026"); });
     ASSERT_EQ(characterObjects(document()).size(), 12u);
     const double before = textHeight(document());
     ASSERT_GT(before, 0.0);
@@ -183,7 +183,7 @@ TEST_F(TextDialogAppTest, ReopenedOnTheTextANewSizeRebuildsTheCharactersAtThatHe
 }
 
 TEST_F(TextDialogAppTest, CancelLeavesTheDocumentAsItWas) {
-    openWindow([this](Dialog& dialog) { typeTitle(dialog, "Kept"); });
+    openWindow([](Dialog& dialog) { typeTitle(dialog, "Kept"); });
     ASSERT_EQ(characterObjects(document()).size(), 4u);
     document().addToSelection(characterObjects(document())[0], 1, false);
     openWindow([](Dialog& dialog) {
@@ -225,7 +225,7 @@ TEST_F(TextDialogAppTest, BadInputLeavesTheDocumentWithoutCharactersAndWithoutAC
 }
 
 TEST_F(TextDialogAppTest, AFontNoLongerInstalledIsToldAndReplacedWhenTheTextIsEdited) {
-    openWindow([this](Dialog& dialog) { typeTitle(dialog, "Lost"); });
+    openWindow([](Dialog& dialog) { typeTitle(dialog, "Lost"); });
     TextBlock* block = getTextBlock(&document(), 0);
     ASSERT_NE(block, nullptr);
     // The project was made where a font is installed that this machine lacks.
@@ -487,7 +487,7 @@ TEST_F(TextDialogWorkspaceTest, ACharacterOfOkIsPickedByAClickAfterOkUndoAndRedo
         EXPECT_EQ(selectedNames(), std::vector<std::string>{character});
     };
     runWorkspaceThrough({
-        [&] { openWindow([this](Dialog& dialog) { typeTitle(dialog, "TOLBRENT 2026"); }); },
+        [&] { openWindow([](Dialog& dialog) { typeTitle(dialog, "TOLBRENT 2026"); }); },
         [&] {
             found = sweep(previewView(), 4);
             // A thin character may fall between the sweep's points; most are hit.

@@ -69,8 +69,10 @@ TEST_F(DisplayTest, DocumentWindowsShowTheirFramesAndACaptionClickActivates) {
     a->setName("Scene");
     platform::setWinText(aw, "Scene");
     platform::setWinText(bw, "Render 1");
-    for (auto [w, colour] :
+    for (const auto& entry :
          {std::pair{a.get(), Rgb{250, 240, 200}}, std::pair{b.get(), Rgb{200, 230, 250}}}) {
+        auto* const w = entry.first;
+        const Rgb colour = entry.second;
         w->drawHook = [w, colour](vqEvent&) {
             platform::WindowCanvas wc(w->getNativeHandle());
             wc.canvas().fillRect(platform::clientRect(w->getNativeHandle()),
@@ -78,8 +80,8 @@ TEST_F(DisplayTest, DocumentWindowsShowTheirFramesAndACaptionClickActivates) {
         };
     }
     // The toolkit asked for the client areas' sizes; the frames lie around them.
-    EXPECT_EQ(platform::clientRect(aw), platform::Rect(0, 0, 280, 180));
-    EXPECT_EQ(platform::clientRect(bw), platform::Rect(0, 0, 300, 200));
+    EXPECT_EQ(platform::clientRect(aw), (platform::Rect{0, 0, 280, 180}));
+    EXPECT_EQ(platform::clientRect(bw), (platform::Rect{0, 0, 300, 200}));
     platform::moveWin(aw, {20, 20});
     platform::moveWin(bw, {200, 120});
     platform::showWin(frame, true);

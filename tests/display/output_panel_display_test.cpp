@@ -194,7 +194,9 @@ class OutputPanelProgramTest : public testing::Test {
         ASSERT_TRUE(xdo({"mousemove", "1270", "1010"}));
         ASSERT_TRUE(settles());
         const refpictures::Picture panelBefore = panel();
-        const auto [width, height] = screen.sizeOf(frame);
+        // Named, not bound: a lambda below captures them.
+        const std::pair<int, int> size = screen.sizeOf(frame);
+        const int width = size.first, height = size.second;
         const refpictures::Picture before = screen.grab(frame, 0, 0, width, height);
         ASSERT_TRUE(user->clickAt(kRenderFrameButton.frameX(), kRenderFrameButton.frameY()));
         ASSERT_TRUE(xdo({"mousemove", "1270", "1010"}));

@@ -197,7 +197,9 @@ TEST_F(ProgramDisplayTest, TheFrameFollowsItsSizeDownAndBackAgain) {
     const Window frame = frameOf(program);
     ASSERT_NE(frame, 0u) << program.errors();
     ASSERT_TRUE(showsReference(frame, kWorkspaceCaptionArea, "workspace-caption-untitled"));
-    const auto [width, height] = screen.sizeOf(frame);
+    // Named, not bound: a lambda below captures them.
+    const std::pair<int, int> size = screen.sizeOf(frame);
+    const int width = size.first, height = size.second;
     ASSERT_GT(width, 1000);
     ASSERT_GT(height, 700);
     // The workspace's bottom bar (the bottom 60 rows, 900 wide), the frame's right edge (the right

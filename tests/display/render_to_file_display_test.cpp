@@ -219,7 +219,9 @@ class RenderToFileDisplayTest : public testing::Test {
     // The frame window's picture once it has stopped changing (three looks alike), and unlike
     // `unlike` when one is given; empty when it did not settle so.
     refpictures::Picture settledFrame(const refpictures::Picture* unlike) {
-        const auto [width, height] = screen.sizeOf(frame);
+        // Named, not bound: a lambda below captures them.
+        const std::pair<int, int> size = screen.sizeOf(frame);
+        const int width = size.first, height = size.second;
         refpictures::Picture last;
         int sameLooks = 0;
         const bool settled = programtest::programWaitFor(

@@ -248,7 +248,7 @@ class VectorViewDisplayTest : public titleview::TitleViewDisplayTest {
     }
 
     std::string project;
-    const VectorViewLook look;
+    const VectorViewLook look{};
 };
 
 TEST_F(VectorViewDisplayTest, AClickSelectsAPathShiftClickAddsAPointDeleteRemovesItAndUndoBringsItBack) {

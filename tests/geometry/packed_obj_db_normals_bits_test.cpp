@@ -38,8 +38,11 @@ PackedObjDB randomNormalsMesh(BitSweepRandom& rnd) {
             const int copies = 1 + (rnd.chance(0.3) ? rnd.below(3) : 0);
             for (int c = 0; c < copies; ++c) {
                 const float n = rnd.chance(0.5) ? 1.0f : 0.0f;
-                at[size_t(j * side + i)].push_back(m.addPackedVertex(
-                    float(i), float(j), z, float(rnd.unit()), float(rnd.unit()), 0, 0, n));
+                // Drawn apart, v before u: the order in which the recorded digest drew them (a
+                // call's arguments may be evaluated in any order).
+                const float v = float(rnd.unit()), u = float(rnd.unit());
+                at[size_t(j * side + i)].push_back(
+                    m.addPackedVertex(float(i), float(j), z, u, v, 0, 0, n));
             }
         }
     }
@@ -76,7 +79,9 @@ PackedObjDB randomNormalsMesh(BitSweepRandom& rnd) {
     }
     const int extras = rnd.below(4);
     for (int k = 0; k < extras; ++k) {
-        const int a = pick(rnd.below(side), rnd.below(side)), b = pick(rnd.below(side), 0);
+        // Row before column, as the recorded digest drew them.
+        const int row = rnd.below(side), column = rnd.below(side);
+        const int a = pick(column, row), b = pick(rnd.below(side), 0);
         const int corners[3] = {a, a, b};
         const int count = 1 + rnd.below(3);
         const int e = m.addElement(count, corners, 0, 0, -1);

@@ -88,8 +88,11 @@ TEST(PolyShape2ArrangementBits, RebuiltLoopsGiveTheRecordedBits) {
          0xa644c5553b148819ull},
         {"insertGridPoints",
          [](PolyShape2& s, BitSweepRandom& rnd) {
-             return s.insertGridPoints(rnd.range(0.3, 2), rnd.range(0.3, 2), rnd.range(-1, 1),
-                                       rnd.range(-1, 1), PolyShape2::kGridSplitLoops);
+             // Drawn last argument first, as the recorded digest drew them (a call's arguments
+             // may be evaluated in any order).
+             const double originY = rnd.range(-1, 1), originX = rnd.range(-1, 1);
+             const double stepY = rnd.range(0.3, 2), stepX = rnd.range(0.3, 2);
+             return s.insertGridPoints(stepX, stepY, originX, originY, PolyShape2::kGridSplitLoops);
          },
          0x2bf1f5f230aced11ull},
     };

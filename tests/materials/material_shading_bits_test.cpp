@@ -125,10 +125,16 @@ class MaterialShadingBitsTest : public ::testing::Test {
         const int count = rnd.below(4);
         for (int i = 0; i < count; ++i) {
             const bool ambient = rnd.chance(0.3);
-            lights.push_back(std::make_unique<FakeLight>(
-                ambient ? int(ShadingLight::kAmbient) : 1 + rnd.below(3), randomColour(rnd),
-                rnd.range(0.0, 1.5), rnd.chance(0.5) ? 1.0 : rnd.range(0.0, 1.0),
-                rnd.range(0.0, 1.2), float(rnd.chance(0.5) ? 0.0 : rnd.range(0.0, 0.6))));
+            // Drawn one by one, last setting first: the order in which the recorded digest drew
+            // them (a call's arguments may be evaluated in any order, so each is drawn apart).
+            const float highlight = float(rnd.chance(0.5) ? 0.0 : rnd.range(0.0, 0.6));
+            const double diffuse = rnd.range(0.0, 1.2);
+            const double shadow = rnd.chance(0.5) ? 1.0 : rnd.range(0.0, 1.0);
+            const double intensity = rnd.range(0.0, 1.5);
+            const ColorF colour = randomColour(rnd);
+            const int type = ambient ? int(ShadingLight::kAmbient) : 1 + rnd.below(3);
+            lights.push_back(
+                std::make_unique<FakeLight>(type, colour, intensity, shadow, diffuse, highlight));
             services.lights.push_back(lights.back().get());
         }
         if (rnd.chance(0.1)) services.lights.push_back(nullptr);  // a light that went away

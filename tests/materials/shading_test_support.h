@@ -13,7 +13,7 @@
 #include "tests/materials/material_test_support.h"
 
 // A light whose shadow factor, diffuse amount and highlight are fixed numbers.
-class FakeLight : public ShadingLight {
+class FakeLight final : public ShadingLight {
   public:
     FakeLight(int type, ColorF colour, double intensity, double shadow, double diffuse,
               float highlight = 0.0f)

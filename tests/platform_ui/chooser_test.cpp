@@ -208,7 +208,9 @@ TEST_F(ChooserTest, FolderNamesAndLastComponents) {
         {"/", "/"},
         {"plain", "plain"},
     };
-    for (auto [path, name] : cases) {
+    for (const auto& entry : cases) {
+        const char* path = entry.first;
+        const char* name = entry.second;
         T::respond([&](const T::ModalRequest& r) {
             EXPECT_EQ(r.kind, T::ModalKind::FolderChooser);
             r.answer->how = T::ChooserAnswer::How::Path;

@@ -116,10 +116,10 @@ TEST_F(MdiTest, ClientFillsTheFramesClientAreaBelowTheBarAndFollowsItsSize) {
         EXPECT_EQ(winClassName(client), kMdiClientClass);
         EXPECT_EQ(winId(client), 3244);
         EXPECT_TRUE(isVisible(client));
-        EXPECT_EQ(windowRect(client), Rect(50, 50 + c.top, 850, 650));
+        EXPECT_EQ(windowRect(client), (Rect{50, 50 + c.top, 850, 650}));
 
         setRect(frame, {50, 50, 650, 450});
-        EXPECT_EQ(windowRect(client), Rect(50, 50 + c.top, 650, 450));
+        EXPECT_EQ(windowRect(client), (Rect{50, 50 + c.top, 650, 450}));
         test::pumpUntilIdle();
         EXPECT_EQ(windowPixel(client, {10, 10}), kClientGrey);
         destroyWin(frame);
@@ -130,20 +130,20 @@ TEST_F(MdiTest, ClientFillsTheFramesClientAreaBelowTheBarAndFollowsItsSize) {
 TEST_F(MdiTest, ClientRefitsWhenTheBarComesAfterIt) {
     makeFrame(false);
     ASSERT_TRUE(MenuBar::attach(frame, fiveMenuBar()));
-    EXPECT_EQ(windowRect(client), Rect(50, 50 + kPlainMenuBarHeight, 850, 650));
+    EXPECT_EQ(windowRect(client), (Rect{50, 50 + kPlainMenuBarHeight, 850, 650}));
 }
 
 TEST_F(MdiTest, ChildrenOfTheClientGetAFrameOthersDoNot) {
     makeFrame(false);
     Win* d = doc("d", {20, 30, 320, 260});
     EXPECT_EQ(frameInsets(d), kMdiChildInsets);
-    EXPECT_EQ(clientRect(d), Rect(0, 0, 300 - 8, 230 - 28));
+    EXPECT_EQ(clientRect(d), (Rect{0, 0, 300 - 8, 230 - 28}));
     EXPECT_EQ(mdiClientOf(d), client);
     // The first Size the window hears already gives its client area.
     bool sawSize = false;
     for (const Msg& m : rec.msgs) {
         if (m.win == d && m.kind == MsgKind::Size) {
-            EXPECT_EQ(m.pt, Point(292, 202));
+            EXPECT_EQ(m.pt, (Point{292, 202}));
             sawSize = true;
             break;
         }
@@ -334,7 +334,7 @@ TEST_F(MdiTest, MaximisingShiftsTheBarsMenusByOneAndRestoringUndoesIt) {
     // Another window activated takes the maximised place; the first goes back.
     mdiActivate(client, a);
     EXPECT_FALSE(mdiIsMaximized(b));
-    EXPECT_EQ(winRect(b), Rect(60, 70, 360, 310));
+    EXPECT_EQ(winRect(b), (Rect{60, 70, 360, 310}));
     EXPECT_TRUE(mdiIsMaximized(a));
     EXPECT_EQ(bar->count(), 6);
 
@@ -342,7 +342,7 @@ TEST_F(MdiTest, MaximisingShiftsTheBarsMenusByOneAndRestoringUndoesIt) {
     ASSERT_TRUE(MenuBar::choose(frame, MdiCommand::Restore));
     test::pumpUntilIdle();
     EXPECT_FALSE(mdiIsMaximized(a));
-    EXPECT_EQ(winRect(a), Rect(30, 40, 330, 280));
+    EXPECT_EQ(winRect(a), (Rect{30, 40, 330, 280}));
     EXPECT_EQ(bar->count(), 5);
     EXPECT_EQ(bar->submenuAt(0), file);
     EXPECT_FALSE(mdiRestore(a));
@@ -394,10 +394,10 @@ TEST_F(MdiTest, CaptionDragMovesAndBorderDragSizesWithoutTheWindowSeeingThePoint
 
     Point grab = mapPoint(a, nullptr, captionPoint());
     test::mouseAt(grab, MouseAction::LeftDown);
-    test::mouseAt(grab + Point{30, 20}, MouseAction::Move);
-    test::mouseAt(grab + Point{30, 20}, MouseAction::LeftUp);
+    test::mouseAt(grab + (Point{30, 20}), MouseAction::Move);
+    test::mouseAt(grab + (Point{30, 20}), MouseAction::LeftUp);
     test::pumpUntilIdle();
-    EXPECT_EQ(winRect(a), Rect(60, 60, 360, 300));
+    EXPECT_EQ(winRect(a), (Rect{60, 60, 360, 300}));
     EXPECT_TRUE(rec.take().empty());
 
     // The bottom-right corner sizes both ways; the left border is held to the least width.
@@ -406,7 +406,7 @@ TEST_F(MdiTest, CaptionDragMovesAndBorderDragSizesWithoutTheWindowSeeingThePoint
     test::mouseAt({w.right + 38, w.bottom + 28}, MouseAction::Move);
     test::mouseAt({w.right + 38, w.bottom + 28}, MouseAction::LeftUp);
     test::pumpUntilIdle();
-    EXPECT_EQ(winRect(a), Rect(60, 60, 400, 330));
+    EXPECT_EQ(winRect(a), (Rect{60, 60, 400, 330}));
     EXPECT_EQ(rec.take(), std::vector<std::string>{"A:Size"});
 
     w = windowRect(a);
@@ -414,7 +414,7 @@ TEST_F(MdiTest, CaptionDragMovesAndBorderDragSizesWithoutTheWindowSeeingThePoint
     test::mouseAt({w.left + 500, w.top + 100}, MouseAction::Move);
     test::mouseAt({w.left + 500, w.top + 100}, MouseAction::LeftUp);
     test::pumpUntilIdle();
-    EXPECT_EQ(winRect(a), Rect(300, 60, 400, 330));
+    EXPECT_EQ(winRect(a), (Rect{300, 60, 400, 330}));
     EXPECT_EQ(captureWin(), nullptr);
     EXPECT_EQ(rec.take(), std::vector<std::string>{"A:Size"});
 
@@ -457,11 +457,11 @@ TEST_F(MdiTest, CloseBoxClosesOnlyWhenReleasedOnIt) {
     Point box{w.right - kMdiBorder - 8, w.top + kMdiBorder + 8};
 
     test::mouseAt(box, MouseAction::LeftDown);
-    test::mouseAt(box - Point{100, 0}, MouseAction::Move);
-    test::mouseAt(box - Point{100, 0}, MouseAction::LeftUp);
+    test::mouseAt(box - (Point{100, 0}), MouseAction::Move);
+    test::mouseAt(box - (Point{100, 0}), MouseAction::LeftUp);
     test::pumpUntilIdle();
     EXPECT_TRUE(isWin(a));
-    EXPECT_EQ(winRect(a), Rect(30, 40, 330, 280));
+    EXPECT_EQ(winRect(a), (Rect{30, 40, 330, 280}));
 
     rec.take();
     rec.only = {MsgKind::Close, MsgKind::LButtonDown, MsgKind::LButtonUp, MsgKind::Destroy};

@@ -108,15 +108,22 @@ inline Differences countDifferences(const Picture& actual, const Picture& expect
                                     int perChannel) {
     Differences d;
     d.picture = actual;
-    for (size_t i = 0; i + 3 < actual.rgba.size() && i + 3 < expected.rgba.size(); i += 4) {
+    // Plain pointers and comparisons: the display tests compare pictures many times a second
+    // while they wait, and the tests are compiled without optimisation.
+    const size_t bytes = std::min(actual.rgba.size(), expected.rgba.size()) / 4 * 4;
+    const uint8_t* a = actual.rgba.data();
+    const uint8_t* e = expected.rgba.data();
+    uint8_t* out = d.picture.rgba.data();
+    for (size_t i = 0; i < bytes; i += 4) {
         int pixelWorst = 0;
         for (size_t k = 0; k < 4; ++k) {
-            const int diff = std::abs(int(actual.rgba[i + k]) - int(expected.rgba[i + k]));
-            pixelWorst = std::max(pixelWorst, diff);
-            d.picture.rgba[i + k] = uint8_t(std::min(255, diff * 8));
+            int diff = int(a[i + k]) - int(e[i + k]);
+            if (diff < 0) diff = -diff;
+            if (diff > pixelWorst) pixelWorst = diff;
+            out[i + k] = uint8_t(diff < 32 ? diff * 8 : 255);
         }
-        d.picture.rgba[i + 3] = 255;
-        d.worst = std::max(d.worst, pixelWorst);
+        out[i + 3] = 255;
+        if (pixelWorst > d.worst) d.worst = pixelWorst;
         d.off += pixelWorst > perChannel;
     }
     return d;

@@ -75,9 +75,13 @@ void putRandomDictOperand(DictBytes& out, BitSweepRandom& rnd) {
             for (int i = 0; i < 4; ++i)
                 out.push_back(uint8_t(rnd.below(256)));
             break;
-        case 4:
-            putDictReal(out, dictNumberText(rnd.range(-3000, 3000), 1 + rnd.below(12)), true);
+        case 4: {
+            // The digits before the value, as the recorded digest drew them (a call's arguments
+            // may be evaluated in any order).
+            const int digits = 1 + rnd.below(12);
+            putDictReal(out, dictNumberText(rnd.range(-3000, 3000), digits), true);
             break;
+        }
         default: {
             // Digits past what a number can hold, an exponent, a reserved nibble.
             std::string text = rnd.chance(0.5) ? "-" : "";

@@ -82,12 +82,12 @@ bool confineWorker() {
             // Reading its own limits, never setting them: the decoder program sets each request's
             // (a worker that could would lift them and fill memory unseen).
             allow(filter.context, "prlimit64",
-                  {SCMP_A0(SCMP_CMP_EQ, 0), SCMP_A2(SCMP_CMP_EQ, 0)}) &&
+                  {SCMP_A0(SCMP_CMP_EQ, 0, 0), SCMP_A2(SCMP_CMP_EQ, 0, 0)}) &&
             // Signals only to itself.
-            allow(filter.context, "tgkill", {SCMP_A0(SCMP_CMP_EQ, uint64_t(self))}) &&
-            allow(filter.context, "kill", {SCMP_A0(SCMP_CMP_EQ, uint64_t(self))}) &&
+            allow(filter.context, "tgkill", {SCMP_A0(SCMP_CMP_EQ, uint64_t(self), 0)}) &&
+            allow(filter.context, "kill", {SCMP_A0(SCMP_CMP_EQ, uint64_t(self), 0)}) &&
             // The next request, from the decoder program only.
-            allow(filter.context, "recvmsg", {SCMP_A0(SCMP_CMP_EQ, uint64_t(kWorkerSocketFd))});
+            allow(filter.context, "recvmsg", {SCMP_A0(SCMP_CMP_EQ, uint64_t(kWorkerSocketFd), 0)});
     if (!added) {
         errno = EINVAL;
         return false;

@@ -120,17 +120,17 @@ TEST_F(StartupDialogTest, EachButtonMenuItemAndKeyRecordsItsChoice) {
          Dialog::kPrimitive, 4, -1},
         {"the second recent project", [](Dialog& d) { pick(d.recentMenu(), 2); },
          Dialog::kRecentScene, 2, 1},
-        {"Ctrl+F", [ctrl](Dialog&) { T::key('F', ctrl); }, Dialog::kIllustratorFile, 0, -1},
-        {"Ctrl+I", [ctrl](Dialog&) { T::key('I', ctrl); }, Dialog::k3DObjects, 0, -1},
-        {"Ctrl+L", [ctrl](Dialog&) { T::key('L', ctrl); }, Dialog::kLatheObject, 0, -1},
-        {"Ctrl+N", [ctrl](Dialog&) { T::key('N', ctrl); }, Dialog::kEmptyScene, 0, -1},
-        {"Ctrl+O", [ctrl](Dialog&) { T::key('O', ctrl); }, Dialog::kOpenScene, 0, -1},
-        {"Ctrl+P: a sphere", [ctrl](Dialog&) { T::key('P', ctrl); }, Dialog::kPrimitive, 1, -1},
-        {"Ctrl+T", [ctrl](Dialog&) { T::key('T', ctrl); }, Dialog::k3DText, 0, -1},
-        {"Ctrl+U", [ctrl](Dialog&) { T::key('U', ctrl); }, Dialog::kIllustratorThirdOption, 0,
+        {"Ctrl+F", [](Dialog&) { T::key('F', ctrl); }, Dialog::kIllustratorFile, 0, -1},
+        {"Ctrl+I", [](Dialog&) { T::key('I', ctrl); }, Dialog::k3DObjects, 0, -1},
+        {"Ctrl+L", [](Dialog&) { T::key('L', ctrl); }, Dialog::kLatheObject, 0, -1},
+        {"Ctrl+N", [](Dialog&) { T::key('N', ctrl); }, Dialog::kEmptyScene, 0, -1},
+        {"Ctrl+O", [](Dialog&) { T::key('O', ctrl); }, Dialog::kOpenScene, 0, -1},
+        {"Ctrl+P: a sphere", [](Dialog&) { T::key('P', ctrl); }, Dialog::kPrimitive, 1, -1},
+        {"Ctrl+T", [](Dialog&) { T::key('T', ctrl); }, Dialog::k3DText, 0, -1},
+        {"Ctrl+U", [](Dialog&) { T::key('U', ctrl); }, Dialog::kIllustratorThirdOption, 0,
          -1},
         {"digit 2", [](Dialog&) { T::key('2'); }, Dialog::kRecentScene, 2, 1},
-        {"Ctrl+Q: no choice", [ctrl](Dialog&) { T::key('Q', ctrl); }, Dialog::kNoChoice, 0, -1},
+        {"Ctrl+Q: no choice", [](Dialog&) { T::key('Q', ctrl); }, Dialog::kNoChoice, 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,12 +188,12 @@ TEST_F(StartupDialogTest, EachChoiceIsCarriedOutByTheApplication) {
     };
     const uint32_t ctrl = platform::Mod::Ctrl;
     const Case cases[] = {
-        {"a new scene", {saved}, [ctrl] { T::key('N', ctrl); }, Dialog::kEmptyScene, "Untitled",
+        {"a new scene", {saved}, [] { T::key('N', ctrl); }, Dialog::kEmptyScene, "Untitled",
          {}},
         {"the recent project", {saved}, [] { T::key('1'); }, Dialog::kRecentScene,
          "Saved Show.vqa", {}},
         {"a project opened with the file chooser", {},
-         [ctrl, saved] {
+         [saved] {
              T::respond(T::answerPath(saved));
              T::key('O', ctrl);
          },

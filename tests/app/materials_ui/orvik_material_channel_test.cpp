@@ -424,13 +424,13 @@ TEST_F(ChannelRowTest, AnEntrysEditReachesTheChannelAsThatFieldAlone) {
         std::function<void(ShaderBlock&)> edit;
     };
     const Case cases[] = {
-        {"switched off", [this](B& e) { click(e.activeBox(), {4, 4}); },
+        {"switched off", [](B& e) { click(e.activeBox(), {4, 4}); },
          [](ShaderBlock& l) { l.setActive(false); }},
         {"the RGB inverted",
-         [this](B& e) { click(e.findControl(B::kRgbInvertId), {4, 4}); },
+         [](B& e) { click(e.findControl(B::kRgbInvertId), {4, 4}); },
          [](ShaderBlock& l) { l.setRgbInverted(true); }},
         {"screened over the layers below",
-         [this](B& e) { choose(e.blendControl()->getMenu(), kBlendScreen); },
+         [](B& e) { choose(e.blendControl()->getMenu(), kBlendScreen); },
          [](ShaderBlock& l) { l.setBlendingStyle(kBlendScreen); }},
     };
     for (const Case& c : cases) {
