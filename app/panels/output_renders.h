@@ -12,8 +12,10 @@
 // is whole (the image writer puts it in place by renaming), and nothing half-written is ever left
 // under a final name.
 //
-// The application owns one for the document's scene manager (AppManagers::outputRenders); what
-// it keeps between renders (the last movie target, when a movie was last stopped) is its own.
+// The application owns one for the document's scene manager (AppManagers::outputRenders), in its
+// context: the movie is named after the workspace's title, and the panels hear when the frames
+// begin and end (the main view does not draw the scene meanwhile). What it keeps between renders
+// (the last movie target, when a movie was last stopped) is its own.
 // UI thread only.
 
 #include <cstdint>
@@ -21,6 +23,7 @@
 #include <string>
 
 class OrvikSceneManager;
+struct UiContext;
 
 class OutputRenders {
   public:
@@ -38,7 +41,10 @@ class OutputRenders {
     // Render Movie asked for again this soon after it stopped a render is ignored (milliseconds).
     static constexpr uint32_t kRestartDelayMs = 3000;
 
-    explicit OutputRenders(OrvikSceneManager& scenes) : scenes_(scenes) {}
+    // Without a context the output is named "Untitled" and nobody hears of the frames; the
+    // context must outlive the object.
+    explicit OutputRenders(OrvikSceneManager& scenes, const UiContext* context = nullptr)
+        : scenes_(scenes), context_(context) {}
     OutputRenders(const OutputRenders&) = delete;
     OutputRenders& operator=(const OutputRenders&) = delete;
 
@@ -61,6 +67,7 @@ class OutputRenders {
     void render(Kind kind);
 
     OrvikSceneManager& scenes_;
+    const UiContext* context_;
     std::optional<Kind> running_;
     // Cleared by a request while rendering: the render stops after its frame.
     bool keepRendering_ = false;
