@@ -24,12 +24,13 @@ ProjectOpenOptions menuProjectOpenOptions() {
 
 UiContext& TolbrentApp::commandContext() {
     commandContext_.document = sceneManager_.get();
-    // The managers' record is the started program's; without it the commands that need a
-    // manager cannot run.
-    commandContext_.managers = startedAppManagers();
+    // The application's own record: filled once the managers are made, with or without a
+    // started program.
+    commandContext_.managers = &managers_;
     commandContext_.frames = frameManager_.get();
     commandContext_.commands = &commands_;
     commandContext_.keys = &keymap_;
+    commandContext_.notices = &uiNotices_;
     commandContext_.focus = vqGetFocusWindow();
     commandContext_.shell = this;
     return commandContext_;

@@ -123,7 +123,7 @@ bool TolbrentApp::init() {
     BuildUIStringTable(stringTable_.get());
     loadBuiltInScene();
     make(sceneManager_, "OrvikSceneManager");
-    outputRenders_ = std::make_unique<OutputRenders>(*sceneManager_);
+    outputRenders_ = std::make_unique<OutputRenders>(*sceneManager_, &commandContext());
     make(cameraManager_, "OrvikCameraManager");
     make(objectManager_, "OrvikObjectManager");
     make(objectStyleManager_, "OrvikObjectStyleManager");
@@ -225,8 +225,7 @@ void TolbrentApp::adoptObjectList() {
 
 // Each bin takes the place of its placeholder at the content size of its table entry.
 void TolbrentApp::adoptSwatchPanels() {
-    const AppManagers* managers = startedAppManagers();
-    if (!managers) return;
+    const AppManagers* managers = &managers_;
     const vqRect binRect(0, 0, 316, 415);
     if (vqPanel* holder = frameManager_->getPanelHolder(OrvikObjectStylePanel::kPanelId, true))
         frameManager_->adoptPanel(OrvikObjectStylePanel::kPanelId,
@@ -309,8 +308,7 @@ void TolbrentApp::loadBuiltInScene() {
 }
 
 void TolbrentApp::publishManagers() {
-    AppManagers* record = startedAppManagers();
-    if (!record) return;
+    AppManagers* record = &managers_;
     record->preferences = preferences();
     record->sceneManager = sceneManager_.get();
     record->builtInScene = &builtInScene_;
@@ -336,11 +334,14 @@ void TolbrentApp::publishManagers() {
     materialManager_->connectManagers(*record);
     lightManager_->connectManagers(*record);
     lightingStyleManager_->connectManagers(*record);
+    // The started program's services answer from the same managers.
+    if (AppManagers* services = startedAppManagers()) *services = *record;
 }
 
 void TolbrentApp::deleteManagers() {
     // The services answer as without an application from here on.
     if (AppManagers* record = startedAppManagers()) *record = AppManagers{};
+    managers_ = AppManagers{};
     if (sceneManager_) {
         ImageCache& cache = sceneManager_->getImageCache();
         cache.releaseGLTextures();

@@ -24,7 +24,9 @@
 #include "app/commands/command_registry.h"
 #include "app/commands/keymap.h"
 #include "app/commands/ui_context.h"
+#include "app/commands/ui_notices.h"
 #include "app/loop_change_delivery.h"
+#include "app/services/app_managers.h"
 #include "app/shell/render_window_registry.h"
 #include "core/a_string.h"
 #include "core/command_enabler.h"
@@ -173,6 +175,9 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost, public UiShe
     // window holding the keyboard focus) before it is returned; the panels that run commands
     // keep a pointer to it.
     UiContext& commandContext();
+    // The managers' record the context and the managers read (empty before init and after the
+    // managers go).
+    const AppManagers& managerRecord() const { return managers_; }
     // The command of the menu item or accelerator id run in the context: false when no command
     // has that item (the frame window then hands the id on), true otherwise, whether or not the
     // command could run.
@@ -288,6 +293,8 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost, public UiShe
     int auxValue_ = 0;
 
     std::unique_ptr<vqStringTable> stringTable_;
+    // What the panels tell each other; declared before the frame manager, whose panels listen.
+    UiNotices uiNotices_;
     // Declared before the scene manager, whose announcer asks it for each delivery.
     LoopChangeDelivery changeDelivery_;
     std::unique_ptr<OrvikSceneManager> sceneManager_;
@@ -319,6 +326,10 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost, public UiShe
     std::unique_ptr<OutputRenders> outputRenders_;
     CommandRegistry commands_;
     Keymap keymap_;
+    // The managers' record the application's own context and the managers read, filled once
+    // they are made whether or not a started program's services also read them (its record is
+    // a copy).
+    AppManagers managers_;
     UiContext commandContext_;
     // The position of the kind chosen at the last Save Picture in its dialog's list, offered
     // first at the next (0 at first and after a cancel).

@@ -4,24 +4,14 @@
 
 #include "animation/orvik_track_manager.h"
 #include "animation/track_change_notices.h"
-#include "app/panels/orvik_anim_timeline_panel.h"
-#include "app/shell/frame_manager.h"
-#include "app/tolbrent_app.h"
+#include "app/commands/ui_notices.h"
 #include "core/undo_history.h"
 #include "document/undo_snapshots.h"
 
 namespace animcommands {
 
-OrvikAnimTimelinePanel* timelinePanel() {
-    TolbrentApp* app = getApp();
-    OrvikFrameManager* frames = app ? app->frameManager() : nullptr;
-    return frames ? dynamic_cast<OrvikAnimTimelinePanel*>(
-                        frames->getPanel(OrvikAnimTimelinePanel::kPanelId))
-                  : nullptr;
-}
-
-void syncMarkerToSegment() {
-    if (OrvikAnimTimelinePanel* timeline = timelinePanel()) timeline->syncMarkerToSegment();
+void syncMarkerToSegment(UiNotices* notices) {
+    if (notices) notices->announce(UiNotice{.kind = UiNotice::Kind::segmentEditStarts});
 }
 
 void recordTracksUndo(const UndoAction& action) {

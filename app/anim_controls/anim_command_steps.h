@@ -10,14 +10,13 @@
 #include "animation/timeline_controls.h"
 
 struct UndoAction;
-class OrvikAnimTimelinePanel;
+class UiNotices;
 
 namespace animcommands {
 
-// The Animation Timeline panel while the program has one; null (a test, no application).
-OrvikAnimTimelinePanel* timelinePanel();
-// The timeline's marker goes to the current segment's start when its preference says so.
-void syncMarkerToSegment();
+// The panels hear that the current segment is about to be edited: the timeline's marker goes to
+// its start when its preference says so. Nothing without notices (a test, no panels).
+void syncMarkerToSegment(UiNotices* notices);
 // One undo step holding every track of the scene (not the nodes they move): the tracks a restore
 // gives back announce themselves.
 void recordTracksUndo(const UndoAction& action);

@@ -171,9 +171,6 @@ class OrvikAnimControlPanel : public vqPanelChild {
     virtual void fillParentMenus();
     // False.
     virtual bool onPoseCommand(vqEvent& event);
-    // The timeline's command that re-attaches its selected warp track's warp to the object track
-    // above it.
-    static constexpr int kSetWarpTargetCommandId = 10329;
 
   private:
     // The branches of onPoseCommand (orvik_anim_control_panel_pose_commands.cpp), each after

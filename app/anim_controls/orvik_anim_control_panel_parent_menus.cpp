@@ -13,9 +13,6 @@
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/layers/orvik_layer.h"
 #include "app/layers/orvik_layer_list.h"
-#include "app/panels/orvik_anim_timeline_panel.h"
-#include "app/shell/frame_manager.h"
-#include "app/tolbrent_app.h"
 #include "objects/cameras/camera.h"
 #include "toolkit/controls/vq_menu.h"
 
@@ -37,17 +34,6 @@ bool parentItemText(vqMenu& menu, int value, std::string& out) {
         return true;
     }
     return false;
-}
-
-// The timeline's name column: the layer rows the menus list. Null while the program has no
-// timeline panel.
-OrvikLayerList* timelineLayerRows() {
-    TolbrentApp* app = getApp();
-    OrvikFrameManager* frames = app ? app->frameManager() : nullptr;
-    auto* timeline = frames ? dynamic_cast<OrvikAnimTimelinePanel*>(
-                                  frames->getPanel(OrvikAnimTimelinePanel::kPanelId))
-                            : nullptr;
-    return timeline ? timeline->getTrackNames() : nullptr;
 }
 
 }  // namespace
@@ -95,7 +81,9 @@ std::string animParentNameForItem(vqMenu& menu, int value, const CameraX* firstC
 void OrvikAnimControlPanel::fillParentMenus() {
     OrvikTrackManager* tracks = trackManager();
     OrvikTrackControl* row = tracks ? findCurrentSegmentRow(*tracks, nullptr) : nullptr;
-    OrvikLayerList* layers = timelineLayerRows();
+    // The timeline's name column, from the timeline panel when one listens.
+    OrvikLayerList* layers = nullptr;
+    announceToPanels(UiNotice{.kind = UiNotice::Kind::trackRowsWanted, .rows = &layers});
     // Without a segment to edit, or without the rows to list, the menus keep their items.
     if (!row || !layers) return;
     const PtrArray<void*>& trackers = sceneManager().getExternalTrackerList();

@@ -130,7 +130,7 @@ bool parentWouldMakeLoop(const DAGNode* parent, const AnimTrack& track) {
 }  // namespace
 
 bool OrvikAnimControlPanel::onPoseCommand(vqEvent& event) {
-    animcommands::syncMarkerToSegment();
+    announceToPanels(UiNotice{.kind = UiNotice::Kind::segmentEditStarts});
     OrvikTrackManager* tracks = trackManager();
     switch (poseCommandBranchOf(event.id)) {
         case PoseCommandBranch::removeTweaks:
@@ -217,8 +217,7 @@ void OrvikAnimControlPanel::resetSelectedPoses(OrvikTrackManager& tracks) {
         recomputeFromSegment(tracks, &row, index);
     });
     // The timeline re-attaches the warp of its selected row to the track above it.
-    if (OrvikAnimTimelinePanel* timeline = animcommands::timelinePanel(); timeline && warpRefitted)
-        timeline->sendCommand(kSetWarpTargetCommandId, 0);
+    if (warpRefitted) announceToPanels(UiNotice{.kind = UiNotice::Kind::warpRefitted});
     animcommands::goToFrame(tracks, getSceneCurrentFrame());
     animcommands::announceTracksChanged();
 }

@@ -369,7 +369,7 @@ bool runActionBranch(Panel& panel, OrvikTrackManager& tracks, const EditedTransi
 bool OrvikAnimControlPanel::onTransitionCommand(vqEvent& event) {
     namespace impl = transition_commands_impl;
     using impl::TransitionBranch;
-    animcommands::syncMarkerToSegment();
+    announceToPanels(UiNotice{.kind = UiNotice::Kind::segmentEditStarts});
     OrvikTrackManager* tracks = trackManager();
     if (!tracks) return false;
     const int value = event.commandValue();

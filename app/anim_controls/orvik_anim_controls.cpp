@@ -2,39 +2,32 @@
 
 #include <cstring>
 
-#include "app/panels/orvik_anim_timeline_panel.h"
-#include "app/shell/frame_manager.h"
-#include "app/tolbrent_app.h"
+#include "app/commands/ui_context.h"
+#include "app/commands/ui_notices.h"
+#include "app/panels/vq_panel_child.h"
 #include "toolkit/graphics/vq_device.h"
 
 namespace anim_control_hooks {
 namespace {
 
-// The Animation Timeline panel when the application has made it; looked up at every use, since
-// the panel may come and go while a control lives.
-OrvikAnimTimelinePanel* openTimelinePanel() {
-    TolbrentApp* app = getApp();
-    OrvikFrameManager* frames = app ? app->frameManager() : nullptr;
-    if (!frames) return nullptr;
-    return dynamic_cast<OrvikAnimTimelinePanel*>(
-        frames->getPanel(OrvikAnimTimelinePanel::kPanelId));
+void tell(const vqWindow& control, UiNotice::Kind kind) {
+    UiContext* context = vqPanelChild::contextOfWindow(&control);
+    if (context && context->notices) context->notices->announce(UiNotice{.kind = kind});
 }
 
 }  // namespace
 
-void controlPressed() {
-    if (OrvikAnimTimelinePanel* timeline = openTimelinePanel()) {
-        timeline->beginControlDrag();
-        timeline->syncMarkerToSegment();
-    }
+void controlPressed(const vqWindow& control) {
+    tell(control, UiNotice::Kind::controlDragBegins);
+    tell(control, UiNotice::Kind::segmentEditStarts);
 }
 
-void choicePressed() {
-    if (OrvikAnimTimelinePanel* timeline = openTimelinePanel()) timeline->syncMarkerToSegment();
+void choicePressed(const vqWindow& control) {
+    tell(control, UiNotice::Kind::segmentEditStarts);
 }
 
-void controlReleased() {
-    if (OrvikAnimTimelinePanel* timeline = openTimelinePanel()) timeline->endControlDrag();
+void controlReleased(const vqWindow& control) {
+    tell(control, UiNotice::Kind::controlDragEnds);
 }
 
 }  // namespace anim_control_hooks
@@ -63,13 +56,13 @@ OrvikSliderControl::~OrvikSliderControl() = default;
 
 bool OrvikSliderControl::onMouseDown(vqEvent& event) {
     vqSlider::onMouseDown(event);
-    anim_control_hooks::controlPressed();
+    anim_control_hooks::controlPressed(*this);
     return true;
 }
 
 bool OrvikSliderControl::onMouseUp(vqEvent& event) {
     vqSlider::onMouseUp(event);
-    anim_control_hooks::controlReleased();
+    anim_control_hooks::controlReleased(*this);
     return true;
 }
 
@@ -83,13 +76,13 @@ OrvikCheckboxControl::~OrvikCheckboxControl() = default;
 
 bool OrvikCheckboxControl::onMouseDown(vqEvent& event) {
     vqCheckbox::onMouseDown(event);
-    anim_control_hooks::controlPressed();
+    anim_control_hooks::controlPressed(*this);
     return true;
 }
 
 bool OrvikCheckboxControl::onMouseUp(vqEvent& event) {
     vqCheckbox::onMouseUp(event);
-    anim_control_hooks::controlReleased();
+    anim_control_hooks::controlReleased(*this);
     return true;
 }
 
@@ -104,7 +97,7 @@ OrvikMenuControl::~OrvikMenuControl() = default;
 bool OrvikMenuControl::onMouseDown(vqEvent& event) {
     // The pop-up runs modally inside the base: the choice has been applied when it returns.
     vqMenu::onMouseDown(event);
-    anim_control_hooks::choicePressed();
+    anim_control_hooks::choicePressed(*this);
     return true;
 }
 
@@ -118,13 +111,13 @@ OrvikDirectionKnobControl::~OrvikDirectionKnobControl() = default;
 
 bool OrvikDirectionKnobControl::onMouseDown(vqEvent& event) {
     vqDirectionKnob::onMouseDown(event);
-    anim_control_hooks::controlPressed();
+    anim_control_hooks::controlPressed(*this);
     return true;
 }
 
 bool OrvikDirectionKnobControl::onMouseUp(vqEvent& event) {
     vqDirectionKnob::onMouseUp(event);
-    anim_control_hooks::controlReleased();
+    anim_control_hooks::controlReleased(*this);
     return true;
 }
 
@@ -138,7 +131,7 @@ OrvikRotationControl::~OrvikRotationControl() = default;
 
 bool OrvikRotationControl::onMouseDown(vqEvent& event) {
     vqRotation::onMouseDown(event);
-    anim_control_hooks::controlPressed();
+    anim_control_hooks::controlPressed(*this);
     return true;
 }
 
@@ -149,7 +142,7 @@ bool OrvikRotationControl::onMouseMove(vqEvent& event) {
 
 bool OrvikRotationControl::onMouseUp(vqEvent& event) {
     vqRotation::onMouseUp(event);
-    anim_control_hooks::controlReleased();
+    anim_control_hooks::controlReleased(*this);
     return true;
 }
 
@@ -161,7 +154,7 @@ OrvikScaleControl::~OrvikScaleControl() = default;
 
 bool OrvikScaleControl::onMouseDown(vqEvent& event) {
     vqScale::onMouseDown(event);
-    anim_control_hooks::controlPressed();
+    anim_control_hooks::controlPressed(*this);
     return true;
 }
 
@@ -172,7 +165,7 @@ bool OrvikScaleControl::onMouseMove(vqEvent& event) {
 
 bool OrvikScaleControl::onMouseUp(vqEvent& event) {
     vqScale::onMouseUp(event);
-    anim_control_hooks::controlReleased();
+    anim_control_hooks::controlReleased(*this);
     return true;
 }
 

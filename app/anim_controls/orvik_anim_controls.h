@@ -8,9 +8,10 @@
 // What they add: while the user presses one of them the Animation Timeline panel is told that a
 // control is being dragged (so that it does not take the edit for one of its own), and the
 // timeline's time marker is brought to the current segment, so that the edit lands on the
-// segment the user sees. The timeline panel is looked up anew at each press and release through
-// the frame manager; without it (not open, no application) the controls behave as their bases.
-// The menu only brings the marker, after its choice: a pop-up choice is no drag.
+// segment the user sees. Both are notices told through the context of the panel the control is
+// in (app/commands/ui_notices.h), which the timeline panel listens to; outside a panel given a
+// context, or with no timeline listening, the controls behave as their bases. The menu only
+// brings the marker, after its choice: a pop-up choice is no drag.
 //
 // The mouse overrides answer true whatever the base answered, so the window layer's default
 // handling still follows them.
@@ -26,16 +27,16 @@
 #include "toolkit/controls/vq_slider.h"
 #include "toolkit/controls/vq_tabbed_window.h"
 
-// The hooks every control of the family runs around the mouse. Each looks the timeline panel up
-// anew and does nothing without it.
+// The hooks every control of the family runs around the mouse, told through the context of the
+// panel holding the control.
 namespace anim_control_hooks {
-// The press of a control that drags: the timeline hears that a control is being dragged, and
-// its marker goes to the current segment.
-void controlPressed();
-// The press of a control that does not drag (a menu): only the marker.
-void choicePressed();
-// The release: the timeline hears that the control drag ended.
-void controlReleased();
+// The press of a control that drags: a control drag begins, and the current segment is the one
+// edited.
+void controlPressed(const vqWindow& control);
+// The press of a control that does not drag (a menu): only the segment.
+void choicePressed(const vqWindow& control);
+// The release: the control drag ended.
+void controlReleased(const vqWindow& control);
 }  // namespace anim_control_hooks
 
 class OrvikSliderControl : public vqSlider {

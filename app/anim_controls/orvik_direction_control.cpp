@@ -122,7 +122,7 @@ bool OrvikDirectionControl::onCommand(vqEvent& event) {
 
 bool OrvikDirectionControl::onMouseDown(vqEvent& event) {
     vqDirection::onMouseDown(event);
-    anim_control_hooks::controlPressed();
+    anim_control_hooks::controlPressed(*this);
     return true;
 }
 
@@ -134,6 +134,6 @@ bool OrvikDirectionControl::onMouseMove(vqEvent& event) {
 
 bool OrvikDirectionControl::onMouseUp(vqEvent& event) {
     vqDirection::onMouseUp(event);
-    anim_control_hooks::controlReleased();
+    anim_control_hooks::controlReleased(*this);
     return true;
 }

@@ -24,11 +24,10 @@ bool anyObjectSelected(const UiContext& context) {
     return objects && objects->countSelectedObjects() > 0;
 }
 
-OrvikMaterialPanel* materialEditor(const UiContext& context) {
-    // The one place that asks which panel stands at the editor's id: a test may put another.
-    return context.frames ? dynamic_cast<OrvikMaterialPanel*>(
-                                context.frames->getPanel(OrvikMaterialPanel::kPanelId))
-                          : nullptr;
+vqWindow* materialEditor(const UiContext& context) {
+    // Whichever panel stands at the editor's id takes the Edit commands it has a selection for
+    // through the window's own Edit operations: a test may put another, which takes none.
+    return context.frames ? context.frames->getPanel(OrvikMaterialPanel::kPanelId) : nullptr;
 }
 
 bool notYetAvailable(const UiContext&) {

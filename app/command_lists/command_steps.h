@@ -5,7 +5,7 @@
 #include "app/commands/ui_context.h"
 #include "core/timeline_playback.h"
 
-class OrvikMaterialPanel;
+class vqWindow;
 
 namespace commandsteps {
 
@@ -25,8 +25,9 @@ bool anyObjectSelected(const UiContext& context);
 bool notYetAvailable(const UiContext& context);
 
 // The Material Editor, which takes the clipboard commands and Delete before anything else while
-// a channel, shader block or shader is selected in it; null without it.
-OrvikMaterialPanel* materialEditor(const UiContext& context);
+// a channel, shader block or shader is selected in it (the window's Edit operations); null
+// without it.
+vqWindow* materialEditor(const UiContext& context);
 // Where Cut, Copy and a plain Paste go: the window of the keyboard focus when it takes the Edit
 // menu's commands, else the workspace window; null without either.
 vqWindow* editTarget(const UiContext& context);

@@ -7,7 +7,6 @@
 #include "app/command_lists/command_steps.h"
 #include "app/command_lists/scene_edits.h"
 #include "app/commands/menu_command_ids.h"
-#include "app/panels/orvik_material_panel.h"
 #include "core/keyboard_state.h"
 #include "core/scene_x.h"
 #include "document/scene_manager.h"
@@ -58,27 +57,27 @@ void redo(UiContext& c) {
 bool canCopy(const UiContext& c) {
     vqWindow* target = editTarget(c);
     if (!c.workspace() || !target) return false;
-    OrvikMaterialPanel* editor = materialEditor(c);
+    vqWindow* editor = materialEditor(c);
     return (editor && editor->canCopy()) || target->canCopy();
 }
 
 bool canPaste(const UiContext& c) {
     vqWindow* target = editTarget(c);
     if (!c.workspace() || !target) return false;
-    OrvikMaterialPanel* editor = materialEditor(c);
+    vqWindow* editor = materialEditor(c);
     return (editor && editor->canPaste()) || target->canPaste();
 }
 
 // Delete: the Material Editor's selection, else the selected objects.
 bool canDelete(const UiContext& c) {
-    OrvikMaterialPanel* editor = materialEditor(c);
+    vqWindow* editor = materialEditor(c);
     return (editor && editor->canCopy()) || anyObjectSelected(c);
 }
 
 // Duplicate: the Material Editor's selection, the window of the focus when it takes the Edit
 // menu's commands, else the selected objects.
 bool canDuplicate(const UiContext& c) {
-    OrvikMaterialPanel* editor = materialEditor(c);
+    vqWindow* editor = materialEditor(c);
     return (editor && editor->canCopy()) || (c.focus && c.focus->handlesEditCommands()) ||
            anyObjectSelected(c);
 }
@@ -87,7 +86,7 @@ bool canDuplicate(const UiContext& c) {
 // when the target was another; the first that takes it ends the offer.
 template <bool (vqWindow::*Offer)()>
 void offerToClipboardTargets(UiContext& c) {
-    if (OrvikMaterialPanel* editor = materialEditor(c); editor && (editor->*Offer)()) return;
+    if (vqWindow* editor = materialEditor(c); editor && (editor->*Offer)()) return;
     vqWindow* target = editTarget(c);
     if (target && (target->*Offer)()) return;
     if (vqWindow* workspace = c.workspace(); workspace && workspace != target)
@@ -104,7 +103,7 @@ void paste(UiContext& c) {
         pasteOnNewLayer(c);
         return;
     }
-    if (OrvikMaterialPanel* editor = materialEditor(c); editor && editor->paste(false, false))
+    if (vqWindow* editor = materialEditor(c); editor && editor->paste(false, false))
         return;
     if (vqWindow* target = editTarget(c); target && target->paste(false, false)) return;
     if (vqWindow* workspace = c.workspace(); workspace && workspace != editTarget(c))
@@ -112,7 +111,7 @@ void paste(UiContext& c) {
 }
 
 void duplicate(UiContext& c) {
-    if (OrvikMaterialPanel* editor = materialEditor(c); editor && editor->duplicate()) return;
+    if (vqWindow* editor = materialEditor(c); editor && editor->duplicate()) return;
     // Duplicating the selected objects is the workspace window's own, which comes with the
     // workspace window class; the plain window of today has nothing to duplicate.
     if (c.focus && c.focus->handlesEditCommands()) c.focus->duplicate();
@@ -121,7 +120,7 @@ void duplicate(UiContext& c) {
 // ---------------------------------------------------------------------------- the objects
 
 void deleteSelection(UiContext& c) {
-    if (OrvikMaterialPanel* editor = materialEditor(c); editor && editor->deleteSelection()) return;
+    if (vqWindow* editor = materialEditor(c); editor && editor->deleteOwnSelection()) return;
     sceneedits::deleteSelection(*c.objects());
 }
 
@@ -156,7 +155,7 @@ bool canPlaceSelection(const UiContext& c) {
 }
 
 void resetTweaks(UiContext& c) {
-    sceneedits::resetTweaksOfSelectedPoses(*c.tracks());
+    sceneedits::resetTweaksOfSelectedPoses(*c.tracks(), c.notices);
 }
 
 using namespace menu_ids;

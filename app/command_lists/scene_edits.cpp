@@ -114,8 +114,8 @@ void openTextWindow(OrvikObjectManager& objects, SceneX& scene) {
     objects.createTextObject(nullptr, nullptr, false, 0, false);
 }
 
-void resetTweaksOfSelectedPoses(OrvikTrackManager& tracks) {
-    animcommands::syncMarkerToSegment();
+void resetTweaksOfSelectedPoses(OrvikTrackManager& tracks, UiNotices* notices) {
+    animcommands::syncMarkerToSegment(notices);
     animcommands::recordTracksUndo(kResetTweaksUndo);
     if (!findCurrentSegmentRow(tracks, nullptr)) return;
     animcommands::forEachSelectedSegment<AnimPose>(

@@ -10,6 +10,7 @@
 class OrvikObjectManager;
 class OrvikSceneManager;
 class OrvikTrackManager;
+class UiNotices;
 class SceneX;
 
 namespace sceneedits {
@@ -45,7 +46,7 @@ void openTextWindow(OrvikObjectManager& objects, SceneX& scene);
 
 // Reset Tweaks: the tweaks of the selected poses taken away (one undo step holding every track),
 // the tracks evaluated again at the current frame and announced.
-void resetTweaksOfSelectedPoses(OrvikTrackManager& tracks);
+void resetTweaksOfSelectedPoses(OrvikTrackManager& tracks, UiNotices* notices);
 
 // Clear Background: the views' background image is dropped (the map loses its permanent mark and
 // the render settings their reference to it); whether there is one to drop.

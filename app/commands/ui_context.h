@@ -1,7 +1,8 @@
 #pragma once
 // UiContext: what a command (and, later, a panel) works on, handed to it rather than fetched: the
 // document, the managers, the workspace and its panels, the registry to run another command, the
-// window holding the keyboard focus, and the application's own operations. The application keeps
+// notices the panels tell each other, the window holding the keyboard focus, and the
+// application's own operations. The application keeps
 // one and brings `focus` up to date before each key press and menu; a test builds its own over the
 // real objects. A field is null where the program has no such thing (no document, no workspace,
 // a test without the application), and the commands that need it cannot run then.
@@ -10,6 +11,7 @@
 
 class CommandRegistry;
 class Keymap;
+class UiNotices;
 class OrvikFrameManager;
 class OrvikObjectManager;
 class OrvikPrefs;
@@ -57,6 +59,7 @@ struct UiContext {
     OrvikFrameManager* frames = nullptr;    // the workspace and its panels
     CommandRegistry* commands = nullptr;    // to run another command
     const Keymap* keys = nullptr;           // which command a key runs where
+    UiNotices* notices = nullptr;           // what one panel tells the others (ui_notices.h)
     vqWindow* focus = nullptr;              // the window holding the keyboard focus, if any
     UiShell* shell = nullptr;               // the application's own operations
 

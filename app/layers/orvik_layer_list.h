@@ -188,6 +188,8 @@ class OrvikLayerList : public vqControl,
     // ---------------------------------------------------------------- the host's services
     OrvikTrackManager* trackManager() override { return tracks_; }
     OrvikObjectManager* objectManager() override { return objects_; }
+    // The object manager the rows' changes go through from now on (null: the scene alone).
+    void setObjectManager(OrvikObjectManager* objects) { objects_ = objects; }
     SceneX* currentScene() override;
     // The keys the rows do not take go to the list's parent (the panel hands them on to the
     // workspace's shortcuts: Ctrl+Z while a row has the focus is Undo).

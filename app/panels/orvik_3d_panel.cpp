@@ -342,6 +342,23 @@ void Orvik3DPanel::setLightToolLight(int index) {
     for (auto& view : views_) view->getToolState().selectLight(index);
 }
 
+void Orvik3DPanel::onUiNotice(const UiNotice& notice) {
+    switch (notice.kind) {
+        case UiNotice::Kind::lightChosen:
+            setLightToolLight(notice.value);
+            return;
+        // The main camera's view does not draw the scene while an output render's frames
+        // render: the scene moves frame by frame under it.
+        case UiNotice::Kind::outputFramesBegin:
+        case UiNotice::Kind::outputFramesEnd:
+            if (OrvikSceneView* view = findMainCameraView())
+                view->setDrawingEnabled(notice.kind == UiNotice::Kind::outputFramesEnd);
+            return;
+        default:
+            return;
+    }
+}
+
 void Orvik3DPanel::rebuildRenderTestControl() {
     renderTestMenu_->clear();
     renderTestMenu_->show();

@@ -107,6 +107,9 @@ class Orvik3DPanel : public vqPanelChild {
     // The light every view's light tool turns: the document's light of the index (light 0 for
     // an index outside the list).
     void setLightToolLight(int index);
+    // The Light Editor's choice of light is the light tools' too; the main camera's view rests
+    // while an output render's frames render.
+    void onUiNotice(const UiNotice& notice) override;
     // The Render Test menu's items: the label of each shown view's camera.
     void rebuildRenderTestControl();
     const Orvik3DPanelUIState::CameraSlots& cameraSlots() const { return slots_; }

@@ -84,8 +84,6 @@ class OrvikAnimTimelinePanel : public vqPanelChild {
     static constexpr int kShowTimecodeItem = 10066, kShowFramesItem = 10067, kRate15Item = 10060,
                          kRate24Item = 10061, kRate25Item = 10062, kRate2997Item = 10063,
                          kRate30Item = 10064, kCustomRateItem = 10065;
-    // The value a control reports just before it changes.
-    static constexpr int kBeforeChange = -12345;
     // The panel's header texts.
     static constexpr const char* kTitle = "This is where you set the timing\rof the animation";
     static const char* const kDescription;
@@ -114,6 +112,12 @@ class OrvikAnimTimelinePanel : public vqPanelChild {
 
     // ---------------------------------------------------------------- the Animation Controls'
     // controls (orvik_anim_timeline_panel_control_drag.cpp)
+    // The other panels' notices the timeline acts on: a control drag begins and ends, the
+    // current segment is about to be edited (the marker goes to it), the name column is wanted,
+    // a warp was fitted again.
+    void onUiNotice(const UiNotice& notice) override;
+    // The tracks' names change objects through the context's object manager.
+    void setCommandContext(UiContext* context) override;
     // One of them is held (from its press to its release): the edit under way is theirs.
     void beginControlDrag() { controlDragging_ = true; }
     void endControlDrag() { controlDragging_ = false; }
@@ -248,6 +252,8 @@ class OrvikAnimTimelinePanel : public vqPanelChild {
     // A pose on the selected track at the ruler's frame; a transition joining the poses around
     // the scene's frame. The two buttons in the top row send them.
     static constexpr int kAddPoseId = 10049, kAddTransitionId = 10050;
+    // Set Warp Target: the selected warp track's warp re-attached to the object track above it.
+    static constexpr int kSetWarpTargetId = 10329;
     // Who sent kAddPoseId, by its value: the user (the add-pose button and the menus' item:
     // recorded, the pose not selected), a row (a double click, a bar let go: selected), the
     // track manager deleting segments (recorded, selected, the time left alone) or making a track

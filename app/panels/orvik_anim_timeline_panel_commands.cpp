@@ -293,7 +293,6 @@ void OrvikAnimTimelinePanel::takeFrameRange() {
 // ---------------------------------------------------------------------------- frame rate
 
 void OrvikAnimTimelinePanel::takeFrameRateChoice(int value) {
-    if (value == kBeforeChange) return;
     int rateItem = 0;
     const int displayItem = frameRateMenu_->getSelectedValue(&rateItem);
     const double old = getSceneFramesPerSecond();

@@ -8,8 +8,7 @@
 #include "app/layers/orvik_layer_list.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
 #include "app/timeline/timeline_multi_track.h"
-#include "app/services/app_managers.h"
-#include "app/startup.h"
+#include "app/commands/ui_context.h"
 #include "document/scene_manager.h"
 #include "managers/manager_services.h"
 
@@ -17,9 +16,8 @@ void OrvikAnimTimelinePanel::hostTrackNames() {
     OrvikLayerListOptions options;
     options.kind = OrvikLayerList::kTimeline;
     options.tracks = tracks_;
-    // The managers' record is filled before any panel is made; without it (a panel made alone,
-    // in a test) the list works on the scene only.
-    if (AppManagers* managers = startedAppManagers()) options.objects = managers->objectManager;
+    // The object manager comes with the panel's context (setCommandContext); until then, and
+    // without one, the list works on the scene only.
     if (OrvikSceneManager* scenes = appSceneManager()) {
         options.announcer = &scenes->changes();
         options.scenes = scenes;
@@ -27,6 +25,11 @@ void OrvikAnimTimelinePanel::hostTrackNames() {
     trackNames_ =
         std::make_unique<OrvikLayerList>(vqRect(0, 0, 196, 40), this, kTrackNamesId, options);
     trackNames_->rebuildFromScene();
+}
+
+void OrvikAnimTimelinePanel::setCommandContext(UiContext* context) {
+    vqPanelChild::setCommandContext(context);
+    if (trackNames_) trackNames_->setObjectManager(context ? context->objects() : nullptr);
 }
 
 void OrvikAnimTimelinePanel::placeTrackNames(const TimelinePanelLayout& layout) {

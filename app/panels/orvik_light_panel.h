@@ -52,8 +52,6 @@ class OrvikLightPanel : public vqPanelChild, public SceneReplacementListener {
     static constexpr int kLightEntryBase = 10605;
     // The commands menu's one item.
     static constexpr int kSaveToBinItem = 1;
-    // The value a control sends before a change (a check box's first notice, a slider's press).
-    static constexpr int kBeforeChange = -12345;
     // The name that makes a light the ambient light.
     static constexpr const char* kAmbientName = "Ambient";
     // The viewer's place.
@@ -105,10 +103,10 @@ class OrvikLightPanel : public vqPanelChild, public SceneReplacementListener {
     OrvikLightingViewer* getLightingViewer() const { return viewer_.get(); }
 
     // ---------------------------------------------------------------- commands
-    // Each control's change as the command of its id (see onCommand).
+    // Each control's change, as it reports it, edits what the control stands for.
     bool onControlChange(vqControl& control, const vqControlChange& change) override;
-    // The value: kBeforeChange before a change, the chosen entry's value for a menu, else 0.
-    // Always false.
+    // The light list's and the commands menu's choices sent as commands (the value: the chosen
+    // entry's). Always false.
     bool onCommand(vqEvent& event) override;
     bool draw(vqEvent& event) override;
     // The layout is fixed.
@@ -160,8 +158,10 @@ class OrvikLightPanel : public vqPanelChild, public SceneReplacementListener {
     int indexOfLight(const LightX* light) const;
 
     // The edits (orvik_light_panel_commands.cpp).
-    void runLightCommand(int id, int value);
-    void runRenderSettingCommand(int id, int value);
+    // A choice of the light list (an entry's value) or the commands menu.
+    void takeMenuChoice(int id, int value);
+    void editLight(const vqControlChange& change);
+    void editRenderSetting(const vqControlChange& change);
     void takeLightColor(LightX& light);
     // The light's state before an edit, one undo step.
     void recordLightUndo(LightX& light);
@@ -170,8 +170,6 @@ class OrvikLightPanel : public vqPanelChild, public SceneReplacementListener {
     // shown again.
     void afterLightEdit(LightX& light, bool visibility);
     void announceRenderSettings();
-    // The 3D Preview panel; null without it.
-    class Orvik3DPanel* previewPanel() const;
 
     OrvikSceneManager& scenes_;
     OrvikLightManager* lights_;

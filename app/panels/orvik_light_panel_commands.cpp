@@ -1,20 +1,16 @@
 // The Light Editor's commands: the one place where its controls' changes are carried out.
 //
-// onControlChange turns a control's change into the command of its id: kBeforeChange when a
-// slider's drag begins or a value is typed (the undo step is taken then), then 0 for the value
-// itself; a menu's chosen value; 0 for a ticked or cleared box and a colour. onCommand edits the
-// edited light (one undo step per gesture) or the renderer's shadow and occlusion settings, and
-// shows the model again.
+// onControlChange hands a control's typed change to the edit of its id: the edited light (one undo
+// step per gesture: a slider's whole drag is the step its press takes, a typed value a step of
+// its own) or the renderer's shadow and occlusion settings, and shows the model again. onCommand
+// takes the light list's and the commands menu's choices, also when they are sent.
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "core/change_notices.h"
-#include "app/panels/orvik_3d_panel.h"
 #include "app/panels/orvik_light_panel.h"
-#include "app/shell/frame_manager.h"
-#include "app/tolbrent_app.h"
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
 #include "document/swatch_style.h"
@@ -86,51 +82,41 @@ bool OrvikLightPanel::onControlChange(vqControl& control, const vqControlChange&
             refresh(0);
             return true;
         }
-        if (change.phase == vqChangePhase::begins || change.phase == vqChangePhase::single)
-            sendCommand(id, kBeforeChange);
-        sendCommand(id, 0);
-        return true;
+    } else if (const vqMenuChoice* choice = change.get<vqMenuChoice>()) {
+        if (id == kLightListId || id == kCommandsId) {
+            takeMenuChoice(id, choice->value);
+            return true;
+        }
+    } else if (!change.holds<bool>() && !change.holds<vqColor>()) {
+        return vqPanelChild::onControlChange(control, change);
     }
-    if (const vqMenuChoice* choice = change.get<vqMenuChoice>()) {
-        sendCommand(id, choice->value);
-        return true;
-    }
-    if (change.holds<bool>() || change.holds<vqColor>()) {
-        sendCommand(id, 0);
-        return true;
-    }
-    return vqPanelChild::onControlChange(control, change);
+    if (isPerLightCommand(id)) editLight(change);
+    else editRenderSetting(change);
+    return true;
 }
 
 bool OrvikLightPanel::onCommand(vqEvent& event) {
     if (event.type != kEventCommand) return vqPanelChild::onCommand(event);
     const int value = event.commandValue() == kEventNoValue ? 0 : event.commandValue();
-    switch (event.id) {
-        case kSwatchId:
-            return false;
-        case kLightListId:
-            if (value < 0) return false;
-            selectLight(value - kLightEntryBase);
-            // The 3D views' light tools turn the light chosen here too.
-            if (Orvik3DPanel* preview = previewPanel()) preview->setLightToolLight(currentIndex_);
-            return false;
-        case kCommandsId:
-            if (value == kSaveToBinItem) saveLightToBin();
-            commandsMenu_->selectIndex(0);
-            return false;
-        default:
-            break;
-    }
-    if (isPerLightCommand(event.id)) runLightCommand(event.id, value);
-    else runRenderSettingCommand(event.id, value);
+    takeMenuChoice(event.id, value);
     return false;
 }
 
-Orvik3DPanel* OrvikLightPanel::previewPanel() const {
-    TolbrentApp* app = getApp();
-    OrvikFrameManager* frames = app ? app->frameManager() : nullptr;
-    return frames ? dynamic_cast<Orvik3DPanel*>(frames->getPanel(Orvik3DPanel::kPanelId))
-                  : nullptr;
+void OrvikLightPanel::takeMenuChoice(int id, int value) {
+    switch (id) {
+        case kLightListId:
+            if (value < 0) return;
+            selectLight(value - kLightEntryBase);
+            // The 3D views' light tools turn the light chosen here too.
+            announceToPanels(UiNotice{.kind = UiNotice::Kind::lightChosen, .value = currentIndex_});
+            return;
+        case kCommandsId:
+            if (value == kSaveToBinItem) saveLightToBin();
+            commandsMenu_->selectIndex(0);
+            return;
+        default:
+            return;
+    }
 }
 
 // ---------------------------------------------------------------------------- the edited light
@@ -139,18 +125,17 @@ void OrvikLightPanel::recordLightUndo(LightX& light) {
     recordUndoForMember(&light, false, undoactions::kLightSettings);
 }
 
-void OrvikLightPanel::runLightCommand(int id, int value) {
+void OrvikLightPanel::editLight(const vqControlChange& change) {
+    const int id = change.id;
     LightX* light = getCurrentLight();
     if (!light) return;
-    // The ambient light casts no shadow: its shadow controls are disabled, and a command sent
+    // The ambient light casts no shadow: its shadow controls are disabled, and a change sent
     // to them all the same changes nothing.
     if (isLightShadowId(id) && std::string(light->getName()) == kAmbientName) return;
-    // A slider's press takes the undo step of its whole drag; its values follow.
-    if (isLightSliderId(id) && value == kBeforeChange) {
+    // A slider's press takes the undo step of its whole drag; a typed value takes its own.
+    if (isLightSliderId(id) &&
+        (change.phase == vqChangePhase::begins || change.phase == vqChangePhase::single))
         recordLightUndo(*light);
-        return;
-    }
-    if (value == kBeforeChange) return;
     double amount = 0;
     switch (id) {
         case kOnId:
@@ -208,8 +193,10 @@ void OrvikLightPanel::saveLightToBin() {
 
 // ---------------------------------------------------------------------------- all lights
 
-void OrvikLightPanel::runRenderSettingCommand(int id, int value) {
-    if (value == kBeforeChange) return;
+void OrvikLightPanel::editRenderSetting(const vqControlChange& change) {
+    const int id = change.id;
+    const vqMenuChoice* choice = change.get<vqMenuChoice>();
+    const int value = choice ? choice->value : 0;
     ViewRenderParams& params = renderer().params;
     double amount = 0;
     switch (id) {

@@ -209,6 +209,7 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
     bool deleteSelectedShaderBlock();
     bool duplicateSelectedShaderBlock();
     bool deleteSelection();
+    bool deleteOwnSelection() override { return deleteSelection(); }
 
     // ---------------------------------------------------------------- the controls
     vqEditField* getNameField() const { return nameField_.get(); }

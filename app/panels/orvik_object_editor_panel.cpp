@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "app/commands/ui_context.h"
 #include "app/views/multi_scene_view.h"
 #include "app/views/orvik_scene_view_vector.h"
 #include "app/views/split_layout.h"
@@ -185,6 +186,11 @@ bool OrvikObjectEditorPanel::onKeyDown(vqEvent& event) {
 }
 
 // ---------------------------------------------------------------------------- life cycle
+
+void OrvikObjectEditorPanel::setCommandContext(UiContext* context) {
+    vqPanelChild::setCommandContext(context);
+    if (canvas_) canvas_->setObjectManager(context ? context->objects() : nullptr);
+}
 
 void OrvikObjectEditorPanel::attachToScene() {
     if (SceneX* scene = scenes_.getDocumentScene()) {

@@ -60,6 +60,9 @@ class OrvikObjectEditorPanel : public vqPanelChild {
     void saveUIState(vqUIState* state) override;
     void restoreUIState(vqUIState* state) override;
 
+    // The canvas draws new objects through the context's object manager.
+    void setCommandContext(UiContext* context) override;
+
     // ---------------------------------------------------------------- services
     // Makes the canvas's and the edge view's cameras in the document scene when they are missing
     // (existing ones are left as they are) and binds the canvas to the document again.

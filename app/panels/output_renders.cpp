@@ -14,12 +14,10 @@
 
 #include "animation/anim_globals.h"
 #include "animation/orvik_track_manager.h"
-#include "app/panels/orvik_3d_panel.h"
+#include "app/commands/ui_context.h"
+#include "app/commands/ui_notices.h"
 #include "app/panels/output_renders.h"
-#include "app/services/app_managers.h"
 #include "app/shell/frame_manager.h"
-#include "app/startup.h"
-#include "app/views/orvik_scene_view.h"
 #include "core/a_path.h"
 #include "core/change_notices.h"
 #include "core/alert_beep.h"
@@ -84,28 +82,23 @@ std::string folderOf(const std::string& path) {
 }
 
 // The workspace window's title: the project's name, "Untitled" before it has one.
-std::string projectWindowTitle() {
-    AppManagers* managers = startedAppManagers();
-    vqWindow* workspace = managers ? managers->workspace() : nullptr;
+std::string projectWindowTitle(const UiContext* context) {
+    vqWindow* workspace = context ? context->workspace() : nullptr;
     const char* name = workspace ? workspace->getName() : nullptr;
     return name && *name ? name : OrvikFrameManager::kUntitledWorkspaceName;
 }
 
-// The 3D Preview's view of the main camera, which does not draw the scene while frames render.
-OrvikSceneView* mainCameraView() {
-    AppManagers* managers = startedAppManagers();
-    OrvikFrameManager* frames = managers ? managers->frameManager : nullptr;
-    auto* preview = frames ? dynamic_cast<Orvik3DPanel*>(frames->getPanel(Orvik3DPanel::kPanelId))
-                           : nullptr;
-    return preview ? preview->findMainCameraView() : nullptr;
+void tellPanels(const UiContext* context, UiNotice::Kind kind) {
+    if (context && context->notices) context->notices->announce(UiNotice{.kind = kind});
 }
 
 // One Render Frame or Render Movie.
 class OutputRender {
   public:
-    OutputRender(OrvikSceneManager& scenes, bool singleFrame, bool& rendering,
-                 std::string& lastTarget, MovieDoneNote& doneNote)
+    OutputRender(OrvikSceneManager& scenes, const UiContext* context, bool singleFrame,
+                 bool& rendering, std::string& lastTarget, MovieDoneNote& doneNote)
         : scenes_(scenes),
+          context_(context),
           singleFrame_(singleFrame),
           rendering_(rendering),
           lastTarget_(lastTarget),
@@ -136,16 +129,15 @@ class OutputRender {
         FrameLoopState(OutputRender& render, int returnFrame)
             : render_(render),
               returnFrame_(returnFrame),
-              view_(mainCameraView()),
               caption_(renderWindowServices().progressCaption().substr(0, kCaptionKept)) {
-            if (view_) view_->setDrawingEnabled(false);
+            tellPanels(render_.context_, UiNotice::Kind::outputFramesBegin);
             renderWindowServices().setPreviewLiveRedraw(false);
             wasRenderingOutput_ = renderWindowServices().setRenderingOutput(true);
         }
         ~FrameLoopState() {
             renderWindowServices().setRenderingOutput(wasRenderingOutput_);
             renderWindowServices().setPreviewLiveRedraw(true);
-            if (view_) view_->setDrawingEnabled(true);
+            tellPanels(render_.context_, UiNotice::Kind::outputFramesEnd);
             renderWindowServices().setProgressCaption(caption_);
             render_.tracks_->goToTime(returnFrame_, true, false, true);
             if (!render_.singleFrame_ && render_.window_ != 0 &&
@@ -161,12 +153,12 @@ class OutputRender {
 
         OutputRender& render_;
         const int returnFrame_;
-        OrvikSceneView* const view_;
         const std::string caption_;
         bool wasRenderingOutput_ = false;
     };
 
     OrvikSceneManager& scenes_;
+    const UiContext* context_;
     const bool singleFrame_;
     bool& rendering_;
     std::string& lastTarget_;
@@ -190,7 +182,7 @@ void OutputRender::run() {
     if (!globals) return;
     tracks_->resetSnapshot();
 
-    if (singleFrame_) outName_ = projectWindowTitle();
+    if (singleFrame_) outName_ = projectWindowTitle(context_);
     else if (!chooseOutput()) return;
     const uint32_t start = platform::tickCount();
 
@@ -228,7 +220,7 @@ void OutputRender::run() {
 }
 
 bool OutputRender::chooseOutput() {
-    outName_ = titleWithoutExtension(projectWindowTitle());
+    outName_ = titleWithoutExtension(projectWindowTitle(context_));
     DocumentDialogs::SaveChoice choice;
     choice.kinds = offeredOutputKinds();
     choice.prompt = kSaveRenderingPrompt;
@@ -344,8 +336,8 @@ bool OutputRender::showFrame(std::shared_ptr<RasterImage> image, int frame, int 
 
 }  // namespace
 
-OutputRenders::OutputRenders(OrvikSceneManager& scenes)
-    : scenes_(scenes), doneNote_(scenes.changes()) {}
+OutputRenders::OutputRenders(OrvikSceneManager& scenes, const UiContext* context)
+    : scenes_(scenes), context_(context), doneNote_(scenes.changes()) {}
 
 void OutputRenders::request(Kind kind, bool testRender) {
     // The offline camera holds the views and keeps the main camera where it is; a render is of
@@ -380,7 +372,8 @@ void OutputRenders::render(Kind kind) {
     SceneX* scene = scenes_.getDocumentScene();
     const AnimGlobals* globals = getAnimGlobals(scene);
     const double savedTime = globals ? globals->getCurrFrame() : 0.0;
-    OutputRender(scenes_, kind == Kind::frame, keepRendering_, lastTarget_, doneNote_).run();
+    OutputRender(scenes_, context_, kind == Kind::frame, keepRendering_, lastTarget_, doneNote_)
+        .run();
 
     // The end of every render, also of one that stopped before its first frame.
     if (globals) {

@@ -17,9 +17,11 @@
 // frames end; a Render Movie that wrote its output then says there that the movie is done
 // (MovieDoneNote), since its render window has closed.
 //
-// The application owns one for the document's scene manager (AppManagers::outputRenders); what
-// it keeps between renders (the last movie target, when a movie was last stopped, the note) is
-// its own. UI thread only.
+// The application owns one for the document's scene manager (AppManagers::outputRenders), in its
+// context: the movie is named after the workspace's title, and the panels hear when the frames
+// begin and end (the main view does not draw the scene meanwhile). What it keeps between renders
+// (the last movie target, when a movie was last stopped, the note) is its own.
+// UI thread only.
 
 #include <cstdint>
 #include <optional>
@@ -28,6 +30,7 @@
 #include "app/panels/movie_done_note.h"
 
 class OrvikSceneManager;
+struct UiContext;
 
 class OutputRenders {
   public:
@@ -45,7 +48,9 @@ class OutputRenders {
     // Render Movie asked for again this soon after it stopped a render is ignored (milliseconds).
     static constexpr uint32_t kRestartDelayMs = 3000;
 
-    explicit OutputRenders(OrvikSceneManager& scenes);
+    // Without a context the output is named "Untitled" and nobody hears of the frames; the
+    // context must outlive the object.
+    explicit OutputRenders(OrvikSceneManager& scenes, const UiContext* context = nullptr);
     OutputRenders(const OutputRenders&) = delete;
     OutputRenders& operator=(const OutputRenders&) = delete;
 
@@ -70,6 +75,7 @@ class OutputRenders {
     void render(Kind kind);
 
     OrvikSceneManager& scenes_;
+    const UiContext* context_;
     std::optional<Kind> running_;
     // Cleared by a request while rendering: the render stops after its frame.
     bool keepRendering_ = false;

@@ -11,7 +11,27 @@ vqPanelChild::vqPanelChild(const vqRect& rect, vqWindow* parent, const char* nam
                            const vqWindowOptions& options)
     : vqTabbedWindow(rect, parent, name, options) {}
 
-vqPanelChild::~vqPanelChild() = default;
+vqPanelChild::~vqPanelChild() {
+    if (hearing_) hearing_->unsubscribe(*this);
+}
+
+void vqPanelChild::setCommandContext(UiContext* context) {
+    if (hearing_) hearing_->unsubscribe(*this);
+    commandContext_ = context;
+    hearing_ = context ? context->notices : nullptr;
+    if (hearing_) hearing_->subscribe(*this);
+}
+
+UiContext* vqPanelChild::contextOfWindow(const vqWindow* window) {
+    for (const vqWindow* at = window; at; at = at->getParent()) {
+        if (auto* panel = dynamic_cast<const vqPanelChild*>(at)) return panel->commandContext();
+    }
+    return nullptr;
+}
+
+void vqPanelChild::announceToPanels(const UiNotice& notice) const {
+    if (commandContext_ && commandContext_->notices) commandContext_->notices->announce(notice);
+}
 
 void vqPanelChild::setContentWidth(int32_t width, bool relayout) {
     contentWidth_ = width;

@@ -13,13 +13,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/commands/ui_notices.h"
 #include "core/a_string.h"
 #include "toolkit/controls/vq_tabbed_window.h"
 
 class vqUIState;
 struct UiContext;
 
-class vqPanelChild : public vqTabbedWindow {
+class vqPanelChild : public vqTabbedWindow, public UiNoticeListener {
   public:
     // The content size starts at 0 x 0 (no scrolling); no native window is made here.
     vqPanelChild(const vqRect& rect, vqWindow* parent, const char* name,
@@ -55,9 +56,17 @@ class vqPanelChild : public vqTabbedWindow {
 
     // The context the panel's buttons and menus run their commands in (null: none, and every
     // command answers that it cannot run); it must outlive the panel. The application gives
-    // every panel its own.
-    virtual void setCommandContext(UiContext* context) { commandContext_ = context; }
+    // every panel its own. The panel hears the context's notices from then on.
+    virtual void setCommandContext(UiContext* context);
     UiContext* commandContext() const { return commandContext_; }
+    // The context of the panel the window is in (the window itself, or its nearest ancestor
+    // that is a panel): what a control inside a panel tells the other panels through. Null
+    // outside a panel, or in one given no context.
+    static UiContext* contextOfWindow(const vqWindow* window);
+
+    // A notice of another panel (app/commands/ui_notices.h): a panel that acts on one
+    // overrides this; the others ignore them all.
+    void onUiNotice(const UiNotice&) override {}
 
   protected:
     // The hosting vqPanel laid out again, when the panel has one.
@@ -67,9 +76,13 @@ class vqPanelChild : public vqTabbedWindow {
     bool canRunCommand(std::string_view id) const;
     // Runs the command of the id in the panel's context; false when it could not run.
     bool runCommand(std::string_view id);
+    // Tells the other panels of the context; nothing without a context.
+    void announceToPanels(const UiNotice& notice) const;
 
   private:
     UiContext* commandContext_ = nullptr;
+    // The notices the panel listens to: its context's when it was given.
+    UiNotices* hearing_ = nullptr;
     bool panelFlag_ = true;
     int32_t contentWidth_ = 0;
     int32_t contentHeight_ = 0;

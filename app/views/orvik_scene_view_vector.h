@@ -67,6 +67,9 @@ class OrvikSceneViewVector : public vqControl,
     // announcements for its life. The tool is the Arrow with PointSelect.
     OrvikSceneViewVector(const vqRect& rect, vqWindow* parent, int id, OrvikSceneManager& scenes);
     ~OrvikSceneViewVector() override;
+    // The object manager the pen's new objects and the fragments go through; without one (its
+    // panel not yet given a context) the pen draws no new object.
+    void setObjectManager(OrvikObjectManager* objects) { objects_ = objects; }
 
     // ---------------------------------------------------------------- the window
     void getTypeName(char* out) const override;
@@ -237,8 +240,7 @@ class OrvikSceneViewVector : public vqControl,
     // while their outline changes, and cut again from it once the edit is done.
     void markFragmentsStale();
     void rebuildStaleFragments();
-    // The program's object manager; null without the started program.
-    OrvikObjectManager* objectManager() const;
+    OrvikObjectManager* objectManager() const { return objects_; }
     // The Arrow (orvik_scene_view_vector_arrow.cpp).
     void arrowPress(bool shift, bool alt);
     void arrowPointPress(bool shift, bool alt);
@@ -329,4 +331,5 @@ class OrvikSceneViewVector : public vqControl,
     // The Pen's gesture, from its press to its release.
     VectorPenGesture pen_;
     ScopedChangeSubscription subscription_;
+    OrvikObjectManager* objects_ = nullptr;
 };

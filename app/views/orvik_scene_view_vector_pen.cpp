@@ -3,8 +3,6 @@
 // the gesture's one undo step, starts a new object to draw in when nothing is selected to draw
 // into, and lets the extrusion and the document follow each change.
 
-#include "app/services/app_managers.h"
-#include "app/startup.h"
 #include "app/views/orvik_scene_view_vector.h"
 #include "core/alert_beep.h"
 #include "managers/orvik_object_manager.h"
@@ -127,12 +125,6 @@ void OrvikSceneViewVector::penPress(int subTool, const VectorPenGesture::Pointer
     if (!pen_.press(*profile, subTool, pickOfHit(hit_), at)) alertBeep();
     if (pen_.hasChanged()) noteOutlineChanged();
     rebuildEditState(true);
-}
-
-// The one place the view fetches the program's object manager (it is handed none yet).
-OrvikObjectManager* OrvikSceneViewVector::objectManager() const {
-    AppManagers* managers = startedAppManagers();
-    return managers ? managers->objectManager : nullptr;
 }
 
 bool OrvikSceneViewVector::startPenObject() {

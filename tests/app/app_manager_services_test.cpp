@@ -43,12 +43,15 @@ TEST(AppManagerServices, TheServicesAnswerTheApplicationsManagers) {
     {
         apptest::InitialisedApp program;
         const TolbrentApp& app = program.app;
-        // The managers that work with others are handed the application's record.
+        // The managers that work with others are handed the application's record, of which
+        // the services' is a copy.
+        EXPECT_EQ(startedAppManagers()->objectManager, app.objectManager());
+        EXPECT_EQ(startedAppManagers()->trackManager, app.trackManager());
         for (const ManagerSet* managers :
              {&app.objectManager()->managers(), &app.materialManager()->managers(),
               &app.objectStyleManager()->managers(), &app.lightManager()->managers(),
               &app.lightingStyleManager()->managers()}) {
-            EXPECT_EQ(managers, startedAppManagers());
+            EXPECT_EQ(managers, &app.managerRecord());
             EXPECT_EQ(managers->objectManager, app.objectManager());
             EXPECT_EQ(managers->cameraManager, app.cameraManager());
             EXPECT_EQ(managers->objectStyleManager, app.objectStyleManager());

@@ -172,6 +172,9 @@ class vqWindow {
     virtual bool copy() { return false; }
     virtual bool paste(bool /*asDuplicate*/, bool /*onNewLayer*/) { return false; }
     virtual bool duplicate() { return false; }
+    // The Edit menu's Delete on the window's own selection (not the scene's); false when it
+    // had none to take.
+    virtual bool deleteOwnSelection() { return false; }
     virtual bool onOtherMessage(vqEvent&) { return true; }
     virtual void create();
     // The display frames top-level windows itself; the layer keeps no frame styles to change.

@@ -17,6 +17,8 @@
 
 #include "app/anim_controls/orvik_direction_control.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
+#include "app/commands/ui_context.h"
+#include "app/commands/ui_notices.h"
 #include "app/shell/frame_manager.h"
 #include "core/matrix_ops.h"
 #include "materials/raster_image.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/test_menu.h"
 #include "platform/ui/window_focus.h"
 #include "tests/app/program_with_document.h"
+#include "tests/app/recording_panel.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/graphics/vq_picture.h"
 
@@ -186,39 +189,41 @@ TEST_F(OrvikAnimControlsTest, AGroupPassesItsControlsChangesOn) {
     EXPECT_NE(std::find(log.begin(), log.end(), "parent:onCommand(10072,3,t6)"), log.end());
 }
 
-// With the Animation Timeline panel open, a press of any control but the menu marks a control
-// drag until the release; without the application the same presses work as the bases do.
+// Inside a panel whose context the Animation Timeline panel listens to, a press of any control
+// but the menu marks a control drag until the release; outside a panel, or in one no timeline
+// listens with, the same presses work as the bases do.
 TEST_F(OrvikAnimControlsTest, APressTellsTheTimelineOfAControlDrag) {
-    for (const ControlCase& c : everyControlOfTheFamily()) {
-        SCOPED_TRACE(c.what);
-        std::unique_ptr<vqControl> control = c.make(parent);
-        test::pumpUntilIdle();
-        test::advance(1000);
-        if (c.drags) {
+    UiNotices notices;
+    UiContext context;
+    context.notices = &notices;
+    panelstest::RecordingPanel host(parent, "host", 400, 300);
+    host.setRect(vqRect(0, 0, 400, 300));
+    host.show();
+    const auto pressEach = [&](vqWindow* in, const std::function<void(const ControlCase&)>& held) {
+        for (const ControlCase& c : everyControlOfTheFamily()) {
+            SCOPED_TRACE(c.what);
+            std::unique_ptr<vqControl> control = c.make(in);
+            test::pumpUntilIdle();
+            test::advance(1000);
+            if (!c.drags) test::respondToPopup([](const test::PopupRequest&) { return 40; });
             mouse(control.get(), MouseAction::LeftDown, c.press);
+            held(c);
             mouse(control.get(), MouseAction::LeftUp, c.press);
-        } else {
-            test::respondToPopup([](const test::PopupRequest&) { return 40; });
-            mouse(control.get(), MouseAction::LeftClick, c.press);
         }
-    }
-    EXPECT_EQ(getApp(), nullptr) << "no application: the presses above ran as the bases'";
-
-    apptest::InitialisedApp program;
+    };
     auto timeline = std::make_unique<OrvikAnimTimelinePanel>(parent, nullptr);
-    OrvikAnimTimelinePanel* shown = timeline.get();
-    program.app.frameManager()->adoptPanel(OrvikAnimTimelinePanel::kPanelId, std::move(timeline));
-    for (const ControlCase& c : everyControlOfTheFamily()) {
-        SCOPED_TRACE(c.what);
-        std::unique_ptr<vqControl> control = c.make(parent);
-        test::pumpUntilIdle();
-        test::advance(1000);
-        if (!c.drags) test::respondToPopup([](const test::PopupRequest&) { return 40; });
-        mouse(control.get(), MouseAction::LeftDown, c.press);
-        EXPECT_EQ(shown->isControlDragging(), c.drags);
-        mouse(control.get(), MouseAction::LeftUp, c.press);
-        EXPECT_FALSE(shown->isControlDragging());
-    }
+    timeline->setCommandContext(&context);
+    pressEach(parent, [&](const ControlCase&) { EXPECT_FALSE(timeline->isControlDragging()); });
+    pressEach(&host, [&](const ControlCase&) { EXPECT_FALSE(timeline->isControlDragging()); });
+
+    host.setCommandContext(&context);
+    pressEach(&host, [&](const ControlCase& c) {
+        EXPECT_EQ(timeline->isControlDragging(), c.drags);
+    });
+    EXPECT_FALSE(timeline->isControlDragging()) << "every release ended its drag";
+    timeline.reset();
+    EXPECT_EQ(notices.listenerCount(), 1) << "the timeline stopped listening as it went";
+    pressEach(&host, [](const ControlCase&) {});
 }
 
 // The arrow's rotation: both angles negated about x and y with two angles; a fixed -90 about x

@@ -18,9 +18,13 @@
 
 #include "animation/anim_globals.h"
 #include "animation/current_scene_animation.h"
+#include "app/commands/ui_context.h"
+#include "app/commands/ui_notices.h"
 #include "app/layers/orvik_layer.h"
 #include "app/layers/orvik_layer_list.h"
 #include "app/app_services.h"
+#include "app/services/app_managers.h"
+#include "managers/orvik_object_manager.h"
 #include "document/undo_snapshots.h"
 #include "platform/ui/key.h"
 #include "platform/ui/platform_ui.h"
@@ -172,6 +176,34 @@ TEST_F(OrvikAnimTimelinePanelTest, TheTrackNamesSitInTheRowsLeftColumn) {
     EXPECT_EQ(at, vqRect(column.x, column.y, column.x + column.width, column.y + column.height));
     ASSERT_EQ(names->getLayerCount(), 1);
     EXPECT_EQ(names->getLayer(0)->getSceneMember(), node);
+}
+
+// The context the panel is given, with no started program behind it, hands the tracks' names
+// their object manager; what the other panels tell it arrives through the context's notices: a
+// control drag begins and ends, and the name column is the answer to the rows wanted.
+TEST_F(OrvikAnimTimelinePanelTest, ItsContextGivesTheNamesTheirObjectManagerAndItsNotices) {
+    OrvikObjectManager objects;
+    AppManagers managers;
+    managers.objectManager = &objects;
+    UiNotices notices;
+    UiContext context;
+    context.managers = &managers;
+    context.notices = &notices;
+    EXPECT_EQ(panel->getTrackNames()->objectManager(), nullptr);
+    panel->setCommandContext(&context);
+    EXPECT_EQ(panel->getTrackNames()->objectManager(), &objects);
+
+    notices.announce(UiNotice{.kind = UiNotice::Kind::controlDragBegins});
+    EXPECT_TRUE(panel->isControlDragging());
+    notices.announce(UiNotice{.kind = UiNotice::Kind::controlDragEnds});
+    EXPECT_FALSE(panel->isControlDragging());
+    OrvikLayerList* rows = nullptr;
+    notices.announce(UiNotice{.kind = UiNotice::Kind::trackRowsWanted, .rows = &rows});
+    EXPECT_EQ(rows, panel->getTrackNames());
+
+    panel->setCommandContext(nullptr);
+    EXPECT_EQ(panel->getTrackNames()->objectManager(), nullptr);
+    EXPECT_EQ(notices.listenerCount(), 0) << "a panel without a context hears no notices";
 }
 
 // Frames and full-form timecode at the scene's rate, both ways; what the field reads of text

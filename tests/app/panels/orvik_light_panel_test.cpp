@@ -15,8 +15,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/app_services.h"
+#include "app/commands/ui_context.h"
+#include "app/commands/ui_notices.h"
 #include "app/panel_refreshes.h"
 #include "app/services/app_managers.h"
 #include "app/services/app_object_services.h"
@@ -420,10 +423,32 @@ TEST_F(OrvikLightPanelTest, ValuesOutOfRangeAreHeldToTheSlidersAndNonsenseChange
     EXPECT_EQ(undoCount(), undoBefore);
     EXPECT_DOUBLE_EQ(panel->getIntensitySlider()->getValue(), before.intensity * 100);
     // Entries and commands outside the list select nothing.
-    panel->sendCommand(Panel::kLightListId, Panel::kBeforeChange);
+    panel->sendCommand(Panel::kLightListId, -1);
     panel->sendCommand(Panel::kLightListId, Panel::kLightEntryBase + 99);
     panel->selectLight(-1);
     EXPECT_EQ(panel->getCurrentLightIndex(), 2);
+}
+
+// A light chosen in the list is told to the panels of the panel's context (the 3D views' light
+// tools turn it); a panel without a context tells nobody and still shows the light.
+TEST_F(OrvikLightPanelTest, TheChosenLightIsToldToTheOtherPanels) {
+    struct Heard : UiNoticeListener {
+        std::vector<int> lights;
+        void onUiNotice(const UiNotice& notice) override {
+            if (notice.kind == UiNotice::Kind::lightChosen) lights.push_back(notice.value);
+        }
+    } heard;
+    UiNotices notices;
+    notices.subscribe(heard);
+    choose(*panel->getLightList(), Panel::kLightEntryBase + 2);
+    EXPECT_EQ(panel->getCurrentLightIndex(), 2);
+    UiContext context;
+    context.notices = &notices;
+    panel->setCommandContext(&context);
+    choose(*panel->getLightList(), Panel::kLightEntryBase + 1);
+    EXPECT_EQ(panel->getCurrentLightIndex(), 1);
+    EXPECT_EQ(heard.lights, std::vector<int>{1});
+    panel->setCommandContext(nullptr);
 }
 
 TEST_F(OrvikLightPanelTest, AReplacedDocumentIsShownAndTheOldOneNeverTouched) {

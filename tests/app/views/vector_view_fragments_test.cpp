@@ -88,6 +88,8 @@ TEST_F(VectorViewFragmentsTest, AnOutlineEditItsUndoAndItsRedoCutTheFragmentsFro
     holder.create();
     auto view = std::make_unique<OrvikSceneViewVector>(
         vqRect(0, 0, 300, 200), &holder, OrvikSceneViewVector::kViewId, sceneManager());
+    // Its panel would hand it the object manager of its context.
+    view->setObjectManager(app->objectManager());
     view->setTool(toolids::kArrow, toolids::kPointSelect);
     ASSERT_EQ(view->getShownObject(), object);
 

@@ -36,6 +36,8 @@ TEST_F(PenObjectTest, APenPressOnNothingMakesAnObjectAndItsPointInOneUndoStep) {
     holder.create();
     auto view = std::make_unique<OrvikSceneViewVector>(
         vqRect(0, 0, 300, 200), &holder, OrvikSceneViewVector::kViewId, sceneManager());
+    // Its panel would hand it the object manager of its context.
+    view->setObjectManager(app->objectManager());
     view->setTool(toolids::kPen, toolids::kPenSub);
 
     vqEvent event;
