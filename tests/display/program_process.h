@@ -271,28 +271,11 @@ class ProgramScreen {
         if (!image) return picture;
         picture.width = width;
         picture.height = height;
-        picture.rgba.resize(size_t(width) * size_t(height) * 4);
-        uint8_t* out = picture.rgba.data();
-        // The tests grab the screen many times a second while they wait: a picture of 32-bit
-        // pixels in the usual order is copied row by row, any other through XGetPixel.
-        const bool bgrx = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
-                          image->red_mask == 0xff0000 && image->green_mask == 0xff00 &&
-                          image->blue_mask == 0xff;
         for (int row = 0; row < height; ++row) {
-            const auto* in =
-                reinterpret_cast<const uint8_t*>(image->data) + size_t(row) * image->bytes_per_line;
-            for (int column = 0; column < width; ++column, out += 4) {
-                if (bgrx) {
-                    out[0] = in[4 * column + 2];
-                    out[1] = in[4 * column + 1];
-                    out[2] = in[4 * column];
-                } else {
-                    const unsigned long p = XGetPixel(image, column, row);
-                    out[0] = uint8_t(p >> 16);
-                    out[1] = uint8_t(p >> 8);
-                    out[2] = uint8_t(p);
-                }
-                out[3] = 255;
+            for (int column = 0; column < width; ++column) {
+                const unsigned long p = XGetPixel(image, column, row);
+                picture.rgba.insert(picture.rgba.end(),
+                                    {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), 255});
             }
         }
         XDestroyImage(image);
