@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/scene_member.h"
 #include "core/scene_x.h"
 
 namespace {
