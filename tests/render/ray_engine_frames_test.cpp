@@ -20,17 +20,17 @@
 
 namespace {
 
-constexpr int kWidth = 192;
-constexpr int kHeight = 108;
+constexpr int kFrameWidth = 192;
+constexpr int kFrameHeight = 108;
 
 // One frame of the scene traced on the engine, its pixels.
 std::vector<float> traceFrame(SceneX& scene, RayEngine engine) {
-    ViewRenderParams params = raytrace::frameParams(kWidth, kHeight);
+    ViewRenderParams params = raytrace::frameParams(kFrameWidth, kFrameHeight);
     params.ambientOcclusion = 3;  // occlusion per shaded sample
     const raytrace::Frame frame = raytrace::rayTrace(scene, params, nullptr, nullptr, engine);
     EXPECT_EQ(frame.result, 0);
     const float* pixels = frame.pixel(0, 0);
-    return std::vector<float>(pixels, pixels + size_t(kWidth) * kHeight * 4);
+    return std::vector<float>(pixels, pixels + size_t(kFrameWidth) * kFrameHeight * 4);
 }
 
 TEST(RayEngineFrames, TheTitleWithShadowsOcclusionAndReflectionsLooksTheSameOnBothEngines) {
@@ -48,7 +48,7 @@ TEST(RayEngineFrames, TheTitleWithShadowsOcclusionAndReflectionsLooksTheSameOnBo
     ASSERT_EQ(reference.size(), embree.size());
 
     // A pixel differs visibly when a channel is off by more than one step of eight bits.
-    const int pixels = kWidth * kHeight;
+    const int pixels = kFrameWidth * kFrameHeight;
     int visible = 0, lit = 0;
     double restSum = 0.0;
     for (int p = 0; p < pixels; ++p) {
