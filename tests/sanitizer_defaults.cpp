@@ -14,17 +14,12 @@
 // - GTK's file chooser, closed while a search or folder watch it started is still under way, can
 //   leave a block of GLib's behind at exit. GLib is built without frame pointers, so such a block
 //   shows no frame but g_malloc, and none of ours: our own leaks come through new and malloc.
-// - FreeImage's PSD writer keeps a block of 576 bytes of every picture it saves. FreeImage is built
-//   without frame pointers, so the block shows no frame beyond the library's own new[]; a picture
-//   we failed to unload would be far larger than that, and the tests of every other kind, written
-//   and read through the same calls, would show it.
 
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n"
            "leak:_dri.so\n"
            "leak:gdk_set_allowed_backends\n"
-           "leak:g_malloc\n"
-           "leak:libfreeimage.so\n";
+           "leak:g_malloc\n";
 }
 
 // AddressSanitizer's quarantine of freed blocks is a quarter of the default (64 MB): Mesa's

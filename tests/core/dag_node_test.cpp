@@ -10,6 +10,7 @@
 
 #include "core/matrix_ops.h"
 #include "tests/core/scene_test_members.h"
+#include "tests/support/address_sanitized.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ TEST(DAGNodeTimed, EightThousandNestedLevelsLinkAndOpenQuickly) {
     EXPECT_EQ(levels, kLevels);
     EXPECT_NEAR(transformPoint(deepest->getWorldMatrix(), {0, 0, 0})[1], kLevels + 10, 1e-6);
     // Computing the levels anew above each new one took about three seconds in the dev build.
-#if defined(__SANITIZE_ADDRESS__)
+#if TOLBRENT_ADDRESS_SANITIZED
     constexpr double kSeconds = 6.0;  // the sanitizers' checks multiply every walk
 #else
     constexpr double kSeconds = 1.5;

@@ -37,7 +37,8 @@ TEST(NameRef, HandlesCountTheirReferences) {
         EXPECT_EQ(table.find("Sphere"), nullptr);
         EXPECT_EQ(refsOf(table, "Cube"), 4);
 
-        c = c;  // self-assignment keeps the reference
+        NameRef& itself = c;  // named apart, so that the compiler sees no mistake
+        c = itself;           // self-assignment keeps the reference
         EXPECT_EQ(refsOf(table, "Cube"), 4);
 
         c = NameRef();  // assigning an empty handle empties

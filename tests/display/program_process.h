@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/address_sanitized.h"
 #include "tests/support/reference_pictures.h"
 #include "tests/support/test_folders.h"
 
@@ -34,14 +35,7 @@ inline constexpr int kProgramTimeoutMs = 30000;
 // The sanitizer build runs the program several times slower, and runs the display tests side by
 // side on every core: what a test waits for gets that much longer before it counts as not coming.
 // (A wait ends as soon as its condition holds, so a passing test takes no longer.)
-#if defined(__SANITIZE_ADDRESS__)
-#define TOLBRENT_PROGRAM_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TOLBRENT_PROGRAM_SANITIZED 1
-#endif
-#endif
-#ifdef TOLBRENT_PROGRAM_SANITIZED
+#if TOLBRENT_ADDRESS_SANITIZED
 inline constexpr int kProgramSlowness = 3;
 #else
 inline constexpr int kProgramSlowness = 1;

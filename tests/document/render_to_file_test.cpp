@@ -4,7 +4,9 @@
 
 #include <jpeglib.h>
 #include <png.h>
-#if defined(__SANITIZE_ADDRESS__)
+
+#include "tests/support/address_sanitized.h"
+#if TOLBRENT_ADDRESS_SANITIZED
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -98,12 +100,12 @@ constexpr SequenceKind kSequenceKinds[] = {
 class LibraryLeaksPassedOver {
   public:
     explicit LibraryLeaksPassedOver(bool on) : on_(on) {
-#if defined(__SANITIZE_ADDRESS__)
+#if TOLBRENT_ADDRESS_SANITIZED
         if (on_) __lsan_disable();
 #endif
     }
     ~LibraryLeaksPassedOver() {
-#if defined(__SANITIZE_ADDRESS__)
+#if TOLBRENT_ADDRESS_SANITIZED
         if (on_) __lsan_enable();
 #endif
     }
