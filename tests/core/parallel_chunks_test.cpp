@@ -219,6 +219,9 @@ TEST(ParallelChunks, ALoopOnTwoThreadsKeepsAboutTwoCoresBusy) {
             sink = sink + double(i) * 1e-9;
     };
     forEachChunk(8, ChunkPlan{1, 0, 2}, busyWork);  // the pool made, outside the measure
+    // The OpenMP runtime's own threads, started by the tests before this one, spin on for a
+    // while after their last loop (clang's runtime for 200 ms) before they sleep: not counted.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const double cpuStart = processCpuSeconds();
     const auto wallStart = std::chrono::steady_clock::now();
     for (int loop = 0; loop < 2000; ++loop)
