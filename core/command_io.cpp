@@ -1112,6 +1112,10 @@ int CommandIO::skipTopBlock() {
     return result;
 }
 
+void CommandIO::finishTopBlock() {
+    if (targets_.count() >= 2) finishTopTarget(*this);
+}
+
 int CommandIO::skipNestedBlock(const char* className) {
     return passOverBlock(className, targets_.count());
 }

@@ -160,6 +160,10 @@ class CommandIO {
     // lost, above) ends the pass before it. Nothing for the root (it has no block). 0, or -3 when
     // the input ended first (the target is popped all the same).
     int skipTopBlock();
+    // Closes the top target's block with its end work done, as its own "end" line would (its
+    // "end" handler runs on its class name): for a block the input ended inside. Nothing for the
+    // root.
+    void finishTopBlock();
     // Passes over a nested block whose "begin <className>" line was just read and that has no
     // target, up to and including its "end <className>" line; a line that belongs to one of the
     // open blocks ends the pass before it. 0, or -3 when the input ended first.
