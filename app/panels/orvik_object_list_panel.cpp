@@ -268,11 +268,6 @@ void OrvikObjectListPanel::onListChange(int value) {
     refreshPanel(0);
 }
 
-bool OrvikObjectListPanel::onKeyDown(vqEvent& event) {
-    vqWindow* parent = getParent();
-    return parent ? parent->onKeyDown(event) : vqPanelChild::onKeyDown(event);
-}
-
 void OrvikObjectListPanel::setAutoFit(bool on) {
     autoFit_ = on;
     if (auto* box = dynamic_cast<vqCheckbox*>(shelf_->findViewControl(shelfcontrols::kAutoFit)))
