@@ -7,6 +7,6 @@ void addProgramCommands(CommandRegistry& registry) {
          {fileCommands(), recentSceneCommands(), editCommands(), objectCommands(),
           primitiveCommands(), panelCommands(), windowCommands(), renderWindowCommands(),
           animControlCommands(), viewCommands(), textWindowCommands(), textFavouriteCommands(),
-          timelineCommands(), swatchCommands()})
+          timelineCommands(), swatchCommands(), objectListCommands()})
         registry.add(rows);
 }

@@ -268,6 +268,11 @@ void OrvikObjectListPanel::onListChange(int value) {
     refreshPanel(0);
 }
 
+void OrvikObjectListPanel::setCommandContext(UiContext* context) {
+    vqPanelChild::setCommandContext(context);
+    if (commandBar_) commandBar_->refreshAvailability();
+}
+
 void OrvikObjectListPanel::setAutoFit(bool on) {
     autoFit_ = on;
     if (auto* box = dynamic_cast<vqCheckbox*>(shelf_->findViewControl(shelfcontrols::kAutoFit)))
@@ -334,6 +339,8 @@ void OrvikObjectListPanel::refreshPanel(int kind) {
     const bool changed = updateShownObjects();
     if ((changed && autoFit_) || (kind == 3 && autoFit_)) fitPreview(true);
     preview_->refresh();
+    // The bar's buttons greyed as their commands can run on what is selected now.
+    if (commandBar_) commandBar_->refreshAvailability();
     onIdle();
 }
 

@@ -113,6 +113,8 @@ class OrvikObjectListPanel : public vqPanelChild {
     bool onMouseMove(vqEvent& event) override;
     bool onMouseUp(vqEvent& event) override;
     bool onControlChange(vqControl& control, const vqControlChange& change) override;
+    // The command bar runs its buttons' commands in the context, and greys them from it.
+    void setCommandContext(UiContext* context) override;
 
     int getPreviewHeight() const { return previewHeight_; }
     // Clamped as a drag clamps it; lays the panel out again.

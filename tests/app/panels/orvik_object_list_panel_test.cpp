@@ -52,6 +52,8 @@ class OrvikObjectListPanelTest : public apptest::AppTest {
                                                              app->objectManager()});
         panel->setRect(vqRect(0, 0, 300, 600));
         panel->show();
+        // The bar runs its buttons' commands through the application's registry.
+        panel->setCommandContext(&app->commandContext());
     }
     void TearDown() override {
         panel.reset();
@@ -180,6 +182,52 @@ TEST_F(OrvikObjectListPanelTest, TheCommandBarMakesAndDeletesObjectsOneUndoStepE
     ASSERT_NE(back, nullptr);
     EXPECT_NE(panel->getLayerList()->rowForMember(back), nullptr) << rows();
     EXPECT_NE(scene().findMemberByName(cubeName.c_str()), nullptr);
+}
+
+// The bar's buttons grey as their commands can run: Delete without a selected row, every button
+// without a context to run commands in; the primitive menu runs the Object menu's primitives.
+TEST_F(OrvikObjectListPanelTest, TheBarsButtonsGreyAsTheirCommandsCanRun) {
+    Bar& bar = *panel->getCommandBar();
+    const auto greyed = [&bar] {
+        std::string out;
+        for (int id : {Bar::kDelete, Bar::kGroup, Bar::kCreateNull, Bar::kPrimitiveMenu,
+                       Bar::kCreateText})
+            out += bar.findControl(id)->isDisabled() ? "-" : "+";
+        return out;
+    };
+    panel->refreshPanel(0);
+    EXPECT_EQ(greyed(), "-++++") << "nothing selected: Delete greyed";
+    ASSERT_NE(cubeOnNewTrack(), nullptr);
+    panel->refreshPanel(0);
+    EXPECT_EQ(greyed(), "+++++") << "a cube selected";
+    panel->setCommandContext(nullptr);
+    EXPECT_EQ(greyed(), "-----") << "no context";
+    EXPECT_TRUE(bar.runCommand(Bar::kCreateNull, 0, false));
+    EXPECT_EQ(objectCount(), 2) << "a button without a context only beeps";
+    panel->setCommandContext(&app->commandContext());
+
+    struct Case {
+        int id, value;
+        const char* command;  // null: none
+    };
+    const Case cases[] = {
+        {Bar::kPrimitiveMenu, kPrimitiveSphere, "object.create.primitive.1"},
+        {Bar::kPrimitiveMenu, kPrimitivePyramid4, "object.create.primitive.10"},
+        {Bar::kPrimitiveMenu, 0, nullptr},
+        {Bar::kCreateNull, 0, "object.create.null"},
+        {Bar::kDelete, Bar::kAskFirst, "layers.delete"},
+        {0, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        const char* command = Bar::commandOfControl(c.id, c.value);
+        if (c.command) {
+            ASSERT_NE(command, nullptr) << c.id;
+            EXPECT_STREQ(command, c.command);
+            EXPECT_NE(app->commands().find(command), nullptr) << command;
+        } else {
+            EXPECT_EQ(command, nullptr) << c.id;
+        }
+    }
 }
 
 // The question comes first; "No" deletes nothing, and with nothing selected the bar only beeps.
