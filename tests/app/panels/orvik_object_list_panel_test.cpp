@@ -33,6 +33,8 @@
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/dialogs/vq_alert.h"
 #include "toolkit/graphics/vq_picture.h"
+#include "toolkit/window/vq_event.h"
+#include "toolkit/window/vq_keys.h"
 
 namespace orvik_object_list_panel_test {
 
@@ -228,6 +230,41 @@ TEST_F(OrvikObjectListPanelTest, TheBarsButtonsGreyAsTheirCommandsCanRun) {
             EXPECT_EQ(command, nullptr) << c.id;
         }
     }
+}
+
+// A row's keys: the keymap's for a layer list first (Delete runs the Edit menu's Delete on the
+// selection), the row's own gesture keys still the row's (Space opens and closes it).
+TEST_F(OrvikObjectListPanelTest, ARowsDeleteIsTheKeymapsAndItsSpaceStillTheRows) {
+    SceneMember* cube = cubeOnNewTrack();
+    ASSERT_NE(cube, nullptr);
+    const std::string name = cube->getName();
+    OrvikLayer* row = panel->getLayerList()->rowForMember(DAGNode::fromMember(cube));
+    ASSERT_NE(row, nullptr);
+    const auto press = [](OrvikLayer& at, int code) {
+        vqEvent key;
+        key.type = kEventKeyDown;
+        key.data = vqKeyData{code};
+        return at.onKeyDown(key);
+    };
+    OrvikLayerList& list = *panel->getLayerList();
+    OrvikLayer* parentRow = nullptr;
+    for (int i = 0; i < list.getLayerCount(); ++i)
+        if (list.getLayer(i)->getChildCount() > 0) parentRow = list.getLayer(i);
+    ASSERT_NE(parentRow, nullptr) << rows();
+    const bool open = parentRow->isExpanded();
+    press(*parentRow, vqkeys::kSpace);
+    EXPECT_NE(parentRow->isExpanded(), open) << "Space is the row's expander";
+    EXPECT_NE(scene().findMemberByName(name.c_str()), nullptr);
+
+    // The emptied track's question, if the deletion asks it, keeps the track.
+    std::string asked;
+    platform::test::respond(clickAlertButton(kAlertButton2, &asked));
+    row = panel->getLayerList()->rowForMember(DAGNode::fromMember(cube));
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(press(*row, vqkeys::kDelete));
+    platform::test::clearResponders();
+    deliver();
+    EXPECT_EQ(scene().findMemberByName(name.c_str()), nullptr);
 }
 
 // The question comes first; "No" deletes nothing, and with nothing selected the bar only beeps.
