@@ -104,7 +104,9 @@ void OrvikMaterialPanel::onRowChange(int id, const vqControlChange& change) {
     }
     const int* notice = change.get<int>();
     if (!notice) return;
-    if (*notice == OrvikMaterialChannel::kAboutToChange) {
+    // An edit begins before the row has anything to take: the material as it stands is the
+    // gesture's undo step.
+    if (change.phase == vqChangePhase::begins) {
         recordMaterialUndo(id);
         return;
     }
@@ -114,10 +116,9 @@ void OrvikMaterialPanel::onRowChange(int id, const vqControlChange& change) {
         if (SceneX* document = documentScene()) dropUnchangedUndoState(*document);
         return;
     }
-    // The steps of a drag show a draft thumbnail; its end, a single change and everything else
+    // The steps of a gesture show a draft thumbnail; its end and a change complete in itself
     // the full one.
-    draftThumbnail_ = change.phase == vqChangePhase::begins ||
-                      change.phase == vqChangePhase::continues;
+    draftThumbnail_ = change.phase == vqChangePhase::continues;
     onRowCommand(id - kFirstRowId, *notice);
     draftThumbnail_ = false;
     const bool edit = *notice == OrvikMaterialChannel::kEntriesChanged ||
