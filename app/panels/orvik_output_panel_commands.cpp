@@ -6,6 +6,8 @@
 // model again and tells the views and panels that show render settings. The two render buttons
 // run the File menu's Render Frame and Render Movie by id, in the panel's command context.
 
+#include <string>
+
 #include "animation/anim_globals.h"
 #include "app/commands/ui_context.h"
 #include "app/panels/orvik_output_panel.h"

@@ -30,6 +30,7 @@
 #include "toolkit/controls/vq_color_control.h"
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/controls/vq_picture_button.h"
+#include "toolkit/controls/vq_picture_frame.h"
 #include "toolkit/controls/vq_slider.h"
 
 namespace orvik_material_panel_rows_test {
