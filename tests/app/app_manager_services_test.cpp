@@ -18,7 +18,6 @@
 #include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
-#include "document/project_file_services.h"
 #include "document/render_window_services.h"
 #include "managers/manager_services.h"
 #include "materials/material_services.h"
@@ -276,8 +275,8 @@ TEST(AppManagerServices, ReadPreferencesAreAnnouncedAndTheInterfaceSwitchesFollo
     }
 }
 
-// After a load the object manager links the document's text blocks: a block that shows no
-// character object goes.
+// After a load the object manager links the document's text blocks (the program's answer to the
+// document opened): a block that shows no character object goes.
 TEST(AppManagerServices, LoadedDocumentsHaveTheirTextBlocksLinked) {
     apptest::ProgramWithDocument app;
     ASSERT_NE(app.services, nullptr);
@@ -287,7 +286,25 @@ TEST(AppManagerServices, LoadedDocumentsHaveTheirTextBlocksLinked) {
     new TextBlock(&scene, "Orphan Block");
     ASSERT_GT(getTextBlockCount(&scene), blocksBefore);
 
-    projectFileServices().updateManagersAfterLoad(false, false, true);
+    manager.afterDocumentLoaded(false, false, true);
+    EXPECT_EQ(scene.findMember(kMemberTypeTextBlock, "Orphan Block"), nullptr);
+}
+
+// A document opened by a scene manager of its own (a render of a saved project, a tool) is that
+// manager's news: the program's managers stay with the program's document.
+TEST(AppManagerServices, ADocumentOpenedElsewhereLeavesTheProgramsManagersAlone) {
+    apptest::ProgramWithDocument app;
+    ASSERT_NE(app.services, nullptr);
+    SceneX& scene = *app.manager.getDocumentScene();
+    new TextBlock(&scene, "Orphan Block");
+
+    OrvikSceneManager elsewhere;
+    ASSERT_EQ(elsewhere.openProject(nullptr, ProjectOpenOptions{}), 0);
+    elsewhere.changes().deliver();
+    app.manager.changes().deliver();
+    EXPECT_NE(scene.findMember(kMemberTypeTextBlock, "Orphan Block"), nullptr);
+
+    app.manager.afterDocumentLoaded(false, false, true);
     EXPECT_EQ(scene.findMember(kMemberTypeTextBlock, "Orphan Block"), nullptr);
 }
 

@@ -1,6 +1,7 @@
 // Opening projects: the round trip through files, the version banners, files that are not
 // projects or are damaged (the open document is kept whole), the routing of top-level blocks,
-// the naming of new documents, and the startup and preferences files.
+// the naming of new documents, the startup and preferences files, and the announcement that the
+// document opened.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "animation/anim_globals.h"
+#include "core/change_notices.h"
 #include "core/diagnostics.h"
 #include "core/keyword_fields.h"
 #include "core/undo_history.h"
@@ -30,6 +32,7 @@ namespace project_open_test {
 
 using project_test::fileBytes;
 using project_test::projectText;
+using project_test::ShownMessages;
 
 // The class names of a scene's members, counted.
 std::multiset<std::string> memberClassesOf(const SceneX& scene) {
@@ -574,6 +577,92 @@ TEST_F(ProjectOpenTest, ANewerPreferencesFileIsNamedInItsWarning) {
               std::vector<std::string>{"\rPrefs file version error. The 'Tolbrent Dravolenter 6 "
                                        "Prefs' file was created with a newer version of the "
                                        "software."});
+}
+
+// ------------------------------------------------------------------------------ document opened
+
+// What a listener of the document sees when it hears that the document opened: once per open,
+// inside the open (the answers stand before the tracks are placed and before the open returns),
+// with the document complete and the older-version message still to come.
+class OpeningWitness : public ChangeListener {
+  public:
+    OpeningWitness(OrvikSceneManager& manager, const ShownMessages& messages)
+        : manager_(manager), messages_(messages), subscription_(manager.changes(), *this) {}
+
+    struct Heard {
+        OrvikSceneManager::DocumentOpening how;
+        std::string name;
+        int undoDepth = 0;
+        size_t messagesBefore = 0;
+        bool insideOpen = false;
+        bool aboutTheDocument = false;
+    };
+    void onChanges(const ChangeSet& changes) override {
+        for (const ChangeNotice& notice : changes) {
+            if (notice.kind != ChangeKind::documentOpened) continue;
+            const SceneX* document = manager_.getDocumentScene();
+            heard.push_back({manager_.lastOpening(), document->getSceneName(),
+                             document->findUndoHistory()->getDepth(), messages_.shown.size(),
+                             insideOpen, notice.scene == document});
+        }
+    }
+
+    std::vector<Heard> heard;
+    bool insideOpen = false;
+
+  private:
+    OrvikSceneManager& manager_;
+    const ShownMessages& messages_;
+    ScopedChangeSubscription subscription_;
+};
+
+TEST_F(ProjectOpenTest, EachOpenAnnouncesTheDocumentOnceBeforeItReturns) {
+    const std::string project = savedSmallProject("base.vqa");
+    const std::string older =
+        "Version \"Dravolenter (Win 32-Bit) v5.2.0\"" + project.substr(project.find('\n'));
+    app.prefsPath = write("prefs", "NumberUndos 9\n");  // not the default depth
+    struct Case {
+        const char* what;
+        std::string file;  // "": a new document; "-": a path that does not open
+        ProjectOpenOptions options;
+        OrvikSceneManager::DocumentOpening how;
+        const char* name;
+        size_t messagesAfter;
+    };
+    ProjectOpenOptions quietly;
+    quietly.quiet = true;
+    quietly.refreshViews = false;
+    const Case cases[] = {
+        {"new document", "", {}, {true, true, false}, "Untitled", 0},
+        {"project", write("show.vqa", project), {}, {false, true, false}, "show.vqa", 0},
+        {"quiet, the views left", write("show.vqa", project), quietly, {false, false, true},
+         "show.vqa", 0},
+        // The message comes after the answers: they see the converted document first.
+        {"older project", write("old.vqa", older), {}, {false, true, false}, "old.vqa", 1},
+        // The document kept is announced again: the managers left it for the one being read.
+        {"path that does not open", pathOf("missing.vqa"), {}, {false, true, false},
+         "Untitled", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.shown.clear();
+        OrvikSceneManager manager;
+        OpeningWitness witness(manager, messages);
+        witness.insideOpen = true;
+        manager.openProject(c.file.empty() ? nullptr : c.file.c_str(), c.options);
+        witness.insideOpen = false;
+        manager.changes().deliver();
+        ASSERT_EQ(witness.heard.size(), 1u) << "one announcement per open";
+        const OpeningWitness::Heard& heard = witness.heard[0];
+        EXPECT_TRUE(heard.insideOpen);
+        EXPECT_TRUE(heard.aboutTheDocument);
+        EXPECT_EQ(heard.how, c.how);
+        EXPECT_EQ(heard.name, c.name);
+        EXPECT_EQ(heard.undoDepth, manager.getDocumentScene()->getUndoHistory()->getDepth())
+            << "the document's undo depth stands before the answers";
+        EXPECT_EQ(heard.messagesBefore, c.file == pathOf("missing.vqa") ? 1u : 0u);
+        EXPECT_EQ(messages.shown.size(), c.messagesAfter);
+    }
 }
 
 }  // namespace project_open_test
