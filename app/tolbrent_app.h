@@ -33,7 +33,6 @@
 #include "core/product_name.h"
 #include "document/built_in_scene.h"
 #include "document/project_file.h"
-#include "toolkit/dialogs/vq_file_dialogs.h"
 
 namespace platform {
 struct Win;
@@ -188,7 +187,7 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost, public UiShe
     // otherwise.
     OrvikRenderWindow* activeRenderWindow();
     // UiShell: what only the application does for a command.
-    vqFileSpec& projectFile() override { return currentFile; }
+    ProjectFileChoice& projectFile() override { return currentFile; }
     int openProjectFile(const char* path) override;
     int& lastPictureKindIndex() override { return lastPictureKindIndex_; }
     void refreshMenus() override { updateMenus(-1, 0); }
@@ -244,7 +243,7 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost, public UiShe
     platform::Menu* panelMenu = nullptr;
     platform::Menu* recentMenu = nullptr;
     // The project file of the document; empty for a new project.
-    vqFileSpec currentFile;
+    ProjectFileChoice currentFile;
 
   private:
     void registerKeywords();

@@ -49,7 +49,6 @@ class RenderItemUnit;
 class ProfileI;
 class SceneX;
 class SwatchLibraryList;
-class vqFileSpec;
 
 // Told at once, before the document scene stops being the document (replaced, closed or handed
 // out) and while it is still alive: whoever keeps a pointer into it (a window's camera, a tool's
@@ -268,10 +267,10 @@ class OrvikSceneManager : public CommandEnabler {
     // Save As: asks for the file (always when alwaysAsk or keepUndo, or when fileChoice has no
     // name) with the ".vqa" type, then saves under the chosen path, ".vqa" appended by the name
     // rule; fileChoice then holds the saved path. 0, kProjectSaveCancelled, or the save's failure.
-    int saveProjectAs(vqFileSpec& fileChoice, bool alwaysAsk, bool keepUndo);
+    int saveProjectAs(ProjectFileChoice& fileChoice, bool alwaysAsk, bool keepUndo);
     // Asks for a project file and opens it; fileChoice receives the path chosen. True when a file
     // was chosen and opened.
-    bool openProjectWithDialog(vqFileSpec& fileChoice, bool loadSwatchLibraries);
+    bool openProjectWithDialog(ProjectFileChoice& fileChoice, bool loadSwatchLibraries);
     // The next name of the untitled counter: "Untitled", then "Untitled 1", "Untitled 2"...
     AString nextUntitledName();
 
