@@ -8,11 +8,16 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "animation/anim_element_cache.h"
 #include "animation/anim_globals.h"
+#include "animation/anim_track.h"
+#include "animation/anim_track_segment.h"
+#include "animation/current_scene_animation.h"
 #include "core/change_notices.h"
 #include "core/diagnostics.h"
 #include "core/keyword_fields.h"
@@ -21,12 +26,14 @@
 #include "materials/material_x.h"
 #include "objects/cameras/camera.h"
 #include "objects/cameras/light.h"
+#include "objects/extrusion/object_x.h"
 #include "objects/groups/group.h"
 #include "objects/primitives/object_p.h"
 #include "render/scene_renderer.h"
 #include "tests/document/project_test_program.h"
 #include "tests/support/decimal_comma_locale.h"
 #include "tests/support/scene_generator.h"
+#include "tests/support/track_segments.h"
 
 namespace project_open_test {
 
@@ -662,6 +669,61 @@ TEST_F(ProjectOpenTest, EachOpenAnnouncesTheDocumentOnceBeforeItReturns) {
             << "the document's undo depth stands before the answers";
         EXPECT_EQ(heard.messagesBefore, c.file == pathOf("missing.vqa") ? 1u : 0u);
         EXPECT_EQ(messages.shown.size(), c.messagesAfter);
+    }
+}
+
+// The poses of a project written by an older major version placed an extrusion's middle by its
+// origin: the open converts them, with or without the program's track manager. A segment of the
+// current form, or a project of the current version, is left as written.
+TEST_F(ProjectOpenTest, AnOlderProjectsSegmentsHaveTheirOriginsConverted) {
+    std::string saved;
+    {
+        OrvikSceneManager manager;
+        manager.setDocument(smallDocument(), nullptr);
+        SceneX& scene = *manager.getDocumentScene();
+        auto* word = new ObjectX(&scene, "Word");
+        word->linkParent(scene.getRoot());
+        word->getTransform().setTranslate({1.0, 2.0, 3.0});
+        word->getTransform().setOrigin({0.5, 0.25, 12.7});
+        auto* track = new AnimTrack(&scene, "Word_AnimTrack", AnimTrack::kObjectTrack);
+        track->setTrackNode(word);
+        PtrArray<DAGNode*> elements;
+        elements.append(word);
+        tracktest::appendSegment(*track, false, 0, 1, elements);
+        saved = fileBytes(save(manager, "word.vqa"));
+    }
+    const std::regex version("animVersion \"[0-9.]+\"");
+    const std::string olderBanner = "Version \"Dravolenter (Win 32-Bit) v5.2.0\"";
+    const std::string rest = saved.substr(saved.find('\n'));
+    struct Case {
+        const char* what;
+        std::string text;
+        double translateZ, originZ;
+        int segmentVersion;
+    };
+    const Case cases[] = {
+        {"older project, older poses",
+         olderBanner + std::regex_replace(rest, version, "animVersion \"3.0\""), 15.0, 0.7,
+         AnimTrackSegment::kVersionMajor},
+        {"older project, poses of version 4",
+         olderBanner + std::regex_replace(rest, version, "animVersion \"4.0\""), 3.0, 12.7, 4},
+        {"current project, older poses", std::regex_replace(saved, version, "animVersion \"3.0\""),
+         3.0, 12.7, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OrvikSceneManager manager;
+        ASSERT_EQ(open(manager, write("opened.vqa", c.text)), 0);
+        SceneX* scene = manager.getDocumentScene();
+        ASSERT_EQ(getTrackCount(scene), 1);
+        const AnimTrackSegment* pose = getTrack(scene, 0)->getSegment(0);
+        ASSERT_NE(pose, nullptr);
+        ASSERT_EQ(pose->getElementCaches().count(), 1);
+        const Transform& start = pose->getElementCaches()[0]->getStartTransform();
+        EXPECT_NEAR(start.getTranslate()[2], c.translateZ, 1e-9);
+        EXPECT_NEAR(start.getOrigin()[2], c.originZ, 1e-9);
+        EXPECT_EQ(start.getOrigin()[0], 0.5);
+        EXPECT_EQ(pose->getVersionMajor(), c.segmentVersion);
     }
 }
 
