@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "animation/object_selection_services.h"
 #include "app/app_services.h"
@@ -288,6 +289,29 @@ TEST(AppManagerServices, LoadedDocumentsHaveTheirTextBlocksLinked) {
 
     manager.afterDocumentLoaded(false, false, true);
     EXPECT_EQ(scene.findMember(kMemberTypeTextBlock, "Orphan Block"), nullptr);
+}
+
+// The program's answers come first in the delivery that brings the document opened: a view or
+// panel told in the same delivery already finds the managers brought up to the new document.
+TEST(AppManagerServices, TheViewsHearOfADocumentOpenedAfterTheManagersAnswered) {
+    apptest::ProgramWithDocument app;
+    ASSERT_NE(app.services, nullptr);
+    SceneX& scene = *app.manager.getDocumentScene();
+    new TextBlock(&scene, "Orphan Block");
+    // Subscribed after the program's own listeners, as every view and panel is.
+    struct View : ChangeListener {
+        void onChanges(const ChangeSet& changes) override {
+            if (changes.has(ChangeKind::documentOpened))
+                orphanSeen.push_back(scene->findMember(kMemberTypeTextBlock, "Orphan Block") !=
+                                     nullptr);
+        }
+        SceneX* scene = nullptr;
+        std::vector<bool> orphanSeen;
+    } view;
+    view.scene = &scene;
+    ScopedChangeSubscription subscription(app.manager.changes(), view);
+    app.manager.afterDocumentLoaded(false, false, true);
+    EXPECT_EQ(view.orphanSeen, std::vector<bool>{false});
 }
 
 // A document opened by a scene manager of its own (a render of a saved project, a tool) is that
