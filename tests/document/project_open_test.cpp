@@ -646,7 +646,8 @@ TEST_F(ProjectOpenTest, EachOpenAnnouncesTheDocumentOnceBeforeItReturns) {
          "show.vqa", 0},
         // The message comes after the answers: they see the converted document first.
         {"older project", write("old.vqa", older), {}, {false, true, false}, "old.vqa", 1},
-        // The document kept is announced again: the managers left it for the one being read.
+        // What stands after a failed open (here a new untitled document, there being none to
+        // keep) is announced like any opened document: the managers are brought up to it.
         {"path that does not open", pathOf("missing.vqa"), {}, {false, true, false},
          "Untitled", 1},
     };
