@@ -26,51 +26,9 @@ namespace project_damage_test {
 
 using project_test::projectText;
 
-// The pieces of a saved project, counted: each member block of the scene (a line " begin X" up to
-// its " end X"), each top-level block other than the scene, and every other line on its own.
-std::map<std::string, int> piecesOf(const std::string& text) {
-    std::map<std::string, int> pieces;
-    std::string open;  // the end line that closes the piece being gathered, "" when none
-    std::string piece;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        end = end == std::string::npos ? text.size() : end + 1;
-        const std::string line = text.substr(at, end - at);
-        at = end;
-        if (!open.empty()) {
-            piece += line;
-            if (line == open) {
-                ++pieces[piece];
-                open.clear();
-            }
-            continue;
-        }
-        const bool memberBegins = line.rfind(" begin ", 0) == 0;
-        const bool blockBegins = line.rfind("begin ", 0) == 0 && line != "begin SceneX\n";
-        if (memberBegins || blockBegins) {
-            open = (memberBegins ? " end " : "end ") + line.substr(memberBegins ? 7 : 6);
-            piece = line;
-            continue;
-        }
-        ++pieces[line];
-    }
-    if (!open.empty()) ++pieces[piece];
-    return pieces;
-}
-
-// How many pieces of `from` (counted) the other text lacks.
-int piecesMissing(const std::map<std::string, int>& from, const std::map<std::string, int>& in) {
-    int missing = 0;
-    for (const auto& [piece, count] : from) {
-        const auto found = in.find(piece);
-        const int there = found == in.end() ? 0 : found->second;
-        if (there < count) missing += count - there;
-    }
-    return missing;
-}
-
-// The pieces of a saved project as piecesOf counts them, each with the bytes it spans.
+// The pieces of a saved project, each with the bytes it spans: each member block of the scene (a
+// line " begin X" up to its " end X"), each top-level block other than the scene, and every other
+// line on its own; a block the text ends inside runs to its end.
 struct Piece {
     std::string text;
     size_t begin;
@@ -102,7 +60,27 @@ std::vector<Piece> pieceSpans(const std::string& text) {
         }
         pieces.push_back({line, lineStart, end});
     }
+    if (!open.empty()) pieces.push_back({text.substr(start), start, text.size()});
     return pieces;
+}
+
+// The pieces of a saved project (pieceSpans), counted.
+std::map<std::string, int> piecesOf(const std::string& text) {
+    std::map<std::string, int> pieces;
+    for (const Piece& piece : pieceSpans(text))
+        ++pieces[piece.text];
+    return pieces;
+}
+
+// How many pieces of `from` (counted) the other text lacks.
+int piecesMissing(const std::map<std::string, int>& from, const std::map<std::string, int>& in) {
+    int missing = 0;
+    for (const auto& [piece, count] : from) {
+        const auto found = in.find(piece);
+        const int there = found == in.end() ? 0 : found->second;
+        if (there < count) missing += count - there;
+    }
+    return missing;
 }
 
 class ProjectDamageTest : public ::testing::Test, protected project_test::ProjectFixtureBase {
