@@ -231,8 +231,9 @@ void OrvikSceneManager::afterDocumentLoaded(bool refreshViews, bool newDocument,
     // windows' titles) stand when the tracks are first placed. Inside a delivery already under
     // way the answers come in its next round instead.
     lastOpening_ = DocumentOpening{newDocument, refreshViews, quiet};
+    openings_.announce(ChangeKind::documentOpened, nullptr, documentScene_.get());
+    openings_.deliver();
     changes_.announce(ChangeKind::documentOpened, nullptr, documentScene_.get());
-    changes_.deliver();
     const bool older = version.major < ownVersion().major;
     if (older) convertOlderSegmentOrigins(*documentScene_);
     // Only a document the program shows is prepared here. One opened with no program (to be

@@ -168,6 +168,12 @@ class OrvikSceneManager : public CommandEnabler {
     // the manager itself announces a document replaced or closed ("scene replaced"), the
     // preferences and the swatch libraries. The application delivers once per turn of its loop.
     ChangeAnnouncer& changes() { return changes_; }
+    // A document opened (ChangeKind::documentOpened), told at once, inside the open, to those
+    // that bring what they keep of a document up to it before its segments are prepared (the
+    // program's managers). Only that notice goes through it: everything else the open announced
+    // waits in changes() for the next delivery, which reaches the panels made after the open
+    // too (a project opened from the command line is read before the workspace has panels).
+    ChangeAnnouncer& openings() { return openings_; }
     // The user's preferences, a record the manager keeps for the program's run. Whoever changes
     // them announces ChangeKind::preferences through changes(): the switches the interface keeps
     // (tool tips) follow the announcement. applyDocumentPreferences puts the preferences that
@@ -238,9 +244,10 @@ class OrvikSceneManager : public CommandEnabler {
     // The steps after a document has been read or made. The document's own work (undo depth,
     // the older tracks' origins, the segments prepared, the scene placed at its frame) is done
     // here; what the interface keeps of a document it brings up to date when it hears
-    // ChangeKind::documentOpened, which is announced and delivered at once, before the segments
-    // are prepared: the text blocks linked and the timeline rows made by the answers are what
-    // the preparation and the placement work on.
+    // ChangeKind::documentOpened through openings(), delivered at once, before the segments are
+    // prepared: the text blocks linked and the timeline rows made by the answers are what the
+    // preparation and the placement work on. The same notice waits in changes() for the views
+    // and panels, with the rest of what the open announced.
     void afterDocumentLoaded(bool refreshViews, bool newDocument, bool quiet);
     // How the last document announced as opened came: a new document or a project read, whether
     // the views are to follow it (refresh-views), whether quietly.
@@ -386,6 +393,7 @@ class OrvikSceneManager : public CommandEnabler {
   private:
     // Before the scenes, so that it outlives the members that announce while they go.
     ChangeAnnouncer changes_;
+    ChangeAnnouncer openings_;
     DocumentOpening lastOpening_;
     OrvikPrefs preferences_;
     std::vector<SceneReplacementListener*> replacementListeners_;

@@ -291,8 +291,8 @@ TEST(AppManagerServices, LoadedDocumentsHaveTheirTextBlocksLinked) {
     EXPECT_EQ(scene.findMember(kMemberTypeTextBlock, "Orphan Block"), nullptr);
 }
 
-// The program's answers come first in the delivery that brings the document opened: a view or
-// panel told in the same delivery already finds the managers brought up to the new document.
+// The program's answers come inside the open, before the delivery that brings the document
+// opened to the views: a view or panel told then already finds the managers brought up to it.
 TEST(AppManagerServices, TheViewsHearOfADocumentOpenedAfterTheManagersAnswered) {
     apptest::ProgramWithDocument app;
     ASSERT_NE(app.services, nullptr);
@@ -311,6 +311,7 @@ TEST(AppManagerServices, TheViewsHearOfADocumentOpenedAfterTheManagersAnswered) 
     view.scene = &scene;
     ScopedChangeSubscription subscription(app.manager.changes(), view);
     app.manager.afterDocumentLoaded(false, false, true);
+    app.manager.changes().deliver();
     EXPECT_EQ(view.orphanSeen, std::vector<bool>{false});
 }
 
