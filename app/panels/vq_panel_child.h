@@ -6,14 +6,18 @@
 // in a vqPanel, which a frame shows as one of its tabs.
 //
 // The panel's own constructor creates the native window; this base does not. Each panel provides
-// updatePanel (called with 0 after a project was loaded) and refreshPanel (called with 0 when
-// the panel is selected with notification); the UI-state operations do nothing unless the panel
-// keeps interface state of its own.
+// updatePanel (the document's scene was replaced: take the new one) and refreshPanel (something
+// it shows changed: show it again). A panel hears the document's changes for itself: given the
+// kinds its record declares (app/command_lists/program_panels.h) and a context with a document, it
+// refreshes when a delivery holds one of those kinds, and takes every new scene. The UI-state
+// operations do nothing unless the panel keeps interface state of its own.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "app/commands/ui_notices.h"
+#include "core/change_notices.h"
 #include "core/a_string.h"
 #include "toolkit/controls/vq_tabbed_window.h"
 
@@ -27,8 +31,14 @@ class vqPanelChild : public vqTabbedWindow, public UiNoticeListener {
                  const vqWindowOptions& options = {});
     ~vqPanelChild() override;
 
-    virtual void updatePanel(int reason) = 0;
-    virtual void refreshPanel(int reason) = 0;
+    virtual void updatePanel() = 0;
+    virtual void refreshPanel() = 0;
+    // The change kinds the panel shows (its record's): from then on, while its context has a
+    // document, each delivery of the document's changes that holds one of them refreshes it, and
+    // one that replaces the scene updates it first. The frames a render to file steps through
+    // are no time the user chose: the current frame's changes do not count while one runs.
+    void listenForChanges(ChangeKinds kinds);
+    ChangeKinds changesListenedTo() const { return listensTo_; }
     // A flag the panel uses as it likes; true at first.
     virtual void setPanelFlag(bool flag) { panelFlag_ = flag; }
     virtual bool getPanelFlag() { return panelFlag_; }
@@ -80,7 +90,23 @@ class vqPanelChild : public vqTabbedWindow, public UiNoticeListener {
     void announceToPanels(const UiNotice& notice) const;
 
   private:
+    // The document's changes, heard for the panel.
+    class DocumentChanges : public ChangeListener {
+      public:
+        explicit DocumentChanges(vqPanelChild& panel) : panel_(panel) {}
+        void onChanges(const ChangeSet& changes) override;
+
+      private:
+        vqPanelChild& panel_;
+    };
+    // Subscribes to the context's document when the panel listens and has one.
+    void followDocument();
+
     UiContext* commandContext_ = nullptr;
+    ChangeKinds listensTo_;
+    bool listening_ = false;
+    DocumentChanges documentChanges_{*this};
+    std::optional<ScopedChangeSubscription> documentSubscription_;
     // The notices the panel listens to: its context's when it was given.
     UiNotices* hearing_ = nullptr;
     bool panelFlag_ = true;
