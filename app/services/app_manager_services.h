@@ -1,5 +1,5 @@
 #pragma once
-// The managers' questions about the panels: whether the frame manager's panel table has the
+// The managers' questions about the panels: whether the frame manager holds the
 // panel (none before the application made its frame manager), the Material Docks taking a
 // swatch into a dock, the Material Editor's edited swatch, and the frame manager bringing a
 // panel forward. Each panel refreshes itself from the announcements of the kinds its record declares.

@@ -1,6 +1,7 @@
-// The frame manager: the panel table in the Panel menu's order, the workspace window made in the
-// frame's client, shown, hidden and destroyed, the panels it holds by id, the Panel menu's toggle,
-// layouts that cannot be shown, and the walk that lets windows drop the scene before it goes.
+// The frame manager: the panels of its records in the Panel menu's order, the workspace window
+// made in the frame's client, shown, hidden and destroyed, the panels it holds by id, the Panel
+// menu's toggle, layouts that cannot be shown, and the walk that lets windows drop the scene
+// before it goes.
 
 #include "app/command_lists/program_panels.h"
 #include "app/shell/frame_manager.h"

@@ -11,20 +11,28 @@
 #include <string>
 #include <vector>
 
+#include "animation/anim_globals.h"
 #include "app/commands/menu_command_ids.h"
-#include "app/menu_state.h"
-#include "app/panels/vq_panel_child.h"
-#include "app/shell/frame_manager.h"
 #include "app/commands/ui_context.h"
+#include "app/menu_state.h"
+#include "app/panels/orvik_output_panel.h"
+#include "app/panels/vq_panel_child.h"
+#include "app/panels/vq_placeholder_panel.h"
+#include "app/shell/frame_manager.h"
 #include "core/change_notices.h"
 #include "document/scene_manager.h"
+#include "platform/gl/gl_context.h"
+#include "platform/gl/gl_display.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/resources.h"
 #include "resources/product_resources.h"
 #include "tests/app/app_test_fixture.h"
+#include "tests/app/menu_app_fixture.h"
 #include "tests/app/program_with_document.h"
 
 namespace program_panels_test {
+
+namespace gl = platform::gl;
 
 class ProgramPanelsMenuTest : public apptest::HeadlessLayerTest {
   protected:
@@ -182,6 +190,39 @@ TEST(ProgramPanelsRefreshes, APanelKeepsTheContextItCameWith) {
     other.changes().deliver();
     EXPECT_EQ(panel->refreshes, refreshed + 1);
     program.program.app.frameManager()->adoptPanel(int(PanelId::output), nullptr);
+}
+
+// The application makes every record's panel through its factory, in its own context, hearing the
+// kinds the record declares; a record without a factory keeps its placeholder. A real panel so
+// made shows the document again once a change it declares is delivered.
+class ProgramPanelsMadeTest : public menutest::MenuAppTest {};
+
+TEST_F(ProgramPanelsMadeTest, EveryRecordsPanelIsMadeInTheApplicationsContextHearingItsKinds) {
+    if (!gl::openDisplay()) GTEST_SKIP() << "no OpenGL display: " << gl::lastError();
+    OrvikFrameManager& frames = *app->frameManager();
+    frames.createFrameWindow(false, false);
+    frames.makePanels();
+    UiContext& context = app->commandContext();
+    for (const PanelType& type : programPanels()) {
+        SCOPED_TRACE(type.title);
+        vqPanelChild* panel = frames.getPanel(int(type.id));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(dynamic_cast<vqPlaceholderPanel*>(panel) == nullptr, type.make != nullptr);
+        EXPECT_EQ(frames.getPanelHolder(int(type.id), true)->getContent(), panel);
+        EXPECT_EQ(panel->commandContext(), &context);
+        EXPECT_EQ(panel->changesListenedTo(), type.listensTo);
+    }
+
+    auto* output = dynamic_cast<OrvikOutputPanel*>(frames.getPanel(int(PanelId::output)));
+    ASSERT_NE(output, nullptr);
+    AnimGlobals& globals = *getAnimGlobals(app->documentScene());
+    for (int passes : {16, 1}) {
+        globals.setMotionBlurPasses(passes);
+        app->sceneManager()->changes().announce(ChangeKind::animationSettings);
+        app->sceneManager()->changes().deliver();
+        EXPECT_EQ(output->getMotionBlurMenu()->getSelectedValue(), passes);
+    }
+    frames.destroyPanels();
 }
 
 }  // namespace program_panels_test
