@@ -123,7 +123,6 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
     void syncUIState(vqUIState* state) override { saveUIState(state); }
     void saveUIState(vqUIState* state) override;
     void restoreUIState(vqUIState* state) override;
-    static vqUIState* createUIState();
     // The edited material changed under the panel (an undo, a redo, a swatch applied to it): it
     // is shown again and its users re-render. The panel's own edits show already.
     void onChanges(const ChangeSet& changes) override;

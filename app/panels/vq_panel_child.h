@@ -49,9 +49,9 @@ class vqPanelChild : public vqTabbedWindow, public UiNoticeListener {
     virtual void setContentHeight(int32_t height, bool relayout);
     virtual int32_t getContentWidth() { return contentWidth_; }
     virtual int32_t getContentHeight() { return contentHeight_; }
-    // The panel's UI-state record: taken after a project load (sync), filled before the
-    // workspace layout is written (save), read back when a project opens and at start-up
-    // (restore). A panel without interface state ignores them.
+    // The panel's UI-state record (the one its panel record makes): taken after a project load
+    // (sync), filled before the workspace layout is written (save), read back when a project
+    // opens and at start-up (restore). A panel without interface state ignores them.
     virtual void syncUIState(vqUIState* /*state*/) {}
     virtual void saveUIState(vqUIState* /*state*/) {}
     virtual void restoreUIState(vqUIState* /*state*/) {}
@@ -60,9 +60,6 @@ class vqPanelChild : public vqTabbedWindow, public UiNoticeListener {
     virtual const char* getTitle() { return title_.c_str(); }
     virtual void setDescription(const char* text) { description_ = text ? text : ""; }
     virtual const char* getDescription() { return description_.c_str(); }
-
-    // The UI-state factory of a panel that keeps no interface state: no record.
-    static vqUIState* createUIState() { return nullptr; }
 
     // The context the panel's buttons and menus run their commands in (null: none, and every
     // command answers that it cannot run); it must outlive the panel. The application gives
