@@ -86,10 +86,5 @@ inline constexpr std::span<const PanelType> programPanels() {
     return kProgramPanels;
 }
 
-// One past the largest id: a table of the panels by id has this many places.
-inline constexpr size_t kProgramPanelSlots = [] {
-    size_t slots = 0;
-    for (const PanelType& type : kProgramPanels)
-        slots = size_t(type.id) + 1 > slots ? size_t(type.id) + 1 : slots;
-    return slots;
-}();
+// A table of the program's panels by id has this many places.
+inline constexpr size_t kProgramPanelSlots = panelIdSlots(kProgramPanels);

@@ -30,19 +30,8 @@ void releaseWindowTree(vqWindow* window) {
 
 }  // namespace
 
-namespace {
-
-size_t idSlots(std::span<const PanelType> types) {
-    int slots = 0;
-    for (const PanelType& type : types)
-        slots = std::max(slots, int(type.id) + 1);
-    return size_t(slots);
-}
-
-}  // namespace
-
 OrvikFrameManager::OrvikFrameManager(std::span<const PanelType> types)
-    : types_(types), panels_(idSlots(types)), holders_(idSlots(types)) {}
+    : types_(types), panels_(panelIdSlots(types)), holders_(panelIdSlots(types)) {}
 
 OrvikFrameManager::~OrvikFrameManager() {
     destroyPanels();

@@ -7,6 +7,7 @@
 // The ids are PanelId's (managers/manager_services.h), the numbers the saved workspace layouts
 // name panels by.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -40,6 +41,14 @@ struct PanelType {
     // The interface-state record the panel saves into the workspace; null: it keeps none.
     vqUIState* (*makeUIState)() = nullptr;
 };
+
+// One past the largest id of the list: a table of its panels by id has this many places.
+constexpr size_t panelIdSlots(std::span<const PanelType> types) {
+    size_t slots = 0;
+    for (const PanelType& type : types)
+        slots = size_t(type.id) + 1 > slots ? size_t(type.id) + 1 : slots;
+    return slots;
+}
 
 // The record of the id in the list; null for an id none has.
 inline const PanelType* findPanelType(std::span<const PanelType> types, int id) {
