@@ -268,9 +268,9 @@ void OrvikObjectListPanel::onListChange(int value) {
     refreshPanel();
 }
 
-bool OrvikObjectListPanel::onKeyDown(vqEvent& event) {
-    vqWindow* parent = getParent();
-    return parent ? parent->onKeyDown(event) : vqPanelChild::onKeyDown(event);
+void OrvikObjectListPanel::setCommandContext(UiContext* context) {
+    vqPanelChild::setCommandContext(context);
+    if (commandBar_) commandBar_->refreshAvailability();
 }
 
 void OrvikObjectListPanel::setAutoFit(bool on) {
@@ -334,6 +334,8 @@ void OrvikObjectListPanel::refreshPanel() {
     const bool changed = updateShownObjects();
     if (changed && autoFit_) fitPreview(true);
     preview_->refresh();
+    // The bar's buttons greyed as their commands can run on what is selected now.
+    if (commandBar_) commandBar_->refreshAvailability();
     onIdle();
 }
 
