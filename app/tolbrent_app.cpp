@@ -5,6 +5,7 @@
 #include "animation/orvik_track_manager.h"
 #include "app/command_lists/command_lists.h"
 #include "app/command_lists/program_panels.h"
+#include "app/opened_document_answers.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
 #include "app/panels/output_renders.h"
 #include "app/preference_switches.h"
@@ -109,6 +110,9 @@ bool TolbrentApp::init() {
     BuildUIStringTable(stringTable_.get());
     loadBuiltInScene();
     make(sceneManager_, "OrvikSceneManager");
+    // The first to hear a document opened, so that every view and panel after it in the same
+    // delivery finds the managers brought up to the new document.
+    openedDocumentAnswers_ = std::make_unique<OpenedDocumentAnswers>(*sceneManager_, managers_);
     outputRenders_ = std::make_unique<OutputRenders>(*sceneManager_, &commandContext());
     make(cameraManager_, "OrvikCameraManager");
     make(objectManager_, "OrvikObjectManager");
@@ -208,6 +212,7 @@ void TolbrentApp::deleteManagers() {
     }
     preferenceSwitches_.reset();
     changedMark_.reset();
+    openedDocumentAnswers_.reset();
     // The timeline's rows use the model, the track manager and the announcer: they go first.
     if (frameManager_) {
         if (auto* timeline = dynamic_cast<OrvikAnimTimelinePanel*>(
