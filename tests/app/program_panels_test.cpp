@@ -136,6 +136,7 @@ TEST(ProgramPanelsRefreshes, EachKindRefreshesThePanelsThatShowItAndNoOthers) {
         {K::transform, {}},
         {K::visibility, {}},
         {K::cameraView, {}},
+        {K::documentOpened, {}},
         {K::documentState, {}},
         {K::animationPresets, {}},
         {K::sceneReplaced, {}},
