@@ -160,7 +160,7 @@ TEST_F(OrvikMaterialPanelTest, ASwatchOrMaterialRemovedWhileEditedIsNeverTouched
     swatches().remove(gold);
     EXPECT_EQ(panel->editedSwatch(), nullptr);
     EXPECT_EQ(panel->editedMaterial(), nullptr);
-    panel->refreshPanel(0);
+    panel->refreshPanel();
     panel->showEditedMaterial();
     EXPECT_FALSE(command(Panel::kFirstStyleBoxId + 2, 0));
     // A click that records the material for undo (the Options button's) finds none to record.

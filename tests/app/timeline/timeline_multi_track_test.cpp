@@ -98,7 +98,7 @@ class TimelineMultiTrackTest : public manager_fixture::ManagerTest {
         panel = std::make_unique<OrvikAnimTimelinePanel>(top_.get(), &trackManager);
         panel->setRect(vqRect(0, 0, 1200, 300));
         panel->showTracks(model, &sceneManager.changes());
-        panel->updatePanel(0);
+        panel->updatePanel();
         panel->show();
         timeline = panel->getTracks();
         ASSERT_NE(timeline, nullptr);
@@ -227,7 +227,7 @@ TEST_F(TimelineMultiTrackTest, BarsStandAtTheRulersPixelOfTheirFramesAtEveryZoom
     for (const Zoom& zoom : zooms) {
         SCOPED_TRACE(std::to_string(zoom.start) + ".." + std::to_string(zoom.end));
         setVisible(zoom.start, zoom.end);
-        panel->updatePanel(0);
+        panel->updatePanel();
         vqTimeline& ruler = *panel->getRuler();
         ASSERT_EQ(ruler.getVisibleStart(), zoom.start);
         ASSERT_EQ(ruler.getVisibleEnd(), zoom.end);
@@ -367,7 +367,7 @@ TEST_F(TimelineMultiTrackTest, EdgesSnapWithShiftAndStopOnTheTimeMarker) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.pointerFrame) + (c.shift ? " shift" : ""));
         setSceneCurrentFrame(c.marker);
-        panel->updatePanel(0);
+        panel->updatePanel();
         const int y = rowMiddleY(1);
         const int pressX = timeline->barRect(1, 0).right() - 2;
         mouse(MouseAction::LeftDown, pressX, y);
