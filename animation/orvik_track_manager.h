@@ -192,7 +192,7 @@ class OrvikTrackManager {
 
     // ---------------------------------------------------------------- placing segments
     // (orvik_track_manager_placing.cpp; the timeline's drags are managers/
-    // timeline_segment_drags.h)
+    // timeline_controller.h)
     // Every segment's frames multiplied by the factor (a new frame rate). 0.
     int scaleSegmentTimes(double factor);
 

@@ -31,8 +31,7 @@
 #include "animation/timeline_controls.h"
 #include "core/change_notices.h"
 #include "managers/timeline_controller.h"
-#include "managers/timeline_pixels.h"
-#include "managers/timeline_segment_drags.h"
+#include "app/timeline/timeline_pixels.h"
 #include "toolkit/controls/vq_control.h"
 
 class TimelineModel;
@@ -129,8 +128,7 @@ class TimelineMultiTrack : public vqControl, public OrvikMultiTrackControl, publ
     // A press on a bar, until the release.
     struct Press {
         bool active = false;
-        int row = -1;         // the timeline row
-        int modelRow = -1;    // the controller's row
+        int row = -1;         // the model's row, which the timeline's rows follow
         int index = -1;       // the segment's index in its track
         TimelineController::DragTarget target = TimelineController::DragTarget::selectedRun;
         int pressX = 0;
@@ -147,9 +145,9 @@ class TimelineMultiTrack : public vqControl, public OrvikMultiTrackControl, publ
     bool resyncing_ = false;
     // The row under client y, -1 when none.
     int rowAtY(int y) const;
-    // The frames the pointer at client x has moved the pressed edge, snapped and caught by the
-    // time marker.
-    int dragOffset(int x, bool snap);
+    // The frames the pointer at client x has moved the pressed edge, with the choices the
+    // pointer's pixels and Shift (snapping) make.
+    TimelinePixels::DragStep dragStepAt(int x, bool snap) const;
     void dragStep(int x, bool snap, vqChangePhase phase);
     // The ruler's visible range taken, the scene given it, the rows laid out again.
     void takeVisibleRange(int start, int end);
@@ -160,7 +158,6 @@ class TimelineMultiTrack : public vqControl, public OrvikMultiTrackControl, publ
     ChangeAnnouncer* announcer_;
     TimelineController controller_;
     TimelinePixels pixels_;
-    TimelineSegmentDrags snapping_;
     vqWindow* nameColumn_ = nullptr;
     std::function<void(int)> nameColumnScroll_;
     std::unique_ptr<vqScrollbar> verticalBar_, horizontalBar_;

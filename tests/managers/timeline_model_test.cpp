@@ -253,7 +253,8 @@ TEST_F(TimelineModelTest, ADragMovesInFramesWithinItsRangeAndUndoesInOneStep) {
     EXPECT_EQ(layout(1), "P5-14 p40-49");
     // Offsets count from where the drag began, and stop at the next pose.
     EXPECT_EQ(controller.drag(Target::selectedRun, 1, 0, 12, vqChangePhase::continues), 12);
-    EXPECT_EQ(controller.drag(Target::selectedRun, 1, 0, 80, vqChangePhase::continues), 30);
+    // Into the pose after: the run stops against it (free frames beyond it would take a jump).
+    EXPECT_EQ(controller.drag(Target::selectedRun, 1, 0, 35, vqChangePhase::continues), 30);
     EXPECT_EQ(layout(1), "P30-39 p40-49");
     // A step for another target while this drag runs is refused.
     EXPECT_EQ(controller.drag(Target::end, 1, 1, 3, vqChangePhase::continues), 0);
@@ -275,17 +276,17 @@ TEST_F(TimelineModelTest, ADragMovesInFramesWithinItsRangeAndUndoesInOneStep) {
     EXPECT_EQ(layout(1), "P20-29 p40-49");
 }
 
-TEST_F(TimelineModelTest, EdgeDragsStretchOneSegmentAndTwoDragsAreTwoUndoStates) {
+TEST_F(TimelineModelTest, EdgeDragsStretchOneSegmentAndEachDragThatChangesIsOneUndoState) {
     // The gap's side of the first pose: its end reaches to frame 39 at most.
     EXPECT_EQ(controller.drag(Target::end, 1, 0, 6, vqChangePhase::begins), 6);
     EXPECT_EQ(controller.drag(Target::end, 1, 0, 99, vqChangePhase::ends), 30);
     EXPECT_EQ(layout(1), "p0-39 p40-49");
-    // The transition's start back to the first pose's end; then shrunk to nothing by its end.
+    // The transition's start back into the first pose changes nothing and records nothing; its
+    // end shrinks it to nothing.
     EXPECT_EQ(controller.drag(Target::start, 0, 1, -4, vqChangePhase::single), 0);
     EXPECT_EQ(controller.drag(Target::end, 0, 1, -50, vqChangePhase::single), -10);
     EXPECT_EQ(layout(0), "p0-9 t10-9 p20-29");
 
-    ASSERT_TRUE(applyUndoSnapshot(scene()));
     ASSERT_TRUE(applyUndoSnapshot(scene()));
     changes.deliver();
     EXPECT_EQ(layout(0), "p0-9 t10-19 p20-29");
@@ -293,6 +294,7 @@ TEST_F(TimelineModelTest, EdgeDragsStretchOneSegmentAndTwoDragsAreTwoUndoStates)
     ASSERT_TRUE(applyUndoSnapshot(scene()));
     changes.deliver();
     EXPECT_EQ(layout(1), "p0-9 p40-49");
+    EXPECT_FALSE(applyUndoSnapshot(scene()));
 }
 
 // ------------------------------------------------------------------------ edits
