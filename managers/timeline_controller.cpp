@@ -16,6 +16,7 @@
 #include "core/undo_actions.h"
 #include "document/undo_snapshots.h"
 #include "managers/timeline_edits.h"
+#include "managers/timeline_pose_commands.h"
 
 namespace {
 
@@ -244,18 +245,14 @@ int TimelineController::setSegmentEnd(int row, int index, int frame) {
 
 // ------------------------------------------------------------------------ edits
 
-int TimelineController::addPose(int row, int first, int last) {
+int TimelineController::addPose(int row, int frame) {
     AnimTrack* track = model_.trackOfRow(row);
-    if (!track || !canPlaceTimelinePose(*track, first, last)) return -1;
+    const AnimGlobals* globals = getAnimGlobals(model_.scene());
+    const double rate = globals ? globals->getFramesPerSecond() : 30.0;
+    int first = 0, last = -1;
+    if (!track || !timelinePoseRange(*track, frame, rate, first, last)) return -1;
     recordUndo(undoactions::kAddPose, {});
-    const int index = placeTimelinePose(*track, first, last);
-    if (index < 0) return -1;
-    model_.clearSelection();
-    model_.setSelected(row, index, true);
-    model_.setCurrent(row, index);
-    announceSelection();
-    finishEdit(*track);
-    return index;
+    return addTimelinePoseAt(*track, frame, rate, true, &tracks_);
 }
 
 int TimelineController::deleteSelected() {

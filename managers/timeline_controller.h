@@ -62,10 +62,12 @@ class TimelineController {
     int setSegmentEnd(int row, int index, int frame);
 
     // ---- edits
-    // A pose over first..last on the row, holding the track's elements at the current frame: in
-    // free frames or inside a transition that covers it whole (which it splits). The new
-    // segment's index, selected alone; -1 when the frames are taken or there is no such row.
-    int addPose(int row, int first, int last);
+    // Add Pose on the row at the frame (managers/timeline_pose_commands.h, as the panel's
+    // command places it): one second of frames, or the frame alone on a camera track, ended
+    // before the next segment or splitting the transition it falls in, holding the track's
+    // elements at the current frame, the gaps it leaves joined by transitions; selected alone.
+    // One undo step. The new segment's index; -1 on a pose, below 0, or without such a row.
+    int addPose(int row, int frame);
     // The selected segments of every row deleted. The number deleted.
     int deleteSelected();
 

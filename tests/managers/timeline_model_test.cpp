@@ -300,22 +300,25 @@ TEST_F(TimelineModelTest, EdgeDragsStretchOneSegmentAndEachDragThatChangesIsOneU
 // ------------------------------------------------------------------------ edits
 
 TEST_F(TimelineModelTest, PosesGoIntoFreeFramesOrATransitionAndSelectedSegmentsAreDeleted) {
+    setSceneFramesPerSecond(10);
     struct Case {
-        int row, first, last;
+        int row, frame;
         int index;  // -1: refused
         const char* after;
     };
     const Case cases[] = {
-        {1, 15, 24, 1, "p0-9 P15-24 p40-49"},                // in the gap
-        {1, 5, 12, -1, "p0-9 P15-24 p40-49"},                // over a pose
-        {1, 30, 45, -1, "p0-9 P15-24 p40-49"},               // reaching into a pose
-        {1, 30, 20, -1, "p0-9 P15-24 p40-49"},               // no frame
-        {0, 12, 15, 2, "p0-9 t10-11 P12-15 t16-19 p20-29"},  // splitting the transition
-        {7, 60, 70, -1, ""},                                 // no such row
+        // In the gap: a second's frames; the gaps it leaves on both sides joined.
+        {1, 15, 2, "p0-9 t10-14 P15-24 t25-39 p40-49"},
+        // In a transition: it splits it, whose rest keeps a frame before the next pose.
+        {1, 30, 4, "p0-9 t10-14 p15-24 t25-29 P30-38 t39-39 p40-49"},
+        {1, 5, -1, "p0-9 t10-14 p15-24 t25-29 P30-38 t39-39 p40-49"},   // on a pose
+        {1, -1, -1, "p0-9 t10-14 p15-24 t25-29 P30-38 t39-39 p40-49"},  // below 0
+        {0, 12, 2, "p0-9 t10-11 P12-18 t19-19 p20-29"},
+        {7, 60, -1, ""},  // no such row
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.first) + "-" + std::to_string(c.last));
-        EXPECT_EQ(controller.addPose(c.row, c.first, c.last), c.index);
+        SCOPED_TRACE(std::to_string(c.row) + ":" + std::to_string(c.frame));
+        EXPECT_EQ(controller.addPose(c.row, c.frame), c.index);
         if (c.row < model.rowCount()) {
             EXPECT_EQ(layout(c.row), c.after);
         }
@@ -324,21 +327,22 @@ TEST_F(TimelineModelTest, PosesGoIntoFreeFramesOrATransitionAndSelectedSegmentsA
     EXPECT_NE(AnimTrackSegment::findCacheByObject(trackA->getSegment(2)->getElementCaches(), a),
               nullptr);
 
-    controller.selectSegment(1, 1, false);
-    controller.selectSegment(1, 2, true);
-    EXPECT_EQ(controller.deleteSelected(), 2);
-    EXPECT_EQ(layout(1), "p0-9");
+    controller.selectSegment(1, 4, false);
+    controller.selectSegment(1, 6, true);
+    EXPECT_EQ(controller.deleteSelected(), 3);
+    EXPECT_EQ(layout(1), "p0-9 t10-14 p15-24 t25-29");
     EXPECT_EQ(controller.deleteSelected(), 0);  // nothing selected any more
 
-    // Three states: the deletion and the two poses, undone one by one.
+    // Four states: the deletion and the three poses, undone one by one.
     ASSERT_TRUE(applyUndoSnapshot(scene()));
     changes.deliver();
-    EXPECT_EQ(layout(1), "p0-9 P15-24 P40-49");
-    ASSERT_TRUE(applyUndoSnapshot(scene()));
-    ASSERT_TRUE(applyUndoSnapshot(scene()));
+    EXPECT_EQ(layout(1), "p0-9 t10-14 p15-24 t25-29 P30-38 T39-39 P40-49");
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(applyUndoSnapshot(scene()));
     changes.deliver();
     EXPECT_EQ(layout(0), "p0-9 t10-19 p20-29");
     EXPECT_EQ(layout(1), "p0-9 p40-49");
+    EXPECT_FALSE(applyUndoSnapshot(scene()));
 }
 
 // The track manager empties a row and says so; the model, hearing it at the delivery, gives the

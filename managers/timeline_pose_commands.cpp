@@ -1,6 +1,7 @@
-// The timeline's pose and transition edits at a frame, on the scene's tracks.
+// The timeline's pose and transition edits at a frame, on the scene's tracks: the one Add Pose
+// the panel's command and the timeline's controller run.
 
-#include "app/panels/timeline_pose_commands.h"
+#include "managers/timeline_pose_commands.h"
 
 #include <algorithm>
 
@@ -90,12 +91,8 @@ int addTimelinePoseAt(AnimTrack& track, int frame, double framesPerSecond, bool 
                       OrvikTrackManager* tracks) {
     int first = 0, last = -1;
     if (!timelinePoseRange(track, frame, framesPerSecond, first, last)) return -1;
-    const int index = placeTimelinePose(track, first, last);
-    AnimTrackSegment* pose = track.getSegment(index);
+    AnimTrackSegment* pose = track.getSegment(placeTimelinePose(track, first, last));
     if (!pose) return -1;
-    // A warp track's poses carry its warp; the pose shares the groups of the segments before it.
-    if (const WarpInstance* warp = track.getWarpInstance()) pose->ensureWarp(*warp);
-    track.inheritGroupsAfter(index - 1);
     fillTimelinePoseGaps(track);
     if (select) selectTimelineSegmentAlone(*pose);
     finishTimelineSegmentEdit(track, tracks);
