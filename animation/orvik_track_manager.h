@@ -143,11 +143,11 @@ class OrvikTrackManager {
     int firstSelectedSegmentOfRow(const OrvikTrackControl* row) const;
     int lastSelectedSegmentOfRow(const OrvikTrackControl* row) const;
     int getRowLockState(const OrvikTrackControl* row) const;
-    // With a row that row's controls refresh, without it every row's; then the rows redraw. 0.
+    // With a row that row's controls refresh, without it every row's; the timeline's selection
+    // is announced, on which the rows redraw. 0.
     int refreshTimeline(OrvikTrackControl* row) const;
     // Places the controls for the scene's visible and whole frame ranges. 0.
     int layoutTimelineRows(OrvikTrackControl* row) const;
-    void layoutRows() const;
     void moveTrackRow(int from, int to, bool after, bool recordUndo) const;
     // The current scene's tracks take the order given, from the first place on (tracks not
     // given, and given twice, keep their order after them); the change is announced and the

@@ -159,10 +159,7 @@ int OrvikTrackManager::duplicateSelectedTrack() {
     recomputeTracks(nullptr);
     removeEmptyTracks(false);
     goToTime(getSceneCurrentFrame(), false, false, true);
-    if (timeline_) {
-        timeline_->refreshSegmentStates();
-        timeline_->redrawRows();
-    }
+    if (timeline_) timeline_->refreshSegmentStates();
 
     bool objectSelected = false;
     for (int k = 0; k < int(walk.duplicates.size()); ++k) {
@@ -202,10 +199,7 @@ int OrvikTrackManager::resetTracks(OrvikTrackControl* row) {
         if (objects.count() > 0) animationServices().rebuildFragments(objects);
     }
     announceAnimationChange(ChangeKind::tracks);
-    if (timeline_) {
-        timeline_->refreshSegmentStates();
-        timeline_->redrawRows();
-    }
+    if (timeline_) timeline_->refreshSegmentStates();
     return 0;
 }
 
@@ -260,7 +254,7 @@ int OrvikTrackManager::flipSelectedSegments() {
         recomputeTracks(row);
         row->refreshSegmentStates();
     }
-    if (timeline_) timeline_->redrawRows();
+    announceAnimationChange(ChangeKind::tracks);
     return 0;
 }
 

@@ -74,10 +74,7 @@ int OrvikTrackManager::syncSegmentSelection() {
         current->setCurrent(true);
     }
     announceAnimationChange(ChangeKind::timelineSelection);
-    if (timeline_) {
-        timeline_->refreshSegmentStates();
-        timeline_->redrawRows();
-    }
+    if (timeline_) timeline_->refreshSegmentStates();
     return 0;
 }
 
@@ -120,10 +117,8 @@ int OrvikTrackManager::selectRows(int index, bool flag) {
         }
         if (firstSelected) firstSelected->setCurrent(true);
     }
-    if (timeline_) {
-        timeline_->refreshSegmentStates();
-        timeline_->redrawRows();
-    }
+    if (timeline_) timeline_->refreshSegmentStates();
+    announceAnimationChange(ChangeKind::timelineSelection);
     return 0;
 }
 

@@ -99,7 +99,7 @@ int OrvikTrackManager::refreshTimeline(OrvikTrackControl* row) const {
     } else {
         timeline_->refreshSegmentStates();
     }
-    timeline_->redrawRows();
+    announceAnimationChange(ChangeKind::timelineSelection);
     return 0;
 }
 
@@ -112,10 +112,6 @@ int OrvikTrackManager::layoutTimelineRows(OrvikTrackControl* row) const {
         timeline_->layoutSegments(visibleStart, visibleEnd, frameStart, frameEnd);
     }
     return 0;
-}
-
-void OrvikTrackManager::layoutRows() const {
-    if (timeline_) timeline_->layoutRows();
 }
 
 void OrvikTrackManager::moveTrackRow(int from, int to, bool after, bool recordUndo) const {

@@ -127,18 +127,18 @@ void timelineMultiRowMoveStep(benchmark::State& state) {
     dragSteps(state, TimelineController::DragTarget::selectedRun, kTracks, kSegmentsPerTrack - 1,
               false, 3, 1);
 }
-BENCHMARK(timelineMultiRowMoveStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(timelineMultiRowMoveStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void timelineOneRowMoveStep(benchmark::State& state) {
     dragSteps(state, TimelineController::DragTarget::selectedRun, 1, kSegmentsPerTrack - 1, false,
               3, 1);
 }
-BENCHMARK(timelineOneRowMoveStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(timelineOneRowMoveStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void timelineMultiRowScaleStep(benchmark::State& state) {
     dragSteps(state, TimelineController::DragTarget::end, kTracks, kSegmentsPerTrack - 3, true, 6,
               2);
 }
-BENCHMARK(timelineMultiRowScaleStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(timelineMultiRowScaleStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -93,10 +93,7 @@ void TimelineSelection::restoreSegmentStates() {
 
     announceAnimationChange(ChangeKind::selection);
     announceAnimationChange(ChangeKind::timelineSelection);
-    if (OrvikMultiTrackControl* timeline = tracks_.getTimeline()) {
-        timeline->refreshSegmentStates();
-        timeline->redrawRows();
-    }
+    if (OrvikMultiTrackControl* timeline = tracks_.getTimeline()) timeline->refreshSegmentStates();
 }
 
 // ---------------------------------------------------------------- rows and bars
