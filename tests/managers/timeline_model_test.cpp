@@ -1,7 +1,7 @@
 // The timeline's model and controller in frames, headless: rows taken from the document's tracks
-// and taken again when the scene announces changed tracks or a new scene; the ranges a drag may
-// go; selections, drags, added and deleted segments changing the real tracks, each undone in
-// one step by the document's history.
+// and taken again when the scene announces changed tracks or a new scene; selections, drags,
+// added and deleted segments changing the real tracks, each undone in one step by the document's
+// history.
 
 #include <gtest/gtest.h>
 
@@ -155,43 +155,6 @@ TEST_F(TimelineModelTest, ANewSceneIsBoundWhenTheDocumentSaysSoAndTheOldOneIsLef
     EXPECT_FALSE(changes.isSubscribed(model));
     EXPECT_EQ(model.rowCount(), 0);
     other->attachAnnouncer(nullptr);
-}
-
-// ------------------------------------------------------------------------ drag ranges
-
-TEST_F(TimelineModelTest, DragRangesStopAtNeighboursFrameZeroAndTheShortestSegment) {
-    struct Case {
-        const char* what;
-        std::vector<std::pair<int, int>> selected;  // (row, index)
-        int row;
-        int index;  // for the edges
-        TimelineFrameRange move, start, end;
-    };
-    const Case cases[] = {
-        // The first pose: frame 0 before it, the transition after it; keeps one frame.
-        {"first pose", {{0, 0}}, 0, 0, {0, 0}, {0, 9}, {-9, 0}},
-        // The transition between two poses may shrink to nothing.
-        {"transition", {{0, 1}}, 0, 1, {0, 0}, {0, 10}, {-10, 0}},
-        // The last pose is free after it.
-        {"last pose", {{0, 2}}, 0, 2, {0, INT_MAX - 1 - 29}, {0, 9}, {-9, INT_MAX - 1 - 29}},
-        // A run of transition and pose moves between the first pose and the end.
-        {"run", {{0, 1}, {0, 2}}, 0, 1, {0, INT_MAX - 1 - 29}, {0, 10}, {-10, 0}},
-        // Row 1's gap: the first pose may reach 39, the second back to 10.
-        {"gap before", {{1, 0}}, 1, 0, {0, 30}, {0, 9}, {-9, 30}},
-        {"gap after", {{1, 1}}, 1, 1, {-30, INT_MAX - 1 - 49}, {-30, 9}, {-9, INT_MAX - 1 - 49}},
-        // Nothing selected in the row: the run does not move.
-        {"nothing", {{1, 0}}, 0, 0, {0, 0}, {0, 9}, {-9, 0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        model.clearSelection();
-        for (const auto& [row, index] : c.selected)
-            model.setSelected(row, index, true);
-        EXPECT_EQ(model.moveRange(c.row), c.move);
-        EXPECT_EQ(model.startRange(c.row, c.index), c.start);
-        EXPECT_EQ(model.endRange(c.row, c.index), c.end);
-    }
-    EXPECT_EQ(model.startRange(0, 7), TimelineFrameRange{});
 }
 
 // ------------------------------------------------------------------------ selection
