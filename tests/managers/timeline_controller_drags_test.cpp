@@ -13,7 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "animation/anim_globals.h"
 #include "animation/anim_pose.h"
+#include "animation/anim_track.h"
+#include "animation/anim_track_segment.h"
+#include "animation/current_scene_animation.h"
+#include "animation/orvik_track_manager.h"
+#include "core/scene_member.h"
 #include "managers/timeline_controller.h"
 #include "managers/timeline_drag_rules.h"
 #include "managers/timeline_model.h"
