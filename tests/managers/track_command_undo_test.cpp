@@ -153,13 +153,14 @@ class TrackCommandUndoTest : public manager_fixture::ManagerTest,
     // A drag of the segment by the frames through the timeline's controller, in three steps
     // (the last one where the drag lets go): its start, its end or the whole segment; the
     // controller records the gesture's undo state itself.
-    void drag(int r, int s, TimelineController::DragTarget target, int frames) {
+    void drag(int r, int s, TimelineController::DragTarget target, int frames,
+              const TimelineDragChoices& choices = {}) {
         TimelineModel model;
         model.bindScene(&scene());
         TimelineController controller(model, trackManager);
-        controller.drag(target, r, s, frames / 3, vqChangePhase::begins);
-        controller.drag(target, r, s, frames * 2, vqChangePhase::continues);
-        controller.drag(target, r, s, frames, vqChangePhase::ends);
+        controller.drag(target, r, s, frames / 3, vqChangePhase::begins, choices);
+        controller.drag(target, r, s, frames * 2, vqChangePhase::continues, choices);
+        controller.drag(target, r, s, frames, vqChangePhase::ends, choices);
         model.bindScene(nullptr);
     }
 
@@ -287,6 +288,22 @@ const UndoCase kCases[] = {
     {"MoveDrag", nullptr, [](T& t) { t.drag(0, 4, TimelineController::DragTarget::selectedRun, 55); },
      true},
     {"ResizeDrag", nullptr, [](T& t) { t.drag(1, 4, TimelineController::DragTarget::end, 53); },
+     true},
+    // The last poses of rows 0 and 1 moved together; the run of row 2 scaled with row 0's.
+    {"MultiRowMoveDrag", [](T& t) { t.selectBars(0, {4}); t.selectBars(1, {4}); },
+     [](T& t) { t.drag(0, 4, TimelineController::DragTarget::selectedRun, 20); }, true},
+    {"MultiRowScaleDrag", [](T& t) { t.selectBars(0, {2, 3, 4}); t.selectBars(2, {1, 2}); },
+     [](T& t) {
+         t.drag(0, 4, TimelineController::DragTarget::end, 12,
+                TimelineDragChoices{.scaleRun = true, .multiRow = true});
+     },
+     true},
+    // A copy of the pose stays where it was.
+    {"CopyingMoveDrag", [](T& t) { t.selectBars(2, {2}); },
+     [](T& t) {
+         t.drag(2, 2, TimelineController::DragTarget::selectedRun, 30,
+                TimelineDragChoices{.copy = true});
+     },
      true},
     // The row is selected (with its nodes) by a click of its own before the command.
     {"DuplicateTrack", [](T& t) { t.tracks().selectRowAt(0); },
