@@ -16,12 +16,14 @@
 //
 // The pointer: a press on a row between its bars selects the row (the track manager's row
 // selection), below the rows it lets go of every selection; a press on a bar selects it (Shift
-// extends the row's run); dragging its body moves
-// the row's selected run, dragging an end stretches that segment; Shift snaps the dragged edge
-// to the scene's snap frames; an edge passing within 5 pixels of the time marker stops on it.
-// Every edit goes through TimelineController, which keeps the drags in their ranges (no
-// overlap, no frame below 0, a pose keeps one frame) and makes each drag one undo step. A drag
-// that never moves a frame records nothing. Delete removes the selected segments.
+// extends the row's run); dragging its body moves the row's selected run (with the selected
+// segments of the other rows), dragging an end stretches that segment. The pointer's pixels
+// become frames here (TimelinePixels): the frames crossed since the press, the time marker's
+// reach of 5 pixels and the snapping distance; Shift asks for snapping. Every edit goes through
+// TimelineController, whose drag rules keep the segments apart (no overlap, no frame below 0, a
+// pose keeps one frame), snap the edge and drop it on the time marker, and make each drag one
+// undo step; a drag that never moves a frame records nothing. Delete removes the selected
+// segments.
 //
 // UI thread only.
 
