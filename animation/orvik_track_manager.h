@@ -143,8 +143,8 @@ class OrvikTrackManager {
     int firstSelectedSegmentOfRow(const OrvikTrackControl* row) const;
     int lastSelectedSegmentOfRow(const OrvikTrackControl* row) const;
     int getRowLockState(const OrvikTrackControl* row) const;
-    // With a row that row's controls refresh, without it every row's; the timeline's selection
-    // is announced, on which the rows redraw. 0.
+    // The timeline's selection announced, on which the rows (all of them: row is the one whose
+    // marks changed, or null) draw their bars' marks again. 0.
     int refreshTimeline(OrvikTrackControl* row) const;
     // Places the controls for the scene's visible and whole frame ranges. 0.
     int layoutTimelineRows(OrvikTrackControl* row) const;

@@ -159,7 +159,6 @@ int OrvikTrackManager::duplicateSelectedTrack() {
     recomputeTracks(nullptr);
     removeEmptyTracks(false);
     goToTime(getSceneCurrentFrame(), false, false, true);
-    if (timeline_) timeline_->refreshSegmentStates();
 
     bool objectSelected = false;
     for (int k = 0; k < int(walk.duplicates.size()); ++k) {
@@ -199,7 +198,6 @@ int OrvikTrackManager::resetTracks(OrvikTrackControl* row) {
         if (objects.count() > 0) animationServices().rebuildFragments(objects);
     }
     announceAnimationChange(ChangeKind::tracks);
-    if (timeline_) timeline_->refreshSegmentStates();
     return 0;
 }
 
@@ -252,7 +250,6 @@ int OrvikTrackManager::flipSelectedSegments() {
         if (first < 0 || last <= first) continue;
         flipSelection(*row);
         recomputeTracks(row);
-        row->refreshSegmentStates();
     }
     announceAnimationChange(ChangeKind::tracks);
     return 0;

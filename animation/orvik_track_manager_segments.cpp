@@ -204,7 +204,6 @@ int OrvikTrackManager::deleteSelectedSegments() {
     }
     announceAnimationChange(ChangeKind::tracks);
     announceAnimationChange(ChangeKind::timelineSelection);
-    timeline_->refreshSegmentStates();
     return 0;
 }
 

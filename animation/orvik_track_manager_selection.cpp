@@ -45,7 +45,6 @@ int OrvikTrackManager::selectTimelineRow(OrvikTrackControl* row, bool extend, bo
     }
 
     goToTime(-1.0, true, false, true);
-    if (timeline_) timeline_->refreshSegmentStates();
     return 0;
 }
 
@@ -82,7 +81,6 @@ int OrvikTrackManager::selectSegment(OrvikTrackSegmentControl* control, bool sel
                 first->setCurrent(true);
         }
     }
-    if (timeline_) timeline_->refreshSegmentStates();
     // The rows redraw when they hear of the selection, as the Animation Controls refresh.
     if (refreshControls) announceAnimationChange(ChangeKind::timelineSelection);
     return 0;

@@ -74,7 +74,6 @@ int OrvikTrackManager::syncSegmentSelection() {
         current->setCurrent(true);
     }
     announceAnimationChange(ChangeKind::timelineSelection);
-    if (timeline_) timeline_->refreshSegmentStates();
     return 0;
 }
 
@@ -117,7 +116,6 @@ int OrvikTrackManager::selectRows(int index, bool flag) {
         }
         if (firstSelected) firstSelected->setCurrent(true);
     }
-    if (timeline_) timeline_->refreshSegmentStates();
     announceAnimationChange(ChangeKind::timelineSelection);
     return 0;
 }

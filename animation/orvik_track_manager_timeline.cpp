@@ -92,14 +92,9 @@ int OrvikTrackManager::getRowLockState(const OrvikTrackControl* row) const {
     return row && row->getTrack() ? row->getTrack()->getLockState() : AnimTrack::kStateOff;
 }
 
-int OrvikTrackManager::refreshTimeline(OrvikTrackControl* row) const {
-    if (!timeline_) return 0;
-    if (row) {
-        row->refreshSegmentStates();
-    } else {
-        timeline_->refreshSegmentStates();
-    }
-    announceAnimationChange(ChangeKind::timelineSelection);
+int OrvikTrackManager::refreshTimeline(OrvikTrackControl* /*row*/) const {
+    // The rows draw their bars' marks from the segments when they hear of it.
+    if (timeline_) announceAnimationChange(ChangeKind::timelineSelection);
     return 0;
 }
 

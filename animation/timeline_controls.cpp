@@ -246,11 +246,6 @@ void OrvikMultiTrackControl::deleteRow(OrvikTrackControl* row) {
     layoutRows();
 }
 
-void OrvikMultiTrackControl::refreshSegmentStates() {
-    for (OrvikTrackControl* row : rows_)
-        row->refreshSegmentStates();
-}
-
 void OrvikMultiTrackControl::layoutSegments(int visibleStart, int visibleEnd, int frameStart,
                                             int frameEnd) {
     for (OrvikTrackControl* row : rows_)

@@ -110,9 +110,7 @@ class OrvikTrackControl {
     void removeNodes(const PtrArray<DAGNode*>& nodes);
 
     // ---------------------------------------------------------------- drawing hooks
-    // Each control takes its label and marks from its segment again; places the controls for the
-    // frame ranges; redraws the row. The panel's rows; nothing here.
-    virtual void refreshSegmentStates() {}
+    // Places the controls for the frame ranges; redraws the row. The panel's rows; nothing here.
     virtual void layoutSegments(int /*visibleStart*/, int /*visibleEnd*/, int /*frameStart*/,
                                 int /*frameEnd*/) {}
     virtual void redraw() {}
@@ -160,8 +158,6 @@ class OrvikMultiTrackControl {
     // up to its parent); nothing for a row that is not the timeline's.
     void deleteRow(OrvikTrackControl* row);
 
-    // Every row refreshes its controls.
-    void refreshSegmentStates();
     // Every row places its controls for the frame ranges.
     void layoutSegments(int visibleStart, int visibleEnd, int frameStart, int frameEnd);
 

@@ -93,7 +93,6 @@ void TimelineSelection::restoreSegmentStates() {
 
     announceAnimationChange(ChangeKind::selection);
     announceAnimationChange(ChangeKind::timelineSelection);
-    if (OrvikMultiTrackControl* timeline = tracks_.getTimeline()) timeline->refreshSegmentStates();
 }
 
 // ---------------------------------------------------------------- rows and bars
