@@ -146,8 +146,6 @@ class OrvikTrackManager {
     // The timeline's selection announced, on which the rows (all of them: row is the one whose
     // marks changed, or null) draw their bars' marks again. 0.
     int refreshTimeline(OrvikTrackControl* row) const;
-    // Places the controls for the scene's visible and whole frame ranges. 0.
-    int layoutTimelineRows(OrvikTrackControl* row) const;
     void moveTrackRow(int from, int to, bool after, bool recordUndo) const;
     // The current scene's tracks take the order given, from the first place on (tracks not
     // given, and given twice, keep their order after them); the change is announced and the

@@ -98,17 +98,6 @@ int OrvikTrackManager::refreshTimeline(OrvikTrackControl* /*row*/) const {
     return 0;
 }
 
-int OrvikTrackManager::layoutTimelineRows(OrvikTrackControl* row) const {
-    const int visibleStart = getSceneVisibleFrameStart(), visibleEnd = getSceneVisibleFrameEnd();
-    const int frameStart = getSceneFrameStart(), frameEnd = getSceneFrameEnd();
-    if (row) {
-        row->layoutSegments(visibleStart, visibleEnd, frameStart, frameEnd);
-    } else if (timeline_ && getScene()) {
-        timeline_->layoutSegments(visibleStart, visibleEnd, frameStart, frameEnd);
-    }
-    return 0;
-}
-
 void OrvikTrackManager::moveTrackRow(int from, int to, bool after, bool recordUndo) const {
     if (timeline_) timeline_->moveTrackRow(from, to, after, recordUndo);
 }

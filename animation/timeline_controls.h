@@ -110,9 +110,7 @@ class OrvikTrackControl {
     void removeNodes(const PtrArray<DAGNode*>& nodes);
 
     // ---------------------------------------------------------------- drawing hooks
-    // Places the controls for the frame ranges; redraws the row. The panel's rows; nothing here.
-    virtual void layoutSegments(int /*visibleStart*/, int /*visibleEnd*/, int /*frameStart*/,
-                                int /*frameEnd*/) {}
+    // Redraws the row: the panel's rows; nothing here.
     virtual void redraw() {}
 
     // ---- placing (timeline_controls_drag.cpp)
@@ -158,8 +156,6 @@ class OrvikMultiTrackControl {
     // up to its parent); nothing for a row that is not the timeline's.
     void deleteRow(OrvikTrackControl* row);
 
-    // Every row places its controls for the frame ranges.
-    void layoutSegments(int visibleStart, int visibleEnd, int frameStart, int frameEnd);
 
     // Drawing: the panel's control; nothing here.
     virtual void redrawRows() {}

@@ -19,9 +19,7 @@ class TimelineTrackRow : public OrvikTrackControl {
     TimelineTrackRow(AnimTrack* track, TimelineMultiTrack& owner);
 
     TimelineSegmentBar* getBar(int index) const;
-    // Every bar placed for its segment's frames at the timeline's pixels (the frame arguments
-    // are the scene's, which the timeline keeps equal to its ruler's).
-    void layoutSegments(int visibleStart, int visibleEnd, int frameStart, int frameEnd) override;
+    // Every bar placed for its segment's frames at the timeline's pixels.
     void layoutBars(const TimelinePixels& pixels);
     // The labels and marks are read from the segments as the row paints.
     void redraw() override;
