@@ -9,7 +9,6 @@
 #include "animation/anim_track_segment.h"
 #include "animation/anim_transition.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "animation/track_change_notices.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
@@ -47,11 +46,8 @@ void finishTimelineSegmentEdit(AnimTrack& track, OrvikTrackManager* tracks) {
 }  // namespace
 
 AnimTrack* findSelectedTimelineTrack(const OrvikTrackManager& tracks) {
-    // With the rows shown, the first selected row is the timeline's own answer.
-    if (tracks.getTimeline()) {
-        const OrvikTrackControl* row = tracks.findFirstActiveRow();
-        if (row && row->getTrack()) return row->getTrack();
-    }
+    // The rows show the scene's tracks in its order, a row selected with its track or with a
+    // segment of it: the first such track is the first selected row.
     PtrArray<AnimTrack*> sceneTracks;
     OrvikTrackManager::collectSceneTracks(sceneTracks);
     for (AnimTrack* track : sceneTracks)
