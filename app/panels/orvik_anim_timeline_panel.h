@@ -248,7 +248,7 @@ class OrvikAnimTimelinePanel : public vqPanelChild {
     std::unique_ptr<OrvikLayerList> trackNames_;
 
     // ---------------------------------------------------------------- poses and transitions
-    // (orvik_anim_timeline_panel_commands.cpp over app/panels/timeline_pose_commands.h)
+    // (orvik_anim_timeline_panel_commands.cpp over managers/timeline_pose_commands.h)
   public:
     // A pose on the selected track at the ruler's frame; a transition joining the poses around
     // the scene's frame. The two buttons in the top row send them.

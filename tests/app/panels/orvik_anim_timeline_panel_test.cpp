@@ -35,7 +35,7 @@
 #include "platform/ui/test_input.h"
 #include "resources/product_resources.h"
 #include "tests/animation/track_fixture.h"
-#include "app/panels/timeline_pose_commands.h"
+#include "managers/timeline_pose_commands.h"
 #include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_menu.h"

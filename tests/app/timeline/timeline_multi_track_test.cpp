@@ -297,7 +297,8 @@ TEST_F(TimelineMultiTrackTest, AControlPressBringsTheMarkerToTheCurrentSegment) 
     }
 }
 
-// Dragging a pose's body moves it by the frames under the pointer and stops at the next pose;
+// Dragging a pose's body moves it by the frames under the pointer and stops at the next pose it
+// would overlap;
 // dragging a transition's end stretches it, down to no frames at all; each drag is one undo
 // step that gives back the frames from before it.
 TEST_F(TimelineMultiTrackTest, DragsAndStretchesThroughTheBarsUndoInOneStepEach) {
@@ -305,8 +306,8 @@ TEST_F(TimelineMultiTrackTest, DragsAndStretchesThroughTheBarsUndoInOneStepEach)
     dragOnRow(1, middleOf(4), {middleOf(6), middleOf(10), middleOf(16)});
     EXPECT_EQ(layout(1), "P12-21 p40-49");
     EXPECT_EQ(timeline->barRect(1, 0).left(), rulerX(12));
-    // Past the next pose it stops against it.
-    dragOnRow(1, middleOf(16), {middleOf(90)});
+    // Into the next pose it stops against it (beyond it, free frames would take a jump).
+    dragOnRow(1, middleOf(16), {middleOf(44)});
     EXPECT_EQ(layout(1), "P30-39 p40-49");
     // Row 0's transition stretched by its end: 3 frames shorter, then past its start.
     const vqRect transition = timeline->barRect(0, 1);
