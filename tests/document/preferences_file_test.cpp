@@ -211,6 +211,24 @@ TEST_F(PreferencesFileTest, EverySettingIsWrittenAndReadBack) {
     EXPECT_EQ(folderEntries(), (std::vector<std::string>{"Tolbrent Dravolenter 6 Prefs"}));
 }
 
+// A file the program wrote, read back into a program at its defaults and saved again, is the same
+// file to the byte: every value goes through the record both ways, nothing is lost or reordered.
+TEST_F(PreferencesFileTest, AFileTheProgramWroteIsWrittenAgainByteForByte) {
+    SetUpDocument();
+    for (const Setting& setting : everySetting()) setting.change(prefs());
+    const Preferences written = prefs();
+    ASSERT_EQ(savePrefs(manager), 0);
+    const std::string first = TestFolders::readFile(prefsPath());
+    ASSERT_FALSE(first.empty());
+
+    prefs().resetOptions();
+    ASSERT_EQ(readBack(), 0);
+    EXPECT_TRUE(static_cast<const Preferences&>(prefs()) == written);
+    ASSERT_EQ(savePrefs(manager), 0);
+    EXPECT_EQ(TestFolders::readFile(prefsPath()), first);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
 // The document's objects and undo history are no preferences (the file holds neither, and the
 // history stays); an open replaces the lists.
 TEST_F(PreferencesFileTest, SavingLeavesOutTheDocumentAndAnOpenReplacesTheLists) {
