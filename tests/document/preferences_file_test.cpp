@@ -287,7 +287,8 @@ TEST_F(PreferencesFileTest, AnOpenAnnouncesThePreferencesReadAndTheNewDocument) 
 }
 
 // A file cut anywhere before its end mark, an empty one, or one with a failing line is kept
-// aside: the values it held are not taken, a warning names the file kept.
+// aside: the values it held are not taken (the preferences stay as they were, unannounced), a
+// warning names the file kept.
 TEST_F(PreferencesFileTest, DamagedFilesAreKeptAsideAndTheDefaultsStay) {
     SetUpDocument();
     prefs().defaultGroup = 4;
@@ -317,9 +318,15 @@ TEST_F(PreferencesFileTest, DamagedFilesAreKeptAsideAndTheDefaultsStay) {
         SCOPED_TRACE(damage.name);
         TestFolders::writeFile(prefsPath(), damage.bytes);
         prefs().resetOptions();
+        prefs().numberUndos = 33;  // a value the program had before the read, not the file's
         messages.messages.clear();
+        ChangeNoticeRecorder heard(manager.changes());
+        manager.changes().discardPending();
         EXPECT_NE(readBack(), 0);
+        manager.changes().deliver();
 
+        EXPECT_FALSE(heard.heardKind(ChangeKind::preferences));
+        EXPECT_EQ(prefs().numberUndos, 33);
         EXPECT_EQ(prefs().defaultGroup, 1);
         EXPECT_EQ(prefs().getRecentCount(), 0);
         EXPECT_EQ(prefs().getTextFavouriteCount(), 0);
