@@ -184,9 +184,9 @@ class OrvikSceneManager : public CommandEnabler {
 
     // The record the settings block's preference lines write into while a file is read. A read
     // of a project file puts the lines into a copy of the preferences and applies it when the
-    // lines end (so a read announces the preferences once, whatever it held); a reader that
+    // lines end, when they changed it (one announcement, however many lines); a reader that
     // wants the values itself (the preferences file, which applies them only when the whole file
-    // read) gives its own record for the scope's life.
+    // read) gives its own record for the scope's life. Outside a read a line applies at once.
     bool isReadingPreferences() const { return preferencesRead_ != nullptr; }
     Preferences& preferencesBeingRead() { return preferencesRead_ ? *preferencesRead_ : preferences_; }
     class ReadingPreferencesInto {
