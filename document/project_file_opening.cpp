@@ -199,7 +199,7 @@ int OrvikSceneManager::openProject(const char* path, const ProjectOpenOptions& o
 
 void OrvikSceneManager::applyNewDocumentRenderSettings() {
     ViewRenderParams& params = renderer_->params;
-    const ScenePreferences& preferences = preferences_;
+    const Preferences& preferences = preferences_;
     params.outputWidth = params.frameWidth = 640;
     params.outputHeight = params.frameHeight = 480;
     params.renderMethod = 1;
@@ -212,7 +212,7 @@ void OrvikSceneManager::applyNewDocumentRenderSettings() {
 
 void OrvikSceneManager::afterDocumentLoaded(bool refreshViews, bool newDocument, bool quiet) {
     if (!documentScene_) return;
-    const ScenePreferences& preferences = preferences_;
+    const Preferences& preferences = preferences_;
     documentScene_->getUndoHistory()->setDepth(
         std::clamp(int(preferences.numberUndos), 1, kMaxUndoLevels));
     if (newDocument) {
