@@ -14,6 +14,9 @@ namespace {
 constexpr double kCleanDistanceSquared = 0.0001;
 // Corners are doubled only between edges at least this long.
 constexpr double kShortestHardEdge = 0.0001;
+// How far apart the face's loops are moved where they touch at a point, so that the walls standing
+// on them share no edge (more than the welding and collinear tolerances of the caps).
+constexpr double kTouchingLoopsGap = 0.002;
 // Degrees to radians as the hard corner test has always converted them.
 constexpr double kDegreesToRadians = 0.01745329278;
 
@@ -91,6 +94,7 @@ int offsetFaceOutline(PolyShape2& shape, double distance, double hardShadingAngl
         if (cleaned.count() > 2) offset.addContour(cleaned);
     }
     offset.resolveOverlaps();
+    offset.separateTouchingLoops(0.5 * kTouchingLoopsGap);
     doubleHardCorners(offset, hardShadingAngle);
     // The offset becomes the shape; the shape's old storage stays with the thread for the next.
     std::swap(shape, offset);
