@@ -571,8 +571,8 @@ double turnFrom(double a, double b) {
 
 }  // namespace
 
-void PolyShape2::separateTouchingLoops(double distance) {
-    if (!(distance > 0.0)) return;
+bool PolyShape2::separateTouchingLoops(double distance) {
+    if (!(distance > 0.0)) return false;
     // Most faces touch nowhere: a count of each point's records tells, without a list of loops.
     ScratchLease<std::vector<int>> usesLease;
     std::vector<int>& uses = *usesLease;
@@ -581,7 +581,7 @@ void PolyShape2::separateTouchingLoops(double distance) {
     for (const Record& r : records_) {
         if (!r.isDeleted()) touching |= ++uses[size_t(r.point)] > 1;
     }
-    if (!touching) return;
+    if (!touching) return false;
     const std::vector<int> prev = predecessors();
     std::vector<std::vector<int>> usersOf(size_t(points_.count()));
     for (int r = 0; r < records_.count(); ++r) {
@@ -627,6 +627,7 @@ void PolyShape2::separateTouchingLoops(double distance) {
         points_.append(m.to);
     }
     dropUnusedPoints();
+    return !moves.empty();
 }
 
 // -------------------------------------------------------------------------------- spike blunting

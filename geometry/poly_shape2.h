@@ -160,8 +160,8 @@ class PolyShape2 {
     // its two edges, on the side where the other records' edges are not. Loops so parted neither
     // cross nor share a corner, so walls standing on them meet nowhere. A record whose edges are
     // shorter than four times the distance, or whose edges lie on both sides of another's, is
-    // left where it is.
-    void separateTouchingLoops(double distance);
+    // left where it is. Whether any point moved.
+    bool separateTouchingLoops(double distance);
     // Welds points within kOverlapTolerance, splits edges where they cross or touch, keeps the
     // region of positive winding number and removes points within kOverlapTolerance of the line
     // through their neighbours. Renumbers the records. Prints

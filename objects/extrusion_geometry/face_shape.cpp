@@ -14,9 +14,10 @@ namespace {
 constexpr double kCleanDistanceSquared = 0.0001;
 // Corners are doubled only between edges at least this long.
 constexpr double kShortestHardEdge = 0.0001;
-// How far apart the face's loops are moved where they touch at a point, so that the walls standing
-// on them share no edge (more than the welding and collinear tolerances of the caps).
-constexpr double kTouchingLoopsGap = 0.002;
+// How far each of the face's loops moves away from the others where they touch at a point, so
+// that the walls standing on them share no edge: twice the caps' collinear tolerance, so that
+// the caps keep the corner the move makes on a straight side.
+constexpr double kTouchingLoopsMove = 0.002;
 // Degrees to radians as the hard corner test has always converted them.
 constexpr double kDegreesToRadians = 0.01745329278;
 
@@ -94,7 +95,11 @@ int offsetFaceOutline(PolyShape2& shape, double distance, double hardShadingAngl
         if (cleaned.count() > 2) offset.addContour(cleaned);
     }
     offset.resolveOverlaps();
-    offset.separateTouchingLoops(0.5 * kTouchingLoopsGap);
+    // A point kept only because loops met there (a record too short to move, beside another that
+    // moved) may now be a nearly straight corner of one loop, which the caps would drop and the
+    // walls keep.
+    if (offset.separateTouchingLoops(kTouchingLoopsMove))
+        offset.removeNearCollinear(PolyShape2::kOverlapTolerance);
     doubleHardCorners(offset, hardShadingAngle);
     // The offset becomes the shape; the shape's old storage stays with the thread for the next.
     std::swap(shape, offset);
