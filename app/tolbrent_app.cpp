@@ -20,6 +20,7 @@
 #include "app/panels/vq_panel_child.h"
 #include "app/services/app_managers.h"
 #include "app/shell/document_changed_mark.h"
+#include "app/shell/editing_panels_shown.h"
 #include "app/shell/frame_manager.h"
 #include "app/startup.h"
 #include "app/swatches/orvik_light_style_panel.h"
@@ -147,6 +148,7 @@ bool TolbrentApp::init() {
     sceneManager_->changes().subscribe(*panelRefreshes_);
     preferenceSwitches_ = std::make_unique<PreferenceSwitches>(*sceneManager_);
     changedMark_ = std::make_unique<DocumentChangedMark>(*sceneManager_, *renderWindows_);
+    panelsShown_ = std::make_unique<EditingPanelsShown>(*sceneManager_, *frameManager_);
     make(forcesManager_, "OrvikForcesManager");
     make(scrap_, "ObjectScrap");
     publishManagers();
@@ -355,6 +357,7 @@ void TolbrentApp::deleteManagers() {
     panelRefreshes_.reset();
     preferenceSwitches_.reset();
     changedMark_.reset();
+    panelsShown_.reset();
     // The timeline's rows use the model, the track manager and the announcer: they go first.
     if (frameManager_) {
         if (auto* timeline = dynamic_cast<OrvikAnimTimelinePanel*>(

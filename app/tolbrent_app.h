@@ -43,6 +43,7 @@ class Menu;
 
 class CommandIO;
 class DocumentChangedMark;
+class EditingPanelsShown;
 class ObjectScrap;
 class OrvikCameraManager;
 class OrvikFlagUnitManager;
@@ -318,6 +319,8 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost, public UiShe
     std::unique_ptr<PreferenceSwitches> preferenceSwitches_;
     // The workspace title's changed mark, while the scene manager exists.
     std::unique_ptr<DocumentChangedMark> changedMark_;
+    // The editing panels brought forward when the document's editing state asks for them.
+    std::unique_ptr<EditingPanelsShown> panelsShown_;
     std::unique_ptr<OrvikForcesManager> forcesManager_;
     std::unique_ptr<ObjectScrap> scrap_;
 

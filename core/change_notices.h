@@ -48,6 +48,7 @@ enum class ChangeKind : uint8_t {
     preferences,     // the program's preferences
     swatches,        // the swatch libraries (materials, styles, lights, lighting styles)
     animationPresets,  // the animation preset files on disk (saved or deleted)
+    editingState,    // what the editors edit: the document's editing state (document/editing_state.h)
 };
 
 // One change: its kind and what it concerns. member is null where the kind concerns the scene

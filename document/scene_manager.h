@@ -24,6 +24,7 @@
 #include "core/ptr_array.h"
 #include "core/services.h"
 #include "materials/image_file_check.h"
+#include "document/editing_state.h"
 #include "document/missing_pictures.h"
 #include "document/preferences.h"
 #include "document/project_file.h"
@@ -169,6 +170,9 @@ class OrvikSceneManager : public CommandEnabler {
     // the manager itself announces a document replaced or closed ("scene replaced"), the
     // preferences and the swatch libraries. The application delivers once per turn of its loop.
     ChangeAnnouncer& changes() { return changes_; }
+    // What the user edits in the editing panels (document/editing_state.h): the managers read
+    // and change it, the panels show it; its changes are announced through changes().
+    EditingState& editingState() { return editingState_; }
     // The user's preferences, a record the manager keeps for the program's run. Whoever changes
     // them announces ChangeKind::preferences through changes(): the switches the interface keeps
     // (tool tips) follow the announcement. applyDocumentPreferences puts the preferences that
@@ -375,6 +379,7 @@ class OrvikSceneManager : public CommandEnabler {
     ChangeAnnouncer changes_;
     OrvikPrefs preferences_;
     std::vector<SceneReplacementListener*> replacementListeners_;
+    EditingState editingState_{changes_};
     // Tells the listeners the document scene is going (nothing without one).
     void tellDocumentGoing();
     MissingPictureSearch missingPictures_{this};

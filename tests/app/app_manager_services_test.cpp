@@ -123,19 +123,15 @@ class CountingPanel : public vqPanelChild {
     int lastReason = -1;
 };
 
-// The managers ask whether a panel is in the frame manager's table; the panels are refreshed
-// from the document's announcements (delivered at once here, where no loop runs), once per
-// delivery however many notices concern them, and not for changes they do not show.
+// The panels are refreshed from the document's announcements (delivered at once here, where no
+// loop runs), once per delivery however many notices concern them, and not for changes they do
+// not show.
 TEST(AppManagerServices, PanelsAreFoundByIdAndRefreshedFromAnnouncements) {
     apptest::InitialisedApp program;
-    ManagerServices& services = managerServices();
-    EXPECT_FALSE(services.hasPanel(PanelId::objectList));
-
     auto made = std::make_unique<CountingPanel>();
     CountingPanel* list = made.get();
     program.app.frameManager()->adoptPanel(int(PanelId::objectList), std::move(made));
-    EXPECT_TRUE(services.hasPanel(PanelId::objectList));
-    EXPECT_FALSE(services.hasPanel(PanelId::animationTimeline));
+    EXPECT_EQ(program.app.frameManager()->getPanel(int(PanelId::objectList)), list);
 
     ChangeAnnouncer& changes = program.app.sceneManager()->changes();
     const int adopted = list->refreshes;

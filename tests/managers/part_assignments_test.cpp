@@ -34,33 +34,6 @@ namespace part_assignments_test {
 
 using manager_fixture::sceneText;
 
-// The Material Splits and Object Drawing panels with the splits panel's editing state, which puts
-// part materials on the style the panel shows, as the panel's own does.
-class PanelServices : public manager_fixture::RecordingManagerServices {
-  public:
-    ObjectXStyle* shownPanelStyle(PanelId panel) override {
-        return panel == PanelId::materialSplits ? splitsStyle : drawingStyle;
-    }
-    void showPanelStyle(PanelId panel, ObjectXStyle* style) override {
-        RecordingManagerServices::showPanelStyle(panel, style);
-        (panel == PanelId::materialSplits ? splitsStyle : drawingStyle) = style;
-    }
-    bool hasProfileEditState() override { return editState; }
-    int applyEditStatePartMaterial(int part, const NameRef& material) override {
-        if (!editState || !splitsStyle) return -1;
-        splitsStyle->setPartMaterial(part, material.getName(), Object::kFront);
-        return 0;
-    }
-    ProfilePropertyPart* findEditedInterval(bool perimeter, int key) override {
-        if (!editState || !splitsStyle) return nullptr;
-        return perimeter ? splitsStyle->findPerimProperty(key) : splitsStyle->findHoleProperty(key);
-    }
-
-    bool editState = true;
-    ObjectXStyle* splitsStyle = nullptr;
-    ObjectXStyle* drawingStyle = nullptr;
-};
-
 // The question's answers: 1 "Yes", 2 "No".
 class QuestionRecorder : public UserMessagesRecorder {
   public:
@@ -77,7 +50,7 @@ class PartAssignmentsTest : public manager_fixture::ManagerTest {
   protected:
     PartAssignmentsTest() {
         setSceneUndoDepth(scene(), 20);
-        panels.addAllPanels();
+        openAllEditingPanels();
         gold = new MaterialX(&scene(), "Gold");
         silver = new MaterialX(&scene(), "Silver");
     }
@@ -101,8 +74,6 @@ class PartAssignmentsTest : public manager_fixture::ManagerTest {
         return first ? first->getName() : "";
     }
 
-    PanelServices panels;
-    ScopedService<ManagerServices> installedPanels{panels};
     QuestionRecorder messages;
     MaterialX* gold = nullptr;
     MaterialX* silver = nullptr;
@@ -117,7 +88,7 @@ TEST_F(PartAssignmentsTest, DockMaterialReachesEverySelectedObject) {
     ObjectP* ball = addPrimitive("Ball");
     selectAndUpdate({a, b, ball});
     ObjectXStyle* shownBefore = findObjectXStyle(scene(), ObjectXStyle::kDefaultStyleName);
-    panels.splitsStyle = shownBefore;
+    editing().showStyles(shownBefore, nullptr);
 
     EXPECT_TRUE(objectManager.applyMaterialToSelectedParts(2, gold->getNameRef(), true, false));
 
@@ -127,21 +98,26 @@ TEST_F(PartAssignmentsTest, DockMaterialReachesEverySelectedObject) {
     EXPECT_EQ(frontMaterial(a->getStyle(), 1), "defaultMtl");
     EXPECT_EQ(frontMaterial(shownBefore, 2), "defaultMtl");
     EXPECT_TRUE(ball->hasUpdateFlag(Object::kUpdateShading));
-    EXPECT_EQ(panels.splitsStyle, shownBefore);
-    EXPECT_EQ(panels.drawingStyle, shownBefore);
+    EXPECT_EQ(editing().splitsStyle(), shownBefore);
+    EXPECT_EQ(editing().drawingStyle(), shownBefore);
     EXPECT_TRUE(messages.questions.empty());
 }
 
-// Without the Material Splits panel's editing state the extruded objects' styles stay as they
-// are; other objects still take the material.
-TEST_F(PartAssignmentsTest, WithoutTheEditingStateStylesStay) {
-    panels.editState = false;
+// The splits panel's profile editing state is the document's: with the panel closed an extruded
+// object's style still takes the part material, the other objects too, and while the edit runs
+// the editing state shows the style being changed (announced, and shown no more afterwards).
+TEST_F(PartAssignmentsTest, StylesTakeThePartMaterialWithThePanelClosed) {
+    openEditingPanels({EditingPanel::materialSplits}, false);
     ObjectX* a = vectorObject();
     ObjectP* ball = addPrimitive("Ball");
     selectAndUpdate({a, ball});
+    announced();
     EXPECT_TRUE(objectManager.applyMaterialToSelectedParts(0, gold->getNameRef(), false, false));
-    EXPECT_EQ(frontMaterial(a->getStyle(), 0), "defaultMtl");
+    EXPECT_EQ(frontMaterial(a->getStyle(), 0), "Gold");
     EXPECT_EQ(frontMaterial(ball, 0), "Gold");
+    EXPECT_EQ(editing().splitsStyle(), nullptr);
+    EXPECT_EQ(editing().drawingStyle(), nullptr);
+    EXPECT_TRUE(has(announced(), ChangeKind::editingState));
 }
 
 // Objects that differ ask once; "No" changes nothing and has the docks show the selection again,
@@ -305,7 +281,7 @@ class MaterialSplitsTest : public PartAssignmentsTest {
         b = vectorObject();
         selectAndUpdate({a, b});
         primary = objectManager.primaryStyle();
-        panels.splitsStyle = primary;
+        editing().showStyles(primary, nullptr);
     }
     static MtlIntervalArray twoBands() {
         MtlIntervalArray bands;
@@ -351,11 +327,11 @@ TEST_F(MaterialSplitsTest, EditSpreadsOverTheSelectedStyles) {
 TEST_F(MaterialSplitsTest, NothingWithoutTheEditingStateAndUndoRestores) {
     primary->setFrontMtlIdx(2);
     const std::string before = sceneText(scene());
-    panels.editState = false;
+    openEditingPanels({EditingPanel::materialSplits}, false);
     objectManager.applyMaterialSplitEdit(0, 1, true, -1);
     EXPECT_EQ(sceneText(scene()), before);
 
-    panels.editState = true;
+    openEditingPanels({EditingPanel::materialSplits});
     objectManager.applyMaterialSplitEdit(0, 1, true, -1);
     ASSERT_EQ(b->getStyle()->getFrontMtlIdx(), 2);
     applyUndoSnapshot(scene());

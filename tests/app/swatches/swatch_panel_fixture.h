@@ -48,43 +48,6 @@ class Answers : public UserMessagesRecorder {
     int answer = 1;
 };
 
-// The panels as the managers see them: the docks and the editors exist when the test says so;
-// the Material Editor's swatch and the Light Editor's holder when the test gives them.
-class PanelServices : public manager_fixture::RecordingManagerServices {
-  public:
-    OrvikMaterialStyle* editedMaterialSwatch() override { return editedMaterial; }
-    OrvikLightStyle* editedLightSwatch() override { return editedLight; }
-    SwatchControlView* materialEditorControl() override { return editorControl; }
-    void setEditedMaterialSwatch(OrvikMaterialStyle* swatch) override {
-        editedMaterial = swatch;
-        log.push_back("edit");
-    }
-    void setDockPartMaterial(int part, OrvikMaterialStyle* swatch) override {
-        log.push_back("dock " + std::to_string(part));
-        if (docks) docks(part, swatch);
-    }
-    void showPanel(PanelId panel) override { log.push_back("show " + std::to_string(int(panel))); }
-    // The Material Splits panel's editing state, as the application keeps it.
-    ObjectXStyle* shownPanelStyle(PanelId panel) override {
-        return panel == PanelId::materialSplits ? splitsStyle : nullptr;
-    }
-    void showPanelStyle(PanelId panel, ObjectXStyle* style) override {
-        if (panel == PanelId::materialSplits) splitsStyle = style;
-    }
-    bool hasProfileEditState() override { return true; }
-    int applyEditStatePartMaterial(int part, const NameRef& material) override {
-        if (!splitsStyle) return -1;
-        splitsStyle->setPartMaterial(part, material.getName(), Object::kFront);
-        return 0;
-    }
-
-    OrvikMaterialStyle* editedMaterial = nullptr;
-    OrvikLightStyle* editedLight = nullptr;
-    SwatchControlView* editorControl = nullptr;
-    ObjectXStyle* splitsStyle = nullptr;
-    std::function<void(int, OrvikMaterialStyle*)> docks;
-};
-
 // The document and its managers, the swatch managers bound to the folders of a private tree.
 struct SwatchDocument : manager_fixture::ManagerTest {
     SwatchDocument() {
@@ -99,7 +62,8 @@ struct SwatchDocument : manager_fixture::ManagerTest {
         for (SwatchLibraryManager* manager : std::initializer_list<SwatchLibraryManager*>{
                  &materials, &styles, &lights, &lightingStyles})
             manager->connectManagers(peers);
-        panels.panels = {PanelId::materialDocks, PanelId::preview3D};
+        // The docks count as open, as in the program, whether or not a test makes their panel.
+        openEditingPanels({EditingPanel::materialDocks});
         setSceneUndoDepth(scene(), 20);
     }
     ~SwatchDocument() override {
@@ -113,6 +77,8 @@ struct SwatchDocument : manager_fixture::ManagerTest {
     using ManagerTest::addExtruded;
     using ManagerTest::addPrimitive;
     using ManagerTest::addText;
+    using ManagerTest::editing;
+    using ManagerTest::openEditingPanels;
     using ManagerTest::objectManager;
     using ManagerTest::peers;
     using ManagerTest::scene;
@@ -166,8 +132,6 @@ struct SwatchDocument : manager_fixture::ManagerTest {
     TestFolders folders;
     manager_fixture::SwatchSceneServices library;
     ScopedService<SceneManagerServices> installedLibrary{library};
-    PanelServices panels;
-    ScopedService<ManagerServices> installedPanels{panels};
     std::vector<std::unique_ptr<SceneX>> scratchScenes;
     OrvikMaterialManager materials;
     OrvikObjectStyleManager styles;
