@@ -149,6 +149,9 @@ bool TolbrentApp::init() {
     preferenceSwitches_ = std::make_unique<PreferenceSwitches>(*sceneManager_);
     changedMark_ = std::make_unique<DocumentChangedMark>(*sceneManager_, *renderWindows_);
     panelsShown_ = std::make_unique<EditingPanelsShown>(*sceneManager_, *frameManager_);
+    // The Material Splits panel's profile editing state stands from the start, panel or not: part
+    // materials reach the extruded objects' styles through it.
+    sceneManager_->editingState().setProfileEditing(true);
     make(forcesManager_, "OrvikForcesManager");
     make(scrap_, "ObjectScrap");
     publishManagers();

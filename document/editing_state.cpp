@@ -42,6 +42,10 @@ void EditingState::setDraggedSwatch(OrvikStyle* swatch) {
     change(draggedSwatch_, swatch);
 }
 
+void EditingState::setProfileEditing(bool on) {
+    change(profileEditing_, on);
+}
+
 void EditingState::showStyles(ObjectXStyle* splits, ObjectXStyle* drawing) {
     change(splitsStyle_, splits);
     change(drawingStyle_, drawing);

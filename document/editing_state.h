@@ -58,6 +58,12 @@ class EditingState {
     OrvikStyle* draggedSwatch() const { return draggedSwatch_; }
     void setDraggedSwatch(OrvikStyle* swatch);
 
+    // ---- the Material Splits panel's profile editing state, through which part materials reach
+    // an extruded object's style: whether there is one (the program has it from its start; a run
+    // without the interface has none, and styles then keep their materials)
+    bool hasProfileEditing() const { return profileEditing_; }
+    void setProfileEditing(bool on);
+
     // ---- the extrusion style the Material Splits panel shows (which its profile editing state
     // edits) and the one the Object Drawing panel shows; null: none
     ObjectXStyle* splitsStyle() const { return splitsStyle_; }
@@ -87,6 +93,7 @@ class EditingState {
     OrvikLightStyle* editedLight_ = nullptr;
     std::array<OrvikMaterialStyle*, kDockCount> docks_{};
     OrvikStyle* draggedSwatch_ = nullptr;
+    bool profileEditing_ = false;
     ObjectXStyle* splitsStyle_ = nullptr;
     ObjectXStyle* drawingStyle_ = nullptr;
     double viewerWidth_ = 0;

@@ -445,9 +445,13 @@ int OrvikMaterialManager::handleSwatchDrop(SwatchControlView& source, SwatchCont
     } else if (drop.targetIsEditor()) {
         swatches().selectSwatch(nullptr, false);
     } else {
+        // A dock shows what the drop gave it once the docks follow the editing state.
+        EditingState* editing = documentEditingState();
+        const int targetDock = dockPartOf(target);
         OrvikStyle* shown = isBinCell(target)
                                 ? swatches().swatchAt(target->cellRow(), target->cellColumn())
-                                : target->shownSwatch();
+                            : targetDock >= 0 && editing ? editing->dockMaterial(targetDock)
+                                                         : target->shownSwatch();
         swatches().selectSwatch(shown, false);
     }
 

@@ -93,7 +93,7 @@ void noteStyleChanged(const OrvikObjectManager& manager, Object& object) {
 // Shows a style being changed in the Material Splits panel (the primary style in the Object
 // Drawing panel) and, when it goes, both panels show the Material Splits panel's previous style.
 // The part material goes on the front of the shown style as the splits panel's profile editing
-// state puts it; without a document there is no editing state and the style stays as it is.
+// state puts it; without that editing state (or a document) the style stays as it is.
 class ShownStyleScope {
   public:
     ShownStyleScope()
@@ -108,7 +108,8 @@ class ShownStyleScope {
                            const NameRef& material) {
         if (!editing_) return;
         editing_->showStyles(&style, primaryStyle);
-        if (!material.isEmpty()) style.setPartMaterial(part, material.getName(), Object::kFront);
+        if (editing_->hasProfileEditing() && !material.isEmpty())
+            style.setPartMaterial(part, material.getName(), Object::kFront);
     }
 
   private:
@@ -281,7 +282,8 @@ void OrvikObjectManager::applyMaterialSplitEdit(int key, int mode, bool recordUn
                                                 int value) {
     // The splits are edited in the Material Splits panel, on the style its editing state shows.
     EditingState* editing = documentEditingState();
-    if (!editing || !editing->isOpen(EditingPanel::materialSplits) || !primary_ || !primaryStyle_)
+    if (!editing || !editing->isOpen(EditingPanel::materialSplits) ||
+        !editing->hasProfileEditing() || !primary_ || !primaryStyle_)
         return;
     ObjectXStyle* shown = editing->splitsStyle();
     // The edited intervals are copied first: the primary style is among those that take them.

@@ -104,6 +104,8 @@ class OrvikFrameManager : public SceneReplacementListener {
 
   private:
     void makeHolders();
+    // Says in the document's editing state which of the editing panels the manager holds.
+    void tellEditingPanels() const;
     void showDefaultLayout();
 
     std::array<std::unique_ptr<vqPanelChild>, kPanelIdCount> panels_;

@@ -51,6 +51,8 @@ class PartAssignmentsTest : public manager_fixture::ManagerTest {
     PartAssignmentsTest() {
         setSceneUndoDepth(scene(), 20);
         openAllEditingPanels();
+        // As in the program: the splits panel's profile editing state stands from the start.
+        editing().setProfileEditing(true);
         gold = new MaterialX(&scene(), "Gold");
         silver = new MaterialX(&scene(), "Silver");
     }
@@ -103,18 +105,22 @@ TEST_F(PartAssignmentsTest, DockMaterialReachesEverySelectedObject) {
     EXPECT_TRUE(messages.questions.empty());
 }
 
-// The splits panel's profile editing state is the document's: with the panel closed an extruded
-// object's style still takes the part material, the other objects too, and while the edit runs
-// the editing state shows the style being changed (announced, and shown no more afterwards).
-TEST_F(PartAssignmentsTest, StylesTakeThePartMaterialWithThePanelClosed) {
-    openEditingPanels({EditingPanel::materialSplits}, false);
+// Without the Material Splits panel's profile editing state the extruded objects' styles stay as
+// they are; other objects still take the material. With it, while the edit runs the editing
+// state shows the style being changed (announced, and shown no more afterwards).
+TEST_F(PartAssignmentsTest, WithoutTheEditingStateStylesStay) {
+    editing().setProfileEditing(false);
     ObjectX* a = vectorObject();
     ObjectP* ball = addPrimitive("Ball");
     selectAndUpdate({a, ball});
+    EXPECT_TRUE(objectManager.applyMaterialToSelectedParts(0, gold->getNameRef(), false, false));
+    EXPECT_EQ(frontMaterial(a->getStyle(), 0), "defaultMtl");
+    EXPECT_EQ(frontMaterial(ball, 0), "Gold");
+
+    editing().setProfileEditing(true);
     announced();
     EXPECT_TRUE(objectManager.applyMaterialToSelectedParts(0, gold->getNameRef(), false, false));
     EXPECT_EQ(frontMaterial(a->getStyle(), 0), "Gold");
-    EXPECT_EQ(frontMaterial(ball, 0), "Gold");
     EXPECT_EQ(editing().splitsStyle(), nullptr);
     EXPECT_EQ(editing().drawingStyle(), nullptr);
     EXPECT_TRUE(has(announced(), ChangeKind::editingState));
@@ -327,9 +333,13 @@ TEST_F(MaterialSplitsTest, EditSpreadsOverTheSelectedStyles) {
 TEST_F(MaterialSplitsTest, NothingWithoutTheEditingStateAndUndoRestores) {
     primary->setFrontMtlIdx(2);
     const std::string before = sceneText(scene());
-    openEditingPanels({EditingPanel::materialSplits}, false);
+    editing().setProfileEditing(false);
     objectManager.applyMaterialSplitEdit(0, 1, true, -1);
     EXPECT_EQ(sceneText(scene()), before);
+    editing().setProfileEditing(true);
+    openEditingPanels({EditingPanel::materialSplits}, false);
+    objectManager.applyMaterialSplitEdit(0, 1, true, -1);
+    EXPECT_EQ(sceneText(scene()), before) << "the splits are edited in the open panel only";
 
     openEditingPanels({EditingPanel::materialSplits});
     objectManager.applyMaterialSplitEdit(0, 1, true, -1);

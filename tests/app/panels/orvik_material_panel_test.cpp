@@ -224,7 +224,7 @@ TEST_F(OrvikMaterialPanelTest, TheMaterialLibraryReachesTheEditorThroughTheEditi
     EXPECT_EQ(editing.editedMaterial(), gold);
     EXPECT_TRUE(heard.heardKind(ChangeKind::editingState));
 
-    OrvikMaterialStyle unlisted(&document(), *gold->getMaterial(), kCopyShare);
+    OrvikMaterialStyle unlisted(&document(), *new MaterialX(&document(), "Stray"), kCopyShare);
     editing.setEditedMaterial(&unlisted);
     deliver();
     EXPECT_EQ(panel->editedSwatch(), gold);

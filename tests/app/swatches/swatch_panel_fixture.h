@@ -62,8 +62,10 @@ struct SwatchDocument : manager_fixture::ManagerTest {
         for (SwatchLibraryManager* manager : std::initializer_list<SwatchLibraryManager*>{
                  &materials, &styles, &lights, &lightingStyles})
             manager->connectManagers(peers);
-        // The docks count as open, as in the program, whether or not a test makes their panel.
+        // As in the program: the docks count as open whether or not a test makes their panel,
+        // and the splits panel's profile editing state stands.
         openEditingPanels({EditingPanel::materialDocks});
+        editing().setProfileEditing(true);
         setSceneUndoDepth(scene(), 20);
     }
     ~SwatchDocument() override {
@@ -187,14 +189,16 @@ class SwatchPanelTest : public tktest::ControlHostTest {
     // The test's own windows go before the document and the layer.
     virtual void releaseWindows() {}
 
-    // Pointer input on a window, at a point of its client area, pumped until idle.
-    static void mouse(vqWindow& window, platform::test::MouseAction action, platform::Point at,
-                      uint32_t mods = 0) {
+    // Pointer input on a window, at a point of its client area, pumped until idle; then the
+    // document's announcements are delivered, as the program's loop delivers them once it is idle.
+    void mouse(vqWindow& window, platform::test::MouseAction action, platform::Point at,
+               uint32_t mods = 0) {
         platform::test::mouse(window.getNativeHandle(), action, at, mods);
         platform::test::pumpUntilIdle();
+        if (document) document->sceneManager.changes().deliver();
     }
     // A press on one window, moves across, and the release over another, at the centres.
-    static void dragOnto(vqWindow& from, vqWindow& to, uint32_t mods = 0) {
+    void dragOnto(vqWindow& from, vqWindow& to, uint32_t mods = 0) {
         using platform::test::MouseAction;
         vqRect source, target;
         from.getClientRect(source);

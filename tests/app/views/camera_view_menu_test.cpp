@@ -11,6 +11,8 @@
 
 #include "core/a_string.h"
 #include "managers/orvik_camera_manager.h"
+#include "platform/ui/resources.h"
+#include "resources/product_resources.h"
 #include "toolkit/controls/vq_menu.h"
 
 namespace camera_view_menu_test {
@@ -32,6 +34,8 @@ std::vector<MenuLine> menuLines(vqMenu& menu) {
 }
 
 TEST(CameraViewMenu, TheMenuShowsTheLinesTheManagerGives) {
+    // The program's string resources, as the start-up installs them.
+    const platform::ResourceTables* before = platform::Resources::install(&productResources());
     const std::vector<ViewMenuEntry> entries = {
         {.stringId = 79, .value = 10512},
         {.stringId = 88, .value = 10521},
@@ -55,6 +59,7 @@ TEST(CameraViewMenu, TheMenuShowsTheLinesTheManagerGives) {
                                                       separator,
                                                       {"Fit All", 10522},
                                                       {"", 10523}}));
+    platform::Resources::install(before);
 }
 
 }  // namespace camera_view_menu_test
