@@ -330,6 +330,7 @@ void TolbrentApp::publishManagers() {
     record->frameManager = frameManager_.get();
     record->workspaceWindow = [this] { return workspaceWindow(); };
     record->frameWindow = [this] { return frameWindow; };
+    record->commandContextOf = [this] { return &commandContext(); };
     record->renderWindows = renderWindows_.get();
     record->outputRenders = outputRenders_.get();
     record->changeDelivery = &changeDelivery_;

@@ -9,6 +9,8 @@
 #include "animation/anim_track.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/timeline_controls.h"
+#include "app/commands/command_context_holder.h"
+#include "app/commands/keymap.h"
 #include "app/layers/orvik_layer.h"
 #include "app/layers/orvik_layer_host.h"
 #include "core/dag_node.h"
@@ -335,6 +337,8 @@ bool OrvikLayer::onKeyDown(vqEvent& event) {
         notifyParentCommand(getId(), kRenderItemDeleted);
         return false;
     }
+    // The keys that edit what the rows show (Delete) are the keymap's for a layer list.
+    if (runBoundKey(commandContextOfWindow(this), KeyContext::layerList, event, this)) return false;
     return host_ ? host_->forwardKeyDown(event) : true;
 }
 
