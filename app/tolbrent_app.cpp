@@ -141,6 +141,11 @@ bool TolbrentApp::init() {
     textManager_->setTextFavourites(textFavourites_.get());
     make(flagUnitManager_, "OrvikFlagUnitManager", nullptr);
     make(frameManager_, "OrvikFrameManager");
+    // The Material Splits panel's profile editing state stands from the start, panel or not: part
+    // materials reach the extruded objects' styles through it. Nobody listens yet: its notice goes
+    // before the loop is asked for deliveries.
+    sceneManager_->editingState().setProfileEditing(true);
+    sceneManager_->changes().deliver();
     // The document's announcements reach the interface once per turn of the loop.
     sceneManager_->changes().setDeliveryRequest(&changeDelivery_);
     sceneManager_->addReplacementListener(*frameManager_);
@@ -149,9 +154,6 @@ bool TolbrentApp::init() {
     preferenceSwitches_ = std::make_unique<PreferenceSwitches>(*sceneManager_);
     changedMark_ = std::make_unique<DocumentChangedMark>(*sceneManager_, *renderWindows_);
     panelsShown_ = std::make_unique<EditingPanelsShown>(*sceneManager_, *frameManager_);
-    // The Material Splits panel's profile editing state stands from the start, panel or not: part
-    // materials reach the extruded objects' styles through it.
-    sceneManager_->editingState().setProfileEditing(true);
     make(forcesManager_, "OrvikForcesManager");
     make(scrap_, "ObjectScrap");
     publishManagers();
