@@ -33,7 +33,6 @@
 #include "core/product_name.h"
 #include "document/built_in_scene.h"
 #include "document/project_file.h"
-#include "toolkit/dialogs/vq_file_dialogs.h"
 
 namespace platform {
 struct Win;
@@ -44,6 +43,7 @@ class Menu;
 class CommandIO;
 class DocumentChangedMark;
 class EditingPanelsShown;
+class OpenedDocumentAnswers;
 class ObjectScrap;
 class OrvikCameraManager;
 class OrvikFlagUnitManager;
@@ -188,7 +188,7 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost, public UiShe
     // otherwise.
     OrvikRenderWindow* activeRenderWindow();
     // UiShell: what only the application does for a command.
-    vqFileSpec& projectFile() override { return currentFile; }
+    ProjectFileChoice& projectFile() override { return currentFile; }
     int openProjectFile(const char* path) override;
     int& lastPictureKindIndex() override { return lastPictureKindIndex_; }
     void refreshMenus() override { updateMenus(-1, 0); }
@@ -244,7 +244,7 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost, public UiShe
     platform::Menu* panelMenu = nullptr;
     platform::Menu* recentMenu = nullptr;
     // The project file of the document; empty for a new project.
-    vqFileSpec currentFile;
+    ProjectFileChoice currentFile;
 
   private:
     void registerKeywords();
@@ -321,6 +321,7 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost, public UiShe
     std::unique_ptr<DocumentChangedMark> changedMark_;
     // The editing panels brought forward when the document's editing state asks for them.
     std::unique_ptr<EditingPanelsShown> panelsShown_;
+    std::unique_ptr<OpenedDocumentAnswers> openedDocumentAnswers_;
     std::unique_ptr<OrvikForcesManager> forcesManager_;
     std::unique_ptr<ObjectScrap> scrap_;
 

@@ -130,7 +130,7 @@ TEST_F(MenuAppTest, AnUnreadableRecentProjectIsReportedAndDroppedAndTheDocumentK
     EXPECT_EQ(messages, std::vector<std::string>{"\rUnable to open:\r" + missing});
     EXPECT_EQ(recentPathsOf(prefs), std::vector<std::string>{kept});
     EXPECT_EQ(app->documentScene(), document);
-    EXPECT_EQ(app->currentFile.path[0], '\0');
+    EXPECT_EQ(app->currentFile.path, "");
 }
 
 TEST_F(MenuAppTest, TheUnreadableEntryIsDroppedAlsoWhenSavingFirstMovedTheList) {
@@ -140,7 +140,7 @@ TEST_F(MenuAppTest, TheUnreadableEntryIsDroppedAlsoWhenSavingFirstMovedTheList) 
     const std::string current = folders.root() + "/current.vqa";
     prefs.pushRecent(other.c_str());
     prefs.pushRecent(missing.c_str());
-    app->currentFile = vqFileSpec(current.c_str());
+    app->currentFile = ProjectFileChoice::at(current.c_str());
     changeDocument();
     answerAlert(kAlertButton1);  // save first: the saved project comes to the list's front
 
@@ -157,7 +157,7 @@ TEST_F(MenuAppTest, ARecentProjectOpensAndBecomesTheCurrentFile) {
 
     app->runMenuCommand(201);
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(std::string(app->currentFile.path), path);
+    EXPECT_EQ(app->currentFile.path, path);
     EXPECT_NE(app->documentScene(), before);
 }
 
@@ -167,7 +167,7 @@ TEST_F(MenuAppTest, ARecentFileThatIsNoProjectLeavesNoCurrentFileToSaveOver) {
     app->preferences()->pushRecent(path.c_str());
 
     app->runMenuCommand(201);
-    EXPECT_EQ(app->currentFile.path[0], '\0');
+    EXPECT_EQ(app->currentFile.path, "");
     // The file is left as it was.
     std::ifstream in(path);
     std::string line;
@@ -189,7 +189,7 @@ TEST_F(MenuAppTest, NewSceneAsksToSaveAChangedDocumentAndFollowsTheAnswer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::snprintf(app->currentFile.path, sizeof app->currentFile.path, "%s", "/before.vqa");
+        app->currentFile.path = "/before.vqa";
         if (c.changed) changeDocument();
         alerts.clear();
         if (c.button) answerAlert(c.button);
@@ -204,7 +204,7 @@ TEST_F(MenuAppTest, NewSceneAsksToSaveAChangedDocumentAndFollowsTheAnswer) {
                            : std::vector<std::string>{});
         EXPECT_EQ(std::string(app->documentScene()->getSceneName()) != kDocumentBefore,
                   c.replaced);
-        EXPECT_EQ(app->currentFile.path[0] == '\0', c.replaced);
+        EXPECT_EQ(app->currentFile.path.empty(), c.replaced);
         if (c.replaced) {
             EXPECT_EQ(undoCount(), 0);
         }
@@ -227,7 +227,7 @@ TEST_F(MenuAppTest, RevertAsksFirstAndReopensOnlyASavedProject) {
     ASSERT_EQ(app->sceneManager()->saveProjectToPath(path.c_str(), false), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::snprintf(app->currentFile.path, sizeof app->currentFile.path, "%s", c.file);
+        app->currentFile.path = c.file;
         changeDocument();
         SceneX* before = app->documentScene();
         alerts.clear();
