@@ -146,10 +146,8 @@ bool TolbrentApp::init() {
     make(flagUnitManager_, "OrvikFlagUnitManager", nullptr);
     make(frameManager_, "OrvikFrameManager");
     // The Material Splits panel's profile editing state stands from the start, panel or not: part
-    // materials reach the extruded objects' styles through it. Nobody listens yet: its notice goes
-    // before the loop is asked for deliveries.
-    sceneManager_->editingState().setProfileEditing(true);
-    sceneManager_->changes().deliver();
+    // materials reach the extruded objects' styles through it.
+    sceneManager_->editingState().startWithProfileEditing();
     // The document's announcements reach the interface once per turn of the loop.
     sceneManager_->changes().setDeliveryRequest(&changeDelivery_);
     sceneManager_->addReplacementListener(*frameManager_);

@@ -63,6 +63,8 @@ class EditingState {
     // without the interface has none, and styles then keep their materials)
     bool hasProfileEditing() const { return profileEditing_; }
     void setProfileEditing(bool on);
+    // The program's start, before anything listens: the editing state stands, unannounced.
+    void startWithProfileEditing() { profileEditing_ = true; }
 
     // ---- the extrusion style the Material Splits panel shows (which its profile editing state
     // edits) and the one the Object Drawing panel shows; null: none

@@ -54,9 +54,10 @@ void OrvikMaterialPanel::holdSwatch(OrvikMaterialStyle* swatch) {
 
 void OrvikMaterialPanel::followEditingState() {
     // A manager asked for another swatch (a drop, a merged library): the editor chooses it as
-    // if the user had, and the record then says what it ended up holding.
+    // if the user had, and the record then says what it ended up holding. The record holding the
+    // editor's own swatch asks nothing, even when the library let go of that swatch meanwhile.
     OrvikMaterialStyle* asked = scenes_.editingState().editedMaterial();
-    if (asked != editedSwatch()) setEditedSwatch(asked);
+    if (asked != editedSwatch_) setEditedSwatch(asked);
 }
 
 MaterialX* OrvikMaterialPanel::editedMaterial() const {
