@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/command_lists/program_panels.h"
 #include "app/shell/frame_manager.h"
 #include "core/services.h"
 #include "document/editing_state.h"
@@ -46,7 +47,7 @@ class EditingPanelsShownTest : public apptest::HeadlessLayerTest {
     manager_fixture::FixtureSceneManagerServices services;
     std::optional<ScopedService<SceneManagerServices>> installed;
     std::unique_ptr<apptest::FrameAndClient> windows;
-    OrvikFrameManager frames;
+    OrvikFrameManager frames{programPanels()};
 };
 
 TEST_F(EditingPanelsShownTest, TheEditingPanelsAreOpenWhileTheFrameManagerHoldsThem) {
