@@ -102,6 +102,8 @@ struct ProgramServices {
     AppRenderWindowServices renderWindows{managers};
     AppWindowGeometry windowGeometry{managers};
     AppKeyboardState keyboard;
+    // the application managers
+    AppManagerServices appManagers{managers};
     // the text objects after undo and redo
     AppUndoServices undo{managers};
     vqUserMessages userMessages;
@@ -134,6 +136,8 @@ void installServices(ProgramServices& services) {
     services.install<RenderWindowServices>(services.renderWindows);
     services.install<WindowGeometry>(services.windowGeometry);
     services.install<KeyboardState>(services.keyboard);
+    // the application managers
+    services.install<ManagerServices>(services.appManagers);
     // the text objects after undo and redo
     services.install<UndoServices>(services.undo);
     services.install<vqShellServices>(services.shell);

@@ -12,12 +12,7 @@ SceneX* documentScene() {
 
 OrvikTrackManager* appTrackManager() { return sceneManagerServices().trackManager(); }
 
-// ---- the interface texts
+// ---- the camera manager's menu labels
 const char* ManagerServices::uiString(int id) {
     return platform::Resources::string(id);
-}
-
-EditingState* documentEditingState() {
-    OrvikSceneManager* manager = appSceneManager();
-    return manager ? &manager->editingState() : nullptr;
 }

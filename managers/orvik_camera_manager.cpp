@@ -7,13 +7,13 @@
 #include "core/command_io.h"
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
-#include "document/editing_state.h"
 #include "document/scene_manager.h"
 #include "document/standard_views.h"
 #include "document/undo_snapshots.h"
 #include "managers/manager_services.h"
 #include "managers/orvik_camera_view.h"
 #include "objects/cameras/camera.h"
+#include "toolkit/controls/vq_menu.h"
 
 namespace {
 
@@ -55,12 +55,14 @@ constexpr ViewMenuItem kFullFitItems[] = {
 // The short form's one fit item fits everything, as its label says.
 constexpr ViewMenuItem kShortFitItem = {89, OrvikCameraManager::kMenuFitAll, -1};
 
-ViewMenuEntry entryOf(const ViewMenuItem& item) {
-    return {.stringId = item.stringId, .value = item.value};
+// The menus show the program's interface strings; a label without its string is left empty.
+const char* interfaceText(int stringId) {
+    const char* text = managerServices().uiString(stringId);
+    return text ? text : "";
 }
 
-ViewMenuEntry separatorEntry() {
-    return {.separator = true};
+void addMenuItem(vqMenu& menu, const ViewMenuItem& item) {
+    menu.addItem(interfaceText(item.stringId), item.value);
 }
 
 // The camera an operation works on: the one given, else the main camera.
@@ -195,24 +197,22 @@ void OrvikCameraManager::syncCurrentView() {
 
 // ------------------------------------------------------------------------------- the menu
 
-std::vector<ViewMenuEntry> OrvikCameraManager::viewMenuEntries(bool full) const {
-    std::vector<ViewMenuEntry> entries;
+void OrvikCameraManager::fillViewMenu(vqMenu& menu, bool full) const {
+    menu.clear();
     for (const ViewMenuItem& item : kStandardViewItems)
-        entries.push_back(entryOf(item));
+        addMenuItem(menu, item);
     if (full && viewCount() > 1) {
-        entries.push_back(separatorEntry());
+        menu.addSeparator();
         for (int i = 1; i < viewCount(); ++i)
-            entries.push_back({.name = views_[size_t(i)]->name.c_str(),
-                               .value = kMenuSavedViewBase + i});
+            menu.addItem(views_[size_t(i)]->name.c_str(), kMenuSavedViewBase + i);
     }
-    entries.push_back(separatorEntry());
+    menu.addSeparator();
     if (!full) {
-        entries.push_back(entryOf(kShortFitItem));
-        return entries;
+        addMenuItem(menu, kShortFitItem);
+        return;
     }
     for (const ViewMenuItem& item : kFullFitItems)
-        entries.push_back(entryOf(item));
-    return entries;
+        addMenuItem(menu, item);
 }
 
 int OrvikCameraManager::standardViewIndexForMenuValue(int value) {
@@ -266,22 +266,18 @@ void setupSceneCameras(double width, double height) {
 }
 
 void fitProfileCamera(double width, double height, bool zoom) {
-    // The Material Splits panel's profile viewer, when the panel is open, says its size in the
-    // editing state and zooms when asked there.
-    EditingState* editing = documentEditingState();
-    const bool viewerOpen = editing && editing->isOpen(EditingPanel::materialSplits);
+    ManagerServices& services = managerServices();
     double rectWidth = kDefaultProfileSide;
     double rectHeight = kDefaultProfileSide;
     if (width != 0 && height != 0) {
         rectWidth = width;
         rectHeight = height;
-    } else if (width == 0 && height == 0 && viewerOpen) {
-        rectWidth = editing->profileViewerWidth();
-        rectHeight = editing->profileViewerHeight();
+    } else if (width == 0 && height == 0 && services.hasPanel(PanelId::materialSplits)) {
+        services.profileViewerSize(rectWidth, rectHeight);
     }
     const double aspect = rectHeight != 0 ? rectWidth / rectHeight : 1.0;
     if (Camera* profile = documentCamera("profile_cam")) profile->setAspect(aspect);
-    if (zoom && viewerOpen) editing->requestProfileFit();
+    if (zoom && services.hasPanel(PanelId::materialSplits)) services.zoomProfileViewerToFit();
 }
 
 double getCameraLens(Camera* camera) {

@@ -5,7 +5,6 @@
 #include "core/class_registration.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
-#include "document/editing_state.h"
 #include "document/member_copier.h"
 #include "document/swatch_style.h"
 #include "objects/cameras/light.h"
@@ -120,17 +119,12 @@ std::unique_ptr<OrvikStyle> OrvikLightManager::copyDroppedSwatch(OrvikStyle& dra
 
 // ---------------------------------------------------------------- drops
 
-OrvikLightStyle* OrvikLightManager::editedLightHolder() {
-    EditingState* editing = documentEditingState();
-    return editing ? editing->editedLight() : nullptr;
-}
-
 void OrvikLightManager::redrawSwatchPanels() {
     announceLibraryChange(ChangeKind::swatches);
 }
 
 const OrvikStyle* OrvikLightManager::editorHeldSwatch() const {
-    return editedLightHolder();
+    return managerServices().editedLightSwatch();
 }
 
 void OrvikLightManager::applySwatch(OrvikStyle& swatch, int /*dropFlag*/) {
@@ -141,7 +135,7 @@ void OrvikLightManager::applySwatch(OrvikStyle& swatch, int /*dropFlag*/) {
 // and the preview show it.
 void OrvikLightManager::applyToEditedLight(OrvikStyle& dragged) {
     auto& swatch = static_cast<OrvikLightStyle&>(dragged);
-    OrvikLightStyle* holder = editedLightHolder();
+    OrvikLightStyle* holder = managerServices().editedLightSwatch();
     if (!swatch.getLight() || !holder || holder == &swatch) return;
     swatch.applyTo(*holder);
     announceLibraryChange(ChangeKind::appearance, holder->getLight());
@@ -154,7 +148,8 @@ int OrvikLightManager::handleSwatchDrop(SwatchControlView& source, SwatchControl
     OrvikStyle* dragged = SwatchControlView::draggedSwatch();
     if (!dragged || (target && target->shownSwatch() == dragged)) return 0;
 
-    const bool ontoBin = target && !target->isEditorControl();
+    SwatchControlView* editorControl = managerServices().lightEditorSwatchControl();
+    const bool ontoBin = target && target != editorControl;
     OrvikStyle* shown = ontoBin ? target->shownSwatch() : nullptr;
     if (shown && isPlacedSwatch(*shown)) return reorderDrop(*dragged, *shown);
 
@@ -176,7 +171,7 @@ int OrvikLightManager::handleSwatchDrop(SwatchControlView& source, SwatchControl
 // the one that moves in front of the target.
 int OrvikLightManager::reorderDrop(OrvikStyle& dragged, OrvikStyle& target) {
     OrvikStyle* moved = &dragged;
-    OrvikLightStyle* holder = editedLightHolder();
+    OrvikLightStyle* holder = managerServices().editedLightSwatch();
     if (&dragged == holder && !isPlacedSwatch(dragged)) {
         LightX* edited = holder->getLight();
         if (!edited) return 0;
@@ -199,7 +194,7 @@ bool OrvikLightManager::dropOnEmptyCell(OrvikStyle& dragged, SwatchControlView& 
                                         SwatchControlView& target, OrvikStyle*& made) {
     const int row = target.cellRow();
     const int column = target.cellColumn();
-    OrvikLightStyle* holder = editedLightHolder();
+    OrvikLightStyle* holder = managerServices().editedLightSwatch();
     if (&dragged == holder) {
         LightX* edited = holder->getLight();
         made = edited ? createSwatchForLight(*edited, row, column) : nullptr;

@@ -10,7 +10,6 @@
 #include "core/undo_actions.h"
 #include "core/user_messages.h"
 #include "core/vq_rect.h"
-#include "document/editing_state.h"
 #include "document/member_copier.h"
 #include "document/missing_pictures.h"
 #include "document/scene_manager_services.h"
@@ -30,8 +29,6 @@ namespace {
 
 constexpr const char* kLibrarySceneName = "MaterialLib";
 constexpr const char* kDropCameraName = "dflt_cam";
-// The material an empty dock stands for.
-constexpr const char* kDefaultMaterialName = "defaultMtl";
 
 constexpr const char* kKeepEditedFallback =
     "\rDo you want to save the material (%s) in the editor? If not it will be permanently "
@@ -77,13 +74,14 @@ struct OrvikMaterialManager::Drop {
     SwatchControlView& source;
     SwatchControlView* target;
     OrvikMaterialStyle& dragged;
+    SwatchControlView* editorControl;
     // The swatch the editor takes at the end, and a swatch this drop listed (its file alone is
     // then saved).
     OrvikMaterialStyle* toEdit = nullptr;
     OrvikMaterialStyle* listed = nullptr;
 
-    bool sourceIsEditor() const { return source.isEditorControl(); }
-    bool targetIsEditor() const { return target && target->isEditorControl(); }
+    bool sourceIsEditor() const { return editorControl && &source == editorControl; }
+    bool targetIsEditor() const { return editorControl && target == editorControl; }
 };
 
 // ================================================================================ the manager
@@ -125,37 +123,9 @@ const OrvikStyle* OrvikMaterialManager::editorHeldSwatch() const {
     return editedSwatch();
 }
 
-OrvikMaterialStyle* OrvikMaterialManager::editedSwatch() const {
-    // The editor keeps its swatch in the editing state; one the library no longer lists is gone.
-    EditingState* editing = documentEditingState();
-    if (!editing || !editing->isOpen(EditingPanel::materialEditor)) return nullptr;
-    OrvikMaterialStyle* swatch = editing->editedMaterial();
-    return swatch && swatches().indexOf(swatch) >= 0 ? swatch : nullptr;
-}
-
-bool OrvikMaterialManager::isOpen(EditingPanel panel) {
-    EditingState* editing = documentEditingState();
-    return editing && editing->isOpen(panel);
-}
-
-void OrvikMaterialManager::editSwatch(OrvikMaterialStyle* swatch) {
-    if (EditingState* editing = documentEditingState()) editing->setEditedMaterial(swatch);
-}
-
-void OrvikMaterialManager::giveDockSwatch(int part, OrvikMaterialStyle* swatch) {
-    EditingState* editing = documentEditingState();
-    OrvikObjectManager* objects = managers().objectManager;
-    SceneX* document = documentScene();
-    if (!editing || !isOpen(EditingPanel::materialDocks) || part < 0 || part >= kDockCount)
-        return;
-    editing->setDockMaterial(part, swatch);
-    if (!objects || !document) return;
-    if (swatch) {
-        objects->applyMaterialToSelectedParts(part, swatch->getMemberRef(), false, true);
-        return;
-    }
-    const NameRef defaults(document->getNameTable(), kDefaultMaterialName);
-    objects->applyMaterialToSelectedParts(part, defaults, true, false);
+OrvikMaterialStyle* OrvikMaterialManager::editedSwatch() {
+    ManagerServices& services = managerServices();
+    return services.hasPanel(PanelId::materialEditor) ? services.editedMaterialSwatch() : nullptr;
 }
 
 bool OrvikMaterialManager::isDockMaterial(const MaterialX* material) const {
@@ -247,15 +217,16 @@ void OrvikMaterialManager::mergeIncomingSwatches(SwatchList& incoming, SceneX& l
         if (old) swatches().remove(old);
         OrvikMaterialStyle* added = swatch.get();
         if (swatches().add(swatch.get(), row, column)) swatch.release();
-        if (wasEdited) editSwatch(added);
+        if (wasEdited) managerServices().setEditedMaterialSwatch(added);
     }
 }
 
 // ================================================================================ the library
 
 void OrvikMaterialManager::removeSwatches(bool onlyMarked, bool deleteFiles) {
-    const bool docksExist = isOpen(EditingPanel::materialDocks);
-    const bool editorExists = isOpen(EditingPanel::materialEditor);
+    ManagerServices& services = managerServices();
+    const bool docksExist = services.hasPanel(PanelId::materialDocks);
+    const bool editorExists = services.hasPanel(PanelId::materialEditor);
     OrvikMaterialStyle* edited = editedSwatch();
     for (int i = swatches().count() - 1; i >= 0; --i) {
         auto* swatch = asMaterialSwatch(swatches().at(i));
@@ -331,7 +302,7 @@ bool OrvikMaterialManager::offerToKeepEditedMaterial(OrvikMaterialStyle& swatch)
 
 void OrvikMaterialManager::selectUnusedSwatches() {
     swatches().selectSwatch(nullptr, false);
-    const bool docksExist = isOpen(EditingPanel::materialDocks);
+    const bool docksExist = managerServices().hasPanel(PanelId::materialDocks);
     OrvikMaterialStyle* edited = editedSwatch();
     SceneX* document = documentScene();
     for (int i = 0; i < swatches().count(); ++i) {
@@ -420,7 +391,7 @@ int OrvikMaterialManager::handleSwatchDrop(SwatchControlView& source, SwatchCont
     auto* dragged = asMaterialSwatch(SwatchControlView::draggedSwatch());
     if (!dragged || (target && target->shownSwatch() == dragged)) return 0;
 
-    Drop drop{source, target, *dragged};
+    Drop drop{source, target, *dragged, managerServices().materialEditorControl()};
     if (reorderInBin(drop)) return 1;
 
     const int sourceDock = dockPartOf(&source);
@@ -445,17 +416,14 @@ int OrvikMaterialManager::handleSwatchDrop(SwatchControlView& source, SwatchCont
     } else if (drop.targetIsEditor()) {
         swatches().selectSwatch(nullptr, false);
     } else {
-        // A dock shows what the drop gave it once the docks follow the editing state.
-        EditingState* editing = documentEditingState();
-        const int targetDock = dockPartOf(target);
         OrvikStyle* shown = isBinCell(target)
                                 ? swatches().swatchAt(target->cellRow(), target->cellColumn())
-                            : targetDock >= 0 && editing ? editing->dockMaterial(targetDock)
-                                                         : target->shownSwatch();
+                                : target->shownSwatch();
         swatches().selectSwatch(shown, false);
     }
 
-    if (drop.toEdit && isOpen(EditingPanel::materialEditor)) editSwatch(drop.toEdit);
+    if (drop.toEdit && managerServices().hasPanel(PanelId::materialEditor))
+        managerServices().setEditedMaterialSwatch(drop.toEdit);
     swatches().packBinPositions();
     redrawMaterialPanels();
     saveLibraryFolder(drop.listed);
@@ -491,19 +459,20 @@ void OrvikMaterialManager::recordDockUndo() {
 }
 
 void OrvikMaterialManager::dropOntoDock(Drop& drop) {
+    ManagerServices& services = managerServices();
     const int targetPart = dockPartOf(drop.target);
     if (drop.source.copiesOnDrop()) {
         OrvikMaterialStyle* copy = createSwatchFrom(drop.dragged, false);
         // Without a copy the drop changes nothing: an empty dock would mean the default material.
         if (!copy) return;
         recordDockUndo();
-        giveDockSwatch(targetPart, copy);
+        services.setDockPartMaterial(targetPart, copy);
         drop.listed = copy;
         return;
     }
     recordDockUndo();
-    giveDockSwatch(targetPart, &drop.dragged);
-    giveDockSwatch(dockPartOf(&drop.source), nullptr);
+    services.setDockPartMaterial(targetPart, &drop.dragged);
+    services.setDockPartMaterial(dockPartOf(&drop.source), nullptr);
 }
 
 void OrvikMaterialManager::dropOntoEditor(Drop& drop) {
@@ -511,8 +480,7 @@ void OrvikMaterialManager::dropOntoEditor(Drop& drop) {
         applySwatch(drop.dragged, 0);
         return;
     }
-    if (EditingState* editing = documentEditingState())
-        editing->askToShow(EditingPanel::materialEditor);
+    managerServices().showPanel(PanelId::materialEditor);
     drop.toEdit = &drop.dragged;
 }
 
@@ -520,7 +488,7 @@ void OrvikMaterialManager::dropFromEditorOntoDock(Drop& drop) {
     const int part = dockPartOf(drop.target);
     if (part < 0) return;
     recordDockUndo();
-    giveDockSwatch(part, &drop.dragged);
+    managerServices().setDockPartMaterial(part, &drop.dragged);
 }
 
 void OrvikMaterialManager::dropFromEditorOntoBin(Drop& drop) {
@@ -540,7 +508,7 @@ void OrvikMaterialManager::dropFromBinOntoDock(Drop& drop) {
         drop.listed = given;
     }
     recordDockUndo();
-    giveDockSwatch(part, given);
+    managerServices().setDockPartMaterial(part, given);
 }
 
 void OrvikMaterialManager::dropOntoBinCell(Drop& drop) {
@@ -550,7 +518,7 @@ void OrvikMaterialManager::dropOntoBinCell(Drop& drop) {
     announceLibraryChange(ChangeKind::swatches);
     if (!copy) return;
     recordDockUndo();
-    giveDockSwatch(sourceDock, copy);
+    managerServices().setDockPartMaterial(sourceDock, copy);
 }
 
 // The user's "Yes" to the copy question is carried out whatever the list holds: when a swatch

@@ -13,7 +13,6 @@
 #include "core/scene_x.h"
 #include "core/user_messages.h"
 #include "document/document_dialogs.h"
-#include "document/editing_state.h"
 #include "document/member_copier.h"
 #include "document/scene_stream_loading.h"
 #include "document/swatch_library.h"
@@ -32,12 +31,11 @@ constexpr int kNameAttempts = 10000;
 // ================================================================================ controls
 
 OrvikStyle* SwatchControlView::draggedSwatch() {
-    EditingState* editing = documentEditingState();
-    return editing ? editing->draggedSwatch() : nullptr;
+    return managerServices().draggedSwatch();
 }
 
 void SwatchControlView::setDraggedSwatch(OrvikStyle* swatch) {
-    if (EditingState* editing = documentEditingState()) editing->setDraggedSwatch(swatch);
+    managerServices().setDraggedSwatch(swatch);
 }
 
 int clashCodeFor(ConflictAnswer answer) {

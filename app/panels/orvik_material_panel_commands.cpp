@@ -369,7 +369,6 @@ void OrvikMaterialPanel::noteOwnEdit() {
 // ---------------------------------------------------------------------------- listening
 
 void OrvikMaterialPanel::onChanges(const ChangeSet& changes) {
-    if (changes.has(ChangeKind::editingState)) followEditingState();
     const OwnEdit own = ownEdit_;
     ownEdit_.pending = false;
     MaterialX* material = editedMaterial();

@@ -1,7 +1,6 @@
 // The tool shelf's view controls: the camera view menus, the number and split of the views in
 // the panel's split view holder, and dragging along the objects' own axes.
 
-#include "app/views/camera_view_menu.h"
 #include "app/views/multi_scene_view.h"
 #include "app/views/orvik_scene_view.h"
 #include "app/views/split_layout.h"
@@ -76,8 +75,7 @@ void OrvikToolShelf::setCameraManager(OrvikCameraManager* manager) {
     cameraManager_ = manager;
     for (int id : {shelfcontrols::kSetCameraView, shelfcontrols::kChangeCameraView}) {
         auto* menu = dynamic_cast<vqMenu*>(findViewControl(id));
-        if (menu && manager)
-            fillCameraViewMenu(*menu, manager->viewMenuEntries(id == shelfcontrols::kSetCameraView));
+        if (menu && manager) manager->fillViewMenu(*menu, id == shelfcontrols::kSetCameraView);
     }
 }
 
@@ -98,8 +96,7 @@ bool OrvikToolShelf::createViewControl(int id) {
             auto* menu = new vqMenu(rect, this, id);
             menu->setTitle(look->title, false, false);
             if (cameraManager_)
-                fillCameraViewMenu(
-                    *menu, cameraManager_->viewMenuEntries(id == shelfcontrols::kSetCameraView));
+                cameraManager_->fillViewMenu(*menu, id == shelfcontrols::kSetCameraView);
             control = menu;
             break;
         }

@@ -43,26 +43,31 @@ class LightSceneServices : public manager_fixture::SwatchSceneServices {
     }
 };
 
-// A swatch control of a bin cell, a palette or the Light Editor.
+class LightManagerServices : public manager_fixture::RecordingManagerServices {
+  public:
+    OrvikLightStyle* editedLightSwatch() override { return holder; }
+    SwatchControlView* lightEditorSwatchControl() override { return editorControl; }
+
+    OrvikLightStyle* holder = nullptr;
+    SwatchControlView* editorControl = nullptr;
+};
+
+// A swatch control of a bin cell or a palette.
 class TestControl : public SwatchControlView {
   public:
-    TestControl(int kind, OrvikStyle* shown, int row, int column, bool copies = false,
-                bool editor = false)
-        : kind_(kind), shown_(shown), row_(row), column_(column), copies_(copies),
-          editor_(editor) {}
+    TestControl(int kind, OrvikStyle* shown, int row, int column, bool copies = false)
+        : kind_(kind), shown_(shown), row_(row), column_(column), copies_(copies) {}
     int controlKind() const override { return kind_; }
     OrvikStyle* shownSwatch() const override { return shown_; }
     int cellRow() const override { return row_; }
     int cellColumn() const override { return column_; }
     bool copiesOnDrop() const override { return copies_; }
-    bool isEditorControl() const override { return editor_; }
 
   private:
     int kind_;
     OrvikStyle* shown_;
     int row_, column_;
     bool copies_;
-    bool editor_;
 };
 
 struct Cell {
@@ -165,7 +170,9 @@ class LightManagersTest : public manager_fixture::ManagerTest {
     SceneX originals{"Originals"};
     std::vector<std::unique_ptr<SceneX>> rigs;
     LightSceneServices lightServices;
+    LightManagerServices lightPanels;
     ScopedService<SceneManagerServices> installedLightServices{lightServices};
+    ScopedService<ManagerServices> installedLightPanels{lightPanels};
     // Declared last: their swatches hold names of the scenes above and go first.
     OrvikLightManager lights;
     OrvikLightingStyleManager styles;
@@ -481,8 +488,9 @@ TEST_F(LightManagersTest, TheEditedLightDroppedOntoASwatchLandsInFrontOfIt) {
     // The Light Editor's holder: a document light being edited, not in the bin.
     LightX* edited = lightAt(scene(), 1);
     OrvikLightStyle holder(&scene(), *edited, kCopyShare);
-    editing().setEditedLight(&holder);
-    TestControl editor(SwatchControlView::kLightKind, &holder, -1, -1, false, true);
+    lightPanels.holder = &holder;
+    TestControl editor(SwatchControlView::kLightKind, &holder, -1, -1);
+    lightPanels.editorControl = &editor;
     TestControl fillCell(SwatchControlView::kLightKind, fill, 0, 1);
 
     SwatchControlView::setDraggedSwatch(&holder);
@@ -502,9 +510,11 @@ TEST_F(LightManagersTest, DropsAmongLightSwatchesAndOntoTheEditor) {
     LightX* edited = lightAt(scene(), 1);
     edited->setVisible(false);
     OrvikLightStyle holder(&scene(), *edited, kCopyShare);
-    editing().setEditedLight(&holder);
-    TestControl editor(SwatchControlView::kLightKind, &holder, -1, -1, false, true);
-    openAllEditingPanels();
+    lightPanels.holder = &holder;
+    TestControl editor(SwatchControlView::kLightKind, &holder, -1, -1);
+    lightPanels.editorControl = &editor;
+    lightPanels.addAllPanels();
+    lightPanels.panels.insert({PanelId::lightEditor, PanelId::lightSwatches});
     TestControl keyCell(SwatchControlView::kLightKind, key, 0, 0);
     TestControl emptyCell(SwatchControlView::kLightKind, nullptr, 1, 2);
     TestControl palette(SwatchControlView::kLightKind, fill, -1, -1, true);
