@@ -14,6 +14,7 @@ namespace {
 constexpr KeyContext kFrame = KeyContext::frameWindow;
 constexpr KeyContext kView = KeyContext::sceneView;
 constexpr KeyContext kDrawing = KeyContext::drawingView;
+constexpr KeyContext kEditor = KeyContext::objectEditor;
 constexpr KeyContext kText = KeyContext::textWindow;
 constexpr KeyContext kTimeline = KeyContext::timeline;
 constexpr KeyContext kLayers = KeyContext::layerList;
@@ -61,6 +62,19 @@ constexpr KeyBinding kBindings[] = {
     {kDrawing, "Alt", "Backspace", "drawing.deletePointsBreaking"},
     {kDrawing, "-", "=", "drawing.zoomIn"},              {kDrawing, "Shift", "=", "drawing.zoomIn"},
     {kDrawing, "-", "-", "drawing.zoomOut"},
+
+    // The Object Drawing panel's tool letters, in either case; the drawing view's own keys come
+    // first when it has the focus.
+    {kEditor, "-", "P", "drawingTools.pen"},            {kEditor, "Shift", "P", "drawingTools.pen"},
+    {kEditor, "-", "A", "drawingTools.pointSelect"},    {kEditor, "Shift", "A", "drawingTools.pointSelect"},
+    {kEditor, "-", "V", "drawingTools.curveSelect"},    {kEditor, "Shift", "V", "drawingTools.curveSelect"},
+    {kEditor, "-", "O", "drawingTools.objectSelect"},   {kEditor, "Shift", "O", "drawingTools.objectSelect"},
+    {kEditor, "-", "N", "drawingTools.pencil"},         {kEditor, "Shift", "N", "drawingTools.pencil"},
+    {kEditor, "-", "C", "drawingTools.corner"},         {kEditor, "Shift", "C", "drawingTools.corner"},
+    {kEditor, "-", "S", "drawingTools.shape"},          {kEditor, "Shift", "S", "drawingTools.shape"},
+    {kEditor, "-", "X", "drawingTools.split"},          {kEditor, "Shift", "X", "drawingTools.split"},
+    {kEditor, "-", "H", "drawingTools.track"},          {kEditor, "Shift", "H", "drawingTools.track"},
+    {kEditor, "-", "Z", "drawingTools.zoom"},           {kEditor, "Shift", "Z", "drawingTools.zoom"},
 
     // Ctrl+Return arrives as a line feed, which is the Return key's (vqkeys::bindingKeyOfEventCode).
     {kText, "Ctrl", "Return", "text.ok"},      {kText, "Ctrl", "J", "text.ok"},

@@ -20,13 +20,14 @@ class vqWindow;
 struct UiContext;
 
 // Where the keyboard focus is when a key is pressed: the frame window (its accelerators), a
-// scene view, the Object Drawing panel's drawing view, the 3D text window (its editor and font
+// scene view, the Object Drawing panel and its drawing view, the 3D text window (its editor and font
 // list), the timeline's rows, a layer list, a swatch bin and the material palette. A control asks the keymap in its own context before
 // its gesture keys.
 enum class KeyContext : uint8_t {
     frameWindow,
     sceneView,
     drawingView,
+    objectEditor,
     textWindow,
     timeline,
     layerList,

@@ -82,6 +82,14 @@ TEST(KeymapTest, TheProgramsBindingsAreAllAcceptedAndEachNamesACommand) {
         {KeyContext::drawingView, 'F', Ctrl, nullptr},
         {KeyContext::drawingView, vqkeys::kEscape, 0, nullptr},
         {KeyContext::sceneView, 'J', 0, nullptr},
+        // The Object Drawing panel's tool letters, in either case; F and J are its view's.
+        {KeyContext::objectEditor, 'P', Shift, "drawingTools.pen"},
+        {KeyContext::objectEditor, 'A', 0, "drawingTools.pointSelect"},
+        {KeyContext::objectEditor, 'H', 0, "drawingTools.track"},
+        {KeyContext::objectEditor, 'Z', Shift, "drawingTools.zoom"},
+        {KeyContext::objectEditor, 'F', 0, nullptr},
+        {KeyContext::objectEditor, 'P', Ctrl, nullptr},
+        {KeyContext::drawingView, 'P', 0, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, char(c.key)) + " " + std::to_string(c.mods));
