@@ -33,9 +33,6 @@ class AnimTrackSegment;
 class DAGNode;
 class NameRefArray;
 class Object;
-class OrvikMultiTrackControl;
-class OrvikTrackControl;
-class OrvikTrackSegmentControl;
 class SceneMember;
 class SceneX;
 struct SceneEvaluationOptions;
@@ -50,9 +47,13 @@ class OrvikTrackManager {
     static SceneX* getScene();
 
     // ---------------------------------------------------------------- timeline and flags
-    OrvikMultiTrackControl* getTimeline() const { return timeline_; }
-    // The panel hands over its control when it is made and takes it back (null) when destroyed.
-    void setTimeline(OrvikMultiTrackControl* timeline) { timeline_ = timeline; }
+    // Whether the program shows the timeline: its rows are then the current scene's tracks in the
+    // scene's order (row i is track i) and the row operations below answer from them; without it
+    // they answer null, -1 or false and change nothing, and new objects are not put on tracks.
+    bool showsRows() const { return rowsShown_; }
+    // The timeline panel switches the rows on when it is made and off when it goes. Switching
+    // them on also switches the frame clamp off for good: the timeline reaches past the end.
+    void setRowsShown(bool on);
     bool isFrameClampOn() const { return frameClamp_; }
     void setFrameClamp(bool on) { frameClamp_ = on; }
     bool isSimulationOn() const { return simulationOn_; }
@@ -64,24 +65,24 @@ class OrvikTrackManager {
 
     // ---------------------------------------------------------------- rows (null timeline: null
     // or -1, out arguments unchanged)
-    OrvikTrackControl* getTrackControl(int row) const;
+    AnimTrack* getRowTrack(int row) const;
     int getRowCount() const;
-    OrvikTrackControl* findFirstActiveRow(int* outRow = nullptr) const;
+    AnimTrack* findFirstActiveRow(int* outRow = nullptr) const;
     // With singleRowShortcut a one-row timeline answers 0 without looking.
     int getFirstActiveRowIndex(bool singleRowShortcut) const;
     int getLastActiveRowIndex(bool singleRowShortcut) const;
-    int getRowIndex(const OrvikTrackControl* row) const;
+    int getRowIndex(const AnimTrack* row) const;
     bool findFirstSelectedSegmentIndex(int* outRow, int* outSegment) const;
     bool findFirstCurrentSegmentIndex(int* outRow, int* outSegment) const;
-    OrvikTrackSegmentControl* findFirstSelectedSegment(int* outRow, int* outSegment) const;
-    OrvikTrackSegmentControl* findCurrentSegment() const;
-    OrvikTrackControl* findRowOfSegment(const OrvikTrackSegmentControl* control,
+    AnimTrackSegment* findFirstSelectedSegment(int* outRow, int* outSegment) const;
+    AnimTrackSegment* findCurrentSegment() const;
+    AnimTrack* findRowOfSegment(const AnimTrackSegment* control,
                                         int* outRow) const;
     // The first row whose track holds the node at any time; null for a null node.
-    OrvikTrackControl* findTrackControlForNode(const DAGNode* node, int* outRow) const;
-    OrvikTrackControl* findRowByTrackName(const char* name) const;
+    AnimTrack* findRowTrackOfNode(const DAGNode* node, int* outRow) const;
+    AnimTrack* findRowByTrackName(const char* name) const;
     int findRowIndexByTrackName(const char* name) const;
-    OrvikTrackSegmentControl* getSoleSegmentOfFirstRow() const;
+    AnimTrackSegment* getSoleSegmentOfFirstRow() const;
     // The first frame and the last frame over every segment control; both -1 without any.
     void getSegmentFrameSpan(int& outFirst, int& outLast) const;
     // The largest last frame of the rows' last segments, or frameEnd when larger.
@@ -114,7 +115,7 @@ class OrvikTrackManager {
     // Sorts the nodes by timeline row, then within a row by their place among the objects.
     void sortNodesByRow(PtrArray<DAGNode*>& nodes) const;
     // The row a new object joins and the node the object manager places it by.
-    OrvikTrackControl* findTargetRowForNewObject(int* outRow, DAGNode** outReference,
+    AnimTrack* findTargetRowForNewObject(int* outRow, DAGNode** outReference,
                                                  bool useSelectedRow, bool findGroup) const;
     // The last element at the current frame of scene track `track` whose parent is the track's
     // node; null.
@@ -138,14 +139,14 @@ class OrvikTrackManager {
     bool anyTrackSoloed(bool* ghosted) const;
 
     // ---------------------------------------------------------------- timeline glue
-    int indexOfRowSegmentControl(const OrvikTrackControl* row,
-                                 const OrvikTrackSegmentControl* control) const;
-    int firstSelectedSegmentOfRow(const OrvikTrackControl* row) const;
-    int lastSelectedSegmentOfRow(const OrvikTrackControl* row) const;
-    int getRowLockState(const OrvikTrackControl* row) const;
+    int indexOfRowSegment(const AnimTrack* row,
+                                 const AnimTrackSegment* control) const;
+    int firstSelectedSegmentOfRow(const AnimTrack* row) const;
+    int lastSelectedSegmentOfRow(const AnimTrack* row) const;
+    int getRowLockState(const AnimTrack* row) const;
     // The timeline's selection announced, on which the rows (all of them: row is the one whose
     // marks changed, or null) draw their bars' marks again. 0.
-    int refreshTimeline(OrvikTrackControl* row) const;
+    int refreshTimeline(AnimTrack* row) const;
     void moveTrackRow(int from, int to, bool after, bool recordUndo) const;
     // The current scene's tracks take the order given, from the first place on (tracks not
     // given, and given twice, keep their order after them); the change is announced and the
@@ -153,8 +154,8 @@ class OrvikTrackManager {
     bool orderTracks(const std::vector<AnimTrack*>& order);
     // The pose that follows the frames first shows itself, then the row's segments that overlap
     // the frames are removed. -1 for a null row, else 0.
-    int removeRowSegmentsInRange(OrvikTrackControl* row, int first, int last) const;
-    bool removeNodesFromRow(const PtrArray<DAGNode*>& nodes, OrvikTrackControl* row) const;
+    int removeRowSegmentsInRange(AnimTrack* row, int first, int last) const;
+    bool removeNodesFromRow(const PtrArray<DAGNode*>& nodes, AnimTrack* row) const;
     // Every row goes; with deleteTracks every track goes too, with the node it animates.
     void removeAllTracks(bool deleteTracks);
 
@@ -184,8 +185,8 @@ class OrvikTrackManager {
 
     // ---------------------------------------------------------------- selection
     // (orvik_track_manager_selection.cpp)
-    int selectTimelineRow(OrvikTrackControl* row, bool extend, bool selectNodes);
-    int selectSegment(OrvikTrackSegmentControl* control, bool select, bool extend,
+    int selectTimelineRow(AnimTrack* row, bool extend, bool selectNodes);
+    int selectSegment(AnimTrackSegment* control, bool select, bool extend,
                       bool refreshControls);
 
     // ---------------------------------------------------------------- placing segments
@@ -197,13 +198,13 @@ class OrvikTrackManager {
     // A pose (kind 0) or transition (1) over start..end on the row with its bar; a source bar's
     // segment set up into it (not on camera tracks). 0; -1 without a row, or for a pose that
     // would start inside a pose or inside a transition that does not cover it.
-    int insertSegmentInRow(OrvikTrackControl* row, int kind, int start, int end,
-                           OrvikTrackSegmentControl* source, bool select, bool keepDescription,
+    int insertSegmentInRow(AnimTrack* row, int kind, int start, int end,
+                           AnimTrackSegment* source, bool select, bool keepDescription,
                            const AnimTrackSegment* parentSource);
-    int insertPoseInRow(OrvikTrackControl* row, int start, int end, int sourceIndex, bool select);
-    int insertTransitionInRow(OrvikTrackControl* row, int start, int end,
+    int insertPoseInRow(AnimTrack* row, int start, int end, int sourceIndex, bool select);
+    int insertTransitionInRow(AnimTrack* row, int start, int end,
                               const AnimTrackSegment* parentSource);
-    PtrArray<DAGNode*>& getRowTrackCameras(const OrvikTrackControl* row,
+    PtrArray<DAGNode*>& getRowTrackCameras(const AnimTrack* row,
                                            PtrArray<DAGNode*>& out) const;
 
     // ---------------------------------------------------------------- edits across poses
@@ -268,9 +269,9 @@ class OrvikTrackManager {
     bool removeEmptyTracks(bool force);
     bool removeEmptyTracksAmong(const PtrArray<AnimTrack*>* among, bool force);
     // The row's track (null: every selected row's) deleted, with a question when ask. 0.
-    int deleteTracks(OrvikTrackControl* row, bool force, bool ask);
+    int deleteTracks(AnimTrack* row, bool force, bool ask);
     // Every segment of the row's track (null: of every track) marked changed and recomputed. 0.
-    int recomputeTracks(OrvikTrackControl* row);
+    int recomputeTracks(AnimTrack* row);
     // Every segment of every track follows the node's changed transform (previous: the transform
     // the segments were made with).
     void updateNodeInSegments(DAGNode* node, const Transform& previous);
@@ -330,7 +331,7 @@ class OrvikTrackManager {
     // changed.
     bool normalizeTimelineRows();
     // recomputeParentMatrices of the row's track with the segment index; -1 for a null row.
-    int recomputeRowParentMatrices(OrvikTrackControl* row, int segmentIndex);
+    int recomputeRowParentMatrices(AnimTrack* row, int segmentIndex);
     // The node's element marked animated or not in the segments at the current frame (with Shift
     // held, in every segment of its track); with recompute the track is recomputed.
     void setNodeAnimated(DAGNode* node, bool animated, bool recompute);
@@ -338,18 +339,18 @@ class OrvikTrackManager {
     // segment kind). 0 (also when nothing fits); -1 without a row, when the file cannot be
     // opened or when the stream read past damage in it; the stream's code when a command failed.
     // Nothing is applied unless the whole file was read cleanly.
-    int applyFragmentationPresetFile(OrvikTrackControl* row, const char* fileName, bool rebuild);
-    int applyPosePresetFile(OrvikTrackControl* row, const char* fileName);
-    int applyPoseActionPresetFile(OrvikTrackControl* row, const char* fileName);
-    int applyTransitionPresetFile(OrvikTrackControl* row, const char* fileName);
-    int applyPathActionPresetFile(OrvikTrackControl* row, const char* fileName);
+    int applyFragmentationPresetFile(AnimTrack* row, const char* fileName, bool rebuild);
+    int applyPosePresetFile(AnimTrack* row, const char* fileName);
+    int applyPoseActionPresetFile(AnimTrack* row, const char* fileName);
+    int applyTransitionPresetFile(AnimTrack* row, const char* fileName);
+    int applyPathActionPresetFile(AnimTrack* row, const char* fileName);
     // The row's first selected segment (of the kind's segment kind) written as a preset file of
     // that name in the kind folder. -1 for a null row, else 0 whether or not a file was written.
-    int savePosePresetFile(OrvikTrackControl* row, const char* presetName);
-    int savePoseActionPresetFile(OrvikTrackControl* row, const char* presetName);
-    int saveTransitionPresetFile(OrvikTrackControl* row, const char* presetName);
-    int savePathActionPresetFile(OrvikTrackControl* row, const char* presetName);
-    int saveFragmentationPresetFile(OrvikTrackControl* row, const char* presetName);
+    int savePosePresetFile(AnimTrack* row, const char* presetName);
+    int savePoseActionPresetFile(AnimTrack* row, const char* presetName);
+    int saveTransitionPresetFile(AnimTrack* row, const char* presetName);
+    int savePathActionPresetFile(AnimTrack* row, const char* presetName);
+    int saveFragmentationPresetFile(AnimTrack* row, const char* presetName);
     // The preset (or a whole category folder) deleted from disk, after asking when ask is set;
     // path, when given, is used instead of the kind folder and name. 0.
     int deletePreset(const char* kindFolder, const char* presetName, bool ask, const char* path);
@@ -359,12 +360,12 @@ class OrvikTrackManager {
 
   private:
     // normalizeTimelineRows' steps on one row; each true when it changed the row.
-    bool fillPoseGaps(OrvikTrackControl& row);
-    bool repairRowSequence(OrvikTrackControl& row);
-    bool removeTrailingTransitions(OrvikTrackControl& row);
-    void fillGapAfter(OrvikTrackControl& row, int poseIndex);
+    bool fillPoseGaps(AnimTrack& row);
+    bool repairRowSequence(AnimTrack& row);
+    bool removeTrailingTransitions(AnimTrack& row);
+    void fillGapAfter(AnimTrack& row, int poseIndex);
     // What the preset appliers do after applying (orvik_track_manager_presets.cpp).
-    int reevaluateAfterPreset(OrvikTrackControl& row, int segmentIndex);
+    int reevaluateAfterPreset(AnimTrack& row, int segmentIndex);
     void finishPresetApplication();
 
   public:
@@ -380,7 +381,7 @@ class OrvikTrackManager {
     bool isTrackConcerned(const AnimTrack& track, bool cameraEdits, bool objectEdits,
                           bool allElements, const PtrArray<DAGNode*>* nodes) const;
 
-    OrvikMultiTrackControl* timeline_ = nullptr;
+    bool rowsShown_ = false;
     bool simulationOn_ = true;
     bool frameClamp_ = true;
     TransformArray snapshot_{0, 10};
@@ -402,22 +403,19 @@ class OrvikTrackManager {
     int selectRows(int index, bool flag);
     // Every track's selected flag cleared; the controls of row (null: of every row) unselected
     // and unmarked. 0.
-    int clearRowSelection(OrvikTrackControl* row);
+    int clearRowSelection(AnimTrack* row);
     // The scene's selection becomes the unlocked nodes of the selected rows at the current
     // frame, without object. 0.
     int selectNodesOfSelectedRows(DAGNode* object);
     // The unlocked nodes of the track at the current frame selected (the track's node only with
     // includeFirst), after the selection was emptied unless keepSelection. 0.
     int selectTrackElements(AnimTrack* track, bool keepSelection, bool includeFirst);
-    // The rows brought in line with the scene's tracks (one per track in the scene's order, one
-    // control per segment); true when anything changed.
-    bool syncTimelineRows();
 
     // The selected object or warp track duplicated with its objects and segments, the copy
     // placed below it. 0; -1 without a timeline or with more than one track selected.
     int duplicateSelectedTrack();
     // Every segment of row (null: of every selected row) deleted. 0.
-    int resetTracks(OrvikTrackControl* row);
+    int resetTracks(AnimTrack* row);
     // The selected run of segments of each row put in reverse order. 0; -1 (nothing changed)
     // when some row's run does not start and end with segments of one kind.
     int flipSelectedSegments();

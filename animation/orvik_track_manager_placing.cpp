@@ -13,7 +13,7 @@
 #include "animation/animation_services.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
+#include "animation/track_rows.h"
 #include "animation/track_change_notices.h"
 #include "core/dag_node.h"
 
@@ -30,40 +30,32 @@ int truncated(double value) {
 }
 
 // A range that is exactly an existing segment's frames: the track placed the new segment, with
-// no frames, in front of it at newIndex. The new segment takes the frames and the old one goes
-// with its bar, so that no bar is left on a deleted segment.
-void replaceExactSegment(OrvikTrackControl& row, AnimTrack& track, int newIndex, int start,
-                         int end) {
+// no frames, in front of it at newIndex. The new segment takes the frames and the old one goes.
+void replaceExactSegment(AnimTrack& track, int newIndex, int start, int end) {
     AnimTrackSegment* added = track.getSegment(newIndex);
     AnimTrackSegment* replaced = track.getSegment(newIndex + 1);
     if (!added || !replaced) return;
     added->setFrameStart(start);
     added->setDuration(std::max(0, end - start + 1));
-    for (int i = 0; i < row.getSegmentControlCount(); ++i) {
-        if (row.getSegmentControlAt(i)->getSegment() == replaced) {
-            row.removeSegmentAt(i);
-            return;
-        }
-    }
     track.removeSegmentAt(newIndex + 1);
 }
 
 }  // namespace
 
-PtrArray<DAGNode*>& OrvikTrackManager::getRowTrackCameras(const OrvikTrackControl* row,
+PtrArray<DAGNode*>& OrvikTrackManager::getRowTrackCameras(const AnimTrack* row,
                                                           PtrArray<DAGNode*>& out) const {
     out.removeAll();
-    if (row && row->getTrack()) row->getTrack()->getCameras(out);
+    if (row) row->getCameras(out);
     return out;
 }
 
-int OrvikTrackManager::insertSegmentInRow(OrvikTrackControl* row, int kind, int start, int end,
-                                          OrvikTrackSegmentControl* source, bool select,
+int OrvikTrackManager::insertSegmentInRow(AnimTrack* row, int kind, int start, int end,
+                                          AnimTrackSegment* source, bool select,
                                           bool keepDescription,
                                           const AnimTrackSegment* parentSource) {
     // 1-2. A pose goes only into free frames or into a transition that covers it whole; a pose
     // without a frame is no pose.
-    AnimTrack* track = row ? row->getTrack() : nullptr;
+    AnimTrack* track = row;
     if (!track) return -1;
     const bool pose = kind == AnimTrack::kPoseKind;
     if (pose) {
@@ -83,7 +75,7 @@ int OrvikTrackManager::insertSegmentInRow(OrvikTrackControl* row, int kind, int 
     const int index =
         track->insertSegment(elements, cameras, kind, start, end, &split, &splitIndex);
     if (index < 0) return -1;
-    if (!split && splitIndex >= 0) replaceExactSegment(*row, *track, index, start, end);
+    if (!split && splitIndex >= 0) replaceExactSegment(*track, index, start, end);
     AnimTrackSegment* added = track->getSegment(index);
 
     // 5-7. Its warp, parent and smoothing.
@@ -93,17 +85,15 @@ int OrvikTrackManager::insertSegmentInRow(OrvikTrackControl* row, int kind, int 
     if (!pose && (type == AnimTrack::kCameraTrack || type == AnimTrack::kWarpTrack))
         static_cast<AnimTransition*>(added)->setDoAutoSmooth(true);
 
-    // 8-10. The bars: the split segment's rest first, then the new segment's before it.
-    if (split) row->insertSegmentControl(split, !split->isTransition(), splitIndex - 1);
-    OrvikTrackSegmentControl* control = row->insertSegmentControl(added, pose, index - 1);
+    // 8-10. The groups of the segments before it.
     track->inheritGroupsAfter(index - 1);
 
     // 11. A copy of the source's segment (a camera track's poses are its own views).
-    if (source && source->getSegment() && type != AnimTrack::kCameraTrack &&
-        source->getSegment()->isTransition() == added->isTransition()) {
-        control->copySegmentFrom(type, *source);
+    if (source && type != AnimTrack::kCameraTrack &&
+        source->isTransition() == added->isTransition()) {
+        copySegmentKeepingPlace(*added, type, *source);
         added->setNeedsUpdate(true);
-        if (!keepDescription) control->setDescription("");
+        if (!keepDescription) added->setDescription("");
         track->updateSegments(-1);
         track->evaluateAtTime(start, false, false, false);
         // The copied pose records where the copy put the scene.
@@ -114,19 +104,19 @@ int OrvikTrackManager::insertSegmentInRow(OrvikTrackControl* row, int kind, int 
     track->updateSegments(-1);
     track->evaluateAtTime(start, false, false, false);
     announceAnimationChange(ChangeKind::tracks, track);
-    if (select) selectSegment(control, true, false, true);
+    if (select) selectSegment(added, true, false, true);
     return 0;
 }
 
-int OrvikTrackManager::insertPoseInRow(OrvikTrackControl* row, int start, int end, int sourceIndex,
+int OrvikTrackManager::insertPoseInRow(AnimTrack* row, int start, int end, int sourceIndex,
                                        bool select) {
-    OrvikTrackSegmentControl* source =
-        row && sourceIndex >= 0 ? row->getSegmentControlAt(sourceIndex) : nullptr;
+    AnimTrackSegment* source =
+        row && sourceIndex >= 0 ? row->getSegment(sourceIndex) : nullptr;
     return insertSegmentInRow(row, AnimTrack::kPoseKind, start, end, source, select, false,
                               nullptr);
 }
 
-int OrvikTrackManager::insertTransitionInRow(OrvikTrackControl* row, int start, int end,
+int OrvikTrackManager::insertTransitionInRow(AnimTrack* row, int start, int end,
                                              const AnimTrackSegment* parentSource) {
     return insertSegmentInRow(row, AnimTrack::kTransitionKind, start, end, nullptr, false, false,
                               parentSource);

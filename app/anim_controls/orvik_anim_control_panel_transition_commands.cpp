@@ -27,7 +27,7 @@
 #include "animation/current_scene_animation.h"
 #include "animation/current_segment.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
+#include "animation/track_rows.h"
 #include "app/anim_controls/anim_command_steps.h"
 #include "app/anim_controls/anim_control_access.h"
 #include "app/anim_controls/anim_segment_panes.h"
@@ -114,7 +114,7 @@ TransitionBranch transitionBranchOf(int id) {
 // The transition the commands edit: the current segment when it is a transition with frames
 // (one of no frames shows no page, so nothing on the page is its).
 struct EditedTransition {
-    OrvikTrackControl* row = nullptr;
+    AnimTrack* row = nullptr;
     int index = -1;
     AnimTransition* transition = nullptr;
     // A camera's or a warp's: edited from the camera transition page.
@@ -126,7 +126,7 @@ struct EditedTransition {
 EditedTransition editedTransitionOf(OrvikTrackManager& tracks) {
     EditedTransition at;
     at.row = findCurrentSegmentRow(tracks, &at.index);
-    AnimTrack* track = at.row ? at.row->getTrack() : nullptr;
+    AnimTrack* track = at.row ? at.row : nullptr;
     auto* transition = track ? dynamic_cast<AnimTransition*>(track->getSegment(at.index)) : nullptr;
     if (!transition || transition->getDuration() < 1) return {};
     at.transition = transition;
@@ -148,7 +148,7 @@ void recompute(OrvikTrackManager& tracks, const EditedTransition& at) {
 template <typename Visit>
 void forEachSelectedTransition(OrvikTrackManager& tracks, Visit visit) {
     animcommands::forEachSelectedSegment<AnimTransition>(
-        tracks, [&](OrvikTrackControl& row, AnimTrack&, int index, AnimTransition& transition) {
+        tracks, [&](AnimTrack& row, AnimTrack&, int index, AnimTransition& transition) {
             if (transition.getDuration() > 0) visit(row, index, transition);
         });
 }
@@ -266,12 +266,12 @@ bool applyKeyframeBased(Panel& panel, OrvikTrackManager& tracks, const EditedTra
     if (opensEdit) {
         bool any = false;
         forEachSelectedTransition(tracks,
-                                  [&](OrvikTrackControl&, int, AnimTransition&) { any = true; });
+                                  [&](AnimTrack&, int, AnimTransition&) { any = true; });
         if (any) animcommands::recordTracksUndo(kKeyframeBasedUndo);
     }
     const bool on = animaccess::checked(panel.objectTransition().keyframeBased);
     bool changed = false;
-    forEachSelectedTransition(tracks, [&](OrvikTrackControl& row, int index, AnimTransition& t) {
+    forEachSelectedTransition(tracks, [&](AnimTrack& row, int index, AnimTransition& t) {
         t.setDoAutoSmooth(on);
         recomputeFromSegment(tracks, &row, index);
         changed = true;

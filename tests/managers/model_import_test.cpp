@@ -20,7 +20,8 @@
 #include "animation/anim_track.h"
 #include "animation/current_scene_animation.h"
 #include "app/services/app_document_dialogs.h"
-#include "animation/timeline_controls.h"
+#include "animation/track_rows.h"
+#include "tests/animation/shown_timeline.h"
 #include "core/a_path.h"
 #include "core/bounds3d.h"
 #include "core/member_types.h"
@@ -661,8 +662,8 @@ TEST_F(ModelImportTest, ReloadFromARelocatedFileKeepsTheStoredPath) {
 // No target row: the new objects go on a new "Object Track.1". With a timeline, a selected object
 // on a track offers its row, which the next import joins after it, unless a new track is forced.
 TEST_F(ModelImportTest, NewObjectsGoOnANewTrackOrTheTargetRowsTrack) {
-    OrvikMultiTrackControl timeline(trackManager);
-    trackManager.setTimeline(&timeline);
+    ShownTimeline timeline(trackManager);
+    trackManager.setRowsShown(true);
     ASSERT_EQ(import(write("ship.obj", kTwoGroups)), 0);
     ASSERT_EQ(getSceneTrackCount(), 1);
     AnimTrack* track = getSceneTrack(0);
@@ -704,7 +705,7 @@ TEST_F(ModelImportTest, NewObjectsGoOnANewTrackOrTheTargetRowsTrack) {
     AnimTrack* right = trackManager.findTrackOfNode(mesh("Right"));
     ASSERT_TRUE(left && right);
     EXPECT_NE(left, right);
-    trackManager.setTimeline(nullptr);
+    trackManager.setRowsShown(false);
 }
 
 }  // namespace model_import_test

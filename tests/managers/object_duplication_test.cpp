@@ -15,7 +15,8 @@
 
 #include "animation/anim_track.h"
 #include "animation/current_scene_animation.h"
-#include "animation/timeline_controls.h"
+#include "animation/track_rows.h"
+#include "tests/animation/shown_timeline.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
@@ -199,8 +200,8 @@ TEST_F(DuplicationTest, WithATimelineTheTrackManagerDuplicatesTheSelectedRow) {
     copying.manager = &sceneManager;
     copying.objects = &objectManager;
     ScopedService<AnimationServices> installedCopying(copying);
-    OrvikMultiTrackControl timeline(trackManager);
-    trackManager.setTimeline(&timeline);
+    ShownTimeline timeline(trackManager);
+    trackManager.setRowsShown(true);
     ObjectP* first = makePlaced(kPrimitiveCube);
     makePlaced(kPrimitiveSphere);
     ASSERT_EQ(getSceneTrackCount(), 2);
@@ -216,7 +217,7 @@ TEST_F(DuplicationTest, WithATimelineTheTrackManagerDuplicatesTheSelectedRow) {
     for (const std::string& name : objectNames(scene()))
         copied += before.count(name) == 0 ? 1 : 0;
     EXPECT_GE(copied, 1);
-    trackManager.setTimeline(nullptr);
+    trackManager.setRowsShown(false);
 }
 
 // Texts with a real installed font (DejaVu Sans; the tests skip without it) laid out side by side.
@@ -399,8 +400,8 @@ class AnsweringMessages : public UserMessagesRecorder {
 };
 
 TEST_F(DeletionTest, EmptyingATrackIsAskedAndARefusalDeletesNothing) {
-    OrvikMultiTrackControl timeline(trackManager);
-    trackManager.setTimeline(&timeline);
+    ShownTimeline timeline(trackManager);
+    trackManager.setRowsShown(true);
     AnsweringMessages messages;
     ObjectP* cube = makePlaced(kPrimitiveCube);
     const std::string name = cube->getName();
@@ -420,7 +421,7 @@ TEST_F(DeletionTest, EmptyingATrackIsAskedAndARefusalDeletesNothing) {
     objectManager.deleteSelection(OrvikObjectManager::EmptiedTracks::askFirst, true, true);
     EXPECT_EQ(scene().findMember(kMemberTypeObject, name.c_str()), nullptr);
     EXPECT_EQ(undoCount(), 1);
-    trackManager.setTimeline(nullptr);
+    trackManager.setRowsShown(false);
 }
 
 }  // namespace object_duplication_test

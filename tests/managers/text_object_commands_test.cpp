@@ -17,7 +17,8 @@
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
-#include "animation/timeline_controls.h"
+#include "animation/track_rows.h"
+#include "tests/animation/shown_timeline.h"
 #include "core/matrix_ops.h"
 #include "core/transform.h"
 #include "document/undo_snapshots.h"
@@ -741,9 +742,8 @@ TEST_F(TextCommandsTest, ARefusedTrackConversionEndsTheOpeningWithOnlyTheUndoSta
     track->setAssociatedObjects(elements);
     track->appendPose();
     track->getSegment(0)->setVersion(3, 0);  // a track of an older project
-    OrvikMultiTrackControl timeline(trackManager);
-    trackManager.setTimeline(&timeline);
-    timeline.addTrackRow(track, -1, false);
+    ShownTimeline timeline(trackManager);
+    trackManager.setRowsShown(true);
     RefusingUser user;
     const std::string before = sceneText(scene());
 
@@ -756,7 +756,7 @@ TEST_F(TextCommandsTest, ARefusedTrackConversionEndsTheOpeningWithOnlyTheUndoSta
     int undo = 0, redo = 0;
     getSceneUndoCounts(scene(), undo, redo);
     EXPECT_EQ(undo, 1);
-    trackManager.setTimeline(nullptr);
+    trackManager.setRowsShown(false);
 }
 
 // ------------------------------------------------------------------------ with the builder

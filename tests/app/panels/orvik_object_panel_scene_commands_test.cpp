@@ -19,7 +19,8 @@
 #include "animation/anim_track.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
+#include "animation/track_rows.h"
+#include "tests/animation/shown_timeline.h"
 #include "app/command_lists/scene_edits.h"
 #include "app/materials_ui/orvik_material_channel.h"
 #include "app/commands/menu_command_ids.h"
@@ -72,7 +73,7 @@ class ObjectSceneCommandsTest : public apptest::AppTest {
         sceneManager().tweakWarningShown = false;
     }
     void TearDown() override {
-        if (app && app->trackManager()) app->trackManager()->setTimeline(nullptr);
+        if (app && app->trackManager()) app->trackManager()->setRowsShown(false);
         timeline.reset();
         app.reset();
         windows.reset();
@@ -116,8 +117,8 @@ class ObjectSceneCommandsTest : public apptest::AppTest {
     }
     // The timeline the track manager asks about the tracks a deletion empties.
     void attachTimeline() {
-        timeline = std::make_unique<OrvikMultiTrackControl>(tracks());
-        tracks().setTimeline(timeline.get());
+        timeline = std::make_unique<ShownTimeline>(tracks());
+        tracks().setRowsShown(true);
     }
     // The next alert answered with the button; its text kept in asked.
     void answer(int button) {
@@ -126,7 +127,7 @@ class ObjectSceneCommandsTest : public apptest::AppTest {
     }
 
     std::optional<apptest::FrameAndClient> windows;
-    std::unique_ptr<OrvikMultiTrackControl> timeline;
+    std::unique_ptr<ShownTimeline> timeline;
     Panel* panel = nullptr;
     // (A deque: the responders keep pointers into it.)
     std::deque<std::string> asked;
