@@ -309,8 +309,8 @@ TEST_F(OrvikTrackManagerTest, RemovingEveryTrack) {
     manager.removeAllTracks(false);  // no timeline: nothing
     EXPECT_EQ(getSceneTrackCount(), 2);
     timeline();
-    manager.removeAllTracks(false);  // the rows go, the tracks stay
-    EXPECT_EQ(manager.getRowCount(), 0);
+    manager.removeAllTracks(false);  // the tracks stay, and so do their rows
+    EXPECT_EQ(manager.getRowCount(), 2);
     EXPECT_EQ(getSceneTrackCount(), 2);
     timeline_.reset();
     EXPECT_FALSE(manager.showsRows());

@@ -376,14 +376,14 @@ TEST_F(TrackCreationTest, NewObjectsGoOnOneNewTrackOrOneTrackEach) {
     EXPECT_EQ(listed(*getSceneTrack(0)), "Object Track.1 o1 o2 o3");
     EXPECT_EQ(elements(getSceneTrack(0)->getSegment(0)), "Object Track.1 o1 o2 o3");
 
-    // One each, with a timeline: a row per track.
+    // One each, with a timeline: a row per track, after the first track's.
     const int next = scene.getMemberCount(kMemberTypeObject);
     for (const char* name : {"o4", "o5"})
         placedObject(name, 0.0);
     useTimeline();
     EXPECT_EQ(manager.addTrackForNewObjects(next, true), 0);
     ASSERT_EQ(getSceneTrackCount(), 3);
-    ASSERT_EQ(timeline->getRowCount(), 2);
+    ASSERT_EQ(timeline->getRowCount(), 3);
     const char* names[] = {"o4", "o5"};
     for (int i = 0; i < 2; ++i) {
         const AnimTrack* track = getSceneTrack(i + 1);
@@ -391,7 +391,7 @@ TEST_F(TrackCreationTest, NewObjectsGoOnOneNewTrackOrOneTrackEach) {
         EXPECT_STREQ(track->getTrackNode()->getName(), node.c_str());
         EXPECT_EQ(listed(*track), node + " " + names[i]);
         EXPECT_EQ(elements(track->getSegment(0)), node + " " + names[i]);
-        EXPECT_EQ(timeline->getRow(i), track);
+        EXPECT_EQ(timeline->getRow(i + 1), track);
     }
 }
 

@@ -357,6 +357,8 @@ TEST_F(TrackRemovalTest, ARemovalAsksOncePerTrackItWouldEmptyAndARefusalStops) {
 // ------------------------------------------------------------------------ tracks left empty
 
 TEST_F(TrackRemovalTest, TracksLeftWithOnlyNullsGoWithTheWarpsThatFollowThem) {
+    // The camera track leads the scene's tracks, as the program places it.
+    bareTrack("Camera", AnimTrack::kCameraTrack);
     TestMeshObject* emptyNode = placedObject("Empty", 0.0);
     ObjectP* groupNull = ObjectP::createNullObject(&scene, "group", ObjectP::kNullTextBlock);
     groupNull->linkParent(emptyNode);
@@ -366,13 +368,12 @@ TEST_F(TrackRemovalTest, TracksLeftWithOnlyNullsGoWithTheWarpsThatFollowThem) {
     posedTrack("Full", {placedObject("real", 0.0)});
     bareTrack("Twist", AnimTrack::kWarpTrack);
     track("Loose_AnimTrack", AnimTrack::kWarpTrack);  // warps nothing
-    bareTrack("Camera", AnimTrack::kCameraTrack);
     timeline();
     ASSERT_EQ(rowNames(), "Camera Empty Bend Full Twist Loose_AnimTrack");
 
     EXPECT_FALSE(manager.removeEmptyTracks(false));
     EXPECT_EQ(rowNames(), "Camera Full Twist");
-    EXPECT_EQ(trackNames(), "Full Twist Camera");
+    EXPECT_EQ(trackNames(), "Camera Full Twist");  // the rows are the tracks
     EXPECT_EQ(node("Empty"), nullptr);  // the track's node went with it
     EXPECT_TRUE(user.questions.empty());
 }
@@ -549,9 +550,10 @@ TEST_F(TrackRemovalTest, FragmentedObjectsAreRebuiltTrackByTrack) {
 // ------------------------------------------------------------------------ older tracks
 
 TEST_F(TrackRemovalTest, AnOldObjectTrackIsConvertedOnlyWhenTheUserAgrees) {
+    // The camera track leads the scene's tracks, as the program places it.
+    bareTrack("Cam", AnimTrack::kCameraTrack)->getSegment(0)->setVersion(3, 0);
     AnimTrack* old = posedTrack("Old", {placedObject("a", 0.0)});
     AnimTrack* current = posedTrack("Current", {placedObject("b", 0.0)});
-    bareTrack("Cam", AnimTrack::kCameraTrack)->getSegment(0)->setVersion(3, 0);
     track("Empty_AnimTrack");
     for (AnimTrackSegment* s : old->getSegments())
         s->setVersion(3, 0);

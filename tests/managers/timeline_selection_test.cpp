@@ -94,7 +94,7 @@ TEST_F(TimelineSelectionTest, ARestoreStopsAtTheFirstTrackWhoseSegmentsChanged) 
     manager.clearRowSelection(nullptr);
     track("D_AnimTrack");
     panel.restoreSegmentStates();
-    EXPECT_EQ(states(), "r--- r- r-");
+    EXPECT_EQ(states(), "r--- r- r- r");
 }
 
 TEST_F(TimelineSelectionTest, TheLabelEditorOpensOnTheCurrentSegmentOnly) {

@@ -453,10 +453,10 @@ TEST_F(TransitionCommandsTest, TheCameraPageEditsOnlyTheEaseAndTheSmoothing) {
     buildTrack();
     addRow("Cam", "0-9 10-19t 20-29", AnimTrack::kCameraTrack);
     DAGNode* cameraNode = camera("Camera 1");
-    for (AnimTrackSegment* s : row(1)->getSegments())
+    for (AnimTrackSegment* s : row(0)->getSegments())
         s->setCameraElements(nodeList({cameraNode}));
-    const TransitionRecords before = recordsOf(transition(1, 1));
-    showTransition(1, 1);
+    const TransitionRecords before = recordsOf(transition(0, 1));
+    showTransition(0, 1);
     CameraTransitionPage& page = panel->cameraTransition();
     EXPECT_TRUE(shownFlag(page.group));
     EXPECT_STREQ(page.timingCaption->getName(), "  Camera Timing");
@@ -470,7 +470,7 @@ TEST_F(TransitionCommandsTest, TheCameraPageEditsOnlyTheEaseAndTheSmoothing) {
     expected.sequence.startEase = 10;
     expected.sequence.endEase = 30;
     expected.smoothing.startSmooth = 40;
-    expectRecords(recordsOf(transition(1, 1)), expected);
+    expectRecords(recordsOf(transition(0, 1)), expected);
     EXPECT_EQ(undoCount(), 2);
     EXPECT_EQ(slider(ids::kEase).getValue(), 10);
     EXPECT_EQ(slider(ids::kEase).getSecondValue(), 70);
