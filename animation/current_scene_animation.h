@@ -69,7 +69,7 @@ AnimTrack* getTrack(const SceneX* scene, int index);
 // null row; returns out.
 PtrArray<DAGNode*>& getRowTrackElements(const AnimTrack* row, PtrArray<DAGNode*>& out,
                                         double time);
-// The row's segment control at the index; null for a null row or an index outside.
+// The row's segment at the index; null for a null row or an index outside.
 AnimTrackSegment* getRowSegment(const AnimTrack* row, int index);
 // The first pose at or after the frame on an object track's row shows itself at its own first
 // frame (transitions passed over). 0.

@@ -1,8 +1,9 @@
 #pragma once
 // OrvikTrackManager: the one object through which the rest of the program works on the animation
-// of the current scene (the document scene, AnimationServices::currentScene). It knows the
-// timeline control of the Animation Timeline panel (null until the panel exists: every row
-// operation then answers null, -1 or false and changes nothing), answers which row, track,
+// of the current scene (the document scene, AnimationServices::currentScene). While the program
+// shows the timeline its rows are the scene's tracks (row i is track i, a row's segments are the
+// track's; without the timeline every row operation answers null, -1 or false and changes
+// nothing); it answers which row, track,
 // segment or element belongs to which node, moves the scene to a time (goToTime), answers the
 // visibility and solo questions of the renderers and views, keeps the timeline's row and segment
 // selection consistent with the scene, and records hand edits into poses.
@@ -76,18 +77,18 @@ class OrvikTrackManager {
     bool findFirstCurrentSegmentIndex(int* outRow, int* outSegment) const;
     AnimTrackSegment* findFirstSelectedSegment(int* outRow, int* outSegment) const;
     AnimTrackSegment* findCurrentSegment() const;
-    AnimTrack* findRowOfSegment(const AnimTrackSegment* control,
+    AnimTrack* findRowOfSegment(const AnimTrackSegment* segment,
                                         int* outRow) const;
     // The first row whose track holds the node at any time; null for a null node.
     AnimTrack* findRowTrackOfNode(const DAGNode* node, int* outRow) const;
     AnimTrack* findRowByTrackName(const char* name) const;
     int findRowIndexByTrackName(const char* name) const;
     AnimTrackSegment* getSoleSegmentOfFirstRow() const;
-    // The first frame and the last frame over every segment control; both -1 without any.
+    // The first frame and the last frame over every row's segments; both -1 without any.
     void getSegmentFrameSpan(int& outFirst, int& outLast) const;
     // The largest last frame of the rows' last segments, or frameEnd when larger.
     int getLastUsedFrame() const;
-    // Every row deselected (its track and its controls).
+    // Every row deselected (its track and its segments).
     void clearRowSelection();
 
     // ---------------------------------------------------------------- tracks and nodes
@@ -140,12 +141,12 @@ class OrvikTrackManager {
 
     // ---------------------------------------------------------------- timeline glue
     int indexOfRowSegment(const AnimTrack* row,
-                                 const AnimTrackSegment* control) const;
+                                 const AnimTrackSegment* segment) const;
     int firstSelectedSegmentOfRow(const AnimTrack* row) const;
     int lastSelectedSegmentOfRow(const AnimTrack* row) const;
     int getRowLockState(const AnimTrack* row) const;
     // The timeline's selection announced, on which the rows (all of them: row is the one whose
-    // marks changed, or null) draw their bars' marks again. 0.
+    // marks changed, or null) draw their segments' marks again. 0.
     int refreshTimeline(AnimTrack* row) const;
     void moveTrackRow(int from, int to, bool after, bool recordUndo) const;
     // The current scene's tracks take the order given, from the first place on (tracks not
@@ -186,7 +187,7 @@ class OrvikTrackManager {
     // ---------------------------------------------------------------- selection
     // (orvik_track_manager_selection.cpp)
     int selectTimelineRow(AnimTrack* row, bool extend, bool selectNodes);
-    int selectSegment(AnimTrackSegment* control, bool select, bool extend,
+    int selectSegment(AnimTrackSegment* segment, bool select, bool extend,
                       bool refreshControls);
 
     // ---------------------------------------------------------------- placing segments
@@ -195,7 +196,7 @@ class OrvikTrackManager {
     // Every segment's frames multiplied by the factor (a new frame rate). 0.
     int scaleSegmentTimes(double factor);
 
-    // A pose (kind 0) or transition (1) over start..end on the row with its bar; a source bar's
+    // A pose (kind 0) or transition (1) over start..end on the row's track; a source's
     // segment set up into it (not on camera tracks). 0; -1 without a row, or for a pose that
     // would start inside a pose or inside a transition that does not cover it.
     int insertSegmentInRow(AnimTrack* row, int kind, int start, int end,
@@ -401,7 +402,7 @@ class OrvikTrackManager {
     // then every segment of row index selected, or of every row (-1) selected with flag on and
     // left deselected with it off; the current mark stays while its segment stays selected. 0.
     int selectRows(int index, bool flag);
-    // Every track's selected flag cleared; the controls of row (null: of every row) unselected
+    // Every track's selected flag cleared; the segments of row (null: of every row) unselected
     // and unmarked. 0.
     int clearRowSelection(AnimTrack* row);
     // The scene's selection becomes the unlocked nodes of the selected rows at the current
@@ -422,7 +423,7 @@ class OrvikTrackManager {
     // Row index selected alone with its nodes; 0 for an index outside the rows.
     int selectRowAt(int index);
 
-    // Every track given its row and segment controls on a timeline without rows, the scene's
+    // Every track of a freshly opened scene given its nodes as its row shows them, the scene's
     // objects ordered after the tracks. 0; -1 without a timeline.
     int rebuildTimeline();
     // The objects that stand on their own and no track holds go on one new track. 0.
