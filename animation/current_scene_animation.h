@@ -67,8 +67,7 @@ AnimTrack* getTrack(const SceneX* scene, int index);
 
 // Rows: out becomes the nodes of the row's track at the time (-1 for all times), empty for a
 // null row; returns out.
-PtrArray<DAGNode*>& getRowTrackElements(const AnimTrack* row, PtrArray<DAGNode*>& out,
-                                        double time);
+PtrArray<DAGNode*>& getRowTrackElements(const AnimTrack* row, PtrArray<DAGNode*>& out, double time);
 // The row's segment at the index; null for a null row or an index outside.
 AnimTrackSegment* getRowSegment(const AnimTrack* row, int index);
 // The first pose at or after the frame on an object track's row shows itself at its own first

@@ -156,8 +156,7 @@ bool OrvikTrackManager::findFirstCurrentSegmentIndex(int* outRow, int* outSegmen
     return false;
 }
 
-AnimTrackSegment* OrvikTrackManager::findFirstSelectedSegment(int* outRow,
-                                                                      int* outSegment) const {
+AnimTrackSegment* OrvikTrackManager::findFirstSelectedSegment(int* outRow, int* outSegment) const {
     int row = -1, segment = -1;
     if (!findFirstSelectedSegmentIndex(&row, &segment)) return nullptr;
     setIndex(outRow, row);
@@ -171,8 +170,7 @@ AnimTrackSegment* OrvikTrackManager::findCurrentSegment() const {
     return getRowTrack(row)->getSegment(segment);
 }
 
-AnimTrack* OrvikTrackManager::findRowOfSegment(const AnimTrackSegment* control,
-                                                       int* outRow) const {
+AnimTrack* OrvikTrackManager::findRowOfSegment(const AnimTrackSegment* control, int* outRow) const {
     if (!rowsShown_) return nullptr;
     for (int i = 0; i < getRowCount(); ++i) {
         AnimTrack* row = getRowTrack(i);
@@ -185,8 +183,7 @@ AnimTrack* OrvikTrackManager::findRowOfSegment(const AnimTrackSegment* control,
     return nullptr;
 }
 
-AnimTrack* OrvikTrackManager::findRowTrackOfNode(const DAGNode* node,
-                                                              int* outRow) const {
+AnimTrack* OrvikTrackManager::findRowTrackOfNode(const DAGNode* node, int* outRow) const {
     if (!rowsShown_) return nullptr;
     if (!node) {
         setIndex(outRow, -1);
@@ -422,8 +419,7 @@ DAGNode* OrvikTrackManager::findLastTopElementOfTrack(int track) const {
 }
 
 AnimTrack* OrvikTrackManager::findTargetRowForNewObject(int* outRow, DAGNode** outReference,
-                                                                bool useSelectedRow,
-                                                                bool findGroup) const {
+                                                        bool useSelectedRow, bool findGroup) const {
     if (outReference) *outReference = nullptr;
     if (!rowsShown_) return nullptr;
     SceneX* scene = getScene();
@@ -457,7 +453,8 @@ AnimTrack* OrvikTrackManager::findTargetRowForNewObject(int* outRow, DAGNode** o
         for (int i = 0; i < getRowCount(); ++i) {
             AnimTrack* candidate = getRowTrack(i);
             const AnimTrack* track = candidate;
-            if (isTrackActive(*candidate) && track && track->getTrackType() != AnimTrack::kCameraTrack) {
+            if (isTrackActive(*candidate) && track &&
+                track->getTrackType() != AnimTrack::kCameraTrack) {
                 setIndex(outRow, i);
                 return candidate;
             }

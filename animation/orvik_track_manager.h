@@ -11,9 +11,9 @@
 // Time: goToTime evaluates the current scene at the time (evaluateSceneAt: currFrame set, every
 // track evaluated parents before children, warp tracks paired with the object track before
 // them, the cloth of the visible objects advanced, the renderer handed the flag forces, the
-// change announced when the time moved) and adds the preview's warp guides. A time that is not a number stands for the current frame
-// (it would otherwise reach every node as a NaN transform); a huge time reaches the tracks as
-// the last whole frame of the int32 range (AnimTrack::frameOf).
+// change announced when the time moved) and adds the preview's warp guides. A time that is not a
+// number stands for the current frame (it would otherwise reach every node as a NaN transform); a
+// huge time reaches the tracks as the last whole frame of the int32 range (AnimTrack::frameOf).
 //
 // The manager keeps no keyword block of its own. Everything runs on the interface thread.
 //
@@ -77,8 +77,7 @@ class OrvikTrackManager {
     bool findFirstCurrentSegmentIndex(int* outRow, int* outSegment) const;
     AnimTrackSegment* findFirstSelectedSegment(int* outRow, int* outSegment) const;
     AnimTrackSegment* findCurrentSegment() const;
-    AnimTrack* findRowOfSegment(const AnimTrackSegment* segment,
-                                        int* outRow) const;
+    AnimTrack* findRowOfSegment(const AnimTrackSegment* segment, int* outRow) const;
     // The first row whose track holds the node at any time; null for a null node.
     AnimTrack* findRowTrackOfNode(const DAGNode* node, int* outRow) const;
     AnimTrack* findRowByTrackName(const char* name) const;
@@ -116,8 +115,8 @@ class OrvikTrackManager {
     // Sorts the nodes by timeline row, then within a row by their place among the objects.
     void sortNodesByRow(PtrArray<DAGNode*>& nodes) const;
     // The row a new object joins and the node the object manager places it by.
-    AnimTrack* findTargetRowForNewObject(int* outRow, DAGNode** outReference,
-                                                 bool useSelectedRow, bool findGroup) const;
+    AnimTrack* findTargetRowForNewObject(int* outRow, DAGNode** outReference, bool useSelectedRow,
+                                         bool findGroup) const;
     // The last element at the current frame of scene track `track` whose parent is the track's
     // node; null.
     DAGNode* findLastTopElementOfTrack(int track) const;
@@ -140,8 +139,7 @@ class OrvikTrackManager {
     bool anyTrackSoloed(bool* ghosted) const;
 
     // ---------------------------------------------------------------- timeline glue
-    int indexOfRowSegment(const AnimTrack* row,
-                                 const AnimTrackSegment* segment) const;
+    int indexOfRowSegment(const AnimTrack* row, const AnimTrackSegment* segment) const;
     int firstSelectedSegmentOfRow(const AnimTrack* row) const;
     int lastSelectedSegmentOfRow(const AnimTrack* row) const;
     int getRowLockState(const AnimTrack* row) const;
@@ -187,8 +185,7 @@ class OrvikTrackManager {
     // ---------------------------------------------------------------- selection
     // (orvik_track_manager_selection.cpp)
     int selectTimelineRow(AnimTrack* row, bool extend, bool selectNodes);
-    int selectSegment(AnimTrackSegment* segment, bool select, bool extend,
-                      bool refreshControls);
+    int selectSegment(AnimTrackSegment* segment, bool select, bool extend, bool refreshControls);
 
     // ---------------------------------------------------------------- placing segments
     // (orvik_track_manager_placing.cpp; the timeline's drags are managers/
@@ -199,14 +196,12 @@ class OrvikTrackManager {
     // A pose (kind 0) or transition (1) over start..end on the row's track; a source's
     // segment set up into it (not on camera tracks). 0; -1 without a row, or for a pose that
     // would start inside a pose or inside a transition that does not cover it.
-    int insertSegmentInRow(AnimTrack* row, int kind, int start, int end,
-                           AnimTrackSegment* source, bool select, bool keepDescription,
-                           const AnimTrackSegment* parentSource);
+    int insertSegmentInRow(AnimTrack* row, int kind, int start, int end, AnimTrackSegment* source,
+                           bool select, bool keepDescription, const AnimTrackSegment* parentSource);
     int insertPoseInRow(AnimTrack* row, int start, int end, int sourceIndex, bool select);
     int insertTransitionInRow(AnimTrack* row, int start, int end,
                               const AnimTrackSegment* parentSource);
-    PtrArray<DAGNode*>& getRowTrackCameras(const AnimTrack* row,
-                                           PtrArray<DAGNode*>& out) const;
+    PtrArray<DAGNode*>& getRowTrackCameras(const AnimTrack* row, PtrArray<DAGNode*>& out) const;
 
     // ---------------------------------------------------------------- edits across poses
     // (orvik_track_manager_elements.cpp)

@@ -13,8 +13,8 @@
 #include "animation/animation_services.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/track_rows.h"
 #include "animation/track_change_notices.h"
+#include "animation/track_rows.h"
 #include "core/dag_node.h"
 
 namespace {
@@ -110,8 +110,7 @@ int OrvikTrackManager::insertSegmentInRow(AnimTrack* row, int kind, int start, i
 
 int OrvikTrackManager::insertPoseInRow(AnimTrack* row, int start, int end, int sourceIndex,
                                        bool select) {
-    AnimTrackSegment* source =
-        row && sourceIndex >= 0 ? row->getSegment(sourceIndex) : nullptr;
+    AnimTrackSegment* source = row && sourceIndex >= 0 ? row->getSegment(sourceIndex) : nullptr;
     return insertSegmentInRow(row, AnimTrack::kPoseKind, start, end, source, select, false,
                               nullptr);
 }

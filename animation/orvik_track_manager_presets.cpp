@@ -20,13 +20,13 @@
 #include "animation/current_scene_animation.h"
 #include "animation/fragmentation_params.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/track_rows.h"
 #include "animation/track_change_notices.h"
+#include "animation/track_rows.h"
 #include "core/a_file.h"
 #include "core/a_file_io.h"
 #include "core/user_messages.h"
-#include "platform/folders.h"
 #include "objects/base/object.h"
+#include "platform/folders.h"
 
 namespace {
 
@@ -128,8 +128,7 @@ int OrvikTrackManager::savePathActionPresetFile(AnimTrack* row, const char* pres
     return 0;
 }
 
-int OrvikTrackManager::saveFragmentationPresetFile(AnimTrack* row,
-                                                   const char* presetName) {
+int OrvikTrackManager::saveFragmentationPresetFile(AnimTrack* row, const char* presetName) {
     if (!row) return -1;
     if (AnimTrackSegment* segment = firstSelectedRecord(*row)) {
         if (writePresetFile(kFragmentationPresetsFolder, presetName,

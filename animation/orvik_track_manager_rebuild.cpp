@@ -1,8 +1,8 @@
 // The timeline and the tracks kept in step with the scene: the rows of a freshly loaded scene
-// given their nodes (rebuildTimeline), loose objects given a track (addTracksForLooseObjects), one object moved onto a track by scene
-// index (moveObjectToTrack), and the nodes' present placement, origin or group type written into
-// their tracks' element records (storeCurrentPlacementInPoses, recenterSelectedObjects,
-// updateGroupTypeInTrack).
+// given their nodes (rebuildTimeline), loose objects given a track (addTracksForLooseObjects), one
+// object moved onto a track by scene index (moveObjectToTrack), and the nodes' present placement,
+// origin or group type written into their tracks' element records (storeCurrentPlacementInPoses,
+// recenterSelectedObjects, updateGroupTypeInTrack).
 
 #include "animation/anim_globals.h"
 #include "animation/anim_track.h"
@@ -10,8 +10,8 @@
 #include "animation/animation_services.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/track_rows.h"
 #include "animation/track_change_notices.h"
+#include "animation/track_rows.h"
 #include "core/bounds3d.h"
 #include "core/dag_node.h"
 #include "core/member_types.h"

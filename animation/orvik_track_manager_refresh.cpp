@@ -206,8 +206,7 @@ int OrvikTrackManager::convertTracks(AnimTrack* track) {
         const AnimTrack* row = getRowTrack(i);
         if (track && row != track) continue;
         for (int k = 0; k < row->getSegmentCount(); ++k) {
-            if (AnimTrackSegment* segment = row->getSegment(k))
-                segment->convertOldOrigins();
+            if (AnimTrackSegment* segment = row->getSegment(k)) segment->convertOldOrigins();
         }
     }
     recordTweaks(false, true, false, nullptr, nullptr, true);

@@ -16,8 +16,8 @@
 #include "animation/current_scene_animation.h"
 #include "animation/fragmentation_params.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/track_rows.h"
 #include "animation/track_change_notices.h"
+#include "animation/track_rows.h"
 #include "core/keyboard_state.h"
 #include "core/user_messages.h"
 
@@ -166,7 +166,8 @@ int OrvikTrackManager::deleteSelectedSegments() {
     for (int r = 0; r < getRowCount(); ++r) {
         const AnimTrack* row = getRowTrack(r);
         const int first = firstSelectedSegment(*row);
-        if (first < 0 || first != lastSelectedSegment(*row) || !isTransition(row->getSegment(first)))
+        if (first < 0 || first != lastSelectedSegment(*row) ||
+            !isTransition(row->getSegment(first)))
             continue;
         const AnimTrack* track = row;
         char text[512];

@@ -10,8 +10,8 @@
 #include "animation/animation_services.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/track_rows.h"
 #include "animation/track_change_notices.h"
+#include "animation/track_rows.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
 
@@ -85,4 +85,3 @@ int OrvikTrackManager::selectSegment(AnimTrackSegment* control, bool select, boo
     if (refreshControls) announceAnimationChange(ChangeKind::timelineSelection);
     return 0;
 }
-

@@ -11,8 +11,8 @@
 #include "animation/current_scene_animation.h"
 #include "animation/object_selection_services.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/track_rows.h"
 #include "animation/track_change_notices.h"
+#include "animation/track_rows.h"
 #include "core/dag_node.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
@@ -54,8 +54,7 @@ int OrvikTrackManager::syncSegmentSelection() {
         AnimTrack* row = nullptr;
         for (int r = 0; r < getRowCount() && !row; ++r) {
             AnimTrack* candidate = getRowTrack(r);
-            if (candidate && candidate->containsNode(node, nullptr, -1.0))
-                row = candidate;
+            if (candidate && candidate->containsNode(node, nullptr, -1.0)) row = candidate;
         }
         if (!row) continue;
         row->setSelected(true);
@@ -90,8 +89,7 @@ int OrvikTrackManager::selectRows(int index, bool flag) {
         // its row and then clears every bar with (-1, false), and the row must stay selected.
         if (flag) setTrackActive(*row, false);
         for (int s = 0; s < row->getSegmentCount(); ++s)
-            if (row->getSegment(s)->isSelected())
-                row->getSegment(s)->setSelected(false);
+            if (row->getSegment(s)->isSelected()) row->getSegment(s)->setSelected(false);
     }
     // Every segment of the asked rows selected (of every row deselected with -1 and flag off);
     // the rows' track flags stay as they are.
@@ -111,8 +109,7 @@ int OrvikTrackManager::selectRows(int index, bool flag) {
         for (int r = 0; r < getRowCount(); ++r) {
             AnimTrack* row = getRowTrack(r);
             for (int s = 0; s < row->getSegmentCount(); ++s)
-                if (row->getSegment(s)->isCurrent())
-                    row->getSegment(s)->setCurrent(false);
+                if (row->getSegment(s)->isCurrent()) row->getSegment(s)->setCurrent(false);
         }
         if (firstSelected) firstSelected->setCurrent(true);
     }

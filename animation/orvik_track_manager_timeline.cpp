@@ -5,8 +5,8 @@
 #include "animation/animation_services.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/track_rows.h"
 #include "animation/track_change_notices.h"
+#include "animation/track_rows.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
 #include "objects/base/object.h"
@@ -76,7 +76,7 @@ void OrvikTrackManager::invalidateClusterObjects() const {
 // ------------------------------------------------------------------------ rows
 
 int OrvikTrackManager::indexOfRowSegment(const AnimTrack* row,
-                                                const AnimTrackSegment* control) const {
+                                         const AnimTrackSegment* control) const {
     return row ? row->indexOfSegment(control) : -1;
 }
 
@@ -110,16 +110,14 @@ void OrvikTrackManager::moveTrackRow(int from, int to, bool after, bool /*record
     scene->announce(ChangeKind::tracks, nullptr);
 }
 
-int OrvikTrackManager::removeRowSegmentsInRange(AnimTrack* row, int first,
-                                                int last) const {
+int OrvikTrackManager::removeRowSegmentsInRange(AnimTrack* row, int first, int last) const {
     if (!row) return -1;
     showFirstPoseOfRow(row, first);
     removeSegmentsInRange(*row, first, last);
     return 0;
 }
 
-bool OrvikTrackManager::removeNodesFromRow(const PtrArray<DAGNode*>& nodes,
-                                           AnimTrack* row) const {
+bool OrvikTrackManager::removeNodesFromRow(const PtrArray<DAGNode*>& nodes, AnimTrack* row) const {
     if (row) row->removeNodes(nodes);
     return true;
 }

@@ -26,7 +26,6 @@
 #include "animation/animation_services.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/track_rows.h"
-#include "tests/animation/shown_timeline.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/anim_controls/orvik_anim_controls.h"
 #include "app/ui_strings.h"
@@ -36,6 +35,7 @@
 #include "objects/primitives/object_p.h"
 #include "platform/ui/resources.h"
 #include "resources/product_resources.h"
+#include "tests/animation/shown_timeline.h"
 
 namespace {
 

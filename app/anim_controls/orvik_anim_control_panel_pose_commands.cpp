@@ -18,9 +18,9 @@
 #include "animation/anim_pose.h"
 #include "animation/anim_scene_lookup.h"
 #include "animation/anim_track.h"
-#include "animation/current_segment.h"
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
+#include "animation/current_segment.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/track_rows.h"
 #include "app/anim_controls/anim_command_steps.h"
@@ -189,12 +189,10 @@ void OrvikAnimControlPanel::resetSelectedPoses(OrvikTrackManager& tracks) {
     AnimTrack* objectTrackAbove = nullptr;
     int objectTrackRow = -1;
     bool warpRefitted = false;
-    forEachSelectedPose(tracks, [&](AnimTrack& row, AnimTrack& track, int index,
-                                    AnimPose& pose) {
+    forEachSelectedPose(tracks, [&](AnimTrack& row, AnimTrack& track, int index, AnimPose& pose) {
         const int rowIndex = tracks.getRowIndex(&row);
         for (int r = objectTrackRow + 1; r <= rowIndex; ++r) {
-            AnimTrack* above = tracks.getRowTrack(r) ? tracks.getRowTrack(r)
-                                                         : nullptr;
+            AnimTrack* above = tracks.getRowTrack(r) ? tracks.getRowTrack(r) : nullptr;
             if (above && above->getTrackType() == AnimTrack::kObjectTrack) objectTrackAbove = above;
         }
         objectTrackRow = rowIndex;
@@ -223,8 +221,7 @@ void OrvikAnimControlPanel::resetSelectedPoses(OrvikTrackManager& tracks) {
 
 void OrvikAnimControlPanel::resetSelectedPosesWhole(OrvikTrackManager& tracks) {
     if (!findCurrentSegmentRow(tracks, nullptr)) return;
-    forEachSelectedPose(tracks, [&](AnimTrack& row, AnimTrack&, int index,
-                                    AnimPose& pose) {
+    forEachSelectedPose(tracks, [&](AnimTrack& row, AnimTrack&, int index, AnimPose& pose) {
         pose.resetLayoutBlocks();
         pose.getPathAction().resetToDefaults();
         pose.resetTweaks();

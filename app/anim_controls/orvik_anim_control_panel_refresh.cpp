@@ -12,9 +12,9 @@
 
 #include "animation/anim_globals.h"
 #include "animation/anim_track.h"
-#include "animation/current_segment.h"
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
+#include "animation/current_segment.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/track_rows.h"
 #include "app/anim_controls/anim_segment_panes.h"

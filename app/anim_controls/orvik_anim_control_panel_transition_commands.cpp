@@ -32,8 +32,8 @@
 #include "app/anim_controls/anim_control_access.h"
 #include "app/anim_controls/anim_segment_panes.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
-#include "app/commands/anim_commands.h"
 #include "app/anim_controls/orvik_anim_controls.h"
+#include "app/commands/anim_commands.h"
 #include "core/scene_x.h"
 #include "core/undo_history.h"
 #include "core/user_messages.h"
@@ -265,8 +265,7 @@ bool applyKeyframeBased(Panel& panel, OrvikTrackManager& tracks, const EditedTra
                         bool opensEdit) {
     if (opensEdit) {
         bool any = false;
-        forEachSelectedTransition(tracks,
-                                  [&](AnimTrack&, int, AnimTransition&) { any = true; });
+        forEachSelectedTransition(tracks, [&](AnimTrack&, int, AnimTransition&) { any = true; });
         if (any) animcommands::recordTracksUndo(kKeyframeBasedUndo);
     }
     const bool on = animaccess::checked(panel.objectTransition().keyframeBased);

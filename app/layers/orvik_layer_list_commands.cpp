@@ -224,8 +224,7 @@ void OrvikLayerList::followSceneSelectionInTracks() {
     for (OrvikLayer* top : rows_) {
         DAGNode* node = top->getMemberNode();
         AnimTrack* track = trackOfRow(top);
-        if (!node || !track || (tracks_ && tracks_->findRowTrackOfNode(node, nullptr)))
-            continue;
+        if (!node || !track || (tracks_ && tracks_->findRowTrackOfNode(node, nullptr))) continue;
         track->setSelected(node->isSelected());
     }
 }

@@ -378,7 +378,8 @@ bool TimelineMultiTrack::onMouseDown(vqEvent& event) {
     const int index = track->indexOfSegment(segment);
     if (index < 0) return false;
     // A press on a selected bar keeps the run, so that the run can be dragged; Shift extends it.
-    if (!segment->isSelected() || event.shiftDown) controller_.selectSegment(modelRow, index, event.shiftDown);
+    if (!segment->isSelected() || event.shiftDown)
+        controller_.selectSegment(modelRow, index, event.shiftDown);
     press_.active = true;
     press_.row = modelRow;
     press_.index = index;

@@ -1,8 +1,9 @@
 #pragma once
 // TimelineSegmentBar: the bar of one pose or transition in a timeline row: the segment it shows,
 // its place in the row and a painter. The segment's frames, kind, label and marks are read from
-// the segment as the row paints. It is not a window of its own: a timeline of a hundred tracks of ten segments would otherwise make a
-// thousand native windows, and the row paints its bars in one pass into its buffer.
+// the segment as the row paints. It is not a window of its own: a timeline of a hundred tracks of
+// ten segments would otherwise make a thousand native windows, and the row paints its bars in one
+// pass into its buffer.
 //
 // The bar's rectangle is in the row's bar coordinates (x from the ruler's left edge, y from the
 // row's top), set by the row's layout from the segment's frames (timeline_bar_geometry.h).

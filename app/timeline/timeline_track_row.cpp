@@ -86,9 +86,8 @@ void TimelineTrackRow::paint(vqDevice& device, const vqRect& row, int barsLeft) 
         // Bars wholly outside the row are not painted, others only inside it.
         if (r.right() <= row.left() || r.left() >= row.right()) continue;
         r.set(std::max(r.left(), row.left()), r.top(), std::min(r.right(), row.right()), r.bottom());
-        TimelineSegmentBar::paint(device, r, type, !segment->isTransition(),
-                                  segment->isSelected(), segment->isCurrent(),
-                                  segment->getDescription());
+        TimelineSegmentBar::paint(device, r, type, !segment->isTransition(), segment->isSelected(),
+                                  segment->isCurrent(), segment->getDescription());
     }
 }
 

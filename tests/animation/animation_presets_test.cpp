@@ -78,9 +78,7 @@ class AnimationPresetsTest : public TrackSceneTest {
     }
     AnimTrack* row(int i) { return manager.getRowTrack(i); }
     // Only the bar s of row r selected.
-    void selectOnly(int r, int s) {
-        selectSegmentRun(*row(r), row(r)->getSegment(s), true, false);
-    }
+    void selectOnly(int r, int s) { selectSegmentRun(*row(r), row(r)->getSegment(s), true, false); }
     AnimPose& pose(int r, int s) { return *static_cast<AnimPose*>(row(r)->getSegment(s)); }
     AnimTransition& transition(int r, int s) {
         return *static_cast<AnimTransition*>(row(r)->getSegment(s));

@@ -18,9 +18,9 @@
 #include "animation/current_scene_animation.h"
 #include "animation/scene_evaluation.h"
 #include "animation/track_rows.h"
-#include "tests/animation/shown_timeline.h"
 #include "core/matrix_ops.h"
 #include "objects/flags/flag_cluster.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/animation/track_fixture.h"
 #include "tests/objects/test_meshes.h"
 

@@ -106,8 +106,7 @@ TEST_F(OrvikTrackManagerTest, RowLookupsOverTheTimeline) {
     EXPECT_EQ(manager.findCurrentSegment(), nullptr);
     manager.getRowTrack(0)->getSegment(1)->setCurrent(true);
     EXPECT_EQ(manager.findCurrentSegment(), manager.getRowTrack(0)->getSegment(1));
-    EXPECT_EQ(manager.findRowOfSegment(manager.findCurrentSegment(), &row),
-              manager.getRowTrack(0));
+    EXPECT_EQ(manager.findRowOfSegment(manager.findCurrentSegment(), &row), manager.getRowTrack(0));
     manager.clearRowSelection();
     EXPECT_EQ(manager.getFirstActiveRowIndex(false), -1);
 }

@@ -16,8 +16,8 @@
 #include "animation/current_scene_animation.h"
 #include "animation/fragmentation_params.h"
 #include "animation/track_rows.h"
-#include "tests/animation/shown_timeline.h"
 #include "core/keyboard_state.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/animation/track_fixture.h"
 #include "tests/support/user_messages_recorder.h"
 

@@ -10,9 +10,9 @@
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
 #include "animation/track_rows.h"
-#include "tests/animation/shown_timeline.h"
 #include "core/name_ref.h"
 #include "objects/primitives/object_p.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/animation/track_fixture.h"
 
 namespace track_creation_test {

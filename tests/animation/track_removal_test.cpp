@@ -15,10 +15,10 @@
 #include "animation/current_scene_animation.h"
 #include "animation/object_selection_services.h"
 #include "animation/track_rows.h"
-#include "tests/animation/shown_timeline.h"
 #include "core/name_ref.h"
 #include "objects/primitives/object_p.h"
 #include "objects/primitives/primitive_meshes.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/animation/track_fixture.h"
 #include "tests/objects/test_meshes.h"
 #include "text/profile_t.h"
@@ -149,8 +149,7 @@ class TrackRemovalTest : public TrackSceneTest {
     std::string rowNames() {
         std::string out;
         for (int i = 0; i < manager.getRowCount(); ++i)
-            out += std::string(out.empty() ? "" : " ") +
-                   manager.getRowTrack(i)->getDisplayName();
+            out += std::string(out.empty() ? "" : " ") + manager.getRowTrack(i)->getDisplayName();
         return out;
     }
     // A track of the type on a null of the name, with one pose.

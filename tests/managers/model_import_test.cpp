@@ -19,9 +19,8 @@
 
 #include "animation/anim_track.h"
 #include "animation/current_scene_animation.h"
-#include "app/services/app_document_dialogs.h"
 #include "animation/track_rows.h"
-#include "tests/animation/shown_timeline.h"
+#include "app/services/app_document_dialogs.h"
 #include "core/a_path.h"
 #include "core/bounds3d.h"
 #include "core/member_types.h"
@@ -31,15 +30,16 @@
 #include "document/undo_snapshots.h"
 #include "geometry/packed_obj_db.h"
 #include "managers/orvik_object_manager.h"
-#include "objects/primitives/object_p.h"
 #include "objects/extrusion/object_x.h"
+#include "objects/primitives/object_p.h"
 #include "platform/ui/key.h"
 #include "platform/ui/platform_ui.h"
 #include "platform/ui/test_input.h"
 #include "platform/ui/test_modal.h"
-#include "toolkit/dialogs/vq_file_dialogs.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/managers/manager_fixture.h"
 #include "tests/support/user_messages_recorder.h"
+#include "toolkit/dialogs/vq_file_dialogs.h"
 
 namespace model_import_test {
 

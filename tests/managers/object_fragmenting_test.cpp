@@ -17,7 +17,6 @@
 #include "animation/current_scene_animation.h"
 #include "animation/fragmentation_params.h"
 #include "animation/track_rows.h"
-#include "tests/animation/shown_timeline.h"
 #include "core/member_types.h"
 #include "core/progress.h"
 #include "core/scene_x.h"
@@ -30,6 +29,7 @@
 #include "platform/ui/key.h"
 #include "platform/ui/platform_ui.h"
 #include "platform/ui/test_input.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/geometry/mesh_test_util.h"
 #include "tests/managers/manager_fixture.h"
 

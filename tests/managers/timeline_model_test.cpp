@@ -14,12 +14,12 @@
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/track_rows.h"
-#include "tests/animation/shown_timeline.h"
 #include "core/change_notices.h"
 #include "core/scene_x.h"
 #include "document/undo_snapshots.h"
 #include "managers/timeline_controller.h"
 #include "managers/timeline_model.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/managers/manager_fixture.h"
 
 namespace timeline_model_test {

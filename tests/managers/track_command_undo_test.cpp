@@ -18,7 +18,6 @@
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
 #include "animation/track_rows.h"
-#include "tests/animation/shown_timeline.h"
 #include "core/member_types.h"
 #include "core/name_ref.h"
 #include "core/scene_x.h"
@@ -29,6 +28,7 @@
 #include "managers/timeline_model.h"
 #include "objects/primitives/object_p.h"
 #include "objects/primitives/primitive_meshes.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/managers/manager_fixture.h"
 
 namespace track_command_undo_test {

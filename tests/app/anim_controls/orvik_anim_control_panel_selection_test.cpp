@@ -277,9 +277,7 @@ class AnimControlPanelParentTest : public AnimControlPanelSelectionTest {
         }
         return out;
     }
-    std::string parentOf(int r, int s) {
-        return row(r)->getSegment(s)->getParentNode().getName();
-    }
+    std::string parentOf(int r, int s) { return row(r)->getSegment(s)->getParentNode().getName(); }
     vqMenu& poseParentMenu() { return *panel->frame().poseParentMenu; }
     void fillPoseParentMenu(const PtrArray<void*>& trackers) {
         fillAnimParentMenu(poseParentMenu(), layers.get(), manager, row(0), trackers);
