@@ -14,6 +14,7 @@
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/track_change_notices.h"
+#include "animation/track_pose_placing.h"
 #include "animation/track_rows.h"
 #include "core/dag_node.h"
 
@@ -29,15 +30,30 @@ int truncated(double value) {
     return int(std::clamp(value, double(INT32_MIN / 2), double(INT32_MAX / 2)));
 }
 
-// A range that is exactly an existing segment's frames: the track placed the new segment, with
-// no frames, in front of it at newIndex. The new segment takes the frames and the old one goes.
-void replaceExactSegment(AnimTrack& track, int newIndex, int start, int end) {
-    AnimTrackSegment* added = track.getSegment(newIndex);
-    AnimTrackSegment* replaced = track.getSegment(newIndex + 1);
-    if (!added || !replaced) return;
-    added->setFrameStart(start);
-    added->setDuration(std::max(0, end - start + 1));
-    track.removeSegmentAt(newIndex + 1);
+// A transition over start..end holding the track's nodes at the current frame, with the groups
+// of the segments before it; smoothed through its poses on a camera or warp track. A range that
+// is exactly an existing segment's frames replaces that segment (the track put the new one,
+// without frames, in front of it). Its index, -1 when the track refused it.
+int insertTransition(AnimTrack& track, int start, int end) {
+    PtrArray<DAGNode*> elements, cameras;
+    track.collectElements(elements, currentFrame());
+    track.getCameras(cameras);
+    AnimTrackSegment* split = nullptr;
+    int splitIndex = -1;
+    const int index = track.insertSegment(elements, cameras, AnimTrack::kTransitionKind, start,
+                                          end, &split, &splitIndex);
+    AnimTrackSegment* added = track.getSegment(index);
+    if (!added) return -1;
+    if (!split && splitIndex >= 0 && track.getSegment(index + 1)) {
+        added->setFrameStart(start);
+        added->setDuration(std::max(0, end - start + 1));
+        track.removeSegmentAt(index + 1);
+    }
+    const int type = track.getTrackType();
+    if (type == AnimTrack::kCameraTrack || type == AnimTrack::kWarpTrack)
+        static_cast<AnimTransition*>(added)->setDoAutoSmooth(true);
+    track.inheritGroupsAfter(index - 1);
+    return index;
 }
 
 }  // namespace
@@ -53,40 +69,20 @@ int OrvikTrackManager::insertSegmentInRow(AnimTrack* row, int kind, int start, i
                                           AnimTrackSegment* source, bool select,
                                           bool keepDescription,
                                           const AnimTrackSegment* parentSource) {
-    // 1-2. A pose goes only into free frames or into a transition that covers it whole; a pose
-    // without a frame is no pose.
     AnimTrack* track = row;
     if (!track) return -1;
+    // 2-10. A pose is placed as every pose is (placePose: only into free frames or into a
+    // transition that covers it whole, with the track's warp and the groups before it); a
+    // transition is inserted with the nodes of the row's track and smoothed on camera and warp
+    // tracks.
     const bool pose = kind == AnimTrack::kPoseKind;
-    if (pose) {
-        if (end < start) return -1;
-        const AnimTrackSegment* covering = track->getSegmentCovering(start);
-        if (covering && !(covering->isTransition() && covering->getFrameStart() <= start &&
-                          covering->getFrameEnd() >= end))
-            return -1;
-    }
-
-    // 3-4. The segment itself, with the nodes of the row's track.
-    PtrArray<DAGNode*> elements, cameras;
-    getRowTrackElements(row, elements, currentFrame());
-    getRowTrackCameras(row, cameras);
-    AnimTrackSegment* split = nullptr;
-    int splitIndex = -1;
-    const int index =
-        track->insertSegment(elements, cameras, kind, start, end, &split, &splitIndex);
-    if (index < 0) return -1;
-    if (!split && splitIndex >= 0) replaceExactSegment(*track, index, start, end);
+    const int index = pose ? placePose(*track, start, end)
+                     : kind == AnimTrack::kTransitionKind ? insertTransition(*track, start, end)
+                                                          : -1;
     AnimTrackSegment* added = track->getSegment(index);
-
-    // 5-7. Its warp, parent and smoothing.
-    if (pose && track->getWarpInstance()) added->ensureWarp(*track->getWarpInstance());
+    if (!added) return -1;
     if (parentSource) added->copyParentFrom(*parentSource);
     const int type = track->getTrackType();
-    if (!pose && (type == AnimTrack::kCameraTrack || type == AnimTrack::kWarpTrack))
-        static_cast<AnimTransition*>(added)->setDoAutoSmooth(true);
-
-    // 8-10. The groups of the segments before it.
-    track->inheritGroupsAfter(index - 1);
 
     // 11. A copy of the source's segment (a camera track's poses are its own views).
     if (source && type != AnimTrack::kCameraTrack &&
