@@ -22,6 +22,7 @@
 #include "animation/current_scene_animation.h"
 #include "animation/current_segment.h"
 #include "animation/orvik_track_manager.h"
+#include "animation/segment_parent_lookup.h"
 #include "animation/track_rows.h"
 #include "app/anim_controls/anim_command_steps.h"
 #include "app/anim_controls/anim_parent_menus.h"
