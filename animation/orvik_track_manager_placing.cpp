@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "animation/anim_globals.h"
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
 #include "animation/anim_transition.h"
@@ -20,39 +19,20 @@
 
 namespace {
 
-double currentFrame() {
-    const AnimGlobals* g = getSceneAnimGlobals();
-    return g ? g->getCurrFrame() : 0.0;
-}
-
 // A scaled frame as an int, truncated toward zero; far values stop inside the range.
 int truncated(double value) {
     return int(std::clamp(value, double(INT32_MIN / 2), double(INT32_MAX / 2)));
 }
 
-// A transition over start..end holding the track's nodes at the current frame, with the groups
-// of the segments before it; smoothed through its poses on a camera or warp track. A range that
-// is exactly an existing segment's frames replaces that segment (the track put the new one,
-// without frames, in front of it). Its index, -1 when the track refused it.
+// A transition over start..end (insertTrackSegment), smoothed through its poses on a camera or
+// warp track. Its index, -1 when the track refused it.
 int insertTransition(AnimTrack& track, int start, int end) {
-    PtrArray<DAGNode*> elements, cameras;
-    track.collectElements(elements, currentFrame());
-    track.getCameras(cameras);
-    AnimTrackSegment* split = nullptr;
-    int splitIndex = -1;
-    const int index = track.insertSegment(elements, cameras, AnimTrack::kTransitionKind, start,
-                                          end, &split, &splitIndex);
+    const int index = insertTrackSegment(track, AnimTrack::kTransitionKind, start, end);
     AnimTrackSegment* added = track.getSegment(index);
     if (!added) return -1;
-    if (!split && splitIndex >= 0 && track.getSegment(index + 1)) {
-        added->setFrameStart(start);
-        added->setDuration(std::max(0, end - start + 1));
-        track.removeSegmentAt(index + 1);
-    }
     const int type = track.getTrackType();
     if (type == AnimTrack::kCameraTrack || type == AnimTrack::kWarpTrack)
         static_cast<AnimTransition*>(added)->setDoAutoSmooth(true);
-    track.inheritGroupsAfter(index - 1);
     return index;
 }
 

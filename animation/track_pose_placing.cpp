@@ -18,6 +18,15 @@ bool canPlacePose(const AnimTrack& track, int first, int last) {
 
 int placePose(AnimTrack& track, int first, int last) {
     if (!canPlacePose(track, first, last)) return -1;
+    const int index = insertTrackSegment(track, AnimTrack::kPoseKind, first, last);
+    AnimTrackSegment* pose = track.getSegment(index);
+    if (!pose) return -1;
+    // A warp track's poses carry its warp.
+    if (const WarpInstance* warp = track.getWarpInstance()) pose->ensureWarp(*warp);
+    return index;
+}
+
+int insertTrackSegment(AnimTrack& track, int kind, int first, int last) {
     PtrArray<DAGNode*> elements{0, 10}, cameras{0, 10};
     track.collectElements(elements, getSceneCurrentFrame());
     track.getCameras(cameras);
@@ -27,19 +36,17 @@ int placePose(AnimTrack& track, int first, int last) {
             cameras.append(camera);
     AnimTrackSegment* split = nullptr;
     int splitIndex = -1;
-    const int index = track.insertSegment(elements, cameras, AnimTrack::kPoseKind, first, last,
-                                          &split, &splitIndex);
-    AnimTrackSegment* pose = track.getSegment(index);
-    if (!pose) return -1;
+    const int index =
+        track.insertSegment(elements, cameras, kind, first, last, &split, &splitIndex);
+    AnimTrackSegment* added = track.getSegment(index);
+    if (!added) return -1;
     if (!split && splitIndex >= 0 && track.getSegment(index + 1)) {
-        // The frames were exactly a transition's: the track put the pose, without frames, in
-        // front of it; the pose takes the frames and the transition goes.
-        pose->setFrameStart(first);
-        pose->setDuration(std::max(0, last - first + 1));
+        // The frames were exactly a segment's: the track put the new one, without frames, in
+        // front of it; the new one takes the frames and the old one goes.
+        added->setFrameStart(first);
+        added->setDuration(std::max(0, last - first + 1));
         track.removeSegmentAt(index + 1);
     }
-    // A warp track's poses carry its warp; the pose shares the groups of the segments before it.
-    if (const WarpInstance* warp = track.getWarpInstance()) pose->ensureWarp(*warp);
     track.inheritGroupsAfter(index - 1);
     return index;
 }
