@@ -4,7 +4,6 @@
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
 #include "animation/animation_services.h"
-#include "animation/track_rows.h"
 #include "core/scene_x.h"
 
 namespace {

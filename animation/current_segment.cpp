@@ -5,7 +5,6 @@
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/track_rows.h"
 
 AnimTrackSegment* getSelectedSegment(const OrvikTrackManager& tracks) {
     if (!tracks.showsRows()) return nullptr;

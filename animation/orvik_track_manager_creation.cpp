@@ -23,7 +23,6 @@
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/track_change_notices.h"
-#include "animation/track_rows.h"
 #include "core/dag_node.h"
 #include "core/member_types.h"
 #include "core/name_hash_table.h"

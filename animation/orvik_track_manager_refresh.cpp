@@ -14,7 +14,6 @@
 #include "animation/animation_services.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/track_rows.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
 #include "core/user_messages.h"

@@ -11,7 +11,6 @@
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/track_change_notices.h"
-#include "animation/track_rows.h"
 #include "core/a_file.h"
 #include "core/a_file_io.h"
 #include "core/member_types.h"

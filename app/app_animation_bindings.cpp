@@ -6,7 +6,6 @@
 
 #include "animation/anim_globals.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/track_rows.h"
 #include "app/app_services.h"
 #include "app/startup.h"
 #include "app/tolbrent_app.h"

@@ -25,7 +25,6 @@
 #include "animation/anim_transition.h"
 #include "animation/animation_services.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/track_rows.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/anim_controls/orvik_anim_controls.h"
 #include "app/ui_strings.h"
@@ -35,7 +34,6 @@
 #include "objects/primitives/object_p.h"
 #include "platform/ui/resources.h"
 #include "resources/product_resources.h"
-#include "tests/animation/shown_timeline.h"
 
 namespace {
 
@@ -57,7 +55,6 @@ struct SegmentPageBench : benchfixture::SceneManagerBench {
     SegmentPageSceneServices services;
     std::unique_ptr<ScopedService<AnimationServices>> installed;
     OrvikTrackManager tracks;
-    std::unique_ptr<ShownTimeline> timeline;
     std::unique_ptr<OrvikAnimControlPanel> panel;
 
     SegmentPageBench() {
@@ -68,7 +65,6 @@ struct SegmentPageBench : benchfixture::SceneManagerBench {
         SceneX& scene = *scenes->getDocumentScene();
         services.scene = &scene;
         installed = std::make_unique<ScopedService<AnimationServices>>(services);
-        timeline = std::make_unique<ShownTimeline>(tracks);
         tracks.setRowsShown(true);
         for (int t = 0; t < kSegmentPageTracks; ++t)
             addTrack(scene, t);
@@ -82,7 +78,6 @@ struct SegmentPageBench : benchfixture::SceneManagerBench {
     ~SegmentPageBench() {
         panel.reset();
         tracks.setRowsShown(false);
-        timeline.reset();
         installed.reset();
         stopUIStrings();
         platform::Resources::install(nullptr);

@@ -18,7 +18,6 @@
 #include "animation/anim_track.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/track_rows.h"
 #include "core/dag_node.h"
 #include "core/errors.h"
 #include "core/name_ref.h"

@@ -18,7 +18,6 @@
 #include "animation/current_scene_animation.h"
 #include "animation/fragmentation_params.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/track_rows.h"
 #include "core/bounds3d.h"
 #include "core/matrix_ops.h"
 #include "core/name_ref.h"

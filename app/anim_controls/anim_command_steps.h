@@ -7,7 +7,6 @@
 
 #include "animation/anim_track.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/track_rows.h"
 
 struct UndoAction;
 class UiNotices;

@@ -8,7 +8,6 @@
 #include "animation/anim_element_cache.h"
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
-#include "animation/track_rows.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/anim_controls/orvik_anim_controls.h"
 #include "toolkit/controls/vq_button.h"

@@ -7,7 +7,6 @@
 #include "animation/anim_track.h"
 #include "animation/current_segment.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/track_rows.h"
 #include "app/anim_controls/anim_parent_menus.h"
 #include "app/anim_controls/anim_segment_panes.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"

@@ -27,7 +27,6 @@
 #include "animation/current_scene_animation.h"
 #include "animation/current_segment.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/track_rows.h"
 #include "app/anim_controls/anim_command_steps.h"
 #include "app/anim_controls/anim_control_access.h"
 #include "app/anim_controls/anim_segment_panes.h"

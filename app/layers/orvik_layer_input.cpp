@@ -9,7 +9,6 @@
 
 #include "animation/anim_track.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/track_rows.h"
 #include "app/commands/command_context_holder.h"
 #include "app/commands/keymap.h"
 #include "app/layers/orvik_layer.h"

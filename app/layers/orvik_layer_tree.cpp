@@ -11,7 +11,6 @@
 
 #include "animation/anim_track.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/track_rows.h"
 #include "app/layers/orvik_layer.h"
 #include "app/layers/orvik_layer_host.h"
 #include "core/dag_node.h"

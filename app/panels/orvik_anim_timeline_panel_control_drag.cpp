@@ -3,7 +3,6 @@
 
 #include "animation/anim_track_segment.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/track_rows.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
 #include "document/scene_manager.h"
 #include "toolkit/controls/vq_timeline.h"

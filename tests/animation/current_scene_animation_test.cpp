@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "animation/anim_globals.h"
-#include "animation/track_rows.h"
 #include "tests/animation/track_fixture.h"
 
 namespace {

@@ -17,7 +17,6 @@
 #include "animation/anim_transition.h"
 #include "animation/current_scene_animation.h"
 #include "animation/scene_evaluation.h"
-#include "animation/track_rows.h"
 #include "core/matrix_ops.h"
 #include "objects/flags/flag_cluster.h"
 #include "tests/animation/shown_timeline.h"

@@ -15,7 +15,6 @@
 #include "animation/anim_transition.h"
 #include "animation/current_scene_animation.h"
 #include "animation/fragmentation_params.h"
-#include "animation/track_rows.h"
 #include "core/keyboard_state.h"
 #include "tests/animation/shown_timeline.h"
 #include "tests/animation/track_fixture.h"

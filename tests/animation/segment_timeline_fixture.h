@@ -8,7 +8,6 @@
 #include "animation/anim_globals.h"
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
-#include "animation/track_rows.h"
 #include "tests/animation/shown_timeline.h"
 #include "tests/animation/track_fixture.h"
 

@@ -11,7 +11,6 @@
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
 #include "animation/object_selection_services.h"
-#include "animation/track_rows.h"
 #include "tests/animation/shown_timeline.h"
 #include "tests/animation/track_fixture.h"
 

@@ -14,7 +14,6 @@
 #include "animation/anim_transition.h"
 #include "animation/current_scene_animation.h"
 #include "animation/object_selection_services.h"
-#include "animation/track_rows.h"
 #include "core/name_ref.h"
 #include "objects/primitives/object_p.h"
 #include "objects/primitives/primitive_meshes.h"

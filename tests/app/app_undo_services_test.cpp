@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "animation/anim_track.h"
+#include "animation/anim_track_segment.h"
 #include "animation/animation_services.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/track_rows.h"
 #include "app/anim_controls/anim_transition_pages.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/anim_controls/pose_control_values.h"

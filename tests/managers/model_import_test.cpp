@@ -19,7 +19,6 @@
 
 #include "animation/anim_track.h"
 #include "animation/current_scene_animation.h"
-#include "animation/track_rows.h"
 #include "app/services/app_document_dialogs.h"
 #include "core/a_path.h"
 #include "core/bounds3d.h"

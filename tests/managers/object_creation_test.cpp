@@ -17,7 +17,6 @@
 #include "animation/animation_services.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/track_rows.h"
 #include "core/errors.h"
 #include "core/global_mem_block.h"
 #include "core/matrix_ops.h"

@@ -15,7 +15,6 @@
 
 #include "animation/anim_track.h"
 #include "animation/current_scene_animation.h"
-#include "animation/track_rows.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
 #include "core/undo_actions.h"

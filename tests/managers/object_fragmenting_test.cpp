@@ -16,7 +16,6 @@
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
 #include "animation/fragmentation_params.h"
-#include "animation/track_rows.h"
 #include "core/member_types.h"
 #include "core/progress.h"
 #include "core/scene_x.h"

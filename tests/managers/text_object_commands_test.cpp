@@ -17,7 +17,6 @@
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
-#include "animation/track_rows.h"
 #include "core/matrix_ops.h"
 #include "core/transform.h"
 #include "document/undo_snapshots.h"

@@ -13,7 +13,6 @@
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/track_rows.h"
 #include "core/change_notices.h"
 #include "core/scene_x.h"
 #include "document/undo_snapshots.h"

@@ -9,7 +9,6 @@
 #include "animation/anim_element_cache.h"
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
-#include "animation/track_rows.h"
 #include "tests/animation/shown_timeline.h"
 #include "tests/app/layers/layer_row_fixture.h"
 #include "tests/managers/manager_fixture.h"

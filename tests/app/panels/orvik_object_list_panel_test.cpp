@@ -15,7 +15,6 @@
 #include "animation/anim_track.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/track_rows.h"
 #include "app/layers/orvik_layer.h"
 #include "app/layers/orvik_layer_list.h"
 #include "app/panels/orvik_object_list_command_bar.h"

@@ -19,7 +19,6 @@
 #include "animation/anim_track.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/track_rows.h"
 #include "app/command_lists/scene_edits.h"
 #include "app/commands/menu_command_ids.h"
 #include "app/materials_ui/orvik_material_channel.h"
