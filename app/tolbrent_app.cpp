@@ -9,6 +9,7 @@
 #include "app/panels/orvik_anim_timeline_panel.h"
 #include "app/panels/output_renders.h"
 #include "app/render_windows/render_window_follower.h"
+#include "app/shell/document_saving.h"
 #include "app/preference_switches.h"
 #include "app/panels/vq_panel_child.h"
 #include "app/services/app_managers.h"
@@ -344,7 +345,7 @@ void TolbrentApp::reportError(const char* message, bool askToSave) {
 
 int TolbrentApp::saveProject() {
     if (!sceneManager_) return -1;
-    return sceneManager_->saveProjectAs(currentFile, false, false);
+    return saveDocument(*sceneManager_, currentFile, false, renderWindows_.get());
 }
 
 bool TolbrentApp::quit(bool ask) {
