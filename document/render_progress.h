@@ -83,8 +83,8 @@ class RenderProgress {
 };
 
 // One render's telling, for the life of the scope: made, the render has begun; gone, also by an
-// exception, it has ended. Renders run one inside another (a queue render from a panel's button)
-// each tell their own.
+// exception, it has ended. A render run inside another tells its own, and the document counts
+// as rendering until the outer one ends.
 class RenderRun {
   public:
     RenderRun(RenderProgress& progress, const RenderStart& start);
@@ -94,7 +94,7 @@ class RenderRun {
 
     void frameReady(const RenderedFrame& frame);
     // The end, when it comes, is told as a stop.
-    void stopped() { end_.stopped = true; }
+    void noteStopped() { end_.stopped = true; }
 
   private:
     RenderProgress& progress_;

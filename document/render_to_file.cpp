@@ -311,7 +311,7 @@ int ItemRender::renderBatch(int batch) {
         RenderRun run(manager_.renderProgress(), batchStart());
         run_ = &run;
         wrote = renderFrames(batch, *output, fatal);
-        if (stop_ || !wrote) run.stopped();
+        if (stop_ || !wrote) run.noteStopped();
         run_ = nullptr;
     }
 

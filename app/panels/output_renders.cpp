@@ -139,7 +139,7 @@ class OutputRender {
             render_.run_.emplace(render_.scenes_.renderProgress(), render_.renderStart());
         }
         ~FrameLoopState() {
-            if (!render_.ranToItsEnd_) render_.run_->stopped();
+            if (!render_.ranToItsEnd_) render_.run_->noteStopped();
             render_.run_.reset();
             tellPanels(render_.context_, UiNotice::Kind::outputFramesEnd);
             render_.caption_.show(caption_);

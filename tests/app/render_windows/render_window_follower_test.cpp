@@ -148,7 +148,7 @@ TEST_F(RenderWindowFollowerTest, AWindowTheUserClosesStopsTheRenderAndGoesByItse
         run.frameReady(frameOf(followerTestFrame(16, 16, 1.0f), "Show 2", 2, 3));
         EXPECT_EQ(follower().window(), nullptr);
         EXPECT_EQ(app->renderWindows().count(), 0);
-        run.stopped();
+        run.noteStopped();
     }
     EXPECT_TRUE(*alive) << "not deleted inside its own close";
     EXPECT_FALSE(deliveriesHeld());
