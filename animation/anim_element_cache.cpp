@@ -7,7 +7,6 @@
 #include "animation/anim_globals.h"
 #include "animation/anim_group.h"
 #include "animation/anim_scene_lookup.h"
-#include "animation/anim_track_segment.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "core/dag_node.h"

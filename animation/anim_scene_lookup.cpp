@@ -1,7 +1,5 @@
 #include "animation/anim_scene_lookup.h"
 
-#include "animation/anim_track_segment.h"
-#include "animation/track_change_notices.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
 #include "objects/primitives/object_p.h"
@@ -76,10 +74,6 @@ Object* asObject(DAGNode* node) {
 
 DAGNode* nodeOf(const NameRef& name) {
     return DAGNode::fromMember(name.getValueAs<SceneMember>());
-}
-
-DAGNode* parentNodeOf(const AnimTrackSegment* segment) {
-    return segment ? nodeOf(segment->getParentNode()) : nullptr;
 }
 
 }  // namespace animlookup

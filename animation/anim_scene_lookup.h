@@ -9,7 +9,6 @@
 #include "core/ptr_array.h"
 #include "core/vectors.h"
 
-class AnimTrackSegment;
 class DAGNode;
 class NameRef;
 class Object;
@@ -27,8 +26,6 @@ inline constexpr const char* kNullObjectClass = "ObjectP";
 Object* asObject(DAGNode* node);
 // The node a record names; null when the name is empty or names no node.
 DAGNode* nodeOf(const NameRef& name);
-// The node the segment's elements are placed under; null for no segment or no parent.
-DAGNode* parentNodeOf(const AnimTrackSegment* segment);
 
 // The live node of that name and kind; null when none.
 DAGNode* findGroup(const Scene* scene, const char* name);

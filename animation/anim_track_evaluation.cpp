@@ -7,6 +7,7 @@
 #include "animation/anim_scene_lookup.h"
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
+#include "animation/segment_parent_lookup.h"
 #include "core/dag_node.h"
 #include "core/matrix_ops.h"
 #include "objects/base/object.h"

@@ -28,6 +28,7 @@
 
 #include "animation/anim_element_cache.h"
 #include "animation/anim_group.h"
+#include "animation/anim_version.h"
 #include "animation/fragmentation_params.h"
 #include "core/command_enabler.h"
 #include "core/matrix4.h"
@@ -47,9 +48,7 @@ class AnimTrackSegment : public CommandEnabler {
     static constexpr int kVersionMinor = 0;
     static constexpr int kDescriptionSize = 256;
     // The message shown when a block is newer than this program reads.
-    static constexpr const char* kIncompatibleMessage =
-        "\rThe animation information in this file is incompatible with this version of the "
-        "software.";
+    static constexpr const char* kIncompatibleMessage = kAnimIncompatibleMessage;
     // Frame-elements above which motion-path recording shows the busy cursor and polls Escape.
     static constexpr int kLongRun = 2000;
 

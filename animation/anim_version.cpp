@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "animation/anim_globals.h"
-#include "animation/anim_track_segment.h"
 #include "core/command_io.h"
 #include "core/user_messages.h"
 
@@ -29,7 +28,7 @@ int readAnimVersion(CommandIO& io, int* major, int* minor) {
     double v = 0.0;
     if (io.readDouble(v) != 0 || !std::isfinite(v)) return -1;
     if (isAnimVersionTooNew(v)) {
-        showMessage(AnimTrackSegment::kIncompatibleMessage);
+        showMessage(kAnimIncompatibleMessage);
         io.recordError("The animation information (version %g) is newer than this program reads.",
                        v);
         return -1;

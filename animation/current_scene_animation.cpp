@@ -4,7 +4,6 @@
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
 #include "animation/animation_services.h"
-#include "animation/timeline_controls.h"
 #include "core/scene_x.h"
 
 namespace {
@@ -146,19 +145,19 @@ bool isSceneCameraTrackLocked() {
 
 // ------------------------------------------------------------------------ rows
 
-PtrArray<DAGNode*>& getRowTrackElements(const OrvikTrackControl* row, PtrArray<DAGNode*>& out,
+PtrArray<DAGNode*>& getRowTrackElements(const AnimTrack* row, PtrArray<DAGNode*>& out,
                                         double time) {
     out.setCount(0);
-    if (row && row->getTrack()) row->getTrack()->collectElements(out, time);
+    if (row) row->collectElements(out, time);
     return out;
 }
 
-OrvikTrackSegmentControl* getSegmentControl(const OrvikTrackControl* row, int index) {
-    return row ? row->getSegmentControlAt(index) : nullptr;
+AnimTrackSegment* getRowSegment(const AnimTrack* row, int index) {
+    return row ? row->getSegment(index) : nullptr;
 }
 
-int showFirstPoseOfRow(const OrvikTrackControl* row, int frame) {
-    const AnimTrack* track = row ? row->getTrack() : nullptr;
+int showFirstPoseOfRow(const AnimTrack* row, int frame) {
+    const AnimTrack* track = row;
     if (!track || track->getTrackType() != AnimTrack::kObjectTrack) return 0;
     AnimTrackSegment* segment = track->findSegmentAtFrame(frame, false);
     // Each step moves past a transition to the segment after it; the list is finite and ordered,

@@ -16,8 +16,8 @@
 class AnimTrack;
 class AnimGlobals;
 class DAGNode;
-class OrvikTrackControl;
-class OrvikTrackSegmentControl;
+class AnimTrack;
+class AnimTrackSegment;
 class SceneX;
 
 // The current scene's globals; null without a scene.
@@ -67,10 +67,9 @@ AnimTrack* getTrack(const SceneX* scene, int index);
 
 // Rows: out becomes the nodes of the row's track at the time (-1 for all times), empty for a
 // null row; returns out.
-PtrArray<DAGNode*>& getRowTrackElements(const OrvikTrackControl* row, PtrArray<DAGNode*>& out,
-                                        double time);
-// The row's segment control at the index; null for a null row or an index outside.
-OrvikTrackSegmentControl* getSegmentControl(const OrvikTrackControl* row, int index);
+PtrArray<DAGNode*>& getRowTrackElements(const AnimTrack* row, PtrArray<DAGNode*>& out, double time);
+// The row's segment at the index; null for a null row or an index outside.
+AnimTrackSegment* getRowSegment(const AnimTrack* row, int index);
 // The first pose at or after the frame on an object track's row shows itself at its own first
 // frame (transitions passed over). 0.
-int showFirstPoseOfRow(const OrvikTrackControl* row, int frame);
+int showFirstPoseOfRow(const AnimTrack* row, int frame);

@@ -5,32 +5,31 @@
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 
-OrvikTrackSegmentControl* getSelectedSegmentControl(const OrvikTrackManager& tracks) {
-    if (!tracks.getTimeline()) return nullptr;
+AnimTrackSegment* getSelectedSegment(const OrvikTrackManager& tracks) {
+    if (!tracks.showsRows()) return nullptr;
     // The user's last click decides while its bar stays selected; a selection made otherwise
     // (a whole row, the scene's selection) may have no current bar.
-    if (OrvikTrackSegmentControl* current = tracks.findCurrentSegment()) return current;
+    if (AnimTrackSegment* current = tracks.findCurrentSegment()) return current;
     return tracks.findFirstSelectedSegment(nullptr, nullptr);
 }
 
-OrvikTrackControl* findCurrentSegmentRow(const OrvikTrackManager& tracks, int* outIndex) {
+AnimTrack* findCurrentSegmentRow(const OrvikTrackManager& tracks, int* outIndex) {
     int row = -1, segment = -1;
-    if (!tracks.getTimeline() || !tracks.findFirstCurrentSegmentIndex(&row, &segment)) {
+    if (!tracks.showsRows() || !tracks.findFirstCurrentSegmentIndex(&row, &segment)) {
         if (outIndex) *outIndex = -1;
         return nullptr;
     }
     if (outIndex) *outIndex = segment;
-    return tracks.getTrackControl(row);
+    return tracks.getRowTrack(row);
 }
 
-OrvikTrackControl* getSelectedRow(const OrvikTrackManager& tracks) {
+AnimTrack* getSelectedRow(const OrvikTrackManager& tracks) {
     return tracks.findFirstActiveRow();
 }
 
-int recomputeFromSegment(OrvikTrackManager& tracks, OrvikTrackControl* row, int index) {
-    AnimTrack* track = row ? row->getTrack() : nullptr;
+int recomputeFromSegment(OrvikTrackManager& tracks, AnimTrack* row, int index) {
+    AnimTrack* track = row;
     AnimTrackSegment* segment = track ? track->getSegment(index) : nullptr;
     if (!segment) return -1;
     segment->setNeedsUpdate(true);

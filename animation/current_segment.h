@@ -4,19 +4,19 @@
 // brought up to date after one of its segments was edited. Kept beside the track manager rather
 // than in it: they only read its rows and call its recomputation.
 
-class OrvikTrackControl;
+class AnimTrack;
 class OrvikTrackManager;
-class OrvikTrackSegmentControl;
+class AnimTrackSegment;
 
 // The timeline's selected bar: the current bar while it is selected, else the first selected bar
 // of the rows from the top; null without one (or without a timeline).
-OrvikTrackSegmentControl* getSelectedSegmentControl(const OrvikTrackManager& tracks);
+AnimTrackSegment* getSelectedSegment(const OrvikTrackManager& tracks);
 // The row holding the bar that is selected and current, its index in the row into outIndex
 // (when given); null (outIndex -1) when no bar is both.
-OrvikTrackControl* findCurrentSegmentRow(const OrvikTrackManager& tracks, int* outIndex);
+AnimTrack* findCurrentSegmentRow(const OrvikTrackManager& tracks, int* outIndex);
 // The first selected row; null.
-OrvikTrackControl* getSelectedRow(const OrvikTrackManager& tracks);
+AnimTrack* getSelectedRow(const OrvikTrackManager& tracks);
 // The row's segment at the index marked changed and its track prepared again from it (the
 // transitions beside a changed pose follow), then the parent matrices of the tracks that hang on
 // it recomputed. -1 for a null row or an index outside its track, else 0.
-int recomputeFromSegment(OrvikTrackManager& tracks, OrvikTrackControl* row, int index);
+int recomputeFromSegment(OrvikTrackManager& tracks, AnimTrack* row, int index);

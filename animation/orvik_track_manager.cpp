@@ -11,7 +11,7 @@
 #include "animation/anim_track_segment.h"
 #include "animation/animation_services.h"
 #include "animation/current_scene_animation.h"
-#include "animation/timeline_controls.h"
+#include "animation/track_rows.h"
 #include "core/dag_node.h"
 #include "core/pointer_numbering.h"
 #include "core/scene_x.h"
@@ -77,19 +77,24 @@ void OrvikTrackManager::setSimulationOn(bool on) {
 
 // ------------------------------------------------------------------------ rows
 
+void OrvikTrackManager::setRowsShown(bool on) {
+    rowsShown_ = on;
+    if (on) frameClamp_ = false;
+}
+
 int OrvikTrackManager::getRowCount() const {
-    return timeline_ ? timeline_->getRowCount() : 0;
+    return rowsShown_ ? getTrackCount(getScene()) : 0;
 }
 
-OrvikTrackControl* OrvikTrackManager::getTrackControl(int row) const {
-    return timeline_ ? timeline_->getRow(row) : nullptr;
+AnimTrack* OrvikTrackManager::getRowTrack(int row) const {
+    return rowsShown_ ? getTrack(getScene(), row) : nullptr;
 }
 
-OrvikTrackControl* OrvikTrackManager::findFirstActiveRow(int* outRow) const {
-    if (!timeline_) return nullptr;
+AnimTrack* OrvikTrackManager::findFirstActiveRow(int* outRow) const {
+    if (!rowsShown_) return nullptr;
     for (int i = 0; i < getRowCount(); ++i) {
-        OrvikTrackControl* row = getTrackControl(i);
-        if (row->isSelected()) {
+        AnimTrack* row = getRowTrack(i);
+        if (isTrackActive(*row)) {
             setIndex(outRow, i);
             return row;
         }
@@ -99,34 +104,34 @@ OrvikTrackControl* OrvikTrackManager::findFirstActiveRow(int* outRow) const {
 }
 
 int OrvikTrackManager::getFirstActiveRowIndex(bool singleRowShortcut) const {
-    if (!timeline_) return -1;
+    if (!rowsShown_) return -1;
     if (singleRowShortcut && getRowCount() == 1) return 0;
     for (int i = 0; i < getRowCount(); ++i) {
-        if (getTrackControl(i)->isSelected()) return i;
+        if (isTrackActive(*getRowTrack(i))) return i;
     }
     return -1;
 }
 
 int OrvikTrackManager::getLastActiveRowIndex(bool singleRowShortcut) const {
-    if (!timeline_) return -1;
+    if (!rowsShown_) return -1;
     if (singleRowShortcut && getRowCount() == 1) return 0;
     for (int i = getRowCount() - 1; i >= 0; --i) {
-        if (getTrackControl(i)->isSelected()) return i;
+        if (isTrackActive(*getRowTrack(i))) return i;
     }
     return -1;
 }
 
-int OrvikTrackManager::getRowIndex(const OrvikTrackControl* row) const {
-    if (!timeline_ || !row) return -1;
+int OrvikTrackManager::getRowIndex(const AnimTrack* row) const {
+    if (!rowsShown_ || !row) return -1;
     for (int i = getRowCount() - 1; i >= 0; --i) {
-        if (getTrackControl(i) == row) return i;
+        if (getRowTrack(i) == row) return i;
     }
     return -1;
 }
 
 bool OrvikTrackManager::findFirstSelectedSegmentIndex(int* outRow, int* outSegment) const {
     for (int i = 0; i < getRowCount(); ++i) {
-        const int k = getTrackControl(i)->findFirstSelected();
+        const int k = firstSelectedSegment(*getRowTrack(i));
         if (k >= 0) {
             setIndex(outRow, i);
             setIndex(outSegment, k);
@@ -138,9 +143,9 @@ bool OrvikTrackManager::findFirstSelectedSegmentIndex(int* outRow, int* outSegme
 
 bool OrvikTrackManager::findFirstCurrentSegmentIndex(int* outRow, int* outSegment) const {
     for (int i = 0; i < getRowCount(); ++i) {
-        const OrvikTrackControl* row = getTrackControl(i);
-        for (int k = 0; k < row->getSegmentControlCount(); ++k) {
-            const OrvikTrackSegmentControl* control = row->getSegmentControlAt(k);
+        const AnimTrack* row = getRowTrack(i);
+        for (int k = 0; k < row->getSegmentCount(); ++k) {
+            const AnimTrackSegment* control = row->getSegment(k);
             if (control->isSelected() && control->isCurrent()) {
                 setIndex(outRow, i);
                 setIndex(outSegment, k);
@@ -151,27 +156,25 @@ bool OrvikTrackManager::findFirstCurrentSegmentIndex(int* outRow, int* outSegmen
     return false;
 }
 
-OrvikTrackSegmentControl* OrvikTrackManager::findFirstSelectedSegment(int* outRow,
-                                                                      int* outSegment) const {
+AnimTrackSegment* OrvikTrackManager::findFirstSelectedSegment(int* outRow, int* outSegment) const {
     int row = -1, segment = -1;
     if (!findFirstSelectedSegmentIndex(&row, &segment)) return nullptr;
     setIndex(outRow, row);
     setIndex(outSegment, segment);
-    return getTrackControl(row)->getSegmentControlAt(segment);
+    return getRowTrack(row)->getSegment(segment);
 }
 
-OrvikTrackSegmentControl* OrvikTrackManager::findCurrentSegment() const {
+AnimTrackSegment* OrvikTrackManager::findCurrentSegment() const {
     int row = -1, segment = -1;
     if (!findFirstCurrentSegmentIndex(&row, &segment)) return nullptr;
-    return getTrackControl(row)->getSegmentControlAt(segment);
+    return getRowTrack(row)->getSegment(segment);
 }
 
-OrvikTrackControl* OrvikTrackManager::findRowOfSegment(const OrvikTrackSegmentControl* control,
-                                                       int* outRow) const {
-    if (!timeline_) return nullptr;
+AnimTrack* OrvikTrackManager::findRowOfSegment(const AnimTrackSegment* control, int* outRow) const {
+    if (!rowsShown_) return nullptr;
     for (int i = 0; i < getRowCount(); ++i) {
-        OrvikTrackControl* row = getTrackControl(i);
-        if (control && row->indexOfSegmentControl(control) >= 0) {
+        AnimTrack* row = getRowTrack(i);
+        if (control && row->indexOfSegment(control) >= 0) {
             setIndex(outRow, i);
             return row;
         }
@@ -180,17 +183,15 @@ OrvikTrackControl* OrvikTrackManager::findRowOfSegment(const OrvikTrackSegmentCo
     return nullptr;
 }
 
-OrvikTrackControl* OrvikTrackManager::findTrackControlForNode(const DAGNode* node,
-                                                              int* outRow) const {
-    if (!timeline_) return nullptr;
-    timeline_->catchUpWithTracks();
+AnimTrack* OrvikTrackManager::findRowTrackOfNode(const DAGNode* node, int* outRow) const {
+    if (!rowsShown_) return nullptr;
     if (!node) {
         setIndex(outRow, -1);
         return nullptr;
     }
     for (int i = 0; i < getRowCount(); ++i) {
-        OrvikTrackControl* row = getTrackControl(i);
-        if (row->getTrack() && row->getTrack()->containsNode(node, nullptr, -1.0)) {
+        AnimTrack* row = getRowTrack(i);
+        if (row && row->containsNode(node, nullptr, -1.0)) {
             setIndex(outRow, i);
             return row;
         }
@@ -202,32 +203,32 @@ OrvikTrackControl* OrvikTrackManager::findTrackControlForNode(const DAGNode* nod
 int OrvikTrackManager::findRowIndexByTrackName(const char* name) const {
     if (!name) return -1;
     for (int i = 0; i < getRowCount(); ++i) {
-        const AnimTrack* track = getTrackControl(i)->getTrack();
+        const AnimTrack* track = getRowTrack(i);
         if (track && std::strcmp(track->getDisplayName(), name) == 0) return i;
     }
     return -1;
 }
 
-OrvikTrackControl* OrvikTrackManager::findRowByTrackName(const char* name) const {
-    return getTrackControl(findRowIndexByTrackName(name));
+AnimTrack* OrvikTrackManager::findRowByTrackName(const char* name) const {
+    return getRowTrack(findRowIndexByTrackName(name));
 }
 
-OrvikTrackSegmentControl* OrvikTrackManager::getSoleSegmentOfFirstRow() const {
-    const OrvikTrackControl* row = getTrackControl(0);
-    if (!row || !row->getTrack() || row->getTrack()->getTrackType() != AnimTrack::kObjectTrack ||
-        row->getSegmentControlCount() != 1) {
+AnimTrackSegment* OrvikTrackManager::getSoleSegmentOfFirstRow() const {
+    const AnimTrack* row = getRowTrack(0);
+    if (!row || !row || row->getTrackType() != AnimTrack::kObjectTrack ||
+        row->getSegmentCount() != 1) {
         return nullptr;
     }
-    return row->getSegmentControlAt(0);
+    return row->getSegment(0);
 }
 
 void OrvikTrackManager::getSegmentFrameSpan(int& outFirst, int& outLast) const {
     outFirst = outLast = -1;
     bool any = false;
     for (int i = 0; i < getRowCount(); ++i) {
-        const OrvikTrackControl* row = getTrackControl(i);
-        for (int k = 0; k < row->getSegmentControlCount(); ++k) {
-            const AnimTrackSegment* segment = row->getSegmentControlAt(k)->getSegment();
+        const AnimTrack* row = getRowTrack(i);
+        for (int k = 0; k < row->getSegmentCount(); ++k) {
+            const AnimTrackSegment* segment = row->getSegment(k);
             if (!segment) continue;
             const int first = segment->getFrameStart(), last = segment->getFrameEnd();
             if (!any || first < outFirst) outFirst = first;
@@ -240,7 +241,7 @@ void OrvikTrackManager::getSegmentFrameSpan(int& outFirst, int& outLast) const {
 int OrvikTrackManager::getLastUsedFrame() const {
     int last = getSceneFrameEnd();
     for (int i = 0; i < getRowCount(); ++i) {
-        const AnimTrack* track = getTrackControl(i)->getTrack();
+        const AnimTrack* track = getRowTrack(i);
         const int n = track ? track->getSegmentCount() : 0;
         if (n > 0) last = std::max(last, track->getSegment(n - 1)->getFrameEnd());
     }
@@ -249,7 +250,7 @@ int OrvikTrackManager::getLastUsedFrame() const {
 
 void OrvikTrackManager::clearRowSelection() {
     for (int i = 0; i < getRowCount(); ++i)
-        getTrackControl(i)->setSelected(false);
+        setTrackActive(*getRowTrack(i), false);
 }
 
 // ------------------------------------------------------------------------ tracks and nodes
@@ -372,8 +373,8 @@ void OrvikTrackManager::applySoloHiding() const {
 }
 
 void OrvikTrackManager::applyTextAnimateBy(DAGNode* node, bool rebuild) const {
-    if (const OrvikTrackControl* row = findTrackControlForNode(node, nullptr))
-        row->getTrack()->applyTextAnimateBy(node, getSceneCurrentFrame(), rebuild);
+    if (AnimTrack* row = findRowTrackOfNode(node, nullptr))
+        row->applyTextAnimateBy(node, getSceneCurrentFrame(), rebuild);
 }
 
 void OrvikTrackManager::expandGroupInTrack(DAGNode* node) const {
@@ -385,7 +386,7 @@ void OrvikTrackManager::sortNodesByRow(PtrArray<DAGNode*>& nodes) const {
     if (n < 2) return;
     auto rowOf = [this](const DAGNode* node) {
         int row = -1;
-        findTrackControlForNode(node, &row);
+        findRowTrackOfNode(node, &row);
         return row;
     };
     for (int i = 1; i < n; ++i) {
@@ -417,16 +418,15 @@ DAGNode* OrvikTrackManager::findLastTopElementOfTrack(int track) const {
     return nullptr;
 }
 
-OrvikTrackControl* OrvikTrackManager::findTargetRowForNewObject(int* outRow, DAGNode** outReference,
-                                                                bool useSelectedRow,
-                                                                bool findGroup) const {
+AnimTrack* OrvikTrackManager::findTargetRowForNewObject(int* outRow, DAGNode** outReference,
+                                                        bool useSelectedRow, bool findGroup) const {
     if (outReference) *outReference = nullptr;
-    if (!timeline_) return nullptr;
+    if (!rowsShown_) return nullptr;
     SceneX* scene = getScene();
     DAGNode* selected = scene ? DAGNode::fromMember(scene->getFirstSelected()) : nullptr;
     int rowIndex = -1;
-    OrvikTrackControl* row = findTrackControlForNode(selected, &rowIndex);
-    if (row && row->getTrack() && row->getTrack()->getTrackType() == AnimTrack::kObjectTrack) {
+    AnimTrack* row = findRowTrackOfNode(selected, &rowIndex);
+    if (row && row->getTrackType() == AnimTrack::kObjectTrack) {
         DAGNode* reference = selected;
         const auto* object = dynamic_cast<const Object*>(selected);
         if (findTopLevelAncestor(selected) != selected) {
@@ -451,9 +451,10 @@ OrvikTrackControl* OrvikTrackManager::findTargetRowForNewObject(int* outRow, DAG
     }
     if (useSelectedRow) {
         for (int i = 0; i < getRowCount(); ++i) {
-            OrvikTrackControl* candidate = getTrackControl(i);
-            const AnimTrack* track = candidate->getTrack();
-            if (candidate->isSelected() && track && track->getTrackType() != AnimTrack::kCameraTrack) {
+            AnimTrack* candidate = getRowTrack(i);
+            const AnimTrack* track = candidate;
+            if (isTrackActive(*candidate) && track &&
+                track->getTrackType() != AnimTrack::kCameraTrack) {
                 setIndex(outRow, i);
                 return candidate;
             }

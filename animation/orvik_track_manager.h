@@ -1,8 +1,9 @@
 #pragma once
 // OrvikTrackManager: the one object through which the rest of the program works on the animation
-// of the current scene (the document scene, AnimationServices::currentScene). It knows the
-// timeline control of the Animation Timeline panel (null until the panel exists: every row
-// operation then answers null, -1 or false and changes nothing), answers which row, track,
+// of the current scene (the document scene, AnimationServices::currentScene). While the program
+// shows the timeline its rows are the scene's tracks (row i is track i, a row's segments are the
+// track's; without the timeline every row operation answers null, -1 or false and changes
+// nothing); it answers which row, track,
 // segment or element belongs to which node, moves the scene to a time (goToTime), answers the
 // visibility and solo questions of the renderers and views, keeps the timeline's row and segment
 // selection consistent with the scene, and records hand edits into poses.
@@ -10,9 +11,9 @@
 // Time: goToTime evaluates the current scene at the time (evaluateSceneAt: currFrame set, every
 // track evaluated parents before children, warp tracks paired with the object track before
 // them, the cloth of the visible objects advanced, the renderer handed the flag forces, the
-// change announced when the time moved) and adds the preview's warp guides. A time that is not a number stands for the current frame
-// (it would otherwise reach every node as a NaN transform); a huge time reaches the tracks as
-// the last whole frame of the int32 range (AnimTrack::frameOf).
+// change announced when the time moved) and adds the preview's warp guides. A time that is not a
+// number stands for the current frame (it would otherwise reach every node as a NaN transform); a
+// huge time reaches the tracks as the last whole frame of the int32 range (AnimTrack::frameOf).
 //
 // The manager keeps no keyword block of its own. Everything runs on the interface thread.
 //
@@ -33,9 +34,6 @@ class AnimTrackSegment;
 class DAGNode;
 class NameRefArray;
 class Object;
-class OrvikMultiTrackControl;
-class OrvikTrackControl;
-class OrvikTrackSegmentControl;
 class SceneMember;
 class SceneX;
 struct SceneEvaluationOptions;
@@ -50,9 +48,13 @@ class OrvikTrackManager {
     static SceneX* getScene();
 
     // ---------------------------------------------------------------- timeline and flags
-    OrvikMultiTrackControl* getTimeline() const { return timeline_; }
-    // The panel hands over its control when it is made and takes it back (null) when destroyed.
-    void setTimeline(OrvikMultiTrackControl* timeline) { timeline_ = timeline; }
+    // Whether the program shows the timeline: its rows are then the current scene's tracks in the
+    // scene's order (row i is track i) and the row operations below answer from them; without it
+    // they answer null, -1 or false and change nothing, and new objects are not put on tracks.
+    bool showsRows() const { return rowsShown_; }
+    // The timeline panel switches the rows on when it is made and off when it goes. Switching
+    // them on also switches the frame clamp off for good: the timeline reaches past the end.
+    void setRowsShown(bool on);
     bool isFrameClampOn() const { return frameClamp_; }
     void setFrameClamp(bool on) { frameClamp_ = on; }
     bool isSimulationOn() const { return simulationOn_; }
@@ -64,29 +66,28 @@ class OrvikTrackManager {
 
     // ---------------------------------------------------------------- rows (null timeline: null
     // or -1, out arguments unchanged)
-    OrvikTrackControl* getTrackControl(int row) const;
+    AnimTrack* getRowTrack(int row) const;
     int getRowCount() const;
-    OrvikTrackControl* findFirstActiveRow(int* outRow = nullptr) const;
+    AnimTrack* findFirstActiveRow(int* outRow = nullptr) const;
     // With singleRowShortcut a one-row timeline answers 0 without looking.
     int getFirstActiveRowIndex(bool singleRowShortcut) const;
     int getLastActiveRowIndex(bool singleRowShortcut) const;
-    int getRowIndex(const OrvikTrackControl* row) const;
+    int getRowIndex(const AnimTrack* row) const;
     bool findFirstSelectedSegmentIndex(int* outRow, int* outSegment) const;
     bool findFirstCurrentSegmentIndex(int* outRow, int* outSegment) const;
-    OrvikTrackSegmentControl* findFirstSelectedSegment(int* outRow, int* outSegment) const;
-    OrvikTrackSegmentControl* findCurrentSegment() const;
-    OrvikTrackControl* findRowOfSegment(const OrvikTrackSegmentControl* control,
-                                        int* outRow) const;
+    AnimTrackSegment* findFirstSelectedSegment(int* outRow, int* outSegment) const;
+    AnimTrackSegment* findCurrentSegment() const;
+    AnimTrack* findRowOfSegment(const AnimTrackSegment* segment, int* outRow) const;
     // The first row whose track holds the node at any time; null for a null node.
-    OrvikTrackControl* findTrackControlForNode(const DAGNode* node, int* outRow) const;
-    OrvikTrackControl* findRowByTrackName(const char* name) const;
+    AnimTrack* findRowTrackOfNode(const DAGNode* node, int* outRow) const;
+    AnimTrack* findRowByTrackName(const char* name) const;
     int findRowIndexByTrackName(const char* name) const;
-    OrvikTrackSegmentControl* getSoleSegmentOfFirstRow() const;
-    // The first frame and the last frame over every segment control; both -1 without any.
+    AnimTrackSegment* getSoleSegmentOfFirstRow() const;
+    // The first frame and the last frame over every row's segments; both -1 without any.
     void getSegmentFrameSpan(int& outFirst, int& outLast) const;
     // The largest last frame of the rows' last segments, or frameEnd when larger.
     int getLastUsedFrame() const;
-    // Every row deselected (its track and its controls).
+    // Every row deselected (its track and its segments).
     void clearRowSelection();
 
     // ---------------------------------------------------------------- tracks and nodes
@@ -114,8 +115,8 @@ class OrvikTrackManager {
     // Sorts the nodes by timeline row, then within a row by their place among the objects.
     void sortNodesByRow(PtrArray<DAGNode*>& nodes) const;
     // The row a new object joins and the node the object manager places it by.
-    OrvikTrackControl* findTargetRowForNewObject(int* outRow, DAGNode** outReference,
-                                                 bool useSelectedRow, bool findGroup) const;
+    AnimTrack* findTargetRowForNewObject(int* outRow, DAGNode** outReference, bool useSelectedRow,
+                                         bool findGroup) const;
     // The last element at the current frame of scene track `track` whose parent is the track's
     // node; null.
     DAGNode* findLastTopElementOfTrack(int track) const;
@@ -138,14 +139,13 @@ class OrvikTrackManager {
     bool anyTrackSoloed(bool* ghosted) const;
 
     // ---------------------------------------------------------------- timeline glue
-    int indexOfRowSegmentControl(const OrvikTrackControl* row,
-                                 const OrvikTrackSegmentControl* control) const;
-    int firstSelectedSegmentOfRow(const OrvikTrackControl* row) const;
-    int lastSelectedSegmentOfRow(const OrvikTrackControl* row) const;
-    int getRowLockState(const OrvikTrackControl* row) const;
+    int indexOfRowSegment(const AnimTrack* row, const AnimTrackSegment* segment) const;
+    int firstSelectedSegmentOfRow(const AnimTrack* row) const;
+    int lastSelectedSegmentOfRow(const AnimTrack* row) const;
+    int getRowLockState(const AnimTrack* row) const;
     // The timeline's selection announced, on which the rows (all of them: row is the one whose
-    // marks changed, or null) draw their bars' marks again. 0.
-    int refreshTimeline(OrvikTrackControl* row) const;
+    // marks changed, or null) draw their segments' marks again. 0.
+    int refreshTimeline(AnimTrack* row) const;
     void moveTrackRow(int from, int to, bool after, bool recordUndo) const;
     // The current scene's tracks take the order given, from the first place on (tracks not
     // given, and given twice, keep their order after them); the change is announced and the
@@ -153,8 +153,8 @@ class OrvikTrackManager {
     bool orderTracks(const std::vector<AnimTrack*>& order);
     // The pose that follows the frames first shows itself, then the row's segments that overlap
     // the frames are removed. -1 for a null row, else 0.
-    int removeRowSegmentsInRange(OrvikTrackControl* row, int first, int last) const;
-    bool removeNodesFromRow(const PtrArray<DAGNode*>& nodes, OrvikTrackControl* row) const;
+    int removeRowSegmentsInRange(AnimTrack* row, int first, int last) const;
+    bool removeNodesFromRow(const PtrArray<DAGNode*>& nodes, AnimTrack* row) const;
     // Every row goes; with deleteTracks every track goes too, with the node it animates.
     void removeAllTracks(bool deleteTracks);
 
@@ -184,9 +184,8 @@ class OrvikTrackManager {
 
     // ---------------------------------------------------------------- selection
     // (orvik_track_manager_selection.cpp)
-    int selectTimelineRow(OrvikTrackControl* row, bool extend, bool selectNodes);
-    int selectSegment(OrvikTrackSegmentControl* control, bool select, bool extend,
-                      bool refreshControls);
+    int selectTimelineRow(AnimTrack* row, bool extend, bool selectNodes);
+    int selectSegment(AnimTrackSegment* segment, bool select, bool extend, bool refreshControls);
 
     // ---------------------------------------------------------------- placing segments
     // (orvik_track_manager_placing.cpp; the timeline's drags are managers/
@@ -194,17 +193,15 @@ class OrvikTrackManager {
     // Every segment's frames multiplied by the factor (a new frame rate). 0.
     int scaleSegmentTimes(double factor);
 
-    // A pose (kind 0) or transition (1) over start..end on the row with its bar; a source bar's
+    // A pose (kind 0) or transition (1) over start..end on the row's track; a source's
     // segment set up into it (not on camera tracks). 0; -1 without a row, or for a pose that
     // would start inside a pose or inside a transition that does not cover it.
-    int insertSegmentInRow(OrvikTrackControl* row, int kind, int start, int end,
-                           OrvikTrackSegmentControl* source, bool select, bool keepDescription,
-                           const AnimTrackSegment* parentSource);
-    int insertPoseInRow(OrvikTrackControl* row, int start, int end, int sourceIndex, bool select);
-    int insertTransitionInRow(OrvikTrackControl* row, int start, int end,
+    int insertSegmentInRow(AnimTrack* row, int kind, int start, int end, AnimTrackSegment* source,
+                           bool select, bool keepDescription, const AnimTrackSegment* parentSource);
+    int insertPoseInRow(AnimTrack* row, int start, int end, int sourceIndex, bool select);
+    int insertTransitionInRow(AnimTrack* row, int start, int end,
                               const AnimTrackSegment* parentSource);
-    PtrArray<DAGNode*>& getRowTrackCameras(const OrvikTrackControl* row,
-                                           PtrArray<DAGNode*>& out) const;
+    PtrArray<DAGNode*>& getRowTrackCameras(const AnimTrack* row, PtrArray<DAGNode*>& out) const;
 
     // ---------------------------------------------------------------- edits across poses
     // (orvik_track_manager_elements.cpp)
@@ -268,9 +265,9 @@ class OrvikTrackManager {
     bool removeEmptyTracks(bool force);
     bool removeEmptyTracksAmong(const PtrArray<AnimTrack*>* among, bool force);
     // The row's track (null: every selected row's) deleted, with a question when ask. 0.
-    int deleteTracks(OrvikTrackControl* row, bool force, bool ask);
+    int deleteTracks(AnimTrack* row, bool force, bool ask);
     // Every segment of the row's track (null: of every track) marked changed and recomputed. 0.
-    int recomputeTracks(OrvikTrackControl* row);
+    int recomputeTracks(AnimTrack* row);
     // Every segment of every track follows the node's changed transform (previous: the transform
     // the segments were made with).
     void updateNodeInSegments(DAGNode* node, const Transform& previous);
@@ -330,7 +327,7 @@ class OrvikTrackManager {
     // changed.
     bool normalizeTimelineRows();
     // recomputeParentMatrices of the row's track with the segment index; -1 for a null row.
-    int recomputeRowParentMatrices(OrvikTrackControl* row, int segmentIndex);
+    int recomputeRowParentMatrices(AnimTrack* row, int segmentIndex);
     // The node's element marked animated or not in the segments at the current frame (with Shift
     // held, in every segment of its track); with recompute the track is recomputed.
     void setNodeAnimated(DAGNode* node, bool animated, bool recompute);
@@ -338,18 +335,18 @@ class OrvikTrackManager {
     // segment kind). 0 (also when nothing fits); -1 without a row, when the file cannot be
     // opened or when the stream read past damage in it; the stream's code when a command failed.
     // Nothing is applied unless the whole file was read cleanly.
-    int applyFragmentationPresetFile(OrvikTrackControl* row, const char* fileName, bool rebuild);
-    int applyPosePresetFile(OrvikTrackControl* row, const char* fileName);
-    int applyPoseActionPresetFile(OrvikTrackControl* row, const char* fileName);
-    int applyTransitionPresetFile(OrvikTrackControl* row, const char* fileName);
-    int applyPathActionPresetFile(OrvikTrackControl* row, const char* fileName);
+    int applyFragmentationPresetFile(AnimTrack* row, const char* fileName, bool rebuild);
+    int applyPosePresetFile(AnimTrack* row, const char* fileName);
+    int applyPoseActionPresetFile(AnimTrack* row, const char* fileName);
+    int applyTransitionPresetFile(AnimTrack* row, const char* fileName);
+    int applyPathActionPresetFile(AnimTrack* row, const char* fileName);
     // The row's first selected segment (of the kind's segment kind) written as a preset file of
     // that name in the kind folder. -1 for a null row, else 0 whether or not a file was written.
-    int savePosePresetFile(OrvikTrackControl* row, const char* presetName);
-    int savePoseActionPresetFile(OrvikTrackControl* row, const char* presetName);
-    int saveTransitionPresetFile(OrvikTrackControl* row, const char* presetName);
-    int savePathActionPresetFile(OrvikTrackControl* row, const char* presetName);
-    int saveFragmentationPresetFile(OrvikTrackControl* row, const char* presetName);
+    int savePosePresetFile(AnimTrack* row, const char* presetName);
+    int savePoseActionPresetFile(AnimTrack* row, const char* presetName);
+    int saveTransitionPresetFile(AnimTrack* row, const char* presetName);
+    int savePathActionPresetFile(AnimTrack* row, const char* presetName);
+    int saveFragmentationPresetFile(AnimTrack* row, const char* presetName);
     // The preset (or a whole category folder) deleted from disk, after asking when ask is set;
     // path, when given, is used instead of the kind folder and name. 0.
     int deletePreset(const char* kindFolder, const char* presetName, bool ask, const char* path);
@@ -359,12 +356,12 @@ class OrvikTrackManager {
 
   private:
     // normalizeTimelineRows' steps on one row; each true when it changed the row.
-    bool fillPoseGaps(OrvikTrackControl& row);
-    bool repairRowSequence(OrvikTrackControl& row);
-    bool removeTrailingTransitions(OrvikTrackControl& row);
-    void fillGapAfter(OrvikTrackControl& row, int poseIndex);
+    bool fillPoseGaps(AnimTrack& row);
+    bool repairRowSequence(AnimTrack& row);
+    bool removeTrailingTransitions(AnimTrack& row);
+    void fillGapAfter(AnimTrack& row, int poseIndex);
     // What the preset appliers do after applying (orvik_track_manager_presets.cpp).
-    int reevaluateAfterPreset(OrvikTrackControl& row, int segmentIndex);
+    int reevaluateAfterPreset(AnimTrack& row, int segmentIndex);
     void finishPresetApplication();
 
   public:
@@ -380,7 +377,7 @@ class OrvikTrackManager {
     bool isTrackConcerned(const AnimTrack& track, bool cameraEdits, bool objectEdits,
                           bool allElements, const PtrArray<DAGNode*>* nodes) const;
 
-    OrvikMultiTrackControl* timeline_ = nullptr;
+    bool rowsShown_ = false;
     bool simulationOn_ = true;
     bool frameClamp_ = true;
     TransformArray snapshot_{0, 10};
@@ -400,31 +397,28 @@ class OrvikTrackManager {
     // then every segment of row index selected, or of every row (-1) selected with flag on and
     // left deselected with it off; the current mark stays while its segment stays selected. 0.
     int selectRows(int index, bool flag);
-    // Every track's selected flag cleared; the controls of row (null: of every row) unselected
+    // Every track's selected flag cleared; the segments of row (null: of every row) unselected
     // and unmarked. 0.
-    int clearRowSelection(OrvikTrackControl* row);
+    int clearRowSelection(AnimTrack* row);
     // The scene's selection becomes the unlocked nodes of the selected rows at the current
     // frame, without object. 0.
     int selectNodesOfSelectedRows(DAGNode* object);
     // The unlocked nodes of the track at the current frame selected (the track's node only with
     // includeFirst), after the selection was emptied unless keepSelection. 0.
     int selectTrackElements(AnimTrack* track, bool keepSelection, bool includeFirst);
-    // The rows brought in line with the scene's tracks (one per track in the scene's order, one
-    // control per segment); true when anything changed.
-    bool syncTimelineRows();
 
     // The selected object or warp track duplicated with its objects and segments, the copy
     // placed below it. 0; -1 without a timeline or with more than one track selected.
     int duplicateSelectedTrack();
     // Every segment of row (null: of every selected row) deleted. 0.
-    int resetTracks(OrvikTrackControl* row);
+    int resetTracks(AnimTrack* row);
     // The selected run of segments of each row put in reverse order. 0; -1 (nothing changed)
     // when some row's run does not start and end with segments of one kind.
     int flipSelectedSegments();
     // Row index selected alone with its nodes; 0 for an index outside the rows.
     int selectRowAt(int index);
 
-    // Every track given its row and segment controls on a timeline without rows, the scene's
+    // Every track of a freshly opened scene given its nodes as its row shows them, the scene's
     // objects ordered after the tracks. 0; -1 without a timeline.
     int rebuildTimeline();
     // The objects that stand on their own and no track holds go on one new track. 0.

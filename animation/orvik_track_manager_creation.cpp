@@ -22,7 +22,6 @@
 #include "animation/animation_services.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "animation/track_change_notices.h"
 #include "core/dag_node.h"
 #include "core/member_types.h"
@@ -154,14 +153,12 @@ void giveObjectTrackItsNodes(OrvikTrackManager& tracks, AnimTrack& track,
         tracks.removeNodesFromTracks(namesOf(*scene, given));
     }
     if (refresh) tracks.recomputeTracks(nullptr);
-    OrvikMultiTrackControl* timeline = tracks.getTimeline();
-    if (!timeline) {
+    if (!tracks.showsRows()) {
         track.setAssociatedObjects(list);
         return;
     }
-    OrvikTrackControl* row = timeline->addTrackRow(&track, -1, refresh);
     setTrackObjects(track, list, removeFromOtherTracks);
-    if (selectRow) tracks.selectTimelineRow(row, false, true);
+    if (selectRow) tracks.selectTimelineRow(&track, false, true);
 }
 
 void giveCameraTrackItsCamera(OrvikTrackManager& tracks, AnimTrack& track,
@@ -171,10 +168,7 @@ void giveCameraTrackItsCamera(OrvikTrackManager& tracks, AnimTrack& track,
     scene->removeMember(&track, kMemberTypeTrack);
     scene->insertMember(&track, kMemberTypeTrack, -1);
     track.setCameras(cameras);
-    OrvikMultiTrackControl* timeline = tracks.getTimeline();
-    if (!timeline) return;
-    timeline->addTrackRow(&track, -1, true);
-    if (selectRow) tracks.selectTimelineRow(timeline->getRow(0), false, true);
+    if (tracks.showsRows() && selectRow) tracks.selectTimelineRow(&track, false, true);
 }
 
 void placeWarpTrack(OrvikTrackManager& tracks, AnimTrack& track, int position, bool selectRow) {
@@ -185,28 +179,20 @@ void placeWarpTrack(OrvikTrackManager& tracks, AnimTrack& track, int position, b
         scene->insertMember(&track, kMemberTypeTrack, position);
     }
     track.setWarpInstance(std::make_unique<WarpInstance>());
-    OrvikMultiTrackControl* timeline = tracks.getTimeline();
-    if (!timeline) {
+    if (!tracks.showsRows()) {
         track.setSelected(true);
         return;
     }
-    timeline->addTrackRow(&track, position, true);
-    const int row = position >= 0 ? position + 1 : timeline->getRowCount() - 1;
-    if (selectRow) tracks.selectTimelineRow(timeline->getRow(row), false, true);
+    if (selectRow) tracks.selectTimelineRow(&track, false, true);
 }
 
-void insertFirstPose(OrvikTrackManager& tracks, AnimTrack& track, const PtrArray<DAGNode*>& nodes,
+void insertFirstPose(AnimTrack& track, const PtrArray<DAGNode*>& nodes,
                      const PtrArray<DAGNode*>& cameras) {
     int start = 0, last = 0;
     firstPoseFrames(start, last);
     const int index = track.insertSegment(nodes, cameras, AnimTrack::kPoseKind, start, last);
     if (track.getTrackType() == AnimTrack::kWarpTrack)
         if (AnimTrackSegment* pose = track.getSegment(index)) pose->ensureWarp(WarpInstance());
-    // The row was made before the pose: it shows the pose too.
-    if (OrvikMultiTrackControl* timeline = tracks.getTimeline())
-        for (int i = 0; i < timeline->getRowCount(); ++i)
-            if (timeline->getRow(i)->getTrack() == &track)
-                timeline->getRow(i)->rebuildSegmentControls();
 }
 
 // The node is the node of some track of the current scene.
@@ -333,7 +319,7 @@ int OrvikTrackManager::createTrack(const char* name, const PtrArray<DAGNode*>& n
         default:
             break;
     }
-    if (addFirstPose) insertFirstPose(*this, *track, poseNodes, poseCameras);
+    if (addFirstPose) insertFirstPose(*track, poseNodes, poseCameras);
     announceAnimationChange(ChangeKind::memberAdded, track);
     announceAnimationChange(ChangeKind::tracks, track);
     return 0;
@@ -348,7 +334,7 @@ int OrvikTrackManager::moveNodesToTrack(int trackIndex, const PtrArray<DAGNode*>
     const NameRefArray names = namesOf(*scene, nodes);
     if (trackIndex < 0) {
         // A new track has its row on the timeline; without one nothing is made.
-        if (!timeline_) return 0;
+        if (!rowsShown_) return 0;
         PtrArray<DAGNode*> parents{0, 10};
         for (DAGNode* node : nodes)
             parents.append(node ? node->getParent() : nullptr);
@@ -368,7 +354,7 @@ int OrvikTrackManager::moveNodesToTrack(int trackIndex, const PtrArray<DAGNode*>
         syncAllTrackGroups();
     }
     insertNodesIntoTrack(*track, nodes, afterNode, afterSubtree, keepHierarchy);
-    if (OrvikTrackControl* row = getTrackControl(trackIndex)) row->setSelected(true);
+    if (AnimTrack* row = getRowTrack(trackIndex)) row->setSelected(true);
     return 0;
 }
 
@@ -396,9 +382,9 @@ int OrvikTrackManager::addTrackForNewObjects(int firstIndex, bool oneTrackEach) 
         createTrack(kNewObjectTrackName, objects, AnimTrack::kObjectTrack, true, true, true, true,
                     -1, true);
     }
-    if (timeline_)
+    if (rowsShown_)
         for (int row = std::max(rowsBefore, 0); row < getRowCount(); ++row)
-            recomputeTracks(getTrackControl(row));
+            recomputeTracks(getRowTrack(row));
     goToTime(getSceneCurrentFrame(), true, false, true);
     return 0;
 }

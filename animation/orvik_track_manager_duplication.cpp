@@ -17,8 +17,8 @@
 #include "animation/animation_services.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "animation/track_change_notices.h"
+#include "animation/track_rows.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
@@ -50,23 +50,21 @@ int countSelectedTopLevelNodes(SceneX& scene) {
 
 // The duplicate's track takes the original's segments, each node of oldNodes replaced by the
 // node at the same place in newNodes; its row shows them.
-void copyTrackFrom(OrvikTrackControl& row, AnimTrack& source, PtrArray<DAGNode*> oldNodes,
+void copyTrackFrom(AnimTrack& copy, AnimTrack& source, PtrArray<DAGNode*> oldNodes,
                    PtrArray<DAGNode*> newNodes) {
-    AnimTrack* copy = row.getTrack();
-    if (!copy || copy == &source) return;
+    if (&copy == &source) return;
     oldNodes.insertAfter(source.getTrackNode(), -1);
-    newNodes.insertAfter(copy->getTrackNode(), -1);
-    *copy = source;
-    copy->copyFromOtherTrack(source, oldNodes, newNodes);
-    for (AnimTrackSegment* segment : copy->getSegments())
+    newNodes.insertAfter(copy.getTrackNode(), -1);
+    copy = source;
+    copy.copyFromOtherTrack(source, oldNodes, newNodes);
+    for (AnimTrackSegment* segment : copy.getSegments())
         segment->setNeedsUpdate(true);
-    row.rebuildSegmentControls();
 }
 
 // The first row after row whose track is not a warp track; the row count when there is none.
 int firstRowAfterWarps(const OrvikTrackManager& tracks, int row) {
     for (int r = row + 1; r < tracks.getRowCount(); ++r) {
-        const AnimTrack* track = tracks.getTrackControl(r)->getTrack();
+        const AnimTrack* track = tracks.getRowTrack(r);
         if (!track || track->getTrackType() != AnimTrack::kWarpTrack) return r;
     }
     return tracks.getRowCount();
@@ -88,7 +86,7 @@ struct DuplicationWalk {
 
 int OrvikTrackManager::duplicateSelectedTrack() {
     SceneX* scene = getScene();
-    if (!timeline_ || !scene) return -1;
+    if (!rowsShown_ || !scene) return -1;
     if (countSelectedTopLevelNodes(*scene) > 1) {
         showMessage(kOneTrackAtATimeAlert);
         return -1;
@@ -98,11 +96,11 @@ int OrvikTrackManager::duplicateSelectedTrack() {
     if (n == 0) return 0;
     std::vector<bool> wasSelected(n);
     for (int r = 0; r < n; ++r)
-        wasSelected[r] = getTrackControl(r)->isSelected();
+        wasSelected[r] = isTrackActive(*getRowTrack(r));
 
     DuplicationWalk walk;
     for (int r = 0; r < n; ++r) {
-        AnimTrack* track = getTrackControl(r)->getTrack();
+        AnimTrack* track = getRowTrack(r);
         const int type = track ? track->getTrackType() : -1;
         if (!wasSelected[r] && !(walk.following && type == AnimTrack::kWarpTrack)) {
             if (type == AnimTrack::kObjectTrack) {
@@ -145,7 +143,7 @@ int OrvikTrackManager::duplicateSelectedTrack() {
             newNodes = selectedInnerNodes(*scene);
         }
         const DAGNode* duplicateNode = duplicate->getTrackNode();
-        OrvikTrackControl* duplicateRow =
+        AnimTrack* duplicateRow =
             findRowByTrackName(duplicateNode ? duplicateNode->getName() : duplicate->getName());
         if (duplicateRow) copyTrackFrom(*duplicateRow, *track, oldNodes, newNodes);
         walk.duplicates.push_back(duplicate);
@@ -154,7 +152,7 @@ int OrvikTrackManager::duplicateSelectedTrack() {
 
     // Each duplicate below its original, at the index its target names in the rows before.
     for (int k = 0; k < int(walk.targets.size()) && n + k < getRowCount(); ++k)
-        timeline_->moveTrackRow(n + k, walk.targets[k] - 1, true, false);
+        moveTrackRow(n + k, walk.targets[k] - 1, true, false);
 
     recomputeTracks(nullptr);
     removeEmptyTracks(false);
@@ -162,13 +160,13 @@ int OrvikTrackManager::duplicateSelectedTrack() {
 
     bool objectSelected = false;
     for (int k = 0; k < int(walk.duplicates.size()); ++k) {
-        OrvikTrackControl* row = nullptr;
+        AnimTrack* row = nullptr;
         for (int r = 0; r < getRowCount() && !row; ++r)
-            if (getTrackControl(r)->getTrack() == walk.duplicates[k]) row = getTrackControl(r);
+            if (getRowTrack(r) == walk.duplicates[k]) row = getRowTrack(r);
         if (!row) continue;
         selectTimelineRow(row, k > 0, true);
-        if (row->getTrack()->getTrackType() != AnimTrack::kObjectTrack) continue;
-        selectTrackElements(row->getTrack(), objectSelected, true);
+        if (row->getTrackType() != AnimTrack::kObjectTrack) continue;
+        selectTrackElements(row, objectSelected, true);
         objectSelected = true;
     }
     announceAnimationChange(ChangeKind::tracks);
@@ -177,23 +175,23 @@ int OrvikTrackManager::duplicateSelectedTrack() {
 
 // ---------------------------------------------------------------- resetting rows
 
-int OrvikTrackManager::resetTracks(OrvikTrackControl* row) {
-    if (!timeline_ || getRowCount() == 0) return 0;
+int OrvikTrackManager::resetTracks(AnimTrack* row) {
+    if (!rowsShown_ || getRowCount() == 0) return 0;
     std::vector<int> marked;
     for (int r = 0; r < getRowCount(); ++r) {
-        const OrvikTrackControl* each = getTrackControl(r);
-        if (row ? each == row : each->isSelected()) marked.push_back(r);
+        const AnimTrack* each = getRowTrack(r);
+        if (row ? each == row : isTrackActive(*each)) marked.push_back(r);
     }
     for (const int r : marked) {
-        OrvikTrackControl* each = getTrackControl(r);
+        AnimTrack* each = getRowTrack(r);
         if (!each) continue;
         selectRows(r, true);
         deleteSelectedSegments();
         // The nodes' fragments follow the track that has no segments now.
         PtrArray<DAGNode*> nodes{0, 10};
         PtrArray<Object*> objects{0, 10};
-        if (each->getTrack())
-            for (DAGNode* node : each->getTrack()->collectElements(nodes, -1.0))
+        if (each)
+            for (DAGNode* node : each->collectElements(nodes, -1.0))
                 if (Object* object = Object::fromMember(node)) objects.append(object);
         if (objects.count() > 0) animationServices().rebuildFragments(objects);
     }
@@ -207,46 +205,44 @@ namespace {
 
 // A row can be flipped when its selection is empty, or starts and ends with segments of one
 // kind (a single selected segment cannot be).
-bool canFlipSelection(const OrvikTrackControl& row) {
-    const int first = row.findFirstSelected(), last = row.findLastSelected();
+bool canFlipSelection(const AnimTrack& row) {
+    const int first = firstSelectedSegment(row), last = lastSelectedSegment(row);
     if (first < 0) return true;
     if (first == last) return false;
-    const AnimTrackSegment* a = row.getSegmentControlAt(first)->getSegment();
-    const AnimTrackSegment* b = row.getSegmentControlAt(last)->getSegment();
+    const AnimTrackSegment* a = row.getSegment(first);
+    const AnimTrackSegment* b = row.getSegment(last);
     return a && b && a->isTransition() == b->isTransition();
 }
 
 // The segments from the first to the last selected one in reverse order, laid out back to back
 // from the first one's old start, each keeping its length.
-void flipSelection(OrvikTrackControl& row) {
-    AnimTrack* track = row.getTrack();
-    const int first = row.findFirstSelected(), last = row.findLastSelected();
-    if (!track || first < 0 || last <= first) return;
+void flipSelection(AnimTrack& track) {
+    const int first = firstSelectedSegment(track), last = lastSelectedSegment(track);
+    if (first < 0 || last <= first) return;
     std::vector<AnimTrackSegment*> run;
     for (int i = last; i >= first; --i)
-        run.push_back(track->takeSegmentAt(i));
+        run.push_back(track.takeSegmentAt(i));
     int frame = run.back()->getFrameStart();
     for (int k = 0; k < int(run.size()); ++k) {
         run[k]->setFrameStart(frame);
         frame += run[k]->getDuration();
         run[k]->setNeedsUpdate(true);
-        track->insertSegmentAt(run[k], first + k);
+        track.insertSegmentAt(run[k], first + k);
     }
-    row.rebuildSegmentControls();
 }
 
 }  // namespace
 
 int OrvikTrackManager::flipSelectedSegments() {
-    if (!timeline_) return 0;
+    if (!rowsShown_) return 0;
     for (int r = 0; r < getRowCount(); ++r) {
-        if (canFlipSelection(*getTrackControl(r))) continue;
+        if (canFlipSelection(*getRowTrack(r))) continue;
         showMessage(kFlipRefusedAlert);
         return -1;
     }
     for (int r = 0; r < getRowCount(); ++r) {
-        OrvikTrackControl* row = getTrackControl(r);
-        const int first = row->findFirstSelected(), last = row->findLastSelected();
+        AnimTrack* row = getRowTrack(r);
+        const int first = firstSelectedSegment(*row), last = lastSelectedSegment(*row);
         if (first < 0 || last <= first) continue;
         flipSelection(*row);
         recomputeTracks(row);
@@ -258,6 +254,6 @@ int OrvikTrackManager::flipSelectedSegments() {
 // ---------------------------------------------------------------- selecting a row
 
 int OrvikTrackManager::selectRowAt(int index) {
-    if (!timeline_ || index < 0 || index >= getRowCount()) return 0;
-    return selectTimelineRow(getTrackControl(index), false, true);
+    if (!rowsShown_ || index < 0 || index >= getRowCount()) return 0;
+    return selectTimelineRow(getRowTrack(index), false, true);
 }

@@ -10,6 +10,7 @@
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/scene_evaluation.h"
+#include "animation/segment_parent_lookup.h"
 #include "animation/track_change_notices.h"
 #include "core/dag_node.h"
 #include "core/matrix_ops.h"

@@ -34,6 +34,5 @@ bool OrvikTrackManager::orderTracks(const std::vector<AnimTrack*>& order) {
     SceneX* scene = getScene();
     if (!scene || !orderSceneTracks(*scene, order)) return false;
     scene->announce(ChangeKind::tracks, nullptr);
-    syncTimelineRows();
     return true;
 }

@@ -20,22 +20,21 @@
 #include "animation/current_scene_animation.h"
 #include "animation/fragmentation_params.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "animation/track_change_notices.h"
+#include "animation/track_rows.h"
 #include "core/a_file.h"
 #include "core/a_file_io.h"
 #include "core/user_messages.h"
-#include "platform/folders.h"
 #include "objects/base/object.h"
+#include "platform/folders.h"
 
 namespace {
 
 // The row's first selected segment and its index; null when none.
-AnimTrackSegment* firstSelectedSegment(const OrvikTrackControl& row, int* outIndex = nullptr) {
-    const int index = row.findFirstSelected();
-    const OrvikTrackSegmentControl* control = row.getSegmentControlAt(index);
+AnimTrackSegment* firstSelectedRecord(const AnimTrack& row, int* outIndex = nullptr) {
+    const int index = firstSelectedSegment(row);
     if (outIndex) *outIndex = index;
-    return control ? control->getSegment() : nullptr;
+    return row.getSegment(index);
 }
 
 // The blocks written one after another into the file, each through its own stream, with the
@@ -90,9 +89,9 @@ int readPresetFile(const char* kindFolder, const char* name,
 
 // ------------------------------------------------------------------------ writing
 
-int OrvikTrackManager::savePosePresetFile(OrvikTrackControl* row, const char* presetName) {
+int OrvikTrackManager::savePosePresetFile(AnimTrack* row, const char* presetName) {
     if (!row) return -1;
-    if (auto* pose = dynamic_cast<AnimPose*>(firstSelectedSegment(*row))) {
+    if (auto* pose = dynamic_cast<AnimPose*>(firstSelectedRecord(*row))) {
         if (writePresetFile(kPosePresetsFolder, presetName,
                             {&pose->getPoseSettings(), &pose->getPathAction()}))
             announceAnimationChange(ChangeKind::animationPresets);
@@ -100,18 +99,18 @@ int OrvikTrackManager::savePosePresetFile(OrvikTrackControl* row, const char* pr
     return 0;
 }
 
-int OrvikTrackManager::savePoseActionPresetFile(OrvikTrackControl* row, const char* presetName) {
+int OrvikTrackManager::savePoseActionPresetFile(AnimTrack* row, const char* presetName) {
     if (!row) return -1;
-    if (auto* pose = dynamic_cast<AnimPose*>(firstSelectedSegment(*row))) {
+    if (auto* pose = dynamic_cast<AnimPose*>(firstSelectedRecord(*row))) {
         if (writePresetFile(kPoseActionPresetsFolder, presetName, {&pose->getPathAction()}))
             announceAnimationChange(ChangeKind::animationPresets);
     }
     return 0;
 }
 
-int OrvikTrackManager::saveTransitionPresetFile(OrvikTrackControl* row, const char* presetName) {
+int OrvikTrackManager::saveTransitionPresetFile(AnimTrack* row, const char* presetName) {
     if (!row) return -1;
-    if (auto* transition = dynamic_cast<AnimTransition*>(firstSelectedSegment(*row))) {
+    if (auto* transition = dynamic_cast<AnimTransition*>(firstSelectedRecord(*row))) {
         if (writePresetFile(kTransitionPresetsFolder, presetName,
                             {&transition->getSequenceParams(), &transition->getPath(),
                              &transition->getPathAction()}))
@@ -120,19 +119,18 @@ int OrvikTrackManager::saveTransitionPresetFile(OrvikTrackControl* row, const ch
     return 0;
 }
 
-int OrvikTrackManager::savePathActionPresetFile(OrvikTrackControl* row, const char* presetName) {
+int OrvikTrackManager::savePathActionPresetFile(AnimTrack* row, const char* presetName) {
     if (!row) return -1;
-    if (auto* transition = dynamic_cast<AnimTransition*>(firstSelectedSegment(*row))) {
+    if (auto* transition = dynamic_cast<AnimTransition*>(firstSelectedRecord(*row))) {
         if (writePresetFile(kPathActionPresetsFolder, presetName, {&transition->getPathAction()}))
             announceAnimationChange(ChangeKind::animationPresets);
     }
     return 0;
 }
 
-int OrvikTrackManager::saveFragmentationPresetFile(OrvikTrackControl* row,
-                                                   const char* presetName) {
+int OrvikTrackManager::saveFragmentationPresetFile(AnimTrack* row, const char* presetName) {
     if (!row) return -1;
-    if (AnimTrackSegment* segment = firstSelectedSegment(*row)) {
+    if (AnimTrackSegment* segment = firstSelectedRecord(*row)) {
         if (writePresetFile(kFragmentationPresetsFolder, presetName,
                             {&segment->getFragmentationParams()}))
             announceAnimationChange(ChangeKind::animationPresets);
@@ -162,33 +160,33 @@ void OrvikTrackManager::finishPresetApplication() {
     announceAnimationChange(ChangeKind::tracks);
 }
 
-int OrvikTrackManager::applyPosePresetFile(OrvikTrackControl* row, const char* fileName) {
+int OrvikTrackManager::applyPosePresetFile(AnimTrack* row, const char* fileName) {
     if (!row) return -1;
     AnimPoseSettings settings;
     AnimPathAction action;
     if (const int result = readPresetFile(kPosePresetsFolder, fileName, {&settings, &action}))
         return result;
     int index = -1;
-    auto* pose = dynamic_cast<AnimPose*>(firstSelectedSegment(*row, &index));
+    auto* pose = dynamic_cast<AnimPose*>(firstSelectedRecord(*row, &index));
     if (!pose) return 0;
     pose->setPoseSettings(settings);
     pose->setPathAction(action);
     return reevaluateAfterPreset(*row, index);
 }
 
-int OrvikTrackManager::applyPoseActionPresetFile(OrvikTrackControl* row, const char* fileName) {
+int OrvikTrackManager::applyPoseActionPresetFile(AnimTrack* row, const char* fileName) {
     if (!row) return -1;
     AnimPathAction action;
     if (const int result = readPresetFile(kPoseActionPresetsFolder, fileName, {&action}))
         return result;
     int index = -1;
-    auto* pose = dynamic_cast<AnimPose*>(firstSelectedSegment(*row, &index));
+    auto* pose = dynamic_cast<AnimPose*>(firstSelectedRecord(*row, &index));
     if (!pose) return 0;
     pose->setPathAction(action);
     return reevaluateAfterPreset(*row, index);
 }
 
-int OrvikTrackManager::applyTransitionPresetFile(OrvikTrackControl* row, const char* fileName) {
+int OrvikTrackManager::applyTransitionPresetFile(AnimTrack* row, const char* fileName) {
     if (!row) return -1;
     AnimSequenceParams sequencing;
     AnimPath path;
@@ -197,7 +195,7 @@ int OrvikTrackManager::applyTransitionPresetFile(OrvikTrackControl* row, const c
             readPresetFile(kTransitionPresetsFolder, fileName, {&sequencing, &path, &action}))
         return result;
     int index = -1;
-    auto* transition = dynamic_cast<AnimTransition*>(firstSelectedSegment(*row, &index));
+    auto* transition = dynamic_cast<AnimTransition*>(firstSelectedRecord(*row, &index));
     if (!transition) return 0;
     transition->setSequenceParams(sequencing);
     transition->setPath(path);
@@ -205,26 +203,26 @@ int OrvikTrackManager::applyTransitionPresetFile(OrvikTrackControl* row, const c
     return reevaluateAfterPreset(*row, index);
 }
 
-int OrvikTrackManager::applyPathActionPresetFile(OrvikTrackControl* row, const char* fileName) {
+int OrvikTrackManager::applyPathActionPresetFile(AnimTrack* row, const char* fileName) {
     if (!row) return -1;
     AnimPathAction action;
     if (const int result = readPresetFile(kPathActionPresetsFolder, fileName, {&action}))
         return result;
     int index = -1;
-    auto* transition = dynamic_cast<AnimTransition*>(firstSelectedSegment(*row, &index));
+    auto* transition = dynamic_cast<AnimTransition*>(firstSelectedRecord(*row, &index));
     if (!transition) return 0;
     transition->setPathAction(action);
     return reevaluateAfterPreset(*row, index);
 }
 
-int OrvikTrackManager::applyFragmentationPresetFile(OrvikTrackControl* row, const char* fileName,
+int OrvikTrackManager::applyFragmentationPresetFile(AnimTrack* row, const char* fileName,
                                                     bool rebuild) {
     if (!row) return -1;
     FragmentationParams params;
     if (const int result = readPresetFile(kFragmentationPresetsFolder, fileName, {&params}))
         return result;
-    AnimTrackSegment* segment = firstSelectedSegment(*row);
-    AnimTrack* track = row->getTrack();
+    AnimTrackSegment* segment = firstSelectedRecord(*row);
+    AnimTrack* track = row;
     if (!segment || !track) return 0;
     // The closing faces keep the material the segment had chosen.
     params.SolidMtlIdx = segment->getFragmentationParams().SolidMtlIdx;
@@ -244,7 +242,7 @@ int OrvikTrackManager::applyFragmentationPresetFile(OrvikTrackControl* row, cons
 
 // What every pose and transition preset does once its blocks are in the segment: the row's
 // track recomputed from the segment, the scene moved to the current frame, the panels redrawn.
-int OrvikTrackManager::reevaluateAfterPreset(OrvikTrackControl& row, int segmentIndex) {
+int OrvikTrackManager::reevaluateAfterPreset(AnimTrack& row, int segmentIndex) {
     recomputeRowParentMatrices(&row, segmentIndex);
     goToTime(getSceneCurrentFrame(), false, false, true);
     finishPresetApplication();

@@ -1,9 +1,8 @@
 // The timeline and the tracks kept in step with the scene: the rows of a freshly loaded scene
-// made from its tracks (rebuildTimeline) and brought in line after edits (syncTimelineRows),
-// loose objects given a track (addTracksForLooseObjects), one object moved onto a track by scene
-// index (moveObjectToTrack), and the nodes' present placement, origin or group type written into
-// their tracks' element records (storeCurrentPlacementInPoses, recenterSelectedObjects,
-// updateGroupTypeInTrack).
+// given their nodes (rebuildTimeline), loose objects given a track (addTracksForLooseObjects), one
+// object moved onto a track by scene index (moveObjectToTrack), and the nodes' present placement,
+// origin or group type written into their tracks' element records (storeCurrentPlacementInPoses,
+// recenterSelectedObjects, updateGroupTypeInTrack).
 
 #include "animation/anim_globals.h"
 #include "animation/anim_track.h"
@@ -11,7 +10,6 @@
 #include "animation/animation_services.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "animation/track_change_notices.h"
 #include "core/bounds3d.h"
 #include "core/dag_node.h"
@@ -66,13 +64,6 @@ void orderSegmentElements(AnimTrack& track, const PtrArray<DAGNode*>& trackNodes
     }
 }
 
-// The row showing the track, null when none.
-OrvikTrackControl* rowOfTrack(const OrvikTrackManager& tracks, const AnimTrack* track) {
-    for (int r = 0; r < tracks.getRowCount(); ++r)
-        if (tracks.getTrackControl(r)->getTrack() == track) return tracks.getTrackControl(r);
-    return nullptr;
-}
-
 // A null of a text block keeps its own origin: it is the block's anchor.
 bool isTextBlockNull(const SceneMember* member) {
     const auto* object = dynamic_cast<const ObjectP*>(member);
@@ -89,7 +80,7 @@ bool isTextBlockNull(const SceneMember* member) {
 int OrvikTrackManager::rebuildTimeline() {
     timelinePlayback().stop();
     SceneX* scene = getScene();
-    if (!timeline_ || !scene) return -1;
+    if (!rowsShown_ || !scene) return -1;
     // A camera track moves to the front as its row is made: the tracks are taken in their order
     // before that.
     PtrArray<AnimTrack*> tracks{0, 10};
@@ -108,37 +99,10 @@ int OrvikTrackManager::rebuildTimeline() {
         createTrack(track->getName(), nodes, track->getTrackType(), false, false, false, false, -1,
                     false);
         orderSegmentElements(*track, nodes);
-        // The row's bars show the segments with the marks they were saved with.
-        if (OrvikTrackControl* row = rowOfTrack(*this, track)) row->rebuildSegmentControls();
     }
     announceAnimationChange(ChangeKind::tracks);
     recomputeTracks(nullptr);
     return 0;
-}
-
-bool OrvikTrackManager::syncTimelineRows() {
-    SceneX* scene = getScene();
-    if (!timeline_ || !scene) return false;
-    // The rows stand as they should when row i shows track i with one bar per segment.
-    bool inStep = getRowCount() == getTrackCount(scene);
-    for (int i = 0; inStep && i < getRowCount(); ++i) {
-        const OrvikTrackControl* row = getTrackControl(i);
-        inStep = row->showsTrack(getTrack(scene, i)) &&
-                 row->getSegmentControlCount() == getTrack(scene, i)->getSegmentCount();
-    }
-    if (inStep) return false;
-    // A row may still point at a track that is gone: rows are let go of without their tracks,
-    // then made anew in the scene's order (the marks live in the segments and stay).
-    timeline_->removeAllRows(false);
-    for (int i = 0; i < getTrackCount(scene); ++i) {
-        AnimTrack* track = getTrack(scene, i);
-        OrvikTrackControl* row = timeline_->addTrackRow(track, -1, false);
-        // A camera row goes first whatever the scene's order: the rows follow the scene.
-        if (getTrackControl(i) != row) timeline_->moveTrackRow(getRowIndex(row), i, true, false);
-    }
-    announceAnimationChange(ChangeKind::tracks);
-    refreshTimeline(nullptr);
-    return true;
 }
 
 // ---------------------------------------------------------------- objects onto tracks
@@ -215,8 +179,8 @@ int OrvikTrackManager::recenterSelectedObjects() {
 }
 
 void OrvikTrackManager::updateGroupTypeInTrack(DAGNode* node) {
-    OrvikTrackControl* row = findTrackControlForNode(node, nullptr);
-    if (!row || !row->getTrack()) return;
-    row->getTrack()->setElementGroupTypeAtTime(node, getSceneCurrentFrame());
+    AnimTrack* row = findRowTrackOfNode(node, nullptr);
+    if (!row || !row) return;
+    row->setElementGroupTypeAtTime(node, getSceneCurrentFrame());
     recomputeTracks(row);
 }

@@ -14,7 +14,6 @@
 #include "animation/animation_services.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
 #include "core/user_messages.h"
@@ -60,7 +59,7 @@ Vector3 boundsCentre(Object& object) {
 
 }  // namespace
 
-int OrvikTrackManager::recomputeTracks(OrvikTrackControl* row) {
+int OrvikTrackManager::recomputeTracks(AnimTrack* row) {
     SceneX* scene = getScene();
     if (!scene) return 0;
     const PtrArray<SceneMember*> selection = scene->getSelectionList();
@@ -69,7 +68,7 @@ int OrvikTrackManager::recomputeTracks(OrvikTrackControl* row) {
     CameraCache held;
     if (camera) held.capture(*camera);
     if (row) {
-        if (AnimTrack* track = row->getTrack()) {
+        if (AnimTrack* track = row) {
             markSegmentsChanged(*track);
             recomputeParentMatrices(track, -1);
         }
@@ -102,8 +101,8 @@ void OrvikTrackManager::updateNodeInSegments(DAGNode* node, const Transform& pre
 
 int OrvikTrackManager::setNodeOriginInTrack(DAGNode* node, Vector3& origin,
                                             const NameRefArray* children, bool recompute) {
-    OrvikTrackControl* row = findTrackControlForNode(node, nullptr);
-    AnimTrack* track = row ? row->getTrack() : nullptr;
+    AnimTrack* row = findRowTrackOfNode(node, nullptr);
+    AnimTrack* track = row;
     if (!track) return 0;
     const int result = track->setElementOrigin(node, origin, children, getSceneCurrentFrame());
     return recompute ? recomputeTracks(row) : result;
@@ -114,7 +113,7 @@ void OrvikTrackManager::recenterTextBlockObjects(TextBlock* block) {
     if (!block || !scene) return;
     const AString name = block->getOfficialName(false);
     DAGNode* blockNode = DAGNode::fromMember(scene->findMember(kMemberTypeObject, name.c_str()));
-    OrvikTrackControl* blockRow = findTrackControlForNode(blockNode, nullptr);
+    AnimTrack* blockRow = findRowTrackOfNode(blockNode, nullptr);
     if (!blockRow) return;
     SceneMemberList objects;
     block->collectObjects(objects);
@@ -193,7 +192,7 @@ void OrvikTrackManager::updateTracksForObjects(const PtrArray<Object*>& objects)
     }
     for (const PtrArray<Object*>& group : groups) {
         animationServices().rebuildFragments(group);
-        OrvikTrackControl* row = findTrackControlForNode(group[0], nullptr);
+        AnimTrack* row = findRowTrackOfNode(group[0], nullptr);
         recomputeTracks(row);
     }
     marks.restore();
@@ -201,13 +200,12 @@ void OrvikTrackManager::updateTracksForObjects(const PtrArray<Object*>& objects)
 }
 
 int OrvikTrackManager::convertTracks(AnimTrack* track) {
-    if (!timeline_) return 0;
+    if (!rowsShown_) return 0;
     for (int i = 0; i < getRowCount(); ++i) {
-        const OrvikTrackControl* row = getTrackControl(i);
-        if (track && row->getTrack() != track) continue;
-        for (int k = 0; k < row->getSegmentControlCount(); ++k) {
-            if (AnimTrackSegment* segment = row->getSegmentControlAt(k)->getSegment())
-                segment->convertOldOrigins();
+        const AnimTrack* row = getRowTrack(i);
+        if (track && row != track) continue;
+        for (int k = 0; k < row->getSegmentCount(); ++k) {
+            if (AnimTrackSegment* segment = row->getSegment(k)) segment->convertOldOrigins();
         }
     }
     recordTweaks(false, true, false, nullptr, nullptr, true);
@@ -216,13 +214,13 @@ int OrvikTrackManager::convertTracks(AnimTrack* track) {
 }
 
 bool OrvikTrackManager::confirmTrackConversion(int trackIndex) {
-    OrvikTrackControl* row = nullptr;
+    AnimTrack* row = nullptr;
     if (trackIndex >= 0) {
-        row = getTrackControl(trackIndex);
+        row = getRowTrack(trackIndex);
     } else {
-        row = getRowCount() == 1 ? getTrackControl(0) : findFirstActiveRow();
+        row = getRowCount() == 1 ? getRowTrack(0) : findFirstActiveRow();
     }
-    AnimTrack* track = row ? row->getTrack() : nullptr;
+    AnimTrack* track = row;
     if (!track || !needsConversion(*track)) return true;
     char question[600];
     std::snprintf(question, sizeof question, kTrackConversionQuestion, track->getName());

@@ -11,8 +11,8 @@
 #include "animation/current_scene_animation.h"
 #include "animation/object_selection_services.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "animation/track_change_notices.h"
+#include "animation/track_rows.h"
 #include "core/dag_node.h"
 #include "core/name_ref.h"
 #include "core/scene_x.h"
@@ -74,8 +74,8 @@ PtrArray<DAGNode*> collectRemovalList(const NameRefArray& names) {
 // the current frame, and the track's node unless that is listed itself, is in the list.
 // A track that holds none of the nodes (one that held nothing but its node already) is not
 // emptied by their removal: it is neither asked about nor taken away with them.
-bool wouldBeEmptied(const OrvikTrackControl& row, const PtrArray<DAGNode*>& nodes) {
-    const AnimTrack* track = row.getTrack();
+bool wouldBeEmptied(const AnimTrack& row, const PtrArray<DAGNode*>& nodes) {
+    const AnimTrack* track = &row;
     if (!track) return false;
     const DAGNode* trackNode = track->getTrackNode();
     PtrArray<DAGNode*> elements;
@@ -92,16 +92,16 @@ bool wouldBeEmptied(const OrvikTrackControl& row, const PtrArray<DAGNode*>& node
     return losesSomething && !keepsSomething;
 }
 
-bool isTrackNodeListed(const OrvikTrackControl& row, const PtrArray<DAGNode*>& nodes) {
-    const DAGNode* trackNode = row.getTrack() ? row.getTrack()->getTrackNode() : nullptr;
+bool isTrackNodeListed(const AnimTrack& row, const PtrArray<DAGNode*>& nodes) {
+    const DAGNode* trackNode = row.getTrackNode();
     return trackNode && nodes.indexOf(const_cast<DAGNode*>(trackNode)) >= 0;
 }
 
 // An object track with nothing real left: only the track's node and group nulls.
-bool holdsOnlyNulls(const OrvikTrackControl& row) {
+bool holdsOnlyNulls(const AnimTrack& row) {
     PtrArray<DAGNode*> elements;
     getRowTrackElements(&row, elements, -1.0);
-    const DAGNode* ownNode = row.getTrack() ? row.getTrack()->getTrackNode() : nullptr;
+    const DAGNode* ownNode = row.getTrackNode();
     for (const DAGNode* element : elements) {
         if (element && element == ownNode) continue;
         const auto* null = dynamic_cast<const ObjectP*>(element);
@@ -167,15 +167,22 @@ PtrArray<DAGNode*> resolvedNodes(const NameRefArray& nodes) {
     return listed;
 }
 
+// The track goes from the scene with the node it animates (the node's children move up to its
+// parent).
+void deleteTrackWithItsNode(AnimTrack& track) {
+    if (DAGNode* node = track.getTrackNode()) deleteSceneMemberAnnounced(node);
+    deleteSceneMemberAnnounced(&track);
+}
+
 }  // namespace
 
 PtrArray<AnimTrack*> OrvikTrackManager::tracksEmptiedBy(const NameRefArray& nodes) {
     PtrArray<AnimTrack*> emptied;
-    if (!timeline_) return emptied;
+    if (!rowsShown_) return emptied;
     const PtrArray<DAGNode*> listed = resolvedNodes(nodes);
     for (int i = 0; i < getRowCount(); ++i) {
-        const OrvikTrackControl* row = getTrackControl(i);
-        AnimTrack* track = row->getTrack();
+        AnimTrack* track = getRowTrack(i);
+        const AnimTrack* row = track;
         if (track && track->getTrackType() == AnimTrack::kObjectTrack &&
             wouldBeEmptied(*row, listed))
             emptied.append(track);
@@ -184,11 +191,11 @@ PtrArray<AnimTrack*> OrvikTrackManager::tracksEmptiedBy(const NameRefArray& node
 }
 
 bool OrvikTrackManager::confirmTrackRemovals(int skippedRow, const NameRefArray& nodes, bool ask) {
-    if (!timeline_) return true;
+    if (!rowsShown_) return true;
     const PtrArray<DAGNode*> listed = resolvedNodes(nodes);
     for (int i = 0; i < getRowCount(); ++i) {
-        const OrvikTrackControl* row = getTrackControl(i);
-        const AnimTrack* track = row->getTrack();
+        const AnimTrack* row = getRowTrack(i);
+        const AnimTrack* track = row;
         if (i == skippedRow || !track) continue;
         const bool emptied =
             track->getTrackType() == AnimTrack::kObjectTrack && wouldBeEmptied(*row, listed);
@@ -208,12 +215,12 @@ bool OrvikTrackManager::removeEmptyTracksAmong(const PtrArray<AnimTrack*>* among
     const auto considered = [among](const AnimTrack* track) {
         return !among || among->indexOf(const_cast<AnimTrack*>(track)) >= 0;
     };
-    if (timeline_) {
-        PtrArray<OrvikTrackControl*> marked;
+    if (rowsShown_) {
+        PtrArray<AnimTrack*> marked;
         bool objectRowMarked = false;
         for (int i = 0; i < getRowCount(); ++i) {
-            OrvikTrackControl* row = getTrackControl(i);
-            const AnimTrack* track = row->getTrack();
+            AnimTrack* row = getRowTrack(i);
+            const AnimTrack* track = row;
             const int type = track ? track->getTrackType() : AnimTrack::kObjectTrack;
             if (type != AnimTrack::kWarpTrack) objectRowMarked = false;
             bool mark = false;
@@ -246,18 +253,18 @@ bool OrvikTrackManager::removeEmptyTracksAmong(const PtrArray<AnimTrack*>* among
     return false;
 }
 
-int OrvikTrackManager::deleteTracks(OrvikTrackControl* row, bool force, bool ask) {
-    if (!timeline_ || getRowCount() == 0) return 0;
+int OrvikTrackManager::deleteTracks(AnimTrack* row, bool force, bool ask) {
+    if (!rowsShown_ || getRowCount() == 0) return 0;
     // Which rows go: the given row or every selected one, and the warp rows that follow a
     // selected object row. One question at most, for the first row that asks one.
-    PtrArray<OrvikTrackControl*> doomed;
+    PtrArray<AnimTrack*> doomed;
     bool anySelected = false, warpFollows = false, asked = false;
     for (int i = 0; i < getRowCount(); ++i) {
-        OrvikTrackControl* candidate = getTrackControl(i);
-        const AnimTrack* track = candidate->getTrack();
+        AnimTrack* candidate = getRowTrack(i);
+        const AnimTrack* track = candidate;
         const int type = track ? track->getTrackType() : AnimTrack::kObjectTrack;
         if (type != AnimTrack::kWarpTrack) warpFollows = false;
-        const bool selected = candidate->isSelected();
+        const bool selected = isTrackActive(*candidate);
         if (selected) {
             anySelected = true;
             if (type == AnimTrack::kObjectTrack) warpFollows = true;
@@ -281,10 +288,10 @@ int OrvikTrackManager::deleteTracks(OrvikTrackControl* row, bool force, bool ask
         ObjectSelectionServices& objects = objectSelectionServices();
         if (!objects.clearObjectSelection() && scene) scene->clearSelection(true);
         if (row) {
-            timeline_->deleteRow(row);
+            if (getRowIndex(row) >= 0) deleteTrackWithItsNode(*row);
         } else {
             for (int i = doomed.count() - 1; i >= 0; --i) {
-                const AnimTrack* track = doomed[i]->getTrack();
+                const AnimTrack* track = doomed[i];
                 if (scene && track) {
                     if (DAGNode* node = track->getTrackNode()) scene->addToSelection(node);
                     PtrArray<DAGNode*> elements;
@@ -292,7 +299,7 @@ int OrvikTrackManager::deleteTracks(OrvikTrackControl* row, bool force, bool ask
                         if (element) scene->addToSelection(element);
                     }
                 }
-                timeline_->deleteRow(doomed[i]);
+                deleteTrackWithItsNode(*doomed[i]);
             }
             objects.deleteSelectedObjects();
         }

@@ -16,17 +16,12 @@
 #include "animation/current_scene_animation.h"
 #include "animation/fragmentation_params.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "animation/track_change_notices.h"
+#include "animation/track_rows.h"
 #include "core/keyboard_state.h"
 #include "core/user_messages.h"
 
 namespace {
-
-AnimTrackSegment* segmentAt(const OrvikTrackControl& row, int index) {
-    const OrvikTrackSegmentControl* control = row.getSegmentControlAt(index);
-    return control ? control->getSegment() : nullptr;
-}
 
 bool isPose(const AnimTrackSegment* segment) { return segment && !segment->isTransition(); }
 
@@ -63,10 +58,10 @@ void setSegmentEnd(AnimTrackSegment& segment, int64_t frame) {
     segment.setNeedsUpdate(true);
 }
 
-// Every selected control of the row goes with its segment.
-void removeSelectedControls(OrvikTrackControl& row) {
-    for (int i = row.getSegmentControlCount() - 1; i >= 0; --i) {
-        if (row.getSegmentControlAt(i)->isSelected()) row.removeSegmentAt(i);
+// Every selected segment of the row goes.
+void removeSelectedSegments(AnimTrack& row) {
+    for (int i = row.getSegmentCount() - 1; i >= 0; --i) {
+        if (row.getSegment(i)->isSelected()) row.removeSegmentAt(i);
     }
 }
 
@@ -74,19 +69,19 @@ void removeSelectedControls(OrvikTrackControl& row) {
 
 // A transition joins the pose to the pose after it: it starts on the frame after the pose and
 // ends on the next pose's first frame, as the repair leaves every joining transition.
-void OrvikTrackManager::fillGapAfter(OrvikTrackControl& row, int poseIndex) {
-    const AnimTrackSegment* pose = segmentAt(row, poseIndex);
-    const AnimTrackSegment* next = segmentAt(row, poseIndex + 1);
+void OrvikTrackManager::fillGapAfter(AnimTrack& row, int poseIndex) {
+    const AnimTrackSegment* pose = row.getSegment(poseIndex);
+    const AnimTrackSegment* next = row.getSegment(poseIndex + 1);
     if (!pose || !next) return;
     insertTransitionInRow(&row, clampFrame(lastFrame(*pose) + 1), next->getFrameStart(),
                           nullptr);
 }
 
-bool OrvikTrackManager::fillPoseGaps(OrvikTrackControl& row) {
+bool OrvikTrackManager::fillPoseGaps(AnimTrack& row) {
     bool changed = false;
-    for (int i = 0; i + 1 < row.getSegmentControlCount(); ++i) {
-        const AnimTrackSegment* first = segmentAt(row, i);
-        const AnimTrackSegment* second = segmentAt(row, i + 1);
+    for (int i = 0; i + 1 < row.getSegmentCount(); ++i) {
+        const AnimTrackSegment* first = row.getSegment(i);
+        const AnimTrackSegment* second = row.getSegment(i + 1);
         if (!isPose(first) || !isPose(second) || adjacent(*first, *second)) continue;
         fillGapAfter(row, i);
         changed = true;
@@ -94,13 +89,13 @@ bool OrvikTrackManager::fillPoseGaps(OrvikTrackControl& row) {
     return changed;
 }
 
-bool OrvikTrackManager::repairRowSequence(OrvikTrackControl& row) {
+bool OrvikTrackManager::repairRowSequence(AnimTrack& row) {
     bool changed = false;
     bool poseSeen = false;
     // Each turn either moves on or removes a control, so the walk ends.
-    for (int i = 0; i < row.getSegmentControlCount(); ++i) {
-        AnimTrackSegment* current = segmentAt(row, i);
-        AnimTrackSegment* next = segmentAt(row, i + 1);
+    for (int i = 0; i < row.getSegmentCount(); ++i) {
+        AnimTrackSegment* current = row.getSegment(i);
+        AnimTrackSegment* next = row.getSegment(i + 1);
         if (!current) continue;
         if (isPose(current)) {
             poseSeen = true;
@@ -113,7 +108,7 @@ bool OrvikTrackManager::repairRowSequence(OrvikTrackControl& row) {
                 // A second transition in a row is folded into the first: the first reaches to
                 // where the second ended. Only the second transition goes (the pose it led to
                 // shares its last frame and must stay).
-                if (AnimTrackSegment* extra = segmentAt(row, i + 2); isTransition(extra)) {
+                if (AnimTrackSegment* extra = row.getSegment(i + 2); isTransition(extra)) {
                     const int64_t end = lastFrame(*extra);
                     row.removeSegmentAt(i + 2);
                     setSegmentEnd(*next, end);
@@ -135,26 +130,26 @@ bool OrvikTrackManager::repairRowSequence(OrvikTrackControl& row) {
     return changed;
 }
 
-bool OrvikTrackManager::removeTrailingTransitions(OrvikTrackControl& row) {
+bool OrvikTrackManager::removeTrailingTransitions(AnimTrack& row) {
     bool changed = false;
-    while (isTransition(segmentAt(row, row.getSegmentControlCount() - 1))) {
-        row.removeSegmentAt(row.getSegmentControlCount() - 1);
+    while (isTransition(row.getSegment(row.getSegmentCount() - 1))) {
+        row.removeSegmentAt(row.getSegmentCount() - 1);
         changed = true;
     }
     return changed;
 }
 
 bool OrvikTrackManager::normalizeTimelineRows() {
-    if (!timeline_) return false;
+    if (!rowsShown_) return false;
     const double remembered = std::trunc(getSceneCurrentFrame());
     bool changed = false;
-    for (int r = 0; r < timeline_->getRowCount(); ++r) {
-        OrvikTrackControl* row = timeline_->getRow(r);
-        if (!row || !row->getTrack()) continue;
+    for (int r = 0; r < getRowCount(); ++r) {
+        AnimTrack* row = getRowTrack(r);
+        if (!row) continue;
         changed = fillPoseGaps(*row) || changed;
         changed = repairRowSequence(*row) || changed;
         changed = removeTrailingTransitions(*row) || changed;
-        AnimTrack& track = *row->getTrack();
+        AnimTrack& track = *row;
         if (track.getSegmentCount() > 0) {
             // A copy: the first segment's block is written over by the loop.
             const FragmentationParams first = track.getSegment(0)->getFragmentationParams();
@@ -167,27 +162,28 @@ bool OrvikTrackManager::normalizeTimelineRows() {
 }
 
 int OrvikTrackManager::deleteSelectedSegments() {
-    if (!timeline_) return 0;
-    for (int r = 0; r < timeline_->getRowCount(); ++r) {
-        const OrvikTrackControl* row = timeline_->getRow(r);
-        const int first = row->findFirstSelected();
-        if (first < 0 || first != row->findLastSelected() || !isTransition(segmentAt(*row, first)))
+    if (!rowsShown_) return 0;
+    for (int r = 0; r < getRowCount(); ++r) {
+        const AnimTrack* row = getRowTrack(r);
+        const int first = firstSelectedSegment(*row);
+        if (first < 0 || first != lastSelectedSegment(*row) ||
+            !isTransition(row->getSegment(first)))
             continue;
-        const AnimTrack* track = row->getTrack();
+        const AnimTrack* track = row;
         char text[512];
         std::snprintf(text, sizeof text, kTransitionOnlyDeletionAlert,
                       track ? track->getDisplayName() : "");
         showMessage(text);
         return 0;
     }
-    for (int r = 0; r < timeline_->getRowCount(); ++r) {
-        OrvikTrackControl* row = timeline_->getRow(r);
-        const int first = row->findFirstSelected();
+    for (int r = 0; r < getRowCount(); ++r) {
+        AnimTrack* row = getRowTrack(r);
+        const int first = firstSelectedSegment(*row);
         if (first < 0) continue;
         // The pose that follows the deleted frames shows itself, so that the objects stand where
         // the animation will have them once the segments are gone.
-        showFirstPoseOfRow(row, segmentAt(*row, first)->getFrameStart());
-        removeSelectedControls(*row);
+        showFirstPoseOfRow(row, row->getSegment(first)->getFrameStart());
+        removeSelectedSegments(*row);
     }
     normalizeTimelineRows();
     // The transitions that now join other poses are prepared again and the scene shown at the
@@ -196,25 +192,25 @@ int OrvikTrackManager::deleteSelectedSegments() {
     goToTime(getSceneCurrentFrame(), true, false, true);
     // A row left without segments is selected with its nodes; the timeline hears that its track
     // was emptied and places a first pose on it again.
-    for (int r = 0; r < timeline_->getRowCount(); ++r) {
-        OrvikTrackControl* row = timeline_->getRow(r);
-        if (row->getSegmentControlCount() > 0) continue;
+    for (int r = 0; r < getRowCount(); ++r) {
+        AnimTrack* row = getRowTrack(r);
+        if (row->getSegmentCount() > 0) continue;
         selectTimelineRow(row, false, true);
-        announceAnimationChange(ChangeKind::trackEmptied, row->getTrack());
+        announceAnimationChange(ChangeKind::trackEmptied, row);
     }
     announceAnimationChange(ChangeKind::tracks);
     announceAnimationChange(ChangeKind::timelineSelection);
     return 0;
 }
 
-int OrvikTrackManager::recomputeRowParentMatrices(OrvikTrackControl* row, int segmentIndex) {
+int OrvikTrackManager::recomputeRowParentMatrices(AnimTrack* row, int segmentIndex) {
     if (!row) return -1;
-    return recomputeParentMatrices(row->getTrack(), segmentIndex);
+    return recomputeParentMatrices(row, segmentIndex);
 }
 
 void OrvikTrackManager::setNodeAnimated(DAGNode* node, bool animated, bool recompute) {
-    OrvikTrackControl* row = findTrackControlForNode(node, nullptr);
-    AnimTrack* track = row ? row->getTrack() : nullptr;
+    AnimTrack* row = findRowTrackOfNode(node, nullptr);
+    AnimTrack* track = row;
     if (!track) return;
     if (keyboardState().shiftDown()) {
         for (AnimTrackSegment* segment : track->getSegments())

@@ -10,13 +10,13 @@
 #include "animation/animation_services.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "animation/track_change_notices.h"
+#include "animation/track_rows.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
 
-int OrvikTrackManager::selectTimelineRow(OrvikTrackControl* row, bool extend, bool selectNodes) {
-    if (!timeline_) return 0;
+int OrvikTrackManager::selectTimelineRow(AnimTrack* row, bool extend, bool selectNodes) {
+    if (!rowsShown_) return 0;
     int first = getFirstActiveRowIndex(false), last = getLastActiveRowIndex(false);
     const int k = getRowIndex(row);
     if (!extend || first < 0) {
@@ -26,16 +26,16 @@ int OrvikTrackManager::selectTimelineRow(OrvikTrackControl* row, bool extend, bo
         last = std::max(last, k);
     }
     for (int i = 0; i < getRowCount(); ++i)
-        getTrackControl(i)->setSelected(i >= first && i <= last);
+        setTrackActive(*getRowTrack(i), i >= first && i <= last);
     announceAnimationChange(ChangeKind::timelineSelection);
 
     SceneX* scene = getScene();
     if (selectNodes && scene) {
         announceAnimationChange(ChangeKind::selection);
         for (int i = 0; i < getRowCount(); ++i) {
-            const OrvikTrackControl* selected = getTrackControl(i);
-            DAGNode* node = selected->getTrack() ? selected->getTrack()->getTrackNode() : nullptr;
-            if (!selected->isSelected() || !node) continue;
+            const AnimTrack* selected = getRowTrack(i);
+            DAGNode* node = selected ? selected->getTrackNode() : nullptr;
+            if (!isTrackActive(*selected) || !node) continue;
             if (extend && i != first) {
                 scene->addToSelection(node);
             } else {
@@ -48,28 +48,28 @@ int OrvikTrackManager::selectTimelineRow(OrvikTrackControl* row, bool extend, bo
     return 0;
 }
 
-int OrvikTrackManager::selectSegment(OrvikTrackSegmentControl* control, bool select, bool extend,
+int OrvikTrackManager::selectSegment(AnimTrackSegment* control, bool select, bool extend,
                                      bool refreshControls) {
-    OrvikTrackControl* row = control ? findRowOfSegment(control, nullptr) : nullptr;
+    AnimTrack* row = control ? findRowOfSegment(control, nullptr) : nullptr;
     if (!row || (select && !extend)) clearRowSelection();
     if (row) {
         // The current control before the click.
-        OrvikTrackSegmentControl* remembered = nullptr;
+        AnimTrackSegment* remembered = nullptr;
         for (int i = 0; i < getRowCount() && !remembered; ++i) {
-            const OrvikTrackControl* r = getTrackControl(i);
-            for (int k = 0; k < r->getSegmentControlCount() && !remembered; ++k) {
-                if (r->getSegmentControlAt(k)->isCurrent()) remembered = r->getSegmentControlAt(k);
+            const AnimTrack* r = getRowTrack(i);
+            for (int k = 0; k < r->getSegmentCount() && !remembered; ++k) {
+                if (r->getSegment(k)->isCurrent()) remembered = r->getSegment(k);
             }
         }
-        row->clearSegmentSelection(control, select, extend);
+        selectSegmentRun(*row, control, select, extend);
         if (select) selectTimelineRow(row, extend, false);
 
         // One current control: the remembered one while it stays selected, else the clicked
         // one, or the first selected control of the clicked row.
         for (int i = 0; i < getRowCount(); ++i) {
-            const OrvikTrackControl* r = getTrackControl(i);
-            for (int k = 0; k < r->getSegmentControlCount(); ++k) {
-                OrvikTrackSegmentControl* c = r->getSegmentControlAt(k);
+            const AnimTrack* r = getRowTrack(i);
+            for (int k = 0; k < r->getSegmentCount(); ++k) {
+                AnimTrackSegment* c = r->getSegment(k);
                 if (c != remembered && c->isCurrent()) c->setCurrent(false);
             }
         }
@@ -77,7 +77,7 @@ int OrvikTrackManager::selectSegment(OrvikTrackSegmentControl* control, bool sel
             control->setCurrent(true);
         } else if (!remembered->isSelected()) {
             remembered->setCurrent(false);
-            if (OrvikTrackSegmentControl* first = getSegmentControl(row, row->findFirstSelected()))
+            if (AnimTrackSegment* first = getRowSegment(row, firstSelectedSegment(*row)))
                 first->setCurrent(true);
         }
     }
@@ -85,4 +85,3 @@ int OrvikTrackManager::selectSegment(OrvikTrackSegmentControl* control, bool sel
     if (refreshControls) announceAnimationChange(ChangeKind::timelineSelection);
     return 0;
 }
-

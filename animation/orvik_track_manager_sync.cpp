@@ -11,8 +11,8 @@
 #include "animation/current_scene_animation.h"
 #include "animation/object_selection_services.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "animation/track_change_notices.h"
+#include "animation/track_rows.h"
 #include "core/dag_node.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
@@ -40,28 +40,27 @@ void emptySelection(SceneX& scene) {
 
 int OrvikTrackManager::syncSegmentSelection() {
     SceneX* scene = getScene();
-    if (!timeline_ || !scene) return 0;
+    if (!rowsShown_ || !scene) return 0;
     const int frame = truncateToInt32(getSceneCurrentFrame());
-    OrvikTrackSegmentControl* current = findCurrentSegment();
-    const AnimTrackSegment* currentSegment = current ? current->getSegment() : nullptr;
+    AnimTrackSegment* current = findCurrentSegment();
+    const AnimTrackSegment* currentSegment = current;
     clearRowSelection(nullptr);
 
-    OrvikTrackSegmentControl* first = nullptr;
+    AnimTrackSegment* first = nullptr;
     bool currentStaysSelected = false;
     for (int m = 0; m < scene->getSelectionCount(); ++m) {
         const DAGNode* node = timelineNodeOf(scene->getSelected(m));
         if (!node) continue;
-        OrvikTrackControl* row = nullptr;
+        AnimTrack* row = nullptr;
         for (int r = 0; r < getRowCount() && !row; ++r) {
-            OrvikTrackControl* candidate = getTrackControl(r);
-            if (candidate->getTrack() && candidate->getTrack()->containsNode(node, nullptr, -1.0))
-                row = candidate;
+            AnimTrack* candidate = getRowTrack(r);
+            if (candidate && candidate->containsNode(node, nullptr, -1.0)) row = candidate;
         }
         if (!row) continue;
-        row->getTrack()->setSelected(true);
+        row->setSelected(true);
         int index = -1;
-        const AnimTrackSegment* covering = row->getTrack()->getSegmentCovering(frame, &index);
-        OrvikTrackSegmentControl* control = row->getSegmentControlAt(index);
+        const AnimTrackSegment* covering = row->getSegmentCovering(frame, &index);
+        AnimTrackSegment* control = row->getSegment(index);
         if (!covering || !control) continue;
         if (!first) first = control;
         if (currentSegment && covering == currentSegment) currentStaysSelected = true;
@@ -82,26 +81,25 @@ int OrvikTrackManager::syncSegmentSelection() {
 // ---------------------------------------------------------------- rows and segments
 
 int OrvikTrackManager::selectRows(int index, bool flag) {
-    if (!timeline_) return 0;
-    const OrvikTrackSegmentControl* current = findCurrentSegment();
+    if (!rowsShown_) return 0;
+    const AnimTrackSegment* current = findCurrentSegment();
     for (int r = 0; r < getRowCount(); ++r) {
-        OrvikTrackControl* row = getTrackControl(r);
+        AnimTrack* row = getRowTrack(r);
         // The rows' own selection goes only with the flag: a press on a track's name selects
         // its row and then clears every bar with (-1, false), and the row must stay selected.
-        if (flag) row->setSelected(false);
-        for (int s = 0; s < row->getSegmentControlCount(); ++s)
-            if (row->getSegmentControlAt(s)->isSelected())
-                row->getSegmentControlAt(s)->setSelected(false);
+        if (flag) setTrackActive(*row, false);
+        for (int s = 0; s < row->getSegmentCount(); ++s)
+            if (row->getSegment(s)->isSelected()) row->getSegment(s)->setSelected(false);
     }
     // Every segment of the asked rows selected (of every row deselected with -1 and flag off);
     // the rows' track flags stay as they are.
     const bool select = index >= 0 || flag;
-    OrvikTrackSegmentControl* firstSelected = nullptr;
+    AnimTrackSegment* firstSelected = nullptr;
     for (int r = 0; r < getRowCount(); ++r) {
         if (index >= 0 && r != index) continue;
-        OrvikTrackControl* row = getTrackControl(r);
-        for (int s = 0; s < row->getSegmentControlCount(); ++s) {
-            OrvikTrackSegmentControl* control = row->getSegmentControlAt(s);
+        AnimTrack* row = getRowTrack(r);
+        for (int s = 0; s < row->getSegmentCount(); ++s) {
+            AnimTrackSegment* control = row->getSegment(s);
             control->setSelected(select);
             if (select && !firstSelected) firstSelected = control;
         }
@@ -109,10 +107,9 @@ int OrvikTrackManager::selectRows(int index, bool flag) {
     // One current control: the one before while it stays selected, else the first selected.
     if (!(current && current->isSelected())) {
         for (int r = 0; r < getRowCount(); ++r) {
-            OrvikTrackControl* row = getTrackControl(r);
-            for (int s = 0; s < row->getSegmentControlCount(); ++s)
-                if (row->getSegmentControlAt(s)->isCurrent())
-                    row->getSegmentControlAt(s)->setCurrent(false);
+            AnimTrack* row = getRowTrack(r);
+            for (int s = 0; s < row->getSegmentCount(); ++s)
+                if (row->getSegment(s)->isCurrent()) row->getSegment(s)->setCurrent(false);
         }
         if (firstSelected) firstSelected->setCurrent(true);
     }
@@ -120,13 +117,13 @@ int OrvikTrackManager::selectRows(int index, bool flag) {
     return 0;
 }
 
-int OrvikTrackManager::clearRowSelection(OrvikTrackControl* row) {
+int OrvikTrackManager::clearRowSelection(AnimTrack* row) {
     for (int r = 0; r < getRowCount(); ++r) {
-        OrvikTrackControl* each = getTrackControl(r);
-        if (each->getTrack()) each->getTrack()->setSelected(false);
+        AnimTrack* each = getRowTrack(r);
+        if (each) each->setSelected(false);
         if (row && each != row) continue;
-        for (int s = 0; s < each->getSegmentControlCount(); ++s) {
-            OrvikTrackSegmentControl* control = each->getSegmentControlAt(s);
+        for (int s = 0; s < each->getSegmentCount(); ++s) {
+            AnimTrackSegment* control = each->getSegment(s);
             control->setCurrent(false);
             control->setSelected(false);
         }
@@ -153,8 +150,8 @@ int OrvikTrackManager::selectNodesOfSelectedRows(DAGNode* object) {
     const double frame = getSceneCurrentFrame();
     PtrArray<DAGNode*> elements{0, 10};
     for (int r = getRowCount() - 1; r >= 0; --r) {
-        const OrvikTrackControl* row = getTrackControl(r);
-        if (!row->isSelected()) continue;
+        const AnimTrack* row = getRowTrack(r);
+        if (!isTrackActive(*row)) continue;
         for (DAGNode* node : getRowTrackElements(row, elements, frame))
             selectIfUnlocked(*this, *scene, node);
     }
@@ -171,8 +168,8 @@ int OrvikTrackManager::selectTrackElements(AnimTrack* track, bool keepSelection,
     const double frame = getSceneCurrentFrame();
     PtrArray<DAGNode*> elements{0, 10};
     for (int r = getRowCount() - 1; r >= 0; --r) {
-        const OrvikTrackControl* row = getTrackControl(r);
-        if (!track || row->getTrack() != track) continue;
+        const AnimTrack* row = getRowTrack(r);
+        if (!track || row != track) continue;
         getRowTrackElements(row, elements, frame);
         for (int i = includeFirst ? 0 : 1; i < elements.count(); ++i)
             selectIfUnlocked(*this, *scene, elements[i]);

@@ -1,12 +1,12 @@
-// The track manager's glue to the timeline control and its rows (each with a guard for a missing
-// row or control), its queries over all tracks of the scene, and the removal of every track.
+// The track manager's row operations (each with a guard for a missing row: the rows are the
+// scene's tracks), its queries over all tracks of the scene, and the removal of every track.
 
 #include "animation/anim_track.h"
 #include "animation/animation_services.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "animation/track_change_notices.h"
+#include "animation/track_rows.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
 #include "objects/base/object.h"
@@ -75,52 +75,54 @@ void OrvikTrackManager::invalidateClusterObjects() const {
 
 // ------------------------------------------------------------------------ rows
 
-int OrvikTrackManager::indexOfRowSegmentControl(const OrvikTrackControl* row,
-                                                const OrvikTrackSegmentControl* control) const {
-    return row ? row->indexOfSegmentControl(control) : -1;
+int OrvikTrackManager::indexOfRowSegment(const AnimTrack* row,
+                                         const AnimTrackSegment* control) const {
+    return row ? row->indexOfSegment(control) : -1;
 }
 
-int OrvikTrackManager::firstSelectedSegmentOfRow(const OrvikTrackControl* row) const {
-    return row ? row->findFirstSelected() : -1;
+int OrvikTrackManager::firstSelectedSegmentOfRow(const AnimTrack* row) const {
+    return row ? firstSelectedSegment(*row) : -1;
 }
 
-int OrvikTrackManager::lastSelectedSegmentOfRow(const OrvikTrackControl* row) const {
-    return row ? row->findLastSelected() : -1;
+int OrvikTrackManager::lastSelectedSegmentOfRow(const AnimTrack* row) const {
+    return row ? lastSelectedSegment(*row) : -1;
 }
 
-int OrvikTrackManager::getRowLockState(const OrvikTrackControl* row) const {
-    return row && row->getTrack() ? row->getTrack()->getLockState() : AnimTrack::kStateOff;
+int OrvikTrackManager::getRowLockState(const AnimTrack* row) const {
+    return row ? row->getLockState() : AnimTrack::kStateOff;
 }
 
-int OrvikTrackManager::refreshTimeline(OrvikTrackControl* /*row*/) const {
+int OrvikTrackManager::refreshTimeline(AnimTrack* /*row*/) const {
     // The rows draw their bars' marks from the segments when they hear of it.
-    if (timeline_) announceAnimationChange(ChangeKind::timelineSelection);
+    if (rowsShown_) announceAnimationChange(ChangeKind::timelineSelection);
     return 0;
 }
 
-void OrvikTrackManager::moveTrackRow(int from, int to, bool after, bool recordUndo) const {
-    if (timeline_) timeline_->moveTrackRow(from, to, after, recordUndo);
+void OrvikTrackManager::moveTrackRow(int from, int to, bool after, bool /*recordUndo*/) const {
+    if (from == to || (from == to - 1 && !after)) return;
+    AnimTrack* track = getRowTrack(from);
+    AnimTrack* anchor = getRowTrack(to);
+    Scene* scene = track ? track->getScene() : nullptr;
+    if (!scene || !anchor) return;
+    scene->removeMember(track, kMemberTypeTrack);
+    const int anchorIndex = scene->indexOfMember(anchor, kMemberTypeTrack);
+    scene->insertMember(track, kMemberTypeTrack, after ? anchorIndex : anchorIndex - 1);
+    scene->announce(ChangeKind::tracks, nullptr);
 }
 
-int OrvikTrackManager::removeRowSegmentsInRange(OrvikTrackControl* row, int first,
-                                                int last) const {
+int OrvikTrackManager::removeRowSegmentsInRange(AnimTrack* row, int first, int last) const {
     if (!row) return -1;
     showFirstPoseOfRow(row, first);
-    row->removeSegmentsInRange(first, last);
+    removeSegmentsInRange(*row, first, last);
     return 0;
 }
 
-bool OrvikTrackManager::removeNodesFromRow(const PtrArray<DAGNode*>& nodes,
-                                           OrvikTrackControl* row) const {
+bool OrvikTrackManager::removeNodesFromRow(const PtrArray<DAGNode*>& nodes, AnimTrack* row) const {
     if (row) row->removeNodes(nodes);
     return true;
 }
 
 void OrvikTrackManager::removeAllTracks(bool deleteTracks) {
-    if (timeline_) {
-        timeline_->removeAllRows(deleteTracks);
-        return;
-    }
     if (!deleteTracks) return;
     SceneX* scene = getScene();
     if (!scene) return;

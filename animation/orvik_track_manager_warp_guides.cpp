@@ -11,6 +11,7 @@
 #include "animation/anim_track_segment.h"
 #include "animation/animation_services.h"
 #include "animation/orvik_track_manager.h"
+#include "animation/segment_parent_lookup.h"
 #include "animation/track_change_notices.h"
 #include "core/dag_node.h"
 #include "core/matrix_ops.h"

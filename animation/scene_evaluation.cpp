@@ -13,6 +13,7 @@
 #include "animation/animation_services.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
+#include "animation/segment_parent_lookup.h"
 #include "core/dag_node.h"
 #include "core/matrix_ops.h"
 #include "core/scene_x.h"

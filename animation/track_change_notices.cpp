@@ -1,13 +1,14 @@
-// The track manager's announcements, sent through the scene the member or the manager is in.
+// The track manager's announcements, sent through the scene the member or the current scene is
+// in. The current scene is read from the animation services, as the track manager reads it.
 
 #include "animation/track_change_notices.h"
 
-#include "animation/orvik_track_manager.h"
+#include "animation/animation_services.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
 
 void announceAnimationChange(ChangeKind kind, const SceneMember* member) {
-    if (SceneX* scene = OrvikTrackManager::getScene()) scene->announce(kind, member);
+    if (SceneX* scene = animationServices().currentScene()) scene->announce(kind, member);
 }
 
 void deleteSceneMemberAnnounced(SceneMember* member) {

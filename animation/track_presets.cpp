@@ -10,7 +10,6 @@
 #include "animation/animation_presets.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "animation/track_change_notices.h"
 #include "core/a_file.h"
 #include "core/a_file_io.h"
@@ -30,9 +29,9 @@ bool trackHasTweaks(const AnimTrack& track) {
     return false;
 }
 
-bool anySegmentSelected(const OrvikTrackControl& row) {
-    for (int i = 0; i < row.getSegmentControlCount(); ++i)
-        if (row.getSegmentControlAt(i)->isSelected()) return true;
+bool anySegmentSelected(const AnimTrack& row) {
+    for (int i = 0; i < row.getSegmentCount(); ++i)
+        if (row.getSegment(i)->isSelected()) return true;
     return false;
 }
 
@@ -72,18 +71,18 @@ void writeGlobalsSection(AFile& file, AnimGlobals& globals) {
 }
 
 // The track section: its name, then each segment kept (all, or the selected ones) as a block.
-void writeTrackSection(AFile& file, const OrvikTrackControl& row, bool selectedOnly) {
-    AnimTrack& track = *row.getTrack();
+void writeTrackSection(AFile& file, AnimTrack& track, bool selectedOnly) {
+    const AnimTrack& row = track;
     {
         AFileIO io(&track);
         io.setPresetMode(true);
         io.attachOutputFile(&file);
         io.formatLine("name \"%s\"\n", track.getName());
         io.writeLine();
-        for (int i = 0; i < row.getSegmentControlCount(); ++i) {
-            const OrvikTrackSegmentControl* control = row.getSegmentControlAt(i);
-            if (selectedOnly && !control->isSelected()) continue;
-            if (AnimTrackSegment* segment = control->getSegment()) writeBlock(segment, io);
+        for (int i = 0; i < row.getSegmentCount(); ++i) {
+            AnimTrackSegment* segment = track.getSegment(i);
+            if (selectedOnly && !segment->isSelected()) continue;
+            writeBlock(segment, io);
         }
         io.flush();
     }
@@ -91,8 +90,8 @@ void writeTrackSection(AFile& file, const OrvikTrackControl& row, bool selectedO
 }
 
 // The one selected row, or null after the message.
-OrvikTrackControl* singleSelectedRow(const OrvikTrackManager& manager) {
-    OrvikTrackControl* row = manager.findFirstActiveRow();
+AnimTrack* singleSelectedRow(const OrvikTrackManager& manager) {
+    AnimTrack* row = manager.findFirstActiveRow();
     if (!row || manager.getFirstActiveRowIndex(true) != manager.getLastActiveRowIndex(true)) {
         showMessage(kTrackPresetSelectOneTrack);
         return nullptr;
@@ -104,10 +103,10 @@ OrvikTrackControl* singleSelectedRow(const OrvikTrackManager& manager) {
 
 int saveTrackPreset(OrvikTrackManager& manager, const char* path) {
     timelinePlayback().stop();
-    OrvikTrackControl* row = singleSelectedRow(manager);
-    if (!row || !row->getTrack()) return -1;
+    AnimTrack* row = singleSelectedRow(manager);
+    if (!row || !row) return -1;
     std::string question = kTrackPresetQuestion;
-    if (trackHasTweaks(*row->getTrack())) question += kTrackPresetTweaksWarning;
+    if (trackHasTweaks(*row)) question += kTrackPresetTweaksWarning;
     const int extent = Service<TrackPresetQuestions>::get().askTrackPresetExtent(question.c_str());
     if (extent != TrackPresetQuestions::kWholeTrack &&
         extent != TrackPresetQuestions::kSelectedSegments)
@@ -117,7 +116,7 @@ int saveTrackPreset(OrvikTrackManager& manager, const char* path) {
         showMessage(kTrackPresetNoSelectedSegments);
         return -1;
     }
-    Scene* scene = row->getTrack()->getScene();
+    Scene* scene = row->getScene();
     auto* camera = scene ? dynamic_cast<Camera*>(scene->getMember(kMemberTypeCamera, 0)) : nullptr;
     AnimGlobals* globals = getSceneAnimGlobals();
     AFile file(path ? path : "");

@@ -6,7 +6,6 @@
 
 #include "animation/anim_globals.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "app/app_services.h"
 #include "app/startup.h"
 #include "app/tolbrent_app.h"
@@ -58,9 +57,9 @@ int AppObjectServices::findTrackRowForNode(SceneMember* node) {
         managerOf(managers_.trackManager, node ? node->getScene() : nullptr);
     const DAGNode* asNode = DAGNode::fromMember(node);
     if (!manager || !asNode) return -1;
-    if (!manager->getTimeline()) return manager->findTrackIndexOfNode(asNode);
+    if (!manager->showsRows()) return manager->findTrackIndexOfNode(asNode);
     int row = -1;
-    manager->findTrackControlForNode(asNode, &row);
+    manager->findRowTrackOfNode(asNode, &row);
     return row;
 }
 

@@ -32,7 +32,9 @@ void OpenedDocumentAnswers::onChanges(const ChangeSet& changes) {
     if (managers_.objectManager) managers_.objectManager->linkTextBlocks();
     if (managers_.cameraManager) managers_.cameraManager->documentLoaded(how.refreshViews);
     OrvikTrackManager* tracks = managers_.trackManager;
-    if (tracks && tracks->getTimeline() && tracks->getRowCount() == 0) tracks->rebuildTimeline();
+    // The opened scene's tracks take their nodes and the objects their order, as the timeline shows
+    // them.
+    if (tracks && tracks->showsRows()) tracks->rebuildTimeline();
     if (managers_.cameraManager && how.newDocument)
         managers_.cameraManager->setStandardView(kNewDocumentStandardView, false);
     if (managers_.renderWindows)

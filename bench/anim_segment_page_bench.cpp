@@ -25,7 +25,6 @@
 #include "animation/anim_transition.h"
 #include "animation/animation_services.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/anim_controls/orvik_anim_controls.h"
 #include "app/ui_strings.h"
@@ -56,7 +55,6 @@ struct SegmentPageBench : benchfixture::SceneManagerBench {
     SegmentPageSceneServices services;
     std::unique_ptr<ScopedService<AnimationServices>> installed;
     OrvikTrackManager tracks;
-    std::unique_ptr<OrvikMultiTrackControl> timeline;
     std::unique_ptr<OrvikAnimControlPanel> panel;
 
     SegmentPageBench() {
@@ -67,8 +65,7 @@ struct SegmentPageBench : benchfixture::SceneManagerBench {
         SceneX& scene = *scenes->getDocumentScene();
         services.scene = &scene;
         installed = std::make_unique<ScopedService<AnimationServices>>(services);
-        timeline = std::make_unique<OrvikMultiTrackControl>(tracks);
-        tracks.setTimeline(timeline.get());
+        tracks.setRowsShown(true);
         for (int t = 0; t < kSegmentPageTracks; ++t)
             addTrack(scene, t);
         scenes->setAdvancedAnimControls(true);
@@ -80,8 +77,7 @@ struct SegmentPageBench : benchfixture::SceneManagerBench {
     }
     ~SegmentPageBench() {
         panel.reset();
-        tracks.setTimeline(nullptr);
-        timeline.reset();
+        tracks.setRowsShown(false);
         installed.reset();
         stopUIStrings();
         platform::Resources::install(nullptr);
@@ -115,13 +111,12 @@ struct SegmentPageBench : benchfixture::SceneManagerBench {
         // Each transition its own cascade, so that the page shows which one it was filled from.
         dynamic_cast<AnimTransition*>(track->getSegment(1))->getSequenceParams().overlap = t + 1;
         track->updateSegments(-1);
-        timeline->addTrackRow(track, -1, false);
     }
     // The row's segment alone selected and current, as a click on its bar leaves it: the first
     // pose (0) or the transition (1).
     void selectSegment(int row, int segment) {
         tracks.clearRowSelection(nullptr);
-        OrvikTrackSegmentControl* bar = tracks.getTrackControl(row)->getSegmentControlAt(segment);
+        AnimTrackSegment* bar = tracks.getRowTrack(row)->getSegment(segment);
         bar->setSelected(true);
         bar->setCurrent(true);
     }

@@ -3,11 +3,6 @@
 #include "animation/orvik_track_manager.h"
 #include "managers/manager_services.h"
 
-bool syncDocumentTimelineRows() {
-    OrvikTrackManager* tracks = appTrackManager();
-    return tracks && tracks->syncTimelineRows();
-}
-
 void syncDocumentSegmentSelection() {
     if (OrvikTrackManager* tracks = appTrackManager()) tracks->syncSegmentSelection();
 }
@@ -18,7 +13,7 @@ void updateDocumentTracksForObjects(const PtrArray<Object*>& objects) {
 
 bool duplicateDocumentSelectedTrack() {
     OrvikTrackManager* tracks = appTrackManager();
-    if (!tracks || !tracks->getTimeline()) return false;
+    if (!tracks || !tracks->showsRows()) return false;
     tracks->duplicateSelectedTrack();
     return true;
 }

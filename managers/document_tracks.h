@@ -8,8 +8,6 @@
 
 class Object;
 
-// The timeline's rows brought in line with the scene's tracks: true when they changed.
-bool syncDocumentTimelineRows();
 // The timeline's segment selection matched to the scene's selection.
 void syncDocumentSegmentSelection();
 // The tracks of the objects, whose fragments must be rebuilt, recomputed.

@@ -18,7 +18,6 @@
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "core/bounds3d.h"
 #include "core/busy_cursor.h"
 #include "core/change_notices.h"

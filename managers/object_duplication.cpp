@@ -18,7 +18,6 @@
 #include "animation/anim_track.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "core/dag_node.h"
 #include "core/errors.h"
 #include "core/name_ref.h"
@@ -121,12 +120,11 @@ void resolveFontsOfTexts(const NameRefArray& nodes) {
     }
 }
 
-// The end of every duplication: the tracks' groups, the timeline's rows and every track brought
+// The end of every duplication: the tracks' groups and every track brought
 // up to date, then the panels.
 void finishDuplication(OrvikObjectManager& manager) {
     if (OrvikTrackManager* tracks = appTrackManager()) {
         tracks->syncAllTrackGroups();
-        syncDocumentTimelineRows();
         tracks->recomputeTracks(nullptr);
     }
     manager.refreshAfterEdit(true, true);
@@ -156,7 +154,6 @@ void OrvikObjectManager::deleteSelection(EmptiedTracks emptiedTracks, bool textA
             if (recordUndo) recordStructureUndo(*scene, true, undoactions::kDelete);
             deleteSelectedTextCharacters(scene);
             if (emptied.count() > 0) tracks->removeEmptyTracksAmong(&emptied, false);
-            if (tracks) syncDocumentTimelineRows();
         }
     }
     refreshAfterEdit(true, false);
@@ -373,7 +370,6 @@ void OrvikObjectManager::duplicateSelection(const double* offset) {
         }
         tracks->recordTweaks(false, true, false, nullptr, nullptr, true);
         tracks->recomputeTracks(nullptr);
-        syncDocumentTimelineRows();
         tracks->goToTime(frame, false, false, true);
         for (Object* copy : pairs.copies)
             scene->addToSelection(copy, 1, true, true);

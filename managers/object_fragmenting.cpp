@@ -18,7 +18,6 @@
 #include "animation/current_scene_animation.h"
 #include "animation/fragmentation_params.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "core/bounds3d.h"
 #include "core/matrix_ops.h"
 #include "core/name_ref.h"
@@ -162,8 +161,8 @@ bool OrvikObjectManager::rebuildFragments(PtrArray<Object*>& objects, bool alway
         Object* first = working.front();
         working.erase(working.begin());
         // Without the timeline's rows the track is found from the node itself.
-        OrvikTrackControl* row = tracks->findTrackControlForNode(first, nullptr);
-        AnimTrack* track = row ? row->getTrack() : tracks->findTrackOfNode(first);
+        AnimTrack* row = tracks->findRowTrackOfNode(first, nullptr);
+        AnimTrack* track = row ? row : tracks->findTrackOfNode(first);
         AnimTrackSegment* segment = track ? track->getSegment(0) : nullptr;
         if (!segment) continue;
         FragmentationParams& settings = segment->getFragmentationParams();
@@ -199,7 +198,7 @@ bool OrvikObjectManager::rebuildFragments(PtrArray<Object*>& objects, bool alway
     }
     for (AnimTrack* track : rebuilt) {
         // Without a row every track is recomputed.
-        tracks->recomputeTracks(tracks->findTrackControlForNode(track->getTrackNode(), nullptr));
+        tracks->recomputeTracks(tracks->findRowTrackOfNode(track->getTrackNode(), nullptr));
     }
     scene->clearSelection(true);
     refreshAfterObjectsMade();

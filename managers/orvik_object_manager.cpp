@@ -208,10 +208,10 @@ void OrvikObjectManager::refreshSelectionPanels() {
 
 // ------------------------------------------------------------ the common refreshes
 
-int OrvikObjectManager::refreshAfterEdit(bool syncTimeline, bool updateFragmentTracks) {
+int OrvikObjectManager::refreshAfterEdit(bool /*syncTimeline*/, bool updateFragmentTracks) {
     OrvikTrackManager* tracks = appTrackManager();
-    if (syncTimeline && tracks) syncDocumentTimelineRows();
-    // The layer list, the timeline and the views follow the scene's structure themselves.
+    // The layer list, the timeline (whose rows are the scene's tracks) and the views follow the
+    // scene's structure themselves.
     announceDocumentChange(ChangeKind::hierarchy);
     updateSelection(false);
     if (tracks) tracks->goToTime(-1.0, true, false, true);

@@ -72,11 +72,11 @@ class OrvikObjectManager {
     void resetSelectionState();
     void deleteOwnedObject();
 
-    // The common steps after an edit and after objects were added: the timeline's rows synced
-    // with the tracks (syncTimeline), the scene's structure announced, the selection cache
-    // brought up to date and the scene evaluated at the current frame; after objects were added,
-    // the view reset (resetView; drawingMode: the view a new drawing starts in) and the
-    // timeline's segment selection matched.
+    // The common steps after an edit and after objects were added (syncTimeline is no longer
+    // needed: the timeline's rows are the scene's tracks): the scene's structure announced, the
+    // selection cache brought up to date and the scene evaluated at the current frame; after
+    // objects were added, the view reset (resetView; drawingMode: the view a new drawing starts in)
+    // and the timeline's segment selection matched.
     int refreshAfterEdit(bool syncTimeline, bool updateFragmentTracks);
     void refreshAfterObjectsAdded(bool resetView, bool drawingMode);
 

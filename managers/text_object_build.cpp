@@ -663,7 +663,7 @@ class TextObjectBuild {
         if (!track) return;
         rebaseTextPoses(*track, poses_, objects, options_.spreadPoseTransforms);
         int row = -1;
-        tracks_->recomputeTracks(tracks_->findTrackControlForNode(objects[0], &row));
+        tracks_->recomputeTracks(tracks_->findRowTrackOfNode(objects[0], &row));
         tracks_->goToTime(frame, true, false, true);
     }
 

@@ -28,7 +28,6 @@
 #include "document/scene_naming.h"
 #include "document/undo_snapshots.h"
 #include "document/window_geometry.h"
-#include "managers/document_tracks.h"
 #include "managers/manager_services.h"
 #include "managers/orvik_object_manager.h"
 #include "managers/text_window_services.h"
@@ -154,7 +153,7 @@ int blockRowIndex(OrvikTrackManager& tracks, SceneX& scene, TextBlock& block) {
         node = characters.count() > 0 ? DAGNode::fromMember(characters[0]) : nullptr;
     }
     int row = -1;
-    if (!node || !tracks.findTrackControlForNode(node, &row)) return -1;
+    if (!node || !tracks.findRowTrackOfNode(node, &row)) return -1;
     return row;
 }
 
@@ -179,7 +178,7 @@ void OrvikObjectManager::rebuildTextBlock(TextBlock* block, bool resetTransforms
     std::unique_ptr<TextBlock> previous(new TextBlock(*block));
     int row = -1;
     if (OrvikTrackManager* tracks = appTrackManager())
-        row = tracks->getRowIndex(tracks->findTrackControlForNode(primary_, nullptr));
+        row = tracks->getRowIndex(tracks->findRowTrackOfNode(primary_, nullptr));
     if (!scene->findMember(kMemberTypeObjectXStyle, ObjectXStyle::kDefaultStyleName))
         throwAllocationFailure();
     textWindowServices().layoutTextBlock(*block);
@@ -259,7 +258,6 @@ void OrvikObjectManager::deleteSelectedTextCharacters(SceneX* scene) {
     if (tracks) {
         tracks->recomputeTracks(nullptr);
         tracks->goToTime(-1.0, true, false, true);
-        syncDocumentTimelineRows();
     }
 }
 
@@ -291,7 +289,6 @@ void OrvikObjectManager::applyTextVariables() {
                          false, false, true, true);
         if (OrvikTrackManager* tracks = appTrackManager()) {
             tracks->syncAllTrackGroups();
-            syncDocumentTimelineRows();
             if (auto* null = DAGNode::fromMember(
                     scene->findMember(kMemberTypeObject, nullName.c_str()))) {
                 PtrArray<DAGNode*> nodes(0, 1);

@@ -11,6 +11,7 @@
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
 #include "core/scene_x.h"
+#include "animation/track_pose_placing.h"
 #include "managers/timeline_edits.h"
 
 TimelineModel::~TimelineModel() {
@@ -80,7 +81,7 @@ void TimelineModel::refillEmptiedRow(int row) {
     if (!track || !globals) return;
     const double current = globals->getCurrFrame();
     const int frame = std::isfinite(current) ? int(std::clamp(current, 0.0, 1e9)) : 0;
-    const int index = placeTimelinePose(
+    const int index = placePose(
         *track, frame, timelinePoseLastFrame(*track, frame, globals->getFramesPerSecond()));
     if (index < 0) return;
     clearSelection();

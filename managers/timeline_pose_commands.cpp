@@ -10,6 +10,8 @@
 #include "animation/anim_transition.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/track_change_notices.h"
+#include "animation/track_pose_placing.h"
+#include "animation/track_rows.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
 #include "managers/timeline_edits.h"
@@ -18,11 +20,6 @@ namespace {
 
 bool isTimelinePose(const AnimTrackSegment* segment) {
     return segment && !segment->isTransition();
-}
-
-bool holdsSelectedSegment(const AnimTrack& track) {
-    return std::any_of(track.getSegments().begin(), track.getSegments().end(),
-                       [](const AnimTrackSegment* s) { return s && s->isSelected(); });
 }
 
 // The new segment alone selected and current over every track, as a click on its bar leaves it.
@@ -51,7 +48,7 @@ AnimTrack* findSelectedTimelineTrack(const OrvikTrackManager& tracks) {
     PtrArray<AnimTrack*> sceneTracks;
     OrvikTrackManager::collectSceneTracks(sceneTracks);
     for (AnimTrack* track : sceneTracks)
-        if (track->isSelected() || holdsSelectedSegment(*track)) return track;
+        if (isTrackActive(*track)) return track;
     // A selected object selects the row of its track.
     SceneX* scene = OrvikTrackManager::getScene();
     for (int i = 0; scene && i < scene->getSelectionCount(); ++i)
@@ -87,7 +84,7 @@ int addTimelinePoseAt(AnimTrack& track, int frame, double framesPerSecond, bool 
                       OrvikTrackManager* tracks) {
     int first = 0, last = -1;
     if (!timelinePoseRange(track, frame, framesPerSecond, first, last)) return -1;
-    AnimTrackSegment* pose = track.getSegment(placeTimelinePose(track, first, last));
+    AnimTrackSegment* pose = track.getSegment(placePose(track, first, last));
     if (!pose) return -1;
     fillTimelinePoseGaps(track);
     if (select) selectTimelineSegmentAlone(*pose);

@@ -13,8 +13,8 @@
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "animation/track_change_notices.h"
+#include "animation/track_rows.h"
 #include "core/dag_node.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
@@ -34,8 +34,8 @@ void addDescendantsToSelection(SceneX& scene, DAGNode& node) {
 }
 
 // A bar whose segment lasts at least one frame (zero-length segments are stepped over).
-bool isReal(const OrvikTrackSegmentControl* control) {
-    return control->getSegment() && control->getSegment()->getDuration() >= 1;
+bool isReal(const AnimTrackSegment* control) {
+    return control && control->getDuration() >= 1;
 }
 
 }  // namespace
@@ -70,9 +70,9 @@ void TimelineSelection::restoreSegmentStates() {
         const std::vector<unsigned char>& bytes = rememberedSegments_[t];
         // A track whose segments changed in number ends the restoring here.
         if (int(bytes.size()) != getTrack(scene, t)->getSegmentCount()) return;
-        OrvikTrackControl* row = tracks_.getTrackControl(t);
+        AnimTrack* row = tracks_.getRowTrack(t);
         for (int s = 0; row && s < int(bytes.size()); ++s) {
-            OrvikTrackSegmentControl* control = row->getSegmentControlAt(s);
+            AnimTrackSegment* control = row->getSegment(s);
             if (!control) continue;
             control->setSelected(bytes[s] != 0);
             if (t == rememberedCurrentRow_ && s == rememberedCurrentSegment_)
@@ -97,10 +97,10 @@ void TimelineSelection::restoreSegmentStates() {
 
 // ---------------------------------------------------------------- rows and bars
 
-int TimelineSelection::collectSelectedSegments(PtrArray<OrvikTrackSegmentControl*>& list) const {
+int TimelineSelection::collectSelectedSegments(PtrArray<AnimTrackSegment*>& list) const {
     list.setCount(0);
     for (int r = 0; r < tracks_.getRowCount(); ++r)
-        tracks_.getTrackControl(r)->collectSelected(list);
+        ::collectSelectedSegments(*tracks_.getRowTrack(r), list);
     return 0;
 }
 
@@ -110,15 +110,15 @@ int TimelineSelection::deselectTrackElements(AnimTrack* track) {
     const double frame = getSceneCurrentFrame();
     PtrArray<DAGNode*> elements{0, 10};
     for (int r = tracks_.getRowCount() - 1; r >= 0; --r) {
-        const OrvikTrackControl* row = tracks_.getTrackControl(r);
-        if (row->getTrack() != track) continue;
+        const AnimTrack* row = tracks_.getRowTrack(r);
+        if (row != track) continue;
         for (const DAGNode* node : getRowTrackElements(row, elements, frame)) {
             SceneMember* member =
                 node ? scene->findMember(kMemberTypeObject, node->getName()) : nullptr;
             if (member && member->isSelected()) scene->toggleSelection(member, true);
         }
-        for (int s = 0; s < row->getSegmentControlCount(); ++s) {
-            const AnimTrackSegment* segment = row->getSegmentControlAt(s)->getSegment();
+        for (int s = 0; s < row->getSegmentCount(); ++s) {
+            const AnimTrackSegment* segment = row->getSegment(s);
             if (!segment) continue;
             for (const AnimGroup* group : segment->getGroups()) {
                 DAGNode* groupNode = group ? group->getGroupNode() : nullptr;
@@ -131,34 +131,34 @@ int TimelineSelection::deselectTrackElements(AnimTrack* track) {
 
 // ---------------------------------------------------------------- stepping
 
-int TimelineSelection::selectNextSegment(OrvikTrackControl* row, bool extend) {
+int TimelineSelection::selectNextSegment(AnimTrack* row, bool extend) {
     if (!row) return 0;
-    int k = row->findLastSelected();
-    if (!row->getSegmentControlAt(k + 1)) return 0;
-    while (row->getSegmentControlAt(k + 1) && !isReal(row->getSegmentControlAt(k + 1)))
+    int k = lastSelectedSegment(*row);
+    if (!row->getSegment(k + 1)) return 0;
+    while (row->getSegment(k + 1) && !isReal(row->getSegment(k + 1)))
         ++k;
-    if (!row->getSegmentControlAt(k + 1) || k < 0) return 0;
-    tracks_.selectSegment(row->getSegmentControlAt(k + 1), true, extend, true);
+    if (!row->getSegment(k + 1) || k < 0) return 0;
+    tracks_.selectSegment(row->getSegment(k + 1), true, extend, true);
     announceAnimationChange(ChangeKind::timelineSelection);
     return 0;
 }
 
-int TimelineSelection::selectPreviousSegment(OrvikTrackControl* row, bool extend) {
+int TimelineSelection::selectPreviousSegment(AnimTrack* row, bool extend) {
     if (!row) return 0;
-    int k = row->findFirstSelected();
-    if (k < 0 || !row->getSegmentControlAt(k - 1)) return 0;
-    while (row->getSegmentControlAt(k - 1) && !isReal(row->getSegmentControlAt(k - 1)))
+    int k = firstSelectedSegment(*row);
+    if (k < 0 || !row->getSegment(k - 1)) return 0;
+    while (row->getSegment(k - 1) && !isReal(row->getSegment(k - 1)))
         --k;
-    if (!row->getSegmentControlAt(k - 1)) return 0;
-    tracks_.selectSegment(row->getSegmentControlAt(k - 1), true, extend, true);
+    if (!row->getSegment(k - 1)) return 0;
+    tracks_.selectSegment(row->getSegment(k - 1), true, extend, true);
     announceAnimationChange(ChangeKind::timelineSelection);
     return 0;
 }
 
 // ---------------------------------------------------------------- the label editor
 
-OrvikTrackSegmentControl* TimelineSelection::segmentForLabelEdit() {
-    if (OrvikTrackSegmentControl* current = tracks_.findCurrentSegment()) return current;
+AnimTrackSegment* TimelineSelection::segmentForLabelEdit() {
+    if (AnimTrackSegment* current = tracks_.findCurrentSegment()) return current;
     showMessage(kNoCurrentSegmentMessage);
     return nullptr;
 }

@@ -12,9 +12,9 @@
 #include "core/ptr_array.h"
 
 class AnimTrack;
-class OrvikTrackControl;
+class AnimTrack;
 class OrvikTrackManager;
-class OrvikTrackSegmentControl;
+class AnimTrackSegment;
 
 class TimelineSelection {
   public:
@@ -32,19 +32,19 @@ class TimelineSelection {
 
     // ---- rows and bars
     // list becomes the selected bars, row by row. 0.
-    int collectSelectedSegments(PtrArray<OrvikTrackSegmentControl*>& list) const;
+    int collectSelectedSegments(PtrArray<AnimTrackSegment*>& list) const;
     // The track's nodes and the group nodes of its rows' segments leave the scene's selection. 0.
     int deselectTrackElements(AnimTrack* track);
     // The segment after the row's last selected one (before its first selected one), stepping
     // over segments without frames, selected (with extend added to the run); nothing at the
     // row's end or without a selection. 0.
-    int selectNextSegment(OrvikTrackControl* row, bool extend);
-    int selectPreviousSegment(OrvikTrackControl* row, bool extend);
+    int selectNextSegment(AnimTrack* row, bool extend);
+    int selectPreviousSegment(AnimTrack* row, bool extend);
 
     // ---- the label editor
     // The bar whose label the user asked to edit: the current one. Without one the user is told
     // how and the answer is null; the timeline panel opens its editor.
-    OrvikTrackSegmentControl* segmentForLabelEdit();
+    AnimTrackSegment* segmentForLabelEdit();
     static constexpr const char* kNoCurrentSegmentMessage =
         "\rPlease select a Pose or a Transition and try again.\r\rAlternatively, you may "
         "double-click a Pose or Transition to edit the segment label.";

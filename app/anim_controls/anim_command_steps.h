@@ -7,7 +7,6 @@
 
 #include "animation/anim_track.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 
 struct UndoAction;
 class UiNotices;
@@ -25,8 +24,8 @@ void recordTracksUndo(const UndoAction& action);
 template <typename Segment, typename Visit>
 void forEachSelectedSegment(OrvikTrackManager& tracks, Visit visit) {
     for (int r = 0; r < tracks.getRowCount(); ++r) {
-        OrvikTrackControl* row = tracks.getTrackControl(r);
-        AnimTrack* track = row ? row->getTrack() : nullptr;
+        AnimTrack* row = tracks.getRowTrack(r);
+        AnimTrack* track = row;
         for (int i = 0; track && i < track->getSegmentCount(); ++i) {
             auto* segment = dynamic_cast<Segment*>(track->getSegment(i));
             if (segment && segment->isSelected()) visit(*row, *track, i, *segment);

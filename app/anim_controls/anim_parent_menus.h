@@ -14,7 +14,7 @@
 #include "core/ptr_array.h"
 
 class OrvikLayerList;
-class OrvikTrackControl;
+class AnimTrack;
 class OrvikTrackManager;
 class CameraX;
 class vqMenu;
@@ -27,7 +27,7 @@ inline constexpr const char* kExternalTrackerParentPrefix = "|ExtTracker";
 // names, layer i showing row i) of the object tracks other than currentRow's; the trackers are
 // numbers held as the list's pointer values.
 void fillAnimParentMenu(vqMenu& menu, OrvikLayerList* layers, const OrvikTrackManager& tracks,
-                        const OrvikTrackControl* currentRow, const PtrArray<void*>& trackers);
+                        const AnimTrack* currentRow, const PtrArray<void*>& trackers);
 
 // The parent name a choice of the menu stands for: "" for No Parent, the first camera's name (""
 // without one), the tracker's reserved name, else the item's text without its indentation (""

@@ -8,7 +8,6 @@
 #include "animation/anim_element_cache.h"
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
-#include "animation/timeline_controls.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/anim_controls/orvik_anim_controls.h"
 #include "toolkit/controls/vq_button.h"
@@ -74,12 +73,12 @@ void showOnlyColumnControls(OrvikAnimControlPanel& panel, std::initializer_list<
                           std::find(shown.begin(), shown.end(), id) != shown.end());
 }
 
-AnimSegmentKind animSegmentKindOf(AnimTrackSegment& segment, const OrvikTrackControl* row) {
+AnimSegmentKind animSegmentKindOf(AnimTrackSegment& segment, const AnimTrack* row) {
     const PtrArray<AnimElementCache*>& caches = segment.getElementCaches();
     if (!caches.isEmpty() && caches[0] && caches[0]->getCamera()) return AnimSegmentKind::camera;
     if (!segment.isTransition()) {
         return segment.getAttachedBlock() ? AnimSegmentKind::warp : AnimSegmentKind::object;
     }
-    const AnimTrack* track = row ? row->getTrack() : nullptr;
+    const AnimTrack* track = row;
     return track && track->getWarpInstance() ? AnimSegmentKind::warp : AnimSegmentKind::object;
 }

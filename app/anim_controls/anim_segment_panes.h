@@ -11,7 +11,7 @@
 
 class AnimTrackSegment;
 class OrvikAnimControlPanel;
-class OrvikTrackControl;
+class AnimTrack;
 class vqCaption;
 class vqWindow;
 
@@ -67,4 +67,4 @@ void showOnlyColumnControls(OrvikAnimControlPanel& panel, std::initializer_list<
 // member (tested first). Warp: a pose with a warp of its own, or a transition whose row's track
 // has a warp (row may be null for a pose). Object: any other.
 enum class AnimSegmentKind { object, camera, warp };
-AnimSegmentKind animSegmentKindOf(AnimTrackSegment& segment, const OrvikTrackControl* row);
+AnimSegmentKind animSegmentKindOf(AnimTrackSegment& segment, const AnimTrack* row);

@@ -51,7 +51,7 @@ class AnimSmoothingParams;
 class AnimTrackSegment;
 class AnimVis;
 class OrvikSceneManager;
-class OrvikTrackControl;
+class AnimTrack;
 class OrvikTrackManager;
 class WarpInstance;
 class vqControl;
@@ -201,13 +201,13 @@ class OrvikAnimControlPanel : public vqPanelChild {
     ObjectTransitionPage& objectTransition() { return objectTransition_; }
     CameraTransitionPage& cameraTransition() { return cameraTransition_; }
     virtual int showOldTransitionPage(AnimTrackSegment* transition);
-    virtual int showTransitionPage(OrvikTrackControl* row, AnimTrackSegment* transition);
+    virtual int showTransitionPage(AnimTrack* row, AnimTrackSegment* transition);
     // The transition (of the row's track) shown in the transition Parenting menu, the Easy
     // transition strip and the page of its kind: the object transition page, or for a camera's
     // or a warp's transition the camera transition page (the object page is left as it was). The
     // path shape's controls show or make way for the smoothing by its Keyframe-Based flag. Sends
     // no command; 0, also for a segment that is no transition.
-    virtual int updateTransitionControls(OrvikTrackControl* row, AnimTrackSegment* transition);
+    virtual int updateTransitionControls(AnimTrack* row, AnimTrackSegment* transition);
     // The path motion tab's controls arranged for the action chosen in its menu, and the
     // visibility tab's Timing for its choice. resetValues: the action was just chosen, so the
     // controls it brings into use start at their starting values. 0.

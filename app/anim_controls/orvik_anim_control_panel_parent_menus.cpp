@@ -7,7 +7,6 @@
 #include "animation/anim_track.h"
 #include "animation/current_segment.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "app/anim_controls/anim_parent_menus.h"
 #include "app/anim_controls/anim_segment_panes.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
@@ -39,7 +38,7 @@ bool parentItemText(vqMenu& menu, int value, std::string& out) {
 }  // namespace
 
 void fillAnimParentMenu(vqMenu& menu, OrvikLayerList* layers, const OrvikTrackManager& tracks,
-                        const OrvikTrackControl* currentRow, const PtrArray<void*>& trackers) {
+                        const AnimTrack* currentRow, const PtrArray<void*>& trackers) {
     menu.clear();
     menu.addItem("No Parent", kNoParentItem);
     menu.addSeparator();
@@ -49,8 +48,8 @@ void fillAnimParentMenu(vqMenu& menu, OrvikLayerList* layers, const OrvikTrackMa
         int next = kFirstLayerParentItem;
         for (int i = 0; i < layers->getLayerCount(); ++i) {
             // A track never parents to itself, and only object tracks hold parents.
-            const OrvikTrackControl* row = tracks.getTrackControl(i);
-            const AnimTrack* track = row ? row->getTrack() : nullptr;
+            const AnimTrack* row = tracks.getRowTrack(i);
+            const AnimTrack* track = row;
             if (!track || row == currentRow || track->getTrackType() != AnimTrack::kObjectTrack)
                 continue;
             if (OrvikLayer* layer = layers->getLayer(i)) layer->addToParentMenu(&menu, 0, &next);
@@ -80,7 +79,7 @@ std::string animParentNameForItem(vqMenu& menu, int value, const CameraX* firstC
 
 void OrvikAnimControlPanel::fillParentMenus() {
     OrvikTrackManager* tracks = trackManager();
-    OrvikTrackControl* row = tracks ? findCurrentSegmentRow(*tracks, nullptr) : nullptr;
+    AnimTrack* row = tracks ? findCurrentSegmentRow(*tracks, nullptr) : nullptr;
     // The timeline's name column, from the timeline panel when one listens.
     OrvikLayerList* layers = nullptr;
     announceToPanels(UiNotice{.kind = UiNotice::Kind::trackRowsWanted, .rows = &layers});

@@ -18,11 +18,12 @@
 #include "animation/anim_pose.h"
 #include "animation/anim_scene_lookup.h"
 #include "animation/anim_track.h"
-#include "animation/current_segment.h"
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
+#include "animation/current_segment.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
+#include "animation/segment_parent_lookup.h"
+#include "animation/track_rows.h"
 #include "app/anim_controls/anim_command_steps.h"
 #include "app/anim_controls/anim_parent_menus.h"
 #include "app/anim_controls/anim_segment_panes.h"
@@ -172,13 +173,13 @@ bool OrvikAnimControlPanel::onPoseCommand(const vqControlChange& change, bool sh
 
 void OrvikAnimControlPanel::removeTweaksOfSelectedPoses(OrvikTrackManager& tracks) {
     int currentIndex = -1;
-    OrvikTrackControl* currentRow = findCurrentSegmentRow(tracks, &currentIndex);
+    AnimTrack* currentRow = findCurrentSegmentRow(tracks, &currentIndex);
     if (!currentRow) return;
-    forEachSelectedPose(tracks, [&](OrvikTrackControl& row, AnimTrack&, int index, AnimPose& pose) {
+    forEachSelectedPose(tracks, [&](AnimTrack& row, AnimTrack&, int index, AnimPose& pose) {
         pose.resetTweaks();
         recomputeFromSegment(tracks, &row, index);
     });
-    updatePoseControls(currentRow->getTrack()->getSegment(currentIndex));
+    updatePoseControls(currentRow->getSegment(currentIndex));
     animcommands::goToFrame(tracks, getSceneCurrentFrame());
     animcommands::announceTracksChanged();
 }
@@ -189,12 +190,10 @@ void OrvikAnimControlPanel::resetSelectedPoses(OrvikTrackManager& tracks) {
     AnimTrack* objectTrackAbove = nullptr;
     int objectTrackRow = -1;
     bool warpRefitted = false;
-    forEachSelectedPose(tracks, [&](OrvikTrackControl& row, AnimTrack& track, int index,
-                                    AnimPose& pose) {
+    forEachSelectedPose(tracks, [&](AnimTrack& row, AnimTrack& track, int index, AnimPose& pose) {
         const int rowIndex = tracks.getRowIndex(&row);
         for (int r = objectTrackRow + 1; r <= rowIndex; ++r) {
-            AnimTrack* above = tracks.getTrackControl(r) ? tracks.getTrackControl(r)->getTrack()
-                                                         : nullptr;
+            AnimTrack* above = tracks.getRowTrack(r) ? tracks.getRowTrack(r) : nullptr;
             if (above && above->getTrackType() == AnimTrack::kObjectTrack) objectTrackAbove = above;
         }
         objectTrackRow = rowIndex;
@@ -223,8 +222,7 @@ void OrvikAnimControlPanel::resetSelectedPoses(OrvikTrackManager& tracks) {
 
 void OrvikAnimControlPanel::resetSelectedPosesWhole(OrvikTrackManager& tracks) {
     if (!findCurrentSegmentRow(tracks, nullptr)) return;
-    forEachSelectedPose(tracks, [&](OrvikTrackControl& row, AnimTrack&, int index,
-                                    AnimPose& pose) {
+    forEachSelectedPose(tracks, [&](AnimTrack& row, AnimTrack&, int index, AnimPose& pose) {
         pose.resetLayoutBlocks();
         pose.getPathAction().resetToDefaults();
         pose.resetTweaks();
@@ -242,8 +240,8 @@ void OrvikAnimControlPanel::resetSelectedPosesWhole(OrvikTrackManager& tracks) {
 void OrvikAnimControlPanel::parentCurrentSegments(OrvikTrackManager& tracks, int value,
                                                   bool singleRun, bool wholeTrack) {
     int currentIndex = -1;
-    OrvikTrackControl* row = findCurrentSegmentRow(tracks, &currentIndex);
-    AnimTrack* track = row ? row->getTrack() : nullptr;
+    AnimTrack* row = findCurrentSegmentRow(tracks, &currentIndex);
+    AnimTrack* track = row;
     AnimTrackSegment* current = track ? track->getSegment(currentIndex) : nullptr;
     SceneX* scene = OrvikTrackManager::getScene();
     if (!current || !scene) return;
@@ -265,8 +263,8 @@ void OrvikAnimControlPanel::parentCurrentSegments(OrvikTrackManager& tracks, int
     const double remembered = getSceneCurrentFrame();
     // Shift: only the selected run of the row; else the current segment and all after it, or
     // every segment of the track.
-    const int first = singleRun ? row->findFirstSelected() : wholeTrack ? 0 : currentIndex;
-    const int last = singleRun ? row->findLastSelected() : track->getSegmentCount() - 1;
+    const int first = singleRun ? firstSelectedSegment(*row) : wholeTrack ? 0 : currentIndex;
+    const int last = singleRun ? lastSelectedSegment(*row) : track->getSegmentCount() - 1;
     if (first < 0 || last < first) return;
 
     // The motion made under the parent before the range carries on under the new one.

@@ -12,11 +12,10 @@
 
 #include "animation/anim_globals.h"
 #include "animation/anim_track.h"
-#include "animation/current_segment.h"
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
+#include "animation/current_segment.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "app/anim_controls/anim_segment_panes.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/ui_strings.h"
@@ -146,8 +145,8 @@ int shownSegmentFrame(OrvikAnimControlPanel& panel, int id) {
 // A frame in a gap of the first selected row's track: Start and End show the gap up to the next
 // segment, or, after the last one, the current frame and the span shown before (ending by 500).
 void showGapTimes(OrvikAnimControlPanel& panel, OrvikTrackManager& tracks, int frame, int span) {
-    OrvikTrackControl* row = getSelectedRow(tracks);
-    const AnimTrack* track = row ? row->getTrack() : nullptr;
+    AnimTrack* row = getSelectedRow(tracks);
+    const AnimTrack* track = row;
     if (!track) return;
     const AnimTrackSegment* before = track->findSegmentAtFrame(frame, true);
     const AnimTrackSegment* after = track->findSegmentAtFrame(frame, false);
@@ -172,16 +171,16 @@ int OrvikAnimControlPanel::refreshFromSelection(int frame) {
     layOutSegmentPanes();
     invalidate();
     OrvikTrackManager* tracks = trackManager();
-    OrvikTrackSegmentControl* bar = tracks ? getSelectedSegmentControl(*tracks) : nullptr;
+    AnimTrackSegment* bar = tracks ? getSelectedSegment(*tracks) : nullptr;
     if (!bar) {
         showNoSegmentPage();
         clearSegmentTimes(*this);
         return 0;
     }
-    OrvikTrackControl* row = tracks->findRowOfSegment(bar, nullptr);
-    AnimTrackSegment* segment = bar->getSegment();
+    AnimTrack* row = tracks->findRowOfSegment(bar, nullptr);
+    AnimTrackSegment* segment = bar;
     if (frame >= 0) {
-        const AnimTrack* track = row ? row->getTrack() : nullptr;
+        const AnimTrack* track = row;
         segment = track ? track->getSegmentCovering(frame) : nullptr;
     }
     if (segment) {
@@ -214,8 +213,8 @@ int OrvikAnimControlPanel::refreshFromSelection(int frame) {
 
 int OrvikAnimControlPanel::showSegmentTimes() {
     OrvikTrackManager* tracks = trackManager();
-    OrvikTrackSegmentControl* bar = tracks ? getSelectedSegmentControl(*tracks) : nullptr;
-    const AnimTrackSegment* segment = bar ? bar->getSegment() : nullptr;
+    AnimTrackSegment* bar = tracks ? getSelectedSegment(*tracks) : nullptr;
+    const AnimTrackSegment* segment = bar;
     if (segment) showSegmentFrames(*this, segment->getFrameStart(), segment->getFrameEnd());
     return 0;
 }
@@ -295,7 +294,7 @@ int OrvikAnimControlPanel::showPosePage(AnimTrackSegment* pose) {
 }
 
 // A camera's and a warp's transitions share the camera transition page, dressed for the kind.
-int OrvikAnimControlPanel::showTransitionPage(OrvikTrackControl* row, AnimTrackSegment* transition) {
+int OrvikAnimControlPanel::showTransitionPage(AnimTrack* row, AnimTrackSegment* transition) {
     if (!transition) return showNoSegmentPage();
     setSegmentCaptionTexts(*this, kObjectTransitionTexts);
     fillParentMenus();

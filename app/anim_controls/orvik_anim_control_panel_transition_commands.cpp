@@ -27,13 +27,12 @@
 #include "animation/current_scene_animation.h"
 #include "animation/current_segment.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "app/anim_controls/anim_command_steps.h"
 #include "app/anim_controls/anim_control_access.h"
 #include "app/anim_controls/anim_segment_panes.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
-#include "app/commands/anim_commands.h"
 #include "app/anim_controls/orvik_anim_controls.h"
+#include "app/commands/anim_commands.h"
 #include "core/scene_x.h"
 #include "core/undo_history.h"
 #include "core/user_messages.h"
@@ -114,7 +113,7 @@ TransitionBranch transitionBranchOf(int id) {
 // The transition the commands edit: the current segment when it is a transition with frames
 // (one of no frames shows no page, so nothing on the page is its).
 struct EditedTransition {
-    OrvikTrackControl* row = nullptr;
+    AnimTrack* row = nullptr;
     int index = -1;
     AnimTransition* transition = nullptr;
     // A camera's or a warp's: edited from the camera transition page.
@@ -126,7 +125,7 @@ struct EditedTransition {
 EditedTransition editedTransitionOf(OrvikTrackManager& tracks) {
     EditedTransition at;
     at.row = findCurrentSegmentRow(tracks, &at.index);
-    AnimTrack* track = at.row ? at.row->getTrack() : nullptr;
+    AnimTrack* track = at.row ? at.row : nullptr;
     auto* transition = track ? dynamic_cast<AnimTransition*>(track->getSegment(at.index)) : nullptr;
     if (!transition || transition->getDuration() < 1) return {};
     at.transition = transition;
@@ -148,7 +147,7 @@ void recompute(OrvikTrackManager& tracks, const EditedTransition& at) {
 template <typename Visit>
 void forEachSelectedTransition(OrvikTrackManager& tracks, Visit visit) {
     animcommands::forEachSelectedSegment<AnimTransition>(
-        tracks, [&](OrvikTrackControl& row, AnimTrack&, int index, AnimTransition& transition) {
+        tracks, [&](AnimTrack& row, AnimTrack&, int index, AnimTransition& transition) {
             if (transition.getDuration() > 0) visit(row, index, transition);
         });
 }
@@ -265,13 +264,12 @@ bool applyKeyframeBased(Panel& panel, OrvikTrackManager& tracks, const EditedTra
                         bool opensEdit) {
     if (opensEdit) {
         bool any = false;
-        forEachSelectedTransition(tracks,
-                                  [&](OrvikTrackControl&, int, AnimTransition&) { any = true; });
+        forEachSelectedTransition(tracks, [&](AnimTrack&, int, AnimTransition&) { any = true; });
         if (any) animcommands::recordTracksUndo(kKeyframeBasedUndo);
     }
     const bool on = animaccess::checked(panel.objectTransition().keyframeBased);
     bool changed = false;
-    forEachSelectedTransition(tracks, [&](OrvikTrackControl& row, int index, AnimTransition& t) {
+    forEachSelectedTransition(tracks, [&](AnimTrack& row, int index, AnimTransition& t) {
         t.setDoAutoSmooth(on);
         recomputeFromSegment(tracks, &row, index);
         changed = true;

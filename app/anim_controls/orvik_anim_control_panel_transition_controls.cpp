@@ -326,8 +326,7 @@ void arrangeForVisibility(PathVisibilityActionTab& v) {
 
 // ================================================================ the panel's operations
 
-int OrvikAnimControlPanel::updateTransitionControls(OrvikTrackControl* row,
-                                                   AnimTrackSegment* segment) {
+int OrvikAnimControlPanel::updateTransitionControls(AnimTrack* row, AnimTrackSegment* segment) {
     namespace impl = transition_controls_impl;
     auto* transition = dynamic_cast<AnimTransition*>(segment);
     if (!transition) return 0;

@@ -119,7 +119,7 @@ void resetTweaksOfSelectedPoses(OrvikTrackManager& tracks, UiNotices* notices) {
     animcommands::recordTracksUndo(kResetTweaksUndo);
     if (!findCurrentSegmentRow(tracks, nullptr)) return;
     animcommands::forEachSelectedSegment<AnimPose>(
-        tracks, [&](OrvikTrackControl& row, AnimTrack&, int index, AnimPose& pose) {
+        tracks, [&](AnimTrack& row, AnimTrack&, int index, AnimPose& pose) {
             pose.resetTweaks();
             recomputeFromSegment(tracks, &row, index);
         });

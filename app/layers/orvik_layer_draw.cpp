@@ -3,7 +3,7 @@
 
 #include "animation/anim_track.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
+#include "animation/track_rows.h"
 #include "app/layers/orvik_layer.h"
 #include "app/layers/orvik_layer_host.h"
 #include "core/dag_node.h"
@@ -52,15 +52,15 @@ OrvikLayer::NameBoxLook OrvikLayer::nameBoxLook() const {
     if (kind_ == kObjectRow) ancestorSelected = layerAncestorSelected(node);
     if (kind_ == kObjectRow || kind_ == kTrackRow) {
         OrvikTrackManager* tracks = host_ ? host_->trackManager() : nullptr;
-        OrvikTrackControl* row = tracks ? tracks->findTrackControlForNode(node, nullptr) : nullptr;
-        AnimTrack* track = row ? row->getTrack() : nullptr;
+        AnimTrack* row = tracks ? tracks->findRowTrackOfNode(node, nullptr) : nullptr;
+        AnimTrack* track = row;
         if (track) {
             selected = track->isSelected();
             if (track->getTrackType() == AnimTrack::kObjectTrack) {
                 const DAGNode* trackNode = track->getTrackNode();
                 if (trackNode && trackNode->isSelected()) {
                     selected = true;
-                } else if ((isTopLevelNode(node) && row->findFirstSelected() >= 0) ||
+                } else if ((isTopLevelNode(node) && firstSelectedSegment(*row) >= 0) ||
                            (kind_ == kTrackRow && track->isSelected())) {
                     selected = false;
                     partly = true;

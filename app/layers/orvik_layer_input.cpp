@@ -9,7 +9,6 @@
 
 #include "animation/anim_track.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "app/commands/command_context_holder.h"
 #include "app/commands/keymap.h"
 #include "app/layers/orvik_layer.h"
@@ -127,14 +126,14 @@ bool OrvikLayer::runToggle(int offset, int id, int value) {
             if (!visibilityToggle_->isOn() && member && member->isSelected() && objects)
                 objects->updateSelection(true);
             if (OrvikTrackManager* tracks = host_ ? host_->trackManager() : nullptr) {
-                OrvikTrackControl* row = nullptr;
+                AnimTrack* row = nullptr;
                 if (kind_ == kTrackRow) {
                     AString name;
                     getDisplayText(name);
                     name += AnimTrack::kNameSuffix;
                     row = tracks->findRowByTrackName(name.c_str());
                 } else {
-                    row = tracks->findTrackControlForNode(getMemberNode(), nullptr);
+                    row = tracks->findRowTrackOfNode(getMemberNode(), nullptr);
                 }
                 if (row) tracks->recomputeTracks(row);
             }
@@ -214,8 +213,8 @@ bool OrvikLayer::isAlreadySelectedForPress() const {
     if (kind_ == kRenderItemRow) return selected_;
     OrvikTrackManager* tracks = host_ ? host_->trackManager() : nullptr;
     const DAGNode* node = getMemberNode();
-    OrvikTrackControl* row = tracks ? tracks->findTrackControlForNode(node, nullptr) : nullptr;
-    AnimTrack* track = row ? row->getTrack() : nullptr;
+    AnimTrack* row = tracks ? tracks->findRowTrackOfNode(node, nullptr) : nullptr;
+    AnimTrack* track = row;
     if (!track || !track->isSelected()) return false;
     const DAGNode* trackNode = track->getTrackNode();
     return trackNode && trackNode->isSelected();
@@ -224,11 +223,11 @@ bool OrvikLayer::isAlreadySelectedForPress() const {
 void OrvikLayer::pressTrackRow(bool shift, bool alt) {
     OrvikTrackManager* tracks = host_ ? host_->trackManager() : nullptr;
     DAGNode* node = getMemberNode();
-    OrvikTrackControl* row = tracks ? tracks->findTrackControlForNode(node, nullptr) : nullptr;
+    AnimTrack* row = tracks ? tracks->findRowTrackOfNode(node, nullptr) : nullptr;
     if (!row) return;
     tracks->selectTimelineRow(row, shift, false);
     tracks->selectRows(-1, false);
-    if (AnimTrack* track = row->getTrack()) {
+    if (AnimTrack* track = row) {
         if (DAGNode* trackNode = track->getTrackNode(); trackNode && trackNode->getScene()) {
             if (shift)
                 trackNode->getScene()->addToSelection(trackNode);

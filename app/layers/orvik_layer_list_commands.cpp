@@ -199,7 +199,7 @@ void OrvikLayerList::announceSelection() {
 void OrvikLayerList::selectTrackRowByClick(OrvikLayer* row, bool shift, bool ctrl) {
     // With the timeline's rows the row has selected its track through them already.
     DAGNode* node = row->getMemberNode();
-    if (!node || (tracks_ && tracks_->findTrackControlForNode(node, nullptr))) return;
+    if (!node || (tracks_ && tracks_->findRowTrackOfNode(node, nullptr))) return;
     AnimTrack* track = trackOfRow(row);
     SceneX* scene = currentScene();
     if (!track || !scene) return;
@@ -224,8 +224,7 @@ void OrvikLayerList::followSceneSelectionInTracks() {
     for (OrvikLayer* top : rows_) {
         DAGNode* node = top->getMemberNode();
         AnimTrack* track = trackOfRow(top);
-        if (!node || !track || (tracks_ && tracks_->findTrackControlForNode(node, nullptr)))
-            continue;
+        if (!node || !track || (tracks_ && tracks_->findRowTrackOfNode(node, nullptr))) continue;
         track->setSelected(node->isSelected());
     }
 }

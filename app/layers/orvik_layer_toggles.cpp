@@ -5,7 +5,7 @@
 
 #include "animation/anim_track.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
+#include "animation/track_rows.h"
 #include "app/layers/orvik_layer.h"
 #include "app/layers/orvik_layer_host.h"
 #include "core/dag_node.h"
@@ -84,9 +84,8 @@ void OrvikLayer::setLockedOn(bool on) {
         if (OrvikTrackManager* tracks = host_->trackManager()) {
             AString trackName(member->getName());
             trackName += AnimTrack::kNameSuffix;
-            if (OrvikTrackControl* row = tracks->findRowByTrackName(trackName.c_str())) {
-                if (row->getTrack()) row->getTrack()->setSelected(false);
-                row->setSelected(false);
+            if (AnimTrack* row = tracks->findRowByTrackName(trackName.c_str())) {
+                setTrackActive(*row, false);
             }
         }
     }

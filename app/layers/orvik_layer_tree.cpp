@@ -11,7 +11,6 @@
 
 #include "animation/anim_track.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "app/layers/orvik_layer.h"
 #include "app/layers/orvik_layer_host.h"
 #include "core/dag_node.h"
@@ -368,15 +367,15 @@ void OrvikLayer::applyRowOrderToTracks(OrvikLayer* parentRow, int* rowCounter, i
         ++*trackIndex;
         *elementIndex = 0;
     } else if (tracks && node) {
-        OrvikTrackControl* target = tracks->getTrackControl(*trackIndex);
-        AnimTrack* track = target ? target->getTrack() : nullptr;
+        AnimTrack* target = tracks->getRowTrack(*trackIndex);
+        AnimTrack* track = target;
         if (track) {
             const double time = tracks->getSceneTimeSeconds();
             int at = track->indexOfElement(node, time);
             if (at < 0) {
                 // The node lives on another track: it moves here with its subtree, after the
                 // element before its place.
-                if (OrvikTrackControl* holder = tracks->findTrackControlForNode(node, nullptr)) {
+                if (AnimTrack* holder = tracks->findRowTrackOfNode(node, nullptr)) {
                     NameRefArray below;
                     collectDescendantNodes(node, below);
                     PtrArray<DAGNode*> nodes;

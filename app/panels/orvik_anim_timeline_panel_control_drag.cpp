@@ -3,7 +3,6 @@
 
 #include "animation/anim_track_segment.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
 #include "document/scene_manager.h"
 #include "toolkit/controls/vq_timeline.h"
@@ -34,8 +33,8 @@ void OrvikAnimTimelinePanel::onUiNotice(const UiNotice& notice) {
 void OrvikAnimTimelinePanel::syncMarkerToSegment() {
     const OrvikSceneManager* scenes = sceneManagerServices().sceneManager();
     if (scenes && !scenes->switches.timelineSync) return;
-    const OrvikTrackSegmentControl* current = tracks_ ? tracks_->findCurrentSegment() : nullptr;
-    const AnimTrackSegment* segment = current ? current->getSegment() : nullptr;
+    const AnimTrackSegment* current = tracks_ ? tracks_->findCurrentSegment() : nullptr;
+    const AnimTrackSegment* segment = current;
     if (!segment) return;
     const int start = segment->getFrameStart();
     if (ruler_->getCurrentFrame() == start) return;

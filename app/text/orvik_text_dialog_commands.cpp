@@ -15,7 +15,6 @@
 #include "document/preferences.h"
 #include "document/preferences_file.h"
 #include "document/scene_manager.h"
-#include "managers/document_tracks.h"
 #include "managers/orvik_object_manager.h"
 #include "text/font.h"
 #include "text/font_catalogue.h"
@@ -518,7 +517,6 @@ void OrvikTextDialog::applyToScene(bool resetTweaks) {
     if (deleted != 0) textBlock_ = nullptr;
     if (OrvikTrackManager* tracks = context_.trackManager) {
         tracks->syncAllTrackGroups();
-        syncDocumentTimelineRows();
         tracks->goToTime(-1.0, true, false, true);
     }
 }

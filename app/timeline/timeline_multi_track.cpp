@@ -71,7 +71,6 @@ TimelineMultiTrack::TimelineMultiTrack(const vqRect& rect, vqWindow* parent, vqT
                                        TimelineModel& model, OrvikTrackManager& tracks,
                                        ChangeAnnouncer* announcer)
     : vqControl(rect, parent, "MultiTrack", kControlId),
-      OrvikMultiTrackControl(tracks),
       ruler_(ruler),
       model_(model),
       tracks_(tracks),
@@ -100,7 +99,7 @@ TimelineMultiTrack::TimelineMultiTrack(const vqRect& rect, vqWindow* parent, vqT
         button->setToolTip(look.tip, true);
         *slots[i] = std::move(button);
     }
-    tracks_.setTimeline(this);
+    tracks_.setRowsShown(true);
     if (announcer_) announcer_->subscribe(*this);
     layoutControls();
     resyncRows(true);
@@ -111,21 +110,15 @@ TimelineMultiTrack::~TimelineMultiTrack() {
     nameColumn_ = nullptr;
     nameColumnScroll_ = nullptr;
     if (announcer_) announcer_->unsubscribe(*this);
-    if (tracks_.getTimeline() == this) tracks_.setTimeline(nullptr);
-    // The rows go before the window: their bars reach back to it as they are deleted.
-    removeAllRows(false);
+    tracks_.setRowsShown(false);
 }
 
 void TimelineMultiTrack::getTypeName(char* out) const {
     std::strcpy(out, "TimelineMultiTrack");
 }
 
-std::unique_ptr<OrvikTrackControl> TimelineMultiTrack::makeRow(AnimTrack* track) {
-    return std::make_unique<TimelineTrackRow>(track, *this);
-}
-
 TimelineTrackRow* TimelineMultiTrack::getTrackRow(int index) const {
-    return static_cast<TimelineTrackRow*>(getRow(index));
+    return index >= 0 && index < getRowCount() ? rows_[size_t(index)].get() : nullptr;
 }
 
 void TimelineMultiTrack::setNameColumn(vqWindow* column, std::function<void(int)> scrollTo) {
@@ -229,7 +222,7 @@ void TimelineMultiTrack::updateScrollBars() {
     horizontalBar_->setRangeAndValue(0, std::max(0, limit - (end - start)), start);
     horizontalBar_->setPageSize(std::max(1, end - start));
     horizontalBar_->redraw();
-    redrawRows();
+    redraw();
 }
 
 // ---------------------------------------------------------------------------- the time axis
@@ -273,18 +266,17 @@ void TimelineMultiTrack::zoomToFit() {
 void TimelineMultiTrack::resyncRows(bool force) {
     if (resyncing_) return;
     resyncing_ = true;
-    // Rows whose tracks may be gone let go of them unread and are made again.
-    if (force || !rowsInStep()) removeAllRows(false);
-    tracks_.syncTimelineRows();
+    // Rows whose tracks may be gone let go of them unread and are made again, one per track of
+    // the scene in the scene's order.
+    if (force || !rowsInStep()) {
+        rows_.clear();
+        const SceneX* scene = OrvikTrackManager::getScene();
+        for (int i = 0; i < getTrackCount(scene); ++i)
+            rows_.push_back(std::make_unique<TimelineTrackRow>(getTrack(scene, i)));
+    }
     layoutRows();
     updateScrollBars();
     resyncing_ = false;
-}
-
-void TimelineMultiTrack::catchUpWithTracks() {
-    // A drag keeps its rows whole until it ends; rows being made are read as they are.
-    if (press_.dragging || resyncing_) return;
-    if (!rowsInStep()) resyncRows(true);
 }
 
 bool TimelineMultiTrack::rowsInStep() const {
@@ -293,14 +285,14 @@ bool TimelineMultiTrack::rowsInStep() const {
     if (getRowCount() != count) return false;
     for (int i = 0; i < count; ++i) {
         const AnimTrack* track = getTrack(scene, i);
-        const OrvikTrackControl* row = getRow(i);
+        const TimelineTrackRow* row = getTrackRow(i);
         // The scene's track is live: only once the row was made for it is the row read. A track
         // or segment an undo made where a deleted one stood has its address but not its serial.
         if (!row->showsTrack(track)) return false;
         const PtrArray<AnimTrackSegment*>& segments = track->getSegments();
-        if (row->getSegmentControlCount() != segments.count()) return false;
+        if (row->getBarCount() != segments.count()) return false;
         for (int j = 0; j < segments.count(); ++j)
-            if (!row->getSegmentControlAt(j)->showsSegment(segments[j])) return false;
+            if (!row->getBar(j)->showsSegment(segments[j])) return false;
     }
     return true;
 }
@@ -315,10 +307,6 @@ bool TimelineMultiTrack::bringRowsInStep() {
         modelInStep = model_.trackOfRow(i) == getTrack(scene, i);
     if (!modelInStep) model_.rebuild();
     return true;
-}
-
-void TimelineMultiTrack::redrawRows() {
-    redraw();
 }
 
 void TimelineMultiTrack::onChanges(const ChangeSet& changes) {
@@ -382,15 +370,16 @@ bool TimelineMultiTrack::onMouseDown(vqEvent& event) {
     if (hit.index < 0) {
         // A press on a row between its bars selects the row (Shift: up to it) instead.
         controller_.clearSelection();
-        tracks_.selectTimelineRow(trackRow, event.shiftDown, false);
+        tracks_.selectTimelineRow(track, event.shiftDown, false);
         redraw();
         return false;
     }
-    TimelineSegmentBar* bar = trackRow->getBar(hit.index);
-    AnimTrackSegment* segment = bar->getSegment();
+    AnimTrackSegment* segment = trackRow->getBar(hit.index)->getSegment();
     const int index = track->indexOfSegment(segment);
+    if (index < 0) return false;
     // A press on a selected bar keeps the run, so that the run can be dragged; Shift extends it.
-    if (!bar->isSelected() || event.shiftDown) controller_.selectSegment(modelRow, index, event.shiftDown);
+    if (!segment->isSelected() || event.shiftDown)
+        controller_.selectSegment(modelRow, index, event.shiftDown);
     press_.active = true;
     press_.row = modelRow;
     press_.index = index;

@@ -5,10 +5,10 @@
 // scroll bar over the rows, and along the bottom the zoom buttons and the horizontal scroll bar
 // of the time axis.
 //
-// It is the model's multi-track control (animation/timeline_controls.h) that the track manager
-// drives: made, it becomes the track manager's timeline, whose row operations and redraws reach
-// it, and it lets go of it when deleted. The rows follow the scene's tracks as the document
-// announces changes.
+// It draws the scene's tracks and listens: made, it switches the track manager's rows on (the
+// scene's tracks in order) and off again when deleted; its rows follow the scene's tracks as the
+// document announces changes, and are made again before a paint or a press when an edit
+// replaced the tracks before its announcement came.
 //
 // Time: the rows take the panel's ruler's visible range and width (alignTimelinePixels), so that
 // every frame is drawn under its ruler pixel. Scrolling and zooming change the ruler's visible
@@ -29,20 +29,21 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
-#include "animation/timeline_controls.h"
 #include "core/change_notices.h"
 #include "managers/timeline_controller.h"
 #include "app/timeline/timeline_pixels.h"
 #include "toolkit/controls/vq_control.h"
 
+class OrvikTrackManager;
 class TimelineModel;
 class TimelineTrackRow;
 class vqPictureButton;
 class vqScrollbar;
 class vqTimeline;
 
-class TimelineMultiTrack : public vqControl, public OrvikMultiTrackControl, public ChangeListener {
+class TimelineMultiTrack : public vqControl, public ChangeListener {
   public:
     static constexpr int kControlId = 10017;
     static constexpr int kZoomInId = 10013, kZoomOutId = 10014, kFitId = 10015,
@@ -94,6 +95,8 @@ class TimelineMultiTrack : public vqControl, public OrvikMultiTrackControl, publ
     vqRect rowRect(int row) const;
     // Bar index of row in client coordinates; empty when either is not shown.
     vqRect barRect(int row, int index) const;
+    int getRowCount() const { return int(rows_.size()); }
+    // Null outside the rows.
     TimelineTrackRow* getTrackRow(int index) const;
     TimelineController& controller() { return controller_; }
     vqScrollbar* getVerticalScrollBar() const { return verticalBar_.get(); }
@@ -111,9 +114,8 @@ class TimelineMultiTrack : public vqControl, public OrvikMultiTrackControl, publ
     // serial each row and bar keeps, so that rows left pointing at tracks an undo deleted are
     // told apart without being read, also when a new track took a deleted one's address.
     bool rowsInStep() const;
-    void catchUpWithTracks() override;
-    void redrawRows() override;
-    void layoutRows() override;
+    // Every row's bars placed at the ruler's pixels.
+    void layoutRows();
     void onChanges(const ChangeSet& changes) override;
 
     // ---------------------------------------------------------------- events
@@ -125,9 +127,6 @@ class TimelineMultiTrack : public vqControl, public OrvikMultiTrackControl, publ
     bool onKeyDown(vqEvent& event) override;
     bool onControlChange(vqControl& control, const vqControlChange& change) override;
     bool onResize(vqEvent& event) override;
-
-  protected:
-    std::unique_ptr<OrvikTrackControl> makeRow(AnimTrack* track) override;
 
   private:
     // A press on a bar, until the release.
@@ -146,7 +145,7 @@ class TimelineMultiTrack : public vqControl, public OrvikMultiTrackControl, publ
     // replaced the scene's tracks and its announcement has not come yet. False while the model
     // is still bound to a scene that was replaced (the timeline's commands then wait).
     bool bringRowsInStep();
-    // Set while the rows are made again: the manager's lookups during it read them as they are.
+    // Set while the rows are made again.
     bool resyncing_ = false;
     // The row under client y, -1 when none.
     int rowAtY(int y) const;
@@ -167,6 +166,7 @@ class TimelineMultiTrack : public vqControl, public OrvikMultiTrackControl, publ
     std::function<void(int)> nameColumnScroll_;
     std::unique_ptr<vqScrollbar> verticalBar_, horizontalBar_;
     std::unique_ptr<vqPictureButton> zoomOutButton_, zoomInButton_, fitButton_;
+    std::vector<std::unique_ptr<TimelineTrackRow>> rows_;
     int firstRow_ = 0;
     Press press_;
 };

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "animation/anim_track.h"
-#include "app/timeline/timeline_track_row.h"
+#include "animation/anim_track_segment.h"
 #include "toolkit/graphics/vq_device.h"
 
 namespace {
@@ -64,11 +64,11 @@ constexpr int kBarLabelLeft = 8, kBarLabelTop = 3, kBarLabelRight = 5;
 
 }  // namespace
 
-TimelineSegmentBar::TimelineSegmentBar(AnimTrackSegment* segment, TimelineTrackRow& row)
-    : OrvikTrackSegmentControl(segment), row_(row) {}
+TimelineSegmentBar::TimelineSegmentBar(AnimTrackSegment* segment)
+    : segment_(segment), segmentSerial_(segment ? segment->getSerial() : 0) {}
 
-void TimelineSegmentBar::redraw() {
-    row_.redraw();
+bool TimelineSegmentBar::showsSegment(const AnimTrackSegment* segment) const {
+    return segment && segment == segment_ && segment->getSerial() == segmentSerial_;
 }
 
 std::string TimelineSegmentBar::fitLabel(vqDevice& device, const char* text, int width) {

@@ -6,8 +6,7 @@
 
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
-#include "app/timeline/timeline_multi_track.h"
-#include "app/timeline/timeline_segment_bar.h"
+#include "animation/track_rows.h"
 #include "toolkit/graphics/vq_device.h"
 
 namespace {
@@ -31,40 +30,36 @@ constexpr const char* kRowDisabledCameraText =
 
 }  // namespace
 
-TimelineTrackRow::TimelineTrackRow(AnimTrack* track, TimelineMultiTrack& owner)
-    : OrvikTrackControl(track), owner_(owner) {}
-
-std::unique_ptr<OrvikTrackSegmentControl> TimelineTrackRow::makeSegmentControl(
-    AnimTrackSegment* segment) {
-    auto bar = std::make_unique<TimelineSegmentBar>(segment, *this);
-    bar->setPose(segment && !segment->isTransition());
-    return bar;
+TimelineTrackRow::TimelineTrackRow(AnimTrack* track)
+    : track_(track), trackSerial_(track ? track->getSerial() : 0) {
+    if (!track) return;
+    bars_.reserve(size_t(track->getSegmentCount()));
+    for (AnimTrackSegment* segment : track->getSegments())
+        bars_.emplace_back(segment);
 }
 
-TimelineSegmentBar* TimelineTrackRow::getBar(int index) const {
-    return static_cast<TimelineSegmentBar*>(getSegmentControlAt(index));
+bool TimelineTrackRow::showsTrack(const AnimTrack* track) const {
+    return track && track == track_ && track->getSerial() == trackSerial_;
+}
+
+const TimelineSegmentBar* TimelineTrackRow::getBar(int index) const {
+    return index >= 0 && index < getBarCount() ? &bars_[size_t(index)] : nullptr;
 }
 
 void TimelineTrackRow::layoutBars(const TimelinePixels& pixels) {
-    for (int i = 0; i < getSegmentControlCount(); ++i) {
-        TimelineSegmentBar* bar = getBar(i);
-        const AnimTrackSegment* segment = bar->getSegment();
+    for (TimelineSegmentBar& bar : bars_) {
+        const AnimTrackSegment* segment = bar.getSegment();
         if (!segment) continue;
         const int first = segment->getFrameStart();
-        bar->setPose(!segment->isTransition());
-        bar->setRect(timelineBarRect(pixels, first, first + segment->getDuration() - 1, kRowHeight));
+        bar.setRect(timelineBarRect(pixels, first, first + segment->getDuration() - 1, kRowHeight));
     }
 }
 
-void TimelineTrackRow::redraw() {
-    owner_.redrawRows();
-}
-
 void TimelineTrackRow::paint(vqDevice& device, const vqRect& row, int barsLeft) const {
-    const AnimTrack* track = getTrack();
+    const AnimTrack* track = track_;
     const int lock = track ? track->getLockState() : kRowTrackLocked;
     // A row whose segment or track is selected shows a sunken face.
-    const bool highlighted = isSelected() && lock != kRowTrackDisabled;
+    const bool highlighted = track && isTrackActive(*track) && lock != kRowTrackDisabled;
     device.fillRect(row, vqBrush(trackRowRgb(0, 0, 0)));
     vqRect face = row;
     face.inset(1, 1);
@@ -83,23 +78,22 @@ void TimelineTrackRow::paint(vqDevice& device, const vqRect& row, int barsLeft) 
         return;
     }
     const int type = track ? track->getTrackType() : AnimTrack::kObjectTrack;
-    for (int i = 0; i < getSegmentControlCount(); ++i) {
-        const TimelineSegmentBar* bar = getBar(i);
-        const AnimTrackSegment* segment = bar->getSegment();
-        if (!segment || bar->rect().width() <= 0) continue;
-        vqRect r = bar->rect();
+    for (const TimelineSegmentBar& bar : bars_) {
+        const AnimTrackSegment* segment = bar.getSegment();
+        if (!segment || bar.rect().width() <= 0) continue;
+        vqRect r = bar.rect();
         r.offset(barsLeft, row.top());
         // Bars wholly outside the row are not painted, others only inside it.
         if (r.right() <= row.left() || r.left() >= row.right()) continue;
         r.set(std::max(r.left(), row.left()), r.top(), std::min(r.right(), row.right()), r.bottom());
-        TimelineSegmentBar::paint(device, r, type, bar->isPose(), bar->isSelected(),
-                                  bar->isCurrent(), segment->getDescription());
+        TimelineSegmentBar::paint(device, r, type, !segment->isTransition(), segment->isSelected(),
+                                  segment->isCurrent(), segment->getDescription());
     }
 }
 
 TimelineTrackRow::Hit TimelineTrackRow::hitTest(int x) const {
-    for (int i = getSegmentControlCount() - 1; i >= 0; --i) {
-        const TimelineBarPart part = timelineBarPartAt(getBar(i)->rect(), x);
+    for (int i = getBarCount() - 1; i >= 0; --i) {
+        const TimelineBarPart part = timelineBarPartAt(bars_[size_t(i)].rect(), x);
         if (part != TimelineBarPart::none) return {i, part};
     }
     return {};

@@ -1,28 +1,35 @@
 #pragma once
-// TimelineTrackRow: one row of the multi-track timeline, the model's row (animation/
-// timeline_controls.h) with bars that paint (TimelineSegmentBar). It lays its bars out from
-// their segments' frames at the ruler's pixels, paints its face and bars into the timeline's
+// TimelineTrackRow: one row of the multi-track timeline, the drawing of one track: a bar for
+// each of the track's segments in order (TimelineSegmentBar). It lays its bars out from their
+// segments' frames at the ruler's pixels, paints its face and bars into the timeline's
 // buffer and tells which bar, and which part of it, lies under a point. The timeline control
 // places and scrolls the rows and turns the pointer into the timeline's commands.
 
-#include "animation/timeline_controls.h"
-#include "app/timeline/timeline_bar_geometry.h"
+#include <cstdint>
+#include <vector>
 
-class TimelineMultiTrack;
-class TimelineSegmentBar;
+#include "app/timeline/timeline_bar_geometry.h"
+#include "app/timeline/timeline_segment_bar.h"
+
+class AnimTrack;
 class vqDevice;
 
-class TimelineTrackRow : public OrvikTrackControl {
+class TimelineTrackRow {
   public:
     static constexpr int kRowHeight = 20;
 
-    TimelineTrackRow(AnimTrack* track, TimelineMultiTrack& owner);
+    // A row for the track with a bar for each of its segments.
+    explicit TimelineTrackRow(AnimTrack* track);
 
-    TimelineSegmentBar* getBar(int index) const;
+    AnimTrack* getTrack() const { return track_; }
+    // True when the row was made for this live track (the same address and serial; see
+    // TimelineSegmentBar::showsSegment).
+    bool showsTrack(const AnimTrack* track) const;
+    int getBarCount() const { return int(bars_.size()); }
+    // Null outside the bars.
+    const TimelineSegmentBar* getBar(int index) const;
     // Every bar placed for its segment's frames at the timeline's pixels.
     void layoutBars(const TimelinePixels& pixels);
-    // The labels and marks are read from the segments as the row paints.
-    void redraw() override;
 
     // The face and the bars at row (device coordinates); barsLeft is the device x of the
     // ruler's left edge.
@@ -37,9 +44,8 @@ class TimelineTrackRow : public OrvikTrackControl {
     };
     Hit hitTest(int x) const;
 
-  protected:
-    std::unique_ptr<OrvikTrackSegmentControl> makeSegmentControl(AnimTrackSegment* segment) override;
-
   private:
-    TimelineMultiTrack& owner_;
+    AnimTrack* track_;
+    uint64_t trackSerial_;
+    std::vector<TimelineSegmentBar> bars_;
 };

@@ -47,7 +47,7 @@ bool pickable(DAGNode& node, OrvikTrackManager* tracks) {
 }
 
 void selectTimelineRowOf(DAGNode& node, SceneX& scene, OrvikTrackManager& tracks) {
-    OrvikTrackControl* row = tracks.findTrackControlForNode(&node, nullptr);
+    AnimTrack* row = tracks.findRowTrackOfNode(&node, nullptr);
     if (!row) return;
     scene.clearSelection(true);
     tracks.selectTimelineRow(row, false, false);

@@ -22,7 +22,8 @@
 #include "animation/animation_presets.h"
 #include "animation/current_scene_animation.h"
 #include "animation/fragmentation_params.h"
-#include "animation/timeline_controls.h"
+#include "animation/track_rows.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/animation/track_fixture.h"
 #include "tests/support/test_folders.h"
 #include "tests/support/user_messages_recorder.h"
@@ -72,19 +73,15 @@ class AnimationPresetsTest : public TrackSceneTest {
         return t;
     }
     void showTimeline() {
-        timeline = std::make_unique<OrvikMultiTrackControl>(manager);
-        manager.setTimeline(timeline.get());
-        for (int i = 0; i < getSceneTrackCount(); ++i)
-            timeline->addTrackRow(getSceneTrack(i), -1, false);
+        timeline = std::make_unique<ShownTimeline>(manager);
+        manager.setRowsShown(true);
     }
-    OrvikTrackControl* row(int i) { return manager.getTrackControl(i); }
+    AnimTrack* row(int i) { return manager.getRowTrack(i); }
     // Only the bar s of row r selected.
-    void selectOnly(int r, int s) {
-        row(r)->clearSegmentSelection(row(r)->getSegmentControlAt(s), true, false);
-    }
-    AnimPose& pose(int r, int s) { return *static_cast<AnimPose*>(row(r)->getTrack()->getSegment(s)); }
+    void selectOnly(int r, int s) { selectSegmentRun(*row(r), row(r)->getSegment(s), true, false); }
+    AnimPose& pose(int r, int s) { return *static_cast<AnimPose*>(row(r)->getSegment(s)); }
     AnimTransition& transition(int r, int s) {
-        return *static_cast<AnimTransition*>(row(r)->getTrack()->getSegment(s));
+        return *static_cast<AnimTransition*>(row(r)->getSegment(s));
     }
 
     TestFolders folders;
@@ -92,7 +89,7 @@ class AnimationPresetsTest : public TrackSceneTest {
     ScopedService<AnimationServices> presetScope_;
     Answers messages;
     OrvikTrackManager manager;
-    std::unique_ptr<OrvikMultiTrackControl> timeline;
+    std::unique_ptr<ShownTimeline> timeline;
 };
 
 TEST_F(AnimationPresetsTest, PresetsLiveInKindFoldersOfTheDataFolder) {
@@ -106,7 +103,7 @@ TEST_F(AnimationPresetsTest, EachKindWritesItsBlocksWithEndLinesBetweenThem) {
     showTimeline();
     struct Case {
         int bar;
-        int (OrvikTrackManager::*save)(OrvikTrackControl*, const char*);
+        int (OrvikTrackManager::*save)(AnimTrack*, const char*);
         const char* folder;
         std::vector<std::string> ends;  // the "end" lines, in order
         const char* firstLine;          // a keyword the first block writes
@@ -186,8 +183,8 @@ TEST_F(AnimationPresetsTest, APoseAndATransitionPresetGiveAnotherTrackTheSameAni
     EXPECT_TRUE(transition(1, 1).getPath() == transition(0, 1).getPath());
     EXPECT_TRUE(messages.messages.empty());
 
-    DAGNode* source = row(0)->getTrack()->getTrackNode();
-    DAGNode* target = row(1)->getTrack()->getTrackNode();
+    DAGNode* source = row(0)->getTrackNode();
+    DAGNode* target = row(1)->getTrackNode();
     for (double frame : {5.0, 14.0, 18.0, 25.0}) {
         manager.goToTime(frame, true, false, true);
         EXPECT_TRUE(source->getTransform().getMatrix() == target->getTransform().getMatrix())
@@ -236,7 +233,7 @@ TEST_F(AnimationPresetsTest, AFragmentationPresetKeepsTheSegmentsClosingMaterial
     // closing material.
     FragmentationParams expected = params;
     expected.SolidMtlIdx = 3;
-    for (const AnimTrackSegment* s : row(1)->getTrack()->getSegments())
+    for (const AnimTrackSegment* s : row(1)->getSegments())
         EXPECT_TRUE(s->getFragmentationParams() == expected);
 }
 

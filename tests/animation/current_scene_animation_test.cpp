@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "animation/anim_globals.h"
-#include "animation/timeline_controls.h"
 #include "tests/animation/track_fixture.h"
 
 namespace {
@@ -69,21 +68,19 @@ TEST_F(CurrentSceneAnimationTest, TheFirstPoseOfARowShowsItsStart) {
     addSegment(*t, 0, 9, true)->setObjectElements(nodeList({a}));
     addSegment(*t, 10, 19)->setObjectElements(nodeList({a}));  // starts at x = 4
     a->getTransform().setTranslate({9.0, 0.0, 0.0});
-    OrvikTrackControl row(t);
-    row.rebuildSegmentControls();
-    EXPECT_EQ(showFirstPoseOfRow(&row, 3), 0);
+    EXPECT_EQ(showFirstPoseOfRow(t, 3), 0);
     EXPECT_EQ(a->getTransform().getTranslate()[0], 4.0);
-    EXPECT_EQ(getSegmentControl(&row, 1)->getSegment(), t->getSegment(1));
-    EXPECT_EQ(getSegmentControl(&row, 2), nullptr);
-    EXPECT_EQ(getSegmentControl(nullptr, 0), nullptr);
+    EXPECT_EQ(getRowSegment(t, 1), t->getSegment(1));
+    EXPECT_EQ(getRowSegment(t, 2), nullptr);
+    EXPECT_EQ(getRowSegment(nullptr, 0), nullptr);
     PtrArray<DAGNode*> elements;
-    EXPECT_EQ(getRowTrackElements(&row, elements, -1.0).count(), 2);
+    EXPECT_EQ(getRowTrackElements(t, elements, -1.0).count(), 2);
     EXPECT_EQ(getRowTrackElements(nullptr, elements, -1.0).count(), 0);
 
     // A camera track's row shows nothing.
     a->getTransform().setTranslate({9.0, 0.0, 0.0});
     t->setTrackType(AnimTrack::kCameraTrack);
-    showFirstPoseOfRow(&row, 3);
+    showFirstPoseOfRow(t, 3);
     EXPECT_EQ(a->getTransform().getTranslate()[0], 9.0);
 }
 

@@ -17,9 +17,9 @@
 #include "animation/anim_transition.h"
 #include "animation/current_scene_animation.h"
 #include "animation/scene_evaluation.h"
-#include "animation/timeline_controls.h"
 #include "core/matrix_ops.h"
 #include "objects/flags/flag_cluster.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/animation/track_fixture.h"
 #include "tests/objects/test_meshes.h"
 
@@ -145,7 +145,7 @@ TEST_F(GoToTimeTest, TimesOutsideTheRangeAndNotNumbers) {
         EXPECT_DOUBLE_EQ(manager.getSceneTimeSeconds(), c.frame / 10.0) << c.time;
     }
     // A timeline switches the clamp off: any frame is taken, the segments hold their ends.
-    OrvikMultiTrackControl timeline(manager);
+    ShownTimeline timeline(manager);
     const Case free[] = {{-7.0, -7.0, 1.0}, {1e300, 1e300, 11.0}, {-1e300, -1e300, 1.0},
                          {3e9, 3e9, 11.0}, {14.5, 14.5, -1.0}};
     for (const Case& c : free) {
@@ -279,7 +279,7 @@ TEST_F(GoToTimeTest, DamagedTracksEvaluateWithoutHarmAndLoseNothing) {
     deleteSceneMember(orphan->getTrackNode());
     const std::string before = blockText(*damaged) + blockText(*orphan);
 
-    OrvikMultiTrackControl timeline(manager);  // no clamp: frames past the end are asked too
+    ShownTimeline timeline(manager);  // no clamp: frames past the end are asked too
     for (double f : {0.0, 12.5, 16.0, 25.0, 36.0, 39.9, 550.0, 1e9, -3.0}) {
         EXPECT_EQ(manager.goToTime(f, true, false, true), 0);
         const Vector3 t = damaged->getTrackNode()->getTransform().getTranslate();

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "animation/current_scene_animation.h"
-#include "animation/timeline_controls.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/animation/track_fixture.h"
 
 namespace {
@@ -23,20 +23,18 @@ class TimelineSelectionTest : public TrackSceneTest {
             for (int first = 0; first < 40; first += 10)
                 addSegment(*t, first, first + 9, (first / 10) % 2 == 1);
         }
-        timeline = std::make_unique<OrvikMultiTrackControl>(manager);
-        manager.setTimeline(timeline.get());
-        for (int i = 0; i < getSceneTrackCount(); ++i)
-            timeline->addTrackRow(getSceneTrack(i), -1, false);
+        timeline = std::make_unique<ShownTimeline>(manager);
+        manager.setRowsShown(true);
     }
 
-    OrvikTrackControl* row(int i) { return manager.getTrackControl(i); }
-    OrvikTrackSegmentControl* bar(int r, int s) { return row(r)->getSegmentControlAt(s); }
+    AnimTrack* row(int i) { return manager.getRowTrack(i); }
+    AnimTrackSegment* bar(int r, int s) { return row(r)->getSegment(s); }
     // The selection as text: per row its mark (R selected, - not) and its selected bars.
     std::string selection() {
         std::string out;
         for (int r = 0; r < manager.getRowCount(); ++r) {
             out += row(r)->isSelected() ? "R" : "-";
-            for (int s = 0; s < row(r)->getSegmentControlCount(); ++s)
+            for (int s = 0; s < row(r)->getSegmentCount(); ++s)
                 out += bar(r, s)->isSelected() ? char('0' + s) : '.';
             out += ' ';
         }
@@ -47,7 +45,7 @@ class TimelineSelectionTest : public TrackSceneTest {
         std::string out = "none";
         int count = 0;
         for (int r = 0; r < manager.getRowCount(); ++r) {
-            for (int s = 0; s < row(r)->getSegmentControlCount(); ++s) {
+            for (int s = 0; s < row(r)->getSegmentCount(); ++s) {
                 if (bar(r, s)->isCurrent()) {
                     out = std::to_string(r) + ":" + std::to_string(s);
                     ++count;
@@ -58,13 +56,13 @@ class TimelineSelectionTest : public TrackSceneTest {
     }
 
     OrvikTrackManager manager;
-    std::unique_ptr<OrvikMultiTrackControl> timeline;
+    std::unique_ptr<ShownTimeline> timeline;
 };
 
 TEST_F(TimelineSelectionTest, RowClicksSelectRangesAndTheirNodes) {
     manager.selectTimelineRow(row(1), false, true);
     EXPECT_EQ(selection(), "-.... R.... -.... ");
-    EXPECT_TRUE(row(1)->getTrack()->getTrackNode()->isSelected());
+    EXPECT_TRUE(row(1)->getTrackNode()->isSelected());
     EXPECT_EQ(announced(ChangeKind::selection), 1);
     // An extended click makes the range between the rows.
     manager.selectTimelineRow(row(2), true, true);
@@ -115,14 +113,10 @@ TEST_F(TimelineSelectionTest, TheCurrentBarMovesWhenItLosesItsSelection) {
     manager.selectSegment(bar(0, 0), false, true, false);
     EXPECT_EQ(selection(), "R.12. -.... -.... ");
     EXPECT_EQ(current(), "0:1");
-    // The states live in the segments: rebuilt bars show them again.
-    row(0)->rebuildSegmentControls();
-    EXPECT_EQ(selection(), "R.12. -.... -.... ");
-    EXPECT_EQ(current(), "0:1");
 }
 
 TEST_F(TimelineSelectionTest, WithoutATimelineNothingHappens) {
-    OrvikTrackControl* kept = row(0);
+    AnimTrack* kept = row(0);
     timeline.reset();
     EXPECT_EQ(manager.selectTimelineRow(kept, false, true), 0);
     EXPECT_EQ(manager.selectSegment(nullptr, true, false, true), 0);

@@ -12,7 +12,7 @@
 #include "animation/anim_globals.h"
 #include "animation/anim_scene_lookup.h"
 #include "animation/current_scene_animation.h"
-#include "animation/timeline_controls.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/animation/track_fixture.h"
 
 namespace {
@@ -28,18 +28,16 @@ class TestCluster : public TestMeshObject {
 class OrvikTrackManagerTest : public TrackSceneTest {
   protected:
     // A timeline with one row per track of the scene, in order.
-    OrvikMultiTrackControl& timeline() {
+    ShownTimeline& timeline() {
         if (!timeline_) {
-            timeline_ = std::make_unique<OrvikMultiTrackControl>(manager);
-            manager.setTimeline(timeline_.get());
-            for (int i = 0; i < getSceneTrackCount(); ++i)
-                timeline_->addTrackRow(getSceneTrack(i), -1, false);
+            timeline_ = std::make_unique<ShownTimeline>(manager);
+            manager.setRowsShown(true);
         }
         return *timeline_;
     }
 
     OrvikTrackManager manager;
-    std::unique_ptr<OrvikMultiTrackControl> timeline_;
+    std::unique_ptr<ShownTimeline> timeline_;
 };
 
 TEST_F(OrvikTrackManagerTest, WithoutATimelineRowsAnswerNothingAndTouchNoIndex) {
@@ -48,18 +46,18 @@ TEST_F(OrvikTrackManagerTest, WithoutATimelineRowsAnswerNothingAndTouchNoIndex) 
     addSegment(*t, 0, 400);
     int row = 42;
     EXPECT_EQ(manager.getLastUsedFrame(), 300);
-    EXPECT_EQ(manager.findTrackControlForNode(a, &row), nullptr);
+    EXPECT_EQ(manager.findRowTrackOfNode(a, &row), nullptr);
     EXPECT_EQ(row, 42);
     DAGNode* reference = a;
     EXPECT_EQ(manager.findTargetRowForNewObject(&row, &reference, true, true), nullptr);
     EXPECT_EQ(reference, nullptr);
     EXPECT_EQ(manager.getFirstActiveRowIndex(true), -1);
-    EXPECT_EQ(manager.getTrackControl(0), nullptr);
+    EXPECT_EQ(manager.getRowTrack(0), nullptr);
     EXPECT_EQ(manager.findFirstActiveRow(&row), nullptr);
     EXPECT_EQ(row, 42);
     EXPECT_EQ(manager.getRowLockState(nullptr), AnimTrack::kStateOff);
     EXPECT_EQ(manager.removeRowSegmentsInRange(nullptr, 0, 5), -1);
-    EXPECT_EQ(manager.indexOfRowSegmentControl(nullptr, nullptr), -1);
+    EXPECT_EQ(manager.indexOfRowSegment(nullptr, nullptr), -1);
     EXPECT_TRUE(manager.isFrameClampOn());
     // The tracks themselves answer without a timeline.
     EXPECT_EQ(manager.findTrackOfNode(a), t);
@@ -76,10 +74,10 @@ TEST_F(OrvikTrackManagerTest, RowLookupsOverTheTimeline) {
     timeline();
     EXPECT_FALSE(manager.isFrameClampOn());
     int row = -5;
-    EXPECT_EQ(manager.findTrackControlForNode(a, &row), manager.getTrackControl(0));
+    EXPECT_EQ(manager.findRowTrackOfNode(a, &row), manager.getRowTrack(0));
     EXPECT_EQ(row, 0);
-    EXPECT_EQ(manager.findTrackControlForNode(b, &row), manager.getTrackControl(1));
-    EXPECT_EQ(manager.findTrackControlForNode(nullptr, &row), nullptr);
+    EXPECT_EQ(manager.findRowTrackOfNode(b, &row), manager.getRowTrack(1));
+    EXPECT_EQ(manager.findRowTrackOfNode(nullptr, &row), nullptr);
     EXPECT_EQ(row, -1);
     EXPECT_EQ(manager.findTrackOfNode(a), first);
     EXPECT_EQ(manager.findTrackIndexOfNode(b), 1);
@@ -94,21 +92,20 @@ TEST_F(OrvikTrackManagerTest, RowLookupsOverTheTimeline) {
 
     // Nothing selected: -1, unless the shortcut finds a single row.
     EXPECT_EQ(manager.getFirstActiveRowIndex(true), -1);
-    manager.getTrackControl(1)->setSelected(true);
+    manager.getRowTrack(1)->setSelected(true);
     EXPECT_EQ(manager.getFirstActiveRowIndex(false), 1);
     EXPECT_EQ(manager.getLastActiveRowIndex(false), 1);
-    EXPECT_EQ(manager.getRowIndex(manager.getTrackControl(1)), 1);
-    manager.getTrackControl(0)->getSegmentControlAt(1)->setSelected(true);
-    EXPECT_EQ(manager.findFirstActiveRow(&row), manager.getTrackControl(0));
+    EXPECT_EQ(manager.getRowIndex(manager.getRowTrack(1)), 1);
+    manager.getRowTrack(0)->getSegment(1)->setSelected(true);
+    EXPECT_EQ(manager.findFirstActiveRow(&row), manager.getRowTrack(0));
     int segment = -1;
     EXPECT_TRUE(manager.findFirstSelectedSegmentIndex(&row, &segment));
     EXPECT_EQ(row, 0);
     EXPECT_EQ(segment, 1);
     EXPECT_EQ(manager.findCurrentSegment(), nullptr);
-    manager.getTrackControl(0)->getSegmentControlAt(1)->setCurrent(true);
-    EXPECT_EQ(manager.findCurrentSegment(), manager.getTrackControl(0)->getSegmentControlAt(1));
-    EXPECT_EQ(manager.findRowOfSegment(manager.findCurrentSegment(), &row),
-              manager.getTrackControl(0));
+    manager.getRowTrack(0)->getSegment(1)->setCurrent(true);
+    EXPECT_EQ(manager.findCurrentSegment(), manager.getRowTrack(0)->getSegment(1));
+    EXPECT_EQ(manager.findRowOfSegment(manager.findCurrentSegment(), &row), manager.getRowTrack(0));
     manager.clearRowSelection();
     EXPECT_EQ(manager.getFirstActiveRowIndex(false), -1);
 }
@@ -202,17 +199,17 @@ TEST_F(OrvikTrackManagerTest, NewObjectsJoinTheRowOfTheSelection) {
     int row = -1;
     DAGNode* reference = nullptr;
     // Nothing selected: the first selected row that is no camera track, when asked.
-    manager.getTrackControl(0)->setSelected(true);
+    manager.getRowTrack(0)->setSelected(true);
     EXPECT_EQ(manager.findTargetRowForNewObject(&row, &reference, true, false), nullptr);
     EXPECT_EQ(row, -1);
-    manager.getTrackControl(1)->setSelected(true);
+    manager.getRowTrack(1)->setSelected(true);
     EXPECT_EQ(manager.findTargetRowForNewObject(&row, &reference, true, false),
-              manager.getTrackControl(1));
+              manager.getRowTrack(1));
     EXPECT_EQ(reference, nullptr);
     // A selected letter: its text block with findGroup, else the letter itself.
     scene.selectOnly(letter, false);
     EXPECT_EQ(manager.findTargetRowForNewObject(&row, &reference, false, true),
-              manager.getTrackControl(1));
+              manager.getRowTrack(1));
     EXPECT_EQ(row, 1);
     EXPECT_EQ(reference, blockNull);
     manager.findTargetRowForNewObject(&row, &reference, false, false);
@@ -310,11 +307,11 @@ TEST_F(OrvikTrackManagerTest, RemovingEveryTrack) {
     manager.removeAllTracks(false);  // no timeline: nothing
     EXPECT_EQ(getSceneTrackCount(), 2);
     timeline();
-    manager.removeAllTracks(false);  // the rows go, the tracks stay
-    EXPECT_EQ(manager.getRowCount(), 0);
+    manager.removeAllTracks(false);  // the tracks stay, and so do their rows
+    EXPECT_EQ(manager.getRowCount(), 2);
     EXPECT_EQ(getSceneTrackCount(), 2);
     timeline_.reset();
-    EXPECT_EQ(manager.getTimeline(), nullptr);
+    EXPECT_FALSE(manager.showsRows());
     manager.removeAllTracks(true);  // no timeline: tracks and their nodes deleted
     EXPECT_EQ(getSceneTrackCount(), 0);
     EXPECT_EQ(animlookup::findObject(&scene, "One"), nullptr);

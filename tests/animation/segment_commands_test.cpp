@@ -15,8 +15,8 @@
 #include "animation/anim_transition.h"
 #include "animation/current_scene_animation.h"
 #include "animation/fragmentation_params.h"
-#include "animation/timeline_controls.h"
 #include "core/keyboard_state.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/animation/track_fixture.h"
 #include "tests/support/user_messages_recorder.h"
 
@@ -54,24 +54,22 @@ class SegmentCommandsTest : public TrackSceneTest {
     }
     // The timeline over every track of the scene.
     void showTimeline() {
-        timeline = std::make_unique<OrvikMultiTrackControl>(manager);
-        manager.setTimeline(timeline.get());
-        for (int i = 0; i < getSceneTrackCount(); ++i)
-            timeline->addTrackRow(getSceneTrack(i), -1, false);
+        timeline = std::make_unique<ShownTimeline>(manager);
+        manager.setRowsShown(true);
     }
-    OrvikTrackControl* row(int i) { return manager.getTrackControl(i); }
+    AnimTrack* row(int i) { return manager.getRowTrack(i); }
     void select(int r, std::initializer_list<int> bars) {
         for (int s : bars)
-            row(r)->getSegmentControlAt(s)->setSelected(true);
+            row(r)->getSegment(s)->setSelected(true);
     }
     // The row's segments as "P0-9 T10-20 P20-29", checked against the track's own list.
     std::string layout(int r) {
         std::string out;
-        const AnimTrack& track = *row(r)->getTrack();
-        EXPECT_EQ(row(r)->getSegmentControlCount(), track.getSegmentCount());
+        const AnimTrack& track = *row(r);
+        EXPECT_EQ(row(r)->getSegmentCount(), track.getSegmentCount());
         for (int i = 0; i < track.getSegmentCount(); ++i) {
             const AnimTrackSegment* s = track.getSegment(i);
-            EXPECT_EQ(row(r)->getSegmentControlAt(i)->getSegment(), s);
+            EXPECT_EQ(row(r)->getSegment(i), s);
             out += std::string(out.empty() ? "" : " ") + (s->isTransition() ? "T" : "P") +
                    std::to_string(s->getFrameStart()) + "-" +
                    std::to_string(s->getFrameStart() + s->getDuration() - 1);
@@ -87,7 +85,7 @@ class SegmentCommandsTest : public TrackSceneTest {
     ScopedService<KeyboardState> shiftScope_;
     UserMessagesRecorder messages;
     OrvikTrackManager manager;
-    std::unique_ptr<OrvikMultiTrackControl> timeline;
+    std::unique_ptr<ShownTimeline> timeline;
 };
 
 TEST_F(SegmentCommandsTest, NormalizingRepairsEveryRowIntoPosesJoinedByTransitions) {

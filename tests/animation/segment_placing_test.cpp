@@ -19,19 +19,17 @@ using segment_timeline_fixture::SegmentTimelineTest;
 
 class SegmentPlacingTest : public SegmentTimelineTest {
   protected:
-    AnimTrackSegment* segmentAt(int r, int i) { return row(r)->getTrack()->getSegment(i); }
+    AnimTrackSegment* segmentAt(int r, int i) { return row(r)->getSegment(i); }
 };
 
 TEST_F(SegmentPlacingTest, APoseInsideATransitionSplitsItIntoThreeBars) {
     addRow("A", "0-9t");
-    OrvikTrackSegmentControl* before = bar(0, 0);
+    AnimTrackSegment* before = bar(0, 0);
     EXPECT_EQ(manager.insertPoseInRow(row(0), 5, 7, -1, true), 0);
     EXPECT_EQ(layout(0), "0-4t 5-7 8-9t");
     EXPECT_EQ(bar(0, 0), before);  // the shortened transition keeps its bar
-    EXPECT_TRUE(bar(0, 2)->getSegment()->isTransition());
-    EXPECT_FALSE(bar(0, 1)->getSegment()->isTransition());
-    EXPECT_TRUE(bar(0, 1)->isPose());
-    EXPECT_FALSE(bar(0, 2)->isPose());
+    EXPECT_TRUE(bar(0, 2)->isTransition());
+    EXPECT_FALSE(bar(0, 1)->isTransition());
     // Selected and current as a click would make it.
     EXPECT_TRUE(bar(0, 1)->isSelected());
     EXPECT_TRUE(bar(0, 1)->isCurrent());
@@ -64,7 +62,7 @@ TEST_F(SegmentPlacingTest, RefusedInsertionsChangeNothing) {
                   c.result);
         EXPECT_EQ(layout(0), c.layout);
         timeline.reset();
-        manager.setTimeline(nullptr);
+        manager.setRowsShown(false);
         deleteSceneMember(getSceneTrack(0));
     }
     EXPECT_EQ(manager.insertPoseInRow(nullptr, 0, 5, 0, false), -1);
@@ -94,7 +92,7 @@ TEST_F(SegmentPlacingTest, NewSegmentsTakeTheWarpAndSmoothingOfTheirTrackKind) {
         EXPECT_EQ(static_cast<AnimTransition*>(segmentAt(0, 1))->getDoAutoSmooth(), c.smoothed);
         EXPECT_EQ(layout(0), "0-9 10-19t");
         timeline.reset();
-        manager.setTimeline(nullptr);
+        manager.setRowsShown(false);
         deleteSceneMember(t);
     }
 
@@ -145,7 +143,7 @@ TEST_F(SegmentPlacingTest, APoseCopiedFromASourceBarTakesItsSettingsButNotOnCame
         EXPECT_FALSE(copy->isSelected());
         EXPECT_STREQ(source->getDescription(), "Opening");
         timeline.reset();
-        manager.setTimeline(nullptr);
+        manager.setRowsShown(false);
         deleteSceneMember(t);
     }
 }
@@ -161,7 +159,6 @@ TEST_F(SegmentPlacingTest, TheSceneShowsTheNewPoseAtItsFrames) {
     node->getTransform().setTranslate({11.0, 0.0, 0.0});
     addSegment(*t, 30, 39)->setObjectElements(nodes);
     t->updateSegments(-1);
-    row(0)->rebuildSegmentControls();
 
     // A pose where the node stands now, in the middle of the transition.
     node->getTransform().setTranslate({5.0, 0.0, 0.0});

@@ -8,7 +8,7 @@
 #include "animation/anim_globals.h"
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
-#include "animation/timeline_controls.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/animation/track_fixture.h"
 
 namespace segment_timeline_fixture {
@@ -33,28 +33,27 @@ class SegmentTimelineTest : public TrackSceneTest {
             at = end + 1;
         }
         if (!timeline) {
-            timeline = std::make_unique<OrvikMultiTrackControl>(manager);
-            manager.setTimeline(timeline.get());
+            timeline = std::make_unique<ShownTimeline>(manager);
+            manager.setRowsShown(true);
         }
-        timeline->addTrackRow(t, -1, false);
         return t;
     }
-    OrvikTrackControl* row(int r) { return manager.getTrackControl(r); }
-    OrvikTrackSegmentControl* bar(int r, int s) { return row(r)->getSegmentControlAt(s); }
+    AnimTrack* row(int r) { return manager.getRowTrack(r); }
+    AnimTrackSegment* bar(int r, int s) { return row(r)->getSegment(s); }
     // The row's segments as "first-last" (t for a transition), in the track's order; a '!'
     // marks a bar that does not show the track's segment at its place.
     std::string layout(int r) {
         std::string out;
-        const AnimTrack* t = row(r)->getTrack();
+        const AnimTrack* t = row(r);
         for (int i = 0; i < t->getSegmentCount(); ++i) {
             const AnimTrackSegment* s = t->getSegment(i);
             if (!out.empty()) out += ' ';
             out += std::to_string(s->getFrameStart()) + "-" + std::to_string(s->getFrameEnd());
             if (s->isTransition()) out += 't';
-            const OrvikTrackSegmentControl* c = bar(r, i);
-            if (!c || c->getSegment() != s) out += '!';
+            const AnimTrackSegment* c = bar(r, i);
+            if (!c || c != s) out += '!';
         }
-        if (row(r)->getSegmentControlCount() != t->getSegmentCount()) out += " (bars differ)";
+        if (row(r)->getSegmentCount() != t->getSegmentCount()) out += " (bars differ)";
         return out;
     }
     void select(int r, std::initializer_list<int> bars) {
@@ -65,7 +64,7 @@ class SegmentTimelineTest : public TrackSceneTest {
     TrackServices preview;
     ScopedService<AnimationServices> previewService_;
     OrvikTrackManager manager;
-    std::unique_ptr<OrvikMultiTrackControl> timeline;
+    std::unique_ptr<ShownTimeline> timeline;
 };
 
 }  // namespace segment_timeline_fixture

@@ -25,9 +25,8 @@ class TimelineRebuildTest : public TimelineSceneTest {
         return out;
     }
     DAGNode* node(const char* name) { return DAGNode::fromMember(scene.findMemberByName(name)); }
-    OrvikMultiTrackControl& emptyTimeline() {
-        timeline_ = std::make_unique<OrvikMultiTrackControl>(manager);
-        manager.setTimeline(timeline_.get());
+    ShownTimeline& emptyTimeline() {
+        timeline_ = std::make_unique<ShownTimeline>(manager);
         return *timeline_;
     }
 };
@@ -43,16 +42,16 @@ TEST_F(TimelineRebuildTest, EveryTrackGetsItsRowWithItsBarsInOrder) {
     addSegment(*cameraTrack, 0, 29);
 
     EXPECT_EQ(manager.rebuildTimeline(), -1);
-    OrvikMultiTrackControl& rows = emptyTimeline();
+    ShownTimeline& rows = emptyTimeline();
     EXPECT_EQ(manager.rebuildTimeline(), 0);
 
     ASSERT_EQ(rows.getRowCount(), 2);
-    EXPECT_EQ(rows.getRow(0)->getTrack(), cameraTrack);
+    EXPECT_EQ(rows.getRow(0), cameraTrack);
     EXPECT_EQ(getSceneTrack(0), cameraTrack);
-    EXPECT_EQ(rows.getRow(1)->getTrack(), objects);
-    ASSERT_EQ(rows.getRow(1)->getSegmentControlCount(), 3);
+    EXPECT_EQ(rows.getRow(1), objects);
+    ASSERT_EQ(rows.getRow(1)->getSegmentCount(), 3);
     for (int s = 0; s < 3; ++s)
-        EXPECT_EQ(rows.getRow(1)->getSegmentControlAt(s)->getSegment(), objects->getSegment(s));
+        EXPECT_EQ(rows.getRow(1)->getSegment(s), objects->getSegment(s));
     EXPECT_EQ(states(), "r- r-C-");
     // The track's objects lead the scene's objects in the track's order.
     EXPECT_EQ(firstObjects(3), "T O2 O1");
@@ -61,53 +60,6 @@ TEST_F(TimelineRebuildTest, EveryTrackGetsItsRowWithItsBarsInOrder) {
         EXPECT_EQ(s->getElementCaches()[1]->getObject(), o2);
     }
     EXPECT_GT(timelineServices.playbackStops, 0);
-}
-
-TEST_F(TimelineRebuildTest, RowsFollowTheTracksAfterTheyChanged) {
-    posedTrack("A", {placedObject("a1", 0.0)}, "pp", {{0, 9}, {10, 19}});
-    timeline();
-    EXPECT_FALSE(manager.syncTimelineRows());
-
-    AnimTrack* b = posedTrack("B", {placedObject("b1", 0.0)}, "p", {{0, 9}});
-    getSceneTrack(0)->removeSegmentAt(1);
-    EXPECT_TRUE(manager.syncTimelineRows());
-    ASSERT_EQ(timeline().getRowCount(), 2);
-    EXPECT_EQ(timeline().getRow(1)->getTrack(), b);
-    EXPECT_EQ(timeline().getRow(0)->getSegmentControlCount(), 1);
-    EXPECT_FALSE(manager.syncTimelineRows());
-}
-
-// A track or segment made where a deleted one stood (an undo's may land at the addresses it
-// frees) has the old address: the row or bar made for the deleted one is not taken for it, and
-// the rows are made again for the track that is there now.
-TEST_F(TimelineRebuildTest, ATrackMadeWhereADeletedOneStoodGetsARowOfItsOwn) {
-    alignas(AnimTrack) unsigned char trackPlace[sizeof(AnimTrack)];
-    auto* first = new (trackPlace) AnimTrack(&scene, "Placed", AnimTrack::kObjectTrack);
-    addSegment(*first, 0, 9);
-    ASSERT_EQ(timeline().getRowCount(), 1);
-    EXPECT_TRUE(timeline().getRow(0)->showsTrack(first));
-    EXPECT_FALSE(manager.syncTimelineRows());
-    first->~AnimTrack();
-    auto* second = new (trackPlace) AnimTrack(&scene, "Placed", AnimTrack::kObjectTrack);
-    addSegment(*second, 20, 29);
-    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
-    EXPECT_FALSE(timeline().getRow(0)->showsTrack(second));
-    EXPECT_TRUE(manager.syncTimelineRows());
-    ASSERT_EQ(timeline().getRowCount(), 1);
-    EXPECT_TRUE(timeline().getRow(0)->showsTrack(second));
-    EXPECT_TRUE(control(0, 0)->showsSegment(second->getSegment(0)));
-    timeline().removeAllRows(false);
-    second->~AnimTrack();
-
-    alignas(AnimPose) unsigned char posePlace[sizeof(AnimPose)];
-    auto* pose = new (posePlace) AnimPose(&scene);
-    const OrvikTrackSegmentControl bar(pose);
-    EXPECT_TRUE(bar.showsSegment(pose));
-    pose->~AnimPose();
-    auto* again = new (posePlace) AnimPose(&scene);
-    EXPECT_FALSE(bar.showsSegment(again));
-    EXPECT_FALSE(bar.showsSegment(nullptr));
-    again->~AnimPose();
 }
 
 TEST_F(TimelineRebuildTest, LooseObjectsGoOnOneNewTrack) {

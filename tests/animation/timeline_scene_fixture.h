@@ -11,7 +11,7 @@
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
 #include "animation/object_selection_services.h"
-#include "animation/timeline_controls.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/animation/track_fixture.h"
 
 namespace timeline_scene_fixture {
@@ -94,28 +94,26 @@ class TimelineSceneTest : public TrackSceneTest {
         return t;
     }
     // A timeline with one row per track of the scene, in order.
-    OrvikMultiTrackControl& timeline() {
+    ShownTimeline& timeline() {
         if (!timeline_) {
-            timeline_ = std::make_unique<OrvikMultiTrackControl>(manager);
-            manager.setTimeline(timeline_.get());
-            for (int i = 0; i < getSceneTrackCount(); ++i)
-                timeline_->addTrackRow(getSceneTrack(i), -1, false);
+            timeline_ = std::make_unique<ShownTimeline>(manager);
+            manager.setRowsShown(true);
         }
         return *timeline_;
     }
-    OrvikTrackSegmentControl* control(int row, int segment) {
-        return timeline().getRow(row)->getSegmentControlAt(segment);
+    AnimTrackSegment* control(int row, int segment) {
+        return timeline().getRow(row)->getSegment(segment);
     }
     // The rows' states, one word per row: 'R' for a row whose track is selected ('r' not), then
     // one letter per segment: 'C' selected and current, 'S' selected, 'c' current only, '-'.
     std::string states() {
         std::string out;
         for (int r = 0; r < timeline().getRowCount(); ++r) {
-            const OrvikTrackControl* row = timeline().getRow(r);
+            const AnimTrack* row = timeline().getRow(r);
             if (!out.empty()) out += ' ';
-            out += row->getTrack() && row->getTrack()->isSelected() ? 'R' : 'r';
-            for (int s = 0; s < row->getSegmentControlCount(); ++s) {
-                const OrvikTrackSegmentControl* c = row->getSegmentControlAt(s);
+            out += row && row->isSelected() ? 'R' : 'r';
+            for (int s = 0; s < row->getSegmentCount(); ++s) {
+                const AnimTrackSegment* c = row->getSegment(s);
                 out += c->isSelected() ? (c->isCurrent() ? 'C' : 'S') : (c->isCurrent() ? 'c' : '-');
             }
         }
@@ -147,7 +145,7 @@ class TimelineSceneTest : public TrackSceneTest {
     ScopedService<ObjectSelectionServices> timelineSelectionScope_;
     ScopedService<TimelinePlayback> timelinePlayback_;
     OrvikTrackManager manager;
-    std::unique_ptr<OrvikMultiTrackControl> timeline_;
+    std::unique_ptr<ShownTimeline> timeline_;
 };
 
 }  // namespace timeline_scene_fixture

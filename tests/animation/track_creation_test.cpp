@@ -9,9 +9,10 @@
 
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
-#include "animation/timeline_controls.h"
+#include "animation/track_rows.h"
 #include "core/name_ref.h"
 #include "objects/primitives/object_p.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/animation/track_fixture.h"
 
 namespace track_creation_test {
@@ -45,12 +46,12 @@ class TrackCreationTest : public TrackSceneTest {
         return lastTrack();
     }
     void useTimeline() {
-        timeline = std::make_unique<OrvikMultiTrackControl>(manager);
-        manager.setTimeline(timeline.get());
+        timeline = std::make_unique<ShownTimeline>(manager);
+        manager.setRowsShown(true);
     }
 
     OrvikTrackManager manager;
-    std::unique_ptr<OrvikMultiTrackControl> timeline;
+    std::unique_ptr<ShownTimeline> timeline;
 };
 
 TEST_F(TrackCreationTest, ANewObjectTrackHoldsItsNullThenTheNodesWithGroupsOpened) {
@@ -149,7 +150,7 @@ TEST_F(TrackCreationTest, WithoutFirstPoseOrNewNameNothingExtraIsMade) {
                         false, -1, false);
     EXPECT_EQ(getSceneTrackCount(), 1);
     ASSERT_EQ(timeline->getRowCount(), 1);
-    EXPECT_EQ(timeline->getRow(0)->getTrack(), getSceneTrack(0));
+    EXPECT_EQ(timeline->getRow(0), getSceneTrack(0));
     EXPECT_EQ(scene.findMemberByName("Nothing"), nullptr);
 }
 
@@ -177,17 +178,17 @@ TEST_F(TrackCreationTest, AnExistingTrackGivenItsRowTakesTheNodesIntoEveryPose) 
         for (int first : {0, 20})
             addSegment(*old, first, first + 9)->setObjectElements(nodeList({node, a, c}));
 
-        OrvikMultiTrackControl rows(manager);
-        manager.setTimeline(&rows);
+        ShownTimeline rows(manager);
+        manager.setRowsShown(true);
         manager.createTrack("Old_AnimTrack", nodeList({b, a}), AnimTrack::kObjectTrack, false,
                             false, false, k.replace, -1, false);
         EXPECT_EQ(getTrackCount(&fresh), 1);
         ASSERT_EQ(rows.getRowCount(), 1);
-        EXPECT_EQ(rows.getRow(0)->getTrack(), old);
+        EXPECT_EQ(rows.getRow(0), old);
         EXPECT_EQ(elements(old->getSegment(0)), k.order);
         EXPECT_EQ(elements(old->getSegment(1)), k.order);
         EXPECT_EQ(listed(*old), "Old b a");
-        manager.setTimeline(nullptr);
+        manager.setRowsShown(false);
         services.scene = &scene;
     }
 }
@@ -220,22 +221,22 @@ TEST_F(TrackCreationTest, WithATimelineRowsStandWhereTheirTracksStandAndTheNewOn
     for (const char* name : {"One", "Two", "Three"})
         make(name, {});
     ASSERT_EQ(timeline->getRowCount(), 3);
-    EXPECT_TRUE(timeline->getRow(2)->isSelected());
-    EXPECT_EQ(timeline->getRow(2)->getSegmentControlCount(), 1);  // the first pose shows
+    EXPECT_TRUE(isTrackActive(*timeline->getRow(2)));
+    EXPECT_EQ(timeline->getRow(2)->getSegmentCount(), 1);  // the first pose shows
 
     AnimTrack* warp = make("Bend", {}, AnimTrack::kWarpTrack, 2);
     EXPECT_EQ(getSceneTrack(3), warp);
     ASSERT_EQ(timeline->getRowCount(), 4);
-    EXPECT_EQ(timeline->getRow(3)->getTrack(), warp);
+    EXPECT_EQ(timeline->getRow(3), warp);
     for (int row = 0; row < 4; ++row)
-        EXPECT_EQ(timeline->getRow(row)->isSelected(), row == 3) << row;
+        EXPECT_EQ(isTrackActive(*timeline->getRow(row)), row == 3) << row;
 
     AnimTrack* cameraTrack = make("Cam", {}, AnimTrack::kCameraTrack);
     EXPECT_EQ(getSceneTrack(0), cameraTrack);
-    EXPECT_EQ(timeline->getRow(0)->getTrack(), cameraTrack);
-    EXPECT_TRUE(timeline->getRow(0)->isSelected());
+    EXPECT_EQ(timeline->getRow(0), cameraTrack);
+    EXPECT_TRUE(isTrackActive(*timeline->getRow(0)));
     for (int row = 0; row < timeline->getRowCount(); ++row)
-        EXPECT_EQ(timeline->getRow(row)->getTrack(), getSceneTrack(row)) << row;
+        EXPECT_EQ(timeline->getRow(row), getSceneTrack(row)) << row;
 }
 
 // A track B whose null holds p (with its child c) and q, in two poses.
@@ -323,7 +324,6 @@ TEST_F(MovingNodesTest, ANegativeIndexMakesANewTrackOnlyWithATimeline) {
     EXPECT_EQ(x->getParent(), scene.getRoot());
 
     useTimeline();
-    timeline->addTrackRow(b, -1, false);
     struct Case {
         TestMeshObject* node;
         const char* name;
@@ -339,7 +339,7 @@ TEST_F(MovingNodesTest, ANegativeIndexMakesANewTrackOnlyWithATimeline) {
         EXPECT_EQ(elements(track->getSegment(0)), expected);
         EXPECT_EQ(listed(*track), expected);
         ASSERT_EQ(timeline->getRowCount(), getSceneTrackCount());
-        EXPECT_TRUE(timeline->getRow(timeline->getRowCount() - 1)->isSelected());
+        EXPECT_TRUE(isTrackActive(*timeline->getRow(timeline->getRowCount() - 1)));
     }
 }
 
@@ -376,14 +376,14 @@ TEST_F(TrackCreationTest, NewObjectsGoOnOneNewTrackOrOneTrackEach) {
     EXPECT_EQ(listed(*getSceneTrack(0)), "Object Track.1 o1 o2 o3");
     EXPECT_EQ(elements(getSceneTrack(0)->getSegment(0)), "Object Track.1 o1 o2 o3");
 
-    // One each, with a timeline: a row per track.
+    // One each, with a timeline: a row per track, after the first track's.
     const int next = scene.getMemberCount(kMemberTypeObject);
     for (const char* name : {"o4", "o5"})
         placedObject(name, 0.0);
     useTimeline();
     EXPECT_EQ(manager.addTrackForNewObjects(next, true), 0);
     ASSERT_EQ(getSceneTrackCount(), 3);
-    ASSERT_EQ(timeline->getRowCount(), 2);
+    ASSERT_EQ(timeline->getRowCount(), 3);
     const char* names[] = {"o4", "o5"};
     for (int i = 0; i < 2; ++i) {
         const AnimTrack* track = getSceneTrack(i + 1);
@@ -391,7 +391,7 @@ TEST_F(TrackCreationTest, NewObjectsGoOnOneNewTrackOrOneTrackEach) {
         EXPECT_STREQ(track->getTrackNode()->getName(), node.c_str());
         EXPECT_EQ(listed(*track), node + " " + names[i]);
         EXPECT_EQ(elements(track->getSegment(0)), node + " " + names[i]);
-        EXPECT_EQ(timeline->getRow(i)->getTrack(), track);
+        EXPECT_EQ(timeline->getRow(i + 1), track);
     }
 }
 

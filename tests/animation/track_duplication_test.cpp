@@ -25,7 +25,7 @@ class TrackDuplicationTest : public TimelineSceneTest {
     std::string rows() {
         std::string out;
         for (int r = 0; r < timeline().getRowCount(); ++r)
-            out += std::string(out.empty() ? "" : " ") + timeline().getRow(r)->getTrack()->getName();
+            out += std::string(out.empty() ? "" : " ") + timeline().getRow(r)->getName();
         return out;
     }
 
@@ -40,9 +40,9 @@ TEST_F(TrackDuplicationTest, ADuplicateHasItsOwnObjectsAndMovesThemAsTheOriginal
     EXPECT_EQ(rows(), "A_AnimTrack A.1_AnimTrack B_AnimTrack");
     AnimTrack* original = getSceneTrack(0);
     AnimTrack* copy = getSceneTrack(1);
-    EXPECT_EQ(copy, timeline().getRow(1)->getTrack());
+    EXPECT_EQ(copy, timeline().getRow(1));
     EXPECT_EQ(layout(*copy), layout(*original));
-    EXPECT_EQ(timeline().getRow(1)->getSegmentControlCount(), 3);
+    EXPECT_EQ(timeline().getRow(1)->getSegmentCount(), 3);
 
     auto* a1Copy = dynamic_cast<DAGNode*>(scene.findMemberByName("a1 copy"));
     ASSERT_NE(a1Copy, nullptr);
@@ -77,7 +77,6 @@ TEST_F(TrackDuplicationTest, TracksThatCannotBeDuplicatedAreRefused) {
 
     // A camera row is skipped with its alert.
     AnimTrack* cameraTrack = track("Camera_AnimTrack", AnimTrack::kCameraTrack);
-    timeline().addTrackRow(cameraTrack, -1, false);
     scene.clearSelection(false);
     manager.clearRowSelection(nullptr);
     cameraTrack->setSelected(true);
@@ -87,17 +86,16 @@ TEST_F(TrackDuplicationTest, TracksThatCannotBeDuplicatedAreRefused) {
     EXPECT_EQ(timelineServices.messages[1], OrvikTrackManager::kDuplicableTracksAlert);
 
     // Without a timeline: -1, nothing recorded.
-    manager.setTimeline(nullptr);
+    manager.setRowsShown(false);
     EXPECT_EQ(manager.duplicateSelectedTrack(), -1);
     EXPECT_EQ(timelineServices.undoRecords, 1);
-    manager.setTimeline(&timeline());
+    manager.setRowsShown(true);
 }
 
 TEST_F(TrackDuplicationTest, FlippingReversesTheSelectedRunOrRefusesForEveryRow) {
     AnimTrack* c = posedTrack("C", {placedObject("c1", 0.0)}, "ptp", {{0, 9}, {10, 14}, {15, 34}});
-    timeline().addTrackRow(c, -1, false);
     for (int s = 0; s < 3; ++s)
-        timeline().getRow(2)->getSegmentControlAt(s)->setSelected(true);
+        timeline().getRow(2)->getSegment(s)->setSelected(true);
     // A row with a single selected segment refuses the flip for all rows.
     control(1, 0)->setSelected(true);
     EXPECT_EQ(manager.flipSelectedSegments(), -1);
@@ -108,11 +106,11 @@ TEST_F(TrackDuplicationTest, FlippingReversesTheSelectedRunOrRefusesForEveryRow)
     control(1, 0)->setSelected(false);
     EXPECT_EQ(manager.flipSelectedSegments(), 0);
     EXPECT_EQ(layout(*c), "p0-19 t20-24 p25-34");
-    EXPECT_EQ(timeline().getRow(2)->getSegmentControlAt(0)->getSegment(), c->getSegment(0));
+    EXPECT_EQ(timeline().getRow(2)->getSegment(0), c->getSegment(0));
     EXPECT_EQ(layout(*getSceneTrack(0)), "p0-9 t10-19 p20-29");
 
     // A run that starts with a pose and ends with a transition cannot be flipped.
-    timeline().getRow(2)->getSegmentControlAt(2)->setSelected(false);
+    timeline().getRow(2)->getSegment(2)->setSelected(false);
     EXPECT_EQ(manager.flipSelectedSegments(), -1);
 }
 
@@ -120,7 +118,7 @@ TEST_F(TrackDuplicationTest, ResetEmptiesTheChosenRowsOnly) {
     manager.selectRowAt(0);
     manager.resetTracks(nullptr);
     EXPECT_EQ(getSceneTrack(0)->getSegmentCount(), 0);
-    EXPECT_EQ(timeline().getRow(0)->getSegmentControlCount(), 0);
+    EXPECT_EQ(timeline().getRow(0)->getSegmentCount(), 0);
     EXPECT_EQ(layout(*getSceneTrack(1)), "p0-29");
     ASSERT_EQ(timelineServices.rebuilt.size(), 1u);
     EXPECT_EQ(timelineServices.rebuilt[0], "A a1");

@@ -17,10 +17,11 @@
 #include "animation/anim_pose_settings.h"
 #include "animation/animation_presets.h"
 #include "animation/current_scene_animation.h"
-#include "animation/timeline_controls.h"
+#include "animation/track_rows.h"
 #include "core/a_file_io.h"
 #include "objects/cameras/camera.h"
 #include "platform/folders.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/animation/track_fixture.h"
 #include "tests/support/keyword_blocks.h"
 #include "tests/support/test_folders.h"
@@ -57,17 +58,16 @@ class TrackPresetsTest : public TrackSceneTest {
         addSegment(*t, 10, 20, true);
         settled(addSegment(*t, 21, 29))->setDuration(12);
         t->updateSegments(-1);
-        timeline = std::make_unique<OrvikMultiTrackControl>(manager);
-        manager.setTimeline(timeline.get());
-        timeline->addTrackRow(t, -1, false);
+        timeline = std::make_unique<ShownTimeline>(manager);
+        manager.setRowsShown(true);
     }
-    OrvikTrackControl* row() { return manager.getTrackControl(0); }
+    AnimTrack* row() { return manager.getRowTrack(0); }
     // Exactly the listed segments of the row selected.
     void selectSegments(const std::vector<int>& which) {
-        for (int i = 0; i < row()->getSegmentControlCount(); ++i)
-            row()->getSegmentControlAt(i)->setSelected(false);
+        for (int i = 0; i < row()->getSegmentCount(); ++i)
+            row()->getSegment(i)->setSelected(false);
         for (int s : which)
-            row()->getSegmentControlAt(s)->setSelected(true);
+            row()->getSegment(s)->setSelected(true);
     }
 
     // The file read back: each section into a fresh object of a scratch scene, the three pushed
@@ -103,7 +103,7 @@ class TrackPresetsTest : public TrackSceneTest {
     ExtentAnswer answers;
     ScopedService<TrackPresetQuestions> installedAnswers{answers};
     OrvikTrackManager manager;
-    std::unique_ptr<OrvikMultiTrackControl> timeline;
+    std::unique_ptr<ShownTimeline> timeline;
     CameraX* camera = nullptr;
 };
 
@@ -142,7 +142,7 @@ TEST_F(TrackPresetsTest, TheFileReadsBackFieldByField) {
         EXPECT_EQ(r->failures, 0);
         EXPECT_EQ(r->camera->getEye(), camera->getEye());
         EXPECT_EQ(r->globals->getFrameEnd(), 240);
-        AnimTrack& original = *row()->getTrack();
+        AnimTrack& original = *row();
         ASSERT_EQ(r->track->getSegmentCount(), int(c.saved.size()));
         for (size_t i = 0; i < c.saved.size(); ++i) {
             const AnimTrackSegment& a = *original.getSegment(c.saved[i]);
@@ -163,7 +163,7 @@ TEST_F(TrackPresetsTest, TheFileReadsBackFieldByField) {
 TEST_F(TrackPresetsTest, RefusalsWriteNothing) {
     const APath path = getAnimPresetPath("Moves", "Refused");
     // No row selected.
-    row()->setSelected(false);
+    setTrackActive(*row(), false);
     EXPECT_EQ(saveTrackPresetAs(manager, "Refused", "Moves"), -1);
     // Cancelled.
     row()->setSelected(true);

@@ -14,10 +14,10 @@
 #include "animation/anim_transition.h"
 #include "animation/current_scene_animation.h"
 #include "animation/object_selection_services.h"
-#include "animation/timeline_controls.h"
 #include "core/name_ref.h"
 #include "objects/primitives/object_p.h"
 #include "objects/primitives/primitive_meshes.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/animation/track_fixture.h"
 #include "tests/objects/test_meshes.h"
 #include "text/profile_t.h"
@@ -91,12 +91,10 @@ class TrackRemovalTest : public TrackSceneTest {
     }
 
     // A timeline with one row per track of the scene, in order.
-    OrvikMultiTrackControl& timeline() {
+    ShownTimeline& timeline() {
         if (!timeline_) {
-            timeline_ = std::make_unique<OrvikMultiTrackControl>(manager);
-            manager.setTimeline(timeline_.get());
-            for (int i = 0; i < getSceneTrackCount(); ++i)
-                timeline_->addTrackRow(getSceneTrack(i), -1, false);
+            timeline_ = std::make_unique<ShownTimeline>(manager);
+            manager.setRowsShown(true);
         }
         return *timeline_;
     }
@@ -150,8 +148,7 @@ class TrackRemovalTest : public TrackSceneTest {
     std::string rowNames() {
         std::string out;
         for (int i = 0; i < manager.getRowCount(); ++i)
-            out += std::string(out.empty() ? "" : " ") +
-                   manager.getTrackControl(i)->getTrack()->getDisplayName();
+            out += std::string(out.empty() ? "" : " ") + manager.getRowTrack(i)->getDisplayName();
         return out;
     }
     // A track of the type on a null of the name, with one pose.
@@ -168,7 +165,7 @@ class TrackRemovalTest : public TrackSceneTest {
     ScopedService<ObjectSelectionServices> removalSelectionScope_;
     QuestionAnswers user;
     OrvikTrackManager manager;
-    std::unique_ptr<OrvikMultiTrackControl> timeline_;
+    std::unique_ptr<ShownTimeline> timeline_;
 };
 
 // ------------------------------------------------------------------------ removing nodes
@@ -259,7 +256,7 @@ TEST_F(TrackRemovalTest, RecomputingARowRebuildsOnlyThatTrack) {
     AnimTrack* t = posedTrack("T", {placedObject("a", 0.0)});
     AnimTrack* u = posedTrack("U", {placedObject("b", 0.0)});
     timeline();
-    EXPECT_EQ(manager.recomputeTracks(manager.getTrackControl(0)), 0);
+    EXPECT_EQ(manager.recomputeTracks(manager.getRowTrack(0)), 0);
     EXPECT_TRUE(transitionOf(*t).isPrepared());
     EXPECT_FALSE(transitionOf(*u).isPrepared());
     EXPECT_EQ(manager.recomputeTracks(nullptr), 0);
@@ -358,6 +355,8 @@ TEST_F(TrackRemovalTest, ARemovalAsksOncePerTrackItWouldEmptyAndARefusalStops) {
 // ------------------------------------------------------------------------ tracks left empty
 
 TEST_F(TrackRemovalTest, TracksLeftWithOnlyNullsGoWithTheWarpsThatFollowThem) {
+    // The camera track leads the scene's tracks, as the program places it.
+    bareTrack("Camera", AnimTrack::kCameraTrack);
     TestMeshObject* emptyNode = placedObject("Empty", 0.0);
     ObjectP* groupNull = ObjectP::createNullObject(&scene, "group", ObjectP::kNullTextBlock);
     groupNull->linkParent(emptyNode);
@@ -367,13 +366,12 @@ TEST_F(TrackRemovalTest, TracksLeftWithOnlyNullsGoWithTheWarpsThatFollowThem) {
     posedTrack("Full", {placedObject("real", 0.0)});
     bareTrack("Twist", AnimTrack::kWarpTrack);
     track("Loose_AnimTrack", AnimTrack::kWarpTrack);  // warps nothing
-    bareTrack("Camera", AnimTrack::kCameraTrack);
     timeline();
     ASSERT_EQ(rowNames(), "Camera Empty Bend Full Twist Loose_AnimTrack");
 
     EXPECT_FALSE(manager.removeEmptyTracks(false));
     EXPECT_EQ(rowNames(), "Camera Full Twist");
-    EXPECT_EQ(trackNames(), "Full Twist Camera");
+    EXPECT_EQ(trackNames(), "Camera Full Twist");  // the rows are the tracks
     EXPECT_EQ(node("Empty"), nullptr);  // the track's node went with it
     EXPECT_TRUE(user.questions.empty());
 }
@@ -392,7 +390,7 @@ TEST_F(TrackRemovalTest, OnlyTheTracksARemovalEmptiesAreAskedAboutAndRemoved) {
                                   "\rThis operation will remove the track:\r'T'\r\rContinue?"});
     const PtrArray<AnimTrack*> emptied = manager.tracksEmptiedBy(names({"a"}));
     ASSERT_EQ(emptied.count(), 1);
-    EXPECT_EQ(emptied[0], manager.getTrackControl(0)->getTrack());
+    EXPECT_EQ(emptied[0], manager.getRowTrack(0));
 
     NameRefArray gone = names({"a"});
     manager.removeNodesFromTracks(gone);
@@ -423,9 +421,9 @@ TEST_F(TrackRemovalTest, DeletingASelectedObjectRowTakesItsWarpsAndObjects) {
     posedTrack("Two", {placedObject("c", 0.0)});
     bareTrack("TwoWarp", AnimTrack::kWarpTrack);
     timeline();
-    manager.getTrackControl(0)->setSelected(true);
-    const AnimTrack* one = manager.getTrackControl(0)->getTrack();
-    const AnimTrack* oneWarp = manager.getTrackControl(1)->getTrack();
+    manager.getRowTrack(0)->setSelected(true);
+    const AnimTrack* one = manager.getRowTrack(0);
+    const AnimTrack* oneWarp = manager.getRowTrack(1);
     const DAGNode* oneNode = node("One");
     changes.discardPending();
 
@@ -471,7 +469,7 @@ TEST_F(TrackRemovalTest, OneQuestionPerDeletionTheFirstMetInRowOrder) {
         bareTrack("Light", AnimTrack::kLightTrack);
         timeline();
         for (int row : test.selectedRows)
-            manager.getTrackControl(row)->setSelected(true);
+            manager.getRowTrack(row)->setSelected(true);
         user.answers = {2};
         manager.deleteTracks(nullptr, false, true);
         if (test.question) {
@@ -498,13 +496,13 @@ TEST_F(TrackRemovalTest, AGivenRowGoesAloneAndAsksOnlyWhenItHoldsElements) {
     addSegment(*bare, 0, 9);
     timeline();
     // Nothing selected and no force: nothing happens.
-    manager.deleteTracks(manager.getTrackControl(1), false, true);
+    manager.deleteTracks(manager.getRowTrack(1), false, true);
     EXPECT_EQ(rowNames(), "Full Bare_AnimTrack");
     // Forced: the element-less row goes without a question.
-    manager.deleteTracks(manager.getTrackControl(1), true, true);
+    manager.deleteTracks(manager.getRowTrack(1), true, true);
     EXPECT_EQ(rowNames(), "Full");
     EXPECT_TRUE(user.questions.empty());
-    manager.deleteTracks(manager.getTrackControl(0), true, true);
+    manager.deleteTracks(manager.getRowTrack(0), true, true);
     EXPECT_EQ(user.questions.size(), 1u);
     EXPECT_EQ(trackNames(), "");
     // Its objects are left to whoever deletes the row's objects.
@@ -550,9 +548,10 @@ TEST_F(TrackRemovalTest, FragmentedObjectsAreRebuiltTrackByTrack) {
 // ------------------------------------------------------------------------ older tracks
 
 TEST_F(TrackRemovalTest, AnOldObjectTrackIsConvertedOnlyWhenTheUserAgrees) {
+    // The camera track leads the scene's tracks, as the program places it.
+    bareTrack("Cam", AnimTrack::kCameraTrack)->getSegment(0)->setVersion(3, 0);
     AnimTrack* old = posedTrack("Old", {placedObject("a", 0.0)});
     AnimTrack* current = posedTrack("Current", {placedObject("b", 0.0)});
-    bareTrack("Cam", AnimTrack::kCameraTrack)->getSegment(0)->setVersion(3, 0);
     track("Empty_AnimTrack");
     for (AnimTrackSegment* s : old->getSegments())
         s->setVersion(3, 0);
@@ -575,7 +574,7 @@ TEST_F(TrackRemovalTest, AnOldObjectTrackIsConvertedOnlyWhenTheUserAgrees) {
               "animation format.\rConversion may cause slight changes in position.");
     EXPECT_EQ(user.buttons[0], "Convert/Cancel");
 
-    manager.getTrackControl(1)->setSelected(true);
+    manager.getRowTrack(1)->setSelected(true);
     EXPECT_TRUE(manager.confirmTrackConversion(-1));  // the selected row, converted
     EXPECT_EQ(old->getVersionMajor(), 5);
     EXPECT_EQ(user.questions.size(), 2u);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "animation/anim_track.h"
+#include "animation/anim_track_segment.h"
 #include "animation/animation_services.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
@@ -29,7 +30,6 @@
 #include "app/panels/orvik_anim_timeline_panel.h"
 #include "app/tolbrent_app.h"
 #include "app/views/tool_modes.h"
-#include "animation/timeline_controls.h"
 #include "app/views/view_tool_state.h"
 #include "app/views/viewer_helpers.h"
 #include "core/dag_node.h"
@@ -142,7 +142,7 @@ class UndoAtTheCurrentFrameTest : public apptest::TextWindowAppTest {
   public:
     // What the program does once per turn of its loop: the changes announced are delivered.
     void deliver() { sceneManager().changes().deliver(); }
-    AnimTrack& track() { return *app->trackManager()->getTrackControl(0)->getTrack(); }
+    AnimTrack& track() { return *app->trackManager()->getRowTrack(0); }
     int undoCount() {
         int undo = 0, redo = 0;
         getSceneUndoCounts(document(), undo, redo);
@@ -205,7 +205,7 @@ class UndoAtTheCurrentFrameTest : public apptest::TextWindowAppTest {
     void showSegment(int segment) {
         OrvikTrackManager& tracks = *app->trackManager();
         tracks.clearRowSelection(nullptr);
-        OrvikTrackSegmentControl* bar = tracks.getTrackControl(0)->getSegmentControlAt(segment);
+        AnimTrackSegment* bar = tracks.getRowTrack(0)->getSegment(segment);
         bar->setSelected(true);
         bar->setCurrent(true);
         track().setSelected(true);

@@ -20,7 +20,6 @@
 #include "animation/anim_track.h"
 #include "animation/current_scene_animation.h"
 #include "app/services/app_document_dialogs.h"
-#include "animation/timeline_controls.h"
 #include "core/a_path.h"
 #include "core/bounds3d.h"
 #include "core/member_types.h"
@@ -30,15 +29,16 @@
 #include "document/undo_snapshots.h"
 #include "geometry/packed_obj_db.h"
 #include "managers/orvik_object_manager.h"
-#include "objects/primitives/object_p.h"
 #include "objects/extrusion/object_x.h"
+#include "objects/primitives/object_p.h"
 #include "platform/ui/key.h"
 #include "platform/ui/platform_ui.h"
 #include "platform/ui/test_input.h"
 #include "platform/ui/test_modal.h"
-#include "toolkit/dialogs/vq_file_dialogs.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/managers/manager_fixture.h"
 #include "tests/support/user_messages_recorder.h"
+#include "toolkit/dialogs/vq_file_dialogs.h"
 
 namespace model_import_test {
 
@@ -661,8 +661,8 @@ TEST_F(ModelImportTest, ReloadFromARelocatedFileKeepsTheStoredPath) {
 // No target row: the new objects go on a new "Object Track.1". With a timeline, a selected object
 // on a track offers its row, which the next import joins after it, unless a new track is forced.
 TEST_F(ModelImportTest, NewObjectsGoOnANewTrackOrTheTargetRowsTrack) {
-    OrvikMultiTrackControl timeline(trackManager);
-    trackManager.setTimeline(&timeline);
+    ShownTimeline timeline(trackManager);
+    trackManager.setRowsShown(true);
     ASSERT_EQ(import(write("ship.obj", kTwoGroups)), 0);
     ASSERT_EQ(getSceneTrackCount(), 1);
     AnimTrack* track = getSceneTrack(0);
@@ -704,7 +704,7 @@ TEST_F(ModelImportTest, NewObjectsGoOnANewTrackOrTheTargetRowsTrack) {
     AnimTrack* right = trackManager.findTrackOfNode(mesh("Right"));
     ASSERT_TRUE(left && right);
     EXPECT_NE(left, right);
-    trackManager.setTimeline(nullptr);
+    trackManager.setRowsShown(false);
 }
 
 }  // namespace model_import_test

@@ -17,7 +17,6 @@
 #include "animation/animation_services.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "core/errors.h"
 #include "core/global_mem_block.h"
 #include "core/matrix_ops.h"
@@ -38,6 +37,7 @@
 #include "objects/primitives/object_p.h"
 #include "profiles/input_profile2.h"
 #include "profiles/profile_i.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/managers/manager_fixture.h"
 #include "tests/support/user_messages_recorder.h"
 #include "tests/test_folders.h"
@@ -400,13 +400,13 @@ TEST_F(ObjectCreationTest, UnplacedObjectsStayOffTheTimeline) {
 // track after it, unless a track of its own is asked for; a hidden track takes no new object
 // from the vector editor.
 TEST_F(ObjectCreationTest, WithATimelineANewObjectJoinsTheSelectedObjectsTrack) {
-    OrvikMultiTrackControl timeline(trackManager);
-    trackManager.setTimeline(&timeline);
+    ShownTimeline timeline(trackManager);
+    trackManager.setRowsShown(true);
     ObjectP* sphere = nullptr;
     objectManager.createPrimitiveObject(nullptr, true, kPrimitiveSphere, false, true, nullptr,
                                         nullptr, &sphere);
     ASSERT_EQ(timeline.getRowCount(), 1);
-    EXPECT_EQ(timeline.getRow(0)->getTrack(), getSceneTrack(0));
+    EXPECT_EQ(timeline.getRow(0), getSceneTrack(0));
 
     ObjectP* cone = nullptr;
     objectManager.createPrimitiveObject(nullptr, true, kPrimitiveCone, false, true, nullptr,
@@ -436,7 +436,7 @@ TEST_F(ObjectCreationTest, WithATimelineANewObjectJoinsTheSelectedObjectsTrack) 
     ObjectX* drawn = objectManager.createExtrudedObjectOnSelectedTrack(false, false);
     ASSERT_NE(drawn, nullptr);
     EXPECT_EQ(trackManager.findTrackOfNode(drawn), track);
-    trackManager.setTimeline(nullptr);
+    trackManager.setRowsShown(false);
 }
 
 TEST_F(ObjectCreationTest, AFragmentHangsUnderItsSourceWithItsPivotAtItsCentre) {

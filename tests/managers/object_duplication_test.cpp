@@ -15,7 +15,6 @@
 
 #include "animation/anim_track.h"
 #include "animation/current_scene_animation.h"
-#include "animation/timeline_controls.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
@@ -27,6 +26,7 @@
 #include "objects/primitives/object_p.h"
 #include "objects/primitives/primitive_meshes.h"
 #include "platform/clock.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/managers/manager_fixture.h"
 #include "tests/support/keyword_blocks.h"
 #include "tests/support/user_messages_recorder.h"
@@ -199,8 +199,8 @@ TEST_F(DuplicationTest, WithATimelineTheTrackManagerDuplicatesTheSelectedRow) {
     copying.manager = &sceneManager;
     copying.objects = &objectManager;
     ScopedService<AnimationServices> installedCopying(copying);
-    OrvikMultiTrackControl timeline(trackManager);
-    trackManager.setTimeline(&timeline);
+    ShownTimeline timeline(trackManager);
+    trackManager.setRowsShown(true);
     ObjectP* first = makePlaced(kPrimitiveCube);
     makePlaced(kPrimitiveSphere);
     ASSERT_EQ(getSceneTrackCount(), 2);
@@ -216,7 +216,7 @@ TEST_F(DuplicationTest, WithATimelineTheTrackManagerDuplicatesTheSelectedRow) {
     for (const std::string& name : objectNames(scene()))
         copied += before.count(name) == 0 ? 1 : 0;
     EXPECT_GE(copied, 1);
-    trackManager.setTimeline(nullptr);
+    trackManager.setRowsShown(false);
 }
 
 // Texts with a real installed font (DejaVu Sans; the tests skip without it) laid out side by side.
@@ -399,8 +399,8 @@ class AnsweringMessages : public UserMessagesRecorder {
 };
 
 TEST_F(DeletionTest, EmptyingATrackIsAskedAndARefusalDeletesNothing) {
-    OrvikMultiTrackControl timeline(trackManager);
-    trackManager.setTimeline(&timeline);
+    ShownTimeline timeline(trackManager);
+    trackManager.setRowsShown(true);
     AnsweringMessages messages;
     ObjectP* cube = makePlaced(kPrimitiveCube);
     const std::string name = cube->getName();
@@ -420,7 +420,7 @@ TEST_F(DeletionTest, EmptyingATrackIsAskedAndARefusalDeletesNothing) {
     objectManager.deleteSelection(OrvikObjectManager::EmptiedTracks::askFirst, true, true);
     EXPECT_EQ(scene().findMember(kMemberTypeObject, name.c_str()), nullptr);
     EXPECT_EQ(undoCount(), 1);
-    trackManager.setTimeline(nullptr);
+    trackManager.setRowsShown(false);
 }
 
 }  // namespace object_duplication_test

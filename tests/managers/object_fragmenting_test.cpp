@@ -16,7 +16,6 @@
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
 #include "animation/fragmentation_params.h"
-#include "animation/timeline_controls.h"
 #include "core/member_types.h"
 #include "core/progress.h"
 #include "core/scene_x.h"
@@ -29,6 +28,7 @@
 #include "platform/ui/key.h"
 #include "platform/ui/platform_ui.h"
 #include "platform/ui/test_input.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/geometry/mesh_test_util.h"
 #include "tests/managers/manager_fixture.h"
 
@@ -70,9 +70,9 @@ class FragmentingTest : public manager_fixture::ManagerTest {
     FragmentingTest() {
         setSceneUndoDepth(scene(), 20);
         setSceneCurrentFrame(getSceneCurrentFrame());
-        trackManager.setTimeline(&timeline);
+        trackManager.setRowsShown(true);
     }
-    ~FragmentingTest() override { trackManager.setTimeline(nullptr); }
+    ~FragmentingTest() override { trackManager.setRowsShown(false); }
 
     // A primitive made as the Object menu makes it: on a new track of its own, under the track's
     // node.
@@ -111,14 +111,11 @@ class FragmentingTest : public manager_fixture::ManagerTest {
     // Undo, the timeline's rows made again for the tracks it restores (as the timeline panel does
     // after an undo): its rows must not outlive the tracks the undo replaces.
     UndoRestored undo() {
-        timeline.removeAllRows(false);
         const UndoRestored result = applyUndoSnapshot(scene()).what;
-        for (int i = 0; i < getSceneTrackCount(); ++i)
-            timeline.addTrackRow(getSceneTrack(i), -1, false);
         return result;
     }
 
-    OrvikMultiTrackControl timeline{trackManager};
+    ShownTimeline timeline{trackManager};
 };
 
 // Holding Escape down for the test's lifetime (the headless platform keeps the key state).

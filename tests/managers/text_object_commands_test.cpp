@@ -17,13 +17,13 @@
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
-#include "animation/timeline_controls.h"
 #include "core/matrix_ops.h"
 #include "core/transform.h"
 #include "document/undo_snapshots.h"
 #include "document/window_geometry.h"
 #include "managers/text_window_services.h"
 #include "objects/primitives/primitive_meshes.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/managers/manager_fixture.h"
 #include "tests/support/timeline_playback_recorder.h"
 #include "tests/support/user_messages_recorder.h"
@@ -741,9 +741,8 @@ TEST_F(TextCommandsTest, ARefusedTrackConversionEndsTheOpeningWithOnlyTheUndoSta
     track->setAssociatedObjects(elements);
     track->appendPose();
     track->getSegment(0)->setVersion(3, 0);  // a track of an older project
-    OrvikMultiTrackControl timeline(trackManager);
-    trackManager.setTimeline(&timeline);
-    timeline.addTrackRow(track, -1, false);
+    ShownTimeline timeline(trackManager);
+    trackManager.setRowsShown(true);
     RefusingUser user;
     const std::string before = sceneText(scene());
 
@@ -756,7 +755,7 @@ TEST_F(TextCommandsTest, ARefusedTrackConversionEndsTheOpeningWithOnlyTheUndoSta
     int undo = 0, redo = 0;
     getSceneUndoCounts(scene(), undo, redo);
     EXPECT_EQ(undo, 1);
-    trackManager.setTimeline(nullptr);
+    trackManager.setRowsShown(false);
 }
 
 // ------------------------------------------------------------------------ with the builder

@@ -13,12 +13,12 @@
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "core/change_notices.h"
 #include "core/scene_x.h"
 #include "document/undo_snapshots.h"
 #include "managers/timeline_controller.h"
 #include "managers/timeline_model.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/managers/manager_fixture.h"
 
 namespace timeline_model_test {
@@ -312,14 +312,12 @@ TEST_F(TimelineModelTest, PosesGoIntoFreeFramesOrATransitionAndSelectedSegmentsA
 // track a pose of one second from the current frame, selected alone. Nothing is refilled before
 // the delivery, and a track that has segments again by then is left as it is.
 TEST_F(TimelineModelTest, AnEmptiedRowIsRefilledByTheModelWhenTheTrackManagerAnnouncesIt) {
-    OrvikMultiTrackControl timeline(trackManager);
-    trackManager.setTimeline(&timeline);
-    for (AnimTrack* track : {trackA, trackB})
-        timeline.addTrackRow(track, -1, false);
+    ShownTimeline timeline(trackManager);
+    trackManager.setRowsShown(true);
     model.setTrackManager(&trackManager);
     setSceneCurrentFrame(12.0);
     for (int i = 0; i < 3; ++i)
-        timeline.getRow(0)->getSegmentControlAt(i)->setSelected(true);
+        timeline.getRow(0)->getSegment(i)->setSelected(true);
 
     EXPECT_EQ(trackManager.deleteSelectedSegments(), 0);
     EXPECT_EQ(trackA->getSegmentCount(), 0);
@@ -336,7 +334,7 @@ TEST_F(TimelineModelTest, AnEmptiedRowIsRefilledByTheModelWhenTheTrackManagerAnn
     changes.announce(ChangeKind::trackEmptied, trackA, &scene());
     changes.deliver();
     EXPECT_EQ(layout(0), "P12-41");
-    trackManager.setTimeline(nullptr);
+    trackManager.setRowsShown(false);
 }
 
 }  // namespace timeline_model_test

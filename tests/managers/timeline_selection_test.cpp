@@ -37,9 +37,9 @@ class TimelineSelectionTest : public TimelineSceneTest {
     // The indices of the row's selected bars ("02").
     std::string selectedBars(int r) {
         std::string out;
-        const OrvikTrackControl* row = timeline().getRow(r);
-        for (int s = 0; s < row->getSegmentControlCount(); ++s)
-            if (row->getSegmentControlAt(s)->isSelected()) out += char('0' + s);
+        const AnimTrack* row = timeline().getRow(r);
+        for (int s = 0; s < row->getSegmentCount(); ++s)
+            if (row->getSegment(s)->isSelected()) out += char('0' + s);
         return out;
     }
 
@@ -61,9 +61,6 @@ TEST_F(TimelineSelectionTest, RememberedStatesSurviveNewRowsAndNewMembers) {
     EXPECT_EQ(panel.rememberSegmentStates(), 3);
 
     // The rows are made anew, the marks cleared, a1 replaced by a new member of its name.
-    timeline().removeAllRows(false);
-    for (int i = 0; i < getSceneTrackCount(); ++i)
-        timeline().addTrackRow(getSceneTrack(i), -1, false);
     manager.clearRowSelection(nullptr);
     scene.clearSelection(false);
     deleteSceneMember(a1);
@@ -97,7 +94,7 @@ TEST_F(TimelineSelectionTest, ARestoreStopsAtTheFirstTrackWhoseSegmentsChanged) 
     manager.clearRowSelection(nullptr);
     track("D_AnimTrack");
     panel.restoreSegmentStates();
-    EXPECT_EQ(states(), "r--- r- r-");
+    EXPECT_EQ(states(), "r--- r- r- r");
 }
 
 TEST_F(TimelineSelectionTest, TheLabelEditorOpensOnTheCurrentSegmentOnly) {
@@ -116,7 +113,7 @@ TEST_F(TimelineSelectionTest, SelectedBarsAreListedRowByRowAndATracksNodesLetGo)
     control(2, 0)->setSelected(true);
     control(0, 1)->setSelected(true);
     control(0, 2)->setSelected(true);
-    PtrArray<OrvikTrackSegmentControl*> selected;
+    PtrArray<AnimTrackSegment*> selected;
     selected.append(nullptr);  // what the list held before goes
     EXPECT_EQ(panel.collectSelectedSegments(selected), 0);
     ASSERT_EQ(selected.count(), 3);
@@ -136,7 +133,7 @@ TEST_F(TimelineSelectionTest, SelectedBarsAreListedRowByRowAndATracksNodesLetGo)
 TEST_F(TimelineSelectionTest, NextAndPreviousSkipSegmentsWithoutFramesAndDoNotWrap) {
     getSceneTrack(0)->getSegment(1)->setDuration(0);
     setSceneCurrentFrame(12.0);
-    OrvikTrackControl* a = timeline().getRow(0);
+    AnimTrack* a = timeline().getRow(0);
     panel.selectNextSegment(a, false);  // nothing selected: nothing
     EXPECT_EQ(selectedBars(0), "");
     manager.selectSegment(control(0, 0), true, false, false);

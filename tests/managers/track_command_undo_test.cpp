@@ -17,7 +17,6 @@
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
-#include "animation/timeline_controls.h"
 #include "core/member_types.h"
 #include "core/name_ref.h"
 #include "core/scene_x.h"
@@ -28,6 +27,7 @@
 #include "managers/timeline_model.h"
 #include "objects/primitives/object_p.h"
 #include "objects/primitives/primitive_meshes.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/managers/manager_fixture.h"
 
 namespace track_command_undo_test {
@@ -97,9 +97,9 @@ class TrackCommandUndoTest : public manager_fixture::ManagerTest,
         setSceneVisibleFrameStart(0);
         setSceneVisibleFrameEnd(99);
         setSceneCurrentFrame(0);
-        trackManager.setTimeline(&timeline);
+        trackManager.setRowsShown(true);
     }
-    ~TrackCommandUndoTest() override { trackManager.setTimeline(nullptr); }
+    ~TrackCommandUndoTest() override { trackManager.setRowsShown(false); }
 
     void buildTracks() {
         for (int r = 0; r < 3; ++r) {
@@ -135,8 +135,8 @@ class TrackCommandUndoTest : public manager_fixture::ManagerTest,
     // The cases' way in to the fixture's manager and document.
     OrvikTrackManager& tracks() { return trackManager; }
     SceneX& document() { return scene(); }
-    OrvikTrackControl* row(int r) { return timeline.getRow(r); }
-    OrvikTrackSegmentControl* bar(int r, int s) { return row(r)->getSegmentControlAt(s); }
+    AnimTrack* row(int r) { return timeline.getRow(r); }
+    AnimTrackSegment* bar(int r, int s) { return row(r)->getSegment(s); }
     void selectBars(int r, std::initializer_list<int> bars) {
         for (int s : bars)
             bar(r, s)->setSelected(true);
@@ -144,7 +144,7 @@ class TrackCommandUndoTest : public manager_fixture::ManagerTest,
     // The row's track as "p0-9 t10-19 ...".
     std::string layout(int r) {
         std::string out;
-        for (const AnimTrackSegment* s : row(r)->getTrack()->getSegments())
+        for (const AnimTrackSegment* s : row(r)->getSegments())
             out += std::string(out.empty() ? "" : " ") + (s->isTransition() ? "t" : "p") +
                    std::to_string(s->getFrameStart()) + "-" + std::to_string(s->getFrameEnd());
         return out;
@@ -198,15 +198,12 @@ class TrackCommandUndoTest : public manager_fixture::ManagerTest,
     UndoRestored undo() { return restore(applyUndoSnapshot); }
     UndoRestored redo() { return restore(applyRedoSnapshot); }
     UndoRestored restore(UndoResult (*apply)(SceneX&)) {
-        timeline.removeAllRows(false);
         const UndoRestored result = apply(scene()).what;
-        for (int i = 0; i < getSceneTrackCount(); ++i)
-            timeline.addTrackRow(getSceneTrack(i), -1, false);
         return result;
     }
 
     UndoAnimationServices undoAnimation;
-    OrvikMultiTrackControl timeline{trackManager};
+    ShownTimeline timeline{trackManager};
     std::vector<ObjectP*> objects;
 
   private:

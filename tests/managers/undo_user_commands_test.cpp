@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "animation/anim_track.h"
-#include "animation/timeline_controls.h"
+#include "animation/current_scene_animation.h"
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
 #include "document/scene_manager.h"

@@ -84,7 +84,7 @@ class AnimPanelTimelineTest : public segment_timeline_fixture::SegmentTimelineTe
         for (const BarAt& at : bars) {
             bar(at.row, at.segment)->setSelected(true);
             bar(at.row, at.segment)->setCurrent(first);
-            row(at.row)->getTrack()->setSelected(true);
+            row(at.row)->setSelected(true);
             first = false;
         }
     }
@@ -103,9 +103,6 @@ class AnimPanelTimelineTest : public segment_timeline_fixture::SegmentTimelineTe
     // announced.
     bool undoAndRebuildRows() {
         if (!applyUndoSnapshot(scene)) return false;
-        timeline->removeAllRows(false);
-        for (int t = 0; t < getTrackCount(&scene); ++t)
-            timeline->addTrackRow(getTrack(&scene, t), -1, false);
         return true;
     }
     // A pose's element cache for the node.
@@ -115,7 +112,7 @@ class AnimPanelTimelineTest : public segment_timeline_fixture::SegmentTimelineTe
     double xOf(DAGNode* node) { return node->getTransform().getTranslate()[0]; }
     // Every segment of the row's track holding the nodes as its elements.
     void holdNodes(int r, std::initializer_list<DAGNode*> nodes) {
-        AnimTrack* t = row(r)->getTrack();
+        AnimTrack* t = row(r);
         PtrArray<DAGNode*> elements = nodeList(nodes);
         PtrArray<DAGNode*> associated = elements;
         associated.insertAfter(t->getTrackNode(), -1);

@@ -64,13 +64,13 @@ class AnimControlPanelSelectionTest : public anim_panel_timeline::AnimPanelTimel
 TEST_F(AnimControlPanelSelectionTest, TheSelectedSegmentChoosesThePage) {
     // The camera track's row comes first.
     addRow("Cam", "0-9", AnimTrack::kCameraTrack);
-    row(0)->getTrack()->getSegment(0)->setCameraElements(nodeList({camera("Camera 1")}));
+    row(0)->getSegment(0)->setCameraElements(nodeList({camera("Camera 1")}));
     addRow("Obj", "0-9 10-19t 20-29 30-39t 40-49");
     // The pose at 20 and the transition at 30 were saved in the old animation format.
-    row(1)->getTrack()->getSegment(2)->setVersion(3, 0);
-    row(1)->getTrack()->getSegment(3)->setVersion(3, 0);
+    row(1)->getSegment(2)->setVersion(3, 0);
+    row(1)->getSegment(3)->setVersion(3, 0);
     addRow("Warp", "0-9", AnimTrack::kWarpTrack);
-    row(2)->getTrack()->getSegment(0)->ensureWarp(WarpInstance());
+    row(2)->getSegment(0)->ensureWarp(WarpInstance());
     makePanel();
 
     enum class Selected { nothing, objectPose, cameraPose, warpPose, oldPose, transition, oldTransition };
@@ -216,8 +216,8 @@ TEST_F(AnimControlPanelSelectionTest, ResetPoseRemovesTheTweaksOfEverySelectedPo
     holdNodes(1, {b});
     Transform tweak;
     tweak.setTranslate({5.0, 0.0, 0.0});
-    cacheOf(*row(0)->getTrack()->getSegment(0)).setTweakTransform(tweak);
-    cacheOf(*row(1)->getTrack()->getSegment(0)).setTweakTransform(tweak);
+    cacheOf(*row(0)->getSegment(0)).setTweakTransform(tweak);
+    cacheOf(*row(1)->getSegment(0)).setTweakTransform(tweak);
     manager.goToTime(4, true, false, true);
     ASSERT_DOUBLE_EQ(xOf(a), 6.0);
     ASSERT_DOUBLE_EQ(xOf(b), 7.0);
@@ -227,14 +227,14 @@ TEST_F(AnimControlPanelSelectionTest, ResetPoseRemovesTheTweaksOfEverySelectedPo
     panel->sendCommand(kResetPoseId, 0);
     EXPECT_DOUBLE_EQ(xOf(a), 1.0);
     EXPECT_DOUBLE_EQ(xOf(b), 2.0);
-    EXPECT_FALSE(row(0)->getTrack()->getSegment(0)->hasTweaks());
-    EXPECT_FALSE(row(1)->getTrack()->getSegment(0)->hasTweaks());
+    EXPECT_FALSE(row(0)->getSegment(0)->hasTweaks());
+    EXPECT_FALSE(row(1)->getSegment(0)->hasTweaks());
     EXPECT_EQ(undoCount(), 1);
 
     ASSERT_TRUE(undoAndRebuildRows());
     ASSERT_EQ(timeline->getRowCount(), 2);
-    EXPECT_TRUE(row(0)->getTrack()->getSegment(0)->hasTweaks());
-    EXPECT_TRUE(row(1)->getTrack()->getSegment(0)->hasTweaks());
+    EXPECT_TRUE(row(0)->getSegment(0)->hasTweaks());
+    EXPECT_TRUE(row(1)->getSegment(0)->hasTweaks());
     manager.goToTime(4, true, false, true);
     EXPECT_DOUBLE_EQ(xOf(a), 6.0);
     EXPECT_DOUBLE_EQ(xOf(b), 7.0);
@@ -250,8 +250,8 @@ class AnimControlPanelParentTest : public AnimControlPanelSelectionTest {
         addRow("A", "0-9 10-19t 20-29");
         addRow("B", "0-29");
         addRow("W", "0-29", AnimTrack::kWarpTrack);
-        a1 = placedObject("a1", 1.0, row(0)->getTrack()->getTrackNode());
-        b1 = placedObject("b1", 4.0, row(1)->getTrack()->getTrackNode());
+        a1 = placedObject("a1", 1.0, row(0)->getTrackNode());
+        b1 = placedObject("b1", 4.0, row(1)->getTrackNode());
         b2 = placedObject("b2", 0.0, b1);
         holdNodes(0, {a1});
         holdNodes(1, {b1, b2});
@@ -277,9 +277,7 @@ class AnimControlPanelParentTest : public AnimControlPanelSelectionTest {
         }
         return out;
     }
-    std::string parentOf(int r, int s) {
-        return row(r)->getTrack()->getSegment(s)->getParentNode().getName();
-    }
+    std::string parentOf(int r, int s) { return row(r)->getSegment(s)->getParentNode().getName(); }
     vqMenu& poseParentMenu() { return *panel->frame().poseParentMenu; }
     void fillPoseParentMenu(const PtrArray<void*>& trackers) {
         fillAnimParentMenu(poseParentMenu(), layers.get(), manager, row(0), trackers);
@@ -322,22 +320,22 @@ TEST_F(AnimControlPanelParentTest, AChoiceParentsTheSegmentsAndALoopIsRefused) {
     panel->sendCommand(kPoseParentMenuId, 3);
     for (int s = 0; s < 3; ++s) {
         EXPECT_EQ(parentOf(0, s), "b1") << s;
-        EXPECT_TRUE(row(0)->getTrack()->getSegment(s)->getParentFlag()) << s;
+        EXPECT_TRUE(row(0)->getSegment(s)->getParentFlag()) << s;
     }
-    EXPECT_DOUBLE_EQ(row(0)->getTrack()->getSegment(0)->getParentMatrix()[12], 4.0);
+    EXPECT_DOUBLE_EQ(row(0)->getSegment(0)->getParentMatrix()[12], 4.0);
     EXPECT_EQ(undoCount(), 1);
 
     selectBars({{0, 0}, {0, 1}});
     sendShifted(kPoseParentMenuId, kNoParentItem);
     EXPECT_EQ(parentOf(0, 0), "");
     EXPECT_EQ(parentOf(0, 1), "");
-    EXPECT_FALSE(row(0)->getTrack()->getSegment(0)->getParentFlag());
+    EXPECT_FALSE(row(0)->getSegment(0)->getParentFlag());
     EXPECT_EQ(parentOf(0, 2), "b1");
     EXPECT_EQ(undoCount(), 2);
 
     // B follows a1 of track A: A may not follow b2 (below b1) in turn.
     NameRef a1Name(scene.getNameTable(), "a1");
-    row(1)->getTrack()->getSegment(0)->setParent(&a1Name, Matrix4(), true);
+    row(1)->getSegment(0)->setParent(&a1Name, Matrix4(), true);
     selectBars({{0, 0}});
     panel->sendCommand(kPoseParentMenuId, 4);
     ASSERT_EQ(messages.messages.size(), 1u);

@@ -69,7 +69,7 @@ class TransitionCommandsTest : public anim_panel_timeline::AnimPanelTimelineTest
     // (elements 1 and 2), held by every segment of the first row's track.
     void holdTwoObjects(double ax, double bx) {
         text = new TestTextBlockNull(&scene, "Text");
-        text->linkParent(row(0)->getTrack()->getTrackNode());
+        text->linkParent(row(0)->getTrackNode());
         a = placedObject("a", ax, text);
         b = placedObject("b", bx, text);
         holdNodes(0, {text, a, b});
@@ -80,13 +80,13 @@ class TransitionCommandsTest : public anim_panel_timeline::AnimPanelTimelineTest
         addRow("Obj", layout);
         holdTwoObjects(1.0, 5.0);
         busytransition::makeBusy(transition());
-        row(0)->getTrack()->updateSegments(-1);
+        row(0)->updateSegments(-1);
         scenes.setAdvancedAnimControls(true);
         makePanel();
         showTransition();
     }
     AnimTransition& transition(int r = 0, int s = 1) {
-        return *dynamic_cast<AnimTransition*>(row(r)->getTrack()->getSegment(s));
+        return *dynamic_cast<AnimTransition*>(row(r)->getSegment(s));
     }
     void showTransition(int r = 0, int s = 1) {
         selectBars({{r, s}});
@@ -453,10 +453,10 @@ TEST_F(TransitionCommandsTest, TheCameraPageEditsOnlyTheEaseAndTheSmoothing) {
     buildTrack();
     addRow("Cam", "0-9 10-19t 20-29", AnimTrack::kCameraTrack);
     DAGNode* cameraNode = camera("Camera 1");
-    for (AnimTrackSegment* s : row(1)->getTrack()->getSegments())
+    for (AnimTrackSegment* s : row(0)->getSegments())
         s->setCameraElements(nodeList({cameraNode}));
-    const TransitionRecords before = recordsOf(transition(1, 1));
-    showTransition(1, 1);
+    const TransitionRecords before = recordsOf(transition(0, 1));
+    showTransition(0, 1);
     CameraTransitionPage& page = panel->cameraTransition();
     EXPECT_TRUE(shownFlag(page.group));
     EXPECT_STREQ(page.timingCaption->getName(), "  Camera Timing");
@@ -470,14 +470,14 @@ TEST_F(TransitionCommandsTest, TheCameraPageEditsOnlyTheEaseAndTheSmoothing) {
     expected.sequence.startEase = 10;
     expected.sequence.endEase = 30;
     expected.smoothing.startSmooth = 40;
-    expectRecords(recordsOf(transition(1, 1)), expected);
+    expectRecords(recordsOf(transition(0, 1)), expected);
     EXPECT_EQ(undoCount(), 2);
     EXPECT_EQ(slider(ids::kEase).getValue(), 10);
     EXPECT_EQ(slider(ids::kEase).getSecondValue(), 70);
     EXPECT_EQ(slider(ids::kStartSmoothing).getValue(), 40);
 
     addRow("Warp", "0-9 10-19t 20-29", AnimTrack::kWarpTrack);
-    row(2)->getTrack()->setWarpInstance(std::make_unique<WarpInstance>());
+    row(2)->setWarpInstance(std::make_unique<WarpInstance>());
     showTransition(2, 1);
     EXPECT_STREQ(page.timingCaption->getName(), "  Warp Timing");
     EXPECT_STREQ(page.pathCaption->getName(), "  Warp Interpolation");
@@ -493,12 +493,12 @@ TEST_F(TransitionCommandsTest, TheTransitionParentingMenuTakesTheWholeTrack) {
     buildTrack("0-9 10-19t 20-29 30-39t 40-49");
     showTransition(0, 3);
     auto parentOf = [&](int s) {
-        return std::string(row(0)->getTrack()->getSegment(s)->getParentNode().getName());
+        return std::string(row(0)->getSegment(s)->getParentNode().getName());
     };
     send(kTransitionParentMenuId, 32003);
     for (int s = 0; s < 5; ++s) {
         EXPECT_EQ(parentOf(s), "|ExtTracker3") << s;
-        EXPECT_TRUE(row(0)->getTrack()->getSegment(s)->getParentFlag()) << s;
+        EXPECT_TRUE(row(0)->getSegment(s)->getParentFlag()) << s;
     }
     EXPECT_EQ(undoCount(), 1);
 
@@ -507,7 +507,7 @@ TEST_F(TransitionCommandsTest, TheTransitionParentingMenuTakesTheWholeTrack) {
     EXPECT_EQ(parentOf(2), "|ExtTracker3");
     EXPECT_EQ(parentOf(3), "|ExtTracker5");
     EXPECT_EQ(parentOf(4), "|ExtTracker5");
-    EXPECT_FALSE(row(0)->getTrack()->getSegment(3)->getParentFlag());
+    EXPECT_FALSE(row(0)->getSegment(3)->getParentFlag());
     EXPECT_EQ(undoCount(), 2);
 }
 
@@ -579,8 +579,8 @@ TEST_F(TransitionCommandsTest, ACascadeOrArchChangeMovesTheObjectsAtTheMiddleFra
     // The objects travel from where the first pose holds them to 50 further along x.
     for (DAGNode* n : {a, b})
         n->getTransform().setTranslate({n->getTransform().getTranslate()[0] + 50.0, 0.0, 0.0});
-    dynamic_cast<AnimPose*>(row(0)->getTrack()->getSegment(2))->captureStart();
-    row(0)->getTrack()->updateSegments(-1);
+    dynamic_cast<AnimPose*>(row(0)->getSegment(2))->captureStart();
+    row(0)->updateSegments(-1);
     scenes.setAdvancedAnimControls(true);
     makePanel();
     showTransition();
@@ -607,8 +607,8 @@ TEST_F(TransitionCommandsTest, ACascadeOrArchChangeMovesTheObjectsAtTheMiddleFra
     EXPECT_NE(archedA, togetherA);
     // The same settings given to the transition directly, and the track evaluated there.
     const Vector3 shown = archedA;
-    row(0)->getTrack()->getSegment(1)->setNeedsUpdate(true);
-    row(0)->getTrack()->updateSegments(-1);
+    row(0)->getSegment(1)->setNeedsUpdate(true);
+    row(0)->updateSegments(-1);
     manager.goToTime(middle, true, false, true);
     EXPECT_EQ(placeAt(a), shown);
 

@@ -9,7 +9,7 @@
 #include "animation/anim_element_cache.h"
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
-#include "animation/timeline_controls.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/app/layers/layer_row_fixture.h"
 #include "tests/managers/manager_fixture.h"
 
@@ -17,8 +17,8 @@ namespace layer_rows {
 namespace {
 
 struct TrackOrderManagers : manager_fixture::ManagerTest {
-    TrackOrderManagers() { trackManager.setTimeline(&timeline); }
-    ~TrackOrderManagers() override { trackManager.setTimeline(nullptr); }
+    TrackOrderManagers() { trackManager.setRowsShown(true); }
+    ~TrackOrderManagers() override { trackManager.setRowsShown(false); }
     void TestBody() override {}
     using ManagerTest::addNull;
     using ManagerTest::scene;
@@ -35,11 +35,10 @@ struct TrackOrderManagers : manager_fixture::ManagerTest {
         t->setAssociatedObjects(nodes);
         t->insertSegment(nodes, cameras, AnimTrack::kPoseKind, 0, 9);
         t->updateSegments(-1);
-        timeline.addTrackRow(t, -1, false);
         return t;
     }
 
-    OrvikMultiTrackControl timeline{trackManager};
+    ShownTimeline timeline{trackManager};
 };
 
 class LayerRowTrackOrder : public LayerRowTest {

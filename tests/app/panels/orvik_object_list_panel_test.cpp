@@ -15,7 +15,6 @@
 #include "animation/anim_track.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "app/layers/orvik_layer.h"
 #include "app/layers/orvik_layer_list.h"
 #include "app/panels/orvik_object_list_command_bar.h"
@@ -29,6 +28,7 @@
 #include "objects/primitives/primitive_meshes.h"
 #include "platform/gl/gl_context.h"
 #include "platform/gl/gl_display.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/app/app_test_fixture.h"
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/dialogs/vq_alert.h"
@@ -288,8 +288,8 @@ TEST_F(OrvikObjectListPanelTest, DeleteAsksFirstAndWithoutASelectionDoesNothing)
 // After the bar's own question the tracks the deletion empties go with their objects, without a
 // second question, and no other track; undo brings both the object and its track back.
 TEST_F(OrvikObjectListPanelTest, DeleteTakesTheTracksItEmptiesAfterItsOneQuestion) {
-    OrvikMultiTrackControl timeline(*app->trackManager());
-    app->trackManager()->setTimeline(&timeline);
+    ShownTimeline timeline(*app->trackManager());
+    app->trackManager()->setRowsShown(true);
     SceneMember* kept = cubeOnNewTrack();
     SceneMember* cube = cubeOnNewTrack();
     ASSERT_TRUE(kept && cube);
@@ -319,7 +319,7 @@ TEST_F(OrvikObjectListPanelTest, DeleteTakesTheTracksItEmptiesAfterItsOneQuestio
     deliver();
     EXPECT_NE(scene().findMemberByName(name.c_str()), nullptr);
     EXPECT_NE(scene().findMember(kMemberTypeTrack, trackName.c_str()), nullptr);
-    app->trackManager()->setTimeline(nullptr);
+    app->trackManager()->setRowsShown(false);
 }
 
 // Group wraps the selected rows in a new group null under their parent, one undo step, which

@@ -19,17 +19,16 @@
 #include "animation/anim_track.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "app/command_lists/scene_edits.h"
-#include "app/materials_ui/orvik_material_channel.h"
 #include "app/commands/menu_command_ids.h"
+#include "app/materials_ui/orvik_material_channel.h"
 #include "app/menu_dispatch.h"
 #include "app/panels/object_creation_commands.h"
 #include "app/panels/orvik_material_panel.h"
 #include "app/panels/orvik_object_panel.h"
+#include "app/panels/tweak_warning.h"
 #include "app/panels/vq_panel.h"
 #include "app/shell/frame_manager.h"
-#include "app/panels/tweak_warning.h"
 #include "app/ui_strings.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
@@ -41,6 +40,7 @@
 #include "objects/flags/flag_cluster.h"
 #include "objects/primitives/object_p.h"
 #include "objects/primitives/primitive_meshes.h"
+#include "tests/animation/shown_timeline.h"
 #include "tests/app/app_test_fixture.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_picture_frame.h"
@@ -72,7 +72,7 @@ class ObjectSceneCommandsTest : public apptest::AppTest {
         sceneManager().tweakWarningShown = false;
     }
     void TearDown() override {
-        if (app && app->trackManager()) app->trackManager()->setTimeline(nullptr);
+        if (app && app->trackManager()) app->trackManager()->setRowsShown(false);
         timeline.reset();
         app.reset();
         windows.reset();
@@ -116,8 +116,8 @@ class ObjectSceneCommandsTest : public apptest::AppTest {
     }
     // The timeline the track manager asks about the tracks a deletion empties.
     void attachTimeline() {
-        timeline = std::make_unique<OrvikMultiTrackControl>(tracks());
-        tracks().setTimeline(timeline.get());
+        timeline = std::make_unique<ShownTimeline>(tracks());
+        tracks().setRowsShown(true);
     }
     // The next alert answered with the button; its text kept in asked.
     void answer(int button) {
@@ -126,7 +126,7 @@ class ObjectSceneCommandsTest : public apptest::AppTest {
     }
 
     std::optional<apptest::FrameAndClient> windows;
-    std::unique_ptr<OrvikMultiTrackControl> timeline;
+    std::unique_ptr<ShownTimeline> timeline;
     Panel* panel = nullptr;
     // (A deque: the responders keep pointers into it.)
     std::deque<std::string> asked;

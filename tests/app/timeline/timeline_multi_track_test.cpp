@@ -200,22 +200,23 @@ class TimelineMultiTrackTest : public manager_fixture::ManagerTest {
     std::unique_ptr<vqWindow> top_;
 };
 
-// The control is the track manager's timeline: one row per track with one bar per segment.
-TEST_F(TimelineMultiTrackTest, TheRowsAreTheTrackManagersTimeline) {
-    EXPECT_EQ(trackManager.getTimeline(), timeline);
+// The control draws one row per track with one bar per segment, and while it stands the track
+// manager's rows are switched on.
+TEST_F(TimelineMultiTrackTest, TheRowsShowTheScenesTracksWhileTheManagersRowsAreOn) {
+    EXPECT_TRUE(trackManager.showsRows());
     ASSERT_EQ(timeline->getRowCount(), 2);
-    EXPECT_EQ(timeline->getRow(0)->getTrack(), trackA);
-    EXPECT_EQ(timeline->getRow(1)->getTrack(), trackB);
-    EXPECT_EQ(timeline->getRow(0)->getSegmentControlCount(), 3);
-    EXPECT_EQ(timeline->getRow(1)->getSegmentControlCount(), 2);
+    EXPECT_EQ(timeline->getTrackRow(0)->getTrack(), trackA);
+    EXPECT_EQ(timeline->getTrackRow(1)->getTrack(), trackB);
+    EXPECT_EQ(timeline->getTrackRow(0)->getBarCount(), 3);
+    EXPECT_EQ(timeline->getTrackRow(1)->getBarCount(), 2);
     // A track added to the scene and announced gets its row.
     AnimTrack* c = posedTrack("C", {{5, 14, false}});
     scene().announce(ChangeKind::memberAdded, c);
     deliver();
     ASSERT_EQ(timeline->getRowCount(), 3);
-    EXPECT_EQ(timeline->getRow(2)->getTrack(), c);
+    EXPECT_EQ(timeline->getTrackRow(2)->getTrack(), c);
     panel.reset();
-    EXPECT_EQ(trackManager.getTimeline(), nullptr);
+    EXPECT_FALSE(trackManager.showsRows());
 }
 
 // Every bar stands from its first frame's ruler pixel to the pixel of the frame after its last,
@@ -234,7 +235,7 @@ TEST_F(TimelineMultiTrackTest, BarsStandAtTheRulersPixelOfTheirFramesAtEveryZoom
         for (int frame = zoom.start; frame <= zoom.end; ++frame)
             ASSERT_EQ(timeline->pixels().xOfFrame(frame), ruler.frameToOffset(frame)) << frame;
         for (int row = 0; row < timeline->getRowCount(); ++row) {
-            const AnimTrack& track = *timeline->getRow(row)->getTrack();
+            const AnimTrack& track = *timeline->getTrackRow(row)->getTrack();
             for (int i = 0; i < track.getSegmentCount(); ++i) {
                 const AnimTrackSegment& s = *track.getSegment(i);
                 const int first = s.getFrameStart(), last = first + s.getDuration() - 1;
@@ -328,7 +329,7 @@ TEST_F(TimelineMultiTrackTest, DragsAndStretchesThroughTheBarsUndoInOneStepEach)
     ASSERT_TRUE(undo());
     EXPECT_EQ(layout(1), "P0-9 p40-49");
     // The rows follow the restored tracks and their bars the restored frames.
-    EXPECT_EQ(timeline->getRow(1)->getTrack(), model.trackOfRow(1));
+    EXPECT_EQ(timeline->getTrackRow(1)->getTrack(), model.trackOfRow(1));
     EXPECT_EQ(timeline->barRect(1, 0).left(), rulerX(0));
 }
 
@@ -407,7 +408,7 @@ TEST_F(TimelineMultiTrackTest, APaintOrPressBeforeAnUndoIsAnnouncedReadsOnlyLive
 TEST_F(TimelineMultiTrackTest, ASelectedTrackDeletedTakesItsRowAlong) {
     mouse(MouseAction::LeftClick, middleOf(45), rowMiddleY(1));
     ASSERT_EQ(layout(1), "p0-9 P40-49");
-    trackManager.deleteTracks(timeline->getRow(1), true, false);
+    trackManager.deleteTracks(timeline->getTrackRow(1)->getTrack(), true, false);
     deliver();
     ASSERT_EQ(timeline->getRowCount(), 1);
     EXPECT_EQ(model.rowCount(), 1);
