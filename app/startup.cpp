@@ -102,8 +102,6 @@ struct ProgramServices {
     AppRenderWindowServices renderWindows{managers};
     AppWindowGeometry windowGeometry{managers};
     AppKeyboardState keyboard;
-    // the application managers
-    AppManagerServices appManagers{managers};
     // the text objects after undo and redo
     AppUndoServices undo{managers};
     vqUserMessages userMessages;
@@ -136,8 +134,6 @@ void installServices(ProgramServices& services) {
     services.install<RenderWindowServices>(services.renderWindows);
     services.install<WindowGeometry>(services.windowGeometry);
     services.install<KeyboardState>(services.keyboard);
-    // the application managers
-    services.install<ManagerServices>(services.appManagers);
     // the text objects after undo and redo
     services.install<UndoServices>(services.undo);
     services.install<vqShellServices>(services.shell);

@@ -10,6 +10,7 @@
 #include "core/undo_actions.h"
 #include "core/user_messages.h"
 #include "core/vq_rect.h"
+#include "document/editing_state.h"
 #include "document/member_copier.h"
 #include "document/missing_pictures.h"
 #include "document/scene_manager_services.h"
@@ -29,6 +30,8 @@ namespace {
 
 constexpr const char* kLibrarySceneName = "MaterialLib";
 constexpr const char* kDropCameraName = "dflt_cam";
+// The material an empty dock stands for.
+constexpr const char* kDefaultMaterialName = "defaultMtl";
 
 constexpr const char* kKeepEditedFallback =
     "\rDo you want to save the material (%s) in the editor? If not it will be permanently "
@@ -74,14 +77,13 @@ struct OrvikMaterialManager::Drop {
     SwatchControlView& source;
     SwatchControlView* target;
     OrvikMaterialStyle& dragged;
-    SwatchControlView* editorControl;
     // The swatch the editor takes at the end, and a swatch this drop listed (its file alone is
     // then saved).
     OrvikMaterialStyle* toEdit = nullptr;
     OrvikMaterialStyle* listed = nullptr;
 
-    bool sourceIsEditor() const { return editorControl && &source == editorControl; }
-    bool targetIsEditor() const { return editorControl && target == editorControl; }
+    bool sourceIsEditor() const { return source.isEditorControl(); }
+    bool targetIsEditor() const { return target && target->isEditorControl(); }
 };
 
 // ================================================================================ the manager
@@ -123,9 +125,37 @@ const OrvikStyle* OrvikMaterialManager::editorHeldSwatch() const {
     return editedSwatch();
 }
 
-OrvikMaterialStyle* OrvikMaterialManager::editedSwatch() {
-    ManagerServices& services = managerServices();
-    return services.hasPanel(PanelId::materialEditor) ? services.editedMaterialSwatch() : nullptr;
+OrvikMaterialStyle* OrvikMaterialManager::editedSwatch() const {
+    // The editor keeps its swatch in the editing state; one the library no longer lists is gone.
+    EditingState* editing = documentEditingState();
+    if (!editing || !editing->isOpen(EditingPanel::materialEditor)) return nullptr;
+    OrvikMaterialStyle* swatch = editing->editedMaterial();
+    return swatch && swatches().indexOf(swatch) >= 0 ? swatch : nullptr;
+}
+
+bool OrvikMaterialManager::isOpen(EditingPanel panel) {
+    EditingState* editing = documentEditingState();
+    return editing && editing->isOpen(panel);
+}
+
+void OrvikMaterialManager::editSwatch(OrvikMaterialStyle* swatch) {
+    if (EditingState* editing = documentEditingState()) editing->setEditedMaterial(swatch);
+}
+
+void OrvikMaterialManager::giveDockSwatch(int part, OrvikMaterialStyle* swatch) {
+    EditingState* editing = documentEditingState();
+    OrvikObjectManager* objects = managers().objectManager;
+    SceneX* document = documentScene();
+    if (!editing || !isOpen(EditingPanel::materialDocks) || part < 0 || part >= kDockCount)
+        return;
+    editing->setDockMaterial(part, swatch);
+    if (!objects || !document) return;
+    if (swatch) {
+        objects->applyMaterialToSelectedParts(part, swatch->getMemberRef(), false, true);
+        return;
+    }
+    const NameRef defaults(document->getNameTable(), kDefaultMaterialName);
+    objects->applyMaterialToSelectedParts(part, defaults, true, false);
 }
 
 bool OrvikMaterialManager::isDockMaterial(const MaterialX* material) const {
@@ -217,16 +247,15 @@ void OrvikMaterialManager::mergeIncomingSwatches(SwatchList& incoming, SceneX& l
         if (old) swatches().remove(old);
         OrvikMaterialStyle* added = swatch.get();
         if (swatches().add(swatch.get(), row, column)) swatch.release();
-        if (wasEdited) managerServices().setEditedMaterialSwatch(added);
+        if (wasEdited) editSwatch(added);
     }
 }
 
 // ================================================================================ the library
 
 void OrvikMaterialManager::removeSwatches(bool onlyMarked, bool deleteFiles) {
-    ManagerServices& services = managerServices();
-    const bool docksExist = services.hasPanel(PanelId::materialDocks);
-    const bool editorExists = services.hasPanel(PanelId::materialEditor);
+    const bool docksExist = isOpen(EditingPanel::materialDocks);
+    const bool editorExists = isOpen(EditingPanel::materialEditor);
     OrvikMaterialStyle* edited = editedSwatch();
     for (int i = swatches().count() - 1; i >= 0; --i) {
         auto* swatch = asMaterialSwatch(swatches().at(i));
@@ -302,7 +331,7 @@ bool OrvikMaterialManager::offerToKeepEditedMaterial(OrvikMaterialStyle& swatch)
 
 void OrvikMaterialManager::selectUnusedSwatches() {
     swatches().selectSwatch(nullptr, false);
-    const bool docksExist = managerServices().hasPanel(PanelId::materialDocks);
+    const bool docksExist = isOpen(EditingPanel::materialDocks);
     OrvikMaterialStyle* edited = editedSwatch();
     SceneX* document = documentScene();
     for (int i = 0; i < swatches().count(); ++i) {
@@ -391,7 +420,7 @@ int OrvikMaterialManager::handleSwatchDrop(SwatchControlView& source, SwatchCont
     auto* dragged = asMaterialSwatch(SwatchControlView::draggedSwatch());
     if (!dragged || (target && target->shownSwatch() == dragged)) return 0;
 
-    Drop drop{source, target, *dragged, managerServices().materialEditorControl()};
+    Drop drop{source, target, *dragged};
     if (reorderInBin(drop)) return 1;
 
     const int sourceDock = dockPartOf(&source);
@@ -416,14 +445,17 @@ int OrvikMaterialManager::handleSwatchDrop(SwatchControlView& source, SwatchCont
     } else if (drop.targetIsEditor()) {
         swatches().selectSwatch(nullptr, false);
     } else {
+        // A dock shows what the drop gave it once the docks follow the editing state.
+        EditingState* editing = documentEditingState();
+        const int targetDock = dockPartOf(target);
         OrvikStyle* shown = isBinCell(target)
                                 ? swatches().swatchAt(target->cellRow(), target->cellColumn())
-                                : target->shownSwatch();
+                            : targetDock >= 0 && editing ? editing->dockMaterial(targetDock)
+                                                         : target->shownSwatch();
         swatches().selectSwatch(shown, false);
     }
 
-    if (drop.toEdit && managerServices().hasPanel(PanelId::materialEditor))
-        managerServices().setEditedMaterialSwatch(drop.toEdit);
+    if (drop.toEdit && isOpen(EditingPanel::materialEditor)) editSwatch(drop.toEdit);
     swatches().packBinPositions();
     redrawMaterialPanels();
     saveLibraryFolder(drop.listed);
@@ -459,20 +491,19 @@ void OrvikMaterialManager::recordDockUndo() {
 }
 
 void OrvikMaterialManager::dropOntoDock(Drop& drop) {
-    ManagerServices& services = managerServices();
     const int targetPart = dockPartOf(drop.target);
     if (drop.source.copiesOnDrop()) {
         OrvikMaterialStyle* copy = createSwatchFrom(drop.dragged, false);
         // Without a copy the drop changes nothing: an empty dock would mean the default material.
         if (!copy) return;
         recordDockUndo();
-        services.setDockPartMaterial(targetPart, copy);
+        giveDockSwatch(targetPart, copy);
         drop.listed = copy;
         return;
     }
     recordDockUndo();
-    services.setDockPartMaterial(targetPart, &drop.dragged);
-    services.setDockPartMaterial(dockPartOf(&drop.source), nullptr);
+    giveDockSwatch(targetPart, &drop.dragged);
+    giveDockSwatch(dockPartOf(&drop.source), nullptr);
 }
 
 void OrvikMaterialManager::dropOntoEditor(Drop& drop) {
@@ -480,7 +511,8 @@ void OrvikMaterialManager::dropOntoEditor(Drop& drop) {
         applySwatch(drop.dragged, 0);
         return;
     }
-    managerServices().showPanel(PanelId::materialEditor);
+    if (EditingState* editing = documentEditingState())
+        editing->askToShow(EditingPanel::materialEditor);
     drop.toEdit = &drop.dragged;
 }
 
@@ -488,7 +520,7 @@ void OrvikMaterialManager::dropFromEditorOntoDock(Drop& drop) {
     const int part = dockPartOf(drop.target);
     if (part < 0) return;
     recordDockUndo();
-    managerServices().setDockPartMaterial(part, &drop.dragged);
+    giveDockSwatch(part, &drop.dragged);
 }
 
 void OrvikMaterialManager::dropFromEditorOntoBin(Drop& drop) {
@@ -508,7 +540,7 @@ void OrvikMaterialManager::dropFromBinOntoDock(Drop& drop) {
         drop.listed = given;
     }
     recordDockUndo();
-    managerServices().setDockPartMaterial(part, given);
+    giveDockSwatch(part, given);
 }
 
 void OrvikMaterialManager::dropOntoBinCell(Drop& drop) {
@@ -518,7 +550,7 @@ void OrvikMaterialManager::dropOntoBinCell(Drop& drop) {
     announceLibraryChange(ChangeKind::swatches);
     if (!copy) return;
     recordDockUndo();
-    managerServices().setDockPartMaterial(sourceDock, copy);
+    giveDockSwatch(sourceDock, copy);
 }
 
 // The user's "Yes" to the copy question is carried out whatever the list holds: when a swatch

@@ -8,15 +8,16 @@
 // out the drops of material swatches between the bin, the docks and the editor and onto objects
 // in the 3D views.
 //
-// The panels it works with are reached through ManagerServices (managers/manager_services.h):
-// the Material Editor (its edited swatch and its swatch control), the Material Docks (the part
-// material of a dock) and the frame manager (bringing a panel forward). Without them: no edited
-// swatch, no docks, nothing shown. A dock material is the first front material of one of the six
+// What the panels it works with edit is the document's editing state (document/editing_state.h):
+// the Material Editor's edited swatch, the swatches the Material Docks show, whether each is
+// open; the manager reads and changes it, the panels follow, and a drop that hands the editor a
+// swatch asks there for the editor to be shown. Without the panels: no edited swatch, no docks. A dock material is the first front material of one of the six
 // parts of the primary selected object (OrvikObjectManager::getPrimaryPartMaterialName).
 // UI thread only.
 
 #include <cstdint>
 
+#include "document/editing_state.h"
 #include "managers/swatch_library_manager.h"
 
 class AFile;
@@ -101,6 +102,10 @@ class OrvikMaterialManager : public SwatchLibraryManager {
     // click (no target). 1 when handled, 0 when refused.
     int handleSwatchDrop(SwatchControlView& source, SwatchControlView* target,
                          int dropFlag) override;
+    // The dock of the part (0 to 5) shows the swatch and the selected objects' part takes its
+    // material (null: an empty dock, the part gets "defaultMtl"). Nothing while the docks are
+    // closed.
+    void giveDockSwatch(int part, OrvikMaterialStyle* swatch);
 
   protected:
     int controlKind() const override { return SwatchControlView::kMaterialKind; }
@@ -116,7 +121,11 @@ class OrvikMaterialManager : public SwatchLibraryManager {
     void registerCommands();
 
     // The Material Editor's swatch (null without the editor or a swatch).
-    static OrvikMaterialStyle* editedSwatch();
+    OrvikMaterialStyle* editedSwatch() const;
+    // Whether the editing panel is open (the document's editing state says so).
+    static bool isOpen(EditingPanel panel);
+    // The editor is to take the swatch (the editing state says so; the editor follows).
+    static void editSwatch(OrvikMaterialStyle* swatch);
     // Whether the material is one the docks show (only asked when the docks exist).
     bool isDockMaterial(const MaterialX* material) const;
     // The placed swatch (a clash of the load) that an incoming swatch is merged over.

@@ -344,10 +344,9 @@ void OrvikSwatchControl::repairMissingMaps(OrvikStyle& swatch) {
         static_cast<OrvikObjectStyle&>(swatch).setNeedsUpdate(true);
         saveSwatchLibrary(SwatchKind::objectStyle, nullptr, false);
     } else {
-        // The editor shows its swatch's repaired pictures once it takes the swatch again.
-        ManagerServices& services = managerServices();
-        if (services.editedMaterialSwatch() == &swatch)
-            services.setEditedMaterialSwatch(static_cast<OrvikMaterialStyle*>(&swatch));
+        // The editor, and whoever shows the material, show the repaired pictures.
+        if (MaterialX* material = static_cast<OrvikMaterialStyle&>(swatch).getMaterial())
+            announceLibraryChange(ChangeKind::appearance, material);
         saveSwatchLibrary(SwatchKind::material, nullptr, false);
     }
     announceLibraryChange(ChangeKind::swatches);

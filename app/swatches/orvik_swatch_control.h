@@ -54,6 +54,8 @@ struct OrvikSwatchControlOptions {
     bool insertable = false;
     // The insertion marker covers the left half, else the top half.
     bool markerAtLeft = true;
+    // The control of an editor, showing the swatch it edits (SwatchControlView::isEditorControl).
+    bool editsSwatch = false;
     // The manager of the kind's library, which drops and double clicks go to (null: none).
     SwatchLibraryManager* manager = nullptr;
 };
@@ -124,6 +126,7 @@ class OrvikSwatchControl : public vqDragCtl, public SwatchControlView, public Sw
     // Alt held at the press: the original swatch goes where a copy would.
     bool copiesOnDrop() const override { return wasAltAtPress(); }
     int controlId() const override { return getId(); }
+    bool isEditorControl() const override { return options_.editsSwatch; }
 
     // ---------------------------------------------------------------- SwatchDragSource
     // The record shown, while its library still holds it (null otherwise); while the button is

@@ -34,28 +34,6 @@ namespace material_manager_test {
 
 using manager_fixture::sceneText;
 
-// The panels the material manager works with, as a user would leave them: which exist, the
-// editor's swatch and control, the swatches the docks show.
-class MaterialPanels : public manager_fixture::RecordingManagerServices {
-  public:
-    OrvikMaterialStyle* editedMaterialSwatch() override { return edited; }
-    SwatchControlView* materialEditorControl() override { return editorControl; }
-    void setEditedMaterialSwatch(OrvikMaterialStyle* swatch) override {
-        edited = swatch;
-        log.push_back("edit");
-    }
-    void setDockPartMaterial(int part, OrvikMaterialStyle* swatch) override {
-        docks[part] = swatch;
-    }
-    void showPanel(PanelId panel) override {
-        log.push_back("show " + std::to_string(int(panel)));
-    }
-
-    OrvikMaterialStyle* edited = nullptr;
-    SwatchControlView* editorControl = nullptr;
-    std::map<int, OrvikMaterialStyle*> docks;
-};
-
 using LibraryServices = manager_fixture::SwatchSceneServices;
 
 // The Yes/No questions: each asked one is kept, and answered with the chosen button.
@@ -72,20 +50,23 @@ class Questions : public UserMessagesRecorder {
 // A swatch control of a panel as the drop handling sees it.
 class Control : public SwatchControlView {
   public:
-    Control(int id, int row, int column, bool copies, OrvikStyle* shown = nullptr)
-        : id_(id), row_(row), column_(column), copies_(copies), shown_(shown) {}
+    Control(int id, int row, int column, bool copies, OrvikStyle* shown = nullptr,
+            bool editor = false)
+        : id_(id), row_(row), column_(column), copies_(copies), shown_(shown), editor_(editor) {}
     int controlKind() const override { return kMaterialKind; }
     int controlId() const override { return id_; }
     OrvikStyle* shownSwatch() const override { return shown_; }
     int cellRow() const override { return row_; }
     int cellColumn() const override { return column_; }
     bool copiesOnDrop() const override { return copies_; }
+    bool isEditorControl() const override { return editor_; }
     void show(OrvikStyle* swatch) { shown_ = swatch; }
 
   private:
     int id_, row_, column_;
     bool copies_;
     OrvikStyle* shown_;
+    bool editor_;
 };
 
 struct Cell {
@@ -160,16 +141,20 @@ class MaterialManagerTest : public manager_fixture::ManagerTest {
         for (const auto& [name, red] : entries)
             placed(name, red);
         exportTo(libraryPath());
-        panels.panels = {PanelId::materialDocks};
+        openOnly({EditingPanel::materialDocks});
         manager.removeSwatches(false, false);
-        panels.panels.clear();
+        openAllEditingPanels(false);
+    }
+
+    // Exactly these editing panels open.
+    void openOnly(std::initializer_list<EditingPanel> panels) {
+        openAllEditingPanels(false);
+        openEditingPanels(panels);
     }
 
     TestFolders folders;
     Questions questions;
-    MaterialPanels panels;
     LibraryServices library;
-    ScopedService<ManagerServices> installedPanels{panels};
     ScopedService<SceneManagerServices> installedLibrary{library};
     OrvikMaterialManager manager;
 };
@@ -190,7 +175,7 @@ TEST_F(MaterialManagerTest, ExportThenLoadIntoAnEmptyLibraryGivesTheSameSwatches
     exportTo(libraryPath());
     const std::vector<std::string> names = {"Gold", "Ruby", "Jade", "Onyx", "Opal", "Teak", "Iron"};
 
-    panels.panels = {PanelId::materialDocks};
+    openOnly({EditingPanel::materialDocks});
     manager.removeSwatches(false, false);
     ASSERT_EQ(swatches().count(), 0);
     ASSERT_EQ(documentMaterial("Gold"), nullptr);
@@ -257,8 +242,8 @@ TEST_F(MaterialManagerTest, ReplacingOldTakesTheOldCellAndTheIncomingSettings) {
     placed("Teak", 0.4f);
     placed("Ruby", 0.2f);
     OrvikStyle* oldRuby = swatch("Ruby");
-    panels.panels = {PanelId::materialEditor};
-    panels.edited = static_cast<OrvikMaterialStyle*>(oldRuby);
+    openOnly({EditingPanel::materialEditor});
+    editing().setEditedMaterial(static_cast<OrvikMaterialStyle*>(oldRuby));
     library.answer = 1;
     loadFrom(libraryPath());
     EXPECT_EQ(library.questions.size(), 1u);
@@ -266,7 +251,7 @@ TEST_F(MaterialManagerTest, ReplacingOldTakesTheOldCellAndTheIncomingSettings) {
     EXPECT_EQ(cellOf("Ruby"), (Cell{0, 1}));
     EXPECT_EQ(cellOf("Gold"), (Cell{1, 0}));
     // The editor's swatch was replaced: the editor follows, and its material stays permanent.
-    EXPECT_EQ(panels.edited, swatch("Ruby"));
+    EXPECT_EQ(editing().editedMaterial(), swatch("Ruby"));
     EXPECT_TRUE(documentMaterial("Ruby")->isPermanent());
     EXPECT_EQ(swatches().count(), 3);
 }
@@ -294,7 +279,7 @@ TEST_F(MaterialManagerTest, ReplaceAllEmptiesTheLibraryAndItsFilesFirst) {
     saveSwatchLibrary(SwatchKind::material, nullptr, false);
     const std::string teakFile = swatchFile("Teak");
     ASSERT_TRUE(TestFolders::exists(teakFile));
-    panels.panels = {PanelId::materialDocks};
+    openOnly({EditingPanel::materialDocks});
     loadFrom(libraryPath(), true);
     EXPECT_EQ(listedNames(), std::vector<std::string>{"Gold"});
     EXPECT_EQ(documentMaterial("Teak"), nullptr);
@@ -309,8 +294,8 @@ TEST_F(MaterialManagerTest, RemovingKeepsTheEditorsSwatchUnplacedAndMaterialsObj
     placed("Unused");
     ObjectP* ball = addPrimitive("Ball");
     ball->setPartMaterial(0, "Used", 1);
-    panels.panels = {PanelId::materialDocks, PanelId::materialEditor};
-    panels.edited = edited;
+    openOnly({EditingPanel::materialDocks, EditingPanel::materialEditor});
+    editing().setEditedMaterial(edited);
 
     manager.removeSwatches(false, false);
     EXPECT_EQ(listedNames(), std::vector<std::string>{"Edited"});
@@ -345,7 +330,7 @@ TEST_F(MaterialManagerTest, RemovingOnlyMarkedSwatchesDeletesTheirFilesAndPacksT
     ASSERT_TRUE(TestFolders::exists(fileOf("B")));
     swatches().selectSwatch(swatch("A"), true);
     swatches().selectSwatch(swatch("C"), true);
-    panels.panels = {PanelId::materialDocks};
+    openOnly({EditingPanel::materialDocks});
     manager.removeSwatches(true, true);
     EXPECT_EQ(listedNames(), (std::vector<std::string>{"B", "D"}));
     EXPECT_EQ(cellOf("B"), (Cell{0, 0}));
@@ -385,8 +370,8 @@ TEST_F(MaterialManagerTest, SelectingUnusedSwatchesSkipsUsedEditedAndDockMateria
     placed("Unused");
     manager.addSwatchForMaterial(*material("Aside", 0.5f));
     addPrimitive("Ball")->setPartMaterial(2, "Used", 1);
-    panels.panels = {PanelId::materialEditor};
-    panels.edited = edited;
+    openOnly({EditingPanel::materialEditor});
+    editing().setEditedMaterial(edited);
     swatches().selectSwatch(swatch("Used"), false);
 
     manager.selectUnusedSwatches();
@@ -498,7 +483,6 @@ TEST_F(MaterialViewDropTest, ADroppedMaterialReachesTheSelectionOrOnlyTheObjectH
         scene().clearSelection(true);
         for (SceneMember* member : c.selection)
             scene().addToSelection(member, 1, false);
-        panels.log.clear();
         announced();
         const std::string before = sceneText(scene());
 
@@ -525,7 +509,7 @@ TEST_F(MaterialViewDropTest, ADroppedMaterialReachesTheSelectionOrOnlyTheObjectH
 
 TEST_F(MaterialViewDropTest, WithoutKeepTheMaterialComesInUnderANameOfItsOwn) {
     ASSERT_GE(part, 0);
-    panels.panels = {PanelId::materialDocks};
+    openOnly({EditingPanel::materialDocks});
     drop(kCentre, false);
     const std::string given = partMaterial(hit);
     EXPECT_NE(given, "Lacquer");
@@ -549,9 +533,7 @@ class MaterialSwatchDropTest : public MaterialManagerTest {
     MaterialSwatchDropTest() {
         for (const char* name : {"A", "B", "C", "D"})
             placed(name);
-        panels.panels = {PanelId::materialDocks, PanelId::materialEditor,
-                         PanelId::materialSwatches};
-        panels.editorControl = &editor;
+        openOnly({EditingPanel::materialDocks, EditingPanel::materialEditor});
     }
     Control binCell(int row, int column) {
         return Control(OrvikMaterialManager::kFirstBinCellId + row * 5 + column, row, column,
@@ -565,7 +547,7 @@ class MaterialSwatchDropTest : public MaterialManagerTest {
         return manager.handleSwatchDrop(source, target, 0);
     }
 
-    Control editor{10700, -1, -1, false};
+    Control editor{10700, -1, -1, false, nullptr, true};
 };
 
 TEST_F(MaterialSwatchDropTest, DroppingOnAFilledCellPutsTheSwatchInFrontOfIt) {
@@ -593,7 +575,7 @@ TEST_F(MaterialSwatchDropTest, DroppingTheEditorsPlacedSwatchOnAnEmptyCellAsksAb
         questions.answer = answer;
         questions.asked.clear();
         OrvikStyle* b = swatch("B");
-        panels.edited = static_cast<OrvikMaterialStyle*>(b);
+        editing().setEditedMaterial(static_cast<OrvikMaterialStyle*>(b));
         const int before = swatches().count();
         editor.show(b);
         Control empty = binCell(1, 2);
@@ -602,16 +584,16 @@ TEST_F(MaterialSwatchDropTest, DroppingTheEditorsPlacedSwatchOnAnEmptyCellAsksAb
         if (answer == 2) {
             // "No": the swatch itself moves (the bin closes up behind it).
             EXPECT_EQ(swatches().count(), before);
-            EXPECT_EQ(panels.edited, b);
+            EXPECT_EQ(editing().editedMaterial(), b);
             EXPECT_EQ(listedNames().back(), "B");
         } else {
             // "Yes": a copy is placed and edited; the original stays where it was.
             ASSERT_EQ(swatches().count(), before + 1);
-            EXPECT_NE(panels.edited, b);
-            EXPECT_GE(swatches().indexOf(panels.edited), 0);
-            EXPECT_GE(panels.edited->getBinRow(), 0);
-            EXPECT_NE(std::string(panels.edited->getName()), "B");
-            EXPECT_NE(documentMaterial(panels.edited->getName()), nullptr);
+            EXPECT_NE(editing().editedMaterial(), b);
+            EXPECT_GE(swatches().indexOf(editing().editedMaterial()), 0);
+            EXPECT_GE(editing().editedMaterial()->getBinRow(), 0);
+            EXPECT_NE(std::string(editing().editedMaterial()->getName()), "B");
+            EXPECT_NE(documentMaterial(editing().editedMaterial()->getName()), nullptr);
             EXPECT_GE(b->getBinRow(), 0);
         }
     }
@@ -619,29 +601,32 @@ TEST_F(MaterialSwatchDropTest, DroppingTheEditorsPlacedSwatchOnAnEmptyCellAsksAb
 
 TEST_F(MaterialSwatchDropTest, DockOntoDockMovesOrCopiesTheSwatch) {
     OrvikStyle* a = swatch("A");
+    // The docks show what the editing state gives them.
+    editing().setDockMaterial(0, static_cast<OrvikMaterialStyle*>(a));
     Control moving = dock(0, a);
     Control target = dock(3, nullptr);
     EXPECT_EQ(dropDragging(a, moving, &target), 1);
-    EXPECT_EQ(panels.docks[3], a);
-    EXPECT_EQ(panels.docks.count(0), 1u);
-    EXPECT_EQ(panels.docks[0], nullptr);
+    EXPECT_EQ(editing().dockMaterial(3), a);
+    EXPECT_EQ(editing().dockMaterial(0), nullptr) << "the swatch moved out of dock 1";
 
     const int before = swatches().count();
+    editing().setDockMaterial(1, static_cast<OrvikMaterialStyle*>(a));
     Control copying = dock(1, a, true);
     Control other = dock(4, nullptr);
     EXPECT_EQ(dropDragging(a, copying, &other), 1);
-    ASSERT_NE(panels.docks[4], nullptr);
-    EXPECT_NE(panels.docks[4], a);
+    ASSERT_NE(editing().dockMaterial(4), nullptr);
+    EXPECT_NE(editing().dockMaterial(4), a);
     EXPECT_EQ(swatches().count(), before + 1);
-    EXPECT_EQ(panels.docks[4]->getBinRow(), -1);
-    EXPECT_EQ(panels.docks.count(1), 0u);
+    EXPECT_EQ(editing().dockMaterial(4)->getBinRow(), -1);
+    EXPECT_EQ(editing().dockMaterial(1), a) << "a copying dock keeps its swatch";
 }
 
 TEST_F(MaterialSwatchDropTest, ADoubleClickOnABinCellOpensItInTheEditor) {
     Control cell = binCell(0, 2);
     EXPECT_EQ(dropDragging(swatch("C"), cell, nullptr), 1);
-    EXPECT_EQ(panels.edited, swatch("C"));
-    EXPECT_EQ(panels.count("show 6"), 1);
+    EXPECT_EQ(editing().editedMaterial(), swatch("C"));
+    EXPECT_EQ(editing().showRequests(EditingPanel::materialEditor), 1)
+        << "the editor is asked to come forward";
     EXPECT_EQ(swatch("C")->getMark(), 1);
     EXPECT_EQ(swatches().markedCount(), 1);
 }
@@ -662,7 +647,8 @@ TEST_F(MaterialSwatchDropTest, RefusedDropsChangeNothing) {
     EXPECT_EQ(dropDragging(a, fromCell, &onItself), 0);
     EXPECT_EQ(dropDragging(nullptr, fromCell, &cell), 0);
     EXPECT_EQ(listedNames(), (std::vector<std::string>{"A", "B", "C", "D"}));
-    EXPECT_TRUE(panels.log.empty());
+    EXPECT_EQ(editing().editedMaterial(), nullptr) << "the editor is given nothing";
+    EXPECT_EQ(editing().showRequests(EditingPanel::materialEditor), 0);
 }
 
 }  // namespace material_manager_test

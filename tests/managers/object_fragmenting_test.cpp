@@ -314,14 +314,12 @@ TEST_F(FragmentingTest, RebuildingWithNothingThatQualifiesDoesNothing) {
     ObjectP* null = addNull("Marked Null");
     null->setStateFlag(Object::kStateHasFragments, true);
     ObjectP* plain = makePlaced(kPrimitiveCube);
-    managers.log.clear();
     PtrArray<Object*> objects(0, 10);
     EXPECT_FALSE(objectManager.rebuildFragments(objects, false));
     // The empty list was filled with the marked objects only.
     ASSERT_EQ(objects.count(), 1);
     EXPECT_EQ(objects[0], null);
     EXPECT_TRUE(fragmentsOf(*plain).empty());
-    EXPECT_TRUE(managers.log.empty());
 }
 
 TEST_F(FragmentingTest, UndoTakesTheSceneBackToBeforeTheCut) {
