@@ -1,11 +1,12 @@
 // The swatch control: its frame and thumbnail, the record it shows, the press, the double click
-// and the drops it hands to its library's manager, and the auto-scroll of a resting drag.
+// and the drops it hands to the rules of its kind, and the auto-scroll of a resting drag.
 
 #include "app/swatches/orvik_swatch_control.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "app/swatches/material_swatch_drops.h"
 #include "core/scene_x.h"
 #include "document/scene_manager.h"
 #include "document/swatch_library.h"
@@ -267,7 +268,7 @@ int OrvikSwatchControl::handOver(OrvikSwatchControl& source, OrvikSwatchControl*
         source.knows(source.pressedSwatch_) ? source.pressedSwatch_.record : nullptr;
     if (!manager || !carried || source.controlKind() != controlKind()) return 0;
     SwatchControlView::setDraggedSwatch(carried);
-    const int handled = manager->handleSwatchDrop(source, target, alt ? 1 : 0);
+    const int handled = dropAmongSwatchControls(*manager, source, target, alt ? 1 : 0);
     SwatchControlView::setDraggedSwatch(nullptr);
     return handled;
 }
