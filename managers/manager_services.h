@@ -1,12 +1,13 @@
 #pragma once
 // What the managers ask of the application that a run without an interface needs as well: the
-// clipboard, the fragmentation dialog and the interface texts (the 3D text window:
-// managers/text_window_services.h). What the panels edit is not asked here: it is the document's
-// editing state (document/editing_state.h), which the managers read and change and the panels
-// show. The managers reach each other through the record the application hands them
-// (managers/manager_set.h), the track manager directly (managers/document_tracks.h), and tell the
-// panels what changed through announcements (managers/document_changes.h). The bodies are those
-// of a program without panels or windows (tests, tools). The document and the track manager are reached through the scene manager's
+// clipboard and the interface texts (the 3D text window: managers/text_window_services.h; the
+// questions and dialogs they put to the user: DocumentDialogs, document/document_dialogs.h). What
+// the panels edit is not asked here: it is the document's editing state (document/editing_state.h),
+// which the managers read and change and the panels show. The managers reach each other through the
+// record the application hands them (managers/manager_set.h), the track manager directly
+// (managers/document_tracks.h), and tell the panels what changed through announcements
+// (managers/document_changes.h). The bodies are those of a program without panels or windows
+// (tests, tools). The document and the track manager are reached through the scene manager's
 // services (document/scene_manager.h), which the application installs beside these.
 
 #include <cstdint>
@@ -60,17 +61,10 @@ class ManagerServices {
     // The interface text of a string id (the questions' and the import's texts): the program's
     // string resources, which the application's string table is built from; null without them.
     virtual const char* uiString(int id);
-    // ---- duplicating, deleting and fragmenting (object_duplication.cpp, object_fragmenting.cpp)
+    // ---- duplicating and deleting (object_duplication.cpp)
     // The application's clipboard, which the frame window's copy and paste use; null without one
     // (the object manager then keeps one of its own for the run).
     virtual class ObjectScrap* clipboard() { return nullptr; }
-    // The "Fragmentation Options" dialog run modally on the settings (edited in place), left at
-    // the screen position (x, y), where the user leaves it afterwards: true when the user asked
-    // for the settings to be applied. Without the dialog: false, settings and position as given.
-    virtual bool runFragmentationDialog(class FragmentationParams& /*params*/, int& /*x*/,
-                                        int& /*y*/) {
-        return false;
-    }
 };
 
 inline ManagerServices& managerServices() { return Service<ManagerServices>::get(); }

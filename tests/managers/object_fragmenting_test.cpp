@@ -21,6 +21,7 @@
 #include "core/progress.h"
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
+#include "document/document_dialogs.h"
 #include "document/undo_snapshots.h"
 #include "managers/orvik_object_manager.h"
 #include "objects/primitives/object_p.h"
@@ -49,7 +50,7 @@ FragmentationParams slicing(int first, int second) {
 }
 
 // The dialog as a test answers it: records the position it was opened at and moves it.
-class DialogServices : public manager_fixture::RecordingManagerServices {
+class DialogServices : public DocumentDialogs {
   public:
     bool runFragmentationDialog(FragmentationParams& params, int& x, int& y) override {
         openedAt.emplace_back(x, y);
@@ -345,7 +346,7 @@ class FragmentationDialogTest : public FragmentingTest {
     FragmentationDialogTest() {
     }
     DialogServices dialog;
-    ScopedService<ManagerServices> installedDialog{dialog};
+    ScopedService<DocumentDialogs> installedDialog{dialog};
 };
 
 TEST_F(FragmentationDialogTest, AppliedSettingsAreLeftToTheCallerElseTheObjectsAreSelectedAgain) {
