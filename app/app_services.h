@@ -14,7 +14,6 @@
 
 #include "app/services/app_animation_services.h"
 #include "app/services/app_core_services.h"
-#include "app/services/app_manager_services.h"
 #include "app/services/app_material_services.h"
 #include "app/services/app_object_selection_services.h"
 #include "app/services/app_object_services.h"

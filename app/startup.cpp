@@ -100,8 +100,6 @@ struct ProgramServices {
     AppDocumentDialogs documentDialogs{managers};
     AppWindowGeometry windowGeometry{managers};
     AppKeyboardState keyboard;
-    // the application managers
-    AppManagerServices appManagers{managers};
     // the text objects after undo and redo
     AppUndoServices undo{managers};
     vqUserMessages userMessages;
@@ -133,8 +131,6 @@ void installServices(ProgramServices& services) {
     services.install<DocumentDialogs>(services.documentDialogs);
     services.install<WindowGeometry>(services.windowGeometry);
     services.install<KeyboardState>(services.keyboard);
-    // the application managers
-    services.install<ManagerServices>(services.appManagers);
     // the text objects after undo and redo
     services.install<UndoServices>(services.undo);
     services.install<vqShellServices>(services.shell);

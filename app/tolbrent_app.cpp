@@ -14,6 +14,7 @@
 #include "app/panels/vq_panel_child.h"
 #include "app/services/app_managers.h"
 #include "app/shell/document_changed_mark.h"
+#include "app/shell/editing_panels_shown.h"
 #include "app/shell/frame_manager.h"
 #include "app/startup.h"
 #include "app/ui_strings.h"
@@ -137,11 +138,15 @@ bool TolbrentApp::init() {
     make(frameManager_, "OrvikFrameManager", programPanels());
     // The panels run their commands and hear the document through the application's context.
     frameManager_->setPanelContext(&commandContext());
+    // The Material Splits panel's profile editing state stands from the start, panel or not: part
+    // materials reach the extruded objects' styles through it.
+    sceneManager_->editingState().startWithProfileEditing();
     // The document's announcements reach the interface once per turn of the loop.
     sceneManager_->changes().setDeliveryRequest(&changeDelivery_);
     sceneManager_->addReplacementListener(*frameManager_);
     preferenceSwitches_ = std::make_unique<PreferenceSwitches>(*sceneManager_);
     changedMark_ = std::make_unique<DocumentChangedMark>(*sceneManager_, *renderWindows_);
+    panelsShown_ = std::make_unique<EditingPanelsShown>(*sceneManager_, *frameManager_);
     make(forcesManager_, "OrvikForcesManager");
     make(scrap_, "ObjectScrap");
     publishManagers();
@@ -217,6 +222,7 @@ void TolbrentApp::deleteManagers() {
     }
     preferenceSwitches_.reset();
     changedMark_.reset();
+    panelsShown_.reset();
     openedDocumentAnswers_.reset();
     // The timeline's rows use the model, the track manager and the announcer: they go first.
     if (frameManager_) {

@@ -44,6 +44,7 @@ class Menu;
 
 class CommandIO;
 class DocumentChangedMark;
+class EditingPanelsShown;
 class OpenedDocumentAnswers;
 class ObjectScrap;
 class OrvikCameraManager;
@@ -292,6 +293,8 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost, public UiShe
     std::unique_ptr<PreferenceSwitches> preferenceSwitches_;
     // The workspace title's changed mark, while the scene manager exists.
     std::unique_ptr<DocumentChangedMark> changedMark_;
+    // The editing panels brought forward when the document's editing state asks for them.
+    std::unique_ptr<EditingPanelsShown> panelsShown_;
     std::unique_ptr<OpenedDocumentAnswers> openedDocumentAnswers_;
     std::unique_ptr<OrvikForcesManager> forcesManager_;
     std::unique_ptr<ObjectScrap> scrap_;

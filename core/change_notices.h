@@ -51,6 +51,7 @@ enum class ChangeKind : uint8_t {
     preferences,     // the program's preferences
     swatches,        // the swatch libraries (materials, styles, lights, lighting styles)
     animationPresets,  // the animation preset files on disk (saved or deleted)
+    editingState,    // what the editors edit: the document's editing state (document/editing_state.h)
 };
 
 // A set of change kinds: what an undo step changes, what a panel listens to.

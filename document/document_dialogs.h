@@ -8,6 +8,8 @@
 
 #include "core/services.h"
 
+class FragmentationParams;
+
 namespace platform {
 struct Win;
 }
@@ -30,6 +32,13 @@ class DocumentDialogs {
     // The one-line text prompt (the name dialog), its field starting with text; the text
     // confirmed, in text. False when cancelled; without windows it is cancelled.
     virtual bool askForText(const char* /*prompt*/, std::string& /*text*/) { return false; }
+
+    // The "Fragmentation Options" dialog run modally on the settings (edited in place), left at
+    // the screen position (x, y), where the user leaves it afterwards: true when the user asked
+    // for the settings to be applied. Without the dialog: false, settings and position as given.
+    virtual bool runFragmentationDialog(FragmentationParams& /*params*/, int& /*x*/, int& /*y*/) {
+        return false;
+    }
 
     // ---- the file dialogs. Without windows no dialog runs: each answers as if cancelled, every
     // value as handed in.

@@ -25,6 +25,7 @@
 #include "core/ptr_array.h"
 #include "core/services.h"
 #include "materials/image_file_check.h"
+#include "document/editing_state.h"
 #include "document/missing_pictures.h"
 #include "document/preferences.h"
 #include "document/project_file.h"
@@ -176,6 +177,9 @@ class OrvikSceneManager : public CommandEnabler {
     // waits in changes() for the next delivery, which reaches the panels made after the open
     // too (a project opened from the command line is read before the workspace has panels).
     ChangeAnnouncer& openings() { return openings_; }
+    // What the user edits in the editing panels (document/editing_state.h): the managers read
+    // and change it, the panels show it; its changes are announced through changes().
+    EditingState& editingState() { return editingState_; }
     // What the document's final renders tell as they go (render_progress.h), and whether one is
     // stepping the document through its frames.
     RenderProgress& renderProgress() { return renderProgress_; }
@@ -434,6 +438,7 @@ class OrvikSceneManager : public CommandEnabler {
     // applies the copy; a record given by ReadingPreferencesInto is used as it is instead.
     int readingPreferences(const std::function<int()>& readLines);
     std::vector<SceneReplacementListener*> replacementListeners_;
+    EditingState editingState_{changes_};
     // Tells the listeners the document scene is going (nothing without one).
     void tellDocumentGoing();
     MissingPictureSearch missingPictures_{this};

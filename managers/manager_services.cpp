@@ -12,7 +12,12 @@ SceneX* documentScene() {
 
 OrvikTrackManager* appTrackManager() { return sceneManagerServices().trackManager(); }
 
-// ---- the camera manager's menu labels
+// ---- the interface texts
 const char* ManagerServices::uiString(int id) {
     return platform::Resources::string(id);
+}
+
+EditingState* documentEditingState() {
+    OrvikSceneManager* manager = appSceneManager();
+    return manager ? &manager->editingState() : nullptr;
 }

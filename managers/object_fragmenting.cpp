@@ -24,6 +24,7 @@
 #include "core/progress.h"
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
+#include "document/document_dialogs.h"
 #include "document/scene_naming.h"
 #include "document/undo_snapshots.h"
 #include "dynamics/fragment_generator.h"
@@ -93,7 +94,7 @@ bool OrvikObjectManager::editFragmentation(const PtrArray<Object*>& objects,
     if (scene) recordSceneUndo(*scene, true, undoactions::kFragmentation);
     // The "Fragmentation Options" dialog (720 by 451) opens where it was last left.
     if (fragmentationDialogY_ < 0) fragmentationDialogY_ = 0;
-    if (managerServices().runFragmentationDialog(params, fragmentationDialogX_,
+    if (documentDialogs().runFragmentationDialog(params, fragmentationDialogX_,
                                                  fragmentationDialogY_))
         return true;
     if (scene) {

@@ -7,13 +7,13 @@
 #include "core/command_io.h"
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
+#include "document/editing_state.h"
 #include "document/scene_manager.h"
 #include "document/standard_views.h"
 #include "document/undo_snapshots.h"
 #include "managers/manager_services.h"
 #include "managers/orvik_camera_view.h"
 #include "objects/cameras/camera.h"
-#include "toolkit/controls/vq_menu.h"
 
 namespace {
 
@@ -55,14 +55,12 @@ constexpr ViewMenuItem kFullFitItems[] = {
 // The short form's one fit item fits everything, as its label says.
 constexpr ViewMenuItem kShortFitItem = {89, OrvikCameraManager::kMenuFitAll, -1};
 
-// The menus show the program's interface strings; a label without its string is left empty.
-const char* interfaceText(int stringId) {
-    const char* text = managerServices().uiString(stringId);
-    return text ? text : "";
+ViewMenuEntry entryOf(const ViewMenuItem& item) {
+    return {.stringId = item.stringId, .value = item.value};
 }
 
-void addMenuItem(vqMenu& menu, const ViewMenuItem& item) {
-    menu.addItem(interfaceText(item.stringId), item.value);
+ViewMenuEntry separatorEntry() {
+    return {.separator = true};
 }
 
 // The camera an operation works on: the one given, else the main camera.
@@ -197,22 +195,24 @@ void OrvikCameraManager::syncCurrentView() {
 
 // ------------------------------------------------------------------------------- the menu
 
-void OrvikCameraManager::fillViewMenu(vqMenu& menu, bool full) const {
-    menu.clear();
+std::vector<ViewMenuEntry> OrvikCameraManager::viewMenuEntries(bool full) const {
+    std::vector<ViewMenuEntry> entries;
     for (const ViewMenuItem& item : kStandardViewItems)
-        addMenuItem(menu, item);
+        entries.push_back(entryOf(item));
     if (full && viewCount() > 1) {
-        menu.addSeparator();
+        entries.push_back(separatorEntry());
         for (int i = 1; i < viewCount(); ++i)
-            menu.addItem(views_[size_t(i)]->name.c_str(), kMenuSavedViewBase + i);
+            entries.push_back({.name = views_[size_t(i)]->name.c_str(),
+                               .value = kMenuSavedViewBase + i});
     }
-    menu.addSeparator();
+    entries.push_back(separatorEntry());
     if (!full) {
-        addMenuItem(menu, kShortFitItem);
-        return;
+        entries.push_back(entryOf(kShortFitItem));
+        return entries;
     }
     for (const ViewMenuItem& item : kFullFitItems)
-        addMenuItem(menu, item);
+        entries.push_back(entryOf(item));
+    return entries;
 }
 
 int OrvikCameraManager::standardViewIndexForMenuValue(int value) {
@@ -266,18 +266,22 @@ void setupSceneCameras(double width, double height) {
 }
 
 void fitProfileCamera(double width, double height, bool zoom) {
-    ManagerServices& services = managerServices();
+    // The Material Splits panel's profile viewer, when the panel is open, says its size in the
+    // editing state and zooms when asked there.
+    EditingState* editing = documentEditingState();
+    const bool viewerOpen = editing && editing->isOpen(EditingPanel::materialSplits);
     double rectWidth = kDefaultProfileSide;
     double rectHeight = kDefaultProfileSide;
     if (width != 0 && height != 0) {
         rectWidth = width;
         rectHeight = height;
-    } else if (width == 0 && height == 0 && services.hasPanel(PanelId::materialSplits)) {
-        services.profileViewerSize(rectWidth, rectHeight);
+    } else if (width == 0 && height == 0 && viewerOpen) {
+        rectWidth = editing->profileViewerWidth();
+        rectHeight = editing->profileViewerHeight();
     }
     const double aspect = rectHeight != 0 ? rectWidth / rectHeight : 1.0;
     if (Camera* profile = documentCamera("profile_cam")) profile->setAspect(aspect);
-    if (zoom && services.hasPanel(PanelId::materialSplits)) services.zoomProfileViewerToFit();
+    if (zoom && viewerOpen) editing->requestProfileFit();
 }
 
 double getCameraLens(Camera* camera) {

@@ -9,16 +9,27 @@
 // or read. Most operations end by capturing the main camera into entry 0.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class Camera;
 class CommandIO;
 class OrvikCameraView;
-class vqMenu;
 
 // The document scene's main camera (camera 0); null without a scene manager, a document scene or
 // a camera.
 Camera* getCurrentSceneCamera();
+
+// One line of the views' camera menu, as the interface fills its menus from it: a separator, or
+// an item with its label (an interface string's id, or for a saved view its own name) and the
+// value the item reports.
+struct ViewMenuEntry {
+    bool separator = false;
+    int stringId = 0;  // 0: the label is the name
+    std::string name;
+    int value = 0;
+    bool operator==(const ViewMenuEntry&) const = default;
+};
 
 class OrvikCameraManager {
   public:
@@ -71,9 +82,10 @@ class OrvikCameraManager {
     void syncCurrentView();
 
     // ---- the views' camera menu
-    // Clears the menu and adds the standard views, in the full form the saved views, and the fit
-    // and save items (the short form: one "Fit All").
-    void fillViewMenu(vqMenu& menu, bool full) const;
+    // The lines of the menu: the standard views, in the full form the saved views (entries 1 and
+    // up, under a separator of their own), then a separator and the fit and save items (the short
+    // form: one "Fit All"). The menus of the views are filled from it (app/views/).
+    std::vector<ViewMenuEntry> viewMenuEntries(bool full) const;
     // The setStandardView index a menu value stands for: the standard views' items and the saved
     // views'; -1 for the fit and save items and values the menu never holds.
     static int standardViewIndexForMenuValue(int value);

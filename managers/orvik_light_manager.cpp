@@ -5,6 +5,7 @@
 #include "core/class_registration.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
+#include "document/editing_state.h"
 #include "document/member_copier.h"
 #include "document/swatch_style.h"
 #include "objects/cameras/light.h"
@@ -119,12 +120,17 @@ std::unique_ptr<OrvikStyle> OrvikLightManager::copyDroppedSwatch(OrvikStyle& dra
 
 // ---------------------------------------------------------------- drops
 
+OrvikLightStyle* OrvikLightManager::editedLightHolder() {
+    EditingState* editing = documentEditingState();
+    return editing ? editing->editedLight() : nullptr;
+}
+
 void OrvikLightManager::redrawSwatchPanels() {
     announceLibraryChange(ChangeKind::swatches);
 }
 
 const OrvikStyle* OrvikLightManager::editorHeldSwatch() const {
-    return managerServices().editedLightSwatch();
+    return editedLightHolder();
 }
 
 void OrvikLightManager::applySwatch(OrvikStyle& swatch, int /*dropFlag*/) {
@@ -135,7 +141,7 @@ void OrvikLightManager::applySwatch(OrvikStyle& swatch, int /*dropFlag*/) {
 // and the preview show it.
 void OrvikLightManager::applyToEditedLight(OrvikStyle& dragged) {
     auto& swatch = static_cast<OrvikLightStyle&>(dragged);
-    OrvikLightStyle* holder = managerServices().editedLightSwatch();
+    OrvikLightStyle* holder = editedLightHolder();
     if (!swatch.getLight() || !holder || holder == &swatch) return;
     swatch.applyTo(*holder);
     announceLibraryChange(ChangeKind::appearance, holder->getLight());
@@ -148,8 +154,7 @@ int OrvikLightManager::handleSwatchDrop(SwatchControlView& source, SwatchControl
     OrvikStyle* dragged = SwatchControlView::draggedSwatch();
     if (!dragged || (target && target->shownSwatch() == dragged)) return 0;
 
-    SwatchControlView* editorControl = managerServices().lightEditorSwatchControl();
-    const bool ontoBin = target && target != editorControl;
+    const bool ontoBin = target && !target->isEditorControl();
     OrvikStyle* shown = ontoBin ? target->shownSwatch() : nullptr;
     if (shown && isPlacedSwatch(*shown)) return reorderDrop(*dragged, *shown);
 
@@ -171,7 +176,7 @@ int OrvikLightManager::handleSwatchDrop(SwatchControlView& source, SwatchControl
 // the one that moves in front of the target.
 int OrvikLightManager::reorderDrop(OrvikStyle& dragged, OrvikStyle& target) {
     OrvikStyle* moved = &dragged;
-    OrvikLightStyle* holder = managerServices().editedLightSwatch();
+    OrvikLightStyle* holder = editedLightHolder();
     if (&dragged == holder && !isPlacedSwatch(dragged)) {
         LightX* edited = holder->getLight();
         if (!edited) return 0;
@@ -194,7 +199,7 @@ bool OrvikLightManager::dropOnEmptyCell(OrvikStyle& dragged, SwatchControlView& 
                                         SwatchControlView& target, OrvikStyle*& made) {
     const int row = target.cellRow();
     const int column = target.cellColumn();
-    OrvikLightStyle* holder = managerServices().editedLightSwatch();
+    OrvikLightStyle* holder = editedLightHolder();
     if (&dragged == holder) {
         LightX* edited = holder->getLight();
         made = edited ? createSwatchForLight(*edited, row, column) : nullptr;

@@ -8,8 +8,10 @@
 // light-bin scene holds already gets a new one, and the loaded swatches are placed below the
 // rows in use.
 //
-// The Light Editor joins in drops through ManagerServices: its holder swatch (the light
-// being edited) and its swatch control. Without the editor both are absent. UI thread only.
+// The Light Editor joins in drops through the document's editing state: its holder swatch (the
+// light being edited), which a double click or a drop onto the editor's control changes, and
+// which a drop from the editor lists in the bin. Without the editor there is no holder.
+// UI thread only.
 
 #include <memory>
 
@@ -78,4 +80,6 @@ class OrvikLightManager : public SwatchLibraryManager {
     bool dropOnEmptyCell(OrvikStyle& dragged, SwatchControlView& source,
                          SwatchControlView& target, OrvikStyle*& made);
     void applyToEditedLight(OrvikStyle& dragged);
+    // The Light Editor's holder swatch (null without the editor or a document).
+    static OrvikLightStyle* editedLightHolder();
 };

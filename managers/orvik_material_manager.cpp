@@ -9,26 +9,22 @@
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
 #include "core/user_messages.h"
-#include "core/vq_rect.h"
+#include "document/editing_state.h"
 #include "document/member_copier.h"
 #include "document/missing_pictures.h"
 #include "document/scene_manager_services.h"
 #include "document/swatch_library.h"
 #include "document/swatch_style.h"
 #include "document/undo_snapshots.h"
-#include "document/view_point_picking.h"
 #include "managers/document_changes.h"
-#include "managers/document_tracks.h"
 #include "managers/orvik_object_manager.h"
 #include "materials/material_x.h"
-#include "objects/base/object.h"
-#include "objects/cameras/camera.h"
-#include "render/view_render_params.h"
 
 namespace {
 
 constexpr const char* kLibrarySceneName = "MaterialLib";
-constexpr const char* kDropCameraName = "dflt_cam";
+// The material an empty dock stands for.
+constexpr const char* kDefaultMaterialName = "defaultMtl";
 
 constexpr const char* kKeepEditedFallback =
     "\rDo you want to save the material (%s) in the editor? If not it will be permanently "
@@ -51,38 +47,12 @@ bool askYesNo(int textId, const char* fallback, const char* name) {
     return userMessages().askQuestion(text, "Yes", "No", nullptr) == 1;
 }
 
-// The dock part a control stands for, or -1 for any other control.
-int dockPartOf(const SwatchControlView* control) {
-    if (!control) return -1;
-    const int part = control->controlId() - OrvikMaterialManager::kFirstDockId;
-    return part >= 0 && part < OrvikMaterialManager::kDockCount ? part : -1;
-}
-
-bool isBinCell(const SwatchControlView* control) {
-    return control && control->cellRow() >= 0 && control->cellColumn() >= 0;
-}
-
 std::vector<SceneMember*> selectedMembers(SceneX& scene) {
     const PtrArray<SceneMember*>& selection = scene.getSelectionList();
     return std::vector<SceneMember*>(selection.begin(), selection.end());
 }
 
 }  // namespace
-
-// What one drop works with, and what it leaves for its common end.
-struct OrvikMaterialManager::Drop {
-    SwatchControlView& source;
-    SwatchControlView* target;
-    OrvikMaterialStyle& dragged;
-    SwatchControlView* editorControl;
-    // The swatch the editor takes at the end, and a swatch this drop listed (its file alone is
-    // then saved).
-    OrvikMaterialStyle* toEdit = nullptr;
-    OrvikMaterialStyle* listed = nullptr;
-
-    bool sourceIsEditor() const { return editorControl && &source == editorControl; }
-    bool targetIsEditor() const { return editorControl && target == editorControl; }
-};
 
 // ================================================================================ the manager
 
@@ -110,12 +80,15 @@ std::unique_ptr<OrvikStyle> OrvikMaterialManager::copyDroppedSwatch(OrvikStyle& 
                                                 kCopyDuplicate);
 }
 
-// A double click on a material swatch is the editor's business (handleSwatchDrop).
+// A material swatch applied goes to the editor.
 void OrvikMaterialManager::applySwatch(OrvikStyle& swatch, int /*dropFlag*/) {
+    if (auto* material = asMaterialSwatch(&swatch)) giveEditedSwatchBasicsOf(*material);
+}
+
+void OrvikMaterialManager::giveEditedSwatchBasicsOf(OrvikMaterialStyle& swatch) {
     OrvikMaterialStyle* edited = editedSwatch();
-    auto* material = asMaterialSwatch(&swatch);
-    if (!edited || !material || edited == material) return;
-    material->applyBasicsTo(*edited);
+    if (!edited || edited == &swatch) return;
+    swatch.applyBasicsTo(*edited);
     announceLibraryChange(ChangeKind::appearance, edited->getMaterial());
 }
 
@@ -123,9 +96,37 @@ const OrvikStyle* OrvikMaterialManager::editorHeldSwatch() const {
     return editedSwatch();
 }
 
-OrvikMaterialStyle* OrvikMaterialManager::editedSwatch() {
-    ManagerServices& services = managerServices();
-    return services.hasPanel(PanelId::materialEditor) ? services.editedMaterialSwatch() : nullptr;
+OrvikMaterialStyle* OrvikMaterialManager::editedSwatch() const {
+    // The editor keeps its swatch in the editing state; one the library no longer lists is gone.
+    EditingState* editing = documentEditingState();
+    if (!editing || !editing->isOpen(EditingPanel::materialEditor)) return nullptr;
+    OrvikMaterialStyle* swatch = editing->editedMaterial();
+    return swatch && swatches().indexOf(swatch) >= 0 ? swatch : nullptr;
+}
+
+bool OrvikMaterialManager::isOpen(EditingPanel panel) {
+    EditingState* editing = documentEditingState();
+    return editing && editing->isOpen(panel);
+}
+
+void OrvikMaterialManager::editSwatch(OrvikMaterialStyle* swatch) {
+    if (EditingState* editing = documentEditingState()) editing->setEditedMaterial(swatch);
+}
+
+void OrvikMaterialManager::giveDockSwatch(int part, OrvikMaterialStyle* swatch) {
+    EditingState* editing = documentEditingState();
+    OrvikObjectManager* objects = managers().objectManager;
+    SceneX* document = documentScene();
+    if (!editing || !isOpen(EditingPanel::materialDocks) || part < 0 || part >= kDockCount)
+        return;
+    editing->setDockMaterial(part, swatch);
+    if (!objects || !document) return;
+    if (swatch) {
+        objects->applyMaterialToSelectedParts(part, swatch->getMemberRef(), false, true);
+        return;
+    }
+    const NameRef defaults(document->getNameTable(), kDefaultMaterialName);
+    objects->applyMaterialToSelectedParts(part, defaults, true, false);
 }
 
 bool OrvikMaterialManager::isDockMaterial(const MaterialX* material) const {
@@ -217,16 +218,15 @@ void OrvikMaterialManager::mergeIncomingSwatches(SwatchList& incoming, SceneX& l
         if (old) swatches().remove(old);
         OrvikMaterialStyle* added = swatch.get();
         if (swatches().add(swatch.get(), row, column)) swatch.release();
-        if (wasEdited) managerServices().setEditedMaterialSwatch(added);
+        if (wasEdited) editSwatch(added);
     }
 }
 
 // ================================================================================ the library
 
 void OrvikMaterialManager::removeSwatches(bool onlyMarked, bool deleteFiles) {
-    ManagerServices& services = managerServices();
-    const bool docksExist = services.hasPanel(PanelId::materialDocks);
-    const bool editorExists = services.hasPanel(PanelId::materialEditor);
+    const bool docksExist = isOpen(EditingPanel::materialDocks);
+    const bool editorExists = isOpen(EditingPanel::materialEditor);
     OrvikMaterialStyle* edited = editedSwatch();
     for (int i = swatches().count() - 1; i >= 0; --i) {
         auto* swatch = asMaterialSwatch(swatches().at(i));
@@ -302,7 +302,7 @@ bool OrvikMaterialManager::offerToKeepEditedMaterial(OrvikMaterialStyle& swatch)
 
 void OrvikMaterialManager::selectUnusedSwatches() {
     swatches().selectSwatch(nullptr, false);
-    const bool docksExist = managerServices().hasPanel(PanelId::materialDocks);
+    const bool docksExist = isOpen(EditingPanel::materialDocks);
     OrvikMaterialStyle* edited = editedSwatch();
     SceneX* document = documentScene();
     for (int i = 0; i < swatches().count(); ++i) {
@@ -329,213 +329,53 @@ OrvikMaterialStyle* OrvikMaterialManager::findSwatchForMember(const MaterialX& m
     return nullptr;
 }
 
-// ================================================================================ drops on views
+// ================================================================================ what drops do
 
-void OrvikMaterialManager::applyDroppedMaterial(const ViewRenderParams& params,
-                                                OrvikMaterialStyle& swatch, const vqRect& viewRect,
-                                                const vqPoint& dropPoint, bool keep,
-                                                Camera* camera, const NameRefArray* pickList) {
+OrvikMaterialManager::DroppedMaterial::DroppedMaterial(OrvikMaterialManager& manager,
+                                                       OrvikMaterialStyle& swatch, bool keep) {
+    std::snprintf(name_, sizeof name_, "%s", swatch.getName());
     SceneX* document = documentScene();
-    OrvikObjectManager* objects = managers().objectManager;
-    if (!document || !objects) return;
-    if (!camera) camera = dynamic_cast<Camera*>(document->findMember(kMemberTypeCamera, kDropCameraName));
-
-    // The dropped material comes into the document under a name of its own; with keep the
-    // material is taken as it stands.
-    char name[256];
-    std::snprintf(name, sizeof name, "%s", swatch.getName());
-    std::unique_ptr<OrvikMaterialStyle> temporary;
-    if (!keep) {
-        makeUniqueSceneName(document, swatch.getName(), name);
-        if (OrvikStyle* old = swatches().find(name)) swatches().remove(old);
-        temporary = std::make_unique<OrvikMaterialStyle>(document, swatch, name, kCopyCopy);
-        std::snprintf(name, sizeof name, "%s", temporary->getName());
-    }
-
-    bool applied = false;
-    PtrArray<Object*> changed;
-    Object* hit = nullptr;
-    const int part = camera ? pickPartOfObjectAt(params, *camera, viewRect.width(),
-                                                 viewRect.height(), dropPoint.x, dropPoint.y, hit,
-                                                 pickList)
-                            : -1;
-    if (hit && part >= 0) {
-        const NameRef material(document->getNameTable(), name);
-        int cursor = 0;
-        SceneMember* unit = hit->getSelectableUnit();
-        if (unit && unit->isSelected() && objects->nextSelectedObject(cursor)) {
-            const int ownerPart = objects->mapPartIndexToOwner(hit, part);
-            applied = objects->applyMaterialToSelectedParts(ownerPart, material, true, true);
-            for (SceneMember* member : document->getSelectionList())
-                if (auto* object = dynamic_cast<Object*>(member)) changed.append(object);
-        } else {
-            applied = objects->applyMaterialToObjectPart(hit, part, material);
-            changed.append(hit);
-        }
-    }
-    objects->updateSelection(false);
-    if (temporary) {
-        MaterialX* material = temporary->getMaterial();
-        temporary.reset();
-        if (material) material->setPermanent(true);
-    }
-    if (applied) updateDocumentTracksForObjects(changed);
+    if (keep || !document) return;
+    makeUniqueSceneName(document, swatch.getName(), name_);
+    if (OrvikStyle* old = manager.swatches().find(name_)) manager.swatches().remove(old);
+    copy_ = std::make_unique<OrvikMaterialStyle>(document, swatch, name_, kCopyCopy);
+    std::snprintf(name_, sizeof name_, "%s", copy_->getName());
 }
 
-// ================================================================================ drops on swatches
-
-int OrvikMaterialManager::handleSwatchDrop(SwatchControlView& source, SwatchControlView* target,
-                                           int /*dropFlag*/) {
-    if (source.controlKind() != controlKind()) return 0;
-    if (target && target->controlKind() != controlKind()) return 0;
-    auto* dragged = asMaterialSwatch(SwatchControlView::draggedSwatch());
-    if (!dragged || (target && target->shownSwatch() == dragged)) return 0;
-
-    Drop drop{source, target, *dragged, managerServices().materialEditorControl()};
-    if (reorderInBin(drop)) return 1;
-
-    const int sourceDock = dockPartOf(&source);
-    if (sourceDock >= 0 && dockPartOf(target) >= 0) {
-        dropOntoDock(drop);
-    } else if ((!target || drop.targetIsEditor()) && !drop.sourceIsEditor()) {
-        dropOntoEditor(drop);
-    } else if (drop.sourceIsEditor() && target && !isBinCell(target)) {
-        dropFromEditorOntoDock(drop);
-    } else if (drop.sourceIsEditor() && isBinCell(target)) {
-        dropFromEditorOntoBin(drop);
-    } else if (isBinCell(&source) && target && !isBinCell(target)) {
-        dropFromBinOntoDock(drop);
-    } else if (isBinCell(target)) {
-        dropOntoBinCell(drop);
-    }
-
-    // Marks: the double-clicked swatch alone, none after a drop on the editor, else the swatch
-    // the target now shows.
-    if (!target) {
-        swatches().selectSwatch(source.shownSwatch(), false);
-    } else if (drop.targetIsEditor()) {
-        swatches().selectSwatch(nullptr, false);
-    } else {
-        OrvikStyle* shown = isBinCell(target)
-                                ? swatches().swatchAt(target->cellRow(), target->cellColumn())
-                                : target->shownSwatch();
-        swatches().selectSwatch(shown, false);
-    }
-
-    if (drop.toEdit && managerServices().hasPanel(PanelId::materialEditor))
-        managerServices().setEditedMaterialSwatch(drop.toEdit);
-    swatches().packBinPositions();
-    redrawMaterialPanels();
-    saveLibraryFolder(drop.listed);
-    return 1;
+OrvikMaterialManager::DroppedMaterial::~DroppedMaterial() {
+    if (!copy_) return;
+    // The record goes, the copy of its material stays the document's.
+    MaterialX* material = copy_->getMaterial();
+    copy_.reset();
+    if (material) material->setPermanent(true);
 }
 
-// Reordering inside the bin: the placed swatches from the target on move one cell forward and the
-// dragged swatch takes the target's former cell. One from outside the bin (a dock's, the
-// editor's) is listed there, which in the packed bin is its first free cell.
-bool OrvikMaterialManager::reorderInBin(Drop& drop) {
-    OrvikStyle* shown = drop.target ? drop.target->shownSwatch() : nullptr;
-    if (!shown || !isBinCell(drop.target)) return false;
-    const bool draggedPlaced = isPlacedSwatch(drop.dragged);
-    reorderForDrop(drop.dragged, *shown);
-    if (swatches().indexOf(&drop.dragged) < 0)
-        swatches().add(&drop.dragged, drop.dragged.getBinRow(), drop.dragged.getBinColumn());
+int OrvikMaterialManager::handleSwatchDrop(SwatchControlView&, SwatchControlView*, int) {
+    return 0;
+}
+
+void OrvikMaterialManager::placeInFrontOf(OrvikMaterialStyle& swatch, OrvikStyle& target) {
+    const bool wasPlaced = isPlacedSwatch(swatch);
+    reorderForDrop(swatch, target);
+    if (swatches().indexOf(&swatch) < 0)
+        swatches().add(&swatch, swatch.getBinRow(), swatch.getBinColumn());
     swatches().updateRowCount();
     swatches().packBinPositions();
     redrawMaterialPanels();
-    saveLibraryFolder(draggedPlaced ? nullptr : &drop.dragged);
-    return true;
+    saveLibraryFolder(wasPlaced ? nullptr : &swatch);
 }
 
-// A drop that gives a dock a swatch changes that part of every selected object; an extruded
-// object keeps its parts' materials in its style, which the selection's material undo step
-// holds too. (A double click that only hands the editor a swatch changes no object.)
+OrvikMaterialStyle* OrvikMaterialManager::listAt(std::unique_ptr<OrvikMaterialStyle> made, int row,
+                                                 int column) {
+    // A swatch that could not take its material's copy would put an empty swatch into the bin.
+    if (!made || !made->getMaterial()) return nullptr;
+    return asMaterialSwatch(listNewSwatch(std::move(made), row, column));
+}
+
 void OrvikMaterialManager::recordDockUndo() {
     if (OrvikObjectManager* objects = managers().objectManager) {
         objects->recordSelectionMaterialUndo();
     } else if (SceneX* document = documentScene()) {
         recordUndo(selectedMembers(*document), false, undoactions::kApplyMaterial);
     }
-}
-
-void OrvikMaterialManager::dropOntoDock(Drop& drop) {
-    ManagerServices& services = managerServices();
-    const int targetPart = dockPartOf(drop.target);
-    if (drop.source.copiesOnDrop()) {
-        OrvikMaterialStyle* copy = createSwatchFrom(drop.dragged, false);
-        // Without a copy the drop changes nothing: an empty dock would mean the default material.
-        if (!copy) return;
-        recordDockUndo();
-        services.setDockPartMaterial(targetPart, copy);
-        drop.listed = copy;
-        return;
-    }
-    recordDockUndo();
-    services.setDockPartMaterial(targetPart, &drop.dragged);
-    services.setDockPartMaterial(dockPartOf(&drop.source), nullptr);
-}
-
-void OrvikMaterialManager::dropOntoEditor(Drop& drop) {
-    if (drop.source.copiesOnDrop()) {
-        applySwatch(drop.dragged, 0);
-        return;
-    }
-    managerServices().showPanel(PanelId::materialEditor);
-    drop.toEdit = &drop.dragged;
-}
-
-void OrvikMaterialManager::dropFromEditorOntoDock(Drop& drop) {
-    const int part = dockPartOf(drop.target);
-    if (part < 0) return;
-    recordDockUndo();
-    managerServices().setDockPartMaterial(part, &drop.dragged);
-}
-
-void OrvikMaterialManager::dropFromEditorOntoBin(Drop& drop) {
-    if (OrvikMaterialStyle* copy = placeChosenAtTarget(drop, copyIfAlreadyInBin(drop.dragged)))
-        drop.toEdit = copy;
-    announceLibraryChange(ChangeKind::swatches);
-}
-
-void OrvikMaterialManager::dropFromBinOntoDock(Drop& drop) {
-    const int part = dockPartOf(drop.target);
-    if (part < 0) return;
-    OrvikMaterialStyle* given = &drop.dragged;
-    if (!drop.source.copiesOnDrop()) {
-        given = createSwatchFrom(drop.dragged, false);
-        // Without a copy the drop changes nothing: an empty dock would mean the default material.
-        if (!given) return;
-        drop.listed = given;
-    }
-    recordDockUndo();
-    managerServices().setDockPartMaterial(part, given);
-}
-
-void OrvikMaterialManager::dropOntoBinCell(Drop& drop) {
-    const int sourceDock = dockPartOf(&drop.source);
-    OrvikMaterialStyle* chosen = sourceDock >= 0 ? copyIfAlreadyInBin(drop.dragged) : &drop.dragged;
-    OrvikMaterialStyle* copy = placeChosenAtTarget(drop, chosen);
-    announceLibraryChange(ChangeKind::swatches);
-    if (!copy) return;
-    recordDockUndo();
-    managerServices().setDockPartMaterial(sourceDock, copy);
-}
-
-// The user's "Yes" to the copy question is carried out whatever the list holds: when a swatch
-// outside the bin still bears the name the copy's material took (its own material purged), the
-// list refuses the copy and that swatch, given the copy's material and the target cell, stands
-// for it.
-OrvikMaterialStyle* OrvikMaterialManager::placeChosenAtTarget(Drop& drop,
-                                                              OrvikMaterialStyle* chosen) {
-    const int row = drop.target->cellRow();
-    const int column = drop.target->cellColumn();
-    if (chosen == &drop.dragged) {
-        swatches().add(chosen, row, column);
-        return nullptr;
-    }
-    std::unique_ptr<OrvikMaterialStyle> copy(chosen);
-    // A copy that could not take its material's copy would put an empty swatch into the bin.
-    if (!copy->getMaterial()) return nullptr;
-    drop.listed = asMaterialSwatch(listNewSwatch(std::move(copy), row, column));
-    return drop.listed;
 }

@@ -4,30 +4,28 @@
 // ones are the library's records of materials the Material Editor, the Material Docks or the
 // objects use. On the shared swatch machinery (managers/swatch_library_manager.h) the manager
 // writes and merges material library files, removes swatches while keeping those the editor and
-// the docks show, offers to keep the editor's material when the editor lets go of it, and carries
-// out the drops of material swatches between the bin, the docks and the editor and onto objects
-// in the 3D views.
+// the docks show, offers to keep the editor's material when the editor lets go of it, and gives
+// the operations through which the drops of material swatches (between the bin, the docks and the
+// editor, and onto objects in the 3D views) change the library, the docks and the objects; which
+// drop does what is the interface's rule.
 //
-// The panels it works with are reached through ManagerServices (managers/manager_services.h):
-// the Material Editor (its edited swatch and its swatch control), the Material Docks (the part
-// material of a dock) and the frame manager (bringing a panel forward). Without them: no edited
-// swatch, no docks, nothing shown. A dock material is the first front material of one of the six
+// What the panels it works with edit is the document's editing state (document/editing_state.h):
+// the Material Editor's edited swatch, the swatches the Material Docks show, whether each is
+// open; the manager reads and changes it and the panels follow. Without the panels: no edited
+// swatch, no docks. A dock material is the first front material of one of the six
 // parts of the primary selected object (OrvikObjectManager::getPrimaryPartMaterialName).
 // UI thread only.
 
 #include <cstdint>
+#include <memory>
 
+#include "document/editing_state.h"
 #include "managers/swatch_library_manager.h"
 
 class AFile;
-class Camera;
 class MaterialX;
-class NameRefArray;
 class OrvikMaterialStyle;
 class SceneMember;
-class ViewRenderParams;
-class vqPoint;
-class vqRect;
 
 class OrvikMaterialManager : public SwatchLibraryManager {
   public:
@@ -88,19 +86,44 @@ class OrvikMaterialManager : public SwatchLibraryManager {
     // The first swatch whose material is that member (same name table and entry), or null.
     OrvikMaterialStyle* findSwatchForMember(const MaterialX& material) const;
 
-    // ---- drops
-    // A material swatch dropped at a point of a 3D view of the rectangle's size, seen through the
-    // camera (null: the document's "dflt_cam"): the object part under the point takes the
-    // material; a part of a selected object gives the material to that part of every selected
-    // object. Unless keep is set the material goes into the document under a name of its own
-    // first. pickList (may be null) limits the objects the pick considers.
-    void applyDroppedMaterial(const ViewRenderParams& params, OrvikMaterialStyle& swatch,
-                              const vqRect& viewRect, const vqPoint& dropPoint, bool keep,
-                              Camera* camera, const NameRefArray* pickList);
-    // A drop among material swatch controls (bin cells, docks, the editor's control), or a double
-    // click (no target). 1 when handled, 0 when refused.
+    // ---- what the material panels' drops do (their rules are the interface's)
+    // Drops among the material panels' controls are decided by the interface, which calls the
+    // operations below: the library's common course of a drop does not hold for materials.
     int handleSwatchDrop(SwatchControlView& source, SwatchControlView* target,
                          int dropFlag) override;
+    // The dock of the part (0 to 5) shows the swatch and the selected objects' part takes its
+    // material (null: an empty dock, the part gets "defaultMtl"). Nothing while the docks are
+    // closed.
+    void giveDockSwatch(int part, OrvikMaterialStyle* swatch);
+    // The selection's material undo step, before a dock's swatch changes its part: an extruded
+    // object keeps its parts' materials in its style, which the step holds too.
+    void recordDockUndo();
+    // The Material Editor's swatch takes the basic settings of the swatch (nothing without an
+    // edited swatch, or for the edited swatch itself).
+    void giveEditedSwatchBasicsOf(OrvikMaterialStyle& swatch);
+    // The swatch moves (or, not yet listed, is listed) into the placed target's cell, the placed
+    // swatches from the target on one cell forward; the bin is packed, announced and saved.
+    void placeInFrontOf(OrvikMaterialStyle& swatch, OrvikStyle& target);
+    // A swatch made for a drop listed at the cell (see listNewSwatch): the record the list holds
+    // for it, or null when it took nothing (nor for a swatch without its material).
+    OrvikMaterialStyle* listAt(std::unique_ptr<OrvikMaterialStyle> made, int row, int column);
+
+    // The material a swatch dropped on an object gives, in the document for the length of the
+    // drop: with keep the swatch's own material; else a copy under a name of its own (a listed
+    // swatch bearing that name makes way), which stays in the document, permanent, when the drop
+    // ends.
+    class DroppedMaterial {
+      public:
+        DroppedMaterial(OrvikMaterialManager& manager, OrvikMaterialStyle& swatch, bool keep);
+        ~DroppedMaterial();
+        DroppedMaterial(const DroppedMaterial&) = delete;
+        DroppedMaterial& operator=(const DroppedMaterial&) = delete;
+        const char* name() const { return name_; }
+
+      private:
+        std::unique_ptr<OrvikMaterialStyle> copy_;
+        char name_[256];
+    };
 
   protected:
     int controlKind() const override { return SwatchControlView::kMaterialKind; }
@@ -116,7 +139,11 @@ class OrvikMaterialManager : public SwatchLibraryManager {
     void registerCommands();
 
     // The Material Editor's swatch (null without the editor or a swatch).
-    static OrvikMaterialStyle* editedSwatch();
+    OrvikMaterialStyle* editedSwatch() const;
+    // Whether the editing panel is open (the document's editing state says so).
+    static bool isOpen(EditingPanel panel);
+    // The editor is to take the swatch (the editing state says so; the editor follows).
+    static void editSwatch(OrvikMaterialStyle* swatch);
     // Whether the material is one the docks show (only asked when the docks exist).
     bool isDockMaterial(const MaterialX* material) const;
     // The placed swatch (a clash of the load) that an incoming swatch is merged over.
@@ -124,21 +151,6 @@ class OrvikMaterialManager : public SwatchLibraryManager {
                                bool ignoreNew);
     // The Material Docks, Material Editor and Material Swatches panels redrawn.
     static void redrawMaterialPanels();
-
-    // ---- the cases of a drop (handleSwatchDrop)
-    struct Drop;
-    void recordDockUndo();
-    bool reorderInBin(Drop& drop);
-    void dropOntoDock(Drop& drop);
-    void dropOntoEditor(Drop& drop);
-    void dropFromEditorOntoDock(Drop& drop);
-    void dropFromEditorOntoBin(Drop& drop);
-    void dropFromBinOntoDock(Drop& drop);
-    void dropOntoBinCell(Drop& drop);
-    // The swatch copyIfAlreadyInBin chose, listed at the drop's target cell: the dragged swatch
-    // itself moves there, a copy is listed there. The listed record of the copy, or null when
-    // the dragged swatch moved or nothing could be listed.
-    OrvikMaterialStyle* placeChosenAtTarget(Drop& drop, OrvikMaterialStyle* chosen);
 
     // The answer of the load under way, asked once and given again for every later clash.
     ConflictAnswer loadConflictAnswer_ = ConflictAnswer::none;

@@ -15,6 +15,7 @@
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
 #include "core/user_messages.h"
+#include "document/editing_state.h"
 #include "document/preferences.h"
 #include "document/scene_manager.h"
 #include "document/undo_snapshots.h"
@@ -91,26 +92,28 @@ void noteStyleChanged(const OrvikObjectManager& manager, Object& object) {
 
 // Shows a style being changed in the Material Splits panel (the primary style in the Object
 // Drawing panel) and, when it goes, both panels show the Material Splits panel's previous style.
+// The part material goes on the front of the shown style as the splits panel's profile editing
+// state puts it; without that editing state (or a document) the style stays as it is.
 class ShownStyleScope {
   public:
-    ShownStyleScope() : previous_(managerServices().shownPanelStyle(PanelId::materialSplits)) {}
+    ShownStyleScope()
+        : editing_(documentEditingState()), previous_(editing_ ? editing_->splitsStyle() : nullptr) {}
     ~ShownStyleScope() {
-        managerServices().showPanelStyle(PanelId::materialSplits, previous_);
-        managerServices().showPanelStyle(PanelId::objectDrawing, previous_);
+        if (editing_) editing_->showStyles(previous_, previous_);
     }
     ShownStyleScope(const ShownStyleScope&) = delete;
     ShownStyleScope& operator=(const ShownStyleScope&) = delete;
 
-    // The material goes on the part of the style through the panel's editing state.
     void applyPartMaterial(ObjectXStyle& style, ObjectXStyle* primaryStyle, int part,
                            const NameRef& material) {
-        ManagerServices& services = managerServices();
-        services.showPanelStyle(PanelId::materialSplits, &style);
-        services.showPanelStyle(PanelId::objectDrawing, primaryStyle);
-        services.applyEditStatePartMaterial(part, material);
+        if (!editing_) return;
+        editing_->showStyles(&style, primaryStyle);
+        if (editing_->hasProfileEditing() && !material.isEmpty())
+            style.setPartMaterial(part, material.getName(), Object::kFront);
     }
 
   private:
+    EditingState* editing_;
     ObjectXStyle* previous_;
 };
 
@@ -282,15 +285,19 @@ bool OrvikObjectManager::applyMaterialToSelectedParts(int part, const NameRef& m
 
 void OrvikObjectManager::applyMaterialSplitEdit(int key, int mode, bool recordUndoFirst,
                                                 int value) {
-    ManagerServices& services = managerServices();
-    if (!services.hasPanel(PanelId::materialSplits) || !services.hasProfileEditState() ||
-        !primary_ || !primaryStyle_)
+    // The splits are edited in the Material Splits panel, on the style its editing state shows.
+    EditingState* editing = documentEditingState();
+    if (!editing || !editing->isOpen(EditingPanel::materialSplits) ||
+        !editing->hasProfileEditing() || !primary_ || !primaryStyle_)
         return;
+    ObjectXStyle* shown = editing->splitsStyle();
     // The edited intervals are copied first: the primary style is among those that take them.
     MtlIntervalArray intervals;
     if (mode == kSplitPerimeter || mode == kSplitHole) {
         ProfilePropertyPart* edited =
-            key >= 0 ? services.findEditedInterval(mode == kSplitPerimeter, key) : nullptr;
+            key < 0 || !shown              ? nullptr
+            : mode == kSplitPerimeter ? shown->findPerimProperty(key)
+                                      : shown->findHoleProperty(key);
         if (!edited) return;
         intervals = edited->intervals;
     } else if (mode != kSplitFrontIndex && mode != kSplitBackIndex) {

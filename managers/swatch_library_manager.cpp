@@ -13,6 +13,7 @@
 #include "core/scene_x.h"
 #include "core/user_messages.h"
 #include "document/document_dialogs.h"
+#include "document/editing_state.h"
 #include "document/member_copier.h"
 #include "document/scene_stream_loading.h"
 #include "document/swatch_library.h"
@@ -31,11 +32,12 @@ constexpr int kNameAttempts = 10000;
 // ================================================================================ controls
 
 OrvikStyle* SwatchControlView::draggedSwatch() {
-    return managerServices().draggedSwatch();
+    EditingState* editing = documentEditingState();
+    return editing ? editing->draggedSwatch() : nullptr;
 }
 
 void SwatchControlView::setDraggedSwatch(OrvikStyle* swatch) {
-    managerServices().setDraggedSwatch(swatch);
+    if (EditingState* editing = documentEditingState()) editing->setDraggedSwatch(swatch);
 }
 
 int clashCodeFor(ConflictAnswer answer) {

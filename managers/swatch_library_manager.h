@@ -58,9 +58,12 @@ class SwatchControlView {
     // The control's window id, by which the material docks (10801 to 10806) and the Material
     // Swatches bin's cells (11200 and up) are told apart; 0 for a control without one.
     virtual int controlId() const { return 0; }
+    // Whether the control is an editor's (the Material Editor's, the Light Editor's): it shows
+    // the swatch being edited, and a drop onto it gives the editor the dropped swatch.
+    virtual bool isEditorControl() const { return false; }
 
-    // The swatch being dragged (null when no drag is under way), kept by the installed
-    // ManagerServices.
+    // The swatch being dragged (null when no drag is under way), kept in the document's editing
+    // state (nothing is kept without a document).
     static OrvikStyle* draggedSwatch();
     static void setDraggedSwatch(OrvikStyle* swatch);
 };

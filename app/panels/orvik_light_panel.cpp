@@ -127,6 +127,7 @@ void OrvikLightPanel::releaseSceneReferences() {
 void OrvikLightPanel::releasePreviewSwatch() {
     // The control lets go of the record before it goes.
     if (swatchControl_) swatchControl_->setSwatch(nullptr, true);
+    scenes_.editingState().setEditedLight(nullptr);
     previewSwatch_.reset();
 }
 
@@ -259,6 +260,8 @@ void OrvikLightPanel::makePreviewSwatch(LightX& light) {
     if (!scene) return;
     previewSwatch_ = std::make_unique<OrvikLightStyle>(scene, light, 0);
     swatchControl_->setSwatch(previewSwatch_.get(), true);
+    // The light manager's drops and double clicks reach the edited light through the record.
+    scenes_.editingState().setEditedLight(previewSwatch_.get());
 }
 
 // ---------------------------------------------------------------------------- drawing

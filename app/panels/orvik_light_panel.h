@@ -11,8 +11,8 @@
 // The panel keeps the edited light by its index in the light list and looks the light up there
 // whenever it needs it, so a light deleted or a document replaced behind its back is never
 // touched. A preview swatch record (OrvikLightStyle) refers to the edited light and is shown in
-// the editor's swatch control; the light manager reads both for drops on the editor
-// (AppManagerServices).
+// the editor's swatch control; the panel puts it into the document's editing state, where the
+// light manager finds it for drops on the editor.
 //
 // Each edit of a light is one undo step: a click, a menu choice or a typed value records the
 // light before it changes it; a slider drag records it once, at its press. The light then

@@ -102,6 +102,7 @@ void OrvikLightPanel::createLightControls() {
                                   .replaceable = true,
                                   .insertable = false,
                                   .markerAtLeft = true,
+                                  .editsSwatch = true,
                                   .manager = lights_});
     onBox_ = makeLightBox(this, kOnId, "Turn On This Light", 27, 30, 130);
     setLightControlTexts(*onBox_, "Turns the selected light on or off.", nullptr);

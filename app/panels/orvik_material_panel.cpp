@@ -120,11 +120,15 @@ OrvikMaterialPanel::OrvikMaterialPanel(const vqRect& rect, vqWindow* parent,
         vqDividerOptions{.color = vqColor(0x6666, 0x6666, 0x6666, vqColor::kRGB)});
     createRows();
     layoutRows(false);
+    scenes_.editingState().setOpen(EditingPanel::materialEditor, true);
 }
 
 OrvikMaterialPanel::~OrvikMaterialPanel() {
     // The library may still list the edited swatch: it stays the library's.
     subscription_.reset();
+    EditingState& editing = scenes_.editingState();
+    editing.setOpen(EditingPanel::materialEditor, false);
+    editing.setEditedMaterial(nullptr);
 }
 
 void OrvikMaterialPanel::createHeader() {
@@ -141,6 +145,7 @@ void OrvikMaterialPanel::createHeader() {
                                   .replaceable = true,
                                   .insertable = false,
                                   .markerAtLeft = true,
+                                  .editsSwatch = true,
                                   .manager = materials_});
 
     optionsButton_ =

@@ -121,7 +121,8 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
     void saveUIState(vqUIState* state) override;
     void restoreUIState(vqUIState* state) override;
     // The edited material changed under the panel (an undo, a redo, a swatch applied to it): it
-    // is shown again and its users re-render. The panel's own edits show already.
+    // is shown again and its users re-render. The panel's own edits show already. A swatch the
+    // editing state asks for (a drop on the editor) is taken first.
     void onChanges(const ChangeSet& changes) override;
 
     // ---------------------------------------------------------------- the edited swatch
@@ -282,7 +283,10 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
     void noteOwnEdit();
 
     // ---- the edited swatch
+    // Holds the swatch as the edited one and says so in the document's editing state.
     void holdSwatch(OrvikMaterialStyle* swatch);
+    // Takes the swatch the editing state asks for when it is another than the edited one.
+    void followEditingState();
     void startNewMaterial();
     void finishChoosing(OrvikMaterialStyle* toRemove);
     // Whether the library lists the swatch (compared by address only).

@@ -369,6 +369,7 @@ void OrvikMaterialPanel::noteOwnEdit() {
 // ---------------------------------------------------------------------------- listening
 
 void OrvikMaterialPanel::onChanges(const ChangeSet& changes) {
+    if (changes.has(ChangeKind::editingState)) followEditingState();
     const OwnEdit own = ownEdit_;
     ownEdit_.pending = false;
     MaterialX* material = editedMaterial();

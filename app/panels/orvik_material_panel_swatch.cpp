@@ -48,6 +48,16 @@ OrvikMaterialStyle* OrvikMaterialPanel::editedSwatch() const {
 void OrvikMaterialPanel::holdSwatch(OrvikMaterialStyle* swatch) {
     editedSwatch_ = swatch;
     editedSerial_ = swatch ? swatch->serial() : 0;
+    // The managers read the edited swatch in the document's editing state.
+    scenes_.editingState().setEditedMaterial(swatch);
+}
+
+void OrvikMaterialPanel::followEditingState() {
+    // A manager asked for another swatch (a drop, a merged library): the editor chooses it as
+    // if the user had, and the record then says what it ended up holding. The record holding the
+    // editor's own swatch asks nothing, even when the library let go of that swatch meanwhile.
+    OrvikMaterialStyle* asked = scenes_.editingState().editedMaterial();
+    if (asked != editedSwatch_) setEditedSwatch(asked);
 }
 
 MaterialX* OrvikMaterialPanel::editedMaterial() const {

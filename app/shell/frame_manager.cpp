@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "app/panels/vq_panel.h"
 #include "app/panels/vq_placeholder_panel.h"
@@ -11,6 +12,8 @@
 #include "app/workspace/vq_frame_holder_window.h"
 #include "app/workspace/vq_frame_window.h"
 #include "core/diagnostics.h"
+#include "document/editing_state.h"
+#include "managers/manager_services.h"
 #include "toolkit/window/vq_window.h"
 
 namespace {
@@ -86,6 +89,19 @@ void OrvikFrameManager::makeHolders() {
         holder->setAvailable(true);
         holders_[size_t(id)] = std::move(holder);
     }
+    tellEditingPanels();
+}
+
+void OrvikFrameManager::tellEditingPanels() const {
+    // A placeholder counts: the managers keep for it what the panel would show.
+    EditingState* editing = documentEditingState();
+    if (!editing) return;
+    const std::pair<EditingPanel, PanelId> panels[] = {
+        {EditingPanel::materialEditor, PanelId::materialEditor},
+        {EditingPanel::materialDocks, PanelId::materialDocks},
+        {EditingPanel::materialSplits, PanelId::materialSplits}};
+    for (const auto& [editingPanel, id] : panels)
+        editing->setOpen(editingPanel, getPanel(int(id)) != nullptr);
 }
 
 void OrvikFrameManager::showDefaultLayout() {
@@ -148,6 +164,7 @@ void OrvikFrameManager::destroyPanels() {
         holders_[id].reset();
     }
     frameWindow_.reset();
+    tellEditingPanels();
 }
 
 void OrvikFrameManager::releaseSceneReferences() {

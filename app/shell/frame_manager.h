@@ -112,6 +112,8 @@ class OrvikFrameManager : public SceneReplacementListener {
 
   private:
     void makeHolders();
+    // Says in the document's editing state which of the editing panels the manager holds.
+    void tellEditingPanels() const;
     void showDefaultLayout();
 
     // A panel made or adopted listens to its record's kinds in the panel context.

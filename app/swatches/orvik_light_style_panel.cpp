@@ -1,5 +1,6 @@
 #include "app/swatches/orvik_light_style_panel.h"
 
+#include "document/editing_state.h"
 #include "document/swatch_style.h"
 #include "managers/document_changes.h"
 #include "managers/manager_services.h"
@@ -64,7 +65,8 @@ void OrvikLightStylePanel::onMenuCommand(int value) {
 // The holder records the light's undo step as it takes the settings.
 void OrvikLightStylePanel::applySwatchToLight() {
     auto* swatch = dynamic_cast<OrvikLightStyle*>(library().swatches().firstSelected());
-    OrvikLightStyle* holder = managerServices().editedLightSwatch();
+    EditingState* editing = documentEditingState();
+    OrvikLightStyle* holder = editing ? editing->editedLight() : nullptr;
     if (!swatch || !holder || holder == swatch || !swatch->getLight() || !holder->getLight())
         return;
     swatch->applyTo(*holder);

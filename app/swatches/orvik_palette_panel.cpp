@@ -14,6 +14,8 @@
 #include "core/name_ref.h"
 #include "core/scene_x.h"
 #include "core/user_messages.h"
+#include "document/editing_state.h"
+#include "document/scene_manager.h"
 #include "document/swatch_style.h"
 #include "managers/document_changes.h"
 #include "managers/manager_services.h"
@@ -136,9 +138,32 @@ OrvikPalettePanel::OrvikPalettePanel(const vqRect& rect, vqWindow* parent,
         std::make_unique<vqTwirlyPane>(vqRect(5, 150, std::max(6, rect.width() - 5), 350), this,
                                        kMappingPaneId, vqTwirlyPaneOptions{.title = "Material"});
     layOut();
+    // The material manager gives the docks swatches while they are open, in the editing state.
+    if (OrvikSceneManager* scenes = appSceneManager()) {
+        editing_ = &scenes->editingState();
+        subscription_ = std::make_unique<ScopedChangeSubscription>(scenes->changes(), *this);
+        editing_->setOpen(EditingPanel::materialDocks, true);
+    }
 }
 
-OrvikPalettePanel::~OrvikPalettePanel() = default;
+OrvikPalettePanel::~OrvikPalettePanel() {
+    subscription_.reset();
+    if (!editing_) return;
+    editing_->setOpen(EditingPanel::materialDocks, false);
+    for (int part = 0; part < kDockCount; ++part)
+        editing_->setDockMaterial(part, nullptr);
+}
+
+void OrvikPalettePanel::onChanges(const ChangeSet& changes) {
+    if (!editing_ || !changes.has(ChangeKind::editingState)) return;
+    // The docks show what the editing state gives them; the selected object's parts wear it.
+    for (int part = 0; part < kDockCount; ++part) {
+        OrvikMaterialStyle* given = editing_->dockMaterial(part);
+        if (given && given != docks_[size_t(part)]->shownSwatch() &&
+            materials_.swatches().indexOf(given) >= 0)
+            docks_[size_t(part)]->setSwatch(given, true);
+    }
+}
 
 void OrvikPalettePanel::buildDocks() {
     for (int part = 0; part < kDockCount; ++part) {
@@ -297,14 +322,7 @@ void OrvikPalettePanel::setPartMaterial(int part, OrvikMaterialStyle* swatch) {
 
 void OrvikPalettePanel::applyDock(int part) {
     if (part < 0 || part >= kDockCount) return;
-    SceneX* document = documentScene();
-    if (!document) return;
-    if (OrvikMaterialStyle* swatch = dockSwatch(part)) {
-        objects_.applyMaterialToSelectedParts(part, swatch->getMemberRef(), false, true);
-        return;
-    }
-    const NameRef defaults(document->getNameTable(), kDefaultMaterialName);
-    objects_.applyMaterialToSelectedParts(part, defaults, true, false);
+    materials_.giveDockSwatch(part, dockSwatch(part));
 }
 
 bool OrvikPalettePanel::isMaterialInDocks(const NameRef& name) const {

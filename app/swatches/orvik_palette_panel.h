@@ -14,14 +14,16 @@
 // Below the docks stands the collapsible Material pane, which edits the selected dock's texture
 // mapping; its controls are not built yet: the pane stays hidden.
 //
-// The material manager hands swatches to the docks through ManagerServices::setDockPartMaterial
-// (bound by the application to setPartMaterial). UI thread only.
+// The material manager gives the docks swatches in the document's editing state (its dock
+// materials, while the panel says there the docks are open); the panel shows what it is given.
+// UI thread only.
 
 #include <array>
 #include <memory>
 
 #include "app/panels/vq_panel_child.h"
 #include "app/swatches/orvik_swatch_control.h"
+#include "core/change_notices.h"
 #include "managers/manager_services.h"
 
 class NameRef;
@@ -37,7 +39,9 @@ class vqMenu;
 class vqPictureButton;
 class vqTwirlyPane;
 
-class OrvikPalettePanel : public vqPanelChild {
+class EditingState;
+
+class OrvikPalettePanel : public vqPanelChild, public ChangeListener {
   public:
     static constexpr int kPanelId = int(PanelId::materialDocks);
     static constexpr int kDockCount = 6;
@@ -71,6 +75,8 @@ class OrvikPalettePanel : public vqPanelChild {
     bool onKeyDown(vqEvent& event) override;
     // A click on the panel's background: no material swatch selected.
     bool onMouseDown(vqEvent& event) override;
+    // A dock given a swatch in the editing state shows it.
+    void onChanges(const ChangeSet& changes) override;
 
     // ---------------------------------------------------------------- the docks
     // The object whose materials the docks show: the first selected object, or for the null of
@@ -84,7 +90,8 @@ class OrvikPalettePanel : public vqPanelChild {
     void showSelectionName();
     // The swatch (null: empty) into the part's dock, then the dock applied.
     void setPartMaterial(int part, OrvikMaterialStyle* swatch);
-    // The dock's material (or "defaultMtl") on that part of every selected object.
+    // The dock's material (or "defaultMtl") on that part of every selected object, as the material
+    // manager gives a dock a swatch.
     void applyDock(int part);
     void applyDockById(int controlId) { applyDock(controlId - kFirstDockId); }
     // Whether a part of the target wears the material of the name.
@@ -123,4 +130,8 @@ class OrvikPalettePanel : public vqPanelChild {
     std::unique_ptr<vqTwirlyPane> mappingPane_;
     int selectedDock_ = -1;
     int shownDocks_ = 0;
+    // The document's editing state and the subscription to its changes (none without a
+    // document).
+    EditingState* editing_ = nullptr;
+    std::unique_ptr<ScopedChangeSubscription> subscription_;
 };

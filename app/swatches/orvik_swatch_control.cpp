@@ -1,11 +1,12 @@
 // The swatch control: its frame and thumbnail, the record it shows, the press, the double click
-// and the drops it hands to its library's manager, and the auto-scroll of a resting drag.
+// and the drops it hands to the rules of its kind, and the auto-scroll of a resting drag.
 
 #include "app/swatches/orvik_swatch_control.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "app/swatches/material_swatch_drops.h"
 #include "core/scene_x.h"
 #include "document/scene_manager.h"
 #include "document/swatch_library.h"
@@ -267,7 +268,7 @@ int OrvikSwatchControl::handOver(OrvikSwatchControl& source, OrvikSwatchControl*
         source.knows(source.pressedSwatch_) ? source.pressedSwatch_.record : nullptr;
     if (!manager || !carried || source.controlKind() != controlKind()) return 0;
     SwatchControlView::setDraggedSwatch(carried);
-    const int handled = manager->handleSwatchDrop(source, target, alt ? 1 : 0);
+    const int handled = dropAmongSwatchControls(*manager, source, target, alt ? 1 : 0);
     SwatchControlView::setDraggedSwatch(nullptr);
     return handled;
 }
@@ -344,10 +345,9 @@ void OrvikSwatchControl::repairMissingMaps(OrvikStyle& swatch) {
         static_cast<OrvikObjectStyle&>(swatch).setNeedsUpdate(true);
         saveSwatchLibrary(SwatchKind::objectStyle, nullptr, false);
     } else {
-        // The editor shows its swatch's repaired pictures once it takes the swatch again.
-        ManagerServices& services = managerServices();
-        if (services.editedMaterialSwatch() == &swatch)
-            services.setEditedMaterialSwatch(static_cast<OrvikMaterialStyle*>(&swatch));
+        // The editor, and whoever shows the material, show the repaired pictures.
+        if (MaterialX* material = static_cast<OrvikMaterialStyle&>(swatch).getMaterial())
+            announceLibraryChange(ChangeKind::appearance, material);
         saveSwatchLibrary(SwatchKind::material, nullptr, false);
     }
     announceLibraryChange(ChangeKind::swatches);

@@ -6,13 +6,14 @@
 // Swatch controls stand in the four swatch bins, in the Material Docks and in the editors (the
 // swatch being edited).
 //
-// The control changes no swatch itself: a drop on it, or a double click, is handed to the
-// library manager of its kind (SwatchLibraryManager::handleSwatchDrop), which applies the swatch
-// or moves or copies it to this control's place. A drag carries the swatch shown at its press;
-// the control publishes it there for the managers (SwatchControlView::draggedSwatch) and hands
-// it over only while the library still holds it, since a swatch may be deleted while it is
-// dragged. For the same reason the control shows only a record its library still holds: the bin
-// that lays its controls out anew hears of a removal one turn of the loop later.
+// The control changes no swatch itself: a drop on it, or a double click, is handed to the drop
+// rules of its kind (dropAmongSwatchControls: the material panels' own, the other kinds' library
+// manager's), which apply the swatch or move or copy it to this control's place. A drag carries
+// the swatch shown at its press; the control publishes it for the rules
+// (SwatchControlView::draggedSwatch) and hands it over only while the library still holds it,
+// since a swatch may be deleted while it is dragged. For the same reason the control shows only a
+// record its library still holds: the bin that lays its controls out anew hears of a removal one
+// turn of the loop later.
 //
 // A click tells the parent vqClick (1); the Shift state of the press is kept for it
 // (wasShiftAtPress). A double click is not told. While a dragged swatch rests near the top or
@@ -54,7 +55,10 @@ struct OrvikSwatchControlOptions {
     bool insertable = false;
     // The insertion marker covers the left half, else the top half.
     bool markerAtLeft = true;
-    // The manager of the kind's library, which drops and double clicks go to (null: none).
+    // The control of an editor, showing the swatch it edits (SwatchControlView::isEditorControl).
+    bool editsSwatch = false;
+    // The manager of the kind's library, whose rules (or, for materials, the material panels'
+    // rules on it) take drops and double clicks (null: none).
     SwatchLibraryManager* manager = nullptr;
 };
 
@@ -124,6 +128,7 @@ class OrvikSwatchControl : public vqDragCtl, public SwatchControlView, public Sw
     // Alt held at the press: the original swatch goes where a copy would.
     bool copiesOnDrop() const override { return wasAltAtPress(); }
     int controlId() const override { return getId(); }
+    bool isEditorControl() const override { return options_.editsSwatch; }
 
     // ---------------------------------------------------------------- SwatchDragSource
     // The record shown, while its library still holds it (null otherwise); while the button is

@@ -1,9 +1,11 @@
 // A swatch dragged onto the scene view: the view shows the swatch's outline at the pointer while
-// the drag is over it and hands the dropped swatch to the manager of its kind, which applies it
-// to the object under the point or to the selection and records the undo step.
+// the drag is over it and applies the dropped swatch to the object under the point or to the
+// selection: a material by the view's own rule (app/views/material_view_drop.h), a style through
+// the manager of its kind.
 
 #include <memory>
 
+#include "app/views/material_view_drop.h"
 #include "app/views/orvik_scene_view.h"
 #include "app/views/swatch_drops.h"
 #include "core/name_ref.h"
@@ -131,8 +133,8 @@ void OrvikSceneView::applyDroppedSwatch(int kind, OrvikStyle& swatch, const vqRe
         // The pick sees the view as a click's does: the view's own parameters, the camera at the
         // view's aspect (the document frame the view draws in would move the points).
         const ViewRenderParams& params = renderParams_;
-        dropManagers_.materials->applyDroppedMaterial(params, *material, client, point, alt,
-                                                      getCamera(), listed.get());
+        dropMaterialOnView(*dropManagers_.materials, params, *material, client, point, alt,
+                           getCamera(), listed.get());
         dropManagers_.materials->swatches().selectSwatch(&swatch, false);
     } else if (kind == swatchdrop::kObjectStyle && dropManagers_.objectStyles &&
                dropManagers_.objects) {

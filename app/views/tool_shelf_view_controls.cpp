@@ -1,6 +1,7 @@
 // The tool shelf's view controls: the camera view menus, the number and split of the views in
 // the panel's split view holder, and dragging along the objects' own axes.
 
+#include "app/views/camera_view_menu.h"
 #include "app/views/multi_scene_view.h"
 #include "app/views/orvik_scene_view.h"
 #include "app/views/split_layout.h"
@@ -75,7 +76,8 @@ void OrvikToolShelf::setCameraManager(OrvikCameraManager* manager) {
     cameraManager_ = manager;
     for (int id : {shelfcontrols::kSetCameraView, shelfcontrols::kChangeCameraView}) {
         auto* menu = dynamic_cast<vqMenu*>(findViewControl(id));
-        if (menu && manager) manager->fillViewMenu(*menu, id == shelfcontrols::kSetCameraView);
+        if (menu && manager)
+            fillCameraViewMenu(*menu, manager->viewMenuEntries(id == shelfcontrols::kSetCameraView));
     }
 }
 
@@ -96,7 +98,8 @@ bool OrvikToolShelf::createViewControl(int id) {
             auto* menu = new vqMenu(rect, this, id);
             menu->setTitle(look->title, false, false);
             if (cameraManager_)
-                cameraManager_->fillViewMenu(*menu, id == shelfcontrols::kSetCameraView);
+                fillCameraViewMenu(
+                    *menu, cameraManager_->viewMenuEntries(id == shelfcontrols::kSetCameraView));
             control = menu;
             break;
         }

@@ -118,19 +118,15 @@ class CountingPanel : public vqPanelChild {
     int refreshes = 0;
 };
 
-// The managers ask whether a panel is in the frame manager's table; a panel adopted for an id
-// refreshes itself from the document's announcements (delivered at once here, where no loop
-// runs) as the id's record declares, and not for changes it does not show.
+// A panel adopted for an id is found by it and refreshes itself from the document's announcements
+// (delivered at once here, where no loop runs) as the id's record declares, and not for changes
+// it does not show.
 TEST(AppManagerServices, PanelsAreFoundByIdAndRefreshedFromAnnouncements) {
     apptest::InitialisedApp program;
-    ManagerServices& services = managerServices();
-    EXPECT_FALSE(services.hasPanel(PanelId::objectList));
-
     auto made = std::make_unique<CountingPanel>();
     CountingPanel* list = made.get();
     program.app.frameManager()->adoptPanel(int(PanelId::objectList), std::move(made));
-    EXPECT_TRUE(services.hasPanel(PanelId::objectList));
-    EXPECT_FALSE(services.hasPanel(PanelId::animationTimeline));
+    EXPECT_EQ(program.app.frameManager()->getPanel(int(PanelId::objectList)), list);
 
     ChangeAnnouncer& changes = program.app.sceneManager()->changes();
     const int adopted = list->refreshes;

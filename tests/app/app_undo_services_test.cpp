@@ -23,12 +23,14 @@
 #include "animation/animation_services.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
+#include "animation/timeline_controls.h"
 #include "app/anim_controls/anim_transition_pages.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/anim_controls/pose_control_values.h"
 #include "app/commands/menu_command_ids.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
 #include "app/tolbrent_app.h"
+#include "app/views/material_view_drop.h"
 #include "app/views/tool_modes.h"
 #include "app/views/view_tool_state.h"
 #include "app/views/viewer_helpers.h"
@@ -193,9 +195,9 @@ class UndoAtTheCurrentFrameTest : public apptest::TextWindowAppTest {
                 if (pickPartOfObjectAt(viewParams(), mainCamera(), kViewSize, kViewSize, x, y, hit,
                                        nullptr) < 0)
                     continue;
-                materials.applyDroppedMaterial(viewParams(), *swatch,
-                                               vqRect(0, 0, kViewSize, kViewSize), vqPoint{x, y},
-                                               false, &mainCamera(), nullptr);
+                dropMaterialOnView(materials, viewParams(), *swatch,
+                                   vqRect(0, 0, kViewSize, kViewSize), vqPoint{x, y}, false,
+                                   &mainCamera(), nullptr);
                 return;
             }
         }

@@ -14,15 +14,18 @@
 #include "animation/anim_globals.h"
 #include "app/commands/menu_command_ids.h"
 #include "app/commands/ui_context.h"
+#include "app/loop_change_delivery.h"
 #include "app/menu_state.h"
 #include "app/panels/orvik_output_panel.h"
 #include "app/panels/vq_panel_child.h"
 #include "app/panels/vq_placeholder_panel.h"
+#include "app/services/app_managers.h"
 #include "app/shell/frame_manager.h"
 #include "core/change_notices.h"
 #include "document/scene_manager.h"
 #include "platform/gl/gl_context.h"
 #include "platform/gl/gl_display.h"
+#include "platform/ui/event_loop.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/resources.h"
 #include "resources/product_resources.h"
@@ -222,6 +225,39 @@ TEST_F(ProgramPanelsMadeTest, EveryRecordsPanelIsMadeInTheApplicationsContextHea
         app->sceneManager()->changes().announce(ChangeKind::animationSettings);
         app->sceneManager()->changes().deliver();
         EXPECT_EQ(output->getMotionBlurMenu()->getSelectedValue(), passes);
+    }
+    frames.destroyPanels();
+}
+
+// What the program's panels announce settles: with every panel made on a new document, the
+// editing panels, the Light Editor and the bins shown and their kinds of change announced, a few
+// turns of the loop deliver everything and no delivery waits afterwards. A panel answering a
+// notice with another, round after round, would keep the loop turning for ever, and a modal loop
+// (a file chooser's) with it.
+TEST_F(ProgramPanelsMadeTest, ThePanelsAnnouncementsSettleWithinAFewTurnsOfTheLoop) {
+    if (!gl::openDisplay()) GTEST_SKIP() << "no OpenGL display: " << gl::lastError();
+    OrvikFrameManager& frames = *app->frameManager();
+    frames.createFrameWindow(false, false);
+    frames.makePanels();
+    for (PanelId id : {PanelId::materialEditor, PanelId::materialDocks, PanelId::materialSplits,
+                       PanelId::lightEditor, PanelId::materialSwatches, PanelId::lightSwatches}) {
+        frames.showPanel(int(id));
+        ASSERT_TRUE(frames.isPanelShown(int(id))) << int(id);
+    }
+    LoopChangeDelivery& delivery = *app->managerRecord().changeDelivery;
+    const auto settles = [&] {
+        platform::Msg message;
+        for (int taken = 0; taken < 500 && delivery.isScheduled(); ++taken) {
+            if (!platform::EventLoop::peek(message, true)) break;
+            platform::EventLoop::dispatch(message);
+        }
+        return !delivery.isScheduled();
+    };
+    EXPECT_TRUE(settles()) << "the panels' start";
+    for (ChangeKind kind : {ChangeKind::appearance, ChangeKind::swatches, ChangeKind::selection,
+                            ChangeKind::editingState, ChangeKind::renderSettings}) {
+        app->sceneManager()->changes().announce(kind);
+        EXPECT_TRUE(settles()) << "after a change of kind " << int(kind);
     }
     frames.destroyPanels();
 }

@@ -16,6 +16,7 @@
 
 #include "core/matrix_ops.h"
 #include "core/scene_x.h"
+#include "document/editing_state.h"
 #include "document/scene_manager.h"
 #include "document/standard_views.h"
 #include "document/undo_snapshots.h"
@@ -24,10 +25,10 @@
 #include "objects/cameras/camera.h"
 #include "objects/primitives/object_p.h"
 #include "tests/document/document_program.h"
+#include "tests/support/change_notice_recorder.h"
 #include "tests/support/keyword_blocks.h"
 #include "tests/support/test_folders.h"
 #include "tests/support/user_messages_recorder.h"
-#include "toolkit/controls/vq_menu.h"
 
 namespace camera_manager_test {
 
@@ -56,31 +57,6 @@ class CameraViewsApp : public SceneManagerServices,
     OrvikSceneManager& scene_;
     OrvikCameraManager& cameras_;
     ScopedChangeSubscription subscription_;
-};
-
-// The managers' side: a string table of the interface's texts, and a Material Splits panel that
-// is there or not.
-class CameraManagers : public ManagerServices {
-  public:
-    const char* uiString(int id) override {
-        auto text = strings.find(id);
-        return text == strings.end() ? nullptr : text->second.c_str();
-    }
-    bool hasPanel(PanelId panel) override {
-        return splitsPanel && panel == PanelId::materialSplits;
-    }
-    bool profileViewerSize(double& width, double& height) override {
-        width = viewerWidth;
-        height = viewerHeight;
-        return true;
-    }
-    void zoomProfileViewerToFit() override { ++zooms; }
-
-    std::map<int, std::string> strings;
-    bool splitsPanel = false;
-    double viewerWidth = 0;
-    double viewerHeight = 0;
-    int zooms = 0;
 };
 
 // A camera pose as the standard views give it.
@@ -151,10 +127,8 @@ class CameraManagerTest : public ::testing::Test {
     OrvikSceneManager scene;
     OrvikCameraManager cameras;
     CameraViewsApp app{scene, cameras};
-    CameraManagers managers;
     ScopedService<SceneManagerServices> installedApp{app};
     ScopedService<ProjectFileServices> installedAppProjectFile{app};
-    ScopedService<ManagerServices> installedManagers{managers};
 };
 
 // ------------------------------------------------------------------------------ standard views
@@ -385,9 +359,8 @@ TEST_F(CameraManagerTest, TheListFindsAndRemovesTheFirstOfAName) {
     moveMainCamera(2);
     EXPECT_EQ(cameras.viewAt(0), first);
     EXPECT_EQ(first->eye, (Vector3{2, 20, 300})) << "captured as the current view";
-    vqMenu menu({0, 0, 0, 0}, nullptr, -1, {.isSubmenu = true});
-    cameras.fillViewMenu(menu, true);
-    EXPECT_EQ(menu.itemCount(), 14) << "the standard views, a separator and three commands";
+    EXPECT_EQ(cameras.viewMenuEntries(true).size(), 14u)
+        << "the standard views, a separator and three commands";
 
     OrvikCameraView* second = cameras.addView("Twin");
     cameras.addView(nullptr);
@@ -410,64 +383,49 @@ TEST_F(CameraManagerTest, TheListFindsAndRemovesTheFirstOfAName) {
 
 // -------------------------------------------------------------------------------- the menu
 
-struct MenuLine {
-    std::string text;
-    int value;
-    bool operator==(const MenuLine&) const = default;
-};
-
-std::vector<MenuLine> menuLines(vqMenu& menu) {
-    std::vector<MenuLine> lines;
-    for (int i = 0; i < menu.itemCount(); ++i) {
-        AString text;
-        menu.getItemTextString(i, text);
-        lines.push_back({text.c_str(), menu.valueAt(i)});
-    }
-    return lines;
-}
-
+// The menu's lines: the standard views by their interface strings, the saved views by name
+// under a separator of their own (the full form only), then the fit and save items.
 TEST_F(CameraManagerTest, TheViewMenuInFullAndShortForms) {
-    managers.strings = {{79, "Vorne"},  {80, "Hinten"}, {81, "Oben rechts"}, {82, "Oben links"},
-                        {83, "Unten rechts"}, {84, "Unten links"}, {85, "Rechts"},
-                        {86, "Links"},  {87, "Oben"},   {88, "Unten"},       {89, "Alles"},
-                        {90, "Auswahl"}, {91, "Sichern..."}};
-    const std::vector<MenuLine> standard = {
-        {"Vorne", 10512},        {"Hinten", 10513},      {"Oben rechts", 10514},
-        {"Oben links", 10515},   {"Unten rechts", 10516}, {"Unten links", 10517},
-        {"Rechts", 10518},       {"Links", 10519},       {"Oben", 10520},
-        {"Unten", 10521}};
-    const MenuLine separator{kMenuSeparatorText, kMenuSeparatorValue};
-    vqMenu menu({0, 0, 0, 0}, nullptr, -1, {.isSubmenu = true});
-    menu.addItem("stale", 1);
+    auto item = [](int stringId, int value) {
+        return ViewMenuEntry{.stringId = stringId, .value = value};
+    };
+    auto saved = [](const char* name, int value) {
+        return ViewMenuEntry{.name = name, .value = value};
+    };
+    const ViewMenuEntry separator{.separator = true};
+    const std::vector<ViewMenuEntry> standard = {
+        item(79, 10512), item(80, 10513), item(81, 10514), item(82, 10515), item(83, 10516),
+        item(84, 10517), item(85, 10518), item(86, 10519), item(87, 10520), item(88, 10521)};
+    const std::vector<ViewMenuEntry> fullFit = {item(89, 10522), item(90, 10523),
+                                                item(91, 10524)};
+    auto joined = [](std::initializer_list<std::vector<ViewMenuEntry>> parts) {
+        std::vector<ViewMenuEntry> all;
+        for (const auto& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
 
-    // No saved views: no separator of their own.
+    // Only the reserved view: no separator for saved views.
     cameras.captureCurrentView();
-    cameras.fillViewMenu(menu, true);
-    std::vector<MenuLine> expected = standard;
-    expected.push_back(separator);
-    expected.insert(expected.end(), {{"Alles", 10522}, {"Auswahl", 10523}, {"Sichern...", 10524}});
-    EXPECT_EQ(menuLines(menu), expected);
+    EXPECT_EQ(cameras.viewMenuEntries(true), joined({standard, {separator}, fullFit}));
 
     cameras.addView("Wide");
     cameras.addView("Close");
-    cameras.fillViewMenu(menu, true);
-    expected = standard;
-    expected.insert(expected.end(), {separator, {"Wide", 10526}, {"Close", 10527}, separator,
-                                     {"Alles", 10522}, {"Auswahl", 10523},
-                                     {"Sichern...", 10524}});
-    EXPECT_EQ(menuLines(menu), expected);
-
-    // The short form leaves the saved views out and has one fit item, which fits everything.
-    cameras.fillViewMenu(menu, false);
-    expected = standard;
-    expected.insert(expected.end(), {separator, {"Alles", 10522}});
-    EXPECT_EQ(menuLines(menu), expected);
-
-    // Without a string table the labels are empty; the values stay.
-    managers.strings.clear();
-    cameras.fillViewMenu(menu, false);
-    ASSERT_EQ(menu.itemCount(), 12);
-    EXPECT_EQ(menuLines(menu)[0], (MenuLine{"", 10512}));
+    struct Case {
+        bool full;
+        std::vector<ViewMenuEntry> expected;
+    };
+    const Case cases[] = {
+        {true, joined({standard, {separator, saved("Wide", 10526), saved("Close", 10527)},
+                       {separator}, fullFit})},
+        // The short form leaves the saved views out and has one fit item, which fits
+        // everything.
+        {false, joined({standard, {separator, item(89, 10522)}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.full ? "full" : "short");
+        EXPECT_EQ(cameras.viewMenuEntries(c.full), c.expected);
+    }
 }
 
 // Each item's value leads to the view its label names.
@@ -531,10 +489,10 @@ TEST_F(CameraManagerTest, AProjectKeepsItsSavedViewsAfterTheReservedView) {
             read.lens = saved[size_t(i)].lens;
             EXPECT_EQ(read, saved[size_t(i)]) << i;
         }
-        vqMenu menu({0, 0, 0, 0}, nullptr, -1, {.isSubmenu = true});
-        cameras.fillViewMenu(menu, true);
-        EXPECT_EQ(menu.valueAt(11), 10526);
-        EXPECT_EQ(menu.valueAt(12), 10527);
+        const std::vector<ViewMenuEntry> menu = cameras.viewMenuEntries(true);
+        ASSERT_GT(menu.size(), 12u);
+        EXPECT_EQ(menu[11].value, 10526);
+        EXPECT_EQ(menu[12].value, 10527);
     }
 
     // A project that fails after its views (read whole, then found without its main camera)
@@ -653,27 +611,33 @@ TEST_F(CameraManagerTest, TheProfileCameraFitsItsViewer) {
         {200, 100, false, 2.0},  {200, 100, true, 2.0},  {0, 0, false, 1.0},
         {0, 0, true, 3.0},       {0, 80, true, 1.0},     {50, 0, false, 1.0},
     };
-    managers.viewerWidth = 300;
-    managers.viewerHeight = 100;
+    // The Material Splits panel's viewer says its size in the editing state.
+    EditingState& editing = scene.editingState();
+    editing.setProfileViewerSize(300, 100);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " panel " << c.panel);
-        managers.splitsPanel = c.panel;
+        editing.setOpen(EditingPanel::materialSplits, c.panel);
         sceneCamera("profile_cam").setAspect(0.5);
         fitProfileCamera(c.width, c.height, false);
         EXPECT_DOUBLE_EQ(sceneCamera("profile_cam").getAspect(), c.expected);
     }
     // A viewer of no height gives the square's aspect.
-    managers.splitsPanel = true;
-    managers.viewerHeight = 0;
+    editing.setOpen(EditingPanel::materialSplits, true);
+    editing.setProfileViewerSize(300, 0);
     fitProfileCamera(0, 0, false);
     EXPECT_DOUBLE_EQ(sceneCamera("profile_cam").getAspect(), 1.0);
-    // The viewer zooms only when asked and when the panel is there.
-    EXPECT_EQ(managers.zooms, 0);
+    // The viewer is asked to zoom only when the caller asks and the panel is open; the ask is
+    // announced.
+    EXPECT_EQ(editing.profileFitRequests(), 0);
+    scene.changes().deliver();
+    ChangeNoticeRecorder heard(scene.changes());
     fitProfileCamera(10, 10, true);
-    EXPECT_EQ(managers.zooms, 1);
-    managers.splitsPanel = false;
+    EXPECT_EQ(editing.profileFitRequests(), 1);
+    scene.changes().deliver();
+    EXPECT_EQ(heard.kinds(), std::vector<ChangeKind>{ChangeKind::editingState});
+    editing.setOpen(EditingPanel::materialSplits, false);
     fitProfileCamera(10, 10, true);
-    EXPECT_EQ(managers.zooms, 1);
+    EXPECT_EQ(editing.profileFitRequests(), 1);
 }
 
 TEST_F(CameraManagerTest, TheViewFlagOfTheSceneManager) {

@@ -43,31 +43,26 @@ class LightSceneServices : public manager_fixture::SwatchSceneServices {
     }
 };
 
-class LightManagerServices : public manager_fixture::RecordingManagerServices {
-  public:
-    OrvikLightStyle* editedLightSwatch() override { return holder; }
-    SwatchControlView* lightEditorSwatchControl() override { return editorControl; }
-
-    OrvikLightStyle* holder = nullptr;
-    SwatchControlView* editorControl = nullptr;
-};
-
-// A swatch control of a bin cell or a palette.
+// A swatch control of a bin cell, a palette or the Light Editor.
 class TestControl : public SwatchControlView {
   public:
-    TestControl(int kind, OrvikStyle* shown, int row, int column, bool copies = false)
-        : kind_(kind), shown_(shown), row_(row), column_(column), copies_(copies) {}
+    TestControl(int kind, OrvikStyle* shown, int row, int column, bool copies = false,
+                bool editor = false)
+        : kind_(kind), shown_(shown), row_(row), column_(column), copies_(copies),
+          editor_(editor) {}
     int controlKind() const override { return kind_; }
     OrvikStyle* shownSwatch() const override { return shown_; }
     int cellRow() const override { return row_; }
     int cellColumn() const override { return column_; }
     bool copiesOnDrop() const override { return copies_; }
+    bool isEditorControl() const override { return editor_; }
 
   private:
     int kind_;
     OrvikStyle* shown_;
     int row_, column_;
     bool copies_;
+    bool editor_;
 };
 
 struct Cell {
@@ -170,9 +165,7 @@ class LightManagersTest : public manager_fixture::ManagerTest {
     SceneX originals{"Originals"};
     std::vector<std::unique_ptr<SceneX>> rigs;
     LightSceneServices lightServices;
-    LightManagerServices lightPanels;
     ScopedService<SceneManagerServices> installedLightServices{lightServices};
-    ScopedService<ManagerServices> installedLightPanels{lightPanels};
     // Declared last: their swatches hold names of the scenes above and go first.
     OrvikLightManager lights;
     OrvikLightingStyleManager styles;
@@ -488,9 +481,8 @@ TEST_F(LightManagersTest, TheEditedLightDroppedOntoASwatchLandsInFrontOfIt) {
     // The Light Editor's holder: a document light being edited, not in the bin.
     LightX* edited = lightAt(scene(), 1);
     OrvikLightStyle holder(&scene(), *edited, kCopyShare);
-    lightPanels.holder = &holder;
-    TestControl editor(SwatchControlView::kLightKind, &holder, -1, -1);
-    lightPanels.editorControl = &editor;
+    editing().setEditedLight(&holder);
+    TestControl editor(SwatchControlView::kLightKind, &holder, -1, -1, false, true);
     TestControl fillCell(SwatchControlView::kLightKind, fill, 0, 1);
 
     SwatchControlView::setDraggedSwatch(&holder);
@@ -510,11 +502,9 @@ TEST_F(LightManagersTest, DropsAmongLightSwatchesAndOntoTheEditor) {
     LightX* edited = lightAt(scene(), 1);
     edited->setVisible(false);
     OrvikLightStyle holder(&scene(), *edited, kCopyShare);
-    lightPanels.holder = &holder;
-    TestControl editor(SwatchControlView::kLightKind, &holder, -1, -1);
-    lightPanels.editorControl = &editor;
-    lightPanels.addAllPanels();
-    lightPanels.panels.insert({PanelId::lightEditor, PanelId::lightSwatches});
+    editing().setEditedLight(&holder);
+    TestControl editor(SwatchControlView::kLightKind, &holder, -1, -1, false, true);
+    openAllEditingPanels();
     TestControl keyCell(SwatchControlView::kLightKind, key, 0, 0);
     TestControl emptyCell(SwatchControlView::kLightKind, nullptr, 1, 2);
     TestControl palette(SwatchControlView::kLightKind, fill, -1, -1, true);

@@ -22,6 +22,7 @@
 #include "core/scene_x.h"
 #include "document/default_scene.h"
 #include "document/document_dialogs.h"
+#include "document/editing_state.h"
 #include "document/scene_manager.h"
 #include "managers/manager_services.h"
 #include "managers/orvik_camera_manager.h"
@@ -39,35 +40,9 @@
 
 namespace manager_fixture {
 
-// The panels as the managers see them: the ones in `panels` exist; every call is logged as a
-// line ("style 12"). What the panels would redraw the managers announce instead (ManagerTest's
-// announced()).
-class RecordingManagerServices : public ManagerServices {
-  public:
-    bool hasPanel(PanelId panel) override { return panels.count(panel) > 0; }
-    void showPanelStyle(PanelId panel, ObjectXStyle* style) override {
-        log.push_back("style " + std::to_string(int(panel)));
-        shownStyle = style;
-    }
-
-    // Every panel the managers know exists.
-    void addAllPanels() {
-        panels = {PanelId::preview3D,      PanelId::animationTimeline, PanelId::animationControls,
-                  PanelId::objectControls, PanelId::materialDocks,     PanelId::materialSplits,
-                  PanelId::objectDrawing,  PanelId::objectList};
-    }
-    // The number of logged lines that begin with the text.
-    int count(const std::string& prefix) const {
-        int n = 0;
-        for (const std::string& line : log)
-            n += line.rfind(prefix, 0) == 0 ? 1 : 0;
-        return n;
-    }
-
-    std::set<PanelId> panels;
-    std::vector<std::string> log;
-    ObjectXStyle* shownStyle = nullptr;
-};
+// The managers' services as a program without an interface answers them: no clipboard, no
+// dialog. What the panels edit is the document's editing state (ManagerTest::editing()).
+class RecordingManagerServices : public ManagerServices {};
 
 // The scene manager's services: the fixture's scene manager and (unless a test takes it away)
 // its track manager.
@@ -207,6 +182,18 @@ class ManagerTest : public ::testing::Test {
     }
     // Tests of a program without a track manager.
     void dropTrackManager() { sceneServices.tracks = nullptr; }
+    // What the panels edit: the document's editing state.
+    EditingState& editing() { return sceneManager.editingState(); }
+    // The editing panels open (or closed), as in the program with its panels made.
+    void openEditingPanels(std::initializer_list<EditingPanel> panels, bool open = true) {
+        for (EditingPanel panel : panels)
+            editing().setOpen(panel, open);
+    }
+    void openAllEditingPanels(bool open = true) {
+        openEditingPanels({EditingPanel::materialEditor, EditingPanel::materialDocks,
+                           EditingPanel::materialSplits},
+                          open);
+    }
 
     // Members of the document; a null parent is the root.
     ObjectP* addPrimitive(const char* name, DAGNode* parent = nullptr, int type = 4) {

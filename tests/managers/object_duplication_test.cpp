@@ -352,7 +352,7 @@ class DeletionTest : public DuplicationTest {};
 TEST_F(DeletionTest, DeletingNothingOnlyRefreshes) {
     makePlaced(kPrimitiveCube);
     objectManager.clearSelection();
-    managers.addAllPanels();
+    openAllEditingPanels();
     announced();
     const std::string saved = sceneText(scene());
 

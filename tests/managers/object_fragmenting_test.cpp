@@ -20,6 +20,7 @@
 #include "core/progress.h"
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
+#include "document/document_dialogs.h"
 #include "document/undo_snapshots.h"
 #include "managers/orvik_object_manager.h"
 #include "objects/primitives/object_p.h"
@@ -49,7 +50,7 @@ FragmentationParams slicing(int first, int second) {
 }
 
 // The dialog as a test answers it: records the position it was opened at and moves it.
-class DialogServices : public manager_fixture::RecordingManagerServices {
+class DialogServices : public DocumentDialogs {
   public:
     bool runFragmentationDialog(FragmentationParams& params, int& x, int& y) override {
         openedAt.emplace_back(x, y);
@@ -311,14 +312,12 @@ TEST_F(FragmentingTest, RebuildingWithNothingThatQualifiesDoesNothing) {
     ObjectP* null = addNull("Marked Null");
     null->setStateFlag(Object::kStateHasFragments, true);
     ObjectP* plain = makePlaced(kPrimitiveCube);
-    managers.log.clear();
     PtrArray<Object*> objects(0, 10);
     EXPECT_FALSE(objectManager.rebuildFragments(objects, false));
     // The empty list was filled with the marked objects only.
     ASSERT_EQ(objects.count(), 1);
     EXPECT_EQ(objects[0], null);
     EXPECT_TRUE(fragmentsOf(*plain).empty());
-    EXPECT_TRUE(managers.log.empty());
 }
 
 TEST_F(FragmentingTest, UndoTakesTheSceneBackToBeforeTheCut) {
@@ -344,7 +343,7 @@ class FragmentationDialogTest : public FragmentingTest {
     FragmentationDialogTest() {
     }
     DialogServices dialog;
-    ScopedService<ManagerServices> installedDialog{dialog};
+    ScopedService<DocumentDialogs> installedDialog{dialog};
 };
 
 TEST_F(FragmentationDialogTest, AppliedSettingsAreLeftToTheCallerElseTheObjectsAreSelectedAgain) {

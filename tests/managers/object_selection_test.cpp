@@ -113,7 +113,7 @@ bool announcesSelectionOnly(const std::vector<ChangeNotice>& notices, const Scen
 // selection, the primary object or its style changed; an empty selection keeps being announced
 // while the last announced list is not empty.
 TEST_F(ObjectSelectionTest, UpdateSelectionAnnouncesWhenSomethingChanged) {
-    managers.addAllPanels();
+    openAllEditingPanels();
     ObjectX* first = addExtruded("First");
     ObjectP* second = addPrimitive("Second");
     addPrimitive("Child", first);
@@ -164,7 +164,6 @@ TEST_F(ObjectSelectionTest, UpdateSelectionAnnouncesWhenSomethingChanged) {
     EXPECT_EQ(objectManager.primary(), nullptr);
     objectManager.updateSelection(false);
     EXPECT_TRUE(announcesSelectionOnly(announced(), &scene()));
-    EXPECT_TRUE(managers.log.empty()) << "no panel is driven";
 }
 
 // Select all: top-level objects and text-block nulls are left to their tracks and texts; hidden
@@ -372,18 +371,16 @@ TEST_F(ObjectSelectionTest, RefreshAfterEdit) {
             SCOPED_TRACE(std::string(withPanels ? "panels" : "no panels") +
                          (syncTimeline ? ", rows synced" : ""));
             if (withPanels) {
-                managers.addAllPanels();
+                openAllEditingPanels();
             } else {
-                managers.panels.clear();
+                openAllEditingPanels(false);
             }
             objectManager.updateSelection(false);
             announced();
-            managers.log.clear();
             EXPECT_EQ(objectManager.refreshAfterEdit(syncTimeline, false), 0);
             const std::vector<ChangeNotice> notices = announced();
             EXPECT_TRUE(has(notices, ChangeKind::hierarchy));
             EXPECT_FALSE(has(notices, ChangeKind::selection)) << "the selection did not change";
-            EXPECT_TRUE(managers.log.empty());
         }
     }
 
@@ -403,24 +400,21 @@ TEST_F(ObjectSelectionTest, RefreshAfterEdit) {
         params.Enabled = object != notFragmenting;
         track->setFragmentationParams(params);
     }
-    managers.panels.clear();
-    managers.log.clear();
+    openAllEditingPanels(false);
     objectManager.refreshAfterEdit(false, true);
-    EXPECT_TRUE(managers.log.empty());
     EXPECT_TRUE(marked->hasStateFlag(Object::kStateHasFragments));
     EXPECT_FALSE(notFragmenting->hasStateFlag(Object::kStateHasFragments));
 }
 
 // After objects were added the scene's structure is announced, panels or none.
 TEST_F(ObjectSelectionTest, RefreshAfterObjectsAdded) {
-    managers.addAllPanels();
+    openAllEditingPanels();
     announced();
     objectManager.refreshAfterObjectsAdded(false, true);
     EXPECT_TRUE(has(announced(), ChangeKind::hierarchy));
-    managers.panels.clear();
+    openAllEditingPanels(false);
     objectManager.refreshAfterObjectsAdded(true, false);
     EXPECT_TRUE(has(announced(), ChangeKind::hierarchy));
-    EXPECT_TRUE(managers.log.empty());
 }
 
 // Resetting the view puts the main camera at the high-right view, unless a render holds it.

@@ -61,7 +61,6 @@ class ObjectStyleManagerTest : public ManagerTest {
         peers.objectStyleManager = &styles;
         styles.connectManagers(peers);
         styleServices.libraries.peers = &peers;
-        styleManagers.panels = {PanelId::objectStyleSwatches, PanelId::preview3D};
     }
     ~ObjectStyleManagerTest() override { styles.swatches().deleteAll(); }
 

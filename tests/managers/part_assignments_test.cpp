@@ -34,33 +34,6 @@ namespace part_assignments_test {
 
 using manager_fixture::sceneText;
 
-// The Material Splits and Object Drawing panels with the splits panel's editing state, which puts
-// part materials on the style the panel shows, as the panel's own does.
-class PanelServices : public manager_fixture::RecordingManagerServices {
-  public:
-    ObjectXStyle* shownPanelStyle(PanelId panel) override {
-        return panel == PanelId::materialSplits ? splitsStyle : drawingStyle;
-    }
-    void showPanelStyle(PanelId panel, ObjectXStyle* style) override {
-        RecordingManagerServices::showPanelStyle(panel, style);
-        (panel == PanelId::materialSplits ? splitsStyle : drawingStyle) = style;
-    }
-    bool hasProfileEditState() override { return editState; }
-    int applyEditStatePartMaterial(int part, const NameRef& material) override {
-        if (!editState || !splitsStyle) return -1;
-        splitsStyle->setPartMaterial(part, material.getName(), Object::kFront);
-        return 0;
-    }
-    ProfilePropertyPart* findEditedInterval(bool perimeter, int key) override {
-        if (!editState || !splitsStyle) return nullptr;
-        return perimeter ? splitsStyle->findPerimProperty(key) : splitsStyle->findHoleProperty(key);
-    }
-
-    bool editState = true;
-    ObjectXStyle* splitsStyle = nullptr;
-    ObjectXStyle* drawingStyle = nullptr;
-};
-
 // The question's answers: 1 "Yes", 2 "No".
 class QuestionRecorder : public UserMessagesRecorder {
   public:
@@ -77,7 +50,9 @@ class PartAssignmentsTest : public manager_fixture::ManagerTest {
   protected:
     PartAssignmentsTest() {
         setSceneUndoDepth(scene(), 20);
-        panels.addAllPanels();
+        openAllEditingPanels();
+        // As in the program: the splits panel's profile editing state stands from the start.
+        editing().setProfileEditing(true);
         gold = new MaterialX(&scene(), "Gold");
         silver = new MaterialX(&scene(), "Silver");
     }
@@ -101,8 +76,6 @@ class PartAssignmentsTest : public manager_fixture::ManagerTest {
         return first ? first->getName() : "";
     }
 
-    PanelServices panels;
-    ScopedService<ManagerServices> installedPanels{panels};
     QuestionRecorder messages;
     MaterialX* gold = nullptr;
     MaterialX* silver = nullptr;
@@ -117,7 +90,7 @@ TEST_F(PartAssignmentsTest, DockMaterialReachesEverySelectedObject) {
     ObjectP* ball = addPrimitive("Ball");
     selectAndUpdate({a, b, ball});
     ObjectXStyle* shownBefore = findObjectXStyle(scene(), ObjectXStyle::kDefaultStyleName);
-    panels.splitsStyle = shownBefore;
+    editing().showStyles(shownBefore, nullptr);
 
     EXPECT_TRUE(objectManager.applyMaterialToSelectedParts(2, gold->getNameRef(), true, false));
 
@@ -127,21 +100,30 @@ TEST_F(PartAssignmentsTest, DockMaterialReachesEverySelectedObject) {
     EXPECT_EQ(frontMaterial(a->getStyle(), 1), "defaultMtl");
     EXPECT_EQ(frontMaterial(shownBefore, 2), "defaultMtl");
     EXPECT_TRUE(ball->hasUpdateFlag(Object::kUpdateShading));
-    EXPECT_EQ(panels.splitsStyle, shownBefore);
-    EXPECT_EQ(panels.drawingStyle, shownBefore);
+    EXPECT_EQ(editing().splitsStyle(), shownBefore);
+    EXPECT_EQ(editing().drawingStyle(), shownBefore);
     EXPECT_TRUE(messages.questions.empty());
 }
 
-// Without the Material Splits panel's editing state the extruded objects' styles stay as they
-// are; other objects still take the material.
+// Without the Material Splits panel's profile editing state the extruded objects' styles stay as
+// they are; other objects still take the material. With it, while the edit runs the editing
+// state shows the style being changed (announced, and shown no more afterwards).
 TEST_F(PartAssignmentsTest, WithoutTheEditingStateStylesStay) {
-    panels.editState = false;
+    editing().setProfileEditing(false);
     ObjectX* a = vectorObject();
     ObjectP* ball = addPrimitive("Ball");
     selectAndUpdate({a, ball});
     EXPECT_TRUE(objectManager.applyMaterialToSelectedParts(0, gold->getNameRef(), false, false));
     EXPECT_EQ(frontMaterial(a->getStyle(), 0), "defaultMtl");
     EXPECT_EQ(frontMaterial(ball, 0), "Gold");
+
+    editing().setProfileEditing(true);
+    announced();
+    EXPECT_TRUE(objectManager.applyMaterialToSelectedParts(0, gold->getNameRef(), false, false));
+    EXPECT_EQ(frontMaterial(a->getStyle(), 0), "Gold");
+    EXPECT_EQ(editing().splitsStyle(), nullptr);
+    EXPECT_EQ(editing().drawingStyle(), nullptr);
+    EXPECT_TRUE(has(announced(), ChangeKind::editingState));
 }
 
 // Objects that differ ask once; "No" changes nothing and has the docks show the selection again,
@@ -330,7 +312,7 @@ class MaterialSplitsTest : public PartAssignmentsTest {
         b = vectorObject();
         selectAndUpdate({a, b});
         primary = objectManager.primaryStyle();
-        panels.splitsStyle = primary;
+        editing().showStyles(primary, nullptr);
     }
     static MtlIntervalArray twoBands() {
         MtlIntervalArray bands;
@@ -376,11 +358,15 @@ TEST_F(MaterialSplitsTest, EditSpreadsOverTheSelectedStyles) {
 TEST_F(MaterialSplitsTest, NothingWithoutTheEditingStateAndUndoRestores) {
     primary->setFrontMtlIdx(2);
     const std::string before = sceneText(scene());
-    panels.editState = false;
+    editing().setProfileEditing(false);
     objectManager.applyMaterialSplitEdit(0, 1, true, -1);
     EXPECT_EQ(sceneText(scene()), before);
+    editing().setProfileEditing(true);
+    openEditingPanels({EditingPanel::materialSplits}, false);
+    objectManager.applyMaterialSplitEdit(0, 1, true, -1);
+    EXPECT_EQ(sceneText(scene()), before) << "the splits are edited in the open panel only";
 
-    panels.editState = true;
+    openEditingPanels({EditingPanel::materialSplits});
     objectManager.applyMaterialSplitEdit(0, 1, true, -1);
     ASSERT_EQ(b->getStyle()->getFrontMtlIdx(), 2);
     applyUndoSnapshot(scene());

@@ -585,19 +585,6 @@ TEST_F(OrvikLightPanelTest, SaveLightToBinListsACopyOfTheEditedLightAndWritesIts
     EXPECT_TRUE(written) << "no file of the swatch " << swatch->getName();
 }
 
-// The panels as the light manager reaches them: the editor's preview swatch and swatch control,
-// as the application's services answer them from the frame manager's Light Editor.
-class LightEditorServices : public ManagerServices {
-  public:
-    OrvikLightStyle* editedLightSwatch() override {
-        return editor ? editor->getPreviewSwatch() : nullptr;
-    }
-    SwatchControlView* lightEditorSwatchControl() override {
-        return editor ? editor->getSwatchControl() : nullptr;
-    }
-    Panel* editor = nullptr;
-};
-
 // A light swatch of the bin dragged with the pointer onto the editor's swatch control: the edited
 // light takes its settings (keeping its own on/off switch) in one undo step, and the control shows
 // the edited light again.
@@ -605,8 +592,6 @@ TEST_F(OrvikLightPanelTest, ALightSwatchDroppedOnTheEditorsControlIsAppliedToThe
     namespace T = platform::test;
     TestFolders folders;
     scenes->prepareReservedScenes();
-    LightEditorServices editorServices;
-    ScopedService<ManagerServices> installedEditor(editorServices);
     LightBin bin(*scenes);
     OrvikLightManager& lights = bin.lights;
     // In the place of the fixture's editor, which has no light manager.
@@ -614,7 +599,6 @@ TEST_F(OrvikLightPanelTest, ALightSwatchDroppedOnTheEditorsControlIsAppliedToThe
     Panel editor(vqRect(0, 0, Panel::kContentWidth, Panel::kContentHeight), parent, *scenes,
                  &lights);
     editor.show();
-    editorServices.editor = &editor;
     ASSERT_EQ(editor.getSwatchControl()->getId(), Panel::kSwatchId);
     vqRect place;
     editor.getSwatchControl()->getRect(place);
@@ -635,6 +619,8 @@ TEST_F(OrvikLightPanelTest, ALightSwatchDroppedOnTheEditorsControlIsAppliedToThe
     edited.setVisible(false);
     const LightFields before = fieldsOf(edited);
     ASSERT_EQ(editor.getSwatchControl()->shownSwatch(), editor.getPreviewSwatch());
+    // The light manager finds the edited light in the document's editing state.
+    ASSERT_EQ(scenes->editingState().editedLight(), editor.getPreviewSwatch());
     const int undoBefore = undoCount();
 
     // The bin's cell that shows it, in a free place of the editor between the on/off box and the

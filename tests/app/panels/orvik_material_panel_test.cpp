@@ -21,6 +21,7 @@
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
 #include "document/default_scene.h"
+#include "document/editing_state.h"
 #include "document/scene_naming.h"
 #include "document/swatch_library.h"
 #include "document/swatch_style.h"
@@ -34,6 +35,7 @@
 #include "platform/ui/test_input.h"
 #include "platform/ui/window_geometry.h"
 #include "tests/app/panels/material_editor_fixture.h"
+#include "tests/support/change_notice_recorder.h"
 #include "tests/support/user_messages_recorder.h"
 #include "toolkit/controls/vq_checkbox.h"
 #include "toolkit/controls/vq_edit_field.h"
@@ -210,16 +212,30 @@ TEST_F(OrvikMaterialPanelTest, ANewDocumentReplacingTheOldOneStartsTheEditorAfre
     EXPECT_TRUE(questions->asked.empty());
 }
 
-// The material manager reaches the editor through the application's services: it hands swatches
-// over, finds the edited one, and keeps it when it removes the library's swatches.
-TEST_F(OrvikMaterialPanelTest, TheMaterialLibraryReachesTheEditorThroughTheServices) {
+// The material manager reaches the editor through the document's editing state: the editor says
+// there that it is open and what it edits; a swatch asked for there is taken at the delivery,
+// one the library does not list is refused (the record says again what the editor edits); the
+// manager keeps the edited swatch when it removes the library's swatches.
+TEST_F(OrvikMaterialPanelTest, TheMaterialLibraryReachesTheEditorThroughTheEditingState) {
     OrvikMaterialStyle* gold = placed("Gold", 0.9f);
-    ManagerServices& services = managerServices();
-    EXPECT_TRUE(services.hasPanel(PanelId::materialEditor));
-    EXPECT_EQ(services.editedMaterialSwatch(), panel->editedSwatch());
-    services.setEditedMaterialSwatch(gold);
+    EditingState& editing = sceneManager().editingState();
+    EXPECT_TRUE(editing.isOpen(EditingPanel::materialEditor));
+    ASSERT_NE(panel->editedSwatch(), nullptr);
+    EXPECT_EQ(editing.editedMaterial(), panel->editedSwatch());
+    deliver();
+
+    ChangeNoticeRecorder heard(sceneManager().changes());
+    editing.setEditedMaterial(gold);
+    deliver();
     EXPECT_EQ(panel->editedSwatch(), gold);
-    EXPECT_EQ(services.editedMaterialSwatch(), gold);
+    EXPECT_EQ(editing.editedMaterial(), gold);
+    EXPECT_TRUE(heard.heardKind(ChangeKind::editingState));
+
+    OrvikMaterialStyle unlisted(&document(), *new MaterialX(&document(), "Stray"), kCopyShare);
+    editing.setEditedMaterial(&unlisted);
+    deliver();
+    EXPECT_EQ(panel->editedSwatch(), gold);
+    EXPECT_EQ(editing.editedMaterial(), gold);
 
     // Removing the library's swatches keeps the edited one, out of the bin, and its material.
     OrvikMaterialStyle* silver = placed("Silver", 0.8f);
@@ -484,7 +500,7 @@ TEST_F(OrvikMaterialPanelTest, ASwatchDroppedOnTheEditorsControlIsEditedOrWithAl
         }
         // Gold itself is as it was.
         EXPECT_FLOAT_EQ(redOf(*gold->getMaterial()), 0.9f);
-        EXPECT_EQ(managerServices().materialEditorControl(), &editor);
+        EXPECT_TRUE(editor.isEditorControl());
     }
 }
 

@@ -25,11 +25,9 @@ class MaterialBinCopyTest : public swatchpanels::MaterialDocksTest {
         MaterialDocksTest::SetUp();
         window = top("bin and editor", {500, 100, 800, 300});
         editor = control(kEditorId, false);
-        document->panels.editorControl = editor.get();
-        document->panels.panels.insert(PanelId::materialEditor);
+        document->openEditingPanels({EditingPanel::materialEditor});
     }
     void releaseWindows() override {
-        document->panels.editorControl = nullptr;
         cells.clear();
         editor.reset();
         MaterialDocksTest::releaseWindows();
@@ -41,6 +39,7 @@ class MaterialBinCopyTest : public swatchpanels::MaterialDocksTest {
             OrvikSwatchControlOptions{.kind = SwatchControlView::kMaterialKind,
                                       .replaceable = !insertable,
                                       .insertable = insertable,
+                                      .editsSwatch = id == kEditorId,
                                       .manager = &document->materials});
     }
     // The bin's cell (0, column), showing what the library places there.
@@ -75,7 +74,7 @@ class MaterialBinCopyTest : public swatchpanels::MaterialDocksTest {
         document->objectManager.updateSelection(true);
         docks->refreshPanel();
         ASSERT_EQ(docks->dock(0)->shownSwatch(), gold);
-        document->panels.editedMaterial = gold;
+        document->editing().setEditedMaterial(gold);
         editor->setSwatch(gold, true);
         binCell(0);
         OrvikSwatchControl& empty = binCell(1);
@@ -103,7 +102,7 @@ class MaterialBinCopyTest : public swatchpanels::MaterialDocksTest {
             EXPECT_EQ(frontMaterial(box, 0), copy->getName());
             EXPECT_EQ(undoCount(), undoBefore + 1);
         } else {
-            EXPECT_EQ(document->panels.editedMaterial, copy);
+            EXPECT_EQ(document->editing().editedMaterial(), copy);
             EXPECT_EQ(frontMaterial(box, 0), "Gold");
         }
         // A placed swatch's material is kept by a save's purge.

@@ -1,7 +1,8 @@
 #pragma once
-// The Material Docks panel over the real material and object managers, bound as the application
-// binds it (the material manager hands its swatches to the docks), with what its tests read: a
-// part's front material and the document's undo count.
+// The Material Docks panel over the real material and object managers, as the application has
+// it (the material manager gives the docks their swatches in the document's editing state, which
+// the panel follows), with what its tests read: a part's front material and the document's undo
+// count.
 
 #include <memory>
 #include <string>
@@ -20,12 +21,8 @@ class MaterialDocksTest : public SwatchPanelTest {
                                                     document->materials, document->objectManager);
         docks->show();
         docks->setRect(vqRect(0, 0, 302, 160));
-        document->panels.docks = [this](int part, OrvikMaterialStyle* swatch) {
-            docks->setPartMaterial(part, swatch);
-        };
     }
     void releaseWindows() override {
-        document->panels.docks = nullptr;
         docks.reset();
     }
     static std::string frontMaterial(Object* object, int part) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/swatches/orvik_palette_panel.h"
+#include "app/views/material_view_drop.h"
 #include "core/vq_rect.h"
 #include "document/view_point_picking.h"
 #include "materials/material_stack.h"
@@ -72,10 +73,9 @@ class OrvikPalettePanelTest : public swatchpanels::MaterialDocksTest {
         return params;
     }
     void dropOnView(OrvikMaterialStyle& swatch) {
-        document->materials.applyDroppedMaterial(viewParams(), swatch,
-                                                 vqRect(0, 0, kViewSize, kViewSize),
-                                                 vqPoint{kViewSize / 2, kViewSize / 2}, false,
-                                                 nullptr, nullptr);
+        dropMaterialOnView(document->materials, viewParams(), swatch,
+                           vqRect(0, 0, kViewSize, kViewSize),
+                           vqPoint{kViewSize / 2, kViewSize / 2}, false, nullptr, nullptr);
     }
     int partAtViewMiddle() {
         auto* camera =

@@ -166,16 +166,17 @@ TEST_F(OrvikSwatchControlTest, ABinSwatchDroppedOnAnotherTakesItsPlaceAndTheLibr
 TEST_F(OrvikSwatchControlTest, ADoubleClickHandsTheSwatchToItsManagerAndTellsTheParentNothing) {
     // A material: the Material Editor is brought forward to edit it.
     OrvikSwatchControl& material = cell(0, document->material("Gold"));
-    document->panels.panels.insert(PanelId::materialEditor);
+    document->openEditingPanels({EditingPanel::materialEditor});
     take();
     int undoBefore = 0, redo = 0;
     getSceneUndoCounts(document->scene(), undoBefore, redo);
     mouse(material, MouseAction::LeftDoubleClick, {30, 30});
-    EXPECT_EQ(document->panels.count("show 6"), 1);
+    EXPECT_EQ(document->editing().showRequests(EditingPanel::materialEditor), 1)
+        << "the editor is asked to come forward";
     int undoAfter = 0;
     getSceneUndoCounts(document->scene(), undoAfter, redo);
     EXPECT_EQ(undoAfter, undoBefore) << "handing the editor a swatch changes no object";
-    EXPECT_EQ(document->panels.editedMaterial, material.shownSwatch());
+    EXPECT_EQ(document->editing().editedMaterial(), material.shownSwatch());
     EXPECT_EQ(material.shownSwatch()->getMark(), 1)
         << "the double-clicked swatch is the one marked";
     const tktest::Log log = take();

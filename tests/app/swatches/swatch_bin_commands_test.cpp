@@ -387,9 +387,9 @@ TEST_F(SwatchBinCommandsTest, ApplySwatchToLightGivesTheEditedLightTheSwatchsSet
         const std::vector<float> before(edited->getColor(), edited->getColor() + 4);
         // The editor's swatch names its light in the document: it goes before the document.
         auto preview = std::make_unique<OrvikLightStyle>(&scene, *edited, 0);
-        document->panels.editedLight = c.holder == Holder::editorsLight        ? preview.get()
-                                       : c.holder == Holder::theSelectedSwatch ? red
-                                                                               : nullptr;
+        document->editing().setEditedLight(c.holder == Holder::editorsLight        ? preview.get()
+                                           : c.holder == Holder::theSelectedSwatch ? red
+                                                                                   : nullptr);
         list().selectSwatch(c.select ? red : nullptr, false);
         int undoBefore = 0, redo = 0;
         getSceneUndoCounts(scene, undoBefore, redo);
@@ -409,7 +409,7 @@ TEST_F(SwatchBinCommandsTest, ApplySwatchToLightGivesTheEditedLightTheSwatchsSet
             EXPECT_EQ(after, before);
             EXPECT_EQ(undoAfter, undoBefore);
         }
-        document->panels.editedLight = nullptr;
+        document->editing().setEditedLight(nullptr);
         preview.reset();
         bin.reset();
         document.emplace();

@@ -50,43 +50,6 @@ class Answers : public UserMessagesRecorder {
     int answer = 1;
 };
 
-// The panels as the managers see them: the docks and the editors exist when the test says so;
-// the Material Editor's swatch and the Light Editor's holder when the test gives them.
-class PanelServices : public manager_fixture::RecordingManagerServices {
-  public:
-    OrvikMaterialStyle* editedMaterialSwatch() override { return editedMaterial; }
-    OrvikLightStyle* editedLightSwatch() override { return editedLight; }
-    SwatchControlView* materialEditorControl() override { return editorControl; }
-    void setEditedMaterialSwatch(OrvikMaterialStyle* swatch) override {
-        editedMaterial = swatch;
-        log.push_back("edit");
-    }
-    void setDockPartMaterial(int part, OrvikMaterialStyle* swatch) override {
-        log.push_back("dock " + std::to_string(part));
-        if (docks) docks(part, swatch);
-    }
-    void showPanel(PanelId panel) override { log.push_back("show " + std::to_string(int(panel))); }
-    // The Material Splits panel's editing state, as the application keeps it.
-    ObjectXStyle* shownPanelStyle(PanelId panel) override {
-        return panel == PanelId::materialSplits ? splitsStyle : nullptr;
-    }
-    void showPanelStyle(PanelId panel, ObjectXStyle* style) override {
-        if (panel == PanelId::materialSplits) splitsStyle = style;
-    }
-    bool hasProfileEditState() override { return true; }
-    int applyEditStatePartMaterial(int part, const NameRef& material) override {
-        if (!splitsStyle) return -1;
-        splitsStyle->setPartMaterial(part, material.getName(), Object::kFront);
-        return 0;
-    }
-
-    OrvikMaterialStyle* editedMaterial = nullptr;
-    OrvikLightStyle* editedLight = nullptr;
-    SwatchControlView* editorControl = nullptr;
-    ObjectXStyle* splitsStyle = nullptr;
-    std::function<void(int, OrvikMaterialStyle*)> docks;
-};
-
 // The document and its managers, the swatch managers bound to the folders of a private tree.
 struct SwatchDocument : manager_fixture::ManagerTest {
     SwatchDocument() {
@@ -101,7 +64,10 @@ struct SwatchDocument : manager_fixture::ManagerTest {
         for (SwatchLibraryManager* manager : std::initializer_list<SwatchLibraryManager*>{
                  &materials, &styles, &lights, &lightingStyles})
             manager->connectManagers(peers);
-        panels.panels = {PanelId::materialDocks, PanelId::preview3D};
+        // As in the program: the docks count as open whether or not a test makes their panel,
+        // and the splits panel's profile editing state stands.
+        openEditingPanels({EditingPanel::materialDocks});
+        editing().setProfileEditing(true);
         setSceneUndoDepth(scene(), 20);
     }
     ~SwatchDocument() override {
@@ -115,6 +81,8 @@ struct SwatchDocument : manager_fixture::ManagerTest {
     using ManagerTest::addExtruded;
     using ManagerTest::addPrimitive;
     using ManagerTest::addText;
+    using ManagerTest::editing;
+    using ManagerTest::openEditingPanels;
     using ManagerTest::objectManager;
     using ManagerTest::peers;
     using ManagerTest::scene;
@@ -168,8 +136,6 @@ struct SwatchDocument : manager_fixture::ManagerTest {
     TestFolders folders;
     manager_fixture::SwatchSceneServices library;
     ScopedService<SceneManagerServices> installedLibrary{library};
-    PanelServices panels;
-    ScopedService<ManagerServices> installedPanels{panels};
     // The name prompt of the rename check as the program asks it, with the toolkit's dialog.
     AppManagers noManagers;
     AppDocumentDialogs dialogs{noManagers};
@@ -229,14 +195,16 @@ class SwatchPanelTest : public tktest::ControlHostTest {
     // The test's own windows go before the document and the layer.
     virtual void releaseWindows() {}
 
-    // Pointer input on a window, at a point of its client area, pumped until idle.
-    static void mouse(vqWindow& window, platform::test::MouseAction action, platform::Point at,
-                      uint32_t mods = 0) {
+    // Pointer input on a window, at a point of its client area, pumped until idle; then the
+    // document's announcements are delivered, as the program's loop delivers them once it is idle.
+    void mouse(vqWindow& window, platform::test::MouseAction action, platform::Point at,
+               uint32_t mods = 0) {
         platform::test::mouse(window.getNativeHandle(), action, at, mods);
         platform::test::pumpUntilIdle();
+        if (document) document->sceneManager.changes().deliver();
     }
     // A press on one window, moves across, and the release over another, at the centres.
-    static void dragOnto(vqWindow& from, vqWindow& to, uint32_t mods = 0) {
+    void dragOnto(vqWindow& from, vqWindow& to, uint32_t mods = 0) {
         using platform::test::MouseAction;
         vqRect source, target;
         from.getClientRect(source);
