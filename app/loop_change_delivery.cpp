@@ -1,9 +1,16 @@
 #include "app/loop_change_delivery.h"
 
+#include <utility>
+
 #include "platform/ui/event_loop.h"
+#include "platform/ui/paint.h"
+
+LoopChangeDelivery::LoopChangeDelivery()
+    : replacedBeforePaint_(platform::setBeforePaint([this] { deliverBeforePaint(); })) {}
 
 LoopChangeDelivery::~LoopChangeDelivery() {
     if (call_ > 0) platform::EventLoop::cancelCall(call_);
+    platform::setBeforePaint(std::move(replacedBeforePaint_));
 }
 
 void LoopChangeDelivery::hold(bool held) {
@@ -15,19 +22,20 @@ void LoopChangeDelivery::hold(bool held) {
 }
 
 void LoopChangeDelivery::requestDelivery(ChangeAnnouncer& announcer) {
-    if (held_) {
-        waiting_ = &announcer;
-        return;
-    }
-    if (call_ > 0) return;
-    call_ = platform::EventLoop::postCall([this, &announcer] {
+    waiting_ = &announcer;
+    if (held_ || call_ > 0) return;
+    call_ = platform::EventLoop::postCall([this] {
         call_ = 0;
-        if (held_) {
-            waiting_ = &announcer;
-            return;
-        }
-        announcer.deliver();
+        if (held_ || !waiting_) return;
+        ChangeAnnouncer* announcer = std::exchange(waiting_, nullptr);
+        announcer->deliver();
     });
     // Without a running loop nothing would ever deliver: deliver now rather than lose the notices.
-    if (call_ <= 0) announcer.deliver();
+    if (call_ <= 0) std::exchange(waiting_, nullptr)->deliver();
+}
+
+void LoopChangeDelivery::deliverBeforePaint() {
+    if (held_ || !waiting_) return;
+    if (call_ > 0) platform::EventLoop::cancelCall(std::exchange(call_, 0));
+    std::exchange(waiting_, nullptr)->deliver();
 }
