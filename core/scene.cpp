@@ -139,6 +139,9 @@ void Scene::addMember(SceneMember* member) {
     members_[type].append(member);
     member->inArrays_ |= 1u << type;
     memberSet_.insert(member);
+    // Every way into the scene (a command's creation, a style or material brought along, a load)
+    // comes here: listeners hear of the new member without each caller telling them.
+    announce(ChangeKind::memberAdded, member);
 }
 
 int Scene::insertMember(SceneMember* member, int type, int afterIndex) {

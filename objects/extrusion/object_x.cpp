@@ -345,6 +345,7 @@ int ObjectX::setStyle(const char* name) {
     Scene* scene = getScene();
     NameHashTable* table = scene ? scene->getNameTable() : nullptr;
     NameRef wanted(table, name ? name : "");
+    const void* had = style_.getValue();
     if (wanted.getValue() != style_.getValue() || style_.isEmpty()) {
         style_ = wanted;
         invalidateFaces();
@@ -352,6 +353,7 @@ int ObjectX::setStyle(const char* name) {
     if (!getStyle()) style_.set(table, ObjectXStyle::kDefaultStyleName);
     connectPorts();
     updatePortSettings();
+    if (style_.getValue() != had) announceChange(ChangeKind::appearance);
     return 0;
 }
 
