@@ -212,7 +212,11 @@ bool Scene::removeMember(SceneMember* member, int type) {
             typesWithGaps_.fetch_or(1u << type, std::memory_order_release);
         }
         member->inArrays_ &= ~(1u << type);
-        if (member->inArrays_ == 0) memberSet_.erase(member);
+        if (member->inArrays_ == 0) {
+            memberSet_.erase(member);
+            // Come and gone before the delivery: listeners, which read a member added, never meet it.
+            if (announcer_) announcer_->withdraw({ChangeKind::memberAdded, member, this});
+        }
         return true;
     }
     int own = member->getMemberType();

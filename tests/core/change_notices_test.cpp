@@ -224,4 +224,27 @@ TEST(SceneAnnouncements, AttachedSceneAnnouncesAndPrivateSceneDoesNot) {
     EXPECT_EQ(listener.deliveries[0], expected);
 }
 
+// A member coming into an attached scene is announced by the scene; one that came and went before
+// the delivery is not delivered as added (a listener reads the members added), and the withdrawal
+// leaves the other waiting notices in their order.
+TEST(SceneAnnouncements, AMemberAddedIsAnnouncedUnlessItWentBeforeTheDelivery) {
+    registerTestMemberClasses();
+    ChangeAnnouncer announcer;
+    RecordingListener listener;
+    announcer.subscribe(listener);
+    SceneX document("Document");
+    document.attachAnnouncer(&announcer);
+
+    auto* kept = new TestMaterial(&document, "Kept");
+    auto* gone = new TestMaterial(&document, "Gone");
+    auto* last = new TestMaterial(&document, "Last");
+    delete gone;
+    announcer.deliver();
+
+    ASSERT_EQ(listener.deliveries.size(), 1u);
+    const std::vector<ChangeNotice> expected = {{ChangeKind::memberAdded, kept, &document},
+                                                {ChangeKind::memberAdded, last, &document}};
+    EXPECT_EQ(listener.deliveries[0], expected);
+}
+
 }  // namespace
