@@ -1,7 +1,6 @@
 #include "animation/anim_scene_lookup.h"
 
 #include "animation/anim_track_segment.h"
-#include "animation/track_change_notices.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
 #include "objects/primitives/object_p.h"
@@ -25,7 +24,6 @@ DAGNode* makeNode(Scene* scene, const char* className, const char* name) {
         return nullptr;
     }
     node->setName(name ? name : "");
-    node->announceChange(ChangeKind::memberAdded);
     return node;
 }
 

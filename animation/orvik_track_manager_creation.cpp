@@ -306,7 +306,6 @@ int OrvikTrackManager::createTrack(const char* name, const PtrArray<DAGNode*>& n
         ObjectP* node = ObjectP::createNullObject(scene, base.text, ObjectP::kNull3D);
         node->setParentByName(scene->getRoot()->getName());
         node->setOpenHierarchy(true);
-        node->announceChange(ChangeKind::memberAdded);
         track->setTrackNode(node);
     } else {
         // The rows of a loaded scene's tracks: the track must be there; a name that names none
@@ -334,7 +333,6 @@ int OrvikTrackManager::createTrack(const char* name, const PtrArray<DAGNode*>& n
             break;
     }
     if (addFirstPose) insertFirstPose(*this, *track, poseNodes, poseCameras);
-    announceAnimationChange(ChangeKind::memberAdded, track);
     announceAnimationChange(ChangeKind::tracks, track);
     return 0;
 }

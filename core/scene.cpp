@@ -146,6 +146,15 @@ void Scene::addMember(SceneMember* member) {
 
 int Scene::insertMember(SceneMember* member, int type, int afterIndex) {
     if (!member || !isValidMemberType(type)) return -1;
+    // A member taken out and put back at another place (a copy placed beside its original) comes
+    // into the scene here: announced as added once more, since leaving took the notice back.
+    const bool entering = member->inArrays_ == 0;
+    const int placed = placeMember(member, type, afterIndex);
+    if (entering) announce(ChangeKind::memberAdded, member);
+    return placed;
+}
+
+int Scene::placeMember(SceneMember* member, int type, int afterIndex) {
     if (const int at = moveFromOwnGap(member, type, afterIndex); at >= 0) return at;
     closeRemovalGaps();
     PtrArray<SceneMember*>& array = members_[type];
