@@ -169,7 +169,7 @@ int TolbrentApp::applyStartupChoice(int choice, int value, int recentIndex) {
         if (prefs && recentIndex >= 0 && recentIndex < prefs->getRecentCount()) {
             // A copy: the open rebuilds the recent list from the preferences file.
             const std::string path = prefs->getRecentPath(recentIndex);
-            currentFile = vqFileSpec(path.c_str());
+            currentFile = ProjectFileChoice::at(path.c_str());
             return sceneManager_->openProject(path.c_str(), newProjectOptions());
         }
         choice = kChoiceNewScene;
@@ -177,7 +177,7 @@ int TolbrentApp::applyStartupChoice(int choice, int value, int recentIndex) {
     // A new project has no file yet: a save must ask for one rather than write over the file of
     // the project it replaced.
     if (choice == kChoiceNewScene) {
-        currentFile = vqFileSpec();
+        currentFile = ProjectFileChoice{};
         return sceneManager_->openProject(nullptr, newProjectOptions());
     }
     if (choice == kChoiceOpenProject) {
@@ -186,7 +186,7 @@ int TolbrentApp::applyStartupChoice(int choice, int value, int recentIndex) {
     }
     if (choice < kChoiceFirstNewWithObject || choice > kChoiceLastNewWithObject) return -1;
 
-    currentFile = vqFileSpec();
+    currentFile = ProjectFileChoice{};
     const int status = sceneManager_->openProject(nullptr, projectForObjectOptions());
     // Without its new project there is nothing to make the object in.
     if (status != 0) return status;

@@ -196,6 +196,6 @@ bool openCommandLineFile(const char* commandLine) {
     if (!scenes) return false;
 
     const int status = scenes->openProject(passed.c_str(), TolbrentApp::projectOpenOptions(true));
-    app->currentFile = status == 0 ? vqFileSpec(passed.c_str()) : vqFileSpec();
+    app->currentFile = status == 0 ? ProjectFileChoice::at(passed.c_str()) : ProjectFileChoice{};
     return true;
 }

@@ -51,7 +51,7 @@ bool TolbrentApp::startNewProject() {
     if (!askSaveChanges()) return false;
     if (sceneManager_) savePrefs(*sceneManager_);
     if (sceneManager_) sceneManager_->openProject(nullptr, menuProjectOpenOptions());
-    currentFile = vqFileSpec();
+    currentFile = ProjectFileChoice{};
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "animation/orvik_track_manager.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/command_lists/command_lists.h"
+#include "app/opened_document_answers.h"
 #include "app/panel_refreshes.h"
 #include "app/panels/orvik_3d_panel.h"
 #include "app/panels/orvik_light_panel.h"
@@ -123,6 +124,9 @@ bool TolbrentApp::init() {
     BuildUIStringTable(stringTable_.get());
     loadBuiltInScene();
     make(sceneManager_, "OrvikSceneManager");
+    // The first to hear a document opened, so that every view and panel after it in the same
+    // delivery finds the managers brought up to the new document.
+    openedDocumentAnswers_ = std::make_unique<OpenedDocumentAnswers>(*sceneManager_, managers_);
     outputRenders_ = std::make_unique<OutputRenders>(*sceneManager_, &commandContext());
     make(cameraManager_, "OrvikCameraManager");
     make(objectManager_, "OrvikObjectManager");
@@ -325,6 +329,7 @@ void TolbrentApp::publishManagers() {
     record->frameManager = frameManager_.get();
     record->workspaceWindow = [this] { return workspaceWindow(); };
     record->frameWindow = [this] { return frameWindow; };
+    record->commandContextOf = [this] { return &commandContext(); };
     record->renderWindows = renderWindows_.get();
     record->outputRenders = outputRenders_.get();
     record->changeDelivery = &changeDelivery_;
@@ -355,6 +360,7 @@ void TolbrentApp::deleteManagers() {
     panelRefreshes_.reset();
     preferenceSwitches_.reset();
     changedMark_.reset();
+    openedDocumentAnswers_.reset();
     // The timeline's rows use the model, the track manager and the announcer: they go first.
     if (frameManager_) {
         if (auto* timeline = dynamic_cast<OrvikAnimTimelinePanel*>(

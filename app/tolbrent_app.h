@@ -33,7 +33,6 @@
 #include "core/product_name.h"
 #include "document/built_in_scene.h"
 #include "document/project_file.h"
-#include "toolkit/dialogs/vq_file_dialogs.h"
 
 namespace platform {
 struct Win;
@@ -43,6 +42,7 @@ class Menu;
 
 class CommandIO;
 class DocumentChangedMark;
+class OpenedDocumentAnswers;
 class ObjectScrap;
 class OrvikCameraManager;
 class OrvikFlagUnitManager;
@@ -187,7 +187,7 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost, public UiShe
     // otherwise.
     OrvikRenderWindow* activeRenderWindow();
     // UiShell: what only the application does for a command.
-    vqFileSpec& projectFile() override { return currentFile; }
+    ProjectFileChoice& projectFile() override { return currentFile; }
     int openProjectFile(const char* path) override;
     int& lastPictureKindIndex() override { return lastPictureKindIndex_; }
     void refreshMenus() override { updateMenus(-1, 0); }
@@ -243,7 +243,7 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost, public UiShe
     platform::Menu* panelMenu = nullptr;
     platform::Menu* recentMenu = nullptr;
     // The project file of the document; empty for a new project.
-    vqFileSpec currentFile;
+    ProjectFileChoice currentFile;
 
   private:
     void registerKeywords();
@@ -318,6 +318,7 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost, public UiShe
     std::unique_ptr<PreferenceSwitches> preferenceSwitches_;
     // The workspace title's changed mark, while the scene manager exists.
     std::unique_ptr<DocumentChangedMark> changedMark_;
+    std::unique_ptr<OpenedDocumentAnswers> openedDocumentAnswers_;
     std::unique_ptr<OrvikForcesManager> forcesManager_;
     std::unique_ptr<ObjectScrap> scrap_;
 

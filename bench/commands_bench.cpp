@@ -7,6 +7,9 @@
 //    many more as make 200 (each asking the selection, as the Edit menu's do). Aim: under 2 ms.
 //  - keyToCommand: a key press from its key code and modifiers to the start of its command's run:
 //    the keymap's lookup, the registry's and the command's canRun. Aim: under 0.1 ms.
+//  - keyEventToCommand: the same from a key-down event as a control hands it on (runBoundKey:
+//    the event's binding key and modifiers, the keymap, a copy of the context with the control
+//    as its focus, the registry), in each context a control asks. Aim: under 0.1 ms.
 //
 //   xvfb-run -a taskset -c 3 build/release/bench/bench_commands --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true
@@ -28,6 +31,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/msg.h"
 #include "platform/ui/platform_ui.h"
+#include "toolkit/window/vq_event.h"
 #include "toolkit/window/vq_keys.h"
 #include "toolkit/window/vq_loops.h"
 
@@ -77,7 +81,11 @@ class AppHost {
     }
 
     static constexpr KeyBinding kProbeKey[] = {
-        {KeyContext::sceneView, "Ctrl+Shift", "K", "bench.probe"}};
+        {KeyContext::sceneView, "Ctrl+Shift", "K", "bench.probe"},
+        {KeyContext::textWindow, "Ctrl+Shift", "K", "bench.probe"},
+        {KeyContext::timeline, "Ctrl+Shift", "K", "bench.probe"},
+        {KeyContext::layerList, "Ctrl+Shift", "K", "bench.probe"},
+        {KeyContext::swatchBin, "Ctrl+Shift", "K", "bench.probe"}};
 
     std::unique_ptr<TolbrentApp> app;
     std::unique_ptr<platform::Menu> bar;
@@ -123,5 +131,27 @@ void keyToCommand(benchmark::State& state) {
     if (probeRuns != int(state.iterations())) state.SkipWithError("the probe did not run");
 }
 BENCHMARK(keyToCommand)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void keyEventToCommand(benchmark::State& state) {
+    AppHost& h = host();
+    UiContext context = h.app->commandContext();
+    context.keys = &h.keys;
+    const KeyContext where = KeyContext(state.range(0));
+    vqEvent event;
+    event.type = kEventKeyDown;
+    event.data = vqKeyData{'k'};
+    event.controlDown = true;
+    event.shiftDown = true;
+    probeRuns = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(runBoundKey(&context, where, event, nullptr));
+    if (probeRuns != int(state.iterations())) state.SkipWithError("the probe did not run");
+}
+BENCHMARK(keyEventToCommand)
+    ->Arg(int(KeyContext::textWindow))
+    ->Arg(int(KeyContext::timeline))
+    ->Arg(int(KeyContext::layerList))
+    ->Arg(int(KeyContext::swatchBin))
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -44,6 +44,9 @@ enum class ChangeKind : uint8_t {
     cameraView,      // which camera a view looks through, the saved user views (the scene)
     renderSettings,  // output size, method, anti-aliasing, range and file settings (the scene)
     sceneReplaced,   // the document's scene is another one: everything is new (the scene)
+    documentOpened,  // a project was read, or a new document made, and stands complete: what
+                     // the interface keeps of a document is brought up to it (the scene; how it
+                     // was opened: OrvikSceneManager::lastOpening)
     documentState,   // the document's name, its modified flag, what undo and redo offer
     preferences,     // the program's preferences
     swatches,        // the swatch libraries (materials, styles, lights, lighting styles)

@@ -27,6 +27,10 @@ class DocumentDialogs {
     // is announced by the preferences ("preferences"). Nothing: there is no dialog.
     virtual void showPreferencesDialog() {}
 
+    // The one-line text prompt (the name dialog), its field starting with text; the text
+    // confirmed, in text. False when cancelled; without windows it is cancelled.
+    virtual bool askForText(const char* /*prompt*/, std::string& /*text*/) { return false; }
+
     // ---- the file dialogs. Without windows no dialog runs: each answers as if cancelled, every
     // value as handed in.
     // The open dialog for one file kind (core/file_kind.h), the prompt shown above it: the chosen
@@ -35,6 +39,18 @@ class DocumentDialogs {
                                   std::string& /*path*/) {
         return false;
     }
+    // The open dialog for several file kinds, listed in the order given, under the title (""
+    // the display's). With offerSkipAll it relinks a missing file: its cancel button reads
+    // "Skip", and its "Skip All" box starts from skipAll and is written back to it whether a
+    // file was chosen or not. The chosen file's path; false when cancelled.
+    struct OpenChoice {
+        std::vector<int> kinds;
+        std::string title;
+        bool offerSkipAll = false;
+        bool skipAll = false;
+        std::string path;
+    };
+    virtual bool chooseFileOfKinds(OpenChoice& /*choice*/) { return false; }
     // The artwork open dialog: its five import options in and out (unless optionsLocked, which
     // disables the boxes and keeps the options as they were), and the chosen path.
     struct ArtworkOpenChoice {

@@ -11,6 +11,7 @@
 #include "core/a_file.h"
 #include "core/a_path.h"
 #include "core/file_kind.h"
+#include "document/document_dialogs.h"
 #include "document/library_paths.h"
 #include "document/project_file_services.h"
 #include "document/scene_manager.h"
@@ -19,8 +20,6 @@
 #include "materials/image_file.h"
 #include "materials/material_services.h"
 #include "platform/bitmap.h"
-#include "toolkit/dialogs/vq_alert.h"
-#include "toolkit/dialogs/vq_file_dialogs.h"
 
 namespace {
 
@@ -97,15 +96,15 @@ bool MissingPictureSearch::searchProjectFolder(const char* name, APath& path,
 // "Skip All" checked.
 int MissingPictureSearch::askForMissingPicture(const char* name, APath& path,
                                                std::unique_ptr<platform::Bitmap>& picture) {
-    static constexpr int kKinds[] = {kFileKindImages,   kFileKindPng, kFileKindTarga, kFileKindJpeg,
-                                     kFileKindJpeg2000, kFileKindBmp, kFileKindTiff};
     char title[APath::kBufferSize + 128];
     std::snprintf(title, sizeof title, kLocatePictureTitle, name);
-    vqFileSpec chosen;
-    bool skipAll = false;
-    if (!chosen.chooseFileOfTypes2(int(std::size(kKinds)), kKinds, title, &skipAll))
-        return skipAll ? -3 : -1;
-    path.setPlain(chosen.path);
+    DocumentDialogs::OpenChoice choice;
+    choice.kinds = {kFileKindImages,   kFileKindPng, kFileKindTarga, kFileKindJpeg,
+                    kFileKindJpeg2000, kFileKindBmp, kFileKindTiff};
+    choice.title = title;
+    choice.offerSkipAll = true;
+    if (!documentDialogs().chooseFileOfKinds(choice)) return choice.skipAll ? -3 : -1;
+    path.setPlain(choice.path.c_str());
     bool known = false;
     for (const APath& entry : located_)
         known = known || entry == path;
@@ -161,7 +160,8 @@ int OrvikSceneManager::askRepairMissingMaps(const std::vector<ImageFile*>& missi
                   kindText ? kindText : "");
     // Escape answers the alert's middle button: that must be Cancel, not Delete, so that a key
     // pressed to get away deletes nothing. Delete takes the third place.
-    const int pressed = vqAlert(nullptr, text, "Repair", "Cancel", "Delete", 0, "");
+    const int pressed =
+        documentDialogs().askThreeButtonQuestion(text, "Repair", "Cancel", "Delete", "");
     const int answer = pressed == 2 ? 3 : pressed == 3 ? 2 : pressed;
     if (answer == 1) {
         // The files were marked missing when they were first looked for, and the check passes

@@ -6,6 +6,7 @@
 // names and the routing of the top-level "begin" lines.
 
 #include <cstdint>
+#include <string>
 
 #include "core/a_string.h"
 
@@ -69,3 +70,15 @@ AString withProjectExtension(const char* name);
 
 // The last component of a path (the whole text when it has no '/').
 AString fileNameOfPath(const char* path);
+
+// The project file the program has open, as Save As and Open leave it: its path and, as name,
+// the path's last component; both empty for a document never saved.
+struct ProjectFileChoice {
+    std::string path;
+    std::string name;
+
+    static ProjectFileChoice at(const char* path) {
+        return {path ? path : "", fileNameOfPath(path).c_str()};
+    }
+    bool operator==(const ProjectFileChoice&) const = default;
+};

@@ -1,56 +1,44 @@
-// The project operations that ask the user for a file: Save As and Open through the file
-// dialogs of vqFileSpec.
+// The project operations that ask the user for a file: Save As and Open through the document's
+// file dialogs.
 
-#include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "core/file_kind.h"
+#include "document/document_dialogs.h"
 #include "document/project_file_services.h"
 #include "document/scene_manager.h"
 #include "document/window_geometry.h"
-#include "toolkit/dialogs/vq_file_dialogs.h"
 
-namespace {
-
-// The chosen path, and as name its last component, into the choice's fields (cut to their size).
-void setChosenPath(vqFileSpec& fileChoice, const char* path) {
-    std::snprintf(fileChoice.path, sizeof fileChoice.path, "%s", path);
-    std::snprintf(fileChoice.name, sizeof fileChoice.name, "%s", fileNameOfPath(path).c_str());
-}
-
-}  // namespace
-
-int OrvikSceneManager::saveProjectAs(vqFileSpec& fileChoice, bool alwaysAsk, bool keepUndo) {
+int OrvikSceneManager::saveProjectAs(ProjectFileChoice& fileChoice, bool alwaysAsk, bool keepUndo) {
     windowGeometry().storeLayoutState();
-    const AString formerName(fileChoice.name);
-    if (alwaysAsk || keepUndo || fileChoice.name[0] == '\0') {
-        static constexpr int kTypes[] = {kFileKindProjectVqa};
-        int chosenType = 0, typeIndex = 0;
-        if (!fileChoice.chooseFileToSave(1, kTypes, "Save Tolbrent Project", fileChoice.name,
-                                         &chosenType, &typeIndex)) {
-            return kProjectSaveCancelled;
-        }
+    const std::string formerName = fileChoice.name;
+    std::string chosen = fileChoice.path;
+    if (alwaysAsk || keepUndo || fileChoice.name.empty()) {
+        DocumentDialogs::SaveChoice choice;
+        choice.kinds = {kFileKindProjectVqa};
+        choice.prompt = "Save Tolbrent Project";
+        choice.proposedName = fileChoice.name;
+        if (!documentDialogs().chooseFileToSave(choice)) return kProjectSaveCancelled;
+        chosen = choice.path;
     }
-    const AString path = withProjectExtension(fileChoice.path);
+    const AString path = withProjectExtension(chosen.c_str());
     const int result = saveProjectToPath(path.c_str(), keepUndo);
     if (result == 0) {
-        setChosenPath(fileChoice, path.c_str());
-        windowGeometry().renameDocumentWindows(formerName.c_str(), fileChoice.name);
+        fileChoice = ProjectFileChoice::at(path.c_str());
+        windowGeometry().renameDocumentWindows(formerName.c_str(), fileChoice.name.c_str());
     }
     return result;
 }
 
-bool OrvikSceneManager::openProjectWithDialog(vqFileSpec& fileChoice, bool loadSwatchLibraries) {
+bool OrvikSceneManager::openProjectWithDialog(ProjectFileChoice& fileChoice,
+                                              bool loadSwatchLibraries) {
     offscreenCheckDone = false;
-    static constexpr int kTypes[] = {kFileKindProjects, kFileKindProjectVqa, kFileKindProjectVqp,
-                                     kFileKindAllFiles};
-    vqFileSpec chosen(fileChoice);
-    if (!chosen.chooseFileOfTypes(int(std::size(kTypes)), kTypes, nullptr,
-                                  "Select Tolbrent Scene file")) {
-        return false;
-    }
-    std::memcpy(fileChoice.path, chosen.path, sizeof fileChoice.path);
-    std::memcpy(fileChoice.name, chosen.name, sizeof fileChoice.name);
+    DocumentDialogs::OpenChoice choice;
+    choice.kinds = {kFileKindProjects, kFileKindProjectVqa, kFileKindProjectVqp,
+                    kFileKindAllFiles};
+    choice.title = "Select Tolbrent Scene file";
+    if (!documentDialogs().chooseFileOfKinds(choice)) return false;
+    fileChoice = ProjectFileChoice::at(choice.path.c_str());
     if (documentScene_) projectFileServices().savePreferences();
     ProjectOpenOptions options;
     options.refreshViews = true;
@@ -58,5 +46,5 @@ bool OrvikSceneManager::openProjectWithDialog(vqFileSpec& fileChoice, bool loadS
     options.loadSwatchLibraries = loadSwatchLibraries;
     options.releaseTextures = true;
     options.quiet = false;
-    return openProject(fileChoice.path, options) == 0;
+    return openProject(fileChoice.path.c_str(), options) == 0;
 }

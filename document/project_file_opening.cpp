@@ -8,6 +8,7 @@
 #include <string>
 
 #include "animation/anim_track.h"
+#include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
 #include "animation/object_selection_services.h"
 #include "core/a_file.h"
@@ -30,6 +31,17 @@ namespace {
 
 bool holdsMainCamera(const SceneX* scene) {
     return scene && scene->findMember(kMemberTypeCamera, kMainCameraName) != nullptr;
+}
+
+// Segments written by an older major version placed an extrusion's middle by its origin: each
+// converts its own element placements (a segment of the current form is left alone).
+void convertOlderSegmentOrigins(SceneX& scene) {
+    for (int t = 0; t < getTrackCount(&scene); ++t) {
+        AnimTrack* track = getTrack(&scene, t);
+        if (!track) continue;
+        for (int k = 0; k < track->getSegmentCount(); ++k)
+            if (AnimTrackSegment* segment = track->getSegment(k)) segment->convertOldOrigins();
+    }
 }
 
 }  // namespace
@@ -108,7 +120,6 @@ void readStartupAndPreferences(OrvikSceneManager& manager, bool pathGiven,
             }
         }
     }
-    projectFileServices().loadWorkspaceLibraries();
     manager.readingPrefs = false;
     if (SceneX* document = manager.getDocumentScene())
         document->setSceneName(manager.nextUntitledName().c_str());
@@ -123,7 +134,6 @@ void readStartupAndPreferences(OrvikSceneManager& manager, bool pathGiven,
 int OrvikSceneManager::openProject(const char* path, const ProjectOpenOptions& options) {
     const bool pathGiven = path && path[0] != '\0';
     const bool skipStartup = (heldKeys() == HeldKeys{.shift = true, .control = true});
-    projectFileServices().prepareForOpen();
     // Each project, opened or new, warns about tweaks once again.
     tweakWarningShown = false;
 
@@ -184,7 +194,6 @@ int OrvikSceneManager::openProject(const char* path, const ProjectOpenOptions& o
         swatchLibraryServices().loadSwatchLibraries();
     const bool newDocument = !pathGiven;
     afterDocumentLoaded(options.refreshViews, newDocument, options.quiet);
-    projectFileServices().documentOpened(documentScene_->getSceneName(), newDocument, options.quiet);
     return result;
 }
 
@@ -216,11 +225,16 @@ void OrvikSceneManager::afterDocumentLoaded(bool refreshViews, bool newDocument,
             documentScene_->findMember(kMemberTypeImageMap, kDefaultBackgroundMapName))
         map->setPermanent(true);
     windowGeometry().restoreWindowPlacement(*this);
-    projectFileServices().resetGLState();
     renderer_->params.backgroundColor = background;
-    projectFileServices().updateManagersAfterLoad(refreshViews, newDocument, quiet);
+    // Heard before this returns, and before the segments are prepared: the interface's answers
+    // (text blocks linked under their nulls, the camera's current view, the timeline's rows, the
+    // windows' titles) stand when the tracks are first placed. Inside a delivery already under
+    // way the answers come in its next round instead.
+    lastOpening_ = DocumentOpening{newDocument, refreshViews, quiet};
+    changes_.announce(ChangeKind::documentOpened, nullptr, documentScene_.get());
+    changes_.deliver();
     const bool older = version.major < ownVersion().major;
-    if (older) projectFileServices().convertOlderTracks();
+    if (older) convertOlderSegmentOrigins(*documentScene_);
     // Only a document the program shows is prepared here. One opened with no program (to be
     // rendered) is left as read: its render prepares every segment itself, and a preparation
     // now, before the services that read a camera's view stand, would smooth a camera's node in

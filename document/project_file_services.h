@@ -1,10 +1,10 @@
 #pragma once
 // What opening, reading and saving a project asks of the application: where the startup and
 // preferences files are, the managers' blocks written after the settings and the receivers of
-// those read back, the model work of the managers before and after a load, and the path of the
-// open project. What the views and panels show of a new document they learn from its
-// announcement ("scene replaced", OrvikSceneManager::changes), not from here. The defaults are
-// those of a program without the managers: no files, no blocks, nothing to bring up to date.
+// those read back, and the path of the open project. What the interface keeps of a new document
+// (the managers' state, the views, the windows' titles) it brings up to date when it hears that
+// the document opened ("document opened", OrvikSceneManager::changes), not from here. The
+// defaults are those of a program without the managers: no files, no blocks.
 
 #include <cstdint>
 #include <string>
@@ -57,25 +57,6 @@ class ProjectFileServices {
     virtual std::vector<ProfileI*> importArtworkProfiles(const char* /*path*/, SceneX& /*scene*/) {
         return {};
     }
-
-    // ---------------------------------------------------------------- around a load
-    // Before a document is opened: the flag-unit manager's selection fields cleared, the frame
-    // manager's stored frame trees discarded, the track manager's tweak alert re-armed. Nothing.
-    virtual void prepareForOpen() {}
-    // The frame manager's three workspace libraries loaded. Nothing.
-    virtual void loadWorkspaceLibraries() {}
-    // The OpenGL state reset. Nothing.
-    virtual void resetGLState() {}
-    // After a load: the track manager's consistency passes, name caches and timeline rows, the
-    // text objects linked to their blocks, the camera manager's current view (refreshViews).
-    // Nothing.
-    virtual void updateManagersAfterLoad(bool /*refreshViews*/, bool /*newDocument*/,
-                                         bool /*quiet*/) {}
-    // The tracks of a project of an older major version converted. Nothing.
-    virtual void convertOlderTracks() {}
-    // After an open: the document windows named, for a new document the standard view 5 chosen.
-    // Nothing.
-    virtual void documentOpened(const char* /*name*/, bool /*newDocument*/, bool /*quiet*/) {}
 };
 
 inline ProjectFileServices& projectFileServices() {

@@ -49,7 +49,6 @@ class RenderItemUnit;
 class ProfileI;
 class SceneX;
 class SwatchLibraryList;
-class vqFileSpec;
 
 // Told at once, before the document scene stops being the document (replaced, closed or handed
 // out) and while it is still alive: whoever keeps a pointer into it (a window's camera, a tool's
@@ -236,8 +235,22 @@ class OrvikSceneManager : public CommandEnabler {
     // Reads a project from the block at the offset. 0, or the failing line's result.
     int readProjectFromMemory(const GlobalMemBlock& block, int64_t offset, bool refreshViews,
                               bool checkImages, bool postLoad);
-    // The steps after a document has been read or made.
+    // The steps after a document has been read or made. The document's own work (undo depth,
+    // the older tracks' origins, the segments prepared, the scene placed at its frame) is done
+    // here; what the interface keeps of a document it brings up to date when it hears
+    // ChangeKind::documentOpened, which is announced and delivered at once, before the segments
+    // are prepared: the text blocks linked and the timeline rows made by the answers are what
+    // the preparation and the placement work on.
     void afterDocumentLoaded(bool refreshViews, bool newDocument, bool quiet);
+    // How the last document announced as opened came: a new document or a project read, whether
+    // the views are to follow it (refresh-views), whether quietly.
+    struct DocumentOpening {
+        bool newDocument = false;
+        bool refreshViews = false;
+        bool quiet = false;
+        bool operator==(const DocumentOpening&) const = default;
+    };
+    const DocumentOpening& lastOpening() const { return lastOpening_; }
     // Writes the project into the open file. 0, or -1 when the output failed. A save keeps the
     // undo history; unless keepUndo is set (a copy is written), a project saved marks the
     // history's saved point (the document stands as its file holds it) and goes to the front of
@@ -254,10 +267,10 @@ class OrvikSceneManager : public CommandEnabler {
     // Save As: asks for the file (always when alwaysAsk or keepUndo, or when fileChoice has no
     // name) with the ".vqa" type, then saves under the chosen path, ".vqa" appended by the name
     // rule; fileChoice then holds the saved path. 0, kProjectSaveCancelled, or the save's failure.
-    int saveProjectAs(vqFileSpec& fileChoice, bool alwaysAsk, bool keepUndo);
+    int saveProjectAs(ProjectFileChoice& fileChoice, bool alwaysAsk, bool keepUndo);
     // Asks for a project file and opens it; fileChoice receives the path chosen. True when a file
     // was chosen and opened.
-    bool openProjectWithDialog(vqFileSpec& fileChoice, bool loadSwatchLibraries);
+    bool openProjectWithDialog(ProjectFileChoice& fileChoice, bool loadSwatchLibraries);
     // The next name of the untitled counter: "Untitled", then "Untitled 1", "Untitled 2"...
     AString nextUntitledName();
 
@@ -373,6 +386,7 @@ class OrvikSceneManager : public CommandEnabler {
   private:
     // Before the scenes, so that it outlives the members that announce while they go.
     ChangeAnnouncer changes_;
+    DocumentOpening lastOpening_;
     OrvikPrefs preferences_;
     std::vector<SceneReplacementListener*> replacementListeners_;
     // Tells the listeners the document scene is going (nothing without one).

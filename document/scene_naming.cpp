@@ -11,10 +11,10 @@
 #include "core/file_names.h"
 #include "core/scene_x.h"
 #include "core/user_messages.h"
+#include "document/document_dialogs.h"
 #include "document/scene_manager.h"
 #include "document/swatch_library.h"
 #include "objects/groups/group.h"
-#include "toolkit/dialogs/vq_input_dialog.h"
 
 namespace {
 
@@ -121,13 +121,9 @@ bool sceneHasName(Scene* scene, const char* name, bool caseInsensitive) {
 
 bool askForNewName(const char* prompt, char* name) {
     if (!name) return false;
-    char text[kNameSize];
-    copyName(text, name);
-    vqInputDialog dialog(kNameDialogId, nullptr, prompt, vqInputDialog::kPromptItem,
-                         vqInputDialog::kEditItem, text, "");
-    char answer[kNameSize] = {};
-    if (dialog.runForText(answer, kNameSize) != 0 || answer[0] == '\0') return false;
-    copyName(name, answer);
+    std::string answer = name;
+    if (!documentDialogs().askForText(prompt, answer) || answer.empty()) return false;
+    copyName(name, answer.c_str());
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// AnimCommandLog: the last commands the Animation Controls panel routed, each with the id, the
-// value and the handler that received it. The panel keeps one in every build so that tests (and
+// AnimCommandLog: the last changes and commands the Animation Controls panel routed, each with
+// the id, the value it carried (the chosen item's, a slider's rounded, 0 for a click or a box),
+// whether it opened an edit (its undo step) and the handler that received it. The panel keeps one in every build so that tests (and
 // a person debugging a control that seems to do nothing) can see where a control's change went
 // without a handler of its own to watch. A fixed ring: recording never allocates, and the oldest
 // entry makes room for the newest.
@@ -18,12 +19,15 @@ enum class AnimCommandHandler : uint8_t {
     easyControl,       // the Easy strips' controls with an Advanced twin
     cameraTransition,  // the camera transition controls
     parent,            // no handler: passed on to the parent window
-    dropped,           // no handler and a negative value: nobody hears it
+    dropped,           // no handler and no parent: nobody hears it
 };
 
 struct AnimRoutedCommand {
     int id = 0;
     int value = 0;
+    // The change began an edit (a drag's press, a toggle, a typed value): its handler recorded
+    // the edit's undo step.
+    bool opensEdit = false;
     AnimCommandHandler handler = AnimCommandHandler::dropped;
     bool operator==(const AnimRoutedCommand&) const = default;
 };

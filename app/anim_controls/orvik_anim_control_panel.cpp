@@ -12,6 +12,8 @@
 #include "app/anim_controls/orvik_anim_controls.h"
 #include "app/commands/anim_commands.h"
 #include "document/scene_manager.h"
+#include "platform/ui/input.h"
+#include "platform/ui/key.h"
 #include "toolkit/controls/vq_checkbox.h"
 #include "toolkit/controls/vq_control.h"
 #include "toolkit/window/vq_event.h"
@@ -97,27 +99,33 @@ AnimCommandHandler OrvikAnimControlPanel::handlerFor(int id) {
 
 bool OrvikAnimControlPanel::onCommand(vqEvent& event) {
     if (event.type != kEventCommand) return vqPanelChild::onCommand(event);
-    const int value = event.commandValue();
-    AnimCommandHandler handler = handlerFor(event.id);
-    // A notice before a change that no handler takes is nobody's: the parent hears only values.
-    if (handler == AnimCommandHandler::parent && (value < 0 || !getParent()))
-        handler = AnimCommandHandler::dropped;
-    // Recorded before the handler runs: a handler may send further commands (the Easy controls
-    // re-send under their Advanced twin's id), which then follow in the log.
-    commandLog_.record({event.id, value, handler});
+    vqControlChange sent;
+    sent.value = event.commandValue();
+    sent.id = event.id;
+    return takeChange(sent, event.shiftDown);
+}
+
+bool OrvikAnimControlPanel::takeChange(const vqControlChange& change, bool shiftDown) {
+    const std::optional<int> value = commandValueOf(change);
+    if (!value) return false;
+    AnimCommandHandler handler = handlerFor(change.id);
+    if (handler == AnimCommandHandler::parent && !getParent()) handler = AnimCommandHandler::dropped;
+    // Recorded before the handler runs: a handler may route further changes (the camera page's
+    // sliders go on under their object page twin's id), which then follow in the log.
+    commandLog_.record({change.id, *value, opensEdit(change), handler});
     switch (handler) {
         case AnimCommandHandler::modeAndTime:
-            return onModeAndTimeCommand(event);
+            return onModeAndTimeCommand(change);
         case AnimCommandHandler::pose:
-            return onPoseCommand(event);
+            return onPoseCommand(change, shiftDown);
         case AnimCommandHandler::transition:
-            return onTransitionCommand(event);
+            return onTransitionCommand(change, shiftDown);
         case AnimCommandHandler::easyControl:
-            return onEasyControlCommand(event);
+            return onEasyControlCommand(change);
         case AnimCommandHandler::cameraTransition:
-            return onCameraTransitionCommand(event);
+            return onCameraTransitionCommand(change, shiftDown);
         case AnimCommandHandler::parent:
-            getParent()->onCommand(event);
+            getParent()->sendCommand(change.id, *value);
             return false;
         case AnimCommandHandler::dropped:
             return false;
@@ -143,22 +151,20 @@ std::optional<int> OrvikAnimControlPanel::commandValueOf(const vqControlChange& 
     return 0;
 }
 
+bool OrvikAnimControlPanel::opensEdit(const vqControlChange& change) {
+    return change.phase == vqChangePhase::begins ||
+           (change.phase == vqChangePhase::single && !change.holds<vqMenuChoice>() &&
+            !change.holds<vqClick>() && !change.holds<int>());
+}
+
 bool OrvikAnimControlPanel::onControlChange(vqControl& control, const vqControlChange& change) {
     if (vqPanelChild::onControlChange(control, change)) return true;
-    const std::optional<int> value = commandValueOf(change);
-    if (!value) return false;
-    // One notice per change, on which the handlers take their undo snapshot: at a drag's press,
-    // or before a change complete in itself (a toggle, a typed value, an arrow key); menus and
-    // buttons send none, their handlers snapshot with the change itself.
-    const bool announces = change.phase == vqChangePhase::begins ||
-                           (change.phase == vqChangePhase::single &&
-                            !change.holds<vqMenuChoice>() && !change.holds<vqClick>());
-    if (announces) sendCommand(change.id, kBeforeChange);
-    sendCommand(change.id, *value);
+    if (!commandValueOf(change)) return false;
+    takeChange(change, platform::isKeyDown(platform::Key::Shift));
     return true;
 }
 
-bool OrvikAnimControlPanel::onEasyControlCommand(vqEvent&) {
+bool OrvikAnimControlPanel::onEasyControlCommand(const vqControlChange&) {
     return runCommand(animcommandids::kEasyControls);
 }
 
@@ -189,9 +195,9 @@ void OrvikAnimControlPanel::refreshContents(int) {
     relayoutHolder();
 }
 
-bool OrvikAnimControlPanel::onModeAndTimeCommand(vqEvent& event) {
-    if (event.id == kEasyBoxId || event.id == kAdvancedBoxId) {
-        scenes_.setAdvancedAnimControls(event.id == kAdvancedBoxId);
+bool OrvikAnimControlPanel::onModeAndTimeCommand(const vqControlChange& change) {
+    if (change.id == kEasyBoxId || change.id == kAdvancedBoxId) {
+        scenes_.setAdvancedAnimControls(change.id == kAdvancedBoxId);
         showControlSetInBoxes();
         refreshFromSelection(-1);
         relayoutHolder();

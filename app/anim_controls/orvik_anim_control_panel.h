@@ -15,10 +15,12 @@
 // the controls before the groups that hold them, when it goes. Everywhere else a control is
 // reached by its command id (findControl).
 //
-// Every control's change ends in onCommand as a command of the control's id: a drag's press
-// first sends kBeforeChange (one undo snapshot per drag), then the values. onCommand routes the
-// id to one handler by the ranges of handlerFor; an id no handler knows goes on to the parent
-// window when its value is not negative. The last commands routed are kept in commandLog().
+// Every control's change reaches its handler as the control reported it (takeChange), and a
+// command sent by id (onCommand) as a change of its value: the handler of the id's range
+// (handlerFor) takes the edit's undo snapshot where the change opens an edit (opensEdit: a
+// drag's press, a toggle, a typed value; one snapshot per drag) and applies the value. An id no
+// handler knows goes on to the parent window as a command. The last changes routed are kept in
+// commandLog().
 //
 // Files: this panel's life, routing and refresh (orvik_anim_control_panel.cpp), its layout
 // (orvik_anim_control_panel_layout.cpp), the pose controls <-> model
@@ -58,8 +60,6 @@ class OrvikAnimControlPanel : public vqPanelChild {
     static constexpr int kPanelId = 3;
     // The content size the frame manager gives the panel; its holder scrolls below it.
     static constexpr int kContentWidth = 975, kContentHeight = 411;
-    // The value a control sends just before a change (a drag's press).
-    static constexpr int kBeforeChange = -12345;
     // The control set boxes.
     static constexpr int kEasyBoxId = 1, kAdvancedBoxId = 2;
     static constexpr const char* kWindowName = "AnimControls";
@@ -75,13 +75,21 @@ class OrvikAnimControlPanel : public vqPanelChild {
     // ================================================================ the panel itself: life,
     // routing and refresh
     void getTypeName(char* out) const override;
-    // Routes the command by its id (handlerFor), records it in the command log and answers the
-    // handler's result; an id of no handler goes to the parent when its value is not negative,
-    // and false is answered.
+    // A command sent by id: routed as a change of its value (an int, which opens no edit: the
+    // menus' and buttons' handlers record their own undo steps) with the event's Shift.
     bool onCommand(vqEvent& event) override;
-    // A control's change becomes the command of its id (kBeforeChange first at a drag's press);
-    // Tab in a field moves the focus and goes no further.
+    // Tab in a field moves the focus and goes no further; any other change goes to takeChange,
+    // with Shift as it is held.
     bool onControlChange(vqControl& control, const vqControlChange& change) override;
+    // Routes the change by its id (handlerFor), records it in the command log and answers the
+    // handler's result; an id of no handler goes to the parent as a command of its value, and
+    // false is answered. A change that is no command (a hover, a double click) is not routed:
+    // false.
+    bool takeChange(const vqControlChange& change, bool shiftDown);
+    // Whether the change opens an edit, on which its handler records the undo snapshot: a drag's
+    // press, or a change complete in itself but a menu's choice, a click and a command sent by
+    // id (those record their own where they edit).
+    static bool opensEdit(const vqControlChange& change);
     // Lays the segment panes out again; false.
     bool onResize(vqEvent& event) override;
     // Does nothing: the controls keep their state.
@@ -133,7 +141,7 @@ class OrvikAnimControlPanel : public vqPanelChild {
     // The control set boxes (1, 2): the flag set, the boxes shown as a radio pair, the page of
     // the selection chosen again and the holder laid out again. The segment time fields (10069,
     // 10071) are routed here but not taken yet: they change nothing. False.
-    virtual bool onModeAndTimeCommand(vqEvent& event);
+    virtual bool onModeAndTimeCommand(const vqControlChange& change);
 
     // ================================================================ The frame and its layout
     // 235 with the Advanced set, 65 with the Easy set (the height of the segment panes).
@@ -170,7 +178,7 @@ class OrvikAnimControlPanel : public vqPanelChild {
     virtual int refreshFromSelection(int frame);
     virtual void fillParentMenus();
     // False.
-    virtual bool onPoseCommand(vqEvent& event);
+    virtual bool onPoseCommand(const vqControlChange& change, bool shiftDown);
 
   private:
     // The branches of onPoseCommand (orvik_anim_control_panel_pose_commands.cpp), each after
@@ -220,15 +228,15 @@ class OrvikAnimControlPanel : public vqPanelChild {
     // The transition page's commands: each change of the current transition is one undo step
     // over every track, after which the transition is prepared again, the scene evaluated at the
     // current frame and the tracks' change announced. False.
-    virtual bool onTransitionCommand(vqEvent& event);
+    virtual bool onTransitionCommand(const vqControlChange& change, bool shiftDown);
 
     // ================================================================ Easy forwarding, camera
     // twins
     // The Easy page's controls: the Easy controls command, which cannot run yet. False.
-    virtual bool onEasyControlCommand(vqEvent& event);
+    virtual bool onEasyControlCommand(const vqControlChange& change);
     // The camera transition page's four sliders act as their object page twins: the twin takes
     // the value, and the command goes on under the twin's id. False.
-    virtual bool onCameraTransitionCommand(vqEvent& event);
+    virtual bool onCameraTransitionCommand(const vqControlChange& change, bool shiftDown);
     // A preset menu's choice: the preset command of the id (app/commands/anim_commands.h) after
     // its undo step, when the command can run; record writes the undo step.
     template <typename Record>

@@ -1,7 +1,7 @@
 // The Animation Controls panel's pose commands: what the pose side's buttons and menus do to the
 // segments selected in the timeline. Every command first brings the time marker to the current
-// segment; each change is one undo step over every track (taken at the control's before-change
-// notice, or with the change for buttons and menus, which send none); after it the scene is
+// segment; each change is one undo step over every track (taken where the control's change
+// opens an edit, or with the change for buttons and menus); after it the scene is
 // evaluated again and the views hear that the tracks changed.
 //
 // Built here: the three pose buttons (Remove Tweaks, Reset Pose and Reset All, which act on every
@@ -11,6 +11,7 @@
 // nothing yet.
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,6 @@
 #include "dynamics/warp_fitting.h"
 #include "objects/warps/warp_instance.h"
 #include "toolkit/controls/vq_menu.h"
-#include "toolkit/window/vq_event.h"
 
 namespace {
 
@@ -129,10 +129,10 @@ bool parentWouldMakeLoop(const DAGNode* parent, const AnimTrack& track) {
 
 }  // namespace
 
-bool OrvikAnimControlPanel::onPoseCommand(vqEvent& event) {
+bool OrvikAnimControlPanel::onPoseCommand(const vqControlChange& change, bool shiftDown) {
     announceToPanels(UiNotice{.kind = UiNotice::Kind::segmentEditStarts});
     OrvikTrackManager* tracks = trackManager();
-    switch (poseCommandBranchOf(event.id)) {
+    switch (poseCommandBranchOf(change.id)) {
         case PoseCommandBranch::removeTweaks:
             animcommands::recordTracksUndo(kRemoveTweaksUndo);
             if (tracks) removeTweaksOfSelectedPoses(*tracks);
@@ -146,10 +146,9 @@ bool OrvikAnimControlPanel::onPoseCommand(vqEvent& event) {
             if (tracks) resetSelectedPosesWhole(*tracks);
             break;
         case PoseCommandBranch::parenting:
-            // A menu sends no notice before its choice: the choice records its own undo step,
-            // once it is known to be allowed.
-            if (tracks && event.commandValue() != kBeforeChange)
-                parentCurrentSegments(*tracks, event.commandValue(), event.shiftDown, false);
+            // The choice records its own undo step, once it is known to be allowed.
+            if (const std::optional<int> value = commandValueOf(change); tracks && value)
+                parentCurrentSegments(*tracks, *value, shiftDown, false);
             break;
         case PoseCommandBranch::posePresets:
             runPresetCommand(animcommandids::kPosePreset,

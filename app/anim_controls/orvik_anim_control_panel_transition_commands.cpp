@@ -1,11 +1,11 @@
 // The Animation Controls panel's transition commands: what the transition page's controls do to
 // the current transition, the one the user last clicked in the timeline. Every command first
-// brings the time marker to the current segment, and every one but a control's notice before a
-// change ends with the scene evaluated again at the current frame.
+// brings the time marker to the current segment, and ends with the scene evaluated again at the
+// current frame.
 //
-// One undo step per edit, holding every track: taken at the control's notice before a change (a
+// One undo step per edit, holding every track: taken where the control's change opens an edit (a
 // slider's or knob's press, a box's click, a typed value), or with the change itself for menus
-// and buttons, which send no notice. Nothing is recorded while there is no transition to edit,
+// and buttons. Nothing is recorded while there is no transition to edit,
 // so that Ctrl+Z never spends itself on a step that changed nothing.
 //
 // A command of the Timing and Paths group rewrites the whole group from the controls, whichever
@@ -15,6 +15,7 @@
 // are taken for it; the rest of its settings stay as they are.
 
 #include <algorithm>
+#include <optional>
 
 #include "animation/anim_path.h"
 #include "animation/anim_path_action.h"
@@ -36,7 +37,6 @@
 #include "core/scene_x.h"
 #include "core/undo_history.h"
 #include "core/user_messages.h"
-#include "toolkit/window/vq_event.h"
 
 namespace transition_commands_impl {
 
@@ -215,12 +215,9 @@ void redrawRandomSpread(AnimPath& path, int id) {
 }
 
 bool applyTimingAndPath(Panel& panel, OrvikTrackManager& tracks, const EditedTransition& at, int id,
-                        int value) {
-    if (value == Panel::kBeforeChange) {
-        recordStep(at, kTransitionTimingUndo);
-        return false;
-    }
+                        bool opensEdit) {
     if (!at) return false;
+    if (opensEdit) recordStep(at, kTransitionTimingUndo);
     AnimTransition& t = *at.transition;
     if (at.onCameraPage) {
         AnimSequenceParams sequence = t.getSequenceParams();
@@ -253,12 +250,9 @@ bool applyTimingAndPath(Panel& panel, OrvikTrackManager& tracks, const EditedTra
 // ---------------------------------------------------------------- smoothing and the switch
 
 bool applySmoothing(Panel& panel, OrvikTrackManager& tracks, const EditedTransition& at,
-                    int value) {
-    if (value == Panel::kBeforeChange) {
-        recordStep(at, kTransitionSmoothingUndo);
-        return false;
-    }
+                    bool opensEdit) {
     if (!at) return false;
+    if (opensEdit) recordStep(at, kTransitionSmoothingUndo);
     AnimSmoothingParams smoothing = at.transition->getSmoothingParams();
     panel.readTransitionSmoothingControls(smoothing, at.onCameraPage);
     at.transition->setSmoothingParams(smoothing);
@@ -268,13 +262,12 @@ bool applySmoothing(Panel& panel, OrvikTrackManager& tracks, const EditedTransit
 
 // The box's state goes to every selected transition; the page then shows the current one.
 bool applyKeyframeBased(Panel& panel, OrvikTrackManager& tracks, const EditedTransition& at,
-                        int value) {
-    if (value == Panel::kBeforeChange) {
+                        bool opensEdit) {
+    if (opensEdit) {
         bool any = false;
         forEachSelectedTransition(tracks,
                                   [&](OrvikTrackControl&, int, AnimTransition&) { any = true; });
         if (any) animcommands::recordTracksUndo(kKeyframeBasedUndo);
-        return false;
     }
     const bool on = animaccess::checked(panel.objectTransition().keyframeBased);
     bool changed = false;
@@ -330,7 +323,7 @@ void showPathActionTab(ObjectTransitionPage& p, bool motion) {
 
 // The branches that act on the path actions and the tabs.
 bool runActionBranch(Panel& panel, OrvikTrackManager& tracks, const EditedTransition& at,
-                     TransitionBranch branch, int id, int value) {
+                     TransitionBranch branch, int id, bool opensEdit) {
     switch (branch) {
         case TransitionBranch::actionChoice:
             // The controls the new action uses come in with their starting values first.
@@ -340,20 +333,14 @@ bool runActionBranch(Panel& panel, OrvikTrackManager& tracks, const EditedTransi
             recordStep(at, kPathActionUndo);
             return storePathAction(panel, tracks, at, id);
         case TransitionBranch::actionControl:
-            if (value == Panel::kBeforeChange) {
-                recordStep(at, kPathActionUndo);
-                return false;
-            }
+            if (opensEdit) recordStep(at, kPathActionUndo);
             return storePathAction(panel, tracks, at, id);
         case TransitionBranch::visibilityChoice:
             recordStep(at, kPathVisibilityUndo);
             panel.updatePathActionControls(false);
             return storeVisibility(panel, tracks, at, id);
         case TransitionBranch::visibilityTiming:
-            if (value == Panel::kBeforeChange) {
-                recordStep(at, kPathVisibilityUndo);
-                return false;
-            }
+            if (opensEdit) recordStep(at, kPathVisibilityUndo);
             return storeVisibility(panel, tracks, at, id);
         case TransitionBranch::showVisibilityTab:
         case TransitionBranch::showMotionTab:
@@ -366,20 +353,22 @@ bool runActionBranch(Panel& panel, OrvikTrackManager& tracks, const EditedTransi
 
 }  // namespace transition_commands_impl
 
-bool OrvikAnimControlPanel::onTransitionCommand(vqEvent& event) {
+bool OrvikAnimControlPanel::onTransitionCommand(const vqControlChange& change, bool shiftDown) {
     namespace impl = transition_commands_impl;
     using impl::TransitionBranch;
     announceToPanels(UiNotice{.kind = UiNotice::Kind::segmentEditStarts});
     OrvikTrackManager* tracks = trackManager();
-    if (!tracks) return false;
-    const int value = event.commandValue();
+    const std::optional<int> value = commandValueOf(change);
+    if (!tracks || !value) return false;
+    const int id = change.id;
+    const bool opens = opensEdit(change);
     // A typed value is held to what its slider offers before the page is read.
-    if (value != kBeforeChange) animaccess::holdToRange(findControlAs<vqSlider>(event.id));
-    const TransitionBranch branch = impl::transitionBranchOf(event.id);
+    animaccess::holdToRange(findControlAs<vqSlider>(id));
+    const TransitionBranch branch = impl::transitionBranchOf(id);
     if (branch == TransitionBranch::parenting) {
-        // A menu sends no notice before its choice: the choice records its own undo step, once
-        // it is known to be allowed, and puts the scene back at its frame.
-        if (value != kBeforeChange) parentCurrentSegments(*tracks, value, event.shiftDown, true);
+        // The choice records its own undo step, once it is known to be allowed, and puts the
+        // scene back at its frame.
+        parentCurrentSegments(*tracks, *value, shiftDown, true);
         return false;
     }
     const impl::EditedTransition at = impl::editedTransitionOf(*tracks);
@@ -389,13 +378,13 @@ bool OrvikAnimControlPanel::onTransitionCommand(vqEvent& event) {
             changed = impl::resetTransition(*this, *tracks, at);
             break;
         case TransitionBranch::smoothing:
-            changed = impl::applySmoothing(*this, *tracks, at, value);
+            changed = impl::applySmoothing(*this, *tracks, at, opens);
             break;
         case TransitionBranch::keyframeBased:
-            changed = impl::applyKeyframeBased(*this, *tracks, at, value);
+            changed = impl::applyKeyframeBased(*this, *tracks, at, opens);
             break;
         case TransitionBranch::timingAndPath:
-            changed = impl::applyTimingAndPath(*this, *tracks, at, event.id, value);
+            changed = impl::applyTimingAndPath(*this, *tracks, at, id, opens);
             break;
         case TransitionBranch::transitionPresets:
             runPresetCommand(animcommandids::kTransitionPreset,
@@ -406,15 +395,16 @@ bool OrvikAnimControlPanel::onTransitionCommand(vqEvent& event) {
                              [&] { impl::recordStep(at, impl::kTransitionPresetUndo); });
             break;
         default:
-            changed = impl::runActionBranch(*this, *tracks, at, branch, event.id, value);
+            changed = impl::runActionBranch(*this, *tracks, at, branch, id, opens);
             break;
     }
-    if (value != kBeforeChange) animcommands::goToFrame(*tracks, getSceneCurrentFrame());
+    animcommands::goToFrame(*tracks, getSceneCurrentFrame());
     if (changed) animcommands::announceTracksChanged();
     return false;
 }
 
-bool OrvikAnimControlPanel::onCameraTransitionCommand(vqEvent& event) {
+bool OrvikAnimControlPanel::onCameraTransitionCommand(const vqControlChange& change,
+                                                      bool shiftDown) {
     namespace ids = transitionids;
     struct CameraTwin {
         int camera;
@@ -425,17 +415,17 @@ bool OrvikAnimControlPanel::onCameraTransitionCommand(vqEvent& event) {
                                            {ids::kCameraEase, ids::kEase},
                                            {ids::kCameraEaseAmount, ids::kEaseAmount}};
     for (const CameraTwin& twin : kCameraTwins) {
-        if (twin.camera != event.id) continue;
+        if (twin.camera != change.id) continue;
         auto* from = findControlAs<vqSlider>(twin.camera);
         auto* to = findControlAs<vqSlider>(twin.object);
-        if (event.commandValue() != kBeforeChange) animaccess::holdToRange(from);
+        animaccess::holdToRange(from);
         if (from && to) {
             to->setValueRaw(from->getValue());
             if (from->isDoubleSlider()) to->setSecondValue(from->getSecondValue());
         }
-        vqEvent passed = event;
+        vqControlChange passed = change;
         passed.id = twin.object;
-        onCommand(passed);
+        takeChange(passed, shiftDown);
     }
     return false;
 }

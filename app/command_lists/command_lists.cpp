@@ -6,6 +6,7 @@ void addProgramCommands(CommandRegistry& registry) {
     for (std::span<const CommandType> rows :
          {fileCommands(), recentSceneCommands(), editCommands(), objectCommands(),
           primitiveCommands(), panelCommands(), windowCommands(), renderWindowCommands(),
-          animControlCommands(), viewCommands()})
+          animControlCommands(), viewCommands(), textWindowCommands(), textFavouriteCommands(),
+          timelineCommands(), swatchCommands(), objectListCommands()})
         registry.add(rows);
 }

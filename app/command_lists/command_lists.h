@@ -20,6 +20,11 @@ std::span<const CommandType> windowCommands();
 std::span<const CommandType> renderWindowCommands();
 std::span<const CommandType> animControlCommands();
 std::span<const CommandType> viewCommands();
+std::span<const CommandType> textWindowCommands();
+std::span<const CommandType> textFavouriteCommands();
+std::span<const CommandType> timelineCommands();
+std::span<const CommandType> swatchCommands();
+std::span<const CommandType> objectListCommands();
 
 void addProgramCommands(CommandRegistry& registry);
 

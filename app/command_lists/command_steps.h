@@ -4,8 +4,7 @@
 
 #include "app/commands/ui_context.h"
 #include "core/timeline_playback.h"
-
-class vqWindow;
+#include "toolkit/window/vq_window.h"
 
 namespace commandsteps {
 
@@ -31,5 +30,21 @@ vqWindow* materialEditor(const UiContext& context);
 // Where Cut, Copy and a plain Paste go: the window of the keyboard focus when it takes the Edit
 // menu's commands, else the workspace window; null without either.
 vqWindow* editTarget(const UiContext& context);
+
+// The window of the keyboard focus, or its nearest ancestor, that is a W: what a key's command
+// acts on where the key was pressed (the text window of its editor, the bin of a swatch); null
+// when the focus is in none.
+template <typename W>
+W* focusWithin(const UiContext& context) {
+    for (vqWindow* at = context.focus; at; at = at->getParent()) {
+        if (auto* found = dynamic_cast<W*>(at)) return found;
+    }
+    return nullptr;
+}
+
+template <typename W>
+bool focusIsWithin(const UiContext& context) {
+    return focusWithin<W>(context) != nullptr;
+}
 
 }  // namespace commandsteps

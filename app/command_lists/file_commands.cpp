@@ -21,7 +21,6 @@
 #include "document/scene_manager_services.h"
 #include "render/scene_renderer.h"
 #include "toolkit/dialogs/vq_alert.h"
-#include "toolkit/dialogs/vq_file_dialogs.h"
 #include "toolkit/dialogs/vq_message.h"
 #include "toolkit/window/vq_loops.h"
 #include "toolkit/window/vq_window.h"
@@ -197,10 +196,10 @@ void openRecentEntry(UiContext& c, int index) {
         return;
     }
     file.close();
-    c.shell->projectFile() = vqFileSpec(path.c_str());
+    c.shell->projectFile() = ProjectFileChoice::at(path.c_str());
     // A project that did not open leaves a new untitled document, which must not be saved over
     // the file it failed to read.
-    if (c.shell->openProjectFile(path.c_str()) != 0) c.shell->projectFile() = vqFileSpec();
+    if (c.shell->openProjectFile(path.c_str()) != 0) c.shell->projectFile() = ProjectFileChoice{};
 }
 
 template <size_t I>

@@ -2,7 +2,9 @@
 // accelerator table, translated by the main loop before any window sees the key; Cut, Copy,
 // Paste, Delete, Collect Files and the image imports show shortcuts in the menu that the
 // workspace window's own key handling serves instead. A scene view's are asked by the view before
-// its gesture keys (the arrows' steps); a letter binds in either case.
+// its gesture keys (the arrows' steps); a letter binds in either case. The text window's editor
+// and font list, the timeline, a layer list's rows and the swatch panels ask theirs the same way
+// before their own keys (the caret's, the list's arrows).
 
 #include "app/command_lists/command_lists.h"
 
@@ -10,6 +12,11 @@ namespace {
 
 constexpr KeyContext kFrame = KeyContext::frameWindow;
 constexpr KeyContext kView = KeyContext::sceneView;
+constexpr KeyContext kText = KeyContext::textWindow;
+constexpr KeyContext kTimeline = KeyContext::timeline;
+constexpr KeyContext kLayers = KeyContext::layerList;
+constexpr KeyContext kBin = KeyContext::swatchBin;
+constexpr KeyContext kPalette = KeyContext::materialPalette;
 
 constexpr KeyBinding kBindings[] = {
     {kFrame, "Ctrl", "R", "file.renderFrame"},
@@ -41,6 +48,31 @@ constexpr KeyBinding kBindings[] = {
     {kView, "-", "Z", "view.tool.zoom"},       {kView, "Shift", "Z", "view.tool.zoom"},
     {kView, "-", "F", "view.frameSelection"},  {kView, "Shift", "F", "view.frameAll"},
     {kView, "-", "Escape", "view.deselect"},
+
+    // Ctrl+Return arrives as a line feed, which is the Return key's (vqkeys::bindingKeyOfEventCode).
+    {kText, "Ctrl", "Return", "text.ok"},      {kText, "Ctrl", "J", "text.ok"},
+    {kText, "Ctrl", "Tab", "text.ok"},         {kText, "-", "Escape", "text.cancel"},
+    {kText, "Ctrl", "F", "text.findFont"},     {kText, "Ctrl", "Z", "text.undo"},
+    {kText, "Ctrl", "Y", "text.redo"},
+    {kText, "Ctrl", "1", "text.favourite.1"},  {kText, "Ctrl", "2", "text.favourite.2"},
+    {kText, "Ctrl", "3", "text.favourite.3"},  {kText, "Ctrl", "4", "text.favourite.4"},
+    {kText, "Ctrl", "5", "text.favourite.5"},
+
+    {kTimeline, "-", "Delete", "timeline.deleteSegments"},
+    {kTimeline, "-", "Backspace", "timeline.deleteSegments"},
+    {kTimeline, "-", "Home", "timeline.toStart"},
+    {kTimeline, "Ctrl", "Home", "timeline.toStart"},
+    {kTimeline, "Shift", "Home", "timeline.toWorkStart"},
+    {kTimeline, "Ctrl", "Up", "timeline.frameBack"},
+    {kTimeline, "Ctrl", "Down", "timeline.frameForward"},
+    {kTimeline, "Ctrl+Shift", "Up", "timeline.tenFramesBack"},
+    {kTimeline, "Ctrl+Shift", "Down", "timeline.tenFramesForward"},
+
+    {kLayers, "-", "Delete", "edit.delete"},   {kLayers, "-", "Backspace", "edit.delete"},
+    {kBin, "-", "Delete", "swatches.deleteSelected"},
+    {kBin, "-", "Backspace", "swatches.deleteSelected"},
+    {kPalette, "-", "Delete", "palette.deleteSelected"},
+    {kPalette, "-", "Backspace", "palette.deleteSelected"},
 };
 
 }  // namespace

@@ -9,8 +9,12 @@
 #include "app/dialogs/selection_transform_dialog.h"
 #include "app/commands/menu_command_ids.h"
 #include "app/panels/object_creation_commands.h"
+#include "app/panels/orvik_object_list_command_bar.h"
+#include "core/member_types.h"
+#include "core/scene_x.h"
 #include "document/scene_manager.h"
 #include "managers/orvik_object_manager.h"
+#include "toolkit/dialogs/vq_message.h"
 
 namespace {
 
@@ -40,9 +44,25 @@ void openTextWindow(UiContext& c) {
     sceneedits::openTextWindow(*c.objects(), *c.scene());
 }
 
+// Run from the Object List's command bar with Ctrl held, the object goes on a new track.
+bool newTrackAsked(const UiContext& c) {
+    const OrvikObjectListCommandBar* bar = commandsteps::focusWithin<OrvikObjectListCommandBar>(c);
+    return bar && bar->asksNewTrack();
+}
+
 template <int Kind>
 void createObject(UiContext& c) {
-    sceneedits::createObject(*c.objects(), c.scene(), c.tracks(), Kind);
+    sceneedits::createObject(*c.objects(), c.scene(), c.tracks(), Kind, newTrackAsked(c));
+}
+
+// A null or a lathe object goes on the selected track (or a new one): without a track to take
+// it the user is told.
+template <int Kind>
+void createOnTrack(UiContext& c) {
+    const int before = c.scene() ? c.scene()->getMemberCount(kMemberTypeObject) : 0;
+    sceneedits::createObject(*c.objects(), c.scene(), c.tracks(), Kind, newTrackAsked(c));
+    if (c.scene() && c.scene()->getMemberCount(kMemberTypeObject) == before)
+        vqMessage(OrvikObjectListCommandBar::kNoTrackMessage, c.focus);
 }
 
 using namespace menu_ids;
@@ -55,12 +75,12 @@ constexpr CommandType kObjectCommands[] = {
     {"object.create.text", "Create 3D Text", kCreate3DText, &canOpenTextWindow,
      &afterStoppingPlayback<&openTextWindow>},
     {"object.create.lathe", "Create 3D Lathe", kCreate3DLathe, &hasObjectManager,
-     &afterStoppingPlayback<&createObject<newobjects::kLatheObject>>},
+     &afterStoppingPlayback<&createOnTrack<newobjects::kLatheObject>>},
     // Ctrl+P: the sphere the primitive submenu's first entry makes too, by its own kind.
     {"object.create.sphereKey", "Create Sphere", kCreateSphereKey, &hasObjectManager,
      &afterStoppingPlayback<&createObject<newobjects::kSphereKey>>},
     {"object.create.null", "Create 3D Null", kCreate3DNull, &hasObjectManager,
-     &afterStoppingPlayback<&createObject<newobjects::kNull>>},
+     &afterStoppingPlayback<&createOnTrack<newobjects::kNull>>},
     // Images as objects come with the object manager's image importers; greyed until then.
     {"object.import.image", "Import Image Object", kImportImageObject, &notYetAvailable},
     {"object.import.imageFolder", "Import Folder Of Images", kImportFolderOfImages, &notYetAvailable},

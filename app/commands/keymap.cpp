@@ -1,7 +1,10 @@
 #include "app/commands/keymap.h"
 
 #include "app/commands/command_registry.h"
+#include "app/commands/ui_context.h"
 #include "core/diagnostics.h"
+#include "platform/ui/msg.h"
+#include "toolkit/window/vq_event.h"
 #include "toolkit/window/vq_keys.h"
 
 uint64_t Keymap::slot(KeyContext context, int key, uint32_t mods) {
@@ -40,4 +43,25 @@ const platform::AccelResource* Keymap::frameAccelerators(const CommandRegistry& 
     }
     accelerators_ = {0, accelEntries_.data(), int(accelEntries_.size())};
     return &accelerators_;
+}
+
+uint32_t keyModifiersOf(const vqEvent& event) {
+    const int code = event.keyCode();
+    uint32_t mods = 0;
+    if (event.shiftDown || (code >= 'A' && code <= 'Z')) mods |= platform::Mod::Shift;
+    if (event.controlDown) mods |= platform::Mod::Ctrl;
+    if (event.altDown) mods |= platform::Mod::Alt;
+    return mods;
+}
+
+bool runBoundKey(const UiContext* context, KeyContext where, const vqEvent& event,
+                 vqWindow* focus) {
+    if (!context || !context->keys || !context->commands) return false;
+    const char* command = context->keys->commandFor(
+        where, vqkeys::bindingKeyOfEventCode(event.keyCode()), keyModifiersOf(event));
+    if (!command) return false;
+    UiContext here = *context;
+    here.focus = focus;
+    context->commands->run(command, here);
+    return true;
 }

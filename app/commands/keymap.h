@@ -15,8 +15,23 @@
 #include "platform/ui/resources.h"
 
 class CommandRegistry;
+class vqEvent;
+class vqWindow;
+struct UiContext;
 
-enum class KeyContext : uint8_t { frameWindow, sceneView };
+// Where the keyboard focus is when a key is pressed: the frame window (its accelerators), a
+// scene view, the 3D text window (its editor and font list), the timeline's rows, a layer list,
+// a swatch bin and the material palette. A control asks the keymap in its own context before
+// its gesture keys.
+enum class KeyContext : uint8_t {
+    frameWindow,
+    sceneView,
+    textWindow,
+    timeline,
+    layerList,
+    swatchBin,
+    materialPalette,
+};
 
 // One binding as the table writes it: the modifiers ("-" for none, "Ctrl+Shift"), the key by its
 // name (vqkeys::bindingKeyNamed) and the command's id.
@@ -59,3 +74,14 @@ class Keymap {
     platform::AccelResource accelerators_{};
     int refused_ = 0;
 };
+
+// The modifiers of a key-down event as a keymap names them (platform::Mod bits); a typed
+// capital letter counts as Shift held.
+uint32_t keyModifiersOf(const vqEvent& event);
+
+// A key-down event as a control hands it to the keymap: runs the command the context's keymap
+// binds to it in `where`, with `focus` as the context's focus. True when the key is bound,
+// whether or not its command could run now (a bound key is the control's either way); false
+// for a key bound to nothing, or without a context, its keymap or its registry.
+bool runBoundKey(const UiContext* context, KeyContext where, const vqEvent& event,
+                 vqWindow* focus);

@@ -18,10 +18,10 @@ class OrvikPrefs;
 class OrvikSceneManager;
 class OrvikTrackManager;
 class RenderWindowRegistry;
+struct ProjectFileChoice;
 class OutputRenders;
 class SceneX;
 class SceneMember;
-class vqFileSpec;
 class vqWindow;
 struct AppManagers;
 template <typename T>
@@ -40,7 +40,7 @@ class UiShell {
     // cancelled or the save failed.
     virtual bool startNewProject() = 0;
     // The project file of the document; empty for a new project.
-    virtual vqFileSpec& projectFile() = 0;
+    virtual ProjectFileChoice& projectFile() = 0;
     // Opens the project at the path in place of the document, as the menus open one (views
     // refreshed, quietly, the replaced project's textures released): the scene manager's status.
     virtual int openProjectFile(const char* path) = 0;

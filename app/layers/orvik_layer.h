@@ -10,10 +10,13 @@
 // triangle, the member's name in a coloured box and, for kind 1, more toggles at its right end.
 // It owns its child rows (the row tree, orvik_layer_tree.cpp) and its controls.
 //
+// A toggle's click reaches the parent first as the row's own change (vqControl::notifyParent, the
+// toggle's id as its part): it begins before the member changes, so the list may record its undo
+// step there, and ends once the row has done the rest.
+//
 // The row changes its member's flags itself and then tells its parent window what happened, as a
 // command (vqWindow::sendCommand) of an id and a value:
 //   0       a control (id: the control's) or the row (id: the row's) was clicked
-//   -12345  a toggle is about to change (the list records its undo step on it)
 //   N       a sweep from a toggle: the pointer, still pressed, is N rows below it (above: N < 0)
 //   -100    a press in the icon area, or the start of a plain or Alt selection click
 //   -102    the expander was toggled, or a toggle changed on a selected row (the list applies
@@ -77,7 +80,6 @@ class OrvikLayer : public vqDragCtl {
     };
     // Notification values (the table above).
     static constexpr int kClicked = 0;
-    static constexpr int kAboutToChange = -12345;
     static constexpr int kPressInIcons = -100;
     static constexpr int kApplyToSelected = -102;
     static constexpr int kRenderItemOpened = -105;

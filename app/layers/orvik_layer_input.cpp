@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "animation/anim_track.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/timeline_controls.h"
+#include "app/commands/command_context_holder.h"
+#include "app/commands/keymap.h"
 #include "app/layers/orvik_layer.h"
 #include "app/layers/orvik_layer_host.h"
 #include "core/dag_node.h"
@@ -27,8 +30,8 @@ bool layerMemberLocked(const OrvikLayer* row) {
     return node && node->isLocked(true);
 }
 
-// Toggles report their click at the press and announce it first, so that the list records its
-// undo step before anything changes.
+// Toggles report their click at the press, as a change that begins before anything changes, so
+// that the list may record its undo step first.
 bool layerToggleAnnouncesChange(int offset) {
     return offset >= OrvikLayer::kVisibility && offset <= OrvikLayer::kEditorSolo;
 }
@@ -51,9 +54,17 @@ bool OrvikLayer::onControlChange(vqControl& control, const vqControlChange& chan
     const int offset = id % idStride();
     if (const vqClick* click = change.get<vqClick>()) {
         if (click->count != 1) return true;
-        if (layerToggleAnnouncesChange(offset))
-            handleCommand(id, kAboutToChange, false, false, false);
+        if (!layerToggleAnnouncesChange(offset)) {
+            handleCommand(id, kClicked, false, false, false);
+            return true;
+        }
+        // The toggle's change, with the toggle as its part, begins before anything changes (the
+        // list may record its undo step there) and ends once the row has carried it out and
+        // told the list.
+        notifyParent({*click, vqChangePhase::begins, 0, id});
+        std::shared_ptr<const bool> alive = lifeToken();
         handleCommand(id, kClicked, false, false, false);
+        if (*alive) notifyParent({*click, vqChangePhase::ends, 0, id});
     } else if (const vqRowSweep* sweep = change.get<vqRowSweep>()) {
         handleCommand(id, sweep->rows, false, false, false);
     } else if (change.holds<std::string>() && offset == kNameField) {
@@ -69,10 +80,6 @@ bool OrvikLayer::onCommand(vqEvent& event) {
 
 bool OrvikLayer::handleCommand(int id, int value, bool shift, bool ctrl, bool alt) {
     if (id == 0 && value < -1000) return false;
-    if (value == kAboutToChange) {
-        notifyParentCommand(id, value);
-        return true;
-    }
     const int offset = id % idStride();
     if (offset == kRowItself) {
         if (value == kClicked) selectByClick(id, shift, ctrl, alt);
@@ -335,6 +342,8 @@ bool OrvikLayer::onKeyDown(vqEvent& event) {
         notifyParentCommand(getId(), kRenderItemDeleted);
         return false;
     }
+    // The keys that edit what the rows show (Delete) are the keymap's for a layer list.
+    if (runBoundKey(commandContextOfWindow(this), KeyContext::layerList, event, this)) return false;
     return host_ ? host_->forwardKeyDown(event) : true;
 }
 

@@ -60,7 +60,7 @@ bool OrvikLayerList::onControlChange(vqControl& control, const vqControlChange& 
 }
 
 bool OrvikLayerList::handleCommand(int id, int value, bool shift, bool ctrl) {
-    // Below -1000: the toolkit's own notices (a change about to start), not for the list.
+    // Below -1000: notices the list does not take.
     if (value < -1000) return false;
     ++commandDepth_;
     bool handled = true;

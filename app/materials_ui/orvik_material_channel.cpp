@@ -276,24 +276,25 @@ void OrvikMaterialChannel::notifyHost(int notice, int part, vqChangePhase phase)
     notifyParent({notice, phase, 0, part});
 }
 
-bool OrvikMaterialChannel::announceIfStarting(const vqControlChange& change) {
-    const bool starts = change.phase == vqChangePhase::begins ||
-                        (change.phase == vqChangePhase::single && !change.holds<vqMenuChoice>() &&
-                         !change.holds<vqClick>());
-    if (starts) notifyHost(kAboutToChange, change.id);
-    return starts;
-}
-
 bool OrvikMaterialChannel::reportSliderChange(const vqControlChange& change, int sliderId) {
     if (change.id != sliderId || !(change.holds<double>() || change.holds<Vector2>())) return true;
-    announceIfStarting(change);
-    notifyHost(kSettingChanged, sliderId, change.phase);
+    if (change.phase == vqChangePhase::single) {
+        // A typed value or a key: a change complete in itself.
+        reportSettingEdit(sliderId);
+        return true;
+    }
+    // The press begins the change before its value is taken; the press's value is its first
+    // step.
+    if (change.phase == vqChangePhase::begins)
+        notifyHost(kSettingChanged, sliderId, vqChangePhase::begins);
+    notifyHost(kSettingChanged, sliderId,
+               change.phase == vqChangePhase::ends ? vqChangePhase::ends : vqChangePhase::continues);
     return true;
 }
 
 void OrvikMaterialChannel::reportSettingEdit(int part) {
-    notifyHost(kAboutToChange, part);
-    notifyHost(kSettingChanged, part);
+    notifyHost(kSettingChanged, part, vqChangePhase::begins);
+    notifyHost(kSettingChanged, part, vqChangePhase::ends);
 }
 
 bool OrvikMaterialChannel::onControlChange(vqControl& control, const vqControlChange& change) {
@@ -321,16 +322,16 @@ bool OrvikMaterialChannel::onControlChange(vqControl& control, const vqControlCh
 bool OrvikMaterialChannel::onEntryChange(OrvikShaderBlock& entry, const vqControlChange& change) {
     const int* notice = change.get<int>();
     if (!notice) return true;
+    // The picture of an entry being added is part of the add, which the host hears of as one
+    // change of the stack.
+    if (choosingPicture_) return true;
     // The entry's place now, not its id: ids are renumbered only by the next layout.
     const int index = indexOfEntry(&entry);
     if (index < 0) return true;
     const int part = change.id;
     switch (*notice) {
-        case OrvikShaderBlock::kAboutToChange:
-            notifyHost(kAboutToChange, part);
-            return true;
         case OrvikShaderBlock::kChangeCancelled:
-            notifyHost(kChangeCancelled, part);
+            notifyHost(kChangeCancelled, part, change.phase);
             return true;
         case OrvikShaderBlock::kSelecting:
             notifyHost(kSelecting, part);
@@ -339,8 +340,7 @@ bool OrvikMaterialChannel::onEntryChange(OrvikShaderBlock& entry, const vqContro
             notifyHost(kEntrySelected, part);
             return true;
         case OrvikShaderBlock::kActiveBoxId:
-            // The entry announced the toggle itself.
-            notifyHost(kSettingChanged, part);
+            notifyHost(kSettingChanged, part, change.phase);
             return true;
         case OrvikShaderBlock::kMoveUpId:
         case OrvikShaderBlock::kMoveDownId: {
@@ -349,8 +349,7 @@ bool OrvikMaterialChannel::onEntryChange(OrvikShaderBlock& entry, const vqContro
                 alertBeep();
                 return true;
             }
-            notifyHost(kAboutToChange, part);
-            notifyHost(kSettingChanged, part);
+            reportSettingEdit(part);
             return true;
         }
         case OrvikShaderBlock::kDeleteId:
@@ -364,8 +363,8 @@ bool OrvikMaterialChannel::onEntryChange(OrvikShaderBlock& entry, const vqContro
 }
 
 void OrvikMaterialChannel::deleteEntry(int index, int part) {
-    notifyHost(kAboutToChange, part);
-    if (removeBlock(index)) notifyHost(kEntriesChanged, part);
+    notifyHost(kEntriesChanged, part, vqChangePhase::begins);
+    notifyHost(removeBlock(index) ? kEntriesChanged : kChangeCancelled, part, vqChangePhase::ends);
     showTwirlForEntries();
 }
 
@@ -385,7 +384,7 @@ bool OrvikMaterialChannel::onCommand(vqEvent& event) {
 }
 
 void OrvikMaterialChannel::onAddButton(int position) {
-    notifyHost(kAboutToChange, kAddButtonId);
+    notifyHost(kEntriesChanged, kAddButtonId, vqChangePhase::begins);
     const bool wasActive = isActive();
     if (!wasActive) activeBox_->check();
     OrvikShaderBlock* entry = nullptr;
@@ -394,13 +393,21 @@ void OrvikMaterialChannel::onAddButton(int position) {
         addBlock(channel_ ? channel_->getSecondaryLayer() : nullptr, -1);
         entry = blocks_.back().get();
         std::shared_ptr<const bool> alive = entry->lifeToken();
+        std::shared_ptr<const bool> rowAlive = lifeToken();
+        choosingPicture_ = true;
         const bool chosen = choosePictureOfNewEntry(*entry);
-        if (!*alive) return;
+        if (!*rowAlive) return;
+        choosingPicture_ = false;
+        if (!*alive) {
+            notifyHost(kChangeCancelled, kAddButtonId, vqChangePhase::ends);
+            return;
+        }
         if (!chosen) {
             // No picture, no entry: the row is left as it was.
             removeBlock(indexOfEntry(entry));
             layoutBlocks();
             if (!wasActive) activeBox_->uncheck();
+            notifyHost(kChangeCancelled, kAddButtonId, vqChangePhase::ends);
             return;
         }
     } else {
@@ -410,7 +417,7 @@ void OrvikMaterialChannel::onAddButton(int position) {
     }
     entry->loadFrom(&entry->getLayer(), grayscale_);
     showTwirl(true);
-    notifyHost(kEntriesChanged, kAddButtonId);
+    notifyHost(kEntriesChanged, kAddButtonId, vqChangePhase::ends);
 }
 
 bool OrvikMaterialChannel::choosePictureOfNewEntry(OrvikShaderBlock& entry) {

@@ -15,13 +15,14 @@
 // What the host hears (vqControl::notifyParent, the row's own id):
 //   bool          the pane was opened (true) or closed: the vqTwirlyPane part's own report; the
 //                 host lays its rows out again (layoutAndMeasure sizes an open row).
-//   int notices   kAboutToChange, kChangeCancelled, kEntriesChanged, kSettingChanged, kSelecting,
-//                 kEntrySelected.
+//   int notices   kEntriesChanged, kSettingChanged, kChangeCancelled, kSelecting, kEntrySelected.
 // A notice's part is the control or entry it came from (an entry's id is kFirstEntryId plus its
-// index), and a kSettingChanged from a control being dragged keeps the drag's phase: begins at the
-// press, continues, ends at the release, so that the host merges one drag into one undo step and
-// knows when it is over. kAboutToChange comes once before every change, as a change of its own,
-// and kChangeCancelled after it when an entry's dialog was cancelled and nothing changed.
+// index). An edit is one change in phases: it begins (kEntriesChanged or kSettingChanged) before
+// the row has anything for the host to take, so that the host records its undo step there; its
+// steps go on (a drag's values, a dialog's live edits) and it ends when it is complete, so that
+// the host merges one gesture into one undo step and knows when it is over; it ends with
+// kChangeCancelled when an entry's dialog was cancelled and nothing changed. kSelecting and
+// kEntrySelected are changes complete in themselves.
 // While it hears a notice the host stores and composes (storeLayers, composeThumbnail) but does
 // not load the channel again: setChannel deletes the entries, the one reporting among them.
 //
@@ -56,11 +57,9 @@ class OrvikMaterialChannel : public vqTwirlyPane {
     static constexpr int kFirstEntryId = 100000;
 
     // ---------------------------------------------------------------- what the host hears
-    // A change is about to be made: the host records its undo step.
-    static constexpr int kAboutToChange = -12345;
-    // The change announced was not made after all (an entry's dialog was cancelled): the host
-    // takes back the step it recorded when nothing changed.
-    static constexpr int kChangeCancelled = -12346;
+    // The end of a change that was not made after all (an entry's dialog was cancelled): the
+    // host takes back the step it recorded at its begin when nothing changed.
+    static constexpr int kChangeCancelled = 3;
     // Entries were added, deleted or replaced: the stack has another length or other layers.
     static constexpr int kEntriesChanged = 1;
     // A setting of the row or of one of its entries changed.
@@ -189,16 +188,12 @@ class OrvikMaterialChannel : public vqTwirlyPane {
     void setConnectorOffset(int offset) { connectorOffset_ = offset; }
     // Tells the host: the notice, from the part (a control's or an entry's id), in the phase.
     void notifyHost(int notice, int part, vqChangePhase phase = vqChangePhase::single);
-    // kAboutToChange for a change that starts an edit: a drag's press, or a change complete in
-    // itself other than a click or a menu choice (those announce for themselves where they edit).
-    // True when it was sent.
-    bool announceIfStarting(const vqControlChange& change);
     // A slider of the kind's header with the id moved (its value, or a two-handled slider's
-    // pair): announced where the change starts, then kSettingChanged in the drag's phase.
-    // Handled either way.
+    // pair): a drag as kSettingChanged beginning at its press, each value a step (the press's
+    // too) and its end at the release; a typed value as reportSettingEdit. Handled either way.
     bool reportSliderChange(const vqControlChange& change, int sliderId);
-    // A change complete in itself (a box toggled, a menu item chosen): kAboutToChange, then
-    // kSettingChanged, from the part.
+    // A change complete in itself (a box toggled, a menu item chosen): kSettingChanged from the
+    // part, begun and ended at once.
     void reportSettingEdit(int part);
     // Gives a header control the pane's grey.
     template <typename Control>
@@ -221,6 +216,8 @@ class OrvikMaterialChannel : public vqTwirlyPane {
     int indexOfEntry(const OrvikShaderBlock* entry) const;
 
     bool grayscale_ = false;
+    // An entry being added chooses its picture: its own notices are the add's.
+    bool choosingPicture_ = false;
     MaterialChannel* channel_ = nullptr;
     std::unique_ptr<vqCheckbox> activeBox_;
     std::unique_ptr<vqPictureButton> addButton_;

@@ -14,8 +14,8 @@
 // | OrvikMaterialChannelReflectivity  | amount 600, ray trace 601, rays menu   | reflectivity        |
 // |                                   | 602, blurry 603, falloff 604           |                     |
 //
-// Every change of a kind's control reaches the host as kSettingChanged (after kAboutToChange
-// where a change starts an edit); both sliders of the two-value row report under 300, so the host
+// Every change of a kind's control reaches the host as kSettingChanged, its begin before the
+// value is taken; both sliders of the two-value row report under 300, so the host
 // reads both values. The two ray-traced kinds grey the controls that only matter while rays are
 // traced (the rays of a fuzzy or blurry look, the falloff of traced reflections) before they tell
 // the host.

@@ -10,7 +10,11 @@
 // layers back into the channel when the host asks. After every change the entry renders its
 // three thumbnails again (shader_thumbnails.h) and tells its parent, the row's contents window
 // (vqControl::notifyParent, the entry's id), one of the notices below as an int; the part is the
-// control the change came from, and a drag's steps keep the drag's phase.
+// control the change came from. An edit of the layer is one change in phases: it begins before
+// anything changes (the parent records its undo step there), its steps go on (a drag's, or a
+// dialog's live edits), and it ends when it is complete, with kChangeCancelled when its dialog
+// was cancelled and nothing changed. A notice that is no edit (a selection, a button the row
+// carries out) is a change complete in itself.
 //
 // Files: this entry's life, loading, selection and drawing (orvik_shader_block.cpp), its commands
 // and the dialogs it runs (orvik_shader_block_commands.cpp). UI thread only; the transform and
@@ -72,11 +76,9 @@ class OrvikShaderBlock : public vqControl {
     };
 
     // ---------------------------------------------------------------- what the parent hears
-    // A change is about to be made (the parent records its undo step).
-    static constexpr int kAboutToChange = -12345;
-    // The change announced was not made after all (its dialog was cancelled): the parent takes
-    // back the step it recorded when nothing changed.
-    static constexpr int kChangeCancelled = -12346;
+    // The end of a change that was not made after all (its dialog was cancelled): the parent
+    // takes back the step it recorded at its begin when nothing changed.
+    static constexpr int kChangeCancelled = 30;
     // One of the entry's thumbnails is about to be selected, then was selected.
     static constexpr int kSelecting = 7;
     static constexpr int kSelected = 8;

@@ -66,9 +66,9 @@ bool OrvikShaderBlock::onControlChange(vqControl&, const vqControlChange& change
             return onThumbnailChange(id, change);
         case kActiveBoxId:
             if (!change.holds<bool>()) return true;
-            notifyEntryParent(kAboutToChange, id);
+            notifyEntryParent(id, id, vqChangePhase::begins);
             layer_.setActive(activeBox_->isChecked());
-            finishCommand(id, id);
+            finishCommand(id, id, vqChangePhase::ends);
             return true;
         case kBlendControlId:
             onBlendChange(change);
@@ -132,10 +132,10 @@ bool OrvikShaderBlock::onThumbnailChange(int id, const vqControlChange& change) 
     // A double click on a shader's thumbnail opens its settings; the notice names the thumbnail.
     const int line = lineOfControl(id);
     const Shader* shader = line == 0 ? layer_.getColorShader() : layer_.getAlphaShader();
-    notifyEntryParent(kAboutToChange, id);
-    if (!shader) return true;
-    if (!shader->hasEditor()) {
-        alertBeep();
+    notifyEntryParent(id, id, vqChangePhase::begins);
+    if (!shader || !shader->hasEditor()) {
+        if (shader) alertBeep();
+        notifyEntryParent(kChangeCancelled, id, vqChangePhase::ends);
         return true;
     }
     Shader* editable = line == 0 ? layer_.getColorShader() : layer_.getAlphaShader();
@@ -144,27 +144,33 @@ bool OrvikShaderBlock::onThumbnailChange(int id, const vqControlChange& change) 
         editable->openEditor(this, line == 0 ? kRgbEditorLive : kAlphaEditorLive, 0, 1);
     if (!*alive) return true;
     if (changed)
-        finishCommand(id, id);
+        finishCommand(id, id, vqChangePhase::ends);
     else
-        notifyEntryParent(kChangeCancelled, id);
+        notifyEntryParent(kChangeCancelled, id, vqChangePhase::ends);
     return true;
 }
 
 void OrvikShaderBlock::onBlendChange(const vqControlChange& change) {
-    // The opacity slider's drag or key announces the change itself; a new blend mode does too.
-    bool announced = false;
+    // The opacity slider's press or key begins the change; a new blend mode does too.
+    bool began = false;
     if (change.part == kMenuSliderTop &&
         (change.phase == vqChangePhase::begins || change.phase == vqChangePhase::single)) {
-        notifyEntryParent(kAboutToChange, kBlendControlId);
-        announced = true;
+        notifyEntryParent(kBlendControlId, kBlendControlId, vqChangePhase::begins);
+        began = true;
     }
     const int style = blendControl_->getMenu()->getSelectedValue();
     if (style > 0 && style != layer_.getBlendingStyle()) {
-        if (!announced) notifyEntryParent(kAboutToChange, kBlendControlId);
+        if (!began) notifyEntryParent(kBlendControlId, kBlendControlId, vqChangePhase::begins);
+        began = true;
         layer_.setBlendingStyle(style);
     }
     layer_.setBlendingAmount(blendControl_->getValue(true) * 0.01);
-    finishCommand(kBlendControlId, kBlendControlId, change.phase);
+    // A change complete in itself ends the change it began; a drag's steps go on as they came
+    // (its press, which began the change, is one step of it).
+    const vqChangePhase phase = change.phase != vqChangePhase::single ? change.phase
+                                : began                               ? vqChangePhase::ends
+                                                                      : vqChangePhase::single;
+    finishCommand(kBlendControlId, kBlendControlId, phase);
 }
 
 void OrvikShaderBlock::onShaderLineCommand(int id, int value) {
@@ -172,25 +178,28 @@ void OrvikShaderBlock::onShaderLineCommand(int id, int value) {
     const int place = id - (line == 0 ? kRgbThumbnailId : kAlphaThumbnailId);
     Shader* shader = line == 0 ? layer_.getColorShader() : layer_.getAlphaShader();
     std::shared_ptr<const bool> alive = lifeToken();
+    // Whether the change began (the parent heard its begin, and hears its end).
+    bool began = true;
     switch (place) {
         case kLineSettings:
-            notifyEntryParent(kAboutToChange, id);
-            if (!shader) return;
-            if (!shader->hasEditor()) {
-                alertBeep();
+            notifyEntryParent(id, id, vqChangePhase::begins);
+            if (!shader || !shader->hasEditor()) {
+                if (shader) alertBeep();
+                notifyEntryParent(kChangeCancelled, id, vqChangePhase::ends);
                 return;
             }
             if (!shader->openEditor(this, line == 0 ? kRgbEditorLive : kAlphaEditorLive, 0, 0)) {
-                if (*alive) notifyEntryParent(kChangeCancelled, id);
+                if (*alive) notifyEntryParent(kChangeCancelled, id, vqChangePhase::ends);
                 return;
             }
             break;
         case kLineTransform: {
             if (!shader) {
                 alertBeep();
+                began = false;
                 break;
             }
-            notifyEntryParent(kAboutToChange, id);
+            notifyEntryParent(id, id, vqChangePhase::begins);
             const Transform edited = editTransform(
                 shader->getMappingTransform(), line == 0 ? kRgbTransformLive : kAlphaTransformLive);
             if (!*alive) return;
@@ -203,9 +212,10 @@ void OrvikShaderBlock::onShaderLineCommand(int id, int value) {
         case kLineBlur: {
             if (!shader) {
                 alertBeep();
+                began = false;
                 break;
             }
-            notifyEntryParent(kAboutToChange, id);
+            notifyEntryParent(id, id, vqChangePhase::begins);
             const double current = line == 0 ? layer_.getRgbBlur() : layer_.getAlphaBlur();
             const double blur = editBlur(current, line == 0 ? kRgbBlurLive : kAlphaBlurLive);
             if (!*alive) return;
@@ -213,7 +223,7 @@ void OrvikShaderBlock::onShaderLineCommand(int id, int value) {
             break;
         }
         case kLineInvert:
-            notifyEntryParent(kAboutToChange, id);
+            notifyEntryParent(id, id, vqChangePhase::begins);
             if (line == 0) {
                 layer_.setRgbInverted(!layer_.isRgbInverted());
             } else {
@@ -221,7 +231,7 @@ void OrvikShaderBlock::onShaderLineCommand(int id, int value) {
             }
             break;
         case kLineRepeat:
-            notifyEntryParent(kAboutToChange, id);
+            notifyEntryParent(id, id, vqChangePhase::begins);
             if (line == 0) {
                 layer_.setRgbRepeat(!layer_.isRgbRepeat());
             } else {
@@ -229,7 +239,7 @@ void OrvikShaderBlock::onShaderLineCommand(int id, int value) {
             }
             break;
         case kLineTypeMenu: {
-            notifyEntryParent(kAboutToChange, id);
+            notifyEntryParent(id, id, vqChangePhase::begins);
             std::unique_ptr<Shader> made = createShaderForMenuValue(
                 value, line == 0 ? kRgbEditorLive : kAlphaEditorLive, shader);
             if (!*alive) return;
@@ -238,9 +248,10 @@ void OrvikShaderBlock::onShaderLineCommand(int id, int value) {
             break;
         }
         default:
+            began = false;
             break;
     }
-    if (*alive) finishCommand(id, id);
+    if (*alive) finishCommand(id, id, began ? vqChangePhase::ends : vqChangePhase::single);
 }
 
 void OrvikShaderBlock::onLiveCommand(int id) {
@@ -268,8 +279,9 @@ void OrvikShaderBlock::onLiveCommand(int id) {
         default:
             break;
     }
+    // A step of the change its dialog's opening began.
     const int notice = rgb ? kRgbSettingsId : kAlphaSettingsId;
-    finishCommand(notice, notice);
+    finishCommand(notice, notice, vqChangePhase::continues);
 }
 
 // ---------------------------------------------------------------------------- dialogs

@@ -9,6 +9,7 @@
 
 #include "animation/anim_globals.h"
 #include "animation/current_scene_animation.h"
+#include "app/commands/keymap.h"
 #include "app/layers/orvik_layer_list.h"
 #include "app/panels/timeline_panel_playback.h"
 #include "app/timeline/timeline_multi_track.h"
@@ -324,23 +325,11 @@ void OrvikAnimTimelinePanel::showTimeValues() {
 
 // ---------------------------------------------------------------------------- keys
 
+// The time's keys are the keymap's rows for the timeline (Home, Ctrl with the arrows); the
+// rest (the plain arrows, which the selected segment will take once the rows exist) go on to the
+// workspace.
 bool OrvikAnimTimelinePanel::onKeyDown(vqEvent& event) {
-    const int key = event.keyCode();
-    const int current = int(getSceneCurrentFrame());
-    if (key == kNavigationKeyOffset + platform::Key::Home) {
-        setTime(event.shiftDown ? getSceneWorkFrameStart() : getSceneFrameStart(), false);
-        return false;
-    }
-    const bool up = key == kNavigationKeyOffset + platform::Key::Up;
-    const bool down = key == kNavigationKeyOffset + platform::Key::Down;
-    if ((up || down) && event.controlDown) {
-        const int step = event.shiftDown ? 10 : 1;
-        if (up) setTime(std::max(current - step, getSceneFrameStart()), false);
-        else setTime(std::min(current + step, getSceneFrameEnd()), false);
-        return false;
-    }
-    // Everything else (and the plain arrows, which the selected segment will take once the rows
-    // exist) is the workspace's.
-    vqPanelChild::onKeyDown(event);
+    if (!runBoundKey(commandContext(), KeyContext::timeline, event, this))
+        vqPanelChild::onKeyDown(event);
     return false;
 }

@@ -67,9 +67,6 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
         kCopySelection = 6,
         kPasteSelection = 7,
     };
-    // A command's value that announces a change about to start: the material is recorded for
-    // undo, nothing else happens.
-    static constexpr int kBeforeChange = -12345;
     // The name field's command when it committed its text.
     static constexpr int kNameCommitted = 0;
 
@@ -159,13 +156,17 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
     static int styleBoxIdFor(int style);
 
     // ---------------------------------------------------------------- commands
-    // (orvik_material_panel_commands.cpp) A control's change becomes the command of its id
-    // (onCommand); the commands sent to the panel arrive there too.
+    // (orvik_material_panel_commands.cpp) A control's change, taken as it comes: the committed
+    // name, the menu's choice, a style box's state, a row's notice (its start records the
+    // material for undo).
     bool onControlChange(vqControl& control, const vqControlChange& change) override;
-    // True only for kBeforeChange (the material recorded for undo).
+    // The same commands sent by id, the event's value standing for the change: 0 (kNameCommitted)
+    // the name committed, the menu item's value, a row's notice. False.
     bool onCommand(vqEvent& event) override;
     // The Material Commands menu's item of the value.
     void onMaterialCommand(int value);
+    // The same, chosen in the menu: the menu goes back to its title and the libraries are told.
+    void takeMenuCommand(int value);
     // After each step of an edit of the edited material: its thumbnail rendered again and the
     // libraries' panels told; the material is no untouched new one any more. (The library file
     // is written once the gesture is over.)

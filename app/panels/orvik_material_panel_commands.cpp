@@ -1,14 +1,15 @@
 // The Material Editor's commands: the one place where its controls' changes and the commands
 // sent to it are carried out.
 //
-// onControlChange only turns a control's change into the command of its id with the value the
-// command expects (kBeforeChange before a change starts, the menu item's value, kNameCommitted
-// for a committed name); onCommand writes the material, records it for undo and tells the rest of
-// the program. One gesture is one undo step: the record at kBeforeChange carries the control's
-// merge key, so the steps of a drag merge into the record its press made, until the drag ends.
+// onControlChange takes a control's typed change as it comes (the committed name, the menu's
+// choice, a box's state, a row's notice); onCommand takes the same commands sent by id. Both
+// write the material, record it for undo and tell the rest of the program. One gesture is one
+// undo step: the record a gesture's start makes carries the control's merge key, so the steps
+// of a drag merge into the record its press made, until the drag ends.
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/materials_ui/orvik_material_channel.h"
 #include "app/panels/orvik_material_panel.h"
@@ -68,45 +69,31 @@ bool OrvikMaterialPanel::onControlChange(vqControl& control, const vqControlChan
     const int id = change.id;
     if (id == kNameFieldId) {
         // The text committed (Return, Tab, the focus leaving); the Tab that follows moves on.
-        if (change.holds<std::string>()) sendCommand(kNameFieldId, kNameCommitted);
-        return true;
-    }
-    if (id == kCommandMenuId) {
-        if (const vqMenuChoice* choice = change.get<vqMenuChoice>())
-            sendCommand(kCommandMenuId, choice->value);
-        return true;
-    }
-    if (id == kSwatchControlId) {
+        if (change.holds<std::string>()) renameEditedSwatch();
+    } else if (id == kCommandMenuId) {
+        if (const vqMenuChoice* choice = change.get<vqMenuChoice>()) takeMenuCommand(choice->value);
+    } else if (id == kSwatchControlId) {
         // A click selects the edited swatch in the library, added to the selection when Shift
         // was held at the press (the release may come after Shift is let go).
+        if (const vqClick* click = change.get<vqClick>(); click && click->count == 1)
+            selectEditedSwatchInLibrary(swatchControl_->wasShiftAtPress());
+    } else if (id == kOptionsButtonId || id == kPreviewTextureButtonId) {
+        // Their dialogs are not in the program: the buttons are greyed, and a click is an undo
+        // step that changes nothing.
         if (const vqClick* click = change.get<vqClick>(); click && click->count == 1) {
-            vqEvent event;
-            event.window = this;
-            event.type = kEventCommand;
-            event.id = kSwatchControlId;
-            event.shiftDown = swatchControl_->wasShiftAtPress();
-            event.data = vqCommandData{0};
-            onCommand(event);
+            recordMaterialUndo(id);
+            endMaterialDrag(id);
         }
-        return true;
-    }
-    if (id == kOptionsButtonId || id == kPreviewTextureButtonId) {
-        if (const vqClick* click = change.get<vqClick>(); click && click->count == 1) {
-            sendCommand(id, kBeforeChange);
-            sendCommand(id, 0);
-        }
-        return true;
-    }
-    if (isStyleBoxId(id)) {
+    } else if (isStyleBoxId(id)) {
         // The style records its own undo step as it is set.
-        if (change.holds<bool>()) sendCommand(id, 0);
-        return true;
-    }
-    if (isRowId(id)) {
+        if (change.holds<bool>()) chooseStyle(kStyleBoxes[size_t(id - kFirstStyleBoxId)].style);
+    } else if (isRowId(id)) {
         onRowChange(id, change);
-        return true;
+    } else {
+        return vqPanelChild::onControlChange(control, change);
     }
-    return vqPanelChild::onControlChange(control, change);
+    updateCommandMenu();
+    return true;
 }
 
 void OrvikMaterialPanel::onRowChange(int id, const vqControlChange& change) {
@@ -117,8 +104,10 @@ void OrvikMaterialPanel::onRowChange(int id, const vqControlChange& change) {
     }
     const int* notice = change.get<int>();
     if (!notice) return;
-    if (*notice == OrvikMaterialChannel::kAboutToChange) {
-        sendCommand(id, kBeforeChange);
+    // An edit begins before the row has anything to take: the material as it stands is the
+    // gesture's undo step.
+    if (change.phase == vqChangePhase::begins) {
+        recordMaterialUndo(id);
         return;
     }
     if (*notice == OrvikMaterialChannel::kChangeCancelled) {
@@ -127,11 +116,10 @@ void OrvikMaterialPanel::onRowChange(int id, const vqControlChange& change) {
         if (SceneX* document = documentScene()) dropUnchangedUndoState(*document);
         return;
     }
-    // The steps of a drag show a draft thumbnail; its end, a single change and everything else
+    // The steps of a gesture show a draft thumbnail; its end and a change complete in itself
     // the full one.
-    draftThumbnail_ = change.phase == vqChangePhase::begins ||
-                      change.phase == vqChangePhase::continues;
-    sendCommand(id, *notice);
+    draftThumbnail_ = change.phase == vqChangePhase::continues;
+    onRowCommand(id - kFirstRowId, *notice);
     draftThumbnail_ = false;
     const bool edit = *notice == OrvikMaterialChannel::kEntriesChanged ||
                       *notice == OrvikMaterialChannel::kSettingChanged;
@@ -144,26 +132,15 @@ void OrvikMaterialPanel::onRowChange(int id, const vqControlChange& change) {
 bool OrvikMaterialPanel::onCommand(vqEvent& event) {
     if (event.type != kEventCommand) return vqPanelChild::onCommand(event);
     const int value = event.commandValue() == kEventNoValue ? 0 : event.commandValue();
-    if (value == kBeforeChange) {
-        recordMaterialUndo(event.id);
-        return true;
-    }
     switch (event.id) {
         case kNameFieldId:
             if (value == kNameCommitted) renameEditedSwatch();
             break;
         case kCommandMenuId:
-            onMaterialCommand(value);
-            commandMenu_->selectIndex(0);
-            announceLibraryChange(ChangeKind::swatches);
+            takeMenuCommand(value);
             break;
         case kSwatchControlId:
             selectEditedSwatchInLibrary(event.shiftDown);
-            break;
-        case kOptionsButtonId:
-        case kPreviewTextureButtonId:
-            // Their dialogs are not in the program: the buttons are greyed and change nothing.
-            endMaterialDrag(event.id);
             break;
         default:
             if (isStyleBoxId(event.id))
@@ -174,6 +151,12 @@ bool OrvikMaterialPanel::onCommand(vqEvent& event) {
     }
     updateCommandMenu();
     return false;
+}
+
+void OrvikMaterialPanel::takeMenuCommand(int value) {
+    onMaterialCommand(value);
+    commandMenu_->selectIndex(0);
+    announceLibraryChange(ChangeKind::swatches);
 }
 
 void OrvikMaterialPanel::recordMaterialUndo(int controlId) {

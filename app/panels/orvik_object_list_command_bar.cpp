@@ -1,10 +1,13 @@
 #include "app/panels/orvik_object_list_command_bar.h"
 
 #include <cstring>
+#include <iterator>
 
+#include "app/commands/command_context_holder.h"
+#include "app/commands/command_registry.h"
+#include "app/commands/ui_context.h"
 #include "app/layers/orvik_layer.h"
 #include "app/layers/orvik_layer_list.h"
-#include "app/panels/object_creation_commands.h"
 #include "core/alert_beep.h"
 #include "core/vq_color.h"
 #include "managers/orvik_object_manager.h"
@@ -12,7 +15,6 @@
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/controls/vq_picture_button.h"
 #include "toolkit/dialogs/vq_alert.h"
-#include "toolkit/dialogs/vq_message.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/window/vq_loops.h"
 
@@ -72,23 +74,31 @@ constexpr PrimitiveItem kPrimitiveItems[] = {
     {"Cone", kPrimitiveCone},           {"Torus", kPrimitiveTorus},
     {"Pyramid (3)", kPrimitivePyramid3}, {"Pyramid (4)", kPrimitivePyramid4}};
 
-// What a creating button makes, as the Object menu and the Object Controls make it.
-int kindOfButton(int id) {
-    switch (id) {
-        case OrvikObjectListCommandBar::kCreateNull:
-            return newobjects::kNull;
-        case OrvikObjectListCommandBar::kCreateLathe:
-            return newobjects::kLatheObject;
-        case OrvikObjectListCommandBar::kCreateText:
-            return newobjects::kText;
-        case OrvikObjectListCommandBar::kOpenArtwork:
-            return newobjects::kArtwork;
-        case OrvikObjectListCommandBar::kImportObject:
-            return newobjects::kModelImport;
-        default:
-            return newobjects::kNoSuchKind;
-    }
-}
+// The command of the registry each button runs: the creating buttons run the Object menu's
+// commands, Delete, Group and Ungroup the layer list's.
+struct ButtonCommand {
+    int id;
+    const char* command;
+};
+constexpr ButtonCommand kButtonCommands[] = {
+    {OrvikObjectListCommandBar::kDelete, "layers.delete"},
+    {OrvikObjectListCommandBar::kUngroup, "layers.ungroup"},
+    {OrvikObjectListCommandBar::kGroup, "layers.group"},
+    {OrvikObjectListCommandBar::kCreateNull, "object.create.null"},
+    {OrvikObjectListCommandBar::kCreateLathe, "object.create.lathe"},
+    {OrvikObjectListCommandBar::kCreateText, "object.create.text"},
+    {OrvikObjectListCommandBar::kOpenArtwork, "object.import.artwork"},
+    {OrvikObjectListCommandBar::kImportObject, "object.import.model"},
+};
+
+// The primitive menu's choice (a primitive type, Sphere 1 to Pyramid (4) 10) runs the Object
+// menu's Create 3D Primitive entry of the type.
+constexpr const char* kPrimitiveCommandIds[] = {
+    "object.create.primitive.1", "object.create.primitive.2", "object.create.primitive.3",
+    "object.create.primitive.4", "object.create.primitive.5", "object.create.primitive.6",
+    "object.create.primitive.7", "object.create.primitive.8", "object.create.primitive.9",
+    "object.create.primitive.10"};
+static_assert(std::size(kPrimitiveCommandIds) == size_t(kPrimitivePyramid4 - kPrimitiveSphere + 1));
 
 }  // namespace
 
@@ -181,74 +191,76 @@ bool OrvikObjectListCommandBar::onControlChange(vqControl& control, const vqCont
     return vqControl::onControlChange(control, change);
 }
 
-platform::Win* OrvikObjectListCommandBar::ownerWindow() {
-    return getNativeHandle();
-}
-
 bool OrvikObjectListCommandBar::hasSelectedVisibleRow() const {
     return list_.firstSelectedVisibleRow() != nullptr;
 }
 
+const char* OrvikObjectListCommandBar::commandOfControl(int id, int value) {
+    if (id == kPrimitiveMenu) {
+        if (value < kPrimitiveSphere || value > kPrimitivePyramid4) return nullptr;
+        return kPrimitiveCommandIds[value - kPrimitiveSphere];
+    }
+    for (const ButtonCommand& button : kButtonCommands)
+        if (button.id == id) return button.command;
+    return nullptr;
+}
+
+bool OrvikObjectListCommandBar::contextHere(UiContext& here) const {
+    const UiContext* context = commandContextOfWindow(this);
+    if (!context || !context->commands) return false;
+    here = *context;
+    here.focus = const_cast<OrvikObjectListCommandBar*>(this);
+    return true;
+}
+
+void OrvikObjectListCommandBar::refreshAvailability() {
+    UiContext here;
+    const bool withContext = contextHere(here);
+    for (Slot& slot : slots_) {
+        bool runs = false;
+        if (withContext && slot.id == kPrimitiveMenu) {
+            for (const char* id : kPrimitiveCommandIds) runs = runs || here.commands->canRun(id, here);
+        } else if (withContext) {
+            const char* command = commandOfControl(slot.id, 0);
+            runs = command && here.commands->canRun(command, here);
+        }
+        if (runs != slot.control->isDisabled()) continue;
+        if (runs)
+            slot.control->enable();
+        else
+            slot.control->disable();
+    }
+}
+
 bool OrvikObjectListCommandBar::runCommand(int id, int value, bool ctrl) {
+    if (!findControl(id)) return false;
+    const char* command = commandOfControl(id, value);
+    // A menu choice that names no primitive does nothing.
+    if (!command) return true;
     // Renames in progress end before the scene changes under them.
     list_.commitRenames();
-    OrvikObjectManager* objects = services_.objects;
-    SceneX* scene = services_.scene ? services_.scene() : nullptr;
-    if (!objects || !scene) {
-        if (findControl(id)) alertBeep();
-        return findControl(id) != nullptr;
-    }
-    switch (id) {
-        case kDelete:
-            deleteSelection(value);
-            return true;
-        case kCreateNull:
-        case kCreateLathe:
-            createOnTrack(id, ctrl);
-            return true;
-        case kPrimitiveMenu:
-            // The menu's items are the primitive types Sphere to Pyramid (4).
-            if (value < kPrimitiveSphere || value > kPrimitivePyramid4) return true;
-            newobjects::createObjectOfKind(*objects, scene, newobjects::primitiveKind(value),
-                                           {ctrl, ownerWindow()});
-            break;
-        case kCreateText:
-        case kOpenArtwork:
-        case kImportObject:
-            newobjects::createObjectOfKind(*objects, scene, kindOfButton(id), {ctrl, ownerWindow()});
-            break;
-        case kGroup:
-            groupSelection();
-            return true;
-        case kUngroup:
-            ungroupSelection();
-            return true;
-        default:
-            return false;
+    UiContext here;
+    clickWithCtrl_ = ctrl;
+    clickDeleteValue_ = value;
+    const bool ran = contextHere(here) && here.commands->run(command, here);
+    clickWithCtrl_ = false;
+    clickDeleteValue_ = kAskFirst;
+    if (!ran) {
+        alertBeep();
+        return true;
     }
     if (services_.changed) services_.changed();
     return true;
 }
 
-void OrvikObjectListCommandBar::createOnTrack(int id, bool ctrl) {
-    const bool made = newobjects::createObjectOfKind(*services_.objects, services_.scene(),
-                                                     kindOfButton(id), {ctrl, ownerWindow()}) == 0;
-    if (!made) {
-        vqMessage(kNoTrackMessage, getParent());
-        return;
-    }
-    if (services_.changed) services_.changed();
-}
-
-void OrvikObjectListCommandBar::deleteSelection(int value) {
+void OrvikObjectListCommandBar::deleteSelection() {
     if (list_.getLayerCount() == 0 || !hasSelectedVisibleRow()) {
         alertBeep();
         return;
     }
-    if (value == kAskFirst &&
+    if (clickDeleteValue_ == kAskFirst &&
         vqAlert(getParent(), kDeleteQuestion, "Yes", "No", nullptr, 0, "") != 1)
         return;
     // The question was asked here: the tracks left empty go with their objects without another.
     services_.objects->deleteSelection(OrvikObjectManager::EmptiedTracks::remove, true, true);
-    if (services_.changed) services_.changed();
 }

@@ -5,10 +5,14 @@
 // selected ones. It lies over the strip the list keeps free for it, below the rows and left of
 // the scroll bar, buttons from right to left in a fixed order.
 //
-// Every command goes through the object manager, which records its own undo step first, so each
-// click is one undo step. Ctrl held while clicking puts a new object on a new track. After a
-// command the bar tells its owner (the panel) through the callback, which brings the list and the
-// preview up to date; the document's announcements do the rest.
+// Each button runs its command through the program's registry by id (the context of the panel
+// it is in, with the bar as the focus), as the menus do; a button whose command cannot run is
+// greyed (refreshAvailability). The creating buttons are the Object menu's commands; Delete,
+// Group and Ungroup are the layer list's (app/command_lists/object_list_commands.cpp). Every
+// command goes through the object manager, which records its own undo step first, so each click
+// is one undo step. Ctrl held while clicking puts a new object on a new track. After a command
+// the bar tells its owner (the panel) through the callback, which brings the list and the preview
+// up to date; the document's announcements do the rest.
 //
 // Group wraps the selected rows (below their tracks' rows, all on one track) in a new group null
 // under the first one's parent; Ungroup lifts the selected groups' rows one level and deletes
@@ -22,6 +26,7 @@
 
 #include "toolkit/controls/vq_control.h"
 
+struct UiContext;
 class OrvikLayerList;
 class OrvikObjectManager;
 class OrvikTrackManager;
@@ -67,8 +72,23 @@ class OrvikObjectListCommandBar : public vqControl {
 
     // What a click on the control of the id does (value: the menu's choice, or the delete
     // command's kAskFirst / kNoQuestion); ctrl puts new objects on a new track. True when the id
-    // is one of the bar's.
+    // is one of the bar's; a command that cannot run beeps.
     bool runCommand(int id, int value, bool ctrl);
+    // The command id of a click on the control of the id with the value (the primitive menu's
+    // choice); null for none.
+    static const char* commandOfControl(int id, int value);
+    // Each button enabled or greyed as its command can run now; without a context all are grey.
+    void refreshAvailability();
+
+    // ---- the click under way, for the commands it runs
+    // Ctrl was held: a new object goes on a new track.
+    bool asksNewTrack() const { return clickWithCtrl_; }
+    // The selected rows deleted after the question (none after kNoQuestion); nothing selected
+    // beeps.
+    void deleteSelection();
+    void groupSelection();
+    void ungroupSelection();
+    bool hasSelectedVisibleRow() const;
 
     // The control of an id, or null.
     vqControl* findControl(int id) const;
@@ -81,17 +101,14 @@ class OrvikObjectListCommandBar : public vqControl {
     void addButton(int id, int normalPicture, int pressedPicture, const char* toolTip,
                    const char* helpText);
     void addPrimitiveMenu();
-    void deleteSelection(int value);
     // (orvik_object_list_grouping.cpp)
-    void groupSelection();
-    void ungroupSelection();
     void finishRegrouping(SceneX& scene);
-    // A null or lathe object on the selected track; the message when there is none to take it.
-    void createOnTrack(int id, bool ctrl);
-    bool hasSelectedVisibleRow() const;
-    platform::Win* ownerWindow();
+    // The context of the panel the bar is in, with the bar as its focus; false without one.
+    bool contextHere(UiContext& here) const;
 
     OrvikLayerList& list_;
     Services services_;
     std::vector<Slot> slots_;
+    bool clickWithCtrl_ = false;
+    int clickDeleteValue_ = kAskFirst;
 };

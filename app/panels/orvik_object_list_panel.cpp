@@ -268,9 +268,9 @@ void OrvikObjectListPanel::onListChange(int value) {
     refreshPanel(0);
 }
 
-bool OrvikObjectListPanel::onKeyDown(vqEvent& event) {
-    vqWindow* parent = getParent();
-    return parent ? parent->onKeyDown(event) : vqPanelChild::onKeyDown(event);
+void OrvikObjectListPanel::setCommandContext(UiContext* context) {
+    vqPanelChild::setCommandContext(context);
+    if (commandBar_) commandBar_->refreshAvailability();
 }
 
 void OrvikObjectListPanel::setAutoFit(bool on) {
@@ -339,6 +339,8 @@ void OrvikObjectListPanel::refreshPanel(int kind) {
     const bool changed = updateShownObjects();
     if ((changed && autoFit_) || (kind == 3 && autoFit_)) fitPreview(true);
     preview_->refresh();
+    // The bar's buttons greyed as their commands can run on what is selected now.
+    if (commandBar_) commandBar_->refreshAvailability();
     onIdle();
 }
 

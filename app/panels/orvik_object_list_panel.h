@@ -113,8 +113,8 @@ class OrvikObjectListPanel : public vqPanelChild {
     bool onMouseMove(vqEvent& event) override;
     bool onMouseUp(vqEvent& event) override;
     bool onControlChange(vqControl& control, const vqControlChange& change) override;
-    // Keys the rows hand on (Ctrl+Z while a row has the focus) go to the workspace's shortcuts.
-    bool onKeyDown(vqEvent& event) override;
+    // The command bar runs its buttons' commands in the context, and greys them from it.
+    void setCommandContext(UiContext* context) override;
 
     int getPreviewHeight() const { return previewHeight_; }
     // Clamped as a drag clamps it; lays the panel out again.

@@ -17,11 +17,10 @@
 // appearance changes, and follows transform and time changes itself (only the Info pane's
 // transform fields then change).
 //
-// Every change of a control becomes a command of the control's id (onControlChange), and every
-// command, from the controls or sent by id from elsewhere, goes through onCommand: first a notice
-// that a change begins (kBeforeChange, on which the one undo state of the gesture is recorded),
-// then the value, applied to every selected object the id concerns, and the changed objects
-// announced. Files: orvik_object_panel.cpp (construction, header, stacking), _pages.cpp (the page
+// Every change of a control reaches takeChange as the control reports it: its begin (a drag's
+// press, or a change complete in itself) records the one undo state of the gesture, then its
+// value is applied to every selected object the id concerns and the changed objects announced.
+// A command sent by id from elsewhere (onCommand) takes the same path without the undo state. Files: orvik_object_panel.cpp (construction, header, stacking), _pages.cpp (the page
 // of the selection's kind), _fill.cpp (the panes' values), _bevels.cpp (the bevel menus),
 // _commands.cpp (the dispatch), _scene_commands.cpp (those sent by id from the menus and
 // views), _header_commands.cpp (the header's), _info_edits.cpp,
@@ -87,11 +86,6 @@ class OrvikObjectPanel : public vqPanelChild, public ChangeListener {
     // The bevel menus' action items, and the first of the user-drawn bevels' delete items.
     static constexpr int kReloadCustomEdgesValue = 10000, kFirstDeleteBevelValue = 20001;
 
-    // What a command's value says beside a menu's choice: a change is about to begin (the undo
-    // state of the gesture is recorded on it), a field committed its text (the scale reference is
-    // taken on it), or the change itself (0).
-    static constexpr int kBeforeChange = -12345;
-    static constexpr int kFieldCommit = 1;
     // Where the first pane of every page starts.
     static constexpr int kContentLeft = 15, kContentTop = 78;
     static constexpr const char* kTitle =
@@ -138,13 +132,17 @@ class OrvikObjectPanel : public vqPanelChild, public ChangeListener {
     // ---------------------------------------------------------------- events
     // The panes keep their places whatever the panel's size.
     bool onResize(vqEvent&) override { return true; }
-    // A control's change becomes the commands of its id: kBeforeChange when a gesture begins
-    // (every change but an action item of a bevel menu), kFieldCommit after a typed text, then 0
-    // or the chosen item's value; the gesture's undo state closes when the change is complete.
-    // A pane opened or closed is command 1; Tab goes to the tabbed window's handling.
+    // A pane opened or closed is command 1; Tab goes to the tabbed window's handling; any other
+    // change goes to takeChange.
     bool onControlChange(vqControl& control, const vqControlChange& change) override;
-    // One command: the object-wide ones (1 to 18), else the edit of the id on each selected
-    // object it concerns, then the edited objects announced. True for a kBeforeChange notice.
+    // A control's change under its id: at its begin (every change but an action item of a bevel
+    // menu or an object-wide command) the gesture's undo state is recorded, then the command of
+    // the id runs with the chosen item's value (0 for any other change); the gesture's undo state
+    // closes when the change is complete. False for a change that is no command (a hover, a
+    // double click, Tab).
+    bool takeChange(const vqControlChange& change);
+    // A command sent by id: the command of the id with the event's value, no undo state of its
+    // own. False.
     bool onCommand(vqEvent& event) override;
     // The document's transform and time changes: the transform fields follow the primary
     // selection.
@@ -272,6 +270,12 @@ class OrvikObjectPanel : public vqPanelChild, public ChangeListener {
     void replacePrimaryObject(Object* primary);
     // The one undo state of a gesture on the control of the id, under the gesture's key.
     void recordEditUndo(int id);
+    // A gesture begins on the control of the id: fresh scale references, and the undo state of
+    // what it edits (value: the chosen item's, for the bevel menus' library actions).
+    void beginGesture(int id, int value);
+    // The object-wide command (1 to 18), else the edit of the id on each selected object it
+    // concerns, then the edited objects announced.
+    void runPanelCommand(int id, int value);
     // The edit of the id on each selected object it concerns, in selection order.
     void applyToSelection(int id, int value, CommandState& state);
     // Program-wide, and shown by the lock button of every page.
@@ -280,15 +284,15 @@ class OrvikObjectPanel : public vqPanelChild, public ChangeListener {
     // null by its first character; null without one.
     Object* shownObject() const;
     // After the edits: the selection's panels, the style's swatch, the tracks, the announcements.
-    void finishCommand(int value, CommandState& state);
+    void finishCommand(CommandState& state);
     // Whether a transform edit passes the target over because it moves with a selected ancestor.
     bool skipsTransform(const Object& target) const;
     SceneX* documentScene() const;
 
     // ---- the edits of the panes (orvik_object_panel_*_edits.cpp)
-    void applyInfoEdit(int id, int value, Object& target, bool skipTransform, CommandState& state);
-    void applyTransformEdit(int id, int value, Object& target, CommandState& state);
-    void applyScaleEdit(int id, int value, Object& target);
+    void applyInfoEdit(int id, Object& target, bool skipTransform, CommandState& state);
+    void applyTransformEdit(int id, Object& target, CommandState& state);
+    void applyScaleEdit(int id, Object& target);
     void applyMeshingEdit(int id, ObjectX& target);
     void applyStyleEdit(int id, int value, ObjectXStyle& style, CommandState& state);
     void chooseBevel(int id, int value, ObjectXStyle& style, CommandState& state);

@@ -1,12 +1,12 @@
-// The Object Controls panel's dispatch: every change of a control and every command sent to the
-// panel by id goes through onCommand, which runs the object-wide commands, records the one undo
-// state of a gesture, applies an edit to each selected object it concerns and announces what it
-// changed, so that the views and panels that show those objects refresh themselves.
+// The Object Controls panel's dispatch: every change of a control goes through takeChange, and
+// every command sent to the panel by id through onCommand; both run the object-wide commands,
+// apply an edit to each selected object it concerns and announce what it changed, so that the
+// views and panels that show those objects refresh themselves.
 //
-// A gesture is one undo step: the undo state is recorded on the notice that a change begins
-// (kBeforeChange) under the gesture's merge key (the panel and the control's id), and the key
-// closes when the change is complete, so that a drag, a typed value applied on its commit and
-// again on its plain notice, and a check box's toggle each make one state.
+// A gesture is one undo step: the undo state is recorded at the change's begin (a drag's press,
+// or a change complete in itself) under the gesture's merge key (the panel and the control's
+// id), and the key closes when the change is complete, so that a drag, a typed value and a
+// check box's toggle each make one state.
 
 #include <algorithm>
 #include <optional>
@@ -112,20 +112,22 @@ SceneX* OrvikObjectPanel::documentScene() const {
 
 bool OrvikObjectPanel::onControlChange(vqControl& control, const vqControlChange& change) {
     if (change.id == kPaneId && change.holds<bool>()) {
-        sendCommand(kPaneId, 0);
+        runPanelCommand(kPaneId, 0);
         return true;
     }
     if (vqPanelChild::onControlChange(control, change)) return true;
+    return takeChange(change);
+}
+
+bool OrvikObjectPanel::takeChange(const vqControlChange& change) {
     const std::optional<int> value = objectCommandValue(change);
     if (!value) return false;
     const int id = change.id;
     const bool begins =
         change.phase == vqChangePhase::single || change.phase == vqChangePhase::begins;
     const bool ends = change.phase == vqChangePhase::single || change.phase == vqChangePhase::ends;
-    if (begins && !isBevelMenuAction(id, *value)) sendCommand(id, kBeforeChange);
-    // A typed text is applied on its commit, then again on the plain notice.
-    if (change.holds<std::string>()) sendCommand(id, kFieldCommit);
-    sendCommand(id, *value);
+    if (begins) beginGesture(id, *value);
+    runPanelCommand(id, *value);
     if (ends) {
         if (SceneX* scene = documentScene()) endUndoMerge(*scene, UndoMergeKey(this, id));
     }
@@ -136,20 +138,25 @@ bool OrvikObjectPanel::onControlChange(vqControl& control, const vqControlChange
 
 bool OrvikObjectPanel::onCommand(vqEvent& event) {
     if (event.type != kEventCommand) return vqPanelChild::onCommand(event);
-    const int id = event.id;
-    const int value = event.commandValue() == kEventNoValue ? 0 : event.commandValue();
-    if (id == 0) return false;
+    runPanelCommand(event.id, event.commandValue() == kEventNoValue ? 0 : event.commandValue());
+    return false;
+}
+
+void OrvikObjectPanel::beginGesture(int id, int value) {
+    // A gesture scales from the scale each target has when it begins.
+    scaleReferences_.clear();
+    // The bevel menus' library actions and the object-wide commands change no object's settings.
+    if (kObjectWideIds.holds(id) || isBevelMenuAction(id, value)) return;
+    recordEditUndo(id);
+}
+
+void OrvikObjectPanel::runPanelCommand(int id, int value) {
+    if (id == 0) return;
     CommandState state;
     if (kObjectWideIds.holds(id)) runObjectWideCommand(id, value, state);
-    if (value == kBeforeChange) {
-        scaleReferences_.clear();
-        if (state.perObject) recordEditUndo(id);
-        return true;
-    }
     if (id == kLockScaleId) toggleLockScale();
     if (state.perObject) applyToSelection(id, value, state);
-    finishCommand(value, state);
-    return false;
+    finishCommand(state);
 }
 
 void OrvikObjectPanel::runObjectWideCommand(int id, int value, CommandState& state) {
@@ -232,7 +239,7 @@ void OrvikObjectPanel::applyToSelection(int id, int value, CommandState& state) 
                 state.note(target, ChangeKind::appearance);
             }
         } else if (kInfoIds.holds(id)) {
-            applyInfoEdit(id, value, *target, skipsTransform(*target), state);
+            applyInfoEdit(id, *target, skipsTransform(*target), state);
         } else if (kExtrudeBevelIds.holds(id) || kLatheIds.holds(id)) {
             ObjectX* extruded = ObjectX::fromMember(target);
             ObjectXStyle* style = extruded ? extruded->getStyle() : nullptr;
@@ -254,23 +261,21 @@ void OrvikObjectPanel::applyToSelection(int id, int value, CommandState& state) 
     }
 }
 
-void OrvikObjectPanel::finishCommand(int value, CommandState& state) {
+void OrvikObjectPanel::finishCommand(CommandState& state) {
     OrvikObjectManager* objects = managers_.objects;
     OrvikTrackManager* tracks = managers_.tracks;
     if (state.transformEdited && tracks)
         tracks->recordTweaks(false, true, false, nullptr, nullptr, true);
     if (state.selectionChanged && objects) objects->updateSelection(false);
     SceneX* scene = documentScene();
-    if (value != kFieldCommit) {
-        if (state.lastExtruded && managers_.styles)
-            managers_.styles->markNeedsUpdate(state.lastExtruded->getName());
-        if (state.refreshOthers && tracks && scene && !state.changed.empty()) {
-            PtrArray<Object*> selected;
-            for (SceneMember* member : scene->getSelectionList()) {
-                if (Object* object = Object::fromMember(member)) selected.append(object);
-            }
-            tracks->updateTracksForObjects(selected);
+    if (state.lastExtruded && managers_.styles)
+        managers_.styles->markNeedsUpdate(state.lastExtruded->getName());
+    if (state.refreshOthers && tracks && scene && !state.changed.empty()) {
+        PtrArray<Object*> selected;
+        for (SceneMember* member : scene->getSelectionList()) {
+            if (Object* object = Object::fromMember(member)) selected.append(object);
         }
+        tracks->updateTracksForObjects(selected);
     }
     if (!state.refreshOthers) return;
     for (const auto& [member, kind] : state.changed)

@@ -48,7 +48,7 @@ AnimTrack* trackNamedFor(SceneX& scene, const Object& object) {
 
 void OrvikObjectPanel::runHeaderCommand(int id, int value, CommandState& state) {
     OrvikObjectManager* objects = managers_.objects;
-    // Each acts once, on the change itself (not its commit or the notice before it).
+    // A click or a committed text carries 0; any other value is no header command.
     if (!objects || value != 0) return;
     Object* primary = objects->getFirstSelectedObject();
     switch (id) {

@@ -96,13 +96,13 @@ void applyHardShadingAngle(OrvikObjectPanel& panel, Object& target) {
 
 }  // namespace
 
-void OrvikObjectPanel::applyInfoEdit(int id, int value, Object& target, bool skipTransform,
+void OrvikObjectPanel::applyInfoEdit(int id, Object& target, bool skipTransform,
                                      CommandState& state) {
     if (id == kHardShadingAngleId) {
         applyHardShadingAngle(*this, target);
     } else if (id <= kTransformResetIds[kScaleRow]) {
         // The lock button only switches the lock (onCommand).
-        if (!skipTransform && id != kLockScaleId) applyTransformEdit(id, value, target, state);
+        if (!skipTransform && id != kLockScaleId) applyTransformEdit(id, target, state);
     } else if (id <= 43) {
         if (ObjectX* extruded = ObjectX::fromMember(&target)) applyMeshingEdit(id, *extruded);
     } else if (const std::optional<double> smoothness = objectpanel::sliderValue(*this, id)) {
@@ -116,7 +116,7 @@ void OrvikObjectPanel::applyInfoEdit(int id, int value, Object& target, bool ski
 
 // Each edit changes the component of its field and keeps the other two; a Reset sets its row and
 // shows it.
-void OrvikObjectPanel::applyTransformEdit(int id, int value, Object& target, CommandState& state) {
+void OrvikObjectPanel::applyTransformEdit(int id, Object& target, CommandState& state) {
     Transform& transform = target.getTransform();
     const Transform before = transform;
     const int row = transformRowOf(id);
@@ -131,7 +131,7 @@ void OrvikObjectPanel::applyTransformEdit(int id, int value, Object& target, Com
         if (row == kScaleRow) values = {100.0, 100.0, 100.0};
         showTransformRow(*this, row, values);
     } else if (row == kScaleRow) {
-        applyScaleEdit(id, value, target);
+        applyScaleEdit(id, target);
     } else {
         const std::optional<double> typed = objectpanel::fieldNumber(*this, id);
         if (!typed) return;
@@ -148,16 +148,15 @@ void OrvikObjectPanel::applyTransformEdit(int id, int value, Object& target, Com
 }
 
 // A locked scale keeps its proportions: the other two axes follow the edited one by the ratio of
-// the new value to the scale the target had when the field committed (its reference). Each target
+// the new value to the scale the target had when the gesture began (its reference). Each target
 // keeps a reference of its own, so that every selected object keeps its own proportions.
-void OrvikObjectPanel::applyScaleEdit(int id, int value, Object& target) {
+void OrvikObjectPanel::applyScaleEdit(int id, Object& target) {
     const std::optional<double> percent = objectpanel::fieldNumber(*this, id);
     if (!percent) return;
     Transform& transform = target.getTransform();
     const Vector3 current = transform.getScale();
     const std::string key = target.getName();
-    if (value != 0 || scaleReferences_.find(key) == scaleReferences_.end())
-        scaleReferences_[key] = current;
+    if (scaleReferences_.find(key) == scaleReferences_.end()) scaleReferences_[key] = current;
     const Vector3 reference = scaleReferences_[key];
     const size_t edited = size_t(id - kTransformRowIds[kScaleRow]);
     const double scale = *percent * 0.01;

@@ -329,7 +329,6 @@ void OrvikOutputPanel::selectMatchingPreset() {
 }
 
 void OrvikOutputPanel::applyResolutionPreset(int value) {
-    if (value == kBeforeChange) return;
     const ResolutionPreset* preset = findResolutionPreset(value);
     if (!preset) {
         selectMatchingPreset();

@@ -65,7 +65,7 @@ class OrvikOutputPanel : public vqPanelChild, private OutputRenders::Watcher {
     // The preset menu shows the preset of the renderer's size and pixel aspect, else "Custom".
     void selectMatchingPreset();
     // The preset of the value (1 to 19) into the renderer's size and pixel aspect; "Custom" only
-    // selects the matching preset; the before-change notice does nothing.
+    // selects the matching preset.
     void applyResolutionPreset(int value);
     // The file button, batch field and count caption show the scene manager's state.
     void updateTextSubstitutionControls();
@@ -79,13 +79,15 @@ class OrvikOutputPanel : public vqPanelChild, private OutputRenders::Watcher {
     void setCommandContext(UiContext* context) override;
 
     // ---------------------------------------------------------------- commands
-    // The panel's one command entry (orvik_output_panel_commands.cpp): every setting control's
-    // change arrives here as a command of the control's id (through onControlChange). The value: 0 an edit field committed, kTabCommit Tab pressed in one,
-    // kBeforeChange a value about to change, else the chosen menu item's value (kCustomPreset for
-    // "Custom"). True when a setting was written and shown (ids 1, 2 and 4 to 9; not for a
-    // refused size), false for the others.
-    static constexpr int kTabCommit = 2;
-    bool onCommand(vqEvent& event) override;
+    // The panel's one entry for its setting controls' changes (orvik_output_panel_commands.cpp),
+    // as onControlChange hands them on, the change's id naming the control: a field's committed
+    // text (std::string) or Tab (vqTabOut, which also moves the focus on), a box's state (bool),
+    // a menu's choice (vqMenuChoice; kCustomPreset for "Custom"), the shutter's angle (double; a
+    // drag's press records the undo state of the whole drag). True when a setting of the
+    // renderer was written and shown (size, preset, alpha, pixel aspect, anti-aliasing, method,
+    // range); false for a refused size, for the settings of the scene and scene manager, and for
+    // a change of a type its control does not report.
+    bool takeChange(const vqControlChange& change);
 
     // ---------------------------------------------------------------- window
     void setRect(const vqRect& rect) override;
@@ -121,8 +123,9 @@ class OrvikOutputPanel : public vqPanelChild, private OutputRenders::Watcher {
     void showSize();
     void showMotionBlur();
 
-    // The command of a setting control; false when a size was refused.
-    bool runSettingCommand(int id, int value);
+    // A menu's choice written into the renderer.
+    void takeMenuChoice(int id, int value);
+    void editShutter(const vqControlChange& change);
     // Both buttons with their own labels, but the one given (if any) reading "Stop".
     void labelRenderButtons(vqButton* stopButton);
     void renderStarted(OutputRenders::Kind kind) override;

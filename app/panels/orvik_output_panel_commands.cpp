@@ -1,12 +1,12 @@
 // The Output panel's commands: the one place where its controls' changes are carried out.
 //
-// onControlChange turns a setting control's change into the command of its id with the value the
-// command expects (0 for a committed field, kTabCommit after Tab, the chosen item's value,
-// kBeforeChange when a drag of the shutter begins); onCommand writes the setting, shows the model
-// again and tells the views and panels that show render settings. The two render buttons run the
-// File menu's Render Frame and Render Movie by id, in the panel's command context.
+// onControlChange hands a control's typed change to takeChange, which writes the setting of the
+// control's id (a committed or tabbed field's text, the chosen item's value, a box's state, the
+// shutter's angle; a drag of the shutter records its one undo state at its press), shows the
+// model again and tells the views and panels that show render settings. The two render buttons
+// run the File menu's Render Frame and Render Movie by id, in the panel's command context.
 
-#include <optional>
+#include <string>
 
 #include "animation/anim_globals.h"
 #include "app/commands/ui_context.h"
@@ -19,11 +19,8 @@
 #include "toolkit/controls/vq_checkbox.h"
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/controls/vq_slider.h"
-#include "toolkit/window/vq_event.h"
 
 namespace {
-
-using outputsettings::kBeforeChange;
 
 // The interface texts of the two buttons and of a pressed one while it renders.
 constexpr int kRenderFrameText = 3, kRenderMovieText = 4, kStopText = 310;
@@ -33,34 +30,30 @@ const char* outputPanelText(int id, const char* fallback) {
     return text && *text ? text : fallback;
 }
 
-// The value of a change as its command carries it; none for a change that is no command (a
-// hover, a double click).
-std::optional<int> outputCommandValue(const vqControlChange& change) {
-    if (const vqClick* click = change.get<vqClick>())
-        return click->count == 1 ? std::optional<int>(0) : std::nullopt;
-    if (change.holds<std::string>()) return 0;
-    if (change.holds<vqTabOut>()) return OrvikOutputPanel::kTabCommit;
-    if (const vqMenuChoice* choice = change.get<vqMenuChoice>()) return choice->value;
-    if (change.holds<bool>()) return 0;
-    return std::nullopt;
+bool isSettingId(int id) {
+    switch (id) {
+        case OrvikOutputPanel::kWidthId:
+        case OrvikOutputPanel::kHeightId:
+        case OrvikOutputPanel::kPresetId:
+        case OrvikOutputPanel::kAlphaId:
+        case OrvikOutputPanel::kPixelAspectId:
+        case OrvikOutputPanel::kAntiAliasId:
+        case OrvikOutputPanel::kRendererId:
+        case OrvikOutputPanel::kRenderRangeId:
+        case OrvikOutputPanel::kTextFileId:
+        case OrvikOutputPanel::kBatchId:
+        case OrvikOutputPanel::kMotionBlurId:
+        case OrvikOutputPanel::kShutterId:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
 
 bool OrvikOutputPanel::onControlChange(vqControl& control, const vqControlChange& change) {
     switch (change.id) {
-        case kShutterId: {
-            const double* degrees = change.get<double>();
-            if (!degrees) return true;
-            // One undo state for a whole drag, taken at its press.
-            if (change.phase == vqChangePhase::begins || change.phase == vqChangePhase::single)
-                sendCommand(kShutterId, kBeforeChange);
-            sendCommand(kShutterId, 0);
-            // The other panels are told once the value has settled, not at every step.
-            if (change.phase == vqChangePhase::single || change.phase == vqChangePhase::ends)
-                announceAnimationSettings();
-            return true;
-        }
         case kWidthId:
         case kHeightId:
             // The field commits its text before it reports Tab: a refused commit has put the
@@ -78,83 +71,52 @@ bool OrvikOutputPanel::onControlChange(vqControl& control, const vqControlChange
                 runCommand(change.id == kRenderFrameId ? "file.renderFrame" : "file.renderMovie");
             return true;
         }
-        case kPresetId:
-        case kAlphaId:
-        case kPixelAspectId:
-        case kAntiAliasId:
-        case kRendererId:
-        case kRenderRangeId:
-        case kTextFileId:
-        case kBatchId:
-        case kMotionBlurId:
-            break;
         default:
-            return vqPanelChild::onControlChange(control, change);
+            if (!isSettingId(change.id)) return vqPanelChild::onControlChange(control, change);
     }
-    if (const std::optional<int> value = outputCommandValue(change)) sendCommand(change.id, *value);
+    takeChange(change);
     return true;
 }
 
-bool OrvikOutputPanel::onCommand(vqEvent& event) {
-    if (event.type != kEventCommand) return vqPanelChild::onCommand(event);
-    const int value = event.commandValue() == kEventNoValue ? 0 : event.commandValue();
-    switch (event.id) {
+bool OrvikOutputPanel::takeChange(const vqControlChange& change) {
+    switch (change.id) {
         case kWidthId:
         case kHeightId:
-        case kPresetId:
+            // A commit takes the text; Tab takes it and moves on to the other field.
+            if (!change.holds<std::string>() && !change.holds<vqTabOut>()) return false;
+            if (!takeSize(change.id == kWidthId, change.holds<vqTabOut>())) return false;
+            break;
         case kAlphaId:
+            if (!change.holds<bool>()) return false;
+            renderer().params.flattenOnBackground = alphaBox_->isChecked() ? 0 : 1;
+            break;
+        case kPresetId:
         case kPixelAspectId:
         case kAntiAliasId:
         case kRendererId:
-        case kRenderRangeId:
-            return runSettingCommand(event.id, value);
-        case kTextFileId:
-            chooseTextFile();
+        case kRenderRangeId: {
+            const vqMenuChoice* choice = change.get<vqMenuChoice>();
+            if (!choice) return false;
+            takeMenuChoice(change.id, choice->value);
+            break;
+        }
+        case kTextFileId: {
+            const vqClick* click = change.get<vqClick>();
+            if (click && click->count == 1) chooseTextFile();
             return false;
+        }
         case kBatchId:
-            if (value == 0) takeBatchNumber();
+            if (change.holds<std::string>()) takeBatchNumber();
             return false;
         case kMotionBlurId:
-            // A choice that changes the count records its own undo state (the menu reports no
-            // change before a choice, and a choice of the same count is no edit).
-            if (value == kBeforeChange) recordMotionBlurUndo();
-            else takeMotionBlurChoice(motionBlurMenu_->getSelectedValue());
+            // A choice that changes the count records its own undo state (a choice of the same
+            // count is no edit).
+            if (change.holds<vqMenuChoice>())
+                takeMotionBlurChoice(motionBlurMenu_->getSelectedValue());
             return false;
         case kShutterId:
-            if (value == kBeforeChange) recordMotionBlurUndo();
-            else takeShutter(shutterSlider_->getValue());
+            editShutter(change);
             return false;
-        default:
-            return false;
-    }
-}
-
-bool OrvikOutputPanel::runSettingCommand(int id, int value) {
-    ViewRenderParams& params = renderer().params;
-    switch (id) {
-        case kWidthId:
-        case kHeightId:
-            if ((value == 0 || value == kTabCommit) && !takeSize(id == kWidthId, value != 0))
-                return false;
-            break;
-        case kPresetId:
-            applyResolutionPreset(value);
-            break;
-        case kAlphaId:
-            params.flattenOnBackground = alphaBox_->isChecked() ? 0 : 1;
-            break;
-        case kPixelAspectId:
-            if (value >= 0) renderer().setPixelAspectPreset(value);
-            break;
-        case kAntiAliasId:
-            if (value >= 0) renderer().setAntiAliasPreset(value);
-            break;
-        case kRendererId:
-            if (value >= 0) params.renderMethod = value;
-            break;
-        case kRenderRangeId:
-            takeRenderRange();
-            break;
         default:
             return false;
     }
@@ -162,6 +124,40 @@ bool OrvikOutputPanel::runSettingCommand(int id, int value) {
     refreshFromDocument();
     announceRenderSettings();
     return true;
+}
+
+void OrvikOutputPanel::takeMenuChoice(int id, int value) {
+    switch (id) {
+        case kPresetId:
+            applyResolutionPreset(value);
+            return;
+        case kPixelAspectId:
+            if (value >= 0) renderer().setPixelAspectPreset(value);
+            return;
+        case kAntiAliasId:
+            if (value >= 0) renderer().setAntiAliasPreset(value);
+            return;
+        case kRendererId:
+            if (value >= 0) renderer().params.renderMethod = value;
+            return;
+        case kRenderRangeId:
+            takeRenderRange();
+            return;
+        default:
+            return;
+    }
+}
+
+void OrvikOutputPanel::editShutter(const vqControlChange& change) {
+    const double* degrees = change.get<double>();
+    if (!degrees) return;
+    // One undo state for a whole drag, taken at its press.
+    if (change.phase == vqChangePhase::begins || change.phase == vqChangePhase::single)
+        recordMotionBlurUndo();
+    takeShutter(*degrees);
+    // The other panels are told once the value has settled, not at every step.
+    if (change.phase == vqChangePhase::single || change.phase == vqChangePhase::ends)
+        announceAnimationSettings();
 }
 
 void OrvikOutputPanel::setCommandContext(UiContext* context) {

@@ -24,8 +24,6 @@ struct ResolutionPreset {
 
 // The value of the preset menu's "Custom" item: any size without a preset of its own.
 inline constexpr int kCustomPreset = -1;
-// What a menu reports before a change, rather than a choice.
-inline constexpr int kBeforeChange = -12345;
 
 // The presets in menu order (values 1 to 19).
 std::span<const ResolutionPreset> resolutionPresets();

@@ -23,10 +23,7 @@ void vqPanelChild::setCommandContext(UiContext* context) {
 }
 
 UiContext* vqPanelChild::contextOfWindow(const vqWindow* window) {
-    for (const vqWindow* at = window; at; at = at->getParent()) {
-        if (auto* panel = dynamic_cast<const vqPanelChild*>(at)) return panel->commandContext();
-    }
-    return nullptr;
+    return commandContextOfWindow(window);
 }
 
 void vqPanelChild::announceToPanels(const UiNotice& notice) const {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/commands/command_context_holder.h"
 #include "app/commands/ui_notices.h"
 #include "core/a_string.h"
 #include "toolkit/controls/vq_tabbed_window.h"
@@ -20,7 +21,7 @@
 class vqUIState;
 struct UiContext;
 
-class vqPanelChild : public vqTabbedWindow, public UiNoticeListener {
+class vqPanelChild : public vqTabbedWindow, public UiNoticeListener, public CommandContextHolder {
   public:
     // The content size starts at 0 x 0 (no scrolling); no native window is made here.
     vqPanelChild(const vqRect& rect, vqWindow* parent, const char* name,
@@ -58,7 +59,7 @@ class vqPanelChild : public vqTabbedWindow, public UiNoticeListener {
     // command answers that it cannot run); it must outlive the panel. The application gives
     // every panel its own. The panel hears the context's notices from then on.
     virtual void setCommandContext(UiContext* context);
-    UiContext* commandContext() const { return commandContext_; }
+    UiContext* commandContext() const override { return commandContext_; }
     // The context of the panel the window is in (the window itself, or its nearest ancestor
     // that is a panel): what a control inside a panel tells the other panels through. Null
     // outside a panel, or in one given no context.

@@ -1,7 +1,10 @@
 #include "app/services/app_document_dialogs.h"
 
+#include "core/scene.h"
+#include "document/scene_naming.h"
 #include "toolkit/dialogs/vq_alert.h"
 #include "toolkit/dialogs/vq_file_dialogs.h"
+#include "toolkit/dialogs/vq_input_dialog.h"
 
 int AppDocumentDialogs::askThreeButtonQuestion(const char* text, const char* button1,
                                                const char* button2, const char* button3,
@@ -17,6 +20,29 @@ bool AppDocumentDialogs::chooseFileOfKind(int fileKind, const char* prompt, std:
     const int kinds[1] = {fileKind};
     if (!chosen.chooseFileOfTypes(1, kinds, prompt, nullptr)) return false;
     path = chosen.path;
+    return true;
+}
+
+bool AppDocumentDialogs::askForText(const char* prompt, std::string& text) {
+    vqInputDialog dialog(kNameDialogId, nullptr, prompt, vqInputDialog::kPromptItem,
+                         vqInputDialog::kEditItem, text.c_str(), "");
+    char answer[Scene::kNameBufferSize] = {};
+    if (dialog.runForText(answer, int(sizeof answer)) != 0) return false;
+    text = answer;
+    return true;
+}
+
+bool AppDocumentDialogs::chooseFileOfKinds(OpenChoice& choice) {
+    vqFileSpec chosen;
+    const int count = int(choice.kinds.size());
+    const bool picked =
+        choice.offerSkipAll
+            ? chosen.chooseFileOfTypes2(count, choice.kinds.data(), choice.title.c_str(),
+                                        &choice.skipAll)
+            : chosen.chooseFileOfTypes(count, choice.kinds.data(), nullptr,
+                                       choice.title.empty() ? nullptr : choice.title.c_str());
+    if (!picked) return false;
+    choice.path = chosen.path;
     return true;
 }
 

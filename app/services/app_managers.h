@@ -19,6 +19,7 @@ class OrvikSceneManager;
 class OrvikTextManager;
 class OrvikTrackManager;
 class vqWindow;
+struct UiContext;
 namespace platform {
 struct Win;
 }
@@ -44,4 +45,8 @@ struct AppManagers : ManagerSet {
     // The program's frame window (set by the window's creation): null while there is none.
     std::function<platform::Win*()> frameWindow;
     platform::Win* frame() const { return frameWindow ? frameWindow() : nullptr; }
+    // The application's command context (its registry, its keymap), which the windows it opens
+    // outside the panels run their keys' commands in: null while there is none.
+    std::function<UiContext*()> commandContextOf;
+    UiContext* commandContext() const { return commandContextOf ? commandContextOf() : nullptr; }
 };

@@ -30,6 +30,7 @@ void AppTextWindowServices::runTextWindow(TextWindowRun& run) {
     context.objectManager = managers_.objectManager;
     context.trackManager = managers_.trackManager;
     if (managers_.preferences) context.undoLimit = managers_.preferences->numberUndos;
+    context.commands = managers_.commandContext();
     OrvikTextDialog dialog(vqRect(0, 0, run.rect[2], run.rect[3]), kTextWindowTitle, run.block,
                            run.rect[0], run.rect[1], run.fontName.c_str(), run.ownTrack,
                            run.temporary, context);

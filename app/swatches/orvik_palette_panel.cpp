@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/commands/keymap.h"
 #include "app/panes/vq_twirly_pane.h"
 #include "app/ui_strings.h"
 #include "core/member_types.h"
@@ -398,12 +399,11 @@ bool OrvikPalettePanel::onControlChange(vqControl& control, const vqControlChang
     return vqPanelChild::onControlChange(control, change);
 }
 
-// Any other key (Ctrl+Z with a dock focused) goes on to the workspace's shortcuts.
+// The palette's keys are its keymap's (Delete, Backspace); any other key (Ctrl+Z with a dock
+// focused) goes on to the workspace's shortcuts.
 bool OrvikPalettePanel::onKeyDown(vqEvent& event) {
-    const int key = event.keyCode();
-    if (key != vqkeys::kBackspace && key != vqkeys::kDelete) return vqPanelChild::onKeyDown(event);
-    onPaletteCommand(kDeleteSelectedMaterials);
-    return false;
+    if (runBoundKey(commandContext(), KeyContext::materialPalette, event, this)) return false;
+    return vqPanelChild::onKeyDown(event);
 }
 
 bool OrvikPalettePanel::onMouseDown(vqEvent&) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/commands/keymap.h"
 #include "app/swatches/orvik_pane.h"
 #include "app/swatches/orvik_swatch_bin_ui_state.h"
 #include "app/ui_strings.h"
@@ -137,12 +138,11 @@ bool OrvikSwatchBinPanel::onMouseWheel(float, float dy) {
     return true;
 }
 
-// Any other key (Ctrl+Z with a swatch focused) goes on to the workspace's shortcuts.
+// The bin's keys are its keymap's (Delete, Backspace); any other key (Ctrl+Z with a swatch
+// focused) goes on to the workspace's shortcuts.
 bool OrvikSwatchBinPanel::onKeyDown(vqEvent& event) {
-    const int key = event.keyCode();
-    if (key != vqkeys::kBackspace && key != vqkeys::kDelete) return vqPanelChild::onKeyDown(event);
-    onMenuCommand(design_.deleteSelectedValue);
-    return false;
+    if (runBoundKey(commandContext(), KeyContext::swatchBin, event, this)) return false;
+    return vqPanelChild::onKeyDown(event);
 }
 
 void OrvikSwatchBinPanel::saveUIState(vqUIState* state) {

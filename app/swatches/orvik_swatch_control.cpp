@@ -259,11 +259,6 @@ bool OrvikSwatchControl::onDoubleClick(vqEvent& event) {
     return false;
 }
 
-bool OrvikSwatchControl::onKeyDown(vqEvent& event) {
-    if (vqWindow* parent = getParent()) return parent->onKeyDown(event);
-    return false;
-}
-
 // ================================================================================ drops
 
 int OrvikSwatchControl::handOver(OrvikSwatchControl& source, OrvikSwatchControl* target, bool alt) {

@@ -78,8 +78,6 @@ class OrvikSwatchControl : public vqDragCtl, public SwatchControlView, public Sw
     bool onMouseMove(vqEvent& event) override;
     bool onMouseUp(vqEvent& event) override;
     bool onDoubleClick(vqEvent& event) override;
-    // Keys go to the parent (a bin deletes its selection on Backspace and Delete).
-    bool onKeyDown(vqEvent& event) override;
     bool canAcceptDrop(vqDragCtl* source, vqEvent& event) override;
     bool onDragLeave(vqDragCtl* source, vqEvent& event) override;
     bool onDragOver(vqDragCtl* source, vqEvent& event, bool* showFeedback) override;

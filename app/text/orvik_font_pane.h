@@ -28,11 +28,8 @@ class OrvikFontPane : public vqControl {
     // Notification values besides a favourite's row index.
     static constexpr int kFontChosen = -1;
     static constexpr int kWidthChanged = 1000;
-    static constexpr int kCtrlEnter = 1001;
     static constexpr int kEnter = 1002;
     static constexpr int kFavouriteDeleted = 1003;
-    static constexpr int kUndo = 1004;
-    static constexpr int kRedo = 1005;
     static constexpr const char* kNothingSelected = "multiple selected";
 
     // The list's first favouriteCount entries are favourites (followed by a separator entry

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/commands/command_context_holder.h"
+#include "app/commands/keymap.h"
 #include "app/text/orvik_font_pane.h"
 #include "toolkit/window/vq_keys.h"
 #include "document/preferences.h"
@@ -176,28 +178,20 @@ void OrvikFontPane::moveCursor(int key) {
 }
 
 bool OrvikFontPane::onKeyDown(vqEvent& event) {
+    // The window's shortcuts first (OK, undo of the editor): the keymap's rows for the text
+    // window. What is left are the list's own keys.
+    if (runBoundKey(commandContextOfWindow(this), KeyContext::textWindow, event, this))
+        return false;
     const int key = event.keyCode();
     // The modifier as it was when the key was pressed, not as it is by the time it is handled.
     const bool ctrl = event.controlDown;
-    if (ctrl && (key == 'z' || key == 'Z')) {
-        notifyChange(kUndo);
-        return true;
-    }
-    if (ctrl && (key == 'y' || key == 'Y')) {
-        notifyChange(kRedo);
-        return true;
-    }
     if (isSearchKey(key, ctrl)) {
         typeAhead(key);
         return true;
     }
     if (key == vqkeys::kReturn || key == kTab || key == kTabKey) {
-        if (ctrl) {
-            notifyChange(kCtrlEnter);
-        } else {
-            commitCursor(true);
-            notifyChange(kEnter);
-        }
+        commitCursor(true);
+        notifyChange(kEnter);
         return true;
     }
     if (key == kBackspace || key == kDelete) {

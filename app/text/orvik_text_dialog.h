@@ -11,12 +11,16 @@
 //
 // Every control reports to the window through onControlChange, which turns the change into one
 // command (the control's id, a value and, for the scroll bars, the kind of scroll) and runs it
-// through onCommand; tests and the window's own shortcuts raise commands the same way.
+// through onCommand. The window's shortcuts (OK, Cancel, the font list, the favourites, undo
+// from anywhere in it) are rows of the program's keymap for the text window, which its editor
+// and font list ask before their own keys; their commands (app/command_lists/
+// text_window_commands.cpp) call the operations below.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/commands/command_context_holder.h"
 #include "text/text_attr.h"
 #include "toolkit/controls/vq_tabbed_window.h"
 
@@ -47,6 +51,9 @@ struct TextDialogContext {
     OrvikTrackManager* trackManager = nullptr;
     // The most undo states the editor keeps (the preferences' number of undos).
     int undoLimit = 50;
+    // The context the window's keys run their commands in (null: only the controls' own keys
+    // work); it outlives the window.
+    UiContext* commands = nullptr;
 };
 
 // One command of the window: the sending control's id, its value and, for a scroll bar, the
@@ -57,7 +64,7 @@ struct TextDialogCommand {
     int kind = 0;
 };
 
-class OrvikTextDialog : public vqTabbedWindow {
+class OrvikTextDialog : public vqTabbedWindow, public CommandContextHolder {
   public:
     // Control ids.
     enum Id : int {
@@ -123,6 +130,18 @@ class OrvikTextDialog : public vqTabbedWindow {
     void refreshFontDisplay();
     void updateEditorScrollbars(bool reveal);
 
+    // ---- what the window's shortcuts do
+    UiContext* commandContext() const override { return context_.commands; }
+    // OK: applies the text (after the warnings' questions) and ends the window's loop, unless
+    // a question sends the user back to editing.
+    void confirm() { pressOk(); }
+    // Cancel: the block and the document as they were; the loop ends.
+    void dismiss() { cancel(); }
+    // The keyboard goes to the font list, where typing finds a font.
+    void focusFontList();
+    // The favourite n (1 for the first) is applied to the selection.
+    void applyFavourite(int n);
+
     // ---- font and block services (orvik_text_dialog_fonts.cpp)
     // Every run's Index becomes its font's place in the installed-font list; a font not installed
     // is noted and, with substitute, replaced by "Times New Roman". With report a missing font is
@@ -184,7 +203,6 @@ class OrvikTextDialog : public vqTabbedWindow {
     void showNumber(int fieldId, double value, bool uniform);
 
     // The commands (orvik_text_dialog_commands.cpp).
-    bool dispatchSpecialValue(const TextDialogCommand& command);
     void chooseFont(int value);
     void chooseAlignment(int alignment);
     void fieldCommitted(int fieldId);

@@ -37,10 +37,6 @@ namespace {
 // The small-size warning is given once in a program run.
 bool warnedSmallTextSize = false;
 
-// The special values the editor sends for the window's shortcuts.
-constexpr int kFirstFavouriteValue = OrvikTextEdit::kFavourite1;
-constexpr int kLastFavouriteValue = OrvikTextEdit::kFavourite1 + 4;
-constexpr int kKeyHandledValue = OrvikTextEdit::kKeyHandled;
 constexpr int kAutoLeading = -1000;
 
 // The TextAttr value each number field edits, by the field's row (size, leading, spacing, width
@@ -146,27 +142,15 @@ bool OrvikTextDialog::onControlChange(vqControl& control, const vqControlChange&
     return true;
 }
 
-bool OrvikTextDialog::dispatchSpecialValue(const TextDialogCommand& command) {
-    switch (command.value) {
-        case OrvikTextEdit::kFindFont:
-            setKeyboardFocus(fontPane_);
-            return true;
-        case OrvikTextEdit::kEscape:
-            onCommand({kCancel, 0, 0});
-            return true;
-        case OrvikTextEdit::kCtrlEnter:
-            onCommand({kOk, 0, 0});
-            return true;
-        default:
-            break;
-    }
-    if (command.value >= kFirstFavouriteValue && command.value <= kLastFavouriteValue)
-        fontPane_->selectFavourite(command.value - kFirstFavouriteValue + 1);
-    return false;
+void OrvikTextDialog::focusFontList() {
+    setKeyboardFocus(fontPane_);
+}
+
+void OrvikTextDialog::applyFavourite(int n) {
+    fontPane_->selectFavourite(n);
 }
 
 bool OrvikTextDialog::onCommand(const TextDialogCommand& command) {
-    if (command.id == kTextEdit && dispatchSpecialValue(command)) return true;
     const int id = command.id;
     if (id >= kAlignLeft && id < kAlignLeft + 5) {
         chooseAlignment(id - kAlignLeft);
@@ -259,9 +243,6 @@ void OrvikTextDialog::fontPaneNotified(int value) {
             layout(-1, -1);
             markForRedraw();
             return;
-        case OrvikFontPane::kCtrlEnter:
-            onCommand({kOk, 0, 0});
-            return;
         case OrvikFontPane::kEnter:
             setKeyboardFocus(textEdit_);
             return;
@@ -269,12 +250,6 @@ void OrvikTextDialog::fontPaneNotified(int value) {
             refillFavourites();
             refreshFontDisplay();
             if (context_.sceneManager) savePrefs(*context_.sceneManager);
-            return;
-        case OrvikFontPane::kUndo:
-            textEdit_->undo();
-            return;
-        case OrvikFontPane::kRedo:
-            textEdit_->redo();
             return;
         default:
             showFontName(fontPane_->getSelectedFontName());
@@ -427,14 +402,10 @@ void OrvikTextDialog::widthMarkerMoved(int value) {
 }
 
 void OrvikTextDialog::editorNotified(int value) {
-    if (value == OrvikTextEdit::kLineFeed) {
-        onCommand({kOk, 0, 0});
-        return;
-    }
     if (!textEdit_->getTextBlock()) return;
     *currentAttr_ = textEdit_->getCurrentAttr();
     blockWidthMarker_->setPosition(textEdit_->getMaxWidth());
-    updateEditorScrollbars(value == kKeyHandledValue);
+    updateEditorScrollbars(value == OrvikTextEdit::kTyped);
     refreshAttributeControls();
     refreshFontDisplay();
     textEdit_->markForRedraw();

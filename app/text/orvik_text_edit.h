@@ -7,9 +7,9 @@
 // attributes of what was cut or copied, and an undo history of whole states.
 //
 // What the parent hears (an int change, vqControl::notifyParent): kMoved after a press that
-// moves the caret, during a drag, after a double-click, undo and redo; kKeyHandled after every
-// editing or moving key; and the window's own shortcuts (kLineFeed, kEscape, kFindFont,
-// kCtrlEnter, kFavourite1 .. kFavourite1 + 4 for Ctrl+1 .. Ctrl+5).
+// moves the caret, during a drag, after a double-click, undo and redo; kTyped after every
+// editing or moving key. The window's shortcuts are not the editor's: it asks the keymap of the
+// window it is in (app/commands/keymap.h, the text window's rows) before its own keys.
 //
 // The system clipboard: cut and copy put the selection's plain text there as well as in the
 // private block; a paste takes the private block (with its attributes) while the system clipboard
@@ -46,12 +46,7 @@ class OrvikTextEdit : public vqControl {
   public:
     // Notification values.
     static constexpr int kMoved = 0;
-    static constexpr int kKeyHandled = 12345;
-    static constexpr int kLineFeed = -1;
-    static constexpr int kEscape = -1234567;
-    static constexpr int kFindFont = -1234565;
-    static constexpr int kCtrlEnter = -1234566;
-    static constexpr int kFavourite1 = -1234564;
+    static constexpr int kTyped = 1;
     // The text's distance from the control's edges.
     static constexpr int kMargin = 5;
 

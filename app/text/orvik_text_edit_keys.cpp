@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/commands/command_context_holder.h"
+#include "app/commands/keymap.h"
 #include "app/text/orvik_text_edit.h"
 #include "toolkit/window/vq_keys.h"
 #include "platform/fonts/screen_font.h"
@@ -18,13 +20,6 @@ using namespace vqkeys;
 
 bool isLetterKey(int key, char lower) {
     return key == lower || key == lower - 'a' + 'A';
-}
-
-// The digit 1..5 of Ctrl+1 .. Ctrl+5 (typed or as a navigation code), else 0.
-int favouriteDigit(int key) {
-    if (key >= '1' && key <= '5') return key - '0';
-    if (key >= 1049 && key <= 1053) return key - 1048;
-    return 0;
 }
 
 }  // namespace
@@ -222,27 +217,14 @@ class OrvikTextEditKeys {
 bool OrvikTextEdit::onKeyDown(vqEvent& event) {
     caretVisible_ = true;
     if (!textBlock_) return false;
+    // The window's shortcuts first (OK, Cancel, the font list, the favourites): the keymap's
+    // rows for the text window. What is left are the editor's own keys: typing, the caret's
+    // moves, the attribute nudges, its clipboard and its undo.
+    if (runBoundKey(commandContextOfWindow(this), KeyContext::textWindow, event, this))
+        return false;
     const int key = event.keyCode();
     // The modifier as it was when the key was pressed, not as it is by the time it is handled.
     const bool ctrl = event.controlDown;
-    if (ctrl) {
-        int notice = 0;
-        if (isLetterKey(key, 'f')) notice = kFindFont;
-        if (isLetterKey(key, 'j')) notice = kCtrlEnter;
-        if (favouriteDigit(key) > 0) notice = kFavourite1 + favouriteDigit(key) - 1;
-        if (notice != 0) {
-            notifyChange(notice);
-            return false;
-        }
-    }
-    if (key == vqkeys::kEscape) {
-        notifyChange(kEscape);
-        return false;
-    }
-    if (key == vqkeys::kLineFeed || (key == kReturn && ctrl)) {
-        notifyChange(kLineFeed);
-        return true;
-    }
     ensureLayout();
     if (ctrl && isLetterKey(key, 'v')) {
         paste();
@@ -257,7 +239,7 @@ bool OrvikTextEdit::onKeyDown(vqEvent& event) {
     } else if (ctrl && isLetterKey(key, 'y')) {
         redo();
     } else if (OrvikTextEditKeys(*this).handle(key, event.shiftDown, event.altDown, ctrl)) {
-    } else if (key == kReturn) {
+    } else if (key == kReturn && !ctrl) {
         pushUndoState(true);
         insertCode(TextChar::kReturn, false);
     } else if (key >= 32 && key != kTabKey && !ctrl) {
@@ -269,7 +251,7 @@ bool OrvikTextEdit::onKeyDown(vqEvent& event) {
     // Laid out again by the paint this asks for, or by the next key if it comes first.
     layoutValid_ = false;
     requestRedraw();
-    notifyChange(kKeyHandled);
+    notifyChange(kTyped);
     return true;
 }
 

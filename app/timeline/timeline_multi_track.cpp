@@ -11,6 +11,8 @@
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
+#include "app/commands/command_context_holder.h"
+#include "app/commands/keymap.h"
 #include "app/timeline/timeline_segment_bar.h"
 #include "app/timeline/timeline_track_row.h"
 #include "core/scene_x.h"
@@ -466,15 +468,15 @@ bool TimelineMultiTrack::onMouseWheel(float dx, float dy) {
     return true;
 }
 
+// The timeline's keys are its keymap's (Delete, the time's steps); the rest go on to the panel.
 bool TimelineMultiTrack::onKeyDown(vqEvent& event) {
-    const int key = event.keyCode();
-    if (!event.controlDown &&
-        (key == vqkeys::kDelete || key == vqkeys::kBackspace)) {
-        if (bringRowsInStep()) controller_.deleteSelected();
-        resyncRows(false);
-        return false;
-    }
+    if (runBoundKey(commandContextOfWindow(this), KeyContext::timeline, event, this)) return false;
     return vqControl::onKeyDown(event);
+}
+
+void TimelineMultiTrack::deleteSelectedSegments() {
+    if (bringRowsInStep()) controller_.deleteSelected();
+    resyncRows(false);
 }
 
 // ---------------------------------------------------------------------------- children

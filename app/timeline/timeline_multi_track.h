@@ -102,6 +102,9 @@ class TimelineMultiTrack : public vqControl, public OrvikMultiTrackControl, publ
     // The rows made again when they no longer show the scene's tracks (force: always), then laid
     // out and painted.
     void resyncRows(bool force);
+    // The selected segments deleted through the controller (the rows brought in step with the
+    // tracks first), the rows following: what Delete in the timeline runs.
+    void deleteSelectedSegments();
     // Whether every row shows the scene's track at its index with a bar for each of the track's
     // segments in order. Only the live tracks and segments are read, against the address and
     // serial each row and bar keeps, so that rows left pointing at tracks an undo deleted are

@@ -78,9 +78,6 @@ class OrvikSceneView : public vqGLWindow,
     // The context the view's keys run their commands in (null: only the gesture keys work); it
     // must outlive the view.
     void setCommandContext(UiContext* context) { commandContext_ = context; }
-    // The command the keymap binds to the key-down code with the modifiers, run with the view as
-    // the focus; false for a key the keymap does not bind here.
-    bool runKeyCommand(int code, uint32_t mods);
     void onChanges(const ChangeSet& changes) override;
     // A swatch dragged over the view: a material, object-style or lighting-style swatch is taken
     // (its outline follows the pointer) and, dropped, applied by its manager.

@@ -6,12 +6,9 @@
 #include <cstdlib>
 
 #include "animation/orvik_track_manager.h"
-#include "app/commands/command_registry.h"
 #include "app/commands/keymap.h"
-#include "app/commands/ui_context.h"
 #include "app/views/orvik_scene_view.h"
 #include "core/scene_x.h"
-#include "platform/ui/msg.h"
 #include "toolkit/window/vq_keys.h"
 
 namespace {
@@ -30,15 +27,6 @@ int arrowDirection(int code) {
         default:
             return -1;
     }
-}
-
-// The modifiers of a key-down event; a typed capital letter counts as Shift held.
-uint32_t modifiersOf(const vqEvent& event, int code) {
-    uint32_t mods = 0;
-    if (event.shiftDown || (code >= 'A' && code <= 'Z')) mods |= platform::Mod::Shift;
-    if (event.controlDown) mods |= platform::Mod::Ctrl;
-    if (event.altDown) mods |= platform::Mod::Alt;
-    return mods;
 }
 
 }  // namespace
@@ -94,8 +82,9 @@ bool OrvikSceneView::handleViewKey(vqEvent& event) {
     // A view without keys swallows them all.
     if (!keyboardEnabled_) return true;
     if (event.controlDown) return false;
+    // A bound key is the view's whether or not its command can run now.
+    if (runBoundKey(commandContext_, KeyContext::sceneView, event, this)) return true;
     const int key = event.keyCode();
-    if (runKeyCommand(key, modifiersOf(event, key))) return true;
     const int direction = arrowDirection(key);
     if (direction < 0) return false;
     // Alt with an arrow steps through the timeline's segments, which the timeline panel does.
@@ -106,19 +95,6 @@ bool OrvikSceneView::handleViewKey(vqEvent& event) {
         toolState_->nudge(direction, event.shiftDown);
         refresh();
     }
-    return true;
-}
-
-bool OrvikSceneView::runKeyCommand(int code, uint32_t mods) {
-    const Keymap* keys = commandContext_ ? commandContext_->keys : nullptr;
-    if (!keys || !commandContext_->commands) return false;
-    const char* command =
-        keys->commandFor(KeyContext::sceneView, vqkeys::bindingKeyOfEventCode(code), mods);
-    if (!command) return false;
-    // A bound key is the view's whether or not its command can run now.
-    UiContext here = *commandContext_;
-    here.focus = this;
-    commandContext_->commands->run(command, here);
     return true;
 }
 

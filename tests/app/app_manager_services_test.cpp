@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "animation/object_selection_services.h"
 #include "app/app_services.h"
@@ -18,7 +19,6 @@
 #include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
-#include "document/project_file_services.h"
 #include "document/render_window_services.h"
 #include "managers/manager_services.h"
 #include "materials/material_services.h"
@@ -276,8 +276,8 @@ TEST(AppManagerServices, ReadPreferencesAreAnnouncedAndTheInterfaceSwitchesFollo
     }
 }
 
-// After a load the object manager links the document's text blocks: a block that shows no
-// character object goes.
+// After a load the object manager links the document's text blocks (the program's answer to the
+// document opened): a block that shows no character object goes.
 TEST(AppManagerServices, LoadedDocumentsHaveTheirTextBlocksLinked) {
     apptest::ProgramWithDocument app;
     ASSERT_NE(app.services, nullptr);
@@ -287,7 +287,48 @@ TEST(AppManagerServices, LoadedDocumentsHaveTheirTextBlocksLinked) {
     new TextBlock(&scene, "Orphan Block");
     ASSERT_GT(getTextBlockCount(&scene), blocksBefore);
 
-    projectFileServices().updateManagersAfterLoad(false, false, true);
+    manager.afterDocumentLoaded(false, false, true);
+    EXPECT_EQ(scene.findMember(kMemberTypeTextBlock, "Orphan Block"), nullptr);
+}
+
+// The program's answers come first in the delivery that brings the document opened: a view or
+// panel told in the same delivery already finds the managers brought up to the new document.
+TEST(AppManagerServices, TheViewsHearOfADocumentOpenedAfterTheManagersAnswered) {
+    apptest::ProgramWithDocument app;
+    ASSERT_NE(app.services, nullptr);
+    SceneX& scene = *app.manager.getDocumentScene();
+    new TextBlock(&scene, "Orphan Block");
+    // Subscribed after the program's own listeners, as every view and panel is.
+    struct View : ChangeListener {
+        void onChanges(const ChangeSet& changes) override {
+            if (changes.has(ChangeKind::documentOpened))
+                orphanSeen.push_back(scene->findMember(kMemberTypeTextBlock, "Orphan Block") !=
+                                     nullptr);
+        }
+        SceneX* scene = nullptr;
+        std::vector<bool> orphanSeen;
+    } view;
+    view.scene = &scene;
+    ScopedChangeSubscription subscription(app.manager.changes(), view);
+    app.manager.afterDocumentLoaded(false, false, true);
+    EXPECT_EQ(view.orphanSeen, std::vector<bool>{false});
+}
+
+// A document opened by a scene manager of its own (a render of a saved project, a tool) is that
+// manager's news: the program's managers stay with the program's document.
+TEST(AppManagerServices, ADocumentOpenedElsewhereLeavesTheProgramsManagersAlone) {
+    apptest::ProgramWithDocument app;
+    ASSERT_NE(app.services, nullptr);
+    SceneX& scene = *app.manager.getDocumentScene();
+    new TextBlock(&scene, "Orphan Block");
+
+    OrvikSceneManager elsewhere;
+    ASSERT_EQ(elsewhere.openProject(nullptr, ProjectOpenOptions{}), 0);
+    elsewhere.changes().deliver();
+    app.manager.changes().deliver();
+    EXPECT_NE(scene.findMember(kMemberTypeTextBlock, "Orphan Block"), nullptr);
+
+    app.manager.afterDocumentLoaded(false, false, true);
     EXPECT_EQ(scene.findMember(kMemberTypeTextBlock, "Orphan Block"), nullptr);
 }
 

@@ -85,7 +85,7 @@ TEST_F(AppRunTest, StartupChoicesMakeTheirDocument) {
         sceneManager().untitledCounter = 0;
         app->preferences()->clearRecent();
         app->preferences()->pushRecent(saved.c_str());
-        app->currentFile = vqFileSpec(folders.path("Before.vqa").c_str());
+        app->currentFile = ProjectFileChoice::at(folders.path("Before.vqa").c_str());
         const int objectsBefore = objectCount();
 
         EXPECT_EQ(app->applyStartupChoice(c.choice, c.value, c.recentIndex), c.result);
@@ -94,7 +94,7 @@ TEST_F(AppRunTest, StartupChoicesMakeTheirDocument) {
         // A new document has no file (a save asks for one); a recent project is its own.
         const bool recent = c.choice == 12 && c.recentIndex == 0;
         const std::string fileBefore = folders.path("Before.vqa");
-        EXPECT_STREQ(app->currentFile.path,
+        EXPECT_EQ(app->currentFile.path,
                      recent ? saved.c_str() : c.document ? "" : fileBefore.c_str());
         if (!c.document) continue;
         // A sphere comes with the null object of the track it is put on.

@@ -228,8 +228,7 @@ class UndoAtTheCurrentFrameTest : public apptest::TextWindowAppTest {
     void cascadeTheTransition() {
         showSegment(1);
         controls->findControlAs<vqSlider>(transitionids::kCascade)->setValueRaw(60);
-        send(transitionids::kCascade, OrvikAnimControlPanel::kBeforeChange);
-        send(transitionids::kCascade, 60);
+        controls->takeChange({.value = 60.0, .id = transitionids::kCascade}, false);
     }
 
     // ---------------------------------------------------------------- the states

@@ -168,8 +168,9 @@ TEST_F(FontPaneTest, KeysSkipTheSeparatorAndTypeAheadFindsAFamily) {
     const std::vector<std::string> said = heard();
     ASSERT_FALSE(said.empty());
     EXPECT_EQ(said.back(), "int 1002");
+    // Ctrl+Z is the text window's keymap's (the editor's undo): the pane alone says nothing.
     press(Key::letter('Z'), Mod::Ctrl);
-    EXPECT_EQ(heard(), (std::vector<std::string>{"int 1004"}));
+    EXPECT_EQ(heard(), std::vector<std::string>{});
 }
 
 TEST_F(FontPaneTest, DeletingAFavouriteAsksFirst) {

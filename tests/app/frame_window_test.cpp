@@ -207,7 +207,7 @@ TEST_F(FrameWindowTest, CommandLineProjectsAreOpenedByTheirExtensionInAnyCase) {
         // As at the program's start: no document yet.
         scenes().closeDocument(true, false);
         ASSERT_EQ(document(), nullptr);
-        app->currentFile = vqFileSpec("/before/Before.vqa");
+        app->currentFile = ProjectFileChoice::at("/before/Before.vqa");
         messages->messages.clear();
         EXPECT_EQ(openCommandLineFile(c.path.c_str()), c.opened);
         const std::string current = app->currentFile.path;
@@ -271,11 +271,11 @@ TEST_F(FrameWindowTest, ACommandLineProjectWaitsForTheSaveQuestion) {
     const std::string project = savedProject("Next.vqa");
     editDocument();
     SceneX* before = document();
-    app->currentFile = vqFileSpec("/before/Before.vqa");
+    app->currentFile = ProjectFileChoice::at("/before/Before.vqa");
     T::respond([](const T::ModalRequest& r) { platform::endDialog(r.dialog, 3); });  // Cancel
     EXPECT_FALSE(openCommandLineFile(project.c_str()));
     EXPECT_EQ(document(), before);
-    EXPECT_EQ(std::string(app->currentFile.path), "/before/Before.vqa");
+    EXPECT_EQ(app->currentFile.path, "/before/Before.vqa");
 }
 
 TEST_F(FrameWindowTest, ClosingAsksToSaveAndOnlyAConfirmedCloseKeepsThePreferences) {

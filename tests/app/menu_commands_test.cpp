@@ -133,7 +133,7 @@ TEST_F(MenuAppTest, AnUnreadableRecentProjectIsReportedAndDroppedAndTheDocumentK
     EXPECT_EQ(messages, std::vector<std::string>{"\rUnable to open:\r" + missing});
     EXPECT_EQ(recentPathsOf(prefs), std::vector<std::string>{kept});
     EXPECT_EQ(app->documentScene(), document);
-    EXPECT_EQ(app->currentFile.path[0], '\0');
+    EXPECT_EQ(app->currentFile.path, "");
 }
 
 TEST_F(MenuAppTest, TheUnreadableEntryIsDroppedAlsoWhenSavingFirstMovedTheList) {
@@ -143,7 +143,7 @@ TEST_F(MenuAppTest, TheUnreadableEntryIsDroppedAlsoWhenSavingFirstMovedTheList) 
     const std::string current = folders.root() + "/current.vqa";
     prefs.pushRecent(other.c_str());
     prefs.pushRecent(missing.c_str());
-    app->currentFile = vqFileSpec(current.c_str());
+    app->currentFile = ProjectFileChoice::at(current.c_str());
     changeDocument();
     answerAlert(kAlertButton1);  // save first: the saved project comes to the list's front
 
@@ -160,7 +160,7 @@ TEST_F(MenuAppTest, ARecentProjectOpensAndBecomesTheCurrentFile) {
 
     app->runMenuCommand(201);
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(std::string(app->currentFile.path), path);
+    EXPECT_EQ(app->currentFile.path, path);
     EXPECT_NE(app->documentScene(), before);
 }
 
@@ -170,7 +170,7 @@ TEST_F(MenuAppTest, ARecentFileThatIsNoProjectLeavesNoCurrentFileToSaveOver) {
     app->preferences()->pushRecent(path.c_str());
 
     app->runMenuCommand(201);
-    EXPECT_EQ(app->currentFile.path[0], '\0');
+    EXPECT_EQ(app->currentFile.path, "");
     // The file is left as it was.
     std::ifstream in(path);
     std::string line;
@@ -192,7 +192,7 @@ TEST_F(MenuAppTest, NewSceneAsksToSaveAChangedDocumentAndFollowsTheAnswer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::snprintf(app->currentFile.path, sizeof app->currentFile.path, "%s", "/before.vqa");
+        app->currentFile.path = "/before.vqa";
         if (c.changed) changeDocument();
         alerts.clear();
         if (c.button) answerAlert(c.button);
@@ -207,7 +207,7 @@ TEST_F(MenuAppTest, NewSceneAsksToSaveAChangedDocumentAndFollowsTheAnswer) {
                            : std::vector<std::string>{});
         EXPECT_EQ(std::string(app->documentScene()->getSceneName()) != kDocumentBefore,
                   c.replaced);
-        EXPECT_EQ(app->currentFile.path[0] == '\0', c.replaced);
+        EXPECT_EQ(app->currentFile.path.empty(), c.replaced);
         if (c.replaced) {
             EXPECT_EQ(undoCount(), 0);
         }
@@ -230,7 +230,7 @@ TEST_F(MenuAppTest, RevertAsksFirstAndReopensOnlyASavedProject) {
     ASSERT_EQ(app->sceneManager()->saveProjectToPath(path.c_str(), false), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::snprintf(app->currentFile.path, sizeof app->currentFile.path, "%s", c.file);
+        app->currentFile.path = c.file;
         changeDocument();
         SceneX* before = app->documentScene();
         alerts.clear();
@@ -516,50 +516,69 @@ std::string fileBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// One command, three ways in: its key through the frame window's accelerator table, its menu
-// item, and its id as a button runs it. Each starts from a new document and saves it; the three
-// projects are the same file, and differ from the new document's.
+// A command, three ways in: its key through the frame window's accelerator table, its menu
+// item, and its id as a button runs it. Each starts from a new document (made ready for the
+// command where it needs something to work on) and saves it; the three projects are the same
+// file, and differ from the document the command started from.
 using menutest::MenuAppTest;
 
 TEST_F(MenuAppTest, AKeyAMenuItemAndAButtonSaveTheSameProject) {
     app->frameManager()->createFrameWindow(false, false);
     app->frameManager()->showFrameWindow();
     const platform::AccelResource* keys = app->frameAccelerators();
+    const auto makeSphere = [this] {
+        ASSERT_TRUE(app->commands().run("object.create.sphereKey", app->commandContext()));
+    };
 
-    struct Way {
-        const char* what;
-        std::function<void()> run;
+    struct Case {
+        char letter;  // with Ctrl
+        int menuItem;
+        const char* command;
+        std::function<void()> prepare;
     };
-    const Way ways[] = {
-        {"nothing", [] {}},
-        {"key Ctrl+P",
-         [&] {
-             // The frame window's accelerator table, made from the keymap, turns the press into
-             // its command's item, which the frame window dispatches.
-             const int key = platform::Key::A + ('P' - 'A');
-             int bound = 0;
-             for (const platform::AccelEntry& entry : keys->all())
-                 if (entry.key == key && entry.mods == platform::Mod::Ctrl) bound = entry.command;
-             EXPECT_TRUE(dispatchMenuCommand(*app, bound));
-         }},
-        {"menu item", [&] { EXPECT_TRUE(dispatchMenuCommand(*app, menu_ids::kCreateSphereKey)); }},
-        {"button",
-         [&] { EXPECT_TRUE(app->commands().run("object.create.sphereKey", app->commandContext())); }},
+    const Case cases[] = {
+        {'P', menu_ids::kCreateSphereKey, "object.create.sphereKey", [] {}},
+        {'L', menu_ids::kCreate3DLathe, "object.create.lathe", [] {}},
+        {'Z', menu_ids::kUndo, "edit.undo", makeSphere},
     };
-    std::vector<std::string> saved;
-    for (const Way& way : ways) {
-        SCOPED_TRACE(way.what);
-        newDocument();
-        way.run();
-        const std::string path = folders.root() + "/" + std::to_string(saved.size()) + ".vqa";
-        ASSERT_EQ(app->sceneManager()->saveProjectToPath(path.c_str(), false), 0);
-        saved.push_back(fileBytes(path));
-        EXPECT_FALSE(saved.back().empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        struct Way {
+            const char* what;
+            std::function<void()> run;
+        };
+        const Way ways[] = {
+            {"nothing", [] {}},
+            {"key",
+             [&] {
+                 // The frame window's accelerator table, made from the keymap, turns the press
+                 // into its command's item, which the frame window dispatches.
+                 const int key = platform::Key::A + (c.letter - 'A');
+                 int bound = 0;
+                 for (const platform::AccelEntry& entry : keys->all())
+                     if (entry.key == key && entry.mods == platform::Mod::Ctrl) bound = entry.command;
+                 EXPECT_EQ(bound, c.menuItem);
+                 EXPECT_TRUE(dispatchMenuCommand(*app, bound));
+             }},
+            {"menu item", [&] { EXPECT_TRUE(dispatchMenuCommand(*app, c.menuItem)); }},
+            {"button", [&] { EXPECT_TRUE(app->commands().run(c.command, app->commandContext())); }},
+        };
+        std::vector<std::string> saved;
+        for (const Way& way : ways) {
+            SCOPED_TRACE(way.what);
+            newDocument();
+            c.prepare();
+            way.run();
+            const std::string path = folders.root() + "/" + std::to_string(saved.size()) + ".vqa";
+            ASSERT_EQ(app->sceneManager()->saveProjectToPath(path.c_str(), false), 0);
+            saved.push_back(fileBytes(path));
+            EXPECT_FALSE(saved.back().empty());
+        }
+        // Compared as booleans: a difference would print two whole projects.
+        EXPECT_TRUE(saved[1] != saved[0]) << "the key did the command";
+        EXPECT_TRUE(saved[2] == saved[1]) << "the menu item's project";
+        EXPECT_TRUE(saved[3] == saved[1]) << "the button's project";
     }
-    // Compared as booleans: a difference would print two whole projects.
-    EXPECT_TRUE(saved[1] != saved[0]) << "the key made the sphere";
-    EXPECT_TRUE(saved[2] == saved[1]) << "the menu item's project";
-    EXPECT_TRUE(saved[3] == saved[1]) << "the button's project";
 }
 
 }  // namespace

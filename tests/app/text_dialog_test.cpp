@@ -44,6 +44,8 @@
 #include "toolkit/controls/vq_width_marker.h"
 #include "toolkit/dialogs/vq_alert.h"
 #include "toolkit/graphics/vq_picture.h"
+#include "toolkit/window/vq_event.h"
+#include "toolkit/window/vq_keys.h"
 #include "toolkit/window/vq_loops.h"
 
 namespace {
@@ -159,6 +161,44 @@ TEST_F(TextDialogAppTest, TheCharactersMadeAndDeletedAreAnnounced) {
     EXPECT_EQ(characterObjects(document()).size(), 11u);
     EXPECT_GE(listener.removed, 1);
     EXPECT_EQ(listener.added - listener.removed, -1);
+}
+
+// In the window the keymap is asked before the controls' own keys: its rows (the font list,
+// undo from the font list, Cancel) run their commands, and the editor's keys (typing, the caret,
+// a plain Return) still reach the editor.
+TEST_F(TextDialogAppTest, TheWindowsShortcutsAreTheKeymapsAndTheEditorKeepsItsOwnKeys) {
+    openWindow([](Dialog& dialog) {
+        OrvikTextEdit& edit = *dialog.getTextEdit();
+        const auto press = [](vqWindow& window, int code, bool ctrl) {
+            vqEvent key;
+            key.type = kEventKeyDown;
+            key.data = vqKeyData{code};
+            key.controlDown = ctrl;
+            window.onKeyDown(key);
+        };
+        const auto text = [&edit] {
+            std::string out;
+            const TextBlock& block = *edit.getTextBlock();
+            for (int i = 0; i < block.getCharCount(); ++i)
+                out += block.getChar(i)->Char == 13 ? '|' : char(block.getChar(i)->Char);
+            return out;
+        };
+        edit.selectAll();
+        press(edit, 'H', false);
+        press(edit, 'i', false);
+        EXPECT_EQ(text(), "Hi");
+        press(edit, vqkeys::kLeft, false);
+        EXPECT_EQ(edit.getCaret(), 1);
+        press(edit, vqkeys::kReturn, false);
+        EXPECT_EQ(text(), "H|i");
+        press(edit, 'f', true);
+        EXPECT_EQ(vqGetFocusWindow(), dialog.getFontPane()) << "Ctrl+F: the font list";
+        press(*dialog.getFontPane(), 'z', true);
+        EXPECT_EQ(text(), "Hi") << "Ctrl+Z in the font list undoes the editor's return";
+        press(edit, vqkeys::kEscape, false);
+        EXPECT_FALSE(dialog.isOkPressed());
+    });
+    EXPECT_TRUE(characterObjects(document()).empty()) << "Escape cancelled";
 }
 
 TEST_F(TextDialogAppTest, ReopenedOnTheTextANewSizeRebuildsTheCharactersAtThatHeight) {

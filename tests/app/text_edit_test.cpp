@@ -226,15 +226,15 @@ TEST_F(TextEditTest, TypedCharactersRecordWhereTheyWereInserted) {
     EXPECT_EQ(edit->getHistoryCount(), states);
     type(" ");
     EXPECT_EQ(edit->getHistoryCount(), states + 1);
-    // The window's own keys are passed on.
+    // The window's shortcuts are its keymap's, not the editor's: alone, the editor types and
+    // records nothing for them.
+    const std::string typed = text();
     press(Key::Escape);
     press(Key::letter('F'), Mod::Ctrl);
     press(Key::Digit0 + 3, Mod::Ctrl);
-    const std::vector<std::string> said = heard();
-    ASSERT_GE(said.size(), 3u);
-    EXPECT_EQ(said[said.size() - 3], "int -1234567");
-    EXPECT_EQ(said[said.size() - 2], "int -1234565");
-    EXPECT_EQ(said[said.size() - 1], "int -1234562");
+    press(Key::Return, Mod::Ctrl);
+    EXPECT_EQ(text(), typed);
+    EXPECT_EQ(edit->getHistoryCount(), states + 1);
 }
 
 TEST_F(TextEditTest, PastesFromTheSystemClipboard) {

@@ -189,7 +189,7 @@ TEST_F(TolbrentAppTest, AskSaveChangesAsksOnlyAfterAnEditAndAnswersWhetherTheDoc
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SceneX& document = newDocument();
-        app->currentFile = vqFileSpec();
+        app->currentFile = ProjectFileChoice{};
         if (c.edited) {
             setSceneUndoDepth(document, 8);
             recordSceneUndo(document, true, undoactions::kDuplicate);
@@ -238,8 +238,8 @@ TEST_F(TolbrentAppTest, AfterASaveUndoAndRedoStepAwayFromTheSaveAndBackToIt) {
     cube->getTransform().setTranslate({5, 0, 0});
     EXPECT_EQ(shownTitle(), "*Untitled");
     const std::string path = folders.path("show.vqa");
-    std::snprintf(app->currentFile.path, sizeof app->currentFile.path, "%s", path.c_str());
-    std::snprintf(app->currentFile.name, sizeof app->currentFile.name, "%s", "show.vqa");
+    app->currentFile.path = path;
+    app->currentFile.name = "show.vqa";
     ASSERT_EQ(app->saveProject(), 0);
     EXPECT_EQ(shownTitle(), "Untitled");
     int undoCount = 0, redoCount = 0;

@@ -23,18 +23,14 @@
 #include "materials/image_map.h"
 #include "objects/cameras/camera.h"
 #include "platform/bitmap.h"
-#include "platform/ui/file_chooser.h"
-#include "platform/ui/key.h"
-#include "platform/ui/test_input.h"
-#include "platform/ui/window.h"
-#include "tests/document/document_dialogs.h"
+#include "core/file_kind.h"
+#include "tests/document/dialog_answers.h"
 #include "tests/document/document_program.h"
 #include "tests/support/test_folders.h"
 #include "tests/support/user_messages_recorder.h"
 
 namespace missing_pictures_test {
 
-namespace T = platform::test;
 
 // The previews the search makes, as the application's picture loader would make them.
 class PreviewMaterials : public RenderMaterialServices {
@@ -84,15 +80,16 @@ class MissingPicturesTest : public ::testing::Test {
     }
 
     // Answers the next locate dialog with the path, or skips it (none), with the Skip All box
-    // as given at the end. Keeps what the dialog was asked.
+    // as given at the end.
     void answerLocate(std::optional<std::string> path, bool skipAll = false) {
-        T::respond([this, path, skipAll](const T::ModalRequest& r) {
-            ASSERT_NE(r.file, nullptr) << "the locate dialog was expected";
-            asked.push_back(*r.file);
-            r.answer->how = path ? T::ChooserAnswer::How::Path : T::ChooserAnswer::How::Cancel;
-            r.answer->path = path.value_or("");
-            r.answer->checkState = skipAll;
-        });
+        dialogs.files.push_back({path, skipAll});
+    }
+    // The locate dialogs asked, with what they showed.
+    std::vector<dialoganswers::DialogAnswers::Asked> locates() const {
+        std::vector<dialoganswers::DialogAnswers::Asked> open;
+        for (const auto& asked : dialogs.asked)
+            if (asked.kind == dialoganswers::DialogAnswers::Kind::open) open.push_back(asked);
+        return open;
     }
 
     ImageFile* addImageFile(SceneX& scene, const char* name, const std::string& path) {
@@ -105,14 +102,13 @@ class MissingPicturesTest : public ::testing::Test {
     DocumentProgram program;
     PreviewMaterials previews;
     ScopedService<MaterialServices> installedPreviews{previews};
-    document_dialogs::DocumentDialogs dialogs;
+    dialoganswers::InstalledDialogAnswers dialogs;
     UserMessagesRecorder shown;
     PictureServices services;
     ScopedService<SceneManagerServices> installed{services};
     ScopedService<ProjectFileServices> installedProjectFile{services};
     ScopedService<SwatchLibraryServices> installedSwatchLibrary{services};
     OrvikSceneManager manager;
-    std::vector<platform::FileRequest> asked;
 };
 
 TEST_F(MissingPicturesTest, SearchLooksInTheProjectAndLibraryFoldersInOrder) {
@@ -186,7 +182,7 @@ TEST_F(MissingPicturesTest, SearchLooksInTheProjectAndLibraryFoldersInOrder) {
             EXPECT_EQ(previews.sizes.back(), std::make_pair(37, 32));
         }
     }
-    EXPECT_TRUE(asked.empty());  // never asked without leave
+    EXPECT_TRUE(locates().empty());  // never asked without leave
 }
 
 TEST_F(MissingPicturesTest, WithoutAProjectPathOnlyTheLibrariesAreSearched) {
@@ -205,25 +201,21 @@ TEST_F(MissingPicturesTest, AskingSkipAndSkipAll) {
         int expected;
     };
     for (const Case& c : {Case{false, -1}, Case{true, -3}}) {
-        asked.clear();
+        dialogs.asked.clear();
         answerLocate(std::nullopt, c.skipAll);
         APath path("/untouched");
         std::unique_ptr<platform::Bitmap> picture;
         EXPECT_EQ(findMissingImage("sky.png", path, picture, true), c.expected);
         EXPECT_STREQ(path.c_str(), "/untouched");
         EXPECT_EQ(picture, nullptr);
-        ASSERT_EQ(asked.size(), 1u);
-        EXPECT_EQ(asked[0].title,
+        ASSERT_EQ(locates().size(), 1u);
+        EXPECT_EQ(locates()[0].text,
                   "A picture is missing from one of your materials or object styles. Please "
                   "locate image: sky.png");
-        EXPECT_EQ(asked[0].cancelLabel, "Skip");
-        EXPECT_EQ(asked[0].checkLabel, "Skip All");
-        EXPECT_FALSE(asked[0].checkState);
-        // All images, then PNG, Targa, JPEG, JPEG 2000, BMP and TIFF.
-        ASSERT_EQ(asked[0].filters.size(), 7u);
-        EXPECT_NE(asked[0].filters[1].patterns.find("png"), std::string::npos);
-        EXPECT_NE(asked[0].filters[2].patterns.find("tga"), std::string::npos);
-        EXPECT_NE(asked[0].filters[6].patterns.find("tif"), std::string::npos);
+        EXPECT_TRUE(locates()[0].offerSkipAll);
+        EXPECT_EQ(locates()[0].kinds,
+                  (std::vector<int>{kFileKindImages, kFileKindPng, kFileKindTarga, kFileKindJpeg,
+                                    kFileKindJpeg2000, kFileKindBmp, kFileKindTiff}));
     }
     // An empty name is never asked for.
     APath path;
@@ -320,8 +312,8 @@ TEST_F(MissingPicturesTest, AScenesMovedPicturesAreFoundAndTheRestAskedForByName
     EXPECT_FALSE(wood->isMissing());
     EXPECT_NE(sky->getThumbnail(), nullptr);
     // The one still missing is asked for by its name, then marked.
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_NE(asked[0].title.find("Please locate image: Lost.png"), std::string::npos);
+    ASSERT_EQ(locates().size(), 1u);
+    EXPECT_NE(locates()[0].text.find("Please locate image: Lost.png"), std::string::npos);
     EXPECT_TRUE(lost->isMissing());
     EXPECT_STREQ(lost->getPath().c_str(), "/gone/place/Lost.png");
     EXPECT_STREQ(internal->getPath().c_str(), "/gone/place/Internal.png");
@@ -331,7 +323,7 @@ TEST_F(MissingPicturesTest, AScenesMovedPicturesAreFoundAndTheRestAskedForByName
     EXPECT_FALSE(manager.imageCheckQuiet);
     EXPECT_EQ(manager.checkSceneImageFiles(&scene, findMissingImage, &missing, true, 0, false), 0);
     EXPECT_FALSE(missing);
-    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(locates().size(), 1u);
 }
 
 TEST_F(MissingPicturesTest, AProjectMovedWithItsCollectedPicturesFindsThemWithoutAQuestion) {
@@ -349,7 +341,7 @@ TEST_F(MissingPicturesTest, AProjectMovedWithItsCollectedPicturesFindsThemWithou
     std::filesystem::rename(at("before"), at("after"));
 
     ASSERT_EQ(manager.openProject(at("after/Show.vqa").c_str(), ProjectOpenOptions{}), 0);
-    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(locates().empty());
     EXPECT_TRUE(shown.messages.empty());
     ASSERT_NE(manager.getDefaultBackgroundImagePath(), nullptr);
     EXPECT_EQ(std::string(manager.getDefaultBackgroundImagePath()),
@@ -364,25 +356,32 @@ TEST_F(MissingPicturesTest, SkipAllEndsTheCheckAndLaterChecksDoNotAsk) {
     ImageFile* second = addImageFile(scene, "Two", "/gone/Two.png");
     answerLocate(std::nullopt, true);
     EXPECT_EQ(manager.checkSceneImageFiles(&scene, findMissingImage, nullptr, true, 0, false), -3);
-    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(locates().size(), 1u);
     EXPECT_TRUE(first->isMissing());
     EXPECT_FALSE(second->isMissing());  // never reached
     EXPECT_TRUE(manager.imageCheckQuiet);
 
     // Quiet: the second file is marked without a question, even when asking is allowed.
     EXPECT_EQ(manager.checkSceneImageFiles(&scene, findMissingImage, nullptr, true, 0, false), 0);
-    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(locates().size(), 1u);
     EXPECT_TRUE(second->isMissing());
 }
 
+// The alert's second button is Cancel (what Escape presses) and its third Delete: the answer is
+// 1 Repair, 2 Delete, 3 Cancel. A program without windows answers the first button.
 TEST_F(MissingPicturesTest, RepairQuestionAnswersAndSavesTheLibraries) {
     struct Case {
-        const char* press;  // the button's text; null: Escape
+        const char* what;
+        std::optional<int> pressed;  // none: no windows, the dialog's default
         int expected;
+        bool located;  // the locate dialog that Repair asks answered with the file
     };
-    const Case cases[] = {{"Repair", 1}, {"Delete", 2}, {"Cancel", 3}, {nullptr, 3}};
+    const Case cases[] = {{"Repair", 1, 1, true},
+                          {"Delete", 3, 2, false},
+                          {"Cancel", 2, 3, false},
+                          {"no windows", std::nullopt, 1, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.press ? c.press : "Escape");
+        SCOPED_TRACE(c.what);
         manager.missingPictures().forgetLocatedFolders();
         std::filesystem::remove_all(at("found"));
         manager.setDocument(std::make_unique<SceneX>(), nullptr);
@@ -392,34 +391,25 @@ TEST_F(MissingPicturesTest, RepairQuestionAnswersAndSavesTheLibraries) {
         ASSERT_TRUE(file->isMissing());
         ASSERT_TRUE(manager.imageCheckQuiet);
         services.saved.clear();
-        asked.clear();
+        dialogs.asked.clear();
         const std::string found = touch("found/Rust.png");
 
-        std::string message;
-        T::respond([&](const T::ModalRequest& r) {
-            ASSERT_EQ(r.dialogId, 1000);
-            message = platform::dialogItemText(r.dialog, 11);
-            if (!c.press) {
-                T::key(platform::Key::Escape);
-                return;
-            }
-            for (int id : {1, 2, 10}) {
-                platform::Win* button = platform::dialogItem(r.dialog, id);
-                if (platform::winText(button) == c.press)
-                    T::mouse(button, T::MouseAction::LeftClick, {5, 5});
-            }
-        });
-        if (c.expected == 1) answerLocate(found);
+        if (c.pressed) dialogs.buttons.push_back(*c.pressed);
+        if (c.located) answerLocate(found);
         EXPECT_EQ(manager.askRepairMissingMaps({file}, "Material"), c.expected);
-        EXPECT_EQ(message,
+        ASSERT_FALSE(dialogs.asked.empty());
+        EXPECT_EQ(dialogs.asked[0].kind, dialoganswers::DialogAnswers::Kind::question);
+        EXPECT_EQ(dialogs.asked[0].text,
                   "\rThis Material is missing one or more texture maps.\r\rDo you want to Repair "
                   "the problem, Delete the swatch, or deal with it later?");
+        EXPECT_EQ(dialogs.asked[0].buttons,
+                  (std::vector<std::string>{"Repair", "Cancel", "Delete"}));
         EXPECT_EQ(services.saved,
                   (std::vector<SwatchKind>{SwatchKind::material, SwatchKind::objectStyle}));
         // Only Repair looks again (asking although the last check was quiet).
-        EXPECT_EQ(asked.size(), c.expected == 1 ? 1u : 0u);
-        EXPECT_EQ(file->isMissing(), c.expected != 1);
-        EXPECT_EQ(std::string(file->getPath().c_str()), c.expected == 1 ? found : "/gone/Rust.png");
+        EXPECT_EQ(locates().size(), c.expected == 1 ? 1u : 0u);
+        EXPECT_EQ(file->isMissing(), !c.located);
+        EXPECT_EQ(std::string(file->getPath().c_str()), c.located ? found : "/gone/Rust.png");
     }
 }
 

@@ -1,17 +1,24 @@
 // Opening projects: the round trip through files, the version banners, files that are not
 // projects or are damaged (the open document is kept whole), the routing of top-level blocks,
-// the naming of new documents, and the startup and preferences files.
+// the naming of new documents, the startup and preferences files, and the announcement that the
+// document opened.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "animation/anim_element_cache.h"
 #include "animation/anim_globals.h"
+#include "animation/anim_track.h"
+#include "animation/anim_track_segment.h"
+#include "animation/current_scene_animation.h"
+#include "core/change_notices.h"
 #include "core/diagnostics.h"
 #include "core/keyword_fields.h"
 #include "core/undo_history.h"
@@ -19,17 +26,20 @@
 #include "materials/material_x.h"
 #include "objects/cameras/camera.h"
 #include "objects/cameras/light.h"
+#include "objects/extrusion/object_x.h"
 #include "objects/groups/group.h"
 #include "objects/primitives/object_p.h"
 #include "render/scene_renderer.h"
 #include "tests/document/project_test_program.h"
 #include "tests/support/decimal_comma_locale.h"
 #include "tests/support/scene_generator.h"
+#include "tests/support/track_segments.h"
 
 namespace project_open_test {
 
 using project_test::fileBytes;
 using project_test::projectText;
+using project_test::ShownMessages;
 
 // The class names of a scene's members, counted.
 std::multiset<std::string> memberClassesOf(const SceneX& scene) {
@@ -574,6 +584,148 @@ TEST_F(ProjectOpenTest, ANewerPreferencesFileIsNamedInItsWarning) {
               std::vector<std::string>{"\rPrefs file version error. The 'Tolbrent Dravolenter 6 "
                                        "Prefs' file was created with a newer version of the "
                                        "software."});
+}
+
+// ------------------------------------------------------------------------------ document opened
+
+// What a listener of the document sees when it hears that the document opened: once per open,
+// inside the open (the answers stand before the tracks are placed and before the open returns),
+// with the document complete and the older-version message still to come.
+class OpeningWitness : public ChangeListener {
+  public:
+    OpeningWitness(OrvikSceneManager& manager, const ShownMessages& messages)
+        : manager_(manager), messages_(messages), subscription_(manager.changes(), *this) {}
+
+    struct Heard {
+        OrvikSceneManager::DocumentOpening how;
+        std::string name;
+        int undoDepth = 0;
+        size_t messagesBefore = 0;
+        bool insideOpen = false;
+        bool aboutTheDocument = false;
+    };
+    void onChanges(const ChangeSet& changes) override {
+        for (const ChangeNotice& notice : changes) {
+            if (notice.kind != ChangeKind::documentOpened) continue;
+            const SceneX* document = manager_.getDocumentScene();
+            heard.push_back({manager_.lastOpening(), document->getSceneName(),
+                             document->findUndoHistory()->getDepth(), messages_.shown.size(),
+                             insideOpen, notice.scene == document});
+        }
+    }
+
+    std::vector<Heard> heard;
+    bool insideOpen = false;
+
+  private:
+    OrvikSceneManager& manager_;
+    const ShownMessages& messages_;
+    ScopedChangeSubscription subscription_;
+};
+
+TEST_F(ProjectOpenTest, EachOpenAnnouncesTheDocumentOnceBeforeItReturns) {
+    const std::string project = savedSmallProject("base.vqa");
+    const std::string older =
+        "Version \"Dravolenter (Win 32-Bit) v5.2.0\"" + project.substr(project.find('\n'));
+    app.prefsPath = write("prefs", "NumberUndos 9\n");  // not the default depth
+    struct Case {
+        const char* what;
+        std::string file;  // "": a new document; "-": a path that does not open
+        ProjectOpenOptions options;
+        OrvikSceneManager::DocumentOpening how;
+        const char* name;
+        size_t messagesAfter;
+    };
+    ProjectOpenOptions quietly;
+    quietly.quiet = true;
+    quietly.refreshViews = false;
+    const Case cases[] = {
+        {"new document", "", {}, {true, true, false}, "Untitled", 0},
+        {"project", write("show.vqa", project), {}, {false, true, false}, "show.vqa", 0},
+        {"quiet, the views left", write("show.vqa", project), quietly, {false, false, true},
+         "show.vqa", 0},
+        // The message comes after the answers: they see the converted document first.
+        {"older project", write("old.vqa", older), {}, {false, true, false}, "old.vqa", 1},
+        // What stands after a failed open (here a new untitled document, there being none to
+        // keep) is announced like any opened document: the managers are brought up to it.
+        {"path that does not open", pathOf("missing.vqa"), {}, {false, true, false},
+         "Untitled", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.shown.clear();
+        OrvikSceneManager manager;
+        OpeningWitness witness(manager, messages);
+        witness.insideOpen = true;
+        manager.openProject(c.file.empty() ? nullptr : c.file.c_str(), c.options);
+        witness.insideOpen = false;
+        manager.changes().deliver();
+        ASSERT_EQ(witness.heard.size(), 1u) << "one announcement per open";
+        const OpeningWitness::Heard& heard = witness.heard[0];
+        EXPECT_TRUE(heard.insideOpen);
+        EXPECT_TRUE(heard.aboutTheDocument);
+        EXPECT_EQ(heard.how, c.how);
+        EXPECT_EQ(heard.name, c.name);
+        EXPECT_EQ(heard.undoDepth, manager.getDocumentScene()->getUndoHistory()->getDepth())
+            << "the document's undo depth stands before the answers";
+        EXPECT_EQ(heard.messagesBefore, c.file == pathOf("missing.vqa") ? 1u : 0u);
+        EXPECT_EQ(messages.shown.size(), c.messagesAfter);
+    }
+}
+
+// The poses of a project written by an older major version placed an extrusion's middle by its
+// origin: the open converts them, with or without the program's track manager. A segment of the
+// current form, or a project of the current version, is left as written.
+TEST_F(ProjectOpenTest, AnOlderProjectsSegmentsHaveTheirOriginsConverted) {
+    std::string saved;
+    {
+        OrvikSceneManager manager;
+        manager.setDocument(smallDocument(), nullptr);
+        SceneX& scene = *manager.getDocumentScene();
+        auto* word = new ObjectX(&scene, "Word");
+        word->linkParent(scene.getRoot());
+        word->getTransform().setTranslate({1.0, 2.0, 3.0});
+        word->getTransform().setOrigin({0.5, 0.25, 12.7});
+        auto* track = new AnimTrack(&scene, "Word_AnimTrack", AnimTrack::kObjectTrack);
+        track->setTrackNode(word);
+        PtrArray<DAGNode*> elements;
+        elements.append(word);
+        tracktest::appendSegment(*track, false, 0, 1, elements);
+        saved = fileBytes(save(manager, "word.vqa"));
+    }
+    const std::regex version("animVersion \"[0-9.]+\"");
+    const std::string olderBanner = "Version \"Dravolenter (Win 32-Bit) v5.2.0\"";
+    const std::string rest = saved.substr(saved.find('\n'));
+    struct Case {
+        const char* what;
+        std::string text;
+        double translateZ, originZ;
+        int segmentVersion;
+    };
+    const Case cases[] = {
+        {"older project, older poses",
+         olderBanner + std::regex_replace(rest, version, "animVersion \"3.0\""), 15.0, 0.7,
+         AnimTrackSegment::kVersionMajor},
+        {"older project, poses of version 4",
+         olderBanner + std::regex_replace(rest, version, "animVersion \"4.0\""), 3.0, 12.7, 4},
+        {"current project, older poses", std::regex_replace(saved, version, "animVersion \"3.0\""),
+         3.0, 12.7, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OrvikSceneManager manager;
+        ASSERT_EQ(open(manager, write("opened.vqa", c.text)), 0);
+        SceneX* scene = manager.getDocumentScene();
+        ASSERT_EQ(getTrackCount(scene), 1);
+        const AnimTrackSegment* pose = getTrack(scene, 0)->getSegment(0);
+        ASSERT_NE(pose, nullptr);
+        ASSERT_EQ(pose->getElementCaches().count(), 1);
+        const Transform& start = pose->getElementCaches()[0]->getStartTransform();
+        EXPECT_NEAR(start.getTranslate()[2], c.translateZ, 1e-9);
+        EXPECT_NEAR(start.getOrigin()[2], c.originZ, 1e-9);
+        EXPECT_EQ(start.getOrigin()[0], 0.5);
+        EXPECT_EQ(pose->getVersionMajor(), c.segmentVersion);
+    }
 }
 
 }  // namespace project_open_test

@@ -1,6 +1,6 @@
 // Scene naming: unique names on collisions, long names and numbered names through the real scene;
-// the live-name test; the name dialog; the rename check with its two messages, answered through
-// responders as a user would; the internal group names.
+// the live-name test; the name dialog; the rename check with its two messages, answered as a
+// user would through the document's dialogs; the internal group names.
 
 #include "document/scene_naming.h"
 
@@ -24,18 +24,13 @@
 #include "materials/image_file.h"
 #include "materials/image_map.h"
 #include "objects/groups/group.h"
-#include "platform/ui/key.h"
-#include "platform/ui/test_input.h"
 #include "tests/core/scene_test_members.h"
-#include "tests/document/document_dialogs.h"
+#include "tests/document/dialog_answers.h"
 #include "tests/document/document_program.h"
 #include "tests/support/test_folders.h"
 #include "tests/support/user_messages_recorder.h"
-#include "toolkit/dialogs/vq_input_dialog.h"
 
 namespace scene_naming_test {
-
-namespace T = platform::test;
 
 // The application side: the scene manager whose document the check consults.
 class NamingServices : public SceneManagerServices {
@@ -78,34 +73,32 @@ class SceneNamingTest : public ::testing::Test {
     SceneX& document() { return *manager.getDocumentScene(); }
 
     // Answers the next name dialog: the text typed over the field and OK, or (none) Cancel.
-    // Keeps what the dialog showed.
-    void answerName(std::optional<std::string> typed) {
-        T::respond([this, typed](const T::ModalRequest& r) {
-            ASSERT_EQ(r.dialogId, kNameDialogId);
-            prefilled.push_back(platform::dialogItemText(r.dialog, vqInputDialog::kEditItem));
-            prompts.push_back(platform::dialogItemText(r.dialog, vqInputDialog::kPromptItem));
-            if (typed) {
-                platform::setDialogItemText(r.dialog, vqInputDialog::kEditItem, *typed);
-                T::key(platform::Key::Return);
-            } else {
-                T::key(platform::Key::Escape);
-            }
-        });
-    }
+    void answerName(std::optional<std::string> typed) { dialogs.texts.push_back(typed); }
+    // What the name dialogs asked showed: their fields' first values and their prompts.
+    std::vector<std::string> prefilled() const { return shownBy(&Asked::shown); }
+    std::vector<std::string> prompts() const { return shownBy(&Asked::text); }
 
     TestFolders folders;  // the home folder the swatch libraries lie in
     DocumentProgram program;
-    document_dialogs::DocumentDialogs dialogs;
+    dialoganswers::InstalledDialogAnswers dialogs;
     UserMessagesRecorder shown;
     NamingServices services;
     ScopedService<SceneManagerServices> installed{services};
     OrvikSceneManager manager;
-    std::vector<std::string> prefilled;
-    std::vector<std::string> prompts;
 
     // Runs the rename check on the case's typed name with its answers queued, and compares the
     // result, the messages shown and the names the dialogs were pre-filled with.
     void checkRenameCase(const RenameCase& c);
+
+  private:
+    using Asked = dialoganswers::DialogAnswers::Asked;
+    std::vector<std::string> shownBy(std::string Asked::*field) const {
+        std::vector<std::string> values;
+        for (const Asked& asked : dialogs.asked)
+            if (asked.kind == dialoganswers::DialogAnswers::Kind::text)
+                values.push_back(asked.*field);
+        return values;
+    }
 };
 
 // ------------------------------------------------------------------------------ unique names
@@ -212,8 +205,8 @@ TEST_F(SceneNamingTest, TheNameDialogReplacesTheNameOnlyWithConfirmedText) {
         answerName(c.typed);
         EXPECT_EQ(askForNewName("Rename to:", name), c.expected);
         EXPECT_EQ(std::string(name), c.name ? std::string(c.name) : std::string(255, 'z'));
-        EXPECT_EQ(prefilled.back(), "Gold");
-        EXPECT_EQ(prompts.back(), "Rename to:");
+        EXPECT_EQ(prefilled().back(), "Gold");
+        EXPECT_EQ(prompts().back(), "Rename to:");
     }
 }
 
@@ -245,8 +238,7 @@ struct RenameCase {
 void SceneNamingTest::checkRenameCase(const RenameCase& c) {
     SCOPED_TRACE(c.label);
     shown.messages.clear();
-    prefilled.clear();
-    prompts.clear();
+    dialogs.asked.clear();
     for (const auto& answer : c.answers)
         answerName(answer);
     char name[Scene::kNameBufferSize];
@@ -254,10 +246,10 @@ void SceneNamingTest::checkRenameCase(const RenameCase& c) {
     EXPECT_EQ(validateNewName(name, c.kind), c.expected);
     EXPECT_STREQ(name, c.result);
     EXPECT_EQ(shown.messages, c.messages);
-    EXPECT_EQ(prefilled, c.prefilled);
-    for (const std::string& prompt : prompts)
+    EXPECT_EQ(prefilled(), c.prefilled);
+    for (const std::string& prompt : prompts())
         EXPECT_EQ(prompt, kNewNamePrompt);
-    EXPECT_EQ(T::pendingResponders(), 0);
+    EXPECT_TRUE(dialogs.texts.empty()) << "an answer was left for a dialog that did not come";
 }
 
 TEST_F(SceneNamingTest, RenameCheckTellsEachFaultAndTakesAnswerOrSuggestion) {

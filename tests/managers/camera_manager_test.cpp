@@ -32,11 +32,14 @@
 namespace camera_manager_test {
 
 // The application's side as the start-up binds it for the camera views: the scene manager
-// answered; the views captured, deleted, written and read through the camera manager.
-class CameraViewsApp : public SceneManagerServices, public ProjectFileServices {
+// answered; the views captured, deleted, written and read through the camera manager, which
+// hears of a document opened as the program's answers do.
+class CameraViewsApp : public SceneManagerServices,
+                       public ProjectFileServices,
+                       public ChangeListener {
   public:
     CameraViewsApp(OrvikSceneManager& scene, OrvikCameraManager& cameras)
-        : scene_(scene), cameras_(cameras) {}
+        : scene_(scene), cameras_(cameras), subscription_(scene.changes(), *this) {}
     OrvikSceneManager* sceneManager() override { return &scene_; }
     void captureCurrentCameraView() override { cameras_.captureCurrentView(); }
     void deleteNamedCameraViews() override { cameras_.reset(); }
@@ -44,13 +47,15 @@ class CameraViewsApp : public SceneManagerServices, public ProjectFileServices {
     CommandEnabler* projectBlockReceiver(ProjectBlock kind, SceneX*) override {
         return kind == ProjectBlock::cameraView ? cameras_.newViewForReading() : nullptr;
     }
-    void updateManagersAfterLoad(bool refreshViews, bool, bool) override {
-        cameras_.documentLoaded(refreshViews);
+    void onChanges(const ChangeSet& changes) override {
+        if (changes.has(ChangeKind::documentOpened))
+            cameras_.documentLoaded(scene_.lastOpening().refreshViews);
     }
 
   private:
     OrvikSceneManager& scene_;
     OrvikCameraManager& cameras_;
+    ScopedChangeSubscription subscription_;
 };
 
 // The managers' side: a string table of the interface's texts, and a Material Splits panel that

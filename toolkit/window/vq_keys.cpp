@@ -75,6 +75,8 @@ int bindingKeyOfEventCode(int eventCode) {
     if (eventCode >= 'a' && eventCode <= 'z') return eventCode - 'a' + 'A';
     if (eventCode >= kCtrlDigit0 && eventCode <= kCtrlDigit0 + 9) return '0' + eventCode - kCtrlDigit0;
     if (eventCode == kTab) return kTabKey;
+    // Ctrl+Return types a line feed: the key is Return.
+    if (eventCode == kLineFeed) return kReturn;
     return eventCode;
 }
 

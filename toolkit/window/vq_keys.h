@@ -48,7 +48,7 @@ inline constexpr int kF1 = 1112;
 // not name (the modifier keys themselves, the numeric pad, the mouse buttons).
 int bindingKeyOfKeyCode(int keyCode);
 // The binding key of a key-down event's code: a letter upper-cased, a Ctrl digit as the digit,
-// every other code as it is.
+// Ctrl+Return's line feed as Return, every other code as it is.
 int bindingKeyOfEventCode(int eventCode);
 
 // A binding key by its name as a keymap file writes it ("A", "7", "Delete", "Left", "F5", ",");

@@ -10,6 +10,7 @@
 #include "platform/ui/window_focus.h"
 #include "platform/ui/window_geometry.h"
 #include "toolkit/window/vq_event.h"
+#include "toolkit/window/vq_keys.h"
 #include "toolkit/window/vq_loops.h"
 #include "toolkit/window/vq_window.h"
 
@@ -41,7 +42,7 @@ bool isDigitKey(int key) {
 bool rewriteKeyDown(Msg& msg) {
     if (isNavigationKey(msg.key) ||
         ((isDigitKey(msg.key) || msg.key == Key::NumMul) && ctrlDown())) {
-        msg.key += kNavigationKeyOffset;
+        msg.key += vqkeys::kNavigationOffset;
         return true;
     }
     return false;
@@ -223,7 +224,7 @@ intptr_t vqMDIWindowProc(Win* win, Msg& original) {
     switch (msg.kind) {
         case MsgKind::KeyDown:
             if (isNavigationKey(msg.key) || isDigitKey(msg.key)) {
-                msg.key += kNavigationKeyOffset;
+                msg.key += vqkeys::kNavigationOffset;
             } else {
                 return platform::defProc(win, msg);
             }

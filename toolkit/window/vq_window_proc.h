@@ -16,9 +16,6 @@
 class vqWindow;
 class vqEvent;
 
-// Offset the toolkit adds to the codes of navigation keys in key-down events.
-inline constexpr int kNavigationKeyOffset = 1000;
-
 intptr_t vqWindowProc(platform::Win* win, platform::Msg& msg);
 intptr_t vqMDIWindowProc(platform::Win* win, platform::Msg& msg);
 

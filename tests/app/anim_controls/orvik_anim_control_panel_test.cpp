@@ -36,11 +36,17 @@ using Handler = AnimCommandHandler;
 class HandlerProbePanel : public OrvikAnimControlPanel {
   public:
     using OrvikAnimControlPanel::OrvikAnimControlPanel;
-    bool onPoseCommand(vqEvent& e) override { return reached(Handler::pose, e); }
-    bool onTransitionCommand(vqEvent& e) override { return reached(Handler::transition, e); }
-    bool onEasyControlCommand(vqEvent& e) override { return reached(Handler::easyControl, e); }
-    bool onCameraTransitionCommand(vqEvent& e) override {
-        return reached(Handler::cameraTransition, e);
+    bool onPoseCommand(const vqControlChange& c, bool) override {
+        return reached(Handler::pose, c);
+    }
+    bool onTransitionCommand(const vqControlChange& c, bool) override {
+        return reached(Handler::transition, c);
+    }
+    bool onEasyControlCommand(const vqControlChange& c) override {
+        return reached(Handler::easyControl, c);
+    }
+    bool onCameraTransitionCommand(const vqControlChange& c, bool) override {
+        return reached(Handler::cameraTransition, c);
     }
     int refreshFromSelection(int frame) override {
         refreshedWith.push_back(frame);
@@ -50,8 +56,8 @@ class HandlerProbePanel : public OrvikAnimControlPanel {
     std::vector<int> refreshedWith;
 
   private:
-    bool reached(Handler handler, vqEvent& e) {
-        handled.push_back({e.id, e.commandValue(), handler});
+    bool reached(Handler handler, const vqControlChange& c) {
+        handled.push_back({c.id, commandValueOf(c).value_or(-1), opensEdit(c), handler});
         return false;
     }
 };
@@ -109,10 +115,11 @@ class OrvikAnimControlPanelTest : public tktest::ControlHostTest {
 };
 
 // Each control of the family, made by the panel inside a group and worked with the mouse as a
-// user would, reaches the panel's routing under its own id: a drag or a toggle announced first
-// with the before-change value, then the value the control holds (a menu: the chosen item's
-// value, never announced); the value of a check box, a pair or a triple is read by the handler
-// from the control, the command carries 0.
+// user would, reaches the panel's routing under its own id: a drag's press or a toggle opens the
+// edit (its handler records the undo step there), the later steps of a drag do not, and the last
+// change carries the value the control holds (a menu: the chosen item's value, which opens no
+// edit of its own); the value of a check box, a pair or a triple is read by the handler from the
+// control, the log carries 0.
 TEST_F(OrvikAnimControlPanelTest, EveryControlReachesThePanelWithItsIdAndValue) {
     hideFrameGroups();
     OrvikAnimPane* group =
@@ -190,10 +197,10 @@ TEST_F(OrvikAnimControlPanelTest, EveryControlReachesThePanelWithItsIdAndValue) 
         for (const auto& [action, point] : c.gestures)
             mouse(control, action, point);
         const std::vector<AnimRoutedCommand> routed = routedFrom(c.id);
-        ASSERT_GE(routed.size(), c.announced ? 2u : 1u);
-        if (c.announced) {
-            EXPECT_EQ(routed.front().value, Panel::kBeforeChange);
-        }
+        ASSERT_GE(routed.size(), 1u);
+        EXPECT_EQ(routed.front().opensEdit, c.announced);
+        for (std::size_t i = 1; i < routed.size(); ++i)
+            EXPECT_FALSE(routed[i].opensEdit) << "one edit per gesture, step " << i;
         EXPECT_EQ(routed.back().value, c.lastValue(*control));
         for (const AnimRoutedCommand& command : routed)
             EXPECT_EQ(command.handler, c.handler);
@@ -222,13 +229,12 @@ TEST_F(OrvikAnimControlPanelTest, AMenuChoiceIsOneCommandOfTheChosenValue) {
     mouse(menu, MouseAction::LeftClick, {5, 5});
     const std::vector<AnimRoutedCommand> routed = routedFrom(10092);
     ASSERT_EQ(routed.size(), 1u);
-    EXPECT_EQ(routed[0], (AnimRoutedCommand{10092, 10283, Handler::pose}));
+    EXPECT_EQ(routed[0], (AnimRoutedCommand{10092, 10283, false, Handler::pose}));
     EXPECT_EQ(menu->getSelectedValue(), 10283);
 }
 
 // The ids of each handler, at both ends of each range and one inside; an id of no range goes to
-// the parent with its value, unless the value is negative (then nobody hears it). Only the
-// handler of the id runs, once.
+// the parent with its value, once. Only the handler of the id runs, once.
 TEST_F(OrvikAnimControlPanelTest, EachIdRangeGoesToItsHandler) {
     struct Case {
         int id;
@@ -276,16 +282,17 @@ TEST_F(OrvikAnimControlPanelTest, EachIdRangeGoesToItsHandler) {
         panel->handled.clear();
         take();
         panel->sendCommand(c.id, 5);
-        EXPECT_EQ(panel->commandLog().recent(), (AnimRoutedCommand{c.id, 5, c.handler}));
+        EXPECT_EQ(panel->commandLog().recent(), (AnimRoutedCommand{c.id, 5, false, c.handler}));
         if (c.handler == Handler::parent) {
             EXPECT_TRUE(panel->handled.empty());
             EXPECT_EQ(parentCommands(), std::vector<std::string>{std::to_string(c.id) + ",5"});
-            panel->sendCommand(c.id, Panel::kBeforeChange);
-            EXPECT_EQ(panel->commandLog().recent(),
-                      (AnimRoutedCommand{c.id, Panel::kBeforeChange, Handler::dropped}));
-            EXPECT_TRUE(parentCommands().empty()) << "a notice before a change stays here";
+            // A control's change that opens an edit reaches the parent once, as its value.
+            panel->takeChange({.value = 7.0, .id = c.id}, false);
+            EXPECT_EQ(panel->commandLog().recent(), (AnimRoutedCommand{c.id, 7, true, c.handler}));
+            EXPECT_EQ(parentCommands(), std::vector<std::string>{std::to_string(c.id) + ",7"});
         } else {
-            EXPECT_EQ(panel->handled, (std::vector<AnimRoutedCommand>{{c.id, 5, c.handler}}));
+            EXPECT_EQ(panel->handled,
+                      (std::vector<AnimRoutedCommand>{{c.id, 5, false, c.handler}}));
             EXPECT_TRUE(parentCommands().empty());
         }
     }
@@ -365,7 +372,7 @@ TEST(AnimCommandLog, KeepsTheNewestCommands) {
     EXPECT_FALSE(log.recent().has_value());
     const int total = int(AnimCommandLog::kCapacity) + 6;
     for (int i = 0; i < total; ++i)
-        log.record({i, -i, Handler::pose});
+        log.record({i, -i, false, Handler::pose});
     EXPECT_EQ(log.size(), AnimCommandLog::kCapacity);
     EXPECT_EQ(log.totalRecorded(), uint64_t(total));
     EXPECT_EQ(log.recent(0)->id, total - 1);

@@ -92,10 +92,24 @@ class TransitionCommandsTest : public anim_panel_timeline::AnimPanelTimelineTest
         selectBars({{r, s}});
         panel->refreshContents(0);
     }
-    // A change as the control announces it: its notice first for the controls that send one.
-    void change(int id, int value, bool notice) {
-        if (notice) send(id, Panel::kBeforeChange);
-        send(id, value);
+    // A change as the control reports it: a slider's, knob's or box's opens the edit (the
+    // handler reads its value from the control); a menu's choice or a button's click does not.
+    void change(int id, int value, bool opensEdit) {
+        vqControlChange reported;
+        if (opensEdit) reported.value = double(value);
+        else reported.value = vqMenuChoice{0, value};
+        reported.id = id;
+        panel->takeChange(reported, false);
+    }
+    // A drag of the slider through the values: its press, its steps, its release.
+    void drag(int id, const std::vector<double>& values) {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            setSlider(id, values[i]);
+            const vqChangePhase phase = i == 0                   ? vqChangePhase::begins
+                                        : i + 1 == values.size() ? vqChangePhase::ends
+                                                                 : vqChangePhase::continues;
+            panel->takeChange({.value = values[i], .phase = phase, .id = id}, false);
+        }
     }
 
   public:
@@ -124,7 +138,7 @@ struct TransitionEdit {
     const char* what;
     int id;
     std::function<void(TransitionCommandsTest&)> set;
-    bool notice;  // sliders, knobs and boxes announce the change; menus and buttons do not
+    bool notice;  // sliders, knobs and boxes open the edit with their change; menus, buttons not
     int value;
     std::function<void(TransitionRecords& expected, const TransitionRecords& actual)> expect;
 };
@@ -294,11 +308,7 @@ TEST_F(TransitionCommandsTest, EachControlChangesItsOwnSettingInOneUndoStep) {
 // its state) and a menu's choice; the undo takes back the last one only.
 TEST_F(TransitionCommandsTest, ADragAClickOrAChoiceIsOneUndoStep) {
     buildTrack();
-    send(ids::kCascade, Panel::kBeforeChange);
-    for (double value : {40.0, 50.0, 60.0}) {
-        setSlider(ids::kCascade, value);
-        send(ids::kCascade, int(value));
-    }
+    drag(ids::kCascade, {40.0, 50.0, 60.0});
     EXPECT_EQ(undoCount(), 1);
     box(ids::kMinimizeRotations).check();
     change(ids::kMinimizeRotations, 0, true);

@@ -9,6 +9,7 @@
 #include "app/commands/command_registry.h"
 #include "platform/ui/key.h"
 #include "platform/ui/msg.h"
+#include "toolkit/window/vq_event.h"
 #include "toolkit/window/vq_keys.h"
 
 namespace {
@@ -48,10 +49,77 @@ TEST(KeymapTest, TheProgramsBindingsAreAllAcceptedAndEachNamesACommand) {
         // The same key means something else in another context.
         {KeyContext::sceneView, 'R', Ctrl, nullptr},
         {KeyContext::frameWindow, 'F', 0, nullptr},
+        // The text window's shortcuts; its editing keys are the editor's own.
+        {KeyContext::textWindow, vqkeys::kReturn, Ctrl, "text.ok"},
+        {KeyContext::textWindow, vqkeys::kReturn, 0, nullptr},
+        {KeyContext::textWindow, vqkeys::kEscape, 0, "text.cancel"},
+        {KeyContext::textWindow, 'F', Ctrl, "text.findFont"},
+        {KeyContext::textWindow, '3', Ctrl, "text.favourite.3"},
+        {KeyContext::textWindow, '6', Ctrl, nullptr},
+        {KeyContext::textWindow, 'X', Ctrl, nullptr},
+        {KeyContext::textWindow, vqkeys::kLeft, 0, nullptr},
+        // The timeline: Delete, and the time's keys with Ctrl; the plain arrows are not its.
+        {KeyContext::timeline, vqkeys::kDelete, 0, "timeline.deleteSegments"},
+        {KeyContext::timeline, vqkeys::kBackspace, 0, "timeline.deleteSegments"},
+        {KeyContext::timeline, vqkeys::kHome, Shift, "timeline.toWorkStart"},
+        {KeyContext::timeline, vqkeys::kUp, Ctrl | Shift, "timeline.tenFramesBack"},
+        {KeyContext::timeline, vqkeys::kDown, Ctrl, "timeline.frameForward"},
+        {KeyContext::timeline, vqkeys::kUp, 0, nullptr},
+        // A layer list's Delete is the Edit menu's; its arrows are the list's own.
+        {KeyContext::layerList, vqkeys::kDelete, 0, "edit.delete"},
+        {KeyContext::layerList, vqkeys::kUp, 0, nullptr},
+        {KeyContext::layerList, vqkeys::kSpace, 0, nullptr},
+        {KeyContext::swatchBin, vqkeys::kDelete, 0, "swatches.deleteSelected"},
+        {KeyContext::materialPalette, vqkeys::kBackspace, 0, "palette.deleteSelected"},
+        {KeyContext::materialPalette, vqkeys::kDelete, Ctrl, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, char(c.key)) + " " + std::to_string(c.mods));
         const char* found = keys.commandFor(c.context, c.key, c.mods);
+        if (c.command) {
+            ASSERT_NE(found, nullptr);
+            EXPECT_STREQ(found, c.command);
+        } else {
+            EXPECT_EQ(found, nullptr);
+        }
+    }
+}
+
+// A key-down event as a control receives it: Ctrl+Return types a line feed, Ctrl with a digit
+// arrives as a navigation code, Ctrl with a letter lower-case and a capital letter means Shift.
+TEST(KeymapTest, KeyDownEventsFindTheirBindingsAsTheControlsReceiveThem) {
+    Keymap keys;
+    keys.add(programKeyBindings());
+    struct Case {
+        KeyContext context;
+        int code;
+        bool ctrl, shift, alt;
+        const char* command;  // null: bound to nothing
+    };
+    const Case cases[] = {
+        {KeyContext::textWindow, vqkeys::kLineFeed, true, false, false, "text.ok"},
+        {KeyContext::textWindow, vqkeys::kReturn, true, false, false, "text.ok"},
+        {KeyContext::textWindow, 'j', true, false, false, "text.ok"},
+        {KeyContext::textWindow, vqkeys::kCtrlDigit0 + 1, true, false, false, "text.favourite.1"},
+        {KeyContext::textWindow, vqkeys::kCtrlDigit0 + 5, true, false, false, "text.favourite.5"},
+        {KeyContext::textWindow, 'z', true, false, false, "text.undo"},
+        {KeyContext::textWindow, vqkeys::kTab, true, false, false, "text.ok"},
+        {KeyContext::textWindow, 'f', false, false, false, nullptr},
+        {KeyContext::sceneView, 'F', false, false, false, "view.frameAll"},
+        {KeyContext::sceneView, 'f', false, false, false, "view.frameSelection"},
+        {KeyContext::timeline, vqkeys::kHome, true, false, false, "timeline.toStart"},
+        {KeyContext::timeline, vqkeys::kDelete, false, false, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + (c.ctrl ? " ctrl" : "") + (c.shift ? " shift" : ""));
+        vqEvent event;
+        event.type = kEventKeyDown;
+        event.data = vqKeyData{c.code};
+        event.controlDown = c.ctrl;
+        event.shiftDown = c.shift;
+        event.altDown = c.alt;
+        const char* found = keys.commandFor(
+            c.context, vqkeys::bindingKeyOfEventCode(event.keyCode()), keyModifiersOf(event));
         if (c.command) {
             ASSERT_NE(found, nullptr);
             EXPECT_STREQ(found, c.command);

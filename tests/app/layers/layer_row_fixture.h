@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -183,6 +184,19 @@ class LayerRowTest : public tktest::ToolkitTest {
         std::vector<std::string> out;
         for (const std::string& line : log)
             if (line.rfind("command ", 0) == 0) out.push_back(line.substr(8));
+        log.clear();
+        return out;
+    }
+    // Everything the holder heard since the last call, in order: commands as "id:value" and the
+    // rows' own changes as "change id:what" (tests/support/control_change_text.h).
+    std::vector<std::string> heard() {
+        std::vector<std::string> out;
+        for (const std::string& line : log) {
+            if (line.rfind("command ", 0) == 0) out.push_back(line.substr(8));
+            // The changes' lines begin with the id they came under.
+            else if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))
+                out.push_back("change " + line);
+        }
         log.clear();
         return out;
     }

@@ -208,8 +208,13 @@ TEST_F(LayerRow, TogglesChangeExactlyTheirFlagBits) {
                 EXPECT_EQ(logo->getFlags() & ~click.toggleBits, before & ~click.toggleBits);
                 EXPECT_EQ(logo->getFlags() & click.toggleBits, click.setAfter);
 
+                // A toggle's change begins before the row acts and ends after; the expander's
+                // is no change of the member's.
+                const bool toggle = click.offset != OrvikLayer::kExpander;
+                const std::string fromRow = "change " + std::to_string(row->getId()) + ":";
+                const std::string part = "part " + std::to_string(id) + ": click";
                 std::vector<std::string> expected;
-                if (click.offset != OrvikLayer::kExpander) expected.push_back(cmd(id, -12345));
+                if (toggle) expected.push_back(fromRow + "begins " + part);
                 // The expander always asks; the others on a selected row, and visibility only
                 // on rows other than track rows.
                 const bool spread = click.offset == OrvikLayer::kExpander ||
@@ -217,7 +222,8 @@ TEST_F(LayerRow, TogglesChangeExactlyTheirFlagBits) {
                                                    c.kind == OrvikLayer::kTrackRow));
                 if (spread) expected.push_back(cmd(id, -102));
                 expected.push_back(cmd(id, 0));
-                EXPECT_EQ(commandsHeard(), expected);
+                if (toggle) expected.push_back(fromRow + "ends " + part);
+                EXPECT_EQ(heard(), expected);
             }
         }
     }

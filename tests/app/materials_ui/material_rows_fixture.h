@@ -106,7 +106,7 @@ class MaterialRowsTest : public apptest::AppTest {
         return row;
     }
 
-    // What the host heard from its row since the last call: "int 2", "part 4: int -12345",
+    // What the host heard from its row since the last call: "int 2", "begins part 4: int 2",
     // "begins part 100000: int 2", "bool true" (the pane opened).
     std::vector<std::string> heard(int id = kShownRowId) {
         tktest::Log taken;

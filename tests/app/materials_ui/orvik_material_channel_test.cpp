@@ -180,13 +180,13 @@ TEST_F(ChannelRowTest, TheEntriesButtonsMoveAndDeleteAndTheHostHearsEachChange) 
     const std::string entry1 = "part 100001: int ";
     const Case cases[] = {
         {"the middle one up", 1, B::kMoveUpId, {0.2f, 0.1f, 0.3f},
-         {entry1 + "-12345", entry1 + "2"}, false},
+         {"begins " + entry1 + "2", "ends " + entry1 + "2"}, false},
         {"the middle one down", 1, B::kMoveDownId, {0.1f, 0.3f, 0.2f},
-         {entry1 + "-12345", entry1 + "2"}, false},
+         {"begins " + entry1 + "2", "ends " + entry1 + "2"}, false},
         {"the top one up", 0, B::kMoveUpId, {0.1f, 0.2f, 0.3f}, {}, true},
         {"the bottom one down", 2, B::kMoveDownId, {0.1f, 0.2f, 0.3f}, {}, true},
         {"the middle one deleted", 1, B::kDeleteId, {0.1f, 0.3f},
-         {entry1 + "-12345", entry1 + "1"}, false},
+         {"begins " + entry1 + "1", "ends " + entry1 + "1"}, false},
     };
     for (const Case& c : cases) {
         rows.clear();
@@ -210,8 +210,8 @@ TEST_F(ChannelRowTest, DeletingTheLastEntryClosesThePaneAndHidesTheTwirl) {
     auto* row = makeBumpRow(1);
     clickEntry(row, 0, B::kDeleteId);
     EXPECT_EQ(row->getBlockCount(), 0);
-    EXPECT_EQ(heard(), (std::vector<std::string>{"part 100000: int -12345", "part 100000: int 1",
-                                                 "bool false"}));
+    EXPECT_EQ(heard(), (std::vector<std::string>{"begins part 100000: int 1",
+                                                 "ends part 100000: int 1", "bool false"}));
     EXPECT_FALSE(row->isOpen());
     EXPECT_TRUE(row->getTwirl()->isHidden());
     // Removing outside the stack deletes nothing.
@@ -224,8 +224,8 @@ TEST_F(ChannelRowTest, TheAddButtonAppendsTheChannelsDefaultLayerAndOpensThePane
     row->setActive(false);
     click(row->getAddButton(), {5, 5});
     ASSERT_EQ(row->getBlockCount(), 3);
-    EXPECT_EQ(heard(), (std::vector<std::string>{"part 5: int -12345", "bool true",
-                                                 "part 5: int 1"}));
+    EXPECT_EQ(heard(), (std::vector<std::string>{"begins part 5: int 1", "bool true",
+                                                 "ends part 5: int 1"}));
     EXPECT_TRUE(row->isActive());
     EXPECT_TRUE(row->isOpen());
     // At the bottom: a copy of the channel's template.
@@ -253,13 +253,14 @@ TEST_F(ChannelRowTest, TheHostsCommandsAddAtAPlaceAndDeleteTheSelectedEntry) {
     EXPECT_FLOAT_EQ(entryGreys(*row)[3], 0.3f);
     const std::vector<std::string> added = heard();
     ASSERT_FALSE(added.empty());
-    EXPECT_EQ(added.front(), "part 5: int -12345");
-    EXPECT_EQ(added.back(), "part 5: int 1");
+    EXPECT_EQ(added.front(), "begins part 5: int 1");
+    EXPECT_EQ(added.back(), "ends part 5: int 1");
     // The selected entry deleted, as its own button would.
     row->sendCommand(B::kDeleteId, 0);
     EXPECT_EQ(row->getBlockCount(), 3);
     EXPECT_EQ(row->getSelectedBlockControl(nullptr), nullptr);
-    EXPECT_EQ(heard(), (std::vector<std::string>{"part 100002: int -12345", "part 100002: int 1"}));
+    EXPECT_EQ(heard(),
+              (std::vector<std::string>{"begins part 100002: int 1", "ends part 100002: int 1"}));
 }
 
 // The image's editor opens at once, in the program's file dialog: a picture chosen becomes the
@@ -298,18 +299,14 @@ TEST_F(ChannelRowTest, TheFirstClickOnAnEmptyThumbnailLoadsAPictureIntoANewImage
         const std::vector<std::string> told = heard();
         ASSERT_GE(told.size(), 2u);
         EXPECT_EQ(told.front(), "part 3: int 9");
-        EXPECT_EQ(told[1], "part 5: int -12345");
+        EXPECT_EQ(told[1], "begins part 5: int 1");
         if (!c.chosen) {
-            // No entry, the row still off, and no change told after the one announced but that
-            // it was not made.
+            // No entry, the row still off, and the add that began ends as not made; the new
+            // entry's own notices while it chose are the add's, not told.
             EXPECT_EQ(row->getBlockCount(), 0);
             EXPECT_FALSE(row->isActive());
-            for (const std::string& notice : told)
-                EXPECT_TRUE(notice.find("int -12345") != std::string::npos ||
-                            notice.find("int -12346") != std::string::npos ||
-                            notice == "part 3: int 9")
-                    << notice;
-            EXPECT_NE(told.back().find("int -12346"), std::string::npos) << told.back();
+            EXPECT_EQ(told, (std::vector<std::string>{"part 3: int 9", "begins part 5: int 1",
+                                                      "ends part 5: int 3"}));
             continue;
         }
         ASSERT_EQ(row->getBlockCount(), 1);
@@ -318,7 +315,7 @@ TEST_F(ChannelRowTest, TheFirstClickOnAnEmptyThumbnailLoadsAPictureIntoANewImage
         EXPECT_STREQ(image->getImagePath().c_str(), picture.c_str());
         EXPECT_TRUE(row->isActive());
         EXPECT_EQ(told[told.size() - 2], "bool true");
-        EXPECT_EQ(told.back(), "part 5: int 1");
+        EXPECT_EQ(told.back(), "ends part 5: int 1");
         // A second click changes nothing more.
         click(row->getThumbnail(), {10, 10});
         EXPECT_EQ(row->getBlockCount(), 1);
@@ -391,13 +388,13 @@ TEST_F(ChannelRowTest, TheHeadersControlsTellTheHostOfEachChange) {
     auto* colour = makeRow<OrvikMaterialChannelColor>(45, false);
     click(colour->baseColorBox(), {5, 8});
     EXPECT_TRUE(colour->isBaseColorOn());
-    EXPECT_EQ(heard(), (std::vector<std::string>{"part 100: int -12345", "part 100: int 2"}));
+    EXPECT_EQ(heard(), (std::vector<std::string>{"begins part 100: int 2", "ends part 100: int 2"}));
     click(colour->getActiveBox(), {5, 8});
     EXPECT_TRUE(colour->isActive());
-    EXPECT_EQ(heard(), (std::vector<std::string>{"part 4: int -12345", "part 4: int 2"}));
+    EXPECT_EQ(heard(), (std::vector<std::string>{"begins part 4: int 2", "ends part 4: int 2"}));
     test::respond(test::answerColor({255, 0, 0}));
     click(colour->colorSwatch(), {5, 5});
-    EXPECT_EQ(heard(), (std::vector<std::string>{"part 101: int -12345", "part 101: int 2"}));
+    EXPECT_EQ(heard(), (std::vector<std::string>{"begins part 101: int 2", "ends part 101: int 2"}));
     EXPECT_NEAR(colour->getBaseColor()[0], 65280.0 / 65535.0, 1e-6);
 
     auto* single = makeRow<OrvikMaterialChannelSingleSlider>(45, true, 60);
@@ -412,8 +409,9 @@ TEST_F(ChannelRowTest, TheHeadersControlsTellTheHostOfEachChange) {
     EXPECT_EQ(single->getSliderValue(), 100.0);
     const std::vector<std::string> drag = heard();
     ASSERT_GE(drag.size(), 3u);
-    EXPECT_EQ(drag[0], "part 200: int -12345");
-    EXPECT_EQ(drag[1], "begins part 200: int 2");
+    // The press begins the change, and its value is the drag's first step.
+    EXPECT_EQ(drag[0], "begins part 200: int 2");
+    EXPECT_EQ(drag[1], "continues part 200: int 2");
     EXPECT_EQ(drag.back(), "ends part 200: int 2");
 }
 
@@ -454,8 +452,8 @@ TEST_F(ChannelRowTest, AnEntrysEditReachesTheChannelAsThatFieldAlone) {
         EXPECT_EQ(layerSettings(*bump->getLayer(2)), before[2]) << c.name;
         const std::vector<std::string> told = heard();
         ASSERT_EQ(told.size(), 2u) << c.name;
-        EXPECT_EQ(told[0], "part 100001: int -12345") << c.name;
-        EXPECT_EQ(told[1], "part 100001: int 2") << c.name;
+        EXPECT_EQ(told[0], "begins part 100001: int 2") << c.name;
+        EXPECT_EQ(told[1], "ends part 100001: int 2") << c.name;
     }
 }
 
@@ -636,8 +634,8 @@ TEST_F(ChannelRowTest, TheRefractionMenuSetsAPresetOrAnIndexTheUserTypes) {
         // Every prompt offers the index from before, a refused entry's too.
         for (const std::string& shown : defaults)
             EXPECT_DOUBLE_EQ(std::stod(shown), c.start);
-        EXPECT_EQ(heard(), c.told ? (std::vector<std::string>{"part 501: int -12345",
-                                                              "part 501: int 2"})
+        EXPECT_EQ(heard(), c.told ? (std::vector<std::string>{"begins part 501: int 2",
+                                                              "ends part 501: int 2"})
                                   : std::vector<std::string>{});
         // Rays matter only for a fuzzy look.
         EXPECT_TRUE(row->raysMenu()->isDisabled());
@@ -722,20 +720,20 @@ TEST_F(ChannelRowTest, TheRayTracedRowsControlsTellTheHostOfEachChange) {
     };
     const Case cases[] = {
         {"the transparency dragged", transparency->amountSlider(), drag(10.0, 40.0),
-         {"part 500: int -12345", "begins part 500: int 2", "continues part 500: int 2",
+         {"begins part 500: int 2", "continues part 500: int 2", "continues part 500: int 2",
           "ends part 500: int 2"}},
         {"the transparency's rays chosen", transparency->raysMenu(), pick(16),
-         {"part 502: int -12345", "part 502: int 2"}},
+         {"begins part 502: int 2", "ends part 502: int 2"}},
         {"the fuzziness typed", transparency->fuzzySlider(),
-         [](vqControl& c) { reportValue(c, 12.0); }, {"part 503: int -12345", "part 503: int 2"}},
+         [](vqControl& c) { reportValue(c, 12.0); }, {"begins part 503: int 2", "ends part 503: int 2"}},
         {"the falloff's handles dragged", reflectivity->falloffSlider(),
          drag(Vector2{10, 400}, Vector2{50, 400}),
-         {"part 604: int -12345", "begins part 604: int 2", "continues part 604: int 2",
+         {"begins part 604: int 2", "continues part 604: int 2", "continues part 604: int 2",
           "ends part 604: int 2"}},
         {"the reflections' rays chosen", reflectivity->raysMenu(), pick(64),
-         {"part 602: int -12345", "part 602: int 2"}},
+         {"begins part 602: int 2", "ends part 602: int 2"}},
         {"the ray tracing dragged", reflectivity->raytraceSlider(), drag(20.0, 30.0),
-         {"part 601: int -12345", "begins part 601: int 2", "continues part 601: int 2",
+         {"begins part 601: int 2", "continues part 601: int 2", "continues part 601: int 2",
           "ends part 601: int 2"}},
         // A hover or a click on a slider changes nothing.
         {"a hover", reflectivity->blurrySlider(),

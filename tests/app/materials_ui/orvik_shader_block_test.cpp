@@ -178,9 +178,10 @@ TEST_F(ShaderEntryTest, EachControlChangesExactlyItsFieldAndTellsTheParent) {
             choose(menu, value);
         };
     };
+    // An edit begins before the layer changes and ends once it has.
     auto announced = [](int id) {
-        return std::vector<std::string>{"part " + std::to_string(id) + ": int -12345",
-                                        "part " + std::to_string(id) + ": int " + std::to_string(id)};
+        const std::string notice = "part " + std::to_string(id) + ": int " + std::to_string(id);
+        return std::vector<std::string>{"begins " + notice, "ends " + notice};
     };
     const Case cases[] = {
         {"the on/off box", clickOn(B::kActiveBoxId), [](ShaderBlock& l) { l.setActive(false); },
@@ -304,7 +305,9 @@ TEST_F(ShaderEntryDialogTest, TheTransformDialogShowsTheTexturesSizeAndStoresThe
         }
         const std::vector<std::string> last = heardFromEntry();
         ASSERT_FALSE(last.empty()) << c.name;
-        EXPECT_EQ(last.back(), "part 17: int 17") << c.name;
+        // The dialog's change ends as it closes, cancelled or not (the mapping then is the one
+        // it had).
+        EXPECT_EQ(last.back(), "ends part 17: int 17") << c.name;
     }
     // The dialog opens again where it was left.
     EXPECT_NE(B::dialogMemory.transformAt, vqPoint(-10000, -10000));
@@ -398,8 +401,9 @@ TEST_F(ShaderEntryDialogTest, AnImageShadersDialogTakesAChosenPictureAndACancelC
             if (notice != "part " + id + ": int " + std::to_string(B::kSelecting) &&
                 notice != "part " + id + ": int " + std::to_string(B::kSelected))
                 told.push_back(notice);
-        std::vector<std::string> expected{"part " + id + ": int -12345"};
-        expected.push_back("part " + id + ": int " + (c.choose ? id : "-12346"));
+        std::vector<std::string> expected{"begins part " + id + ": int " + id};
+        expected.push_back("ends part " + id + ": int " +
+                           (c.choose ? id : std::to_string(B::kChangeCancelled)));
         EXPECT_EQ(told, expected);
     }
 }

@@ -18,6 +18,9 @@
 
 #include "animation/anim_globals.h"
 #include "animation/current_scene_animation.h"
+#include "app/command_lists/command_lists.h"
+#include "app/commands/command_registry.h"
+#include "app/commands/keymap.h"
 #include "app/commands/ui_context.h"
 #include "app/commands/ui_notices.h"
 #include "app/layers/orvik_layer.h"
@@ -40,6 +43,7 @@
 #include "toolkit/controls/vq_timeline.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_event.h"
+#include "toolkit/window/vq_keys.h"
 #include "toolkit/window/vq_window_proc.h"
 
 namespace orvik_anim_timeline_panel_test {
@@ -392,15 +396,24 @@ TEST_F(OrvikAnimTimelinePanelTest, TheTransportStepsTheFrame) {
     }
 }
 
-// The timeline's keys: Home to the start (Shift: the work start), Ctrl+Up and Ctrl+Down one
-// frame (Shift: ten) within the range.
+// The timeline's keys, the program's keymap rows for the timeline run in the panel's context:
+// Home to the start (Shift: the work start), Ctrl+Up and Ctrl+Down one frame (Shift: ten)
+// within the range.
 TEST_F(OrvikAnimTimelinePanelTest, KeysMoveTheTimeWithinTheRange) {
+    CommandRegistry commands;
+    addProgramCommands(commands);
+    Keymap keys;
+    keys.add(programKeyBindings());
+    UiContext context;
+    context.commands = &commands;
+    context.keys = &keys;
+    panel->setCommandContext(&context);
     globals().setWorkFrameStart(40);
     globals().setWorkFrameEnd(60);
     panel->refreshPanel(0);
-    constexpr int kHome = kNavigationKeyOffset + platform::Key::Home;
-    constexpr int kUp = kNavigationKeyOffset + platform::Key::Up;
-    constexpr int kDown = kNavigationKeyOffset + platform::Key::Down;
+    constexpr int kHome = vqkeys::kHome;
+    constexpr int kUp = vqkeys::kUp;
+    constexpr int kDown = vqkeys::kDown;
     struct Case {
         int from, key;
         bool ctrl, shift;
@@ -424,6 +437,7 @@ TEST_F(OrvikAnimTimelinePanelTest, KeysMoveTheTimeWithinTheRange) {
         EXPECT_EQ(getSceneCurrentFrame(), c.to);
         EXPECT_EQ(panel->getRuler()->getCurrentFrame(), c.to);
     }
+    panel->setCommandContext(nullptr);
 }
 
 // Loop switches: on at first without pause; the two never on together.

@@ -30,6 +30,7 @@
 #include "toolkit/controls/vq_color_control.h"
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/controls/vq_picture_button.h"
+#include "toolkit/controls/vq_picture_frame.h"
 #include "toolkit/controls/vq_slider.h"
 
 namespace orvik_material_panel_rows_test {
@@ -507,6 +508,32 @@ TEST_F(MaterialRowsTest, ACancelledShaderDialogLeavesNoUndoStep) {
         });
         report(*settings, vqClick{1});
         EXPECT_EQ(asked, 1);
+        EXPECT_EQ(undoCount(), undoBefore + (chosen ? 1 : 0));
+    }
+}
+
+// The first click on an empty channel's thumbnail adds an image entry whose picture is asked for
+// at once. Cancelled, the channel keeps its layers and no undo step is left, though the new
+// entry's editor began a change of its own while it asked; chosen, the new layer is one step.
+TEST_F(MaterialRowsTest, ANewImageEntrysCancelledPictureLeavesTheChannelAsItWas) {
+    namespace modal = platform::test;
+    panel->showEditedMaterial();
+    OrvikMaterialChannel& colour = row(0);
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen ? "chosen" : "cancelled");
+        ASSERT_EQ(colour.getBlockCount(), 0);
+        colour.deselectAll();
+        const int undoBefore = undoCount();
+        const int layersBefore = material().colorChannel()->getLayerCount();
+        modal::respond([chosen](const modal::ModalRequest& r) {
+            ASSERT_NE(r.file, nullptr);
+            r.answer->how =
+                chosen ? modal::ChooserAnswer::How::Path : modal::ChooserAnswer::How::Cancel;
+            if (chosen) r.answer->path = testDataFolder() + "/reference/materials/channel-image.png";
+        });
+        report(*colour.getThumbnail(), true);
+        EXPECT_EQ(colour.getBlockCount(), chosen ? 1 : 0);
+        EXPECT_EQ(material().colorChannel()->getLayerCount(), layersBefore + (chosen ? 1 : 0));
         EXPECT_EQ(undoCount(), undoBefore + (chosen ? 1 : 0));
     }
 }

@@ -163,7 +163,14 @@ TEST_F(OrvikMaterialPanelTest, ASwatchOrMaterialRemovedWhileEditedIsNeverTouched
     panel->refreshPanel(0);
     panel->showEditedMaterial();
     EXPECT_FALSE(command(Panel::kFirstStyleBoxId + 2, 0));
-    EXPECT_TRUE(command(Panel::kNameFieldId, Panel::kBeforeChange));
+    // A click that records the material for undo (the Options button's) finds none to record.
+    int undosBefore = 0, redos = 0, undos = 0;
+    getSceneUndoCounts(document(), undosBefore, redos);
+    vqPictureButton& options = *panel->getOptionsButton();
+    EXPECT_TRUE(panel->onControlChange(options, {vqClick{1}, vqChangePhase::single,
+                                                 Panel::kOptionsButtonId, 0}));
+    getSceneUndoCounts(document(), undos, redos);
+    EXPECT_EQ(undos, undosBefore);
     typeName("Brass");
     EXPECT_EQ(documentMaterial("Brass"), nullptr);
     // The next choice starts a new material.
@@ -191,10 +198,11 @@ TEST_F(OrvikMaterialPanelTest, ANewDocumentReplacingTheOldOneStartsTheEditorAfre
     OrvikMaterialStyle* gold = placed("Gold", 0.9f);
     panel->setEditedSwatch(gold);
     touchEditedMaterial();
-    // File > New: the libraries are loaded again for the new document.
+    // File > New: the libraries are loaded again for the new document. The open delivers what
+    // it announced before it returns, so the editor already stands on the new document, and a
+    // later delivery leaves it there.
     sceneManager().openProject(nullptr, TolbrentApp::projectOpenOptions(true));
-    EXPECT_EQ(panel->editedSwatch(), nullptr);
-    EXPECT_TRUE(panel->getVisibleRows().empty());
+    EXPECT_NE(panel->editedSwatch(), gold);
     deliver();
     ASSERT_NE(panel->editedMaterial(), nullptr);
     EXPECT_EQ(panel->editedMaterial()->getScene(), &document());

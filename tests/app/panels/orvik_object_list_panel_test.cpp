@@ -33,6 +33,8 @@
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/dialogs/vq_alert.h"
 #include "toolkit/graphics/vq_picture.h"
+#include "toolkit/window/vq_event.h"
+#include "toolkit/window/vq_keys.h"
 
 namespace orvik_object_list_panel_test {
 
@@ -52,6 +54,8 @@ class OrvikObjectListPanelTest : public apptest::AppTest {
                                                              app->objectManager()});
         panel->setRect(vqRect(0, 0, 300, 600));
         panel->show();
+        // The bar runs its buttons' commands through the application's registry.
+        panel->setCommandContext(&app->commandContext());
     }
     void TearDown() override {
         panel.reset();
@@ -180,6 +184,87 @@ TEST_F(OrvikObjectListPanelTest, TheCommandBarMakesAndDeletesObjectsOneUndoStepE
     ASSERT_NE(back, nullptr);
     EXPECT_NE(panel->getLayerList()->rowForMember(back), nullptr) << rows();
     EXPECT_NE(scene().findMemberByName(cubeName.c_str()), nullptr);
+}
+
+// The bar's buttons grey as their commands can run: Delete without a selected row, every button
+// without a context to run commands in; the primitive menu runs the Object menu's primitives.
+TEST_F(OrvikObjectListPanelTest, TheBarsButtonsGreyAsTheirCommandsCanRun) {
+    Bar& bar = *panel->getCommandBar();
+    const auto greyed = [&bar] {
+        std::string out;
+        for (int id : {Bar::kDelete, Bar::kGroup, Bar::kCreateNull, Bar::kPrimitiveMenu,
+                       Bar::kCreateText})
+            out += bar.findControl(id)->isDisabled() ? "-" : "+";
+        return out;
+    };
+    panel->refreshPanel(0);
+    EXPECT_EQ(greyed(), "-++++") << "nothing selected: Delete greyed";
+    ASSERT_NE(cubeOnNewTrack(), nullptr);
+    panel->refreshPanel(0);
+    EXPECT_EQ(greyed(), "+++++") << "a cube selected";
+    panel->setCommandContext(nullptr);
+    EXPECT_EQ(greyed(), "-----") << "no context";
+    EXPECT_TRUE(bar.runCommand(Bar::kCreateNull, 0, false));
+    EXPECT_EQ(objectCount(), 2) << "a button without a context only beeps";
+    panel->setCommandContext(&app->commandContext());
+
+    struct Case {
+        int id, value;
+        const char* command;  // null: none
+    };
+    const Case cases[] = {
+        {Bar::kPrimitiveMenu, kPrimitiveSphere, "object.create.primitive.1"},
+        {Bar::kPrimitiveMenu, kPrimitivePyramid4, "object.create.primitive.10"},
+        {Bar::kPrimitiveMenu, 0, nullptr},
+        {Bar::kCreateNull, 0, "object.create.null"},
+        {Bar::kDelete, Bar::kAskFirst, "layers.delete"},
+        {0, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        const char* command = Bar::commandOfControl(c.id, c.value);
+        if (c.command) {
+            ASSERT_NE(command, nullptr) << c.id;
+            EXPECT_STREQ(command, c.command);
+            EXPECT_NE(app->commands().find(command), nullptr) << command;
+        } else {
+            EXPECT_EQ(command, nullptr) << c.id;
+        }
+    }
+}
+
+// A row's keys: the keymap's for a layer list first (Delete runs the Edit menu's Delete on the
+// selection), the row's own gesture keys still the row's (Space opens and closes it).
+TEST_F(OrvikObjectListPanelTest, ARowsDeleteIsTheKeymapsAndItsSpaceStillTheRows) {
+    SceneMember* cube = cubeOnNewTrack();
+    ASSERT_NE(cube, nullptr);
+    const std::string name = cube->getName();
+    OrvikLayer* row = panel->getLayerList()->rowForMember(DAGNode::fromMember(cube));
+    ASSERT_NE(row, nullptr);
+    const auto press = [](OrvikLayer& at, int code) {
+        vqEvent key;
+        key.type = kEventKeyDown;
+        key.data = vqKeyData{code};
+        return at.onKeyDown(key);
+    };
+    OrvikLayerList& list = *panel->getLayerList();
+    OrvikLayer* parentRow = nullptr;
+    for (int i = 0; i < list.getLayerCount(); ++i)
+        if (list.getLayer(i)->getChildCount() > 0) parentRow = list.getLayer(i);
+    ASSERT_NE(parentRow, nullptr) << rows();
+    const bool open = parentRow->isExpanded();
+    press(*parentRow, vqkeys::kSpace);
+    EXPECT_NE(parentRow->isExpanded(), open) << "Space is the row's expander";
+    EXPECT_NE(scene().findMemberByName(name.c_str()), nullptr);
+
+    // The emptied track's question, if the deletion asks it, keeps the track.
+    std::string asked;
+    platform::test::respond(clickAlertButton(kAlertButton2, &asked));
+    row = panel->getLayerList()->rowForMember(DAGNode::fromMember(cube));
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(press(*row, vqkeys::kDelete));
+    platform::test::clearResponders();
+    deliver();
+    EXPECT_EQ(scene().findMemberByName(name.c_str()), nullptr);
 }
 
 // The question comes first; "No" deletes nothing, and with nothing selected the bar only beeps.

@@ -35,7 +35,6 @@
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/controls/vq_slider.h"
-#include "toolkit/window/vq_event.h"
 #include "toolkit/window/vq_window.h"
 
 namespace orvik_output_panel_test {
@@ -109,14 +108,15 @@ class OrvikOutputPanelTest : public tktest::ControlHostTest {
         change.value = degrees;
         panel->getShutterSlider()->notifyParent(change);
     }
-    // A command as a control or a menu sends it, with the modifier keys of the event.
-    bool command(int id, int value) {
-        vqEvent event;
-        event.window = panel.get();
-        event.type = kEventCommand;
-        event.id = id;
-        event.data = vqCommandData{value};
-        return panel->onCommand(event);
+    // A control's change as the panel's handler takes it, under the control's id.
+    bool take(int id, vqControlChange change) {
+        change.id = id;
+        return panel->takeChange(change);
+    }
+    int undoCount() {
+        int undos = 0, redos = 0;
+        getSceneUndoCounts(*scenes->getDocumentScene(), undos, redos);
+        return undos;
     }
     static std::string fieldText(vqEditField& field) {
         char text[vqEditField::kReadLimit] = {};
@@ -215,14 +215,23 @@ TEST_F(OrvikOutputPanelTest, EachControlWritesItsSettingIntoTheModel) {
     }
 }
 
-// The panel's commands as they arrive (the control's id, the command's value, what the control
-// shows): the setting each one writes, its result, and the values that must write nothing.
-TEST_F(OrvikOutputPanelTest, CommandsWriteTheSettingTheirValueCallsFor) {
+// The controls' changes as they reach the panel's handler (the control's id, the typed change,
+// what the control shows): the setting each one writes, its result, and the changes that must
+// write nothing.
+TEST_F(OrvikOutputPanelTest, ChangesWriteTheSettingTheirValueCallsFor) {
     using namespace outputsettings;
     using Check = std::function<void(OrvikOutputPanelTest&)>;
+    const auto committed = [] { return vqControlChange{.value = std::string("typed")}; };
+    const auto tabbed = [] { return vqControlChange{.value = vqTabOut{}}; };
+    const auto chosen = [](int value) { return vqControlChange{.value = vqMenuChoice{0, value}}; };
+    const auto hovered = [] { return vqControlChange{.value = vqHover{true}}; };
+    const auto shutter = [](double degrees, vqChangePhase phase) {
+        return vqControlChange{.value = degrees, .phase = phase};
+    };
     struct Case {
         const char* name;
-        int id, value;
+        int id;
+        vqControlChange change;
         Check prepare;  // what the control shows when it sends the command (null: as made)
         bool result;
         Check expect;
@@ -239,26 +248,26 @@ TEST_F(OrvikOutputPanelTest, CommandsWriteTheSettingTheirValueCallsFor) {
         EXPECT_EQ(t.params().outputHeight, t.before.outputHeight);
     };
     const Case cases[] = {
-        {"width committed", Panel::kWidthId, 0, typeWidth("800"), true,
+        {"width committed", Panel::kWidthId, committed(), typeWidth("800"), true,
          [](auto& t) {
              EXPECT_EQ(t.params().outputWidth, 800);
              EXPECT_EQ(t.params().frameWidth, 800);
              EXPECT_EQ(t.params().outputHeight, t.before.outputHeight);
          }},
-        {"height committed at the limit", Panel::kHeightId, 0,
+        {"height committed at the limit", Panel::kHeightId, committed(),
          [](auto& t) { t.panel->getHeightField()->setText("4096"); }, true,
          [](auto& t) { EXPECT_EQ(t.params().outputHeight, 4096); }},
-        {"width by Tab moves on to the height", Panel::kWidthId, Panel::kTabCommit,
+        {"width by Tab moves on to the height", Panel::kWidthId, tabbed(),
          typeWidth("640"), true,
          [](auto& t) {
              EXPECT_EQ(t.params().outputWidth, 640);
              EXPECT_EQ(vqGetFocusWindow(), t.panel->getHeightField());
          }},
-        {"width empty", Panel::kWidthId, 0, typeWidth(""), false, sizeUnchanged, 1},
-        {"width zero", Panel::kWidthId, 0, typeWidth("0"), false, sizeUnchanged, 1},
-        {"width negative", Panel::kWidthId, 0, typeWidth("-640"), false, sizeUnchanged, 1},
-        {"width huge", Panel::kWidthId, 0, typeWidth("1000000"), false, sizeUnchanged, 1},
-        {"refused width by Tab keeps the focus", Panel::kWidthId, Panel::kTabCommit,
+        {"width empty", Panel::kWidthId, committed(), typeWidth(""), false, sizeUnchanged, 1},
+        {"width zero", Panel::kWidthId, committed(), typeWidth("0"), false, sizeUnchanged, 1},
+        {"width negative", Panel::kWidthId, committed(), typeWidth("-640"), false, sizeUnchanged, 1},
+        {"width huge", Panel::kWidthId, committed(), typeWidth("1000000"), false, sizeUnchanged, 1},
+        {"refused width by Tab keeps the focus", Panel::kWidthId, tabbed(),
          typeWidth("4097"), false,
          [](auto& t) {
              EXPECT_EQ(t.params().outputWidth, t.before.outputWidth);
@@ -267,41 +276,41 @@ TEST_F(OrvikOutputPanelTest, CommandsWriteTheSettingTheirValueCallsFor) {
                        std::to_string(int(t.before.outputWidth)));
          },
          1},
-        {"width before its change", Panel::kWidthId, kBeforeChange, typeWidth("800"), true,
+        {"width hovered, no text taken", Panel::kWidthId, hovered(), typeWidth("800"), false,
          sizeUnchanged},
-        {"preset", Panel::kPresetId, 12, nullptr, true,
+        {"preset", Panel::kPresetId, chosen(12), nullptr, true,
          [](auto& t) {
              EXPECT_EQ(t.params().outputWidth, 1440);
              EXPECT_EQ(t.params().outputHeight, 1080);
              EXPECT_EQ(t.renderer().getPixelAspectPreset(), 6);
          }},
-        {"preset Custom", Panel::kPresetId, kCustomPreset, nullptr, true, sizeUnchanged},
-        {"preset before its change", Panel::kPresetId, kBeforeChange, nullptr, true,
+        {"preset Custom", Panel::kPresetId, chosen(kCustomPreset), nullptr, true, sizeUnchanged},
+        {"preset hovered, no choice", Panel::kPresetId, hovered(), nullptr, false,
          sizeUnchanged},
-        {"alpha off", Panel::kAlphaId, 0, [](auto& t) { t.panel->getAlphaCheckbox()->uncheck(); },
+        {"alpha off", Panel::kAlphaId, vqControlChange{.value = false}, [](auto& t) { t.panel->getAlphaCheckbox()->uncheck(); },
          true, [](auto& t) { EXPECT_EQ(t.params().flattenOnBackground, 1); }},
-        {"alpha on", Panel::kAlphaId, 0,
+        {"alpha on", Panel::kAlphaId, vqControlChange{.value = true},
          [](auto& t) {
              t.params().flattenOnBackground = 1;
              t.panel->getAlphaCheckbox()->check();
          },
          true, [](auto& t) { EXPECT_EQ(t.params().flattenOnBackground, 0); }},
-        {"pixel aspect", Panel::kPixelAspectId, 8, nullptr, true,
+        {"pixel aspect", Panel::kPixelAspectId, chosen(8), nullptr, true,
          [](auto& t) {
              EXPECT_EQ(t.renderer().getPixelAspectPreset(), 8);
              EXPECT_EQ(t.panel->getPresetMenu()->getSelectedValue(), kCustomPreset);
          }},
-        {"pixel aspect before its change", Panel::kPixelAspectId, kBeforeChange, nullptr, true,
+        {"pixel aspect hovered, no choice", Panel::kPixelAspectId, hovered(), nullptr, false,
          [](auto& t) { EXPECT_EQ(t.renderer().getPixelAspectPreset(), t.pixelAspectBefore); }},
-        {"anti-aliasing", Panel::kAntiAliasId, 10, nullptr, true,
+        {"anti-aliasing", Panel::kAntiAliasId, chosen(10), nullptr, true,
          [](auto& t) { EXPECT_EQ(t.renderer().getAntiAliasPreset(), 10); }},
-        {"anti-aliasing before its change", Panel::kAntiAliasId, kBeforeChange, nullptr, true,
+        {"anti-aliasing hovered, no choice", Panel::kAntiAliasId, hovered(), nullptr, false,
          [](auto& t) { EXPECT_EQ(t.renderer().getAntiAliasPreset(), t.antiAliasBefore); }},
-        {"method", Panel::kRendererId, 3, nullptr, true,
+        {"method", Panel::kRendererId, chosen(3), nullptr, true,
          [](auto& t) { EXPECT_EQ(t.params().renderMethod, 3); }},
-        {"method before its change", Panel::kRendererId, kBeforeChange, nullptr, true,
+        {"method hovered, no choice", Panel::kRendererId, hovered(), nullptr, false,
          [](auto& t) { EXPECT_EQ(t.params().renderMethod, t.before.renderMethod); }},
-        {"range and fields from the menu's two groups", Panel::kRenderRangeId, 6,
+        {"range and fields from the menu's two groups", Panel::kRenderRangeId, chosen(6),
          [](auto& t) {
              t.panel->getRenderRangeMenu()->selectItemById(2);
              t.panel->getRenderRangeMenu()->selectItemById(6);
@@ -311,14 +320,15 @@ TEST_F(OrvikOutputPanelTest, CommandsWriteTheSettingTheirValueCallsFor) {
              EXPECT_EQ(t.params().renderWhat, 2);
              EXPECT_EQ(t.params().fieldMode, 6);
          }},
-        {"motion blur from the menu's choice", Panel::kMotionBlurId, 8,
+        {"motion blur from the menu's choice", Panel::kMotionBlurId, chosen(8),
          select(&Panel::getMotionBlurMenu, 8), false,
          [](auto& t) {
              EXPECT_EQ(t.globals().getMotionBlurPasses(), 8);
              EXPECT_EQ(t.params().motionBlurPasses, 8);
              EXPECT_FALSE(t.panel->getShutterSlider()->isDisabled());
+             EXPECT_EQ(t.undoCount(), 1);
          }},
-        {"motion blur off greys the shutter", Panel::kMotionBlurId, 1,
+        {"motion blur off greys the shutter", Panel::kMotionBlurId, chosen(1),
          [](auto& t) {
              t.globals().setMotionBlurPasses(6);
              t.panel->refreshPanel(0);
@@ -329,43 +339,53 @@ TEST_F(OrvikOutputPanelTest, CommandsWriteTheSettingTheirValueCallsFor) {
              EXPECT_EQ(t.globals().getMotionBlurPasses(), 1);
              EXPECT_TRUE(t.panel->getShutterSlider()->isDisabled());
          }},
-        {"motion blur before its change", Panel::kMotionBlurId, kBeforeChange,
-         select(&Panel::getMotionBlurMenu, 8), false,
+        {"motion blur of the count it has is no edit", Panel::kMotionBlurId, chosen(1),
+         select(&Panel::getMotionBlurMenu, 1), false,
          [](auto& t) {
              EXPECT_EQ(t.globals().getMotionBlurPasses(), 1);
-             int undos = 0, redos = 0;
-             getSceneUndoCounts(*t.scenes->getDocumentScene(), undos, redos);
-             EXPECT_EQ(undos, 1);
+             EXPECT_EQ(t.undoCount(), 0);
          }},
-        {"shutter", Panel::kShutterId, 0,
+        {"shutter", Panel::kShutterId, shutter(90, vqChangePhase::single),
          [](auto& t) { t.panel->getShutterSlider()->setValueRaw(90); }, false,
          [](auto& t) {
              EXPECT_EQ(t.globals().getMotionBlurShutter(), 90);
              EXPECT_DOUBLE_EQ(t.params().motionBlurShutter, 0.25);
+             EXPECT_EQ(t.undoCount(), 1);
          }},
-        {"shutter before its change", Panel::kShutterId, kBeforeChange,
-         [](auto& t) { t.panel->getShutterSlider()->setValueRaw(90); }, false,
+        {"shutter drag's press records the state before it", Panel::kShutterId,
+         shutter(90, vqChangePhase::begins), nullptr, false,
+         [](auto& t) {
+             EXPECT_EQ(t.globals().getMotionBlurShutter(), 90);
+             ASSERT_EQ(t.undoCount(), 1);
+             t.scenes->undo();
+             EXPECT_EQ(t.globals().getMotionBlurShutter(), 180);
+         }},
+        {"shutter drag's later steps record nothing", Panel::kShutterId,
+         shutter(120, vqChangePhase::continues), nullptr, false,
+         [](auto& t) {
+             EXPECT_EQ(t.globals().getMotionBlurShutter(), 120);
+             EXPECT_EQ(t.undoCount(), 0);
+         }},
+        {"shutter hovered, no angle", Panel::kShutterId, hovered(), nullptr, false,
          [](auto& t) {
              EXPECT_EQ(t.globals().getMotionBlurShutter(), 180);
-             int undos = 0, redos = 0;
-             getSceneUndoCounts(*t.scenes->getDocumentScene(), undos, redos);
-             EXPECT_EQ(undos, 1);
+             EXPECT_EQ(t.undoCount(), 0);
          }},
-        {"batch number by Tab is no commit", Panel::kBatchId, Panel::kTabCommit,
+        {"batch number by Tab is no commit", Panel::kBatchId, tabbed(),
          [](auto& t) {
              t.scenes->textVariableBatches.assign(3, {AString("x")});
              t.scenes->textVariableBatchNumber = 1;
              t.panel->getBatchField()->getEditField()->setText("2");
          },
          false, [](auto& t) { EXPECT_EQ(t.scenes->textVariableBatchNumber, 1); }},
-        {"batch number committed", Panel::kBatchId, 0,
+        {"batch number committed", Panel::kBatchId, committed(),
          [](auto& t) {
              t.scenes->textVariableBatches.assign(3, {AString("x")});
              t.scenes->textVariableBatchNumber = 1;
              t.panel->getBatchField()->getEditField()->setText("3");
          },
          false, [](auto& t) { EXPECT_EQ(t.scenes->textVariableBatchNumber, 3); }},
-        {"an id of no control", 3, 0, nullptr, false, sizeUnchanged},
+        {"an id of no control", 3, committed(), nullptr, false, sizeUnchanged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -381,7 +401,7 @@ TEST_F(OrvikOutputPanelTest, CommandsWriteTheSettingTheirValueCallsFor) {
         ASSERT_NE(antiAliasBefore, 10);
         ASSERT_NE(before.renderMethod, 3);
         if (c.prepare) c.prepare(*this);
-        EXPECT_EQ(command(c.id, c.value), c.result);
+        EXPECT_EQ(take(c.id, c.change), c.result);
         c.expect(*this);
         ASSERT_EQ(int(messages.messages.size()), c.alerts);
         if (c.alerts) {

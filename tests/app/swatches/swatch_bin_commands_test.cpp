@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "app/command_lists/command_lists.h"
+#include "app/commands/command_registry.h"
+#include "app/commands/keymap.h"
+#include "app/commands/ui_context.h"
 #include "app/swatches/orvik_light_style_panel.h"
 #include "app/swatches/orvik_lighting_style_panel.h"
 #include "app/swatches/orvik_material_style_panel.h"
@@ -185,8 +189,17 @@ TEST_F(SwatchBinCommandsTest, DeleteSelectedAsksOnceAndOnYesRemovesOnlyTheSelect
     }
 }
 
+// The keys through the program's keymap for a swatch bin, in the panel's context.
 TEST_F(SwatchBinCommandsTest, TheDeleteKeysAndButtonSendTheDeleteCommand) {
     OrvikSwatchBinPanel& panel = binOf(SwatchKind::lightingStyle);
+    CommandRegistry commands;
+    addProgramCommands(commands);
+    Keymap keys;
+    keys.add(programKeyBindings());
+    UiContext context;
+    context.commands = &commands;
+    context.keys = &keys;
+    panel.setCommandContext(&context);
     answers.answer = 1;
     for (int key : {platform::Key::Back, platform::Key::Delete}) {
         list().selectSwatch(list().at(0), false);
@@ -201,6 +214,7 @@ TEST_F(SwatchBinCommandsTest, TheDeleteKeysAndButtonSendTheDeleteCommand) {
     mouse(*panel.deleteButton(), platform::test::MouseAction::LeftClick, {7, 7});
     EXPECT_EQ(list().count(), 0);
     EXPECT_TRUE(swatchFiles(SwatchKind::lightingStyle).empty());
+    panel.setCommandContext(nullptr);
 }
 
 TEST_F(SwatchBinCommandsTest, ClearBinEmptiesItsOwnLibraryAndWithAltEveryLibrary) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/services/app_document_dialogs.h"
+#include "app/services/app_managers.h"
 #include "app/swatches/orvik_swatch_control.h"
 #include "core/scene_x.h"
 #include "document/swatch_library.h"
@@ -168,6 +170,10 @@ struct SwatchDocument : manager_fixture::ManagerTest {
     ScopedService<SceneManagerServices> installedLibrary{library};
     PanelServices panels;
     ScopedService<ManagerServices> installedPanels{panels};
+    // The name prompt of the rename check as the program asks it, with the toolkit's dialog.
+    AppManagers noManagers;
+    AppDocumentDialogs dialogs{noManagers};
+    ScopedService<DocumentDialogs> installedDialogs{dialogs};
     std::vector<std::unique_ptr<SceneX>> scratchScenes;
     OrvikMaterialManager materials;
     OrvikObjectStyleManager styles;
