@@ -209,7 +209,9 @@ BENCHMARK(viewDragMoveOurSide)->Unit(benchmark::kMillisecond)->UseRealTime();
 void viewDragDelivery(benchmark::State& state) {
     dragTheTitle(state, DragPart::deliveryOfTheStep);
 }
-BENCHMARK(viewDragDelivery)->Unit(benchmark::kMicrosecond)->UseManualTime();
+// A fixed count: the untimed step and redraw of each iteration take a thousand times the delivery,
+// which the library would otherwise repeat until the deliveries alone added up to its minimum time.
+BENCHMARK(viewDragDelivery)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(400);
 
 // 1,000 cubes in a 40 x 25 grid filling the picture of a camera 1,000 units away.
 struct BandScene {
