@@ -143,11 +143,9 @@ class OrvikTrackManager {
     int firstSelectedSegmentOfRow(const OrvikTrackControl* row) const;
     int lastSelectedSegmentOfRow(const OrvikTrackControl* row) const;
     int getRowLockState(const OrvikTrackControl* row) const;
-    // With a row that row's controls refresh, without it every row's; then the rows redraw. 0.
+    // The timeline's selection announced, on which the rows (all of them: row is the one whose
+    // marks changed, or null) draw their bars' marks again. 0.
     int refreshTimeline(OrvikTrackControl* row) const;
-    // Places the controls for the scene's visible and whole frame ranges. 0.
-    int layoutTimelineRows(OrvikTrackControl* row) const;
-    void layoutRows() const;
     void moveTrackRow(int from, int to, bool after, bool recordUndo) const;
     // The current scene's tracks take the order given, from the first place on (tracks not
     // given, and given twice, keep their order after them); the change is announced and the
@@ -192,7 +190,7 @@ class OrvikTrackManager {
 
     // ---------------------------------------------------------------- placing segments
     // (orvik_track_manager_placing.cpp; the timeline's drags are managers/
-    // timeline_segment_drags.h)
+    // timeline_controller.h)
     // Every segment's frames multiplied by the factor (a new frame rate). 0.
     int scaleSegmentTimes(double factor);
 

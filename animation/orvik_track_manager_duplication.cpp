@@ -159,10 +159,6 @@ int OrvikTrackManager::duplicateSelectedTrack() {
     recomputeTracks(nullptr);
     removeEmptyTracks(false);
     goToTime(getSceneCurrentFrame(), false, false, true);
-    if (timeline_) {
-        timeline_->refreshSegmentStates();
-        timeline_->redrawRows();
-    }
 
     bool objectSelected = false;
     for (int k = 0; k < int(walk.duplicates.size()); ++k) {
@@ -202,10 +198,6 @@ int OrvikTrackManager::resetTracks(OrvikTrackControl* row) {
         if (objects.count() > 0) animationServices().rebuildFragments(objects);
     }
     announceAnimationChange(ChangeKind::tracks);
-    if (timeline_) {
-        timeline_->refreshSegmentStates();
-        timeline_->redrawRows();
-    }
     return 0;
 }
 
@@ -258,9 +250,8 @@ int OrvikTrackManager::flipSelectedSegments() {
         if (first < 0 || last <= first) continue;
         flipSelection(*row);
         recomputeTracks(row);
-        row->refreshSegmentStates();
     }
-    if (timeline_) timeline_->redrawRows();
+    announceAnimationChange(ChangeKind::tracks);
     return 0;
 }
 

@@ -115,7 +115,6 @@ int OrvikTrackManager::insertSegmentInRow(OrvikTrackControl* row, int kind, int 
     track->evaluateAtTime(start, false, false, false);
     announceAnimationChange(ChangeKind::tracks, track);
     if (select) selectSegment(control, true, false, true);
-    control->redraw();
     return 0;
 }
 
@@ -153,13 +152,6 @@ int OrvikTrackManager::scaleSegmentTimes(double factor) {
             segment->setDuration(std::max(0, last - first + 1));
         }
         announceAnimationChange(ChangeKind::tracks, track);
-    }
-    if (timeline_) {
-        for (int r = 0; r < timeline_->getRowCount(); ++r) {
-            OrvikTrackControl* row = timeline_->getRow(r);
-            for (int i = 0; i < row->getSegmentControlCount(); ++i)
-                row->getSegmentControlAt(i)->redraw();
-        }
     }
     return 0;
 }

@@ -160,10 +160,6 @@ int OrvikTrackManager::deletePreset(const char* kindFolder, const char* presetNa
 // The timeline shown again, and the change told, after a preset was applied.
 void OrvikTrackManager::finishPresetApplication() {
     announceAnimationChange(ChangeKind::tracks);
-    if (timeline_) {
-        timeline_->refreshSegmentStates();
-        timeline_->redrawRows();
-    }
 }
 
 int OrvikTrackManager::applyPosePresetFile(OrvikTrackControl* row, const char* fileName) {

@@ -12,6 +12,7 @@
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/timeline_controls.h"
+#include "animation/track_change_notices.h"
 #include "core/bounds3d.h"
 #include "core/dag_node.h"
 #include "core/member_types.h"
@@ -110,7 +111,7 @@ int OrvikTrackManager::rebuildTimeline() {
         // The row's bars show the segments with the marks they were saved with.
         if (OrvikTrackControl* row = rowOfTrack(*this, track)) row->rebuildSegmentControls();
     }
-    timeline_->layoutRows();
+    announceAnimationChange(ChangeKind::tracks);
     recomputeTracks(nullptr);
     return 0;
 }
@@ -135,7 +136,7 @@ bool OrvikTrackManager::syncTimelineRows() {
         // A camera row goes first whatever the scene's order: the rows follow the scene.
         if (getTrackControl(i) != row) timeline_->moveTrackRow(getRowIndex(row), i, true, false);
     }
-    timeline_->layoutRows();
+    announceAnimationChange(ChangeKind::tracks);
     refreshTimeline(nullptr);
     return true;
 }

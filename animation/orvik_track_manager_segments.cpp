@@ -204,8 +204,6 @@ int OrvikTrackManager::deleteSelectedSegments() {
     }
     announceAnimationChange(ChangeKind::tracks);
     announceAnimationChange(ChangeKind::timelineSelection);
-    timeline_->refreshSegmentStates();
-    timeline_->redrawRows();
     return 0;
 }
 

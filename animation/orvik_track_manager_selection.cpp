@@ -45,10 +45,6 @@ int OrvikTrackManager::selectTimelineRow(OrvikTrackControl* row, bool extend, bo
     }
 
     goToTime(-1.0, true, false, true);
-    if (timeline_) {
-        timeline_->refreshSegmentStates();
-        timeline_->redrawRows();
-    }
     return 0;
 }
 
@@ -85,10 +81,7 @@ int OrvikTrackManager::selectSegment(OrvikTrackSegmentControl* control, bool sel
                 first->setCurrent(true);
         }
     }
-    if (timeline_) {
-        timeline_->refreshSegmentStates();
-        timeline_->redrawRows();
-    }
+    // The rows redraw when they hear of the selection, as the Animation Controls refresh.
     if (refreshControls) announceAnimationChange(ChangeKind::timelineSelection);
     return 0;
 }

@@ -74,10 +74,6 @@ int OrvikTrackManager::syncSegmentSelection() {
         current->setCurrent(true);
     }
     announceAnimationChange(ChangeKind::timelineSelection);
-    if (timeline_) {
-        timeline_->refreshSegmentStates();
-        timeline_->redrawRows();
-    }
     return 0;
 }
 
@@ -120,10 +116,7 @@ int OrvikTrackManager::selectRows(int index, bool flag) {
         }
         if (firstSelected) firstSelected->setCurrent(true);
     }
-    if (timeline_) {
-        timeline_->refreshSegmentStates();
-        timeline_->redrawRows();
-    }
+    announceAnimationChange(ChangeKind::timelineSelection);
     return 0;
 }
 

@@ -92,30 +92,10 @@ int OrvikTrackManager::getRowLockState(const OrvikTrackControl* row) const {
     return row && row->getTrack() ? row->getTrack()->getLockState() : AnimTrack::kStateOff;
 }
 
-int OrvikTrackManager::refreshTimeline(OrvikTrackControl* row) const {
-    if (!timeline_) return 0;
-    if (row) {
-        row->refreshSegmentStates();
-    } else {
-        timeline_->refreshSegmentStates();
-    }
-    timeline_->redrawRows();
+int OrvikTrackManager::refreshTimeline(OrvikTrackControl* /*row*/) const {
+    // The rows draw their bars' marks from the segments when they hear of it.
+    if (timeline_) announceAnimationChange(ChangeKind::timelineSelection);
     return 0;
-}
-
-int OrvikTrackManager::layoutTimelineRows(OrvikTrackControl* row) const {
-    const int visibleStart = getSceneVisibleFrameStart(), visibleEnd = getSceneVisibleFrameEnd();
-    const int frameStart = getSceneFrameStart(), frameEnd = getSceneFrameEnd();
-    if (row) {
-        row->layoutSegments(visibleStart, visibleEnd, frameStart, frameEnd);
-    } else if (timeline_ && getScene()) {
-        timeline_->layoutSegments(visibleStart, visibleEnd, frameStart, frameEnd);
-    }
-    return 0;
-}
-
-void OrvikTrackManager::layoutRows() const {
-    if (timeline_) timeline_->layoutRows();
 }
 
 void OrvikTrackManager::moveTrackRow(int from, int to, bool after, bool recordUndo) const {

@@ -245,14 +245,3 @@ void OrvikMultiTrackControl::deleteRow(OrvikTrackControl* row) {
     }
     layoutRows();
 }
-
-void OrvikMultiTrackControl::refreshSegmentStates() {
-    for (OrvikTrackControl* row : rows_)
-        row->refreshSegmentStates();
-}
-
-void OrvikMultiTrackControl::layoutSegments(int visibleStart, int visibleEnd, int frameStart,
-                                            int frameEnd) {
-    for (OrvikTrackControl* row : rows_)
-        row->layoutSegments(visibleStart, visibleEnd, frameStart, frameEnd);
-}

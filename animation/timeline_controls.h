@@ -7,7 +7,8 @@
 // which do nothing here). Until the panel exists the manager has no timeline and every row
 // operation answers its neutral value.
 //
-// Pixels and the mouse are the panel's (managers/timeline_pixels.h): these classes work in frames.
+// Pixels and the mouse are the panel's (app/timeline/timeline_pixels.h), the drags the timeline's
+// controller's (managers/timeline_controller.h): these classes work in frames.
 //
 // A segment control's selected and current states live in its segment (AnimTrackSegment's
 // selected and current bytes), so they survive a rebuild of the controls. A row is selected when
@@ -43,40 +44,18 @@ class OrvikTrackSegmentControl {
     // The bar draws itself again: the panel's bars; nothing here.
     virtual void redraw() {}
 
-    // ---- segment drags (timeline_controls_drag.cpp)
-    // What a bar keeps while it is dragged: the frames when the drag began (start, end), the
-    // frames it shows, the free-move flag and overlap mark, the copy flag (a copy stays behind)
-    // and the changed mark.
-    struct DragState {
-        int kind = 0;
-        int start = 0;
-        int end = 0;
-        int shownFirst = 0;
-        int shownLast = 0;
-        bool freeMove = false;
-        bool overlap = false;
-        bool copy = false;
-        bool changed = false;
-    };
-    DragState& drag() { return drag_; }
-    const DragState& drag() const { return drag_; }
-    // The drag range and the shown frames become the segment's first and last frame.
-    void resetDragRange();
+    // ---- placing (timeline_controls_drag.cpp)
     bool isPose() const { return isPose_; }
     void setPose(bool on) { isPose_ = on; }
-    // The label editor's text becomes the segment's description: the panel's bars; nothing here.
-    virtual void commitLabelEdit() {}
     // The segment's description and the bar's label.
     void setDescription(const char* text);
     // Takes the source bar's pose flag and sets the segment up from the source's segment
-    // (setupFrom with the track type), keeping its own frames; drag and change state cleared.
+    // (setupFrom with the track type), keeping its own frames.
     void copySegmentFrom(int trackType, const OrvikTrackSegmentControl& source);
 
   private:
     AnimTrackSegment* segment_;
     uint64_t segmentSerial_;
-    // ---- segment drags
-    DragState drag_;
     bool isPose_ = true;
 };
 
@@ -131,26 +110,13 @@ class OrvikTrackControl {
     void removeNodes(const PtrArray<DAGNode*>& nodes);
 
     // ---------------------------------------------------------------- drawing hooks
-    // Each control takes its label and marks from its segment again; places the controls for the
-    // frame ranges; redraws the row. The panel's rows; nothing here.
-    virtual void refreshSegmentStates() {}
-    virtual void layoutSegments(int /*visibleStart*/, int /*visibleEnd*/, int /*frameStart*/,
-                                int /*frameEnd*/) {}
+    // Redraws the row: the panel's rows; nothing here.
     virtual void redraw() {}
 
-    // ---- segment drags and placing (timeline_controls_drag.cpp)
+    // ---- placing (timeline_controls_drag.cpp)
     // A bar for the segment inserted directly after afterIndex (-1: first); the new bar.
     OrvikTrackSegmentControl* insertSegmentControl(AnimTrackSegment* segment, bool isPose,
                                                    int afterIndex);
-    // The controls, and the track's segments with them, sorted by first frame (stable).
-    void sortSegmentControls();
-    // True when no segment other than the skipped controls' overlaps first..last; the listed
-    // controls count at their drag ranges (the neighbours a drag moved along).
-    bool isRangeFree(int first, int last, const PtrArray<OrvikTrackSegmentControl*>& skipped,
-                     const PtrArray<OrvikTrackSegmentControl*>& atDragRange) const;
-    // A selected transition that stands first (then one that stands last) in a row of three or
-    // more moves between the first two neighbouring poses.
-    void relocateEndTransitions();
 
   protected:
     // The control for a segment: the panel's bar.
@@ -162,8 +128,6 @@ class OrvikTrackControl {
     AnimTrack* track_;
     uint64_t trackSerial_;
     PtrArray<OrvikTrackSegmentControl*> controls_{0, 10};
-    // Moves control from to sit before index to, its segment with it.
-    void moveControl(int from, int to);
 };
 
 class OrvikMultiTrackControl {
@@ -192,10 +156,6 @@ class OrvikMultiTrackControl {
     // up to its parent); nothing for a row that is not the timeline's.
     void deleteRow(OrvikTrackControl* row);
 
-    // Every row refreshes its controls.
-    void refreshSegmentStates();
-    // Every row places its controls for the frame ranges.
-    void layoutSegments(int visibleStart, int visibleEnd, int frameStart, int frameEnd);
 
     // Drawing: the panel's control; nothing here.
     virtual void redrawRows() {}

@@ -87,18 +87,7 @@ bool TolbrentApp::runWorkspace() {
     if (SceneX* document = documentScene()) makeLaterLightsDirectional(*document);
 
     frameManager_->createFrameWindow(false, false);
-    adoptOutputPanel();
-    adoptTimelinePanel();
-    adoptAnimControlPanel();
-    adoptScenePreview();
-    adoptObjectDrawing();
-    adoptObjectControls();
-    adoptObjectList();
-    adoptSwatchPanels();
-    adoptMaterialDocks();
-    adoptMaterialEditor();
-    adoptLightEditor();
-    giveCommandContextToPanels();
+    frameManager_->makePanels();
     if (SceneX* document = documentScene())
         renderWindows_->renameProjectInTitles("", document->getSceneName());
     // Refreshing the tracks, panels and views after the document change comes with the panels.

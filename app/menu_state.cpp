@@ -9,6 +9,7 @@
 
 #include "app/commands/menu_command_ids.h"
 #include "app/commands/command_registry.h"
+#include "app/command_lists/program_panels.h"
 #include "app/shell/frame_manager.h"
 #include "app/tolbrent_app.h"
 #include "core/a_path.h"
@@ -87,6 +88,12 @@ void fillRecentScenesMenu(platform::Menu& menu, const std::vector<std::string>& 
     menu.appendItem(menu_ids::kFirstRecentScene + count, menu_ids::kClearRecentScenesText);
 }
 
+void fillPanelMenu(platform::Menu& menu, std::span<const PanelType> panels) {
+    menu.clear();
+    for (size_t i = 0; i < panels.size(); ++i)
+        menu.appendItem(menu_ids::kFirstPanelItem + int(i), panels[i].menuText);
+}
+
 // ---------------------------------------------------------------------------- the application
 
 namespace {
@@ -112,6 +119,7 @@ bool TolbrentApp::initMenus() {
     if (!bar) return true;
     menuBar = bar;
     readFrameSubmenus(*this, *bar, 0);
+    if (panelMenu) fillPanelMenu(*panelMenu, programPanels());
     return true;
 }
 
@@ -161,12 +169,9 @@ bool TolbrentApp::updateMenus(int, int) {
     }
     // The Panel menu checks the panels the workspace shows.
     if (panelMenu && frameManager_) {
-        for (int panelId = 0; panelId < OrvikFrameManager::kPanelIdCount; ++panelId) {
-            const int position = OrvikFrameManager::indexOfPanelId(panelId);
-            if (position < 0) continue;
+        for (int position = 0; position < frameManager_->panelCount(); ++position)
             panelMenu->setFlagsAt(position, platform::MenuItemFlag::Checked,
-                                  frameManager_->isPanelShown(panelId));
-        }
+                                  frameManager_->isPanelShown(frameManager_->panelIdAt(position)));
     }
     return true;
 }

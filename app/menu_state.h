@@ -5,10 +5,12 @@
 // TolbrentApp::updateMenus (menu_state.cpp) applies them to the menus.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 class CommandRegistry;
+struct PanelType;
 struct UiContext;
 namespace platform {
 class Menu;
@@ -57,3 +59,6 @@ int menuBarShift(const platform::Menu& bar);
 // the path's file name), then a separator and "Clear Recent Scenes" (id 201 + n); with no recent
 // projects it stays empty.
 void fillRecentScenesMenu(platform::Menu& menu, const std::vector<std::string>& paths);
+// The Panel menu as the panel records give it: item i is record i's menu text, with the item id
+// kFirstPanelItem + i its toggle carries.
+void fillPanelMenu(platform::Menu& menu, std::span<const PanelType> panels);

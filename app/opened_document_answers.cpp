@@ -17,7 +17,7 @@ constexpr int kNewDocumentStandardView = 5;
 
 OpenedDocumentAnswers::OpenedDocumentAnswers(OrvikSceneManager& manager,
                                              const AppManagers& managers)
-    : manager_(manager), managers_(managers), subscription_(manager.changes(), *this) {}
+    : manager_(manager), managers_(managers), subscription_(manager.openings(), *this) {}
 
 void OpenedDocumentAnswers::onChanges(const ChangeSet& changes) {
     SceneX* document = manager_.getDocumentScene();

@@ -3,31 +3,17 @@
 #include <utility>
 
 #include "animation/orvik_track_manager.h"
-#include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/command_lists/command_lists.h"
+#include "app/command_lists/program_panels.h"
 #include "app/opened_document_answers.h"
-#include "app/panel_refreshes.h"
-#include "app/panels/orvik_3d_panel.h"
-#include "app/panels/orvik_light_panel.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
-#include "app/panels/orvik_material_panel.h"
-#include "app/panels/orvik_object_editor_panel.h"
-#include "app/panels/orvik_object_panel.h"
-#include "app/panels/orvik_object_list_panel.h"
-#include "app/panels/orvik_output_panel.h"
 #include "app/panels/output_renders.h"
 #include "app/preference_switches.h"
-#include "app/panels/vq_panel.h"
 #include "app/panels/vq_panel_child.h"
 #include "app/services/app_managers.h"
 #include "app/shell/document_changed_mark.h"
 #include "app/shell/frame_manager.h"
 #include "app/startup.h"
-#include "app/swatches/orvik_light_style_panel.h"
-#include "app/swatches/orvik_lighting_style_panel.h"
-#include "app/swatches/orvik_material_style_panel.h"
-#include "app/swatches/orvik_object_style_panel.h"
-#include "app/swatches/orvik_palette_panel.h"
 #include "app/ui_strings.h"
 #include "core/class_registration.h"
 #include "core/command_io.h"
@@ -64,7 +50,7 @@ TolbrentApp* theApp = nullptr;
 constexpr int kBlockNameSize = 65;
 
 // The Animation Timeline's panel id, whose playback stops before the program asks anything.
-constexpr int kAnimationTimelinePanelId = 2;
+constexpr int kAnimationTimelinePanelId = int(PanelId::animationTimeline);
 
 // The save question's answers (vqAlert's buttons, first to third).
 constexpr int kAnswerYes = 1;
@@ -143,12 +129,12 @@ bool TolbrentApp::init() {
     textFavourites_ = std::make_unique<PreferencesTextFavourites>(sceneManager_->preferences());
     textManager_->setTextFavourites(textFavourites_.get());
     make(flagUnitManager_, "OrvikFlagUnitManager", nullptr);
-    make(frameManager_, "OrvikFrameManager");
+    make(frameManager_, "OrvikFrameManager", programPanels());
+    // The panels run their commands and hear the document through the application's context.
+    frameManager_->setPanelContext(&commandContext());
     // The document's announcements reach the interface once per turn of the loop.
     sceneManager_->changes().setDeliveryRequest(&changeDelivery_);
     sceneManager_->addReplacementListener(*frameManager_);
-    panelRefreshes_ = std::make_unique<PanelRefreshes>(*frameManager_);
-    sceneManager_->changes().subscribe(*panelRefreshes_);
     preferenceSwitches_ = std::make_unique<PreferenceSwitches>(*sceneManager_);
     changedMark_ = std::make_unique<DocumentChangedMark>(*sceneManager_, *renderWindows_);
     make(forcesManager_, "OrvikForcesManager");
@@ -161,140 +147,6 @@ bool TolbrentApp::init() {
     // Movie files as image sources and the splash belong to the movie support and the About
     // window, which the program does not have yet.
     return true;
-}
-
-// The 3D Preview panel takes the place of the placeholder the frame manager made for its id.
-void TolbrentApp::adoptScenePreview() {
-    constexpr int kPreviewPanelId = Orvik3DPanel::kPanelId;
-    vqPanel* holder = frameManager_->getPanelHolder(kPreviewPanelId, true);
-    if (!holder) return;
-    auto panel = std::make_unique<Orvik3DPanel>(holder, "Orvik3DPanel", *sceneManager_,
-                                                trackManager_.get());
-    panel->setManagers(cameraManager_.get(), objectManager_.get());
-    panel->setSwatchDropManagers({materialManager_.get(), objectStyleManager_.get(),
-                                  lightingStyleManager_.get(), objectManager_.get()});
-    frameManager_->adoptPanel(kPreviewPanelId, std::move(panel));
-}
-
-void TolbrentApp::adoptOutputPanel() {
-    constexpr int kOutputPanelId = OrvikOutputPanel::kPanelId;
-    vqPanel* holder = frameManager_->getPanelHolder(kOutputPanelId, true);
-    if (!holder) return;
-    frameManager_->adoptPanel(kOutputPanelId,
-                              std::make_unique<OrvikOutputPanel>(holder, *sceneManager_));
-}
-
-void TolbrentApp::adoptTimelinePanel() {
-    constexpr int kTimelinePanelId = OrvikAnimTimelinePanel::kPanelId;
-    vqPanel* holder = frameManager_->getPanelHolder(kTimelinePanelId, true);
-    if (!holder) return;
-    auto panel = std::make_unique<OrvikAnimTimelinePanel>(holder, trackManager_.get());
-    panel->showTracks(*timelineModel_, &sceneManager_->changes());
-    frameManager_->adoptPanel(kTimelinePanelId, std::move(panel));
-}
-
-void TolbrentApp::adoptAnimControlPanel() {
-    using Panel = OrvikAnimControlPanel;
-    vqPanel* holder = frameManager_->getPanelHolder(Panel::kPanelId, true);
-    if (!holder) return;
-    auto panel = std::make_unique<Panel>(vqRect(0, 0, Panel::kContentWidth, Panel::kContentHeight),
-                                         holder, *sceneManager_, trackManager_.get());
-    panel->setContentWidth(Panel::kContentWidth, false);
-    panel->setContentHeight(Panel::kContentHeight, false);
-    frameManager_->adoptPanel(Panel::kPanelId, std::move(panel));
-}
-
-void TolbrentApp::adoptObjectControls() {
-    constexpr int kObjectControlsId = OrvikObjectPanel::kPanelId;
-    vqPanel* holder = frameManager_->getPanelHolder(kObjectControlsId, true);
-    if (!holder) return;
-    auto panel = std::make_unique<OrvikObjectPanel>(
-        vqRect(0, 0, OrvikObjectPanel::kDefaultWidth, OrvikObjectPanel::kDefaultHeight), holder,
-        sceneManager_.get());
-    panel->setManagers({objectManager_.get(), trackManager_.get(), objectStyleManager_.get()});
-    frameManager_->adoptPanel(kObjectControlsId, std::move(panel));
-}
-
-// The Object List takes the place of the placeholder the frame manager made for its id.
-void TolbrentApp::adoptObjectList() {
-    constexpr int kObjectListPanelId = OrvikObjectListPanel::kPanelId;
-    vqPanel* holder = frameManager_->getPanelHolder(kObjectListPanelId, true);
-    if (!holder) return;
-    frameManager_->adoptPanel(
-        kObjectListPanelId,
-        std::make_unique<OrvikObjectListPanel>(
-            holder, OrvikObjectListPanel::Managers{*sceneManager_, trackManager_.get(),
-                                                   objectManager_.get()}));
-}
-
-// Each bin takes the place of its placeholder at the content size of its table entry.
-void TolbrentApp::adoptSwatchPanels() {
-    const AppManagers* managers = &managers_;
-    const vqRect binRect(0, 0, 316, 415);
-    if (vqPanel* holder = frameManager_->getPanelHolder(OrvikObjectStylePanel::kPanelId, true))
-        frameManager_->adoptPanel(OrvikObjectStylePanel::kPanelId,
-                                  std::make_unique<OrvikObjectStylePanel>(
-                                      binRect, holder, *objectStyleManager_, *managers,
-                                      &sceneManager_->changes()));
-    if (vqPanel* holder = frameManager_->getPanelHolder(OrvikMaterialStylePanel::kPanelId, true))
-        frameManager_->adoptPanel(OrvikMaterialStylePanel::kPanelId,
-                                  std::make_unique<OrvikMaterialStylePanel>(
-                                      binRect, holder, *materialManager_, *managers));
-    if (vqPanel* holder = frameManager_->getPanelHolder(OrvikLightStylePanel::kPanelId, true))
-        frameManager_->adoptPanel(OrvikLightStylePanel::kPanelId,
-                                  std::make_unique<OrvikLightStylePanel>(
-                                      binRect, holder, *lightManager_, *managers));
-    if (vqPanel* holder = frameManager_->getPanelHolder(OrvikLightingStylePanel::kPanelId, true))
-        frameManager_->adoptPanel(OrvikLightingStylePanel::kPanelId,
-                                  std::make_unique<OrvikLightingStylePanel>(
-                                      binRect, holder, *lightingStyleManager_, *managers));
-}
-
-void TolbrentApp::adoptMaterialDocks() {
-    vqPanel* holder = frameManager_->getPanelHolder(OrvikPalettePanel::kPanelId, true);
-    if (!holder) return;
-    frameManager_->adoptPanel(OrvikPalettePanel::kPanelId,
-                              std::make_unique<OrvikPalettePanel>(vqRect(0, 0, 302, 160), holder,
-                                                                  *materialManager_,
-                                                                  *objectManager_));
-}
-
-void TolbrentApp::adoptMaterialEditor() {
-    using Panel = OrvikMaterialPanel;
-    vqPanel* holder = frameManager_->getPanelHolder(Panel::kPanelId, true);
-    if (!holder) return;
-    frameManager_->adoptPanel(
-        Panel::kPanelId,
-        std::make_unique<Panel>(vqRect(0, 0, Panel::kDefaultWidth, Panel::kDefaultHeight), holder,
-                                Panel::Managers{*sceneManager_, materialManager_.get(),
-                                                scrap_.get()}));
-}
-
-// The Object Drawing panel takes the place of the placeholder the frame manager made for its id.
-void TolbrentApp::adoptObjectDrawing() {
-    constexpr int kObjectDrawingPanelId = OrvikObjectEditorPanel::kPanelId;
-    vqPanel* holder = frameManager_->getPanelHolder(kObjectDrawingPanelId, true);
-    if (!holder) return;
-    frameManager_->adoptPanel(kObjectDrawingPanelId,
-                              std::make_unique<OrvikObjectEditorPanel>(holder, *sceneManager_));
-}
-
-void TolbrentApp::adoptLightEditor() {
-    using Panel = OrvikLightPanel;
-    vqPanel* holder = frameManager_->getPanelHolder(Panel::kPanelId, true);
-    if (!holder) return;
-    auto panel = std::make_unique<Panel>(vqRect(0, 0, Panel::kContentWidth, Panel::kContentHeight),
-                                         holder, *sceneManager_, lightManager_.get());
-    panel->setContentWidth(Panel::kContentWidth, false);
-    panel->setContentHeight(Panel::kContentHeight, false);
-    frameManager_->adoptPanel(Panel::kPanelId, std::move(panel));
-}
-
-void TolbrentApp::giveCommandContextToPanels() {
-    UiContext& context = commandContext();
-    for (int id = 0; id < OrvikFrameManager::kPanelIdCount; ++id) {
-        if (vqPanelChild* panel = frameManager_->getPanel(id)) panel->setCommandContext(&context);
-    }
 }
 
 // The built-in scene comes before anything that builds a scene from it: the preview scenes and
@@ -333,6 +185,8 @@ void TolbrentApp::publishManagers() {
     record->renderWindows = renderWindows_.get();
     record->outputRenders = outputRenders_.get();
     record->changeDelivery = &changeDelivery_;
+    record->timelineModel = timelineModel_.get();
+    record->scrap = scrap_.get();
     // The managers that work with others find them in the same record.
     objectManager_->connectManagers(*record);
     objectStyleManager_->connectManagers(*record);
@@ -355,9 +209,7 @@ void TolbrentApp::deleteManagers() {
     if (sceneManager_) {
         sceneManager_->changes().setDeliveryRequest(nullptr);
         if (frameManager_) sceneManager_->removeReplacementListener(*frameManager_);
-        if (panelRefreshes_) sceneManager_->changes().unsubscribe(*panelRefreshes_);
     }
-    panelRefreshes_.reset();
     preferenceSwitches_.reset();
     changedMark_.reset();
     openedDocumentAnswers_.reset();

@@ -48,7 +48,6 @@ class OrvikCameraManager;
 class OrvikFlagUnitManager;
 class OrvikForcesManager;
 class OrvikFrameManager;
-class PanelRefreshes;
 class PreferenceSwitches;
 class OrvikLightManager;
 class OrvikLightingStyleManager;
@@ -252,33 +251,6 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost, public UiShe
     void make(std::unique_ptr<T>& field, std::string_view what, Args&&... args);
     // Hands the managers made to the services' record (app/services/app_managers.h).
     void publishManagers();
-    // The 3D Preview's frame shows the document through a scene view.
-    void adoptScenePreview();
-    // The Output panel in place of the placeholder the frame manager made for its id.
-    void adoptOutputPanel();
-    // The Animation Timeline panel in place of its placeholder, moving the scene through the
-    // track manager.
-    void adoptTimelinePanel();
-    // The Animation Controls panel in place of its placeholder, at its table's content size.
-    void adoptAnimControlPanel();
-    // The Object Controls panel in place of its placeholder, showing the primary selection's page.
-    void adoptObjectControls();
-    // The Object Drawing frame shows the selected outline through a vector drawing view.
-    void adoptObjectDrawing();
-    // The Object List panel in place of its placeholder.
-    void adoptObjectList();
-    // The four swatch bins and the Material Docks in place of their placeholders, working on the
-    // managers' record.
-    void adoptSwatchPanels();
-    void adoptMaterialDocks();
-    // The Material Editor in place of its placeholder, editing the material library's swatches.
-    void adoptMaterialEditor();
-    // The Edit command (Cut, Copy, Paste, Duplicate, Delete) taken by the Material Editor's
-    // selection of shader blocks; false when the editor lets it go on to the objects.
-    // The Light Editor in place of its placeholder, editing the document's lights.
-    void adoptLightEditor();
-    // Every panel made runs its commands in the application's context.
-    void giveCommandContextToPanels();
     // Deletes one owned object, when set, and tells the trace.
     template <typename T>
     void drop(std::unique_ptr<T>& field, std::string_view what);
@@ -311,9 +283,6 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost, public UiShe
     std::unique_ptr<PreferencesTextFavourites> textFavourites_;
     std::unique_ptr<OrvikFlagUnitManager> flagUnitManager_;
     std::unique_ptr<OrvikFrameManager> frameManager_;
-    // The panels refreshed from the document's announcements (listens while the frame manager
-    // exists).
-    std::unique_ptr<PanelRefreshes> panelRefreshes_;
     // The tool tips as the preferences say, while the scene manager exists.
     std::unique_ptr<PreferenceSwitches> preferenceSwitches_;
     // The workspace title's changed mark, while the scene manager exists.

@@ -69,7 +69,7 @@ void panelOpen(benchmark::State& state) {
     AnimControlPanelBench& bench = panelBench();
     for (auto _ : state) {
         AnimControlPanelBench::Hosted hosted = bench.openPanel();
-        hosted.panel->refreshPanel(0);
+        hosted.panel->refreshPanel();
         paintWaitingWindows();
     }
     state.counters["windows"] = double(bench.openPanel().panel->ownedWindowCount());

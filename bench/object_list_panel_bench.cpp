@@ -129,7 +129,7 @@ void objectListRefresh(benchmark::State& state) {
         return;
     }
     auto panel = bench.openPanel();
-    for (auto _ : state) panel->refreshPanel(0);
+    for (auto _ : state) panel->refreshPanel();
 }
 BENCHMARK(objectListRefresh)->Unit(benchmark::kMillisecond)->UseRealTime();
 

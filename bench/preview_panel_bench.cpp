@@ -196,7 +196,7 @@ void newDocumentToRepaint(benchmark::State& state) {
     for (auto _ : state) {
         bench.scenes->setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", nullptr)),
                                   nullptr);
-        panel->updatePanel(0);
+        panel->updatePanel();
         paintViews(*panel);
     }
 }

@@ -103,7 +103,7 @@ struct MultiTrackBench : benchfixture::SceneManagerBench {
         auto panel = std::make_unique<OrvikAnimTimelinePanel>(top.get(), &tracks);
         if (withTracks) panel->showTracks(model, &scenes->changes());
         panel->setRect(kMultiTrackBenchFrame);
-        panel->updatePanel(0);
+        panel->updatePanel();
         panel->show();
         return panel;
     }

@@ -76,7 +76,7 @@ void timelinePanelOpen(benchmark::State& state) {
     for (auto _ : state) {
         auto panel = std::make_unique<OrvikAnimTimelinePanel>(bench.top.get(), &bench.tracks);
         panel->setRect(kTimelineBenchFrame);
-        panel->updatePanel(0);
+        panel->updatePanel();
         panel->show();
         paintTimelineControls(*panel);
     }

@@ -14,8 +14,8 @@
 
 #include "app/panels/vq_panel.h"
 #include "app/panels/vq_placeholder_panel.h"
+#include "app/command_lists/program_panels.h"
 #include "app/shell/frame_manager.h"
-#include "app/shell/panel_table.h"
 #include "app/workspace/vq_frame.h"
 #include "app/workspace/vq_frame_holder_window.h"
 #include "app/workspace/vq_frame_tree.h"
@@ -45,8 +45,8 @@ class EightFrameWorkspace {
         windowOptions.visible = true;
         window = std::make_unique<vqFrameWindow>(vqRect(0, 0, kWideWidth, kWideHeight), nullptr,
                                                  "Workspace", windowOptions, nullptr);
-        for (int id : OrvikFrameManager::kPanelMenuOrder) {
-            const PanelTableEntry& entry = *panelTableEntry(id);
+        for (const PanelType& entry : programPanels()) {
+            const int id = int(entry.id);
             holders_[size_t(id)] = std::make_unique<vqPanel>(vqRect(0, 0, 100, 100),
                                                              window->getHolder(), entry.title, id);
             holders_[size_t(id)]->setContent(new vqPlaceholderPanel(
@@ -82,7 +82,7 @@ class EightFrameWorkspace {
     std::unique_ptr<vqFrameWindow> window;
 
   private:
-    std::array<std::unique_ptr<vqPanel>, OrvikFrameManager::kPanelIdCount> holders_;
+    std::array<std::unique_ptr<vqPanel>, kProgramPanelSlots> holders_;
     const platform::ResourceTables* previous_ = nullptr;
 };
 

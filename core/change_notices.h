@@ -53,6 +53,30 @@ enum class ChangeKind : uint8_t {
     animationPresets,  // the animation preset files on disk (saved or deleted)
 };
 
+// A set of change kinds: what an undo step changes, what a panel listens to.
+class ChangeKinds {
+  public:
+    constexpr ChangeKinds() = default;
+    constexpr ChangeKinds(std::initializer_list<ChangeKind> kinds) {
+        for (ChangeKind kind : kinds)
+            bits_ |= bit(kind);
+    }
+    constexpr bool has(ChangeKind kind) const { return (bits_ & bit(kind)) != 0; }
+    constexpr bool empty() const { return bits_ == 0; }
+    // Both sets' kinds.
+    constexpr ChangeKinds operator|(ChangeKinds other) const {
+        ChangeKinds both;
+        both.bits_ = bits_ | other.bits_;
+        return both;
+    }
+    bool operator==(const ChangeKinds&) const = default;
+
+  private:
+    static constexpr uint64_t bit(ChangeKind kind) { return uint64_t(1) << unsigned(kind); }
+    static_assert(unsigned(ChangeKind::animationPresets) < 64, "one bit per change kind");
+    uint64_t bits_ = 0;
+};
+
 // One change: its kind and what it concerns. member is null where the kind concerns the scene
 // as a whole or several members; scene is the announcing scene (null for the document's own
 // state and the preferences).

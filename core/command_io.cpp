@@ -491,7 +491,8 @@ int CommandIO::readToken(char* buf, int size) {
     if (tokenOut_) tokenOut_[0] = '\0';
     if (ended_ || broken_) return endOfInput();
     if (!skipToToken()) return endOfInput();
-    if (*in_ == '"') return readQuotedToken();
+    tokenQuoted_ = *in_ == '"';
+    if (tokenQuoted_) return readQuotedToken();
     return readBareToken();
 }
 
@@ -537,7 +538,7 @@ int CommandIO::readQuotedToken() {
             return finishToken();
         }
         const uint8_t* p = in_;
-        while (p < inEnd_ && *p != '"' && *p != '\\')
+        while (p < inEnd_ && *p != '"' && *p != '\\' && *p != '\n')
             ++p;
         if (p > in_) emitTokenBytes(in_, p - in_);
         in_ = p;
@@ -547,8 +548,45 @@ int CommandIO::readQuotedToken() {
             lastConsumed_ = '"';
             return finishToken();
         }
+        if (*p == '\n') {
+            // A text may hold line ends; one before a line of an open block is where a lost
+            // closing quote was: the text ends with its line, and that line is read as a line.
+            ++in_;
+            lastConsumed_ = '\n';
+            if (isOpenBlockLine(in_)) {
+                recordError("Scene error: the quoted text at byte %d has no closing quote; it "
+                            "ends with its line.",
+                            clampToInt(tokenStart_));
+                quoteCut_ = true;
+                return finishToken();
+            }
+            static const uint8_t kLineEnd = '\n';
+            emitTokenBytes(&kLineEnd, 1);
+            continue;
+        }
         emitBackslashRun();
     }
+}
+
+bool CommandIO::isOpenBlockLine(const uint8_t* line) const {
+    const uint8_t* end = static_cast<const uint8_t*>(
+        std::memchr(line, '\n', size_t(inEnd_ - line)));
+    if (!end) return false;
+    auto word = [&line, end](std::string& out) {
+        while (line < end && (*line == ' ' || *line == '\t' || *line == '\r'))
+            ++line;
+        const uint8_t* start = line;
+        while (line < end && *line != ' ' && *line != '\t' && *line != '\r')
+            ++line;
+        out.assign(reinterpret_cast<const char*>(start), size_t(line - start));
+    };
+    std::string keyword, name;
+    word(keyword);
+    const bool begins = keyword == "begin";
+    if (!begins && keyword != "end") return false;
+    word(name);
+    if (name.empty() || name.size() >= size_t(kKeywordSize)) return false;
+    return lineOwner(*this, begins, name.c_str(), targetDepth()) >= 0;
 }
 
 void CommandIO::emitBackslashRun() {
@@ -863,6 +901,7 @@ int CommandIO::runOneCommand() {
     RunningCommand running(*this, commandNesting_);
     if (broken_) return -1;
     hitEnd_ = false;
+    quoteCut_ = false;
 
     char keyword[kKeywordSize];
     int length = readToken(keyword, sizeof keyword);
@@ -900,13 +939,32 @@ int CommandIO::runOneCommand() {
 
     int result = record->run(*this, *target);
     if (broken_) return -1;
+    if (result == 0 && std::exchange(quoteCut_, false)) result = -1;
     if (result == 0) return 0;
     recordError("Error processing scene command <<%s>> for class <<%s>> at byte %d.", keyword,
                 className(), clampToInt(keywordAt));
     // A command cut off by the end of the input ends the read like the end itself.
     if (hitEnd_ || result == -3) return -3;
-    skipRestOfLine();
+    skipRestOfLineBeforeOpenBlock();
     return result;
+}
+
+void CommandIO::skipRestOfLineBeforeOpenBlock() {
+    if (lastConsumed_ == '\n') return;
+    if (in_ < inEnd_ || loadWindow()) {
+        const uint8_t* end =
+            static_cast<const uint8_t*>(std::memchr(in_, '\n', size_t(inEnd_ - in_)));
+        for (const uint8_t* p = in_; end && p + 5 < end; ++p) {
+            const bool wordStarts = p == in_ || *(p - 1) == ' ' || *(p - 1) == '\t';
+            if (wordStarts && std::memcmp(p, "begin", 5) == 0 && (p[5] == ' ' || p[5] == '\t') &&
+                isOpenBlockLine(p)) {
+                // A damaged line end joined the next member's begin line to this one.
+                in_ = p;
+                return;
+            }
+        }
+    }
+    skipRestOfLine();
 }
 
 // ==================================================================== errors
@@ -1006,10 +1064,20 @@ int CommandIO::passOverBlock(const char* className, int enclosing) {
     for (;;) {
         const InputMark lineStart = markInput();
         if (readToken(token, sizeof token) < 0) return -3;
-        if (!tokenStartedLine()) continue;
         const bool begins = std::strcmp(token, "begin") == 0;
+        // A bare "begin" amid a line: a damaged line end may have joined a member's begin line
+        // to the end line before it; only an open block's claim counts there.
+        const bool amidLine = !tokenStartedLine();
+        if (amidLine && (!begins || tokenQuoted_)) continue;
         if (!begins && std::strcmp(token, "end") != 0) continue;
         if (readToken(name, sizeof name) < 0) return -3;
+        if (amidLine) {
+            if (enclosingOwner(true, name, enclosing) >= 0) {
+                returnToMark(lineStart);
+                return 0;
+            }
+            continue;
+        }
         if (begins) {
             if (enclosingOwner(true, name, enclosing) >= 0) {
                 // An open block's line: the blocks passed over lost their end lines before it.
@@ -1042,6 +1110,10 @@ int CommandIO::skipTopBlock() {
     // What the block read before the damage stays, finished as its end line finishes it.
     finishTopTarget(*this);
     return result;
+}
+
+void CommandIO::finishTopBlock() {
+    if (targets_.count() >= 2) finishTopTarget(*this);
 }
 
 int CommandIO::skipNestedBlock(const char* className) {

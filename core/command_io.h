@@ -19,7 +19,10 @@
 // class of an enclosing target, belongs to that target's block. The blocks open above it lost
 // their "end" lines; they are closed there, each with a message and with its end work done (its
 // "end" handler runs on its own class name), so a damaged block never reads the lines of what
-// follows it.
+// follows it. The same lines end a quoted text whose closing quote was lost: the text runs over
+// line ends, but not over such a line (its command then fails). A bare "begin" of a claimed class
+// that a damaged line end left in the middle of a line is such a line too, for a block being
+// passed over.
 //
 // Results: 0 success, -1 failure, -3 at the end of the input. The token "**EndOfStream**" ends
 // the input of every stream, as the end of the bytes does.
@@ -157,6 +160,10 @@ class CommandIO {
     // lost, above) ends the pass before it. Nothing for the root (it has no block). 0, or -3 when
     // the input ended first (the target is popped all the same).
     int skipTopBlock();
+    // Closes the top target's block with its end work done, as its own "end" line would (its
+    // "end" handler runs on its class name): for a block the input ended inside. Nothing for the
+    // root.
+    void finishTopBlock();
     // Passes over a nested block whose "begin <className>" line was just read and that has no
     // target, up to and including its "end <className>" line; a line that belongs to one of the
     // open blocks ends the pass before it. 0, or -3 when the input ended first.
@@ -272,6 +279,13 @@ class CommandIO {
     // one, at the input; a bare token, its first byte at the input.
     bool skipToToken();
     int readQuotedToken();
+    // Whether the line that starts at `line` (in the window) is a line of an open block: "end"
+    // naming an open target's class, or "begin" of a block an open target claims. A line that
+    // does not end within the window is not looked at (false).
+    bool isOpenBlockLine(const uint8_t* line) const;
+    // After a failing command: skipRestOfLine, but a bare "begin" of a block an open target
+    // claims that stands on the rest of the line is left to be read.
+    void skipRestOfLineBeforeOpenBlock();
     void emitBackslashRun();
     int readBareToken();
     void emitTokenBytes(const uint8_t* bytes, int64_t n);
@@ -295,6 +309,10 @@ class CommandIO {
     int64_t tokenStart_ = 0;
     int64_t commandStart_ = 0;  // the keyword of the command being run
     bool tokenStartsLine_ = true;
+    bool tokenQuoted_ = false;  // the last token read was in quotes
+    // A quoted token of the command being run met a line of an open block before its closing
+    // quote and ended there: the command fails, so that its block is passed over from that line.
+    bool quoteCut_ = false;
 
     // The token being read: the caller's buffer and what has gone into it.
     char* tokenOut_ = nullptr;

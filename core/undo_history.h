@@ -48,23 +48,8 @@ enum class UndoStateKind : uint8_t {
     rename,      // a member's old name and its new name
 };
 
-// A set of change kinds.
-class UndoChangeKinds {
-  public:
-    constexpr UndoChangeKinds() = default;
-    constexpr UndoChangeKinds(std::initializer_list<ChangeKind> kinds) {
-        for (ChangeKind kind : kinds)
-            bits_ |= bit(kind);
-    }
-    constexpr bool has(ChangeKind kind) const { return (bits_ & bit(kind)) != 0; }
-    constexpr bool empty() const { return bits_ == 0; }
-    bool operator==(const UndoChangeKinds&) const = default;
-
-  private:
-    static constexpr uint64_t bit(ChangeKind kind) { return uint64_t(1) << unsigned(kind); }
-    static_assert(unsigned(ChangeKind::swatches) < 64, "one bit per change kind");
-    uint64_t bits_ = 0;
-};
+// What an undo step changes.
+using UndoChangeKinds = ChangeKinds;
 
 // The action a state takes back: its name as the Edit menu shows it after "Undo " and "Redo ",
 // and what it changes in the members it records (core/undo_actions.h lists the program's).

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "animation/anim_globals.h"
@@ -259,14 +260,11 @@ void useMergedStyle(SceneX& target, ObjectX& from, ObjectX& to) {
 // A merge brings the profiles before the objects that show them, while an object copied into
 // another scene gets a face of its own: the merged object shows the profile merged under its
 // face's name instead, when that is the same profile, so a face whose name clashes with nothing
-// keeps it through every merge. A style of the copy's own that names the face follows it. A
-// character's face stays its own.
+// keeps it through every merge. A style of the copy's own that names the face follows it.
 void useMergedFace(SceneX& target, ObjectX& from, ObjectX& to) {
     Profile* own = to.getFace();
     Profile* face = from.getFace();
-    if (!own || !face || ProfileT::fromMember(face) ||
-        std::strcmp(own->getName(), face->getName()) == 0)
-        return;
+    if (!own || !face || std::strcmp(own->getName(), face->getName()) == 0) return;
     auto* merged = dynamic_cast<Profile*>(liveMemberNamed(target, face->getName()));
     if (!merged || merged == own || !writeTheSameLines(*merged, *face)) return;
     to.setFace(merged->getName());
@@ -360,17 +358,26 @@ void renameMemberUnique(Scene& scene, SceneMember& member, const char* wanted) {
 
 // ------------------------------------------------------------------------ merging
 
-int mergeMember(SceneX& target, SceneX& source, SceneX* /*overrideScene*/,
-                const MergeConflictCallback& callback, SceneMember& member, int previous,
-                bool snapshot) {
+namespace {
+
+// What merging one member gave: the choice to carry on, and the new copy made of it (null when
+// none was made: a shared, replaced or kept member).
+struct MergedMember {
+    int choice;
+    SceneMember* copy;
+};
+
+MergedMember mergeOneMember(SceneX& target, SceneX& source, const MergeConflictCallback& callback,
+                            SceneMember& member, int previous, bool snapshot) {
     const int plainMode = snapshot ? kCopySnapshot : kCopyCopy;
     if (isAlwaysShared(member)) {
         copyMember(target, member, kCopyShare);
-        return previous;
+        return {previous, nullptr};
     }
     if (!target.isNameHeld(member.getName())) {
-        showMergedMembers(target, member, copyMember(target, member, plainMode));
-        return previous;
+        SceneMember* copy = copyMember(target, member, plainMode);
+        showMergedMembers(target, member, copy);
+        return {previous, copy};
     }
     SceneMember* existing = target.findMemberByName(member.getName());
     int choice = (previous & kMergeForAll) ? previous : kMergeRenameNew;
@@ -378,6 +385,7 @@ int mergeMember(SceneX& target, SceneX& source, SceneX* /*overrideScene*/,
         std::strcmp(existing->getClassName(), member.getClassName()) == 0)
         choice = callback(existing, &member);
 
+    SceneMember* copy = nullptr;
     switch (choice & ~kMergeForAll) {
         case kMergeReplaceOld:
             copyMember(target, member, kCopyReplace);
@@ -389,13 +397,23 @@ int mergeMember(SceneX& target, SceneX& source, SceneX* /*overrideScene*/,
             std::snprintf(name, sizeof name, "%s", member.getName());
             target.makeUniqueNameAcross(&source, name);
             member.setName(name);
-            showMergedMembers(target, member, copyMember(target, member, plainMode));
+            copy = copyMember(target, member, plainMode);
+            showMergedMembers(target, member, copy);
             break;
         }
         default:
             break;  // the target's member is kept; a stop is passed on
     }
-    return ((choice & kMergeForAll) || choice == kMergeStop) ? choice : previous;
+    const bool carried = (choice & kMergeForAll) || choice == kMergeStop;
+    return {carried ? choice : previous, copy};
+}
+
+}  // namespace
+
+int mergeMember(SceneX& target, SceneX& source, SceneX* /*overrideScene*/,
+                const MergeConflictCallback& callback, SceneMember& member, int previous,
+                bool snapshot) {
+    return mergeOneMember(target, source, callback, member, previous, snapshot).choice;
 }
 
 namespace {
@@ -442,6 +460,26 @@ constexpr int kMergeOrder[] = {kMemberTypeTextBlock, kMemberTypeCamera,       kM
 
 }  // namespace
 
+// A cluster's new copy lists the members its source lists (an assignment leaves the list of the
+// cluster it writes over, as an undo's write-back wants it). The list is a set of names, taken once
+// every object has come in: a member that clashed has its new name by then (a rename reaches the
+// source's list too), and the copy names it as the target has it.
+class ClusterLists {
+  public:
+    void note(SceneMember& source, SceneMember* copy) {
+        auto* from = dynamic_cast<ObjectC*>(&source);
+        auto* to = dynamic_cast<ObjectC*>(copy);
+        if (from && to && from != to) pairs_.push_back({from, to});
+    }
+    ~ClusterLists() {
+        for (const auto& pair : pairs_)
+            pair.second->setMembersLike(*pair.first);
+    }
+
+  private:
+    std::vector<std::pair<ObjectC*, ObjectC*>> pairs_;
+};
+
 int copyMembersToScene(SceneX& target, SceneX& source, const MergeConflictCallback& callback,
                        SceneX* overrideScene, bool snapshot) {
     // The animation globals overwrite the target's in place, and only when the source's hold
@@ -452,17 +490,23 @@ int copyMembersToScene(SceneX& target, SceneX& source, const MergeConflictCallba
                     kMergeForAll | kMergeReplaceOld, snapshot);
 
     int choice = 0;
-    for (int type : kMergeOrder) {
-        for (SceneMember* listed : membersOf(source, type)) {
-            if (!source.containsMember(listed)) continue;
-            SceneMember& member = mergedVersion(*listed, overrideScene);
-            if (type == kMemberTypeTextBlock) {
-                target.clearSelection(true);
-                if (!callback || callback(nullptr, nullptr) != kMergeRenameNew)
-                    dropTextObjectsOfBlock(target, member.getName());
+    {
+        ClusterLists clusters;
+        for (int type : kMergeOrder) {
+            for (SceneMember* listed : membersOf(source, type)) {
+                if (!source.containsMember(listed)) continue;
+                SceneMember& member = mergedVersion(*listed, overrideScene);
+                if (type == kMemberTypeTextBlock) {
+                    target.clearSelection(true);
+                    if (!callback || callback(nullptr, nullptr) != kMergeRenameNew)
+                        dropTextObjectsOfBlock(target, member.getName());
+                }
+                const MergedMember merged =
+                    mergeOneMember(target, source, callback, member, choice, snapshot);
+                choice = merged.choice;
+                clusters.note(member, merged.copy);
+                if (choice == kMergeStop) return choice;
             }
-            choice = mergeMember(target, source, overrideScene, callback, member, choice, snapshot);
-            if (choice == kMergeStop) return choice;
         }
     }
 

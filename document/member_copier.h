@@ -18,7 +18,8 @@
 // lights ('L'), text blocks ('T'), "ObjectX", "ObjectP", clusters ("ObjectC..."), "ObjectXStyle",
 // "ProfileL", "ProfileI", "ProfileM", other profiles ('P'), materials ('M'), "ImageMap", image
 // files (other 'I'). Groups and gradients ('G') and every other class are never copied. A plain
-// cluster copies its settings and stacks but not its member list (nor does its assignment).
+// cluster copies its settings and stacks but not its member list (nor does its assignment): the
+// merge below gives it the list once its members are in.
 
 #include <functional>
 
@@ -73,7 +74,8 @@ int mergeMember(SceneX& target, SceneX& source, SceneX* overrideScene,
 // were loaded, set or copied in, as an undo state's are), then text blocks, cameras, lights, image
 // files, image maps, materials, profiles, extrusion styles and objects, then tracks (which replace
 // all of the target's). A live member of the override scene stands in for the source's member of
-// its name. Returns the last choice, 0 when no clash was met.
+// its name. A cluster that comes in lists the members its source lists, by the names they have in
+// the target. Returns the last choice, 0 when no clash was met.
 int copyMembersToScene(SceneX& target, SceneX& source, const MergeConflictCallback& callback,
                        SceneX* overrideScene, bool snapshot);
 // The conflict callback that always overwrites the target's member.

@@ -29,13 +29,17 @@ OrvikPrefs::OrvikPrefs() : userDrawnBevels_(std::make_unique<SceneX>(kUserDrawnB
 OrvikPrefs::~OrvikPrefs() = default;
 
 void OrvikPrefs::resetOptions() {
-    assignOptions(ScenePreferences{});
+    assignOptions(Preferences{});
 }
 
-void OrvikPrefs::assignOptions(const ScenePreferences& values) {
+void OrvikPrefs::assignOptions(const Preferences& values) {
     std::vector<AString> recent = std::move(recentProjects);
-    static_cast<ScenePreferences&>(*this) = values;
+    assign(values);
     recentProjects = std::move(recent);
+}
+
+void OrvikPrefs::assign(const Preferences& values) {
+    static_cast<Preferences&>(*this) = values;
     applyProgramWideOptions();
 }
 
@@ -108,7 +112,7 @@ void OrvikPrefs::setMaxShadowBounces(int bounces) {
 // ----------------------------------------------------------------------------- recent projects
 
 void OrvikPrefs::addRecentFromPrefs(const char* path) {
-    if (getRecentCount() < kMaxRecentProjects) recentProjects.emplace_back(path);
+    appendRecentProject(*this, path);
 }
 
 void OrvikPrefs::pushRecent(const char* path) {

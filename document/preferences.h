@@ -1,14 +1,13 @@
 #pragma once
-// OrvikPrefs: the user's preferences while the program runs. The option values themselves are
-// the ScenePreferences the settings block reads and writes (document/scene_settings_block.h);
-// this object adds what belongs to the user rather than to a project: the recently used
-// projects, the named text-attribute favourites, the user-drawn bevel library, the custom edge
-// library and the preview scenes that swatch thumbnails are drawn in.
+// OrvikPrefs: the user's preferences while the program runs. The values themselves are the
+// Preferences record (document/preferences_record.h) it is made of; this object adds what belongs
+// to the user rather than to a project: the text favourites, the user-drawn bevel library, the
+// custom edge library and the preview scenes that swatch thumbnails are drawn in.
 //
-// Four options are also program-wide variables that lower layers read (the shader texture size,
-// the two bounce limits); their setters write both, so always set them through the setters.
-// The options that concern the document and its renderer are put there by the scene manager
-// (OrvikSceneManager::applyDocumentPreferences): the record reaches nothing itself.
+// Two values are also program-wide variables that lower layers read (the ray bounce limit, the
+// hard shading angle of new objects): OrvikSceneManager::applyPreferences and the setters here
+// write both. The preferences concern neither the document nor its renderer: what a new document
+// takes from them it reads when it is made.
 //
 // The scene manager owns it (OrvikSceneManager::preferences()); code without the manager at hand
 // reaches it through SceneManagerServices::preferences(). UI thread only.
@@ -18,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "document/scene_settings_block.h"
+#include "document/preferences_record.h"
 
 class ProfileI;
 class SceneX;
 class TextAttr;
 
-class OrvikPrefs : public ScenePreferences {
+class OrvikPrefs : public Preferences {
   public:
     // Opening a project moves it to the front and keeps at most this many entries; the file may
     // carry kMaxRecentProjects.
@@ -48,8 +47,12 @@ class OrvikPrefs : public ScenePreferences {
     // Every option back to its default (the program-wide variables with them); the lists, the
     // libraries and the preview scenes stay.
     void resetOptions();
-    // The options of another set, through the setters (the program-wide variables follow).
-    void assignOptions(const ScenePreferences& values);
+    // The options of another set, through the setters (the program-wide variables follow); the
+    // recent projects stay.
+    void assignOptions(const Preferences& values);
+    // Every value of the record, the recent projects with them (the program-wide variables
+    // follow).
+    void assign(const Preferences& values);
 
     // ---------------------------------------------------------------- scenes
     // Builds the three preview scenes, then loads the custom edge and the user-drawn bevel

@@ -145,11 +145,11 @@ bool endsWithEndMark(const std::string& text) {
     return last + 1 >= length && text.compare(last + 1 - length, length, CommandIO::kEndOfStream) == 0;
 }
 
-// What a read of the preferences file may change beyond the lists, as it was before.
+// What a read of the preferences file may change beyond the preferences themselves (which it
+// reads into a record of its own), as it was before.
 struct SettingsBefore {
     explicit SettingsBefore(OrvikSceneManager& manager)
-        : preferences(manager.preferences()),
-          switches(manager.switches),
+        : switches(manager.switches),
           hardShadingAngle(getDefaultHardShadingAngle()),
           maxRayDepth(getMaxRayDepth()),
           renderParams(manager.getRenderer().params),
@@ -159,10 +159,7 @@ struct SettingsBefore {
                      manager.outerWindowHeight, manager.fragDialogX, manager.fragDialogY} {}
 
     void restore(OrvikSceneManager& manager) const {
-        OrvikPrefs& prefs = manager.preferences();
-        prefs.assignOptions(preferences);
-        prefs.clearRecent();
-        prefs.clearTextFavourites();
+        manager.preferences().clearTextFavourites();
         manager.switches = switches;
         setDefaultHardShadingAngle(hardShadingAngle);
         setMaxRayDepth(maxRayDepth);
@@ -176,7 +173,6 @@ struct SettingsBefore {
         manager.setFragDialogPos(placements[4], placements[5]);
     }
 
-    ScenePreferences preferences;
     ProgramSwitches switches;
     double hardShadingAngle;
     int maxRayDepth;
@@ -201,14 +197,19 @@ bool checkPreferencesFile(const std::string& path) {
 int readPreferencesFile(OrvikSceneManager& manager, AFile& file, const ProjectReadOptions& options) {
     const std::string path = file.path().c_str();
     const SettingsBefore before(manager);
-    const int result = manager.readProjectFile(file, options);
+    // The preferences take the file's values only when the whole file read: a damaged file
+    // leaves them as they were.
+    Preferences read = manager.preferences();
+    int result = 0;
+    {
+        OrvikSceneManager::ReadingPreferencesInto reading(manager, read);
+        result = manager.readProjectFile(file, options);
+    }
     if (result != 0) {
         before.restore(manager);
         setDamagedFileAside(path);
         return result;
     }
-    // Whatever shows a preference (the menus' recent files, the sliders, the previews) takes
-    // the values read.
-    manager.changes().announce(ChangeKind::preferences);
+    manager.applyPreferences(read);
     return result;
 }

@@ -34,8 +34,9 @@ int savePrefs(OrvikSceneManager& manager);
 // it ends with the end mark. Otherwise the file is renamed aside and the warning shown.
 bool checkPreferencesFile(const std::string& path);
 
-// Reads the open preferences file into the manager (as OrvikSceneManager::readProjectFile). When
-// a line fails, what the file had set is undone (the preferences, the program-wide switches, the
-// renderer's settings and the window placements as they were before, no favourites and no recent
-// projects), the file is renamed aside and the warning shown. The read's result.
+// Reads the open preferences file into the manager (as OrvikSceneManager::readProjectFile): its
+// preference lines into a record that the manager applies, in one call, once the whole file read.
+// When a line fails, what the file had set is undone (the preferences are left as they were, the
+// program-wide switches, the renderer's settings and the window placements as they were before,
+// no favourites), the file is renamed aside and the warning shown. The read's result.
 int readPreferencesFile(OrvikSceneManager& manager, AFile& file, const ProjectReadOptions& options);

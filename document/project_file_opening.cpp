@@ -199,7 +199,7 @@ int OrvikSceneManager::openProject(const char* path, const ProjectOpenOptions& o
 
 void OrvikSceneManager::applyNewDocumentRenderSettings() {
     ViewRenderParams& params = renderer_->params;
-    const ScenePreferences& preferences = preferences_;
+    const Preferences& preferences = preferences_;
     params.outputWidth = params.frameWidth = 640;
     params.outputHeight = params.frameHeight = 480;
     params.renderMethod = 1;
@@ -212,7 +212,7 @@ void OrvikSceneManager::applyNewDocumentRenderSettings() {
 
 void OrvikSceneManager::afterDocumentLoaded(bool refreshViews, bool newDocument, bool quiet) {
     if (!documentScene_) return;
-    const ScenePreferences& preferences = preferences_;
+    const Preferences& preferences = preferences_;
     documentScene_->getUndoHistory()->setDepth(
         std::clamp(int(preferences.numberUndos), 1, kMaxUndoLevels));
     if (newDocument) {
@@ -231,8 +231,9 @@ void OrvikSceneManager::afterDocumentLoaded(bool refreshViews, bool newDocument,
     // windows' titles) stand when the tracks are first placed. Inside a delivery already under
     // way the answers come in its next round instead.
     lastOpening_ = DocumentOpening{newDocument, refreshViews, quiet};
+    openings_.announce(ChangeKind::documentOpened, nullptr, documentScene_.get());
+    openings_.deliver();
     changes_.announce(ChangeKind::documentOpened, nullptr, documentScene_.get());
-    changes_.deliver();
     const bool older = version.major < ownVersion().major;
     if (older) convertOlderSegmentOrigins(*documentScene_);
     // Only a document the program shows is prepared here. One opened with no program (to be

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "core/a_file.h"
@@ -257,6 +258,20 @@ void KeptDocument::closeKept(bool releaseTextures) {
 
 // ------------------------------------------------------------------------------ reading
 
+int OrvikSceneManager::readingPreferences(const std::function<int()>& readLines) {
+    if (preferencesRead_) return readLines();
+    // Failed or not, what the lines set stays, as each line took effect when it was read; the
+    // preferences are announced only when the file changed them.
+    Preferences read = preferences_;
+    int result = 0;
+    {
+        ReadingPreferencesInto reading(*this, read);
+        result = readLines();
+    }
+    if (!(read == static_cast<const Preferences&>(preferences_))) applyPreferences(read);
+    return result;
+}
+
 int OrvikSceneManager::readProjectFile(AFile& file, const ProjectReadOptions& options) {
     std::unique_ptr<KeptDocument> kept;
     if (options.newDocument) {
@@ -271,7 +286,8 @@ int OrvikSceneManager::readProjectFile(AFile& file, const ProjectReadOptions& op
         CommandEnabler* target =
             options.targetIsManager ? static_cast<CommandEnabler*>(this) : &document;
         result = io.pushTarget(target);
-        if (result == 0) result = runProjectLines(io, 1, true, damageRule(*this));
+        if (result == 0)
+            result = readingPreferences([&] { return runProjectLines(io, 1, true, damageRule(*this)); });
     }
     file.close();
     if (result != 0) {
@@ -299,7 +315,8 @@ int OrvikSceneManager::readProjectFromMemory(const GlobalMemBlock& block, int64_
         MemCmdIO io(getDocumentScene());
         result = io.setInputBlock(&block, offset);
         if (result == 0) result = io.pushTarget(this);
-        if (result == 0) result = runProjectLines(io, 1, false, damageRule(*this));
+        if (result == 0)
+            result = readingPreferences([&] { return runProjectLines(io, 1, false, damageRule(*this)); });
     }
     if (result != 0) {
         kept.giveBack();

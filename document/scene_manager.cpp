@@ -59,12 +59,10 @@ OrvikPrefs& SceneManagerServices::preferences() {
     return *withoutManager_;
 }
 
-void OrvikSceneManager::applyDocumentPreferences() {
-    ViewRenderParams& params = renderer_->params;
-    params.shadowMapSize = preferences_.shadowQuality;
-    params.showGroundGrid = preferences_.groundPlane ? 1 : 0;
-    params.groundGridHeight = double(preferences_.groundPlaneLevel);
-    setUndoDepth(preferences_.numberUndos);
+void OrvikSceneManager::applyPreferences(const Preferences& values) {
+    preferences_.assign(values);
+    setDefaultHardShadingAngle(values.hardShadingAngle);
+    changes_.announce(ChangeKind::preferences);
 }
 
 void OrvikSceneManager::addReplacementListener(SceneReplacementListener& listener) {

@@ -11,6 +11,7 @@
 // them (tests, tools). UI thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -168,14 +169,46 @@ class OrvikSceneManager : public CommandEnabler {
     // the manager itself announces a document replaced or closed ("scene replaced"), the
     // preferences and the swatch libraries. The application delivers once per turn of its loop.
     ChangeAnnouncer& changes() { return changes_; }
-    // The user's preferences, a record the manager keeps for the program's run. Whoever changes
-    // them announces ChangeKind::preferences through changes(): the switches the interface keeps
-    // (tool tips) follow the announcement. applyDocumentPreferences puts the preferences that
-    // concern the document and its renderer (the shadow buffer size, the ground grid and its
-    // height, the undo depth) into them.
+    // A document opened (ChangeKind::documentOpened), told at once, inside the open, to those
+    // that bring what they keep of a document up to it before its segments are prepared (the
+    // program's managers). Only that notice goes through it: everything else the open announced
+    // waits in changes() for the next delivery, which reaches the panels made after the open
+    // too (a project opened from the command line is read before the workspace has panels).
+    ChangeAnnouncer& openings() { return openings_; }
+    // The user's preferences the manager keeps for the program's run: the Preferences record in
+    // effect, with the favourites and libraries. Read the values here; put new ones into effect
+    // through applyPreferences, which those who show a preference (the tool tips, the sliders,
+    // the recent files) hear.
     OrvikPrefs& preferences() { return preferences_; }
     const OrvikPrefs& preferences() const { return preferences_; }
-    void applyDocumentPreferences();
+    // The record's values become the preferences (the recent projects with them), the
+    // program-wide variables that follow them are set (the ray bounce limit, the hard shading
+    // angle of new objects), and ChangeKind::preferences is announced once. The renderer and the
+    // document are left as they are: a new document reads what it takes from the preferences
+    // when it is made.
+    void applyPreferences(const Preferences& values);
+
+    // The record the settings block's preference lines write into while a file is read. A read
+    // of a project file puts the lines into a copy of the preferences and applies it when the
+    // lines end, when they changed it (one announcement, however many lines); a reader that
+    // wants the values itself (the preferences file, which applies them only when the whole file
+    // read) gives its own record for the scope's life. Outside a read a line applies at once.
+    bool isReadingPreferences() const { return preferencesRead_ != nullptr; }
+    Preferences& preferencesBeingRead() { return preferencesRead_ ? *preferencesRead_ : preferences_; }
+    class ReadingPreferencesInto {
+      public:
+        ReadingPreferencesInto(OrvikSceneManager& manager, Preferences& record)
+            : manager_(manager), before_(manager.preferencesRead_) {
+            manager_.preferencesRead_ = &record;
+        }
+        ~ReadingPreferencesInto() { manager_.preferencesRead_ = before_; }
+        ReadingPreferencesInto(const ReadingPreferencesInto&) = delete;
+        ReadingPreferencesInto& operator=(const ReadingPreferencesInto&) = delete;
+
+      private:
+        OrvikSceneManager& manager_;
+        Preferences* before_;
+    };
     // The listeners told before the document scene goes (not owned; adding one twice has no
     // further effect). One removed while the others are told is not called.
     void addReplacementListener(SceneReplacementListener& listener);
@@ -238,9 +271,10 @@ class OrvikSceneManager : public CommandEnabler {
     // The steps after a document has been read or made. The document's own work (undo depth,
     // the older tracks' origins, the segments prepared, the scene placed at its frame) is done
     // here; what the interface keeps of a document it brings up to date when it hears
-    // ChangeKind::documentOpened, which is announced and delivered at once, before the segments
-    // are prepared: the text blocks linked and the timeline rows made by the answers are what
-    // the preparation and the placement work on.
+    // ChangeKind::documentOpened through openings(), delivered at once, before the segments are
+    // prepared: the text blocks linked and the timeline rows made by the answers are what the
+    // preparation and the placement work on. The same notice waits in changes() for the views
+    // and panels, with the rest of what the open announced.
     void afterDocumentLoaded(bool refreshViews, bool newDocument, bool quiet);
     // How the last document announced as opened came: a new document or a project read, whether
     // the views are to follow it (refresh-views), whether quietly.
@@ -386,8 +420,13 @@ class OrvikSceneManager : public CommandEnabler {
   private:
     // Before the scenes, so that it outlives the members that announce while they go.
     ChangeAnnouncer changes_;
+    ChangeAnnouncer openings_;
     DocumentOpening lastOpening_;
     OrvikPrefs preferences_;
+    Preferences* preferencesRead_ = nullptr;  // see preferencesBeingRead
+    // Runs a read's lines with the preference lines going into a copy of the preferences, then
+    // applies the copy; a record given by ReadingPreferencesInto is used as it is instead.
+    int readingPreferences(const std::function<int()>& readLines);
     std::vector<SceneReplacementListener*> replacementListeners_;
     // Tells the listeners the document scene is going (nothing without one).
     void tellDocumentGoing();

@@ -138,8 +138,24 @@ using Manager = OrvikSceneManager;
 ViewRenderParams& params(Manager& manager) {
     return manager.getRenderer().params;
 }
-OrvikPrefs& prefs(Manager& manager) {
-    return manager.preferences();
+// A preference line changes the record of the file being read (see preferencesBeingRead), which
+// is applied when the read's lines end; a line run on the manager outside a file's read is
+// applied at once.
+template <class Change>
+void changePreferences(Manager& manager, Change change) {
+    if (manager.isReadingPreferences()) {
+        change(manager.preferencesBeingRead());
+        return;
+    }
+    Preferences record = manager.preferences();
+    change(record);
+    if (!(record == static_cast<const Preferences&>(manager.preferences())))
+        manager.applyPreferences(record);
+}
+
+template <class Value>
+void setPreference(Manager& manager, Value Preferences::*field, Value value) {
+    changePreferences(manager, [&](Preferences& p) { p.*field = value; });
 }
 AnimGlobals* animGlobals(Manager& manager) {
     SceneX* scene = manager.getDocumentScene();
@@ -360,13 +376,13 @@ constexpr int32_t kShaderTextureLimits[2] = {8, 4096};
 
 int readMaxBounces(CommandIO& io, Manager& manager) {
     int32_t bounces = 0;
-    if (readInt(io, bounces)) prefs(manager).setMaxBounces(std::clamp(bounces, 0, kMaxBounceLimit));
+    if (readInt(io, bounces)) setPreference(manager, &Preferences::maxBounces, std::clamp(bounces, 0, kMaxBounceLimit));
     return 0;
 }
 
 int readMaxShadowBounces(CommandIO& io, Manager& manager) {
     int32_t bounces = 0;
-    if (readInt(io, bounces)) prefs(manager).setMaxShadowBounces(std::clamp(bounces, 0, kMaxBounceLimit));
+    if (readInt(io, bounces)) setPreference(manager, &Preferences::maxShadowBounces, std::clamp(bounces, 0, kMaxBounceLimit));
     return 0;
 }
 
@@ -394,7 +410,7 @@ int readShadowQuality(CommandIO& io, Manager& manager) {
     int32_t size = 0;
     if (!readInt(io, size)) return 0;
     size = std::clamp(size, kShadowQualityLimits[0], kShadowQualityLimits[1]);
-    prefs(manager).shadowQuality = size;
+    setPreference(manager, &Preferences::shadowQuality, size);
     params(manager).shadowMapSize = size;
     return 0;
 }
@@ -403,35 +419,36 @@ int readDuplicationOffset(CommandIO& io, Manager& manager) {
     Vector3 offset{};
     if (readField(io, offset) == 0 && std::isfinite(offset[0]) && std::isfinite(offset[1]) &&
         std::isfinite(offset[2]))
-        prefs(manager).duplicationOffset = offset;
+        setPreference(manager, &Preferences::duplicationOffset, offset);
     return 0;
 }
 
 int readGroundPlane(CommandIO& io, Manager& manager) {
     bool on = false;
     if (readOnOff(io, on)) {
-        prefs(manager).groundPlane = on;
+        setPreference(manager, &Preferences::groundPlane, on);
         params(manager).showGroundGrid = on;
     }
     int32_t level = 0;
     if (readInt(io, level)) {
-        prefs(manager).groundPlaneLevel = level;
+        setPreference(manager, &Preferences::groundPlaneLevel, level);
         params(manager).groundGridHeight = double(level);
     }
     return 0;
 }
 
-int readShaderTextureSize(CommandIO& io, Manager& manager, void (OrvikPrefs::*setter)(int)) {
+template <int32_t Preferences::*Size>
+int readShaderTextureSize(CommandIO& io, Manager& manager) {
     int32_t size = 0;
     if (readInt(io, size))
-        (prefs(manager).*setter)(std::clamp(size, kShaderTextureLimits[0], kShaderTextureLimits[1]));
+        setPreference(manager, Size, std::clamp(size, kShaderTextureLimits[0], kShaderTextureLimits[1]));
     return 0;
 }
 
 int readNumberUndos(CommandIO& io, Manager& manager) {
     int32_t levels = 0;
     if (!readInt(io, levels)) return 0;
-    prefs(manager).numberUndos = levels;
+    setPreference(manager, &Preferences::numberUndos, levels);
     // A file cannot make the history take more slots than a user could ever step back through.
     if (SceneX* scene = manager.getDocumentScene())
         scene->getUndoHistory()->setDepth(std::min(levels, kMaxUndoLevels));
@@ -440,7 +457,7 @@ int readNumberUndos(CommandIO& io, Manager& manager) {
 
 int readHighQualityGLTextures(CommandIO& io, Manager& manager) {
     ignoreInt(io, manager);
-    prefs(manager).highQualityGLTextures = true;
+    setPreference(manager, &Preferences::highQualityGLTextures, true);
     params(manager).highQualityGLTextures = 1;
     return 0;
 }
@@ -458,10 +475,16 @@ int readGLSwitch(CommandIO& io, Manager& manager) {
     return 0;
 }
 
-template <bool ScenePreferences::*Preference>
+template <bool Preferences::*Preference>
 int readPreference(CommandIO& io, Manager& manager) {
     bool on = false;
-    if (readOnOff(io, on)) prefs(manager).*Preference = on;
+    if (readOnOff(io, on)) setPreference(manager, Preference, on);
+    return 0;
+}
+
+int readDefaultGroup(CommandIO& io, Manager& manager) {
+    int32_t group = 0;
+    if (readInt(io, group)) setPreference(manager, &Preferences::defaultGroup, group);
     return 0;
 }
 
@@ -469,7 +492,7 @@ int readSaveMode(CommandIO& io, Manager& manager) {
     bool on = false;
     if (!readOnOff(io, on)) return 0;
     // The project writer hands it to each stream it writes (thumbnails as text or binary).
-    prefs(manager).saveMode = on;
+    setPreference(manager, &Preferences::saveMode, on);
     return 0;
 }
 
@@ -477,7 +500,7 @@ int readHardShadingAngle(CommandIO& io, Manager& manager) {
     double degrees = 0;
     // An angle outside a half turn (or no number at all) is no shading angle a user could set.
     if (!readNumber(io, degrees) || !(degrees >= 0.0 && degrees <= 180.0)) return 0;
-    prefs(manager).hardShadingAngle = degrees;
+    setPreference(manager, &Preferences::hardShadingAngle, degrees);
     setDefaultHardShadingAngle(degrees);
     return 0;
 }
@@ -508,22 +531,6 @@ int readTextDialogFont(CommandIO& io, Manager& manager) {
     return 0;
 }
 
-int readRealtimeSliders(CommandIO& io, Manager& manager) {
-    bool on = false;
-    if (!readOnOff(io, on)) return 0;
-    prefs(manager).setRealtimeSliders(on);
-    manager.changes().announce(ChangeKind::preferences);
-    return 0;
-}
-
-int readShowToolTips(CommandIO& io, Manager& manager) {
-    bool on = false;
-    if (!readOnOff(io, on)) return 0;
-    prefs(manager).showToolTips = on;
-    manager.changes().announce(ChangeKind::preferences);
-    return 0;
-}
-
 int readSimulationOn(CommandIO& io, Manager&) {
     bool on = false;
     OrvikTrackManager* tracks = sceneManagerServices().trackManager();
@@ -536,7 +543,7 @@ int readRecentProject(CommandIO& io, Manager& manager) {
     if (!readText(io, text, sizeof text)) return -1;
     APath path;
     path.setPath(text, true);
-    prefs(manager).addRecentFromPrefs(path.c_str());
+    changePreferences(manager, [&](Preferences& p) { appendRecentProject(p, path.c_str()); });
     return 0;
 }
 
@@ -575,7 +582,7 @@ int readBegin(CommandIO& io, Manager& manager) {
     if (std::strcmp(className, "TextAttr") == 0) {
         CommandEnabler* receiver =
             projectFileServices().projectBlockReceiver(ProjectBlock::textFavourite, nullptr);
-        return io.pushTarget(receiver ? receiver : prefs(manager).addTextFavourite(TextAttr()));
+        return io.pushTarget(receiver ? receiver : manager.preferences().addTextFavourite(TextAttr()));
     }
     return readProjectBlock(io, manager, className);
 }
@@ -642,19 +649,19 @@ const Keyword kKeywords[] = {
     {"BackgroundMedia", &readBackgroundMedia},
     {"UseBackgroundMedia", +[](CommandIO& io, Manager& m) { readOnOff(io, params(m).useBackgroundImage); return 0; }},
     {"CompBackgroundMedia", &readCompBackgroundMedia},
-    {"DefaultGroup", +[](CommandIO& io, Manager& m) { readInt(io, prefs(m).defaultGroup); return 0; }},
+    {"DefaultGroup", &readDefaultGroup},
     {"ShadowQuality", &readShadowQuality},
     {"DuplicationOffset", &readDuplicationOffset},
     {"GroundPlane", &readGroundPlane},
-    {"ShaderTextureWidth", +[](CommandIO& io, Manager& m) { return readShaderTextureSize(io, m, &OrvikPrefs::setShaderTextureWidth); }},
-    {"ShaderTextureHeight", +[](CommandIO& io, Manager& m) { return readShaderTextureSize(io, m, &OrvikPrefs::setShaderTextureHeight); }},
+    {"ShaderTextureWidth", &readShaderTextureSize<&Preferences::shaderTextureWidth>},
+    {"ShaderTextureHeight", &readShaderTextureSize<&Preferences::shaderTextureHeight>},
     {"NumberUndos", &readNumberUndos},
-    {"AdvancedGLLighting", &readPreference<&ScenePreferences::advancedGLLighting>},
+    {"AdvancedGLLighting", &readPreference<&Preferences::advancedGLLighting>},
     {"HighQualityGLTextures", &readHighQualityGLTextures},
-    {"HideGLRenderWindows", +[](CommandIO& io, Manager& m) { ignoreInt(io, m); prefs(m).hideGLRenderWindows = true; return 0; }},
-    {"ShowTexturesECW", &readPreference<&ScenePreferences::showTexturesECW>},
-    {"ShowTexturesComp", &readPreference<&ScenePreferences::showTexturesComp>},
-    {"ShowTexturesSetup", &readPreference<&ScenePreferences::showTexturesSetup>},
+    {"HideGLRenderWindows", +[](CommandIO& io, Manager& m) { ignoreInt(io, m); setPreference(m, &Preferences::hideGLRenderWindows, true); return 0; }},
+    {"ShowTexturesECW", &readPreference<&Preferences::showTexturesECW>},
+    {"ShowTexturesComp", &readPreference<&Preferences::showTexturesComp>},
+    {"ShowTexturesSetup", &readPreference<&Preferences::showTexturesSetup>},
     {"GLSLShadowOffset", &readGLSLShadowOffset},
     {"DraftGLShaders", &readGLSwitch<&GLShadingSettings::DraftGLShaders>},
     {"DraftGLShaderShadows", &readGLSwitch<&GLShadingSettings::DraftGLShaderShadows>},
@@ -680,16 +687,16 @@ const Keyword kKeywords[] = {
     {"MaterialSwatchScroll", &ignoreInt},
     {"LightingSwatchScroll", &ignoreInt},
     {"LightingStyleSwatchScroll", &ignoreInt},
-    {"RetainTexturesBetweenRenders", &readPreference<&ScenePreferences::retainTexturesBetweenRenders>},
+    {"RetainTexturesBetweenRenders", &readPreference<&Preferences::retainTexturesBetweenRenders>},
     {"MultiThreadedRendering", +[](CommandIO& io, Manager& m) { readOnOff(io, m.multiThreadedRendering); return 0; }},
-    {"RealtimeSliders", &readRealtimeSliders},
-    {"AlertUsersOfOffscreenWindows", &readPreference<&ScenePreferences::alertUsersOfOffscreenWindows>},
-    {"DoIAlertAboutTweaks", &readPreference<&ScenePreferences::doIAlertAboutTweaks>},
+    {"RealtimeSliders", &readPreference<&Preferences::realtimeSliders>},
+    {"AlertUsersOfOffscreenWindows", &readPreference<&Preferences::alertUsersOfOffscreenWindows>},
+    {"DoIAlertAboutTweaks", &readPreference<&Preferences::doIAlertAboutTweaks>},
     {"TimelineSync", +[](CommandIO& io, Manager& m) { readOnOff(io, m.switches.timelineSync); return 0; }},
     {"DoIMentionWebUpdates", &ignoreInt},
-    {"ShowToolTips", &readShowToolTips},
-    {"ShowNativeFonts", &readPreference<&ScenePreferences::showNativeFonts>},
-    {"SaveRenderLogs", &readPreference<&ScenePreferences::saveRenderLogs>},
+    {"ShowToolTips", &readPreference<&Preferences::showToolTips>},
+    {"ShowNativeFonts", &readPreference<&Preferences::showNativeFonts>},
+    {"SaveRenderLogs", &readPreference<&Preferences::saveRenderLogs>},
     {"SimulationOn", &readSimulationOn},
     {"RecentProject", &readRecentProject},
     {"LastVersionCheck", &readLastVersionCheck},
@@ -778,7 +785,7 @@ void writeRenderSettings(LineWriter& out, Manager& manager, bool project) {
 // Step 5: the project's render quality.
 void writeRenderQuality(LineWriter& out, Manager& manager) {
     const ViewRenderParams& p = params(manager);
-    const ScenePreferences& preferences = prefs(manager);
+    const Preferences& preferences = manager.preferences();
     out.quotedFlag("UseAlphaMask", !p.flattenOnBackground);
     out.quotedFlag("RenderShadows", p.castShadows);
     out.quotedFlag("ShadowsHaveTransparency", p.transparentShadows);
@@ -798,7 +805,7 @@ void writeRenderQuality(LineWriter& out, Manager& manager) {
 // Steps 6 to 12: background, preferences and program-wide switches.
 void writeBackgroundAndPreferences(LineWriter& out, Manager& manager, bool project) {
     const ViewRenderParams& p = params(manager);
-    const ScenePreferences& preferences = prefs(manager);
+    const Preferences& preferences = manager.preferences();
     const GLShadingSettings& gl = p.glShading;
     out.quotedNumber("HardShadingAngle", preferences.hardShadingAngle);
     out.numbers("BackgroundColor",
@@ -874,7 +881,7 @@ void writeManagerSettings(LineWriter& out, Manager& manager, bool project) {
     out.intPair("FragDialogPos", manager.fragDialogX, manager.fragDialogY);
     out.integer("GradientEditorPos", manager.switches.gradientEditorPos);
     if (!project) {
-        for (const AString& path : prefs(manager).recentProjects)
+        for (const AString& path : manager.preferences().recentProjects)
             out.text("RecentProject", path.c_str());
     }
 }
@@ -887,7 +894,7 @@ int writeNestedBlocks(CommandIO& io, LineWriter& out, Manager& manager, bool pro
     };
     SceneX* scene = manager.getDocumentScene();
     if (!project) {
-        for (const auto& favourite : prefs(manager).getTextFavourites()) keep(writeBlock(favourite.get(), io));
+        for (const auto& favourite : manager.preferences().getTextFavourites()) keep(writeBlock(favourite.get(), io));
         out.line("begin SceneX\n");
         if (scene) {
             pushTarget(io, scene);

@@ -3,7 +3,7 @@
 // project file and of the preferences file, and reads back through its keyword table.
 //
 // The lines set the frame renderer's settings (its ViewRenderParams and presets), the preference
-// values the block carries (ScenePreferences, held by the application), and the scene manager's
+// values the block carries (the Preferences record, document/preferences_record.h), and the scene manager's
 // own settings, switches and window placements. One writer serves both files: the document scene, while it is being written into
 // the preferences file, selects the preferences mode, which leaves out the project's render
 // quality, background and text-variable lines and adds the preference-only lines.
@@ -19,44 +19,11 @@
 
 #include "core/a_string.h"
 #include "core/vectors.h"
+#include "document/preferences_record.h"
 
 class CommandIO;
 class CommandTable;
 class OrvikSceneManager;
-
-// The preference values the block reads and writes, with their defaults. The application's
-// preferences object holds one (SceneManagerServices::preferences).
-struct ScenePreferences {
-    static constexpr int kMaxRecentProjects = 10;
-
-    int32_t maxBounces = 2;
-    int32_t maxShadowBounces = 2;
-    int32_t defaultGroup = 1;
-    int32_t shadowQuality = 512;
-    Vector3 duplicationOffset{50.0, -50.0, 0.0};
-    bool groundPlane = true;
-    int32_t groundPlaneLevel = 0;
-    int32_t shaderTextureWidth = 256;
-    int32_t shaderTextureHeight = 256;
-    int32_t numberUndos = 50;
-    bool advancedGLLighting = false;
-    bool highQualityGLTextures = true;
-    bool hideGLRenderWindows = true;
-    bool showTexturesECW = false;
-    bool showTexturesComp = false;
-    bool showTexturesSetup = false;
-    bool saveMode = false;
-    double hardShadingAngle = 40.0;
-    bool retainTexturesBetweenRenders = true;
-    bool realtimeSliders = true;
-    bool alertUsersOfOffscreenWindows = true;
-    bool doIAlertAboutTweaks = true;
-    bool doIMentionWebUpdates = true;
-    bool showToolTips = true;
-    bool showNativeFonts = true;
-    bool saveRenderLogs = false;
-    std::vector<AString> recentProjects;  // at most kMaxRecentProjects, in menu order
-};
 
 // The settings of the block that have no home of their own in a lower layer, kept by the scene
 // manager (OrvikSceneManager::switches). The shadow lines set the frame renderer's parameters,

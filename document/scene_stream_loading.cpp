@@ -60,12 +60,14 @@ void showLoadFailure(const CommandIO& stream) {
     showMessage(text);
 }
 
-// A block cut short leaves the scene (and the member being read) on the stream: they are taken
-// off, so the stream never holds a scene it does not own, and the scene gets the end work its
-// "end" line would have done (its nodes linked to their parents).
+// A block cut short leaves the scene (and the members being read) on the stream: they are taken
+// off, so the stream never holds a scene it does not own. Each member gets the end work its "end"
+// line would have done (a profile's handles typed, its trailing quadratic raised), so that what
+// was read saves as it reads back; the scene gets its own (its nodes linked to their parents).
 void closeUnfinishedScene(CommandIO& stream, int depth, SceneX& scene) {
     if (stream.targetDepth() <= depth) return;
-    while (stream.targetDepth() > depth) stream.popTarget();
+    while (stream.targetDepth() > depth + 1) stream.finishTopBlock();
+    stream.popTarget();
     scene.finishLoading();
 }
 

@@ -22,6 +22,7 @@
 #include "objects/extrusion/object_x.h"
 #include "objects/extrusion/object_x_style.h"
 #include "render/render_setups.h"
+#include "render/scene_ray_query.h"
 #include "render/scene_renderer.h"
 #include "render/view_render_params.h"
 #include "toolkit/graphics/vq_picture.h"
@@ -119,14 +120,14 @@ void renderInto(SceneX* scene, vqPicture& picture, const SwatchRender& how) {
     copyImageToPicture(*image, picture);
 }
 
-// The preference is the renderers' bounce limit: lowered around one swatch render.
+// The renderers' bounce limit lowered around one swatch render. Only the renderers' copy moves:
+// the user's preference stays what it is, also for a save made meanwhile.
 class SwatchBounces {
   public:
-    explicit SwatchBounces(int bounces = kSwatchBounces)
-        : saved_(sceneManagerServices().preferences().getMaxBounces()) {
-        sceneManagerServices().preferences().setMaxBounces(bounces);
+    explicit SwatchBounces(int bounces = kSwatchBounces) : saved_(getMaxRayDepth()) {
+        setMaxRayDepth(bounces);
     }
-    ~SwatchBounces() { sceneManagerServices().preferences().setMaxBounces(saved_); }
+    ~SwatchBounces() { setMaxRayDepth(saved_); }
     SwatchBounces(const SwatchBounces&) = delete;
     SwatchBounces& operator=(const SwatchBounces&) = delete;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "core/thread_scratch.h"
 #include "geometry/poly_shape2_detail.h"
@@ -474,7 +475,7 @@ namespace {
 
 // The arrays of removeNearCollinear, kept by the thread between calls.
 struct CollinearScratch {
-    std::vector<int> prev, loopOf, loopSize, candidates, mark, again;
+    std::vector<int> prev, loopOf, loopSize, candidates, mark, again, pointUses;
     std::vector<char> closed;
 };
 
@@ -507,6 +508,13 @@ void PolyShape2::removeNearCollinear(double tolerance) {
     for (int r = 0; r < records_.count(); ++r) {
         if (loopOf[r] >= 0 && closed[size_t(loopOf[r])]) candidates.push_back(r);
     }
+    // A point that two records use is where loops touch (or a loop touches itself): it stays
+    // however straight the outline runs through it, for without it the other loop's corner would
+    // lie off the edge left behind, on either side of it, and the loops would overlap there.
+    std::vector<int>& pointUses = work.pointUses;
+    pointUses.assign(size_t(points_.count()), 0);
+    for (int r : candidates)
+        ++pointUses[size_t(records_[r].point)];
     // Rounds in which a point whose neighbour went waits for the next round: removing a run of
     // points one after another against one fixed neighbour would let the outline drift far from
     // the points removed first.
@@ -518,7 +526,7 @@ void PolyShape2::removeNearCollinear(double tolerance) {
         for (int b : candidates) {
             if (records_[b].isDeleted() || mark[b] == round) continue;
             const int l = loopOf[b];
-            if (loopSize[l] < 3) continue;
+            if (loopSize[l] < 3 || pointUses[size_t(records_[b].point)] > 1) continue;
             const int a = prev[b], c = records_[b].next;
             const double d = polyshape::distanceToLine(
                 points_[records_[b].point], points_[records_[a].point], points_[records_[c].point]);
@@ -543,6 +551,83 @@ void PolyShape2::removeNearCollinear(double tolerance) {
         candidates.swap(again);
     }
     dropUnusedPoints();
+}
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// The angle of the direction from p to q in [0, 2 pi).
+double directionAngle(const Vector2& p, const Vector2& q) {
+    const double a = std::atan2(q[1] - p[1], q[0] - p[0]);
+    return a < 0.0 ? a + kTwoPi : a;
+}
+
+// How far counter-clockwise b lies from a, in [0, 2 pi).
+double turnFrom(double a, double b) {
+    const double d = std::fmod(b - a, kTwoPi);
+    return d < 0.0 ? d + kTwoPi : d;
+}
+
+}  // namespace
+
+bool PolyShape2::separateTouchingLoops(double distance) {
+    if (!(distance > 0.0)) return false;
+    // Most faces touch nowhere: a count of each point's records tells, without a list of loops.
+    ScratchLease<std::vector<int>> usesLease;
+    std::vector<int>& uses = *usesLease;
+    uses.assign(size_t(points_.count()), 0);
+    bool touching = false;
+    for (const Record& r : records_) {
+        if (!r.isDeleted()) touching |= ++uses[size_t(r.point)] > 1;
+    }
+    if (!touching) return false;
+    const std::vector<int> prev = predecessors();
+    std::vector<std::vector<int>> usersOf(size_t(points_.count()));
+    for (int r = 0; r < records_.count(); ++r) {
+        if (!records_[r].isDeleted() && prev[r] >= 0 && uses[size_t(records_[r].point)] > 1)
+            usersOf[size_t(records_[r].point)].push_back(r);
+    }
+    const double shortest = 4.0 * distance;
+    struct Move {
+        int record;
+        Vector2 to;
+    };
+    std::vector<Move> moves;
+    for (const std::vector<int>& users : usersOf) {
+        if (users.size() < 2) continue;
+        const Vector2 p = points_[records_[users[0]].point];
+        for (int r : users) {
+            const Vector2& a = points_[records_[prev[r]].point];
+            const Vector2& c = points_[records_[records_[r].next].point];
+            if (!(std::hypot(a[0] - p[0], a[1] - p[1]) >= shortest) ||
+                !(std::hypot(c[0] - p[0], c[1] - p[1]) >= shortest))
+                continue;
+            const double in = directionAngle(p, a), out = directionAngle(p, c);
+            // The arc between the record's own edges that none of the others' edges enters.
+            const double ccw = turnFrom(out, in);
+            bool ccwFree = true, cwFree = true;
+            for (int s : users) {
+                if (s == r) continue;
+                for (int n : {prev[s], records_[s].next}) {
+                    const double t = turnFrom(out, directionAngle(p, points_[records_[n].point]));
+                    if (t > 0.0 && t < ccw) ccwFree = false;
+                    if (t > ccw) cwFree = false;
+                }
+            }
+            if (ccwFree == cwFree) continue;
+            const double half = ccwFree ? 0.5 * ccw : -0.5 * (kTwoPi - ccw);
+            const double angle = out + half;
+            moves.push_back({r, Vector2{p[0] + distance * std::cos(angle),
+                                        p[1] + distance * std::sin(angle)}});
+        }
+    }
+    for (const Move& m : moves) {
+        records_[m.record].point = points_.count();
+        points_.append(m.to);
+    }
+    dropUnusedPoints();
+    return !moves.empty();
 }
 
 // -------------------------------------------------------------------------------- spike blunting

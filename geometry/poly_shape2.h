@@ -155,6 +155,13 @@ class PolyShape2 {
     // Removes, repeatedly, every loop point closer than the tolerance to the line through its two
     // neighbours (to the neighbour itself when both neighbours are one point).
     void removeNearCollinear(double tolerance);
+    // Parts loops that touch at a point (or a loop that touches itself): each record at a point
+    // that several records use gets a point of its own, moved by `distance` along the bisector of
+    // its two edges, on the side where the other records' edges are not. Loops so parted neither
+    // cross nor share a corner, so walls standing on them meet nowhere. A record whose edges are
+    // shorter than four times the distance, or whose edges lie on both sides of another's, is
+    // left where it is. Whether any point moved.
+    bool separateTouchingLoops(double distance);
     // Welds points within kOverlapTolerance, splits edges where they cross or touch, keeps the
     // region of positive winding number and removes points within kOverlapTolerance of the line
     // through their neighbours. Renumbers the records. Prints

@@ -28,24 +28,28 @@ class OrvikTrackManager;
 class SceneX;
 class TextBlock;
 
-// The panels the managers refresh, by the ids the frame manager keeps them under.
+// The application's panels by id, the one list of their ids (app/command_lists/program_panels.h gives
+// each its record). The numbers are those the saved workspace layouts name panels by: they never
+// change.
 enum class PanelId : int {
     output = 0,
     preview3D = 1,
     animationTimeline = 2,
     animationControls = 3,
     objectControls = 4,
-    materialDocks = 7,
-    materialSplits = 12,
-    objectDrawing = 14,
-    objectList = 15,
-    // ---- the swatch libraries' panels (managers/swatch_library_manager.h)
     objectStyleSwatches = 5,
     materialEditor = 6,
+    materialDocks = 7,
     materialSwatches = 8,
     lightEditor = 9,
     lightSwatches = 10,
     lightingStyleSwatches = 11,
+    materialSplits = 12,
+    // Kept for the layouts that name it: no panel has it, and a layout's frame of it is dropped.
+    forces = 13,
+    objectDrawing = 14,
+    objectList = 15,
+    batchProjectRendering = 16,
 };
 
 class ManagerServices {

@@ -29,7 +29,13 @@ int placeTimelinePose(AnimTrack& track, int first, int last) {
     if (track.getTrackType() == AnimTrack::kCameraTrack && scene)
         if (DAGNode* camera = DAGNode::fromMember(scene->getMember(kMemberTypeCamera, 0)))
             cameras.append(camera);
-    return track.insertSegment(elements, cameras, AnimTrack::kPoseKind, first, last);
+    const int index = track.insertSegment(elements, cameras, AnimTrack::kPoseKind, first, last);
+    AnimTrackSegment* pose = track.getSegment(index);
+    if (!pose) return -1;
+    // A warp track's poses carry its warp; the pose shares the groups of the segments before it.
+    if (const WarpInstance* warp = track.getWarpInstance()) pose->ensureWarp(*warp);
+    track.inheritGroupsAfter(index - 1);
+    return index;
 }
 
 int timelinePoseLastFrame(const AnimTrack& track, int frame, double framesPerSecond) {

@@ -12,7 +12,8 @@ bool canPlaceTimelinePose(const AnimTrack& track, int first, int last);
 
 // A pose over first..last holding the track's elements at the current frame (and, on a camera
 // track, the scene's camera): in free frames, or inside a transition that covers it whole (which
-// it splits). The new segment's index; -1 when the frames are taken or make no pose.
+// it splits), with the track's warp (a warp track) and the groups of the segments before it. The
+// new segment's index; -1 when the frames are taken or make no pose.
 int placeTimelinePose(AnimTrack& track, int first, int last);
 
 // The last frame of a pose placed at the frame: one second of frames at the frame rate (the

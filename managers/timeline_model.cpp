@@ -1,10 +1,9 @@
 // The document's timeline in frames: rows taken from the scene's tracks, segments read from the
-// records, and the ranges a drag may go.
+// records.
 
 #include "managers/timeline_model.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "animation/anim_globals.h"
@@ -13,15 +12,6 @@
 #include "animation/current_scene_animation.h"
 #include "core/scene_x.h"
 #include "managers/timeline_edits.h"
-
-namespace {
-
-// The shortest a segment may become: a pose keeps one frame, a transition may be empty.
-int shortestLength(const AnimTrackSegment& segment) {
-    return segment.isTransition() ? 0 : 1;
-}
-
-}  // namespace
 
 TimelineModel::~TimelineModel() {
     unsubscribe();
@@ -162,37 +152,4 @@ int TimelineModel::lastSelected(int row) const {
     for (int i = segmentCount(row) - 1; i >= 0; --i)
         if (isSelected(row, i)) return i;
     return -1;
-}
-
-// ------------------------------------------------------------------------ drag ranges
-
-TimelineFrameRange TimelineModel::moveRange(int row) const {
-    const int first = firstSelected(row);
-    if (first < 0) return {};
-    const int last = lastSelected(row);
-    const TimelineSegment head = segmentAt(row, first);
-    const TimelineSegment tail = segmentAt(row, last);
-    const TimelineSegment before = segmentAt(row, first - 1);
-    const TimelineSegment after = segmentAt(row, last + 1);
-    const int lowest = before.segment ? before.last + 1 : 0;
-    const int highest = after.segment ? after.first - 1 : INT_MAX - 1;
-    return {std::min(0, lowest - head.first), std::max(0, highest - tail.last)};
-}
-
-TimelineFrameRange TimelineModel::startRange(int row, int index) const {
-    const TimelineSegment s = segmentAt(row, index);
-    if (!s.segment) return {};
-    const TimelineSegment before = segmentAt(row, index - 1);
-    const int lowest = before.segment ? before.last + 1 : 0;
-    const int highest = s.last + 1 - shortestLength(*s.segment);
-    return {std::min(0, lowest - s.first), std::max(0, highest - s.first)};
-}
-
-TimelineFrameRange TimelineModel::endRange(int row, int index) const {
-    const TimelineSegment s = segmentAt(row, index);
-    if (!s.segment) return {};
-    const TimelineSegment after = segmentAt(row, index + 1);
-    const int lowest = s.first - 1 + shortestLength(*s.segment);
-    const int highest = after.segment ? after.first - 1 : INT_MAX - 1;
-    return {std::min(0, lowest - s.last), std::max(0, highest - s.last)};
 }

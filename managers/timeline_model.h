@@ -34,15 +34,6 @@ struct TimelineSegment {
     bool operator==(const TimelineSegment&) const = default;
 };
 
-// The offsets (in frames) a drag may apply: from min to max, 0 always among them.
-struct TimelineFrameRange {
-    int min = 0;
-    int max = 0;
-
-    int clamp(int offset) const { return offset < min ? min : (offset > max ? max : offset); }
-    bool operator==(const TimelineFrameRange&) const = default;
-};
-
 class TimelineModel : public ChangeListener {
   public:
     TimelineModel() = default;
@@ -87,16 +78,6 @@ class TimelineModel : public ChangeListener {
     // The first and last selected index of the row; -1 when none.
     int firstSelected(int row) const;
     int lastSelected(int row) const;
-
-    // ---- the ranges of drags, in frames. A drag never makes segments of a row overlap, never
-    // takes a frame below 0, and leaves a pose one frame at least (a transition may be empty).
-    // The selected run of the row (first to last selected) moved whole: bounded by the
-    // segments before and after it. {0, 0} when nothing of the row is selected.
-    TimelineFrameRange moveRange(int row) const;
-    // The first (last) frame of the segment moved alone: bounded by its neighbour on that side
-    // and by its own other end.
-    TimelineFrameRange startRange(int row, int index) const;
-    TimelineFrameRange endRange(int row, int index) const;
 
     // Rebuilt when the scene's tracks changed or the scene was replaced; an emptied track given
     // its pose.

@@ -93,10 +93,6 @@ void TimelineSelection::restoreSegmentStates() {
 
     announceAnimationChange(ChangeKind::selection);
     announceAnimationChange(ChangeKind::timelineSelection);
-    if (OrvikMultiTrackControl* timeline = tracks_.getTimeline()) {
-        timeline->refreshSegmentStates();
-        timeline->redrawRows();
-    }
 }
 
 // ---------------------------------------------------------------- rows and bars

@@ -41,6 +41,7 @@
 #include "app/anim_controls/anim_pose_pages.h"
 #include "app/anim_controls/anim_transition_pages.h"
 #include "app/panels/vq_panel_child.h"
+#include "managers/manager_services.h"
 
 class AnimPath;
 class AnimPathAction;
@@ -57,7 +58,7 @@ class vqControl;
 
 class OrvikAnimControlPanel : public vqPanelChild {
   public:
-    static constexpr int kPanelId = 3;
+    static constexpr int kPanelId = int(PanelId::animationControls);
     // The content size the frame manager gives the panel; its holder scrolls below it.
     static constexpr int kContentWidth = 975, kContentHeight = 411;
     // The control set boxes.
@@ -95,9 +96,9 @@ class OrvikAnimControlPanel : public vqPanelChild {
     // Does nothing: the controls keep their state.
     void initialize() override;
     // A new document: nothing (the next refresh shows it).
-    void updatePanel(int) override {}
+    void updatePanel() override {}
     // The selection, the tracks or the control set changed: refreshContents.
-    void refreshPanel(int reason) override { refreshContents(reason); }
+    void refreshPanel() override { refreshContents(0); }
     // The boxes show the scene manager's flag; then fillParentMenus, showSegmentTimes and
     // refreshFromSelection(-1); then the holder lays the panel out again. reason is not read.
     void refreshContents(int reason);

@@ -21,7 +21,7 @@ void deleteSwatches(UiContext& c) {
 void resetDockMaterials(UiContext& c) {
     OrvikPalettePanel& palette = *focusWithin<OrvikPalettePanel>(c);
     palette.deleteSelectedMaterials();
-    palette.refreshPanel(0);
+    palette.refreshPanel();
 }
 
 constexpr CommandType kSwatchCommands[] = {

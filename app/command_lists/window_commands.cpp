@@ -1,4 +1,4 @@
-// The Panel menu's toggles, one per panel in the menu's order, and the Window menu's commands:
+// The Panel menu's toggles, one per panel record in the menu's order, and the Window menu's commands:
 // About, Help, and the client's window list (the workspace window, then each render window),
 // whose entries bring their window to the front with the keyboard focus.
 
@@ -6,6 +6,7 @@
 #include "app/command_lists/command_lists.h"
 #include "app/command_lists/command_steps.h"
 #include "app/commands/menu_command_ids.h"
+#include "app/command_lists/program_panels.h"
 #include "app/shell/frame_manager.h"
 #include "app/shell/render_window_registry.h"
 #include "platform/ui/window_focus.h"
@@ -17,13 +18,8 @@ using commandsteps::afterStoppingPlayback;
 
 // ---------------------------------------------------------------------------- Panel
 
-constexpr const char* kPanelNames[] = {
-    "Output Settings",    "3D Preview",        "Animation Timeline",     "Animation Controls",
-    "Object List",        "Object Controls",   "Object Drawing",         "Object Styles",
-    "Material Editor",    "Material Docks",    "Material Splits",        "Material Swatches",
-    "Light Editor",       "Light Swatches",    "Lighting Style Swatches", "Batch Project Rendering"};
-constexpr size_t kPanelItemCount = std::size(kPanelNames);
-static_assert(kPanelItemCount == std::size(OrvikFrameManager::kPanelMenuOrder));
+// One toggle per panel record, in the records' order.
+constexpr size_t kPanelItemCount = std::size(kProgramPanels);
 
 bool hasFrames(const UiContext& c) {
     return c.frames != nullptr;
@@ -32,8 +28,7 @@ bool hasFrames(const UiContext& c) {
 // The menu's check marks follow the toggled panel at once.
 template <size_t I>
 void togglePanel(UiContext& c) {
-    const int panelId = OrvikFrameManager::panelIdAt(int(I));
-    if (panelId >= 0) c.frames->togglePanel(panelId);
+    c.frames->togglePanel(int(kProgramPanels[I].id));
     if (c.shell) c.shell->refreshMenus();
 }
 
@@ -42,7 +37,7 @@ inline constexpr commandfamily::Text kPanelCommandId =
     commandfamily::numbered("panel.toggle.", int(I) + 1);
 
 constexpr auto kPanelCommands = commandfamily::rows<kPanelItemCount>([]<size_t I>() {
-    return CommandType{kPanelCommandId<I>.chars, kPanelNames[I],
+    return CommandType{kPanelCommandId<I>.chars, kProgramPanels[I].menuText,
                        menu_ids::kFirstPanelItem + int(I), &hasFrames, &togglePanel<I>};
 });
 

@@ -27,6 +27,7 @@
 #include "app/panels/vq_panel_child.h"
 #include "app/views/swatch_drops.h"
 #include "app/views/tool_modes.h"
+#include "managers/manager_services.h"
 
 class OrvikCameraManager;
 class OrvikMultiSceneView;
@@ -41,7 +42,7 @@ class vqMenu;
 
 class Orvik3DPanel : public vqPanelChild {
   public:
-    static constexpr int kPanelId = 1;
+    static constexpr int kPanelId = int(PanelId::preview3D);
     // The control ids of the panel's parts; the views follow kSceneViewId.
     static constexpr int kToolShelfId = 1, kSplitMenuId = 3, kGuidesMenuId = 4, kRenderTestId = 6,
                          kViewHolderId = 7, kSceneViewId = 8;
@@ -74,8 +75,8 @@ class Orvik3DPanel : public vqPanelChild {
     static const char* cameraChoiceLabel(int choice);
 
     // ---------------------------------------------------------------- life cycle
-    void updatePanel(int) override;
-    void refreshPanel(int kind) override;
+    void updatePanel() override;
+    void refreshPanel() override;
     void syncUIState(vqUIState* state) override;
     void saveUIState(vqUIState* state) override;
     void restoreUIState(vqUIState* state) override;

@@ -1,4 +1,4 @@
-// The 3D Preview panel's life cycle: bound to each new document, refreshed by kind, and its
+// The 3D Preview panel's life cycle: bound to each new document, refreshed, and its
 // interface state captured into and applied from its record.
 
 #include "app/panels/orvik_3d_panel.h"
@@ -56,29 +56,21 @@ void Orvik3DPanel::attachToScene() {
     placeParts();
 }
 
-void Orvik3DPanel::updatePanel(int) {
+void Orvik3DPanel::updatePanel() {
     attachToScene();
 }
 
-void Orvik3DPanel::refreshPanel(int kind) {
+void Orvik3DPanel::refreshPanel() {
     const ViewRenderParams& settings = scenes_.getRenderer().params;
     for (auto& view : views_) {
         ViewRenderParams& params = view->getRenderParams();
         params.displayPathType = settings.displayPathType;
         params.arrowDirection = settings.arrowDirection;
         params.hudValue = settings.hudValue;
-        if (kind == 2) {
-            params.linePoints = settings.linePoints;
-            params.lineColors = settings.lineColors;
-            view->refresh();
-        }
     }
-    if (kind == 2) return;
-    if (kind != 1) {
-        // A camera replaced in the scene is picked up, an unknown name shows the main camera.
-        for (int n = 1; n <= kViewCount; ++n) pointView(n, getViewCameraName(n).c_str());
-        for (auto& view : views_) view->rebuildDisplayLists();
-    }
+    // A camera replaced in the scene is picked up, an unknown name shows the main camera.
+    for (int n = 1; n <= kViewCount; ++n) pointView(n, getViewCameraName(n).c_str());
+    for (auto& view : views_) view->rebuildDisplayLists();
     holder_->relayout();
     redrawViews();
 }

@@ -32,6 +32,7 @@
 #include <string>
 
 #include "app/panels/vq_panel_child.h"
+#include "managers/manager_services.h"
 
 class ChangeAnnouncer;
 class OrvikLayerList;
@@ -73,7 +74,7 @@ struct TimelinePanelLayout {
 
 class OrvikAnimTimelinePanel : public vqPanelChild {
   public:
-    static constexpr int kPanelId = 2;
+    static constexpr int kPanelId = int(PanelId::animationTimeline);
     // The control and command ids.
     static constexpr int kRulerId = 10016, kMotionPathsId = 10043, kFrameRateMenuId = 10059,
                          kTimeFieldId = 10079, kStartFieldId = 10080, kDurationFieldId = 10081,
@@ -98,8 +99,8 @@ class OrvikAnimTimelinePanel : public vqPanelChild {
     // ---------------------------------------------------------------- life cycle
     // A new document and a refresh both show the scene again; a new document also puts the
     // scene at the frame its globals hold.
-    void updatePanel(int) override { updateFromScene(true); }
-    void refreshPanel(int) override { updateFromScene(false); }
+    void updatePanel() override { updateFromScene(true); }
+    void refreshPanel() override { updateFromScene(false); }
     // The controls follow the scene's animation globals: the frame-rate menu (display choice,
     // rate and title), the ruler, the time, start and duration fields. With full the scene is
     // also evaluated at its current frame (setTime without notifying).
@@ -247,7 +248,7 @@ class OrvikAnimTimelinePanel : public vqPanelChild {
     std::unique_ptr<OrvikLayerList> trackNames_;
 
     // ---------------------------------------------------------------- poses and transitions
-    // (orvik_anim_timeline_panel_commands.cpp over app/panels/timeline_pose_commands.h)
+    // (orvik_anim_timeline_panel_commands.cpp over managers/timeline_pose_commands.h)
   public:
     // A pose on the selected track at the ruler's frame; a transition joining the poses around
     // the scene's frame. The two buttons in the top row send them.

@@ -13,7 +13,7 @@
 #include "animation/orvik_track_manager.h"
 #include "app/dialogs/value_prompts.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
-#include "app/panels/timeline_pose_commands.h"
+#include "managers/timeline_pose_commands.h"
 #include "core/scene_x.h"
 #include "core/undo_history.h"
 #include "core/user_messages.h"

@@ -23,6 +23,7 @@
 
 #include "app/panels/vq_panel_child.h"
 #include "document/scene_manager.h"
+#include "managers/manager_services.h"
 
 class LightX;
 class OrvikLightingViewer;
@@ -40,7 +41,7 @@ class vqSlider;
 
 class OrvikLightPanel : public vqPanelChild, public SceneReplacementListener {
   public:
-    static constexpr int kPanelId = 9;
+    static constexpr int kPanelId = int(PanelId::lightEditor);
     // The control ids.
     static constexpr int kLightListId = 1, kCommandsId = 2, kSwatchId = 3, kOnId = 4,
                          kColorId = 6, kDropperId = 7, kIntensityId = 8, kShadowsId = 9,
@@ -71,8 +72,8 @@ class OrvikLightPanel : public vqPanelChild, public SceneReplacementListener {
     // ---------------------------------------------------------------- life cycle
     // After a project load or a new document: the viewer's camera set up again, a full refresh,
     // light 1 edited.
-    void updatePanel(int) override { resetForNewScene(); }
-    void refreshPanel(int mode) override { refresh(mode); }
+    void updatePanel() override { resetForNewScene(); }
+    void refreshPanel() override { refresh(0); }
     void resetForNewScene();
     // Mode 0 refills the list and the All Lights group and shows the edited light again; mode 1
     // (only the main camera changed) re-aims the viewer. Every mode redraws the viewer.

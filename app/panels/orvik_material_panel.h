@@ -28,6 +28,7 @@
 
 #include "app/panels/vq_panel_child.h"
 #include "core/change_notices.h"
+#include "managers/manager_services.h"
 #include "materials/rgba.h"
 
 class MaterialChannel;
@@ -47,7 +48,7 @@ class vqPictureButton;
 
 class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
   public:
-    static constexpr int kPanelId = 6;
+    static constexpr int kPanelId = int(PanelId::materialEditor);
     // The panel's size as the frame manager's factory makes it.
     static constexpr int kDefaultWidth = 358, kDefaultHeight = 270;
 
@@ -103,10 +104,10 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
 
     // ---------------------------------------------------------------- life cycle
     // After a project was loaded or made: the editor starts it on a new material.
-    void updatePanel(int) override { resetForNewScene(); }
+    void updatePanel() override { resetForNewScene(); }
     // Only the swatch's picture is redrawn: the panel shows the material again by itself when
     // the material changes (onChanges).
-    void refreshPanel(int) override { redrawSwatchControl(); }
+    void refreshPanel() override { redrawSwatchControl(); }
     void resetForNewScene();
     // The document is about to go: the edited swatch, whose material goes with it, is forgotten
     // and the rows, which show its channels, are hidden until the next document is shown.
@@ -119,7 +120,6 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
     void syncUIState(vqUIState* state) override { saveUIState(state); }
     void saveUIState(vqUIState* state) override;
     void restoreUIState(vqUIState* state) override;
-    static vqUIState* createUIState();
     // The edited material changed under the panel (an undo, a redo, a swatch applied to it): it
     // is shown again and its users re-render. The panel's own edits show already.
     void onChanges(const ChangeSet& changes) override;

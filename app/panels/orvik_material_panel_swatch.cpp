@@ -148,10 +148,6 @@ void OrvikMaterialPanel::finishChoosing(OrvikMaterialStyle* toRemove) {
 
 // ---------------------------------------------------------------------------- interface state
 
-vqUIState* OrvikMaterialPanel::createUIState() {
-    return OrvikMaterialPanelUIState::create();
-}
-
 void OrvikMaterialPanel::saveUIState(vqUIState* state) {
     auto* record = dynamic_cast<OrvikMaterialPanelUIState*>(state);
     if (!record) return;

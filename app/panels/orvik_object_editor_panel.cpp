@@ -203,20 +203,25 @@ void OrvikObjectEditorPanel::attachToScene() {
     canvas_->invalidate();
 }
 
-void OrvikObjectEditorPanel::updatePanel(int) {
+void OrvikObjectEditorPanel::updatePanel() {
     attachToScene();
 }
 
-void OrvikObjectEditorPanel::refreshPanel(int kind) {
+void OrvikObjectEditorPanel::refreshPanel() {
+    refreshLayout();
+    canvas_->followSelection();
+    canvas_->invalidate();
+}
+
+void OrvikObjectEditorPanel::refreshLayout() {
     SceneX* scene = scenes_.getDocumentScene();
     if (scene && !scene->findMember(kMemberTypeCamera, kCanvasCamera)) attachToScene();
-    if (kind != 1) canvas_->followSelection();
     multiView_->relayout();
     canvas_->invalidate();
 }
 
 void OrvikObjectEditorPanel::onObjectSelectionChanged() {
-    refreshPanel(0);
+    refreshPanel();
 }
 
 void OrvikObjectEditorPanel::syncUIState(vqUIState* state) {

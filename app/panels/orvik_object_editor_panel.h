@@ -27,6 +27,7 @@
 
 #include "app/panels/orvik_object_editor_panel_ui_state.h"
 #include "app/panels/vq_panel_child.h"
+#include "managers/manager_services.h"
 
 class OrvikMultiSceneView;
 class OrvikSceneManager;
@@ -37,7 +38,7 @@ class ToolShelfState;
 
 class OrvikObjectEditorPanel : public vqPanelChild {
   public:
-    static constexpr int kPanelId = 14;
+    static constexpr int kPanelId = int(PanelId::objectDrawing);
     // The control ids of the panel's parts.
     static constexpr int kToolShelfId = 1, kCanvasId = 2, kEdgeViewId = 3, kMultiViewId = 4;
     // The cameras the canvas and the edge view stand for, made in the document scene on demand.
@@ -54,8 +55,12 @@ class OrvikObjectEditorPanel : public vqPanelChild {
     ~OrvikObjectEditorPanel() override;
 
     // ---------------------------------------------------------------- life cycle
-    void updatePanel(int) override;
-    void refreshPanel(int kind) override;
+    void updatePanel() override;
+    // The canvas laid out again and following the selection.
+    void refreshPanel() override;
+    // The lighter refresh: the canvas's cameras made again where the document lacks them and
+    // the views laid out, the shown object kept.
+    void refreshLayout();
     void syncUIState(vqUIState* state) override;
     void saveUIState(vqUIState* state) override;
     void restoreUIState(vqUIState* state) override;

@@ -130,7 +130,7 @@ void OrvikObjectListPanel::createList() {
     services.objects = objects_;
     services.tracks = tracks_;
     services.scene = [this] { return documentScene(); };
-    services.changed = [this] { refreshPanel(0); };
+    services.changed = [this] { refreshPanel(); };
     commandBar_ = std::make_unique<OrvikObjectListCommandBar>(
         vqRect(0, 0, 300 - OrvikLayerList::kScrollBarWidth, OrvikObjectListCommandBar::kHeight),
         *list_, std::move(services));
@@ -265,7 +265,7 @@ void OrvikObjectListPanel::onListChange(int value) {
     // A selection or display change (a row opened or closed): the panels that show the
     // selection follow, and so does the preview.
     if (objects_) objects_->updateSelection(true);
-    refreshPanel(0);
+    refreshPanel();
 }
 
 void OrvikObjectListPanel::setCommandContext(UiContext* context) {
@@ -281,7 +281,7 @@ void OrvikObjectListPanel::setAutoFit(bool on) {
 
 // ---------------------------------------------------------------------------- life cycle
 
-void OrvikObjectListPanel::updatePanel(int) {
+void OrvikObjectListPanel::updatePanel() {
     shownObjects_.clear();
     attachToScene();
 }
@@ -322,14 +322,9 @@ bool OrvikObjectListPanel::updateShownObjects() {
     return changed;
 }
 
-void OrvikObjectListPanel::refreshPanel(int kind) {
+void OrvikObjectListPanel::refreshPanel() {
     SceneX* scene = documentScene();
-    if (scene && !findCameraByName(scene, kPreviewCameraName)) updatePanel(0);
-    if (kind == 1) {
-        applyPreviewLook();
-        return;
-    }
-    if (kind == 2) rebuildLayerList(true);
+    if (scene && !findCameraByName(scene, kPreviewCameraName)) updatePanel();
     if (list_->getLayerCount() == 0 && scene && scene->getMemberCount(kMemberTypeObject) > 0)
         rebuildLayerList(false);
     list_->refreshRows();
@@ -337,7 +332,7 @@ void OrvikObjectListPanel::refreshPanel(int kind) {
     list_->invalidate();
     applyPreviewLook();
     const bool changed = updateShownObjects();
-    if ((changed && autoFit_) || (kind == 3 && autoFit_)) fitPreview(true);
+    if (changed && autoFit_) fitPreview(true);
     preview_->refresh();
     // The bar's buttons greyed as their commands can run on what is selected now.
     if (commandBar_) commandBar_->refreshAvailability();

@@ -28,6 +28,7 @@
 #include "app/panels/orvik_object_list_panel_ui_state.h"
 #include "app/panels/vq_panel_child.h"
 #include "core/a_string.h"
+#include "managers/manager_services.h"
 
 class AnimTrack;
 class DAGNode;
@@ -45,7 +46,7 @@ class vqMenu;
 
 class OrvikObjectListPanel : public vqPanelChild {
   public:
-    static constexpr int kPanelId = 15;
+    static constexpr int kPanelId = int(PanelId::objectList);
     // The control ids of the panel's parts.
     static constexpr int kToolShelfId = 1, kPreviewId = 2, kLayerListId = 3;
     static constexpr const char* kPreviewCameraName = "|ObjectPreviewCam";
@@ -72,10 +73,10 @@ class OrvikObjectListPanel : public vqPanelChild {
 
     // ---------------------------------------------------------------- life cycle
     // A new document: the shown objects are forgotten and the panel binds to it.
-    void updatePanel(int reason) override;
-    // 0 the full update, 1 the preview's background only, 2 the rows rebuilt from the tracks
-    // first, 3 the preview framed afterwards.
-    void refreshPanel(int kind) override;
+    void updatePanel() override;
+    // The rows and the preview shown again (the preview framed when the shown objects changed
+    // and it fits itself to them).
+    void refreshPanel() override;
     void syncUIState(vqUIState* state) override;
     void saveUIState(vqUIState* state) override;
     void restoreUIState(vqUIState* state) override;

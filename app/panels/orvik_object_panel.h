@@ -38,6 +38,7 @@
 #include "core/change_notices.h"
 #include "core/ptr_array.h"
 #include "core/vectors.h"
+#include "managers/manager_services.h"
 
 class FlagCluster;
 class FlagUnit;
@@ -63,7 +64,7 @@ class vqTwirlyPane;
 
 class OrvikObjectPanel : public vqPanelChild, public ChangeListener {
   public:
-    static constexpr int kPanelId = 4;
+    static constexpr int kPanelId = int(PanelId::objectControls);
     // The panel's size as the frame manager's factory makes it.
     static constexpr int kDefaultWidth = 336;
     static constexpr int kDefaultHeight = 520;
@@ -119,9 +120,9 @@ class OrvikObjectPanel : public vqPanelChild, public ChangeListener {
 
     // ---------------------------------------------------------------- life cycle
     // After a project was loaded: a plain refresh.
-    void updatePanel(int reason) override { resetForNewScene(reason); }
-    void refreshPanel(int kind) override { refresh(kind); }
-    void resetForNewScene(int) {
+    void updatePanel() override { resetForNewScene(); }
+    void refreshPanel() override { refresh(0); }
+    void resetForNewScene() {
         bevelCopiesCurrent_ = false;
         refresh(0);
     }

@@ -22,6 +22,7 @@
 
 #include "app/panels/output_renders.h"
 #include "app/panels/vq_panel_child.h"
+#include "managers/manager_services.h"
 
 class AnimGlobals;
 class OrvikSceneManager;
@@ -38,7 +39,7 @@ class vqSlider;
 
 class OrvikOutputPanel : public vqPanelChild, private OutputRenders::Watcher {
   public:
-    static constexpr int kPanelId = 0;
+    static constexpr int kPanelId = int(PanelId::output);
     // The control ids.
     static constexpr int kWidthId = 1, kHeightId = 2, kPresetId = 4, kAlphaId = 5,
                          kPixelAspectId = 6, kAntiAliasId = 7, kRendererId = 8,
@@ -57,8 +58,8 @@ class OrvikOutputPanel : public vqPanelChild, private OutputRenders::Watcher {
 
     // ---------------------------------------------------------------- life cycle
     // Both show the model again (a new document, a refresh by kind alike).
-    void updatePanel(int) override { refreshFromDocument(); }
-    void refreshPanel(int) override { refreshFromDocument(); }
+    void updatePanel() override { refreshFromDocument(); }
+    void refreshPanel() override { refreshFromDocument(); }
     // Every control shows the model; the renderer's motion-blur copy is put in step with the
     // scene's animation globals.
     void refreshFromDocument();

@@ -6,6 +6,8 @@
 #include "app/commands/command_registry.h"
 #include "app/commands/ui_context.h"
 #include "app/panels/vq_panel.h"
+#include "document/render_window_services.h"
+#include "document/scene_manager.h"
 
 vqPanelChild::vqPanelChild(const vqRect& rect, vqWindow* parent, const char* name,
                            const vqWindowOptions& options)
@@ -20,6 +22,32 @@ void vqPanelChild::setCommandContext(UiContext* context) {
     commandContext_ = context;
     hearing_ = context ? context->notices : nullptr;
     if (hearing_) hearing_->subscribe(*this);
+    followDocument();
+}
+
+void vqPanelChild::listenForChanges(ChangeKinds kinds) {
+    listensTo_ = kinds;
+    listening_ = true;
+    followDocument();
+}
+
+void vqPanelChild::followDocument() {
+    documentSubscription_.reset();
+    if (!listening_ || !commandContext_ || !commandContext_->document) return;
+    documentSubscription_.emplace(commandContext_->document->changes(), documentChanges_);
+}
+
+void vqPanelChild::DocumentChanges::onChanges(const ChangeSet& changes) {
+    // A new document first: the panel binds to it before anything of it is shown again.
+    if (changes.has(ChangeKind::sceneReplaced)) panel_.updatePanel();
+    const bool rendering = renderWindowServices().isRenderingOutput();
+    for (const ChangeNotice& notice : changes) {
+        if (rendering && notice.kind == ChangeKind::currentFrame) continue;
+        if (panel_.listensTo_.has(notice.kind)) {
+            panel_.refreshPanel();
+            return;
+        }
+    }
 }
 
 UiContext* vqPanelChild::contextOfWindow(const vqWindow* window) {

@@ -6,15 +6,19 @@
 // in a vqPanel, which a frame shows as one of its tabs.
 //
 // The panel's own constructor creates the native window; this base does not. Each panel provides
-// updatePanel (called with 0 after a project was loaded) and refreshPanel (called with 0 when
-// the panel is selected with notification); the UI-state operations do nothing unless the panel
-// keeps interface state of its own.
+// updatePanel (the document's scene was replaced: take the new one) and refreshPanel (something
+// it shows changed: show it again). A panel hears the document's changes for itself: given the
+// kinds its record declares (app/command_lists/program_panels.h) and a context with a document, it
+// refreshes when a delivery holds one of those kinds, and takes every new scene. The UI-state
+// operations do nothing unless the panel keeps interface state of its own.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "app/commands/command_context_holder.h"
 #include "app/commands/ui_notices.h"
+#include "core/change_notices.h"
 #include "core/a_string.h"
 #include "toolkit/controls/vq_tabbed_window.h"
 
@@ -28,8 +32,14 @@ class vqPanelChild : public vqTabbedWindow, public UiNoticeListener, public Comm
                  const vqWindowOptions& options = {});
     ~vqPanelChild() override;
 
-    virtual void updatePanel(int reason) = 0;
-    virtual void refreshPanel(int reason) = 0;
+    virtual void updatePanel() = 0;
+    virtual void refreshPanel() = 0;
+    // The change kinds the panel shows (its record's): from then on, while its context has a
+    // document, each delivery of the document's changes that holds one of them refreshes it, and
+    // one that replaces the scene updates it first. The frames a render to file steps through
+    // are no time the user chose: the current frame's changes do not count while one runs.
+    void listenForChanges(ChangeKinds kinds);
+    ChangeKinds changesListenedTo() const { return listensTo_; }
     // A flag the panel uses as it likes; true at first.
     virtual void setPanelFlag(bool flag) { panelFlag_ = flag; }
     virtual bool getPanelFlag() { return panelFlag_; }
@@ -40,9 +50,9 @@ class vqPanelChild : public vqTabbedWindow, public UiNoticeListener, public Comm
     virtual void setContentHeight(int32_t height, bool relayout);
     virtual int32_t getContentWidth() { return contentWidth_; }
     virtual int32_t getContentHeight() { return contentHeight_; }
-    // The panel's UI-state record: taken after a project load (sync), filled before the
-    // workspace layout is written (save), read back when a project opens and at start-up
-    // (restore). A panel without interface state ignores them.
+    // The panel's UI-state record (the one its panel record makes): taken after a project load
+    // (sync), filled before the workspace layout is written (save), read back when a project
+    // opens and at start-up (restore). A panel without interface state ignores them.
     virtual void syncUIState(vqUIState* /*state*/) {}
     virtual void saveUIState(vqUIState* /*state*/) {}
     virtual void restoreUIState(vqUIState* /*state*/) {}
@@ -51,9 +61,6 @@ class vqPanelChild : public vqTabbedWindow, public UiNoticeListener, public Comm
     virtual const char* getTitle() { return title_.c_str(); }
     virtual void setDescription(const char* text) { description_ = text ? text : ""; }
     virtual const char* getDescription() { return description_.c_str(); }
-
-    // The UI-state factory of a panel that keeps no interface state: no record.
-    static vqUIState* createUIState() { return nullptr; }
 
     // The context the panel's buttons and menus run their commands in (null: none, and every
     // command answers that it cannot run); it must outlive the panel. The application gives
@@ -81,7 +88,23 @@ class vqPanelChild : public vqTabbedWindow, public UiNoticeListener, public Comm
     void announceToPanels(const UiNotice& notice) const;
 
   private:
+    // The document's changes, heard for the panel.
+    class DocumentChanges : public ChangeListener {
+      public:
+        explicit DocumentChanges(vqPanelChild& panel) : panel_(panel) {}
+        void onChanges(const ChangeSet& changes) override;
+
+      private:
+        vqPanelChild& panel_;
+    };
+    // Subscribes to the context's document when the panel listens and has one.
+    void followDocument();
+
     UiContext* commandContext_ = nullptr;
+    ChangeKinds listensTo_;
+    bool listening_ = false;
+    DocumentChanges documentChanges_{*this};
+    std::optional<ScopedChangeSubscription> documentSubscription_;
     // The notices the panel listens to: its context's when it was given.
     UiNotices* hearing_ = nullptr;
     bool panelFlag_ = true;

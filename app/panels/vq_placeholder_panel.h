@@ -12,7 +12,7 @@ class vqPlaceholderPanel : public vqPanelChild {
     vqPlaceholderPanel(vqWindow* parent, const char* title, int contentWidth, int contentHeight);
     ~vqPlaceholderPanel() override;
 
-    void updatePanel(int) override { invalidate(1, 1); }
-    void refreshPanel(int) override { invalidate(1, 1); }
+    void updatePanel() override { invalidate(1, 1); }
+    void refreshPanel() override { invalidate(1, 1); }
     bool draw(vqEvent& event) override;
 };

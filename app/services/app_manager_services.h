@@ -1,8 +1,8 @@
 #pragma once
-// The managers' questions about the panels: whether the frame manager's panel table has the
+// The managers' questions about the panels: whether the frame manager holds the
 // panel (none before the application made its frame manager), the Material Docks taking a
 // swatch into a dock, the Material Editor's edited swatch, and the frame manager bringing a
-// panel forward. The panels refresh themselves from the announcements (app/panel_refreshes.h).
+// panel forward. Each panel refreshes itself from the announcements of the kinds its record declares.
 //
 // The Material Splits panel's editing state, through which materials reach an extruded object's
 // style, is kept here until that panel is built: the style the panel would show for the time of

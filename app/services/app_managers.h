@@ -11,6 +11,7 @@
 
 class BuiltInScene;
 class LoopChangeDelivery;
+class ObjectScrap;
 class OrvikFrameManager;
 class OutputRenders;
 class RenderWindowRegistry;
@@ -18,6 +19,7 @@ class OrvikPrefs;
 class OrvikSceneManager;
 class OrvikTextManager;
 class OrvikTrackManager;
+class TimelineModel;
 class vqWindow;
 struct UiContext;
 namespace platform {
@@ -38,6 +40,10 @@ struct AppManagers : ManagerSet {
     OutputRenders* outputRenders = nullptr;
     // The loop's delivery of the document's change notices.
     LoopChangeDelivery* changeDelivery = nullptr;
+    // The document's timeline in frames, which the timeline panel shows.
+    TimelineModel* timelineModel = nullptr;
+    // The application's clipboard of copied members and shader blocks.
+    ObjectScrap* scrap = nullptr;
     // The workspace window of the run under way (made and destroyed with each run): null
     // between runs.
     std::function<vqWindow*()> workspaceWindow;

@@ -6,7 +6,6 @@
 
 #include "app/panels/vq_panel.h"
 #include "app/panels/vq_placeholder_panel.h"
-#include "app/shell/panel_table.h"
 #include "app/workspace/factory_layouts.h"
 #include "app/workspace/layout_repair.h"
 #include "app/workspace/vq_frame_holder_window.h"
@@ -22,10 +21,6 @@ constexpr int kStoredTop = 25;
 constexpr int kStoredRightInset = 175;
 constexpr int kStoredBottomInset = 200;
 
-bool offeredByMenu(int id) {
-    return OrvikFrameManager::indexOfPanelId(id) >= 0;
-}
-
 // Children first, then the window itself.
 void releaseWindowTree(vqWindow* window) {
     for (int i = 0; i < window->childCount(); ++i)
@@ -35,7 +30,8 @@ void releaseWindowTree(vqWindow* window) {
 
 }  // namespace
 
-OrvikFrameManager::OrvikFrameManager() = default;
+OrvikFrameManager::OrvikFrameManager(std::span<const PanelType> types)
+    : types_(types), panels_(panelIdSlots(types)), holders_(panelIdSlots(types)) {}
 
 OrvikFrameManager::~OrvikFrameManager() {
     destroyPanels();
@@ -67,12 +63,13 @@ void OrvikFrameManager::createFrameWindow(bool showTopBar, bool topLevel) {
 
 void OrvikFrameManager::makeHolders() {
     vqWindow* parking = frameWindow_->getHolder();
-    for (int id = 0; id < kPanelIdCount; ++id) {
-        if (!offeredByMenu(id) || holders_[size_t(id)]) continue;
-        const PanelTableEntry& entry = *panelTableEntry(id);
+    for (const PanelType& entry : types_) {
+        const int id = int(entry.id);
+        if (holders_[size_t(id)]) continue;
         if (!panels_[size_t(id)]) {
             panels_[size_t(id)] = std::make_unique<vqPlaceholderPanel>(
                 parking, entry.title, entry.contentWidth, entry.contentHeight);
+            listenAsRecorded(*panels_[size_t(id)], entry);
         }
         vqPanelChild* panel = panels_[size_t(id)].get();
         if (entry.contentWidth > 0 || entry.contentHeight > 0) {
@@ -145,10 +142,10 @@ void OrvikFrameManager::destroyPanels() {
         frameWindow_->getTree()->deleteRootNode();
         frameWindow_->getTree()->deleteRetiredFrames();
     }
-    for (int id = 0; id < kPanelIdCount; ++id) {
-        if (holders_[size_t(id)]) holders_[size_t(id)]->setContent(nullptr);
-        panels_[size_t(id)].reset();
-        holders_[size_t(id)].reset();
+    for (size_t id = 0; id < panels_.size(); ++id) {
+        if (holders_[id]) holders_[id]->setContent(nullptr);
+        panels_[id].reset();
+        holders_[id].reset();
     }
     frameWindow_.reset();
 }
@@ -161,34 +158,40 @@ void OrvikFrameManager::sceneAboutToBeReplaced(SceneX& /*outgoing*/) {
     releaseSceneReferences();
 }
 
-void OrvikFrameManager::resetPanelsForNewScene() {
-    for (auto& panel : panels_)
-        if (panel) panel->updatePanel(0);
+// ---------------------------------------------------------------------------- the panels
+
+void OrvikFrameManager::makePanels() {
+    if (!context_) return;
+    for (const PanelType& type : types_) {
+        vqPanel* holder = getPanelHolder(int(type.id), true);
+        if (type.make && holder) adoptPanel(int(type.id), type.make(*holder, *context_));
+    }
 }
 
-// ---------------------------------------------------------------------------- the panel table
-
-int OrvikFrameManager::panelCount() {
-    return int(std::size(kPanelMenuOrder));
+void OrvikFrameManager::listenAsRecorded(vqPanelChild& panel, const PanelType& type) const {
+    if (context_ && !panel.commandContext()) panel.setCommandContext(context_);
+    panel.listenForChanges(type.listensTo);
 }
 
-const char* OrvikFrameManager::panelTitle(int id) {
-    const PanelTableEntry* entry = panelTableEntry(id);
-    return entry ? entry->title : nullptr;
+const char* OrvikFrameManager::panelTitle(int id) const {
+    const PanelType* type = findPanelType(types_, id);
+    return type ? type->title : nullptr;
 }
 
 vqPanelChild* OrvikFrameManager::getPanel(int id) const {
-    return id >= 0 && id < kPanelIdCount ? panels_[size_t(id)].get() : nullptr;
+    return findPanelType(types_, id) ? panels_[size_t(id)].get() : nullptr;
 }
 
 vqPanel* OrvikFrameManager::getPanelHolder(int id, bool evenUnavailable) const {
-    if (id < 0 || id >= kPanelIdCount) return nullptr;
+    if (!findPanelType(types_, id)) return nullptr;
     vqPanel* holder = holders_[size_t(id)].get();
     return holder && (evenUnavailable || holder->isAvailable()) ? holder : nullptr;
 }
 
 void OrvikFrameManager::adoptPanel(int id, std::unique_ptr<vqPanelChild> panel) {
-    if (id < 0 || id >= kPanelIdCount) return;
+    const PanelType* type = findPanelType(types_, id);
+    if (!type) return;
+    if (panel) listenAsRecorded(*panel, *type);
     std::unique_ptr<vqPanelChild> previous = std::move(panels_[size_t(id)]);
     panels_[size_t(id)] = std::move(panel);
     vqPanel* holder = holders_[size_t(id)].get();
@@ -207,14 +210,13 @@ void OrvikFrameManager::adoptPanel(int id, std::unique_ptr<vqPanelChild> panel) 
     if (content) content->invalidate(1, 1);
 }
 
-int OrvikFrameManager::panelIdAt(int index) {
-    return index >= 0 && index < panelCount() ? kPanelMenuOrder[index] : -1;
+int OrvikFrameManager::panelIdAt(int index) const {
+    return index >= 0 && index < panelCount() ? int(types_[size_t(index)].id) : -1;
 }
 
-int OrvikFrameManager::indexOfPanelId(int id) {
-    const auto* end = std::end(kPanelMenuOrder);
-    const auto* found = std::find(std::begin(kPanelMenuOrder), end, id);
-    return found == end ? -1 : int(found - std::begin(kPanelMenuOrder));
+int OrvikFrameManager::indexOfPanelId(int id) const {
+    const PanelType* type = findPanelType(types_, id);
+    return type ? int(type - types_.data()) : -1;
 }
 
 bool OrvikFrameManager::isPanelShown(int id) const {

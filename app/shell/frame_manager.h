@@ -1,13 +1,15 @@
 #pragma once
 // OrvikFrameManager: the owner of the main workspace: the workspace window (a frame window divided
-// into frames of panel tabs), the application panels with the holder each is shown in, and the
-// panel table through which the rest of the program reaches a panel by its id.
+// into frames of panel tabs), the application panels with the holder each is shown in, through
+// which the rest of the program reaches a panel by its id. The panels are those of the panel
+// records it is given (the program's: app/command_lists/program_panels.h).
 //
 // The workspace window is a document window of the frame's multiple-document client. When it is
-// made, every panel the Panel menu offers gets its holder; a panel whose own class is not in the
-// program yet is a placeholder showing its title (the table holds whatever panel was adopted for
-// an id instead). The workspace then shows the first factory layout; a layout that cannot be shown
-// is replaced by it, and what was wrong is reported as a diagnostic.
+// made, every panel record gets its holder, holding a placeholder showing its title until
+// makePanels puts the record's panel in its place (a record without a factory keeps the
+// placeholder; a test may adopt any panel for an id instead). The workspace then shows the first
+// factory layout; a layout that cannot be shown is replaced by it, and what was wrong is reported
+// as a diagnostic.
 //
 // Without a multiple-document client the workspace window is made all the same, as a window
 // object without a native window: the run, the titles and the loops still have their workspace
@@ -18,28 +20,27 @@
 //
 // Made once by the application's init and deleted by its destructor. UI thread only.
 
-#include <array>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "app/panels/vq_panel_child.h"
+#include "app/shell/panel_type.h"
 #include "document/scene_manager.h"
 
 class vqFrameTree;
 class vqFrameWindow;
 class vqPanel;
 class vqWindow;
+struct UiContext;
 
 class OrvikFrameManager : public SceneReplacementListener {
   public:
-    // Panel ids run from 0 to kPanelIdCount - 1.
-    static constexpr int kPanelIdCount = 17;
-    // The panel ids the Panel menu offers, in its order: item i stands for kPanelMenuOrder[i].
-    // The Forces panel (13) is not offered, and so never made.
-    static constexpr int kPanelMenuOrder[] = {0, 1, 2, 3, 15, 4, 14, 5, 6, 7, 12, 8, 9, 10, 11, 16};
     // The workspace window's title until the project names it.
     static constexpr const char* kUntitledWorkspaceName = "Untitled";
 
-    OrvikFrameManager();
+    // The panels are those of the records, which must outlive the manager.
+    explicit OrvikFrameManager(std::span<const PanelType> types);
     // Deletes the panels and the workspace window when they still exist.
     ~OrvikFrameManager() override;
     OrvikFrameManager(const OrvikFrameManager&) = delete;
@@ -74,27 +75,34 @@ class OrvikFrameManager : public SceneReplacementListener {
     // Told by the scene manager before its document scene goes, while the scene is alive: the
     // walk above.
     void sceneAboutToBeReplaced(SceneX& outgoing) override;
-    // After a project was loaded (or a new one made): every panel made takes the new document
-    // (vqPanelChild::updatePanel with 0).
-    void resetPanelsForNewScene();
 
-    // ---------------------------------------------------------------- the panel table
+    // ---------------------------------------------------------------- the panels
+    // The context every panel is given, as it is made or adopted (one that has its own keeps
+    // it): the panels run their commands in it and hear the document's changes through it. It
+    // must outlive the manager; null: the panels made from now on get none.
+    void setPanelContext(UiContext* context) { context_ = context; }
+    // Every record's panel made by its factory, in the panel context, in place of the
+    // placeholder (the records without a factory keep it). Nothing without the workspace window
+    // (createFrameWindow) or without a context.
+    void makePanels();
+    // The records, in the Panel menu's order.
+    std::span<const PanelType> panelTypes() const { return types_; }
     // How many panels the Panel menu offers.
-    static int panelCount();
-    // The tab title of a panel id; null outside the table.
-    static const char* panelTitle(int id);
-    // The panel of the id; null for an id outside the table and for a panel not made.
+    int panelCount() const { return int(types_.size()); }
+    // The tab title of a panel id; null for an id no record has.
+    const char* panelTitle(int id) const;
+    // The panel of the id; null for an id no record has and for a panel not made.
     vqPanelChild* getPanel(int id) const;
     // The holder of a made panel: with evenUnavailable any, else only an available one.
     vqPanel* getPanelHolder(int id, bool evenUnavailable) const;
-    // Takes the panel of the id into the table (replacing and deleting the one there); a holder
-    // already made hosts the new one, shown and placed in its frame when it is the frame's
-    // selected tab. An id outside the table deletes the panel.
+    // Takes the panel of the id (replacing and deleting the one there), listening to the change
+    // kinds of the id's record in the panel context; a holder already made hosts the new one, shown and placed in its
+    // frame when it is the frame's selected tab. An id no record has deletes the panel.
     void adoptPanel(int id, std::unique_ptr<vqPanelChild> panel);
     // The id at the menu position; -1 outside the menu.
-    static int panelIdAt(int index);
+    int panelIdAt(int index) const;
     // The menu position of the id; -1 for an id the menu does not offer.
-    static int indexOfPanelId(int id);
+    int indexOfPanelId(int id) const;
     // Whether a frame of the workspace holds the panel's holder.
     bool isPanelShown(int id) const;
     // Brings the panel into the workspace (near its last place) or selects its tab.
@@ -106,7 +114,13 @@ class OrvikFrameManager : public SceneReplacementListener {
     void makeHolders();
     void showDefaultLayout();
 
-    std::array<std::unique_ptr<vqPanelChild>, kPanelIdCount> panels_;
-    std::array<std::unique_ptr<vqPanel>, kPanelIdCount> holders_;
+    // A panel made or adopted listens to its record's kinds in the panel context.
+    void listenAsRecorded(vqPanelChild& panel, const PanelType& type) const;
+
+    std::span<const PanelType> types_;
+    UiContext* context_ = nullptr;
+    // By id, up to the records' largest.
+    std::vector<std::unique_ptr<vqPanelChild>> panels_;
+    std::vector<std::unique_ptr<vqPanel>> holders_;
     std::unique_ptr<vqFrameWindow> frameWindow_;
 };

@@ -6,10 +6,11 @@
 // clears the bin.
 
 #include "app/swatches/orvik_swatch_bin_panel.h"
+#include "managers/manager_services.h"
 
 class OrvikLightStylePanel : public OrvikSwatchBinPanel {
   public:
-    static constexpr int kPanelId = 10;
+    static constexpr int kPanelId = int(PanelId::lightSwatches);
     // The menu's values.
     static constexpr int kApplySwatchToLight = 1, kDuplicate = 2, kDeleteSelected = 3,
                          kClearBin = 4;

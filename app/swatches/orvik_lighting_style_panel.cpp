@@ -88,7 +88,7 @@ void OrvikLightingStylePanel::saveLightingStyle() {
     style.release();
     list.selectSwatch(made, false);
     saveLibrary(made, false);
-    refreshPanel(0);
+    refreshPanel();
 }
 
 // The style's application records the lights' undo step itself: one step, and none when no style

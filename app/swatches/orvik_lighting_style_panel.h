@@ -6,10 +6,11 @@
 // name field and describes it in its notes field.
 
 #include "app/swatches/orvik_swatch_bin_panel.h"
+#include "managers/manager_services.h"
 
 class OrvikLightingStylePanel : public OrvikSwatchBinPanel {
   public:
-    static constexpr int kPanelId = 11;
+    static constexpr int kPanelId = int(PanelId::lightingStyleSwatches);
     // The menu's values.
     static constexpr int kSaveLightingStyle = 10311, kApplyLightingStyle = 10312,
                          kDuplicate = 10315, kDeleteSelected = 10317, kClearBin = 10322;

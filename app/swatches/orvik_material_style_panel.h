@@ -8,12 +8,13 @@
 // library's own records, so what is selected here is selected there.
 
 #include "app/swatches/orvik_swatch_bin_panel.h"
+#include "managers/manager_services.h"
 
 class OrvikMaterialManager;
 
 class OrvikMaterialStylePanel : public OrvikSwatchBinPanel {
   public:
-    static constexpr int kPanelId = 8;
+    static constexpr int kPanelId = int(PanelId::materialSwatches);
     // The menu's values.
     static constexpr int kDuplicate = 10315, kSelectUnused = 10316, kDeleteSelected = 10317,
                          kClearBin = 10322;

@@ -103,8 +103,8 @@ OrvikObjectStylePanel::~OrvikObjectStylePanel() = default;
 
 // ================================================================================ life cycle
 
-void OrvikObjectStylePanel::refreshPanel(int mode) {
-    OrvikSwatchBinPanel::refreshPanel(mode);
+void OrvikObjectStylePanel::refreshPanel() {
+    OrvikSwatchBinPanel::refreshPanel();
     redrawSwatches();
 }
 

@@ -15,6 +15,7 @@
 
 #include "app/swatches/orvik_swatch_bin_panel.h"
 #include "core/change_notices.h"
+#include "managers/manager_services.h"
 
 class MaterialX;
 class ObjectXStyle;
@@ -23,7 +24,7 @@ class OrvikObjectStyleManager;
 
 class OrvikObjectStylePanel : public OrvikSwatchBinPanel, public ChangeListener {
   public:
-    static constexpr int kPanelId = 5;
+    static constexpr int kPanelId = int(PanelId::objectStyleSwatches);
     // The menu's values, and the index of the names-and-notes item.
     static constexpr int kShowNamesAndNotes = 10310, kSaveObjectStyle = 10311,
                          kApplyObjectStyle = 10312, kUnlinkObjectStyle = 10313,
@@ -46,7 +47,7 @@ class OrvikObjectStylePanel : public OrvikSwatchBinPanel, public ChangeListener 
                           const ManagerSet& managers, ChangeAnnouncer* document);
     ~OrvikObjectStylePanel() override;
 
-    void refreshPanel(int mode) override;
+    void refreshPanel() override;
     void saveUIState(vqUIState* state) override;
     void restoreUIState(vqUIState* state) override;
     void onChanges(const ChangeSet& changes) override;

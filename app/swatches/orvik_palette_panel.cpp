@@ -283,7 +283,7 @@ void OrvikPalettePanel::showSelectionName() {
     nameCaption_->setText(first ? first->getName() : "");
 }
 
-void OrvikPalettePanel::refreshPanel(int) {
+void OrvikPalettePanel::refreshPanel() {
     refreshDocks();
     refreshDockSelection();
     showSelectionName();
@@ -370,7 +370,7 @@ void OrvikPalettePanel::onPaletteCommand(int value) {
     if (value != kSwapMaterials && value != kDeleteSelectedMaterials) return;
     if (value == kSwapMaterials) swapMaterials();
     if (value == kDeleteSelectedMaterials) deleteSelectedMaterials();
-    refreshPanel(0);
+    refreshPanel();
 }
 
 bool OrvikPalettePanel::onControlChange(vqControl& control, const vqControlChange& change) {

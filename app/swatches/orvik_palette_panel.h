@@ -22,6 +22,7 @@
 
 #include "app/panels/vq_panel_child.h"
 #include "app/swatches/orvik_swatch_control.h"
+#include "managers/manager_services.h"
 
 class NameRef;
 class Object;
@@ -38,7 +39,7 @@ class vqTwirlyPane;
 
 class OrvikPalettePanel : public vqPanelChild {
   public:
-    static constexpr int kPanelId = 7;
+    static constexpr int kPanelId = int(PanelId::materialDocks);
     static constexpr int kDockCount = 6;
     // The control ids: the menu, the delete button, the Material pane, the docks' swatches and
     // their badges.
@@ -61,10 +62,10 @@ class OrvikPalettePanel : public vqPanelChild {
     ~OrvikPalettePanel() override;
 
     // ---------------------------------------------------------------- life cycle
-    void updatePanel(int) override {}
+    void updatePanel() override {}
     // The docks reloaded from the material target's parts, their selection shown, the target's
     // name shown.
-    void refreshPanel(int reason) override;
+    void refreshPanel() override;
     void setRect(const vqRect& rect) override;
     bool onControlChange(vqControl& control, const vqControlChange& change) override;
     bool onKeyDown(vqEvent& event) override;

@@ -26,7 +26,7 @@ bool OrvikSwatchBinPanel::confirmDeletion() {
 void OrvikSwatchBinPanel::duplicateSelected() {
     for (OrvikStyle* copy : library_.duplicateSelected())
         saveLibrary(copy, false);
-    refreshPanel(0);
+    refreshPanel();
 }
 
 void OrvikSwatchBinPanel::deleteSelected() {
@@ -34,13 +34,13 @@ void OrvikSwatchBinPanel::deleteSelected() {
     if (!library_.swatches().firstSelected()) return;
     if (!confirmDeletion()) return;
     library_.removeSwatches(true, true);
-    refreshPanel(0);
+    refreshPanel();
 }
 
 void OrvikSwatchBinPanel::clearBin(bool everyLibrary) {
     if (!confirmDeletion()) return;
     library_.removeSwatches(false, true);
-    refreshPanel(0);
+    refreshPanel();
     if (!everyLibrary) return;
     // The other bins hear of their emptied libraries through the swatches announcement.
     for (SwatchKind kind : {SwatchKind::light, SwatchKind::lightingStyle, SwatchKind::material,

@@ -117,13 +117,13 @@ void OrvikSwatchBinPanel::buildFixedParts(const vqRect& rect) {
 
 // ================================================================================ life cycle
 
-void OrvikSwatchBinPanel::updatePanel(int) {
+void OrvikSwatchBinPanel::updatePanel() {
     deleteRows();
-    refreshPanel(0);
+    refreshPanel();
 }
 
-void OrvikSwatchBinPanel::refreshPanel(int mode) {
-    rebuildSwatchBin(true, mode == 1);
+void OrvikSwatchBinPanel::refreshPanel() {
+    rebuildSwatchBin(true, false);
 }
 
 void OrvikSwatchBinPanel::setRect(const vqRect& rect) {
@@ -351,7 +351,7 @@ void OrvikSwatchBinPanel::autoScrollBin(int kind, int binRow, int y) {
     }
     if (step != 0) {
         scrollBar_->lineBy(step);
-        refreshPanel(0);
+        refreshPanel();
     }
     lastAutoScroll_ = now;
 }

@@ -97,9 +97,9 @@ class OrvikSwatchBinPanel : public vqPanelChild, public SwatchBinScroller {
 
     // ---------------------------------------------------------------- life cycle
     // A new document: every row goes, then the bin is laid out from the library again.
-    void updatePanel(int reason) override;
-    // 0: the rows rebuilt when the number shown changed, else moved; 1: always rebuilt.
-    void refreshPanel(int mode) override;
+    void updatePanel() override;
+    // The rows rebuilt when the number shown changed, else moved.
+    void refreshPanel() override;
     void setRect(const vqRect& rect) override;
     bool onMouseWheel(float dx, float dy) override;
     // Backspace and Delete: the delete-selected command; any other key goes on to the parent.

@@ -11,7 +11,7 @@
 // A bar's ends are grabbed within an edge zone of 5 pixels, or a third of the bar on one narrower
 // than 15 pixels, so that a narrow bar still has a body to move it by.
 
-#include "managers/timeline_pixels.h"
+#include "app/timeline/timeline_pixels.h"
 #include "core/vq_rect.h"
 
 class vqTimeline;

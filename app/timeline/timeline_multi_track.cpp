@@ -77,8 +77,7 @@ TimelineMultiTrack::TimelineMultiTrack(const vqRect& rect, vqWindow* parent, vqT
       tracks_(tracks),
       announcer_(announcer),
       controller_(model, tracks),
-      pixels_(model),
-      snapping_(tracks) {
+      pixels_(model) {
     create();
     setBackgroundColor(multiTrackRgb(126, 126, 126), false);
     vqScrollbarOptions vertical;
@@ -391,8 +390,7 @@ bool TimelineMultiTrack::onMouseDown(vqEvent& event) {
     // A press on a selected bar keeps the run, so that the run can be dragged; Shift extends it.
     if (!bar->isSelected() || event.shiftDown) controller_.selectSegment(modelRow, index, event.shiftDown);
     press_.active = true;
-    press_.row = row;
-    press_.modelRow = modelRow;
+    press_.row = modelRow;
     press_.index = index;
     press_.target = dragTargetOf(hit.part);
     press_.pressX = event.point.x;
@@ -400,33 +398,23 @@ bool TimelineMultiTrack::onMouseDown(vqEvent& event) {
     const int first = segment->getFrameStart();
     press_.edgeFrame =
         press_.target == MultiTrackDragTarget::end ? first + segment->getDuration() : first;
-    // The frames an edge snaps to: the marker's, the range's and the other segments' edges.
-    snapping_.buildSnapFrames(int(getSceneCurrentFrame()), true, bar->isSelected(), bar);
     redraw();
     return false;
 }
 
-int TimelineMultiTrack::dragOffset(int x, bool snap) {
-    // The grabbed edge moves by the frames the pointer has crossed since the press.
+TimelinePixels::DragStep TimelineMultiTrack::dragStepAt(int x, bool snap) const {
+    // The grabbed edge moves by the frames the pointer has crossed since the press; the
+    // controller snaps it (Shift) and lets the time marker catch it.
     const int left = barsLeft();
-    const int under = pixels_.frameAtX(x - left);
-    int edge = press_.edgeFrame + under - pixels_.frameAtX(press_.pressX - left);
-    if (snap) edge = snapping_.snapFrame(edge, pixels_.snapTolerance());
-    if (press_.target != MultiTrackDragTarget::selectedRun) {
-        // A pointer within the marker's catching distance puts the edge on the current frame:
-        // a start edge starts there, an end edge ends there.
-        const int catchPixels = TimelinePixels::kMarkerCatchPixels;
-        const int current = int(getSceneCurrentFrame());
-        if (current >= pixels_.frameAtX(x - left - catchPixels) &&
-            current <= pixels_.frameAtX(x - left + catchPixels))
-            edge = press_.target == MultiTrackDragTarget::end ? current + 1 : current;
-    }
-    return edge - press_.edgeFrame;
+    TimelinePixels::DragStep step = pixels_.dragArgs(press_.edgeFrame, press_.pressX - left, x - left);
+    step.choices.snap = snap;
+    return step;
 }
 
 void TimelineMultiTrack::dragStep(int x, bool snap, vqChangePhase phase) {
-    press_.offset = dragOffset(x, snap);
-    controller_.drag(press_.target, press_.modelRow, press_.index, press_.offset, phase);
+    const TimelinePixels::DragStep step = dragStepAt(x, snap);
+    press_.offset = step.offset;
+    controller_.drag(press_.target, press_.row, press_.index, step.offset, phase, step.choices);
     if (TimelineTrackRow* row = getTrackRow(press_.row)) row->layoutBars(pixels_);
     redraw();
 }
@@ -436,7 +424,7 @@ bool TimelineMultiTrack::onMouseMove(vqEvent& event) {
     if (!press_.active || !isMouseDown()) return false;
     if (!press_.dragging) {
         // Nothing is recorded until the pointer has moved a frame.
-        if (dragOffset(event.point.x, event.shiftDown) == 0) return false;
+        if (dragStepAt(event.point.x, event.shiftDown).offset == 0) return false;
         press_.dragging = true;
         dragStep(event.point.x, event.shiftDown, vqChangePhase::begins);
         return false;
@@ -451,7 +439,7 @@ bool TimelineMultiTrack::onMouseUp(vqEvent& event) {
         dragStep(event.point.x, event.shiftDown, vqChangePhase::ends);
     } else if (press.active && !press.shift) {
         // A click on a bar of a selected run selects that bar alone.
-        controller_.selectSegment(press.modelRow, press.index, false);
+        controller_.selectSegment(press.row, press.index, false);
     }
     press_ = {};
     if (press.active) {

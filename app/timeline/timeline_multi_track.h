@@ -16,12 +16,14 @@
 //
 // The pointer: a press on a row between its bars selects the row (the track manager's row
 // selection), below the rows it lets go of every selection; a press on a bar selects it (Shift
-// extends the row's run); dragging its body moves
-// the row's selected run, dragging an end stretches that segment; Shift snaps the dragged edge
-// to the scene's snap frames; an edge passing within 5 pixels of the time marker stops on it.
-// Every edit goes through TimelineController, which keeps the drags in their ranges (no
-// overlap, no frame below 0, a pose keeps one frame) and makes each drag one undo step. A drag
-// that never moves a frame records nothing. Delete removes the selected segments.
+// extends the row's run); dragging its body moves the row's selected run (with the selected
+// segments of the other rows), dragging an end stretches that segment. The pointer's pixels
+// become frames here (TimelinePixels): the frames crossed since the press, the time marker's
+// reach of 5 pixels and the snapping distance; Shift asks for snapping. Every edit goes through
+// TimelineController, whose drag rules keep the segments apart (no overlap, no frame below 0, a
+// pose keeps one frame), snap the edge and drop it on the time marker, and make each drag one
+// undo step; a drag that never moves a frame records nothing. Delete removes the selected
+// segments.
 //
 // UI thread only.
 
@@ -31,8 +33,7 @@
 #include "animation/timeline_controls.h"
 #include "core/change_notices.h"
 #include "managers/timeline_controller.h"
-#include "managers/timeline_pixels.h"
-#include "managers/timeline_segment_drags.h"
+#include "app/timeline/timeline_pixels.h"
 #include "toolkit/controls/vq_control.h"
 
 class TimelineModel;
@@ -132,8 +133,7 @@ class TimelineMultiTrack : public vqControl, public OrvikMultiTrackControl, publ
     // A press on a bar, until the release.
     struct Press {
         bool active = false;
-        int row = -1;         // the timeline row
-        int modelRow = -1;    // the controller's row
+        int row = -1;         // the model's row, which the timeline's rows follow
         int index = -1;       // the segment's index in its track
         TimelineController::DragTarget target = TimelineController::DragTarget::selectedRun;
         int pressX = 0;
@@ -150,9 +150,9 @@ class TimelineMultiTrack : public vqControl, public OrvikMultiTrackControl, publ
     bool resyncing_ = false;
     // The row under client y, -1 when none.
     int rowAtY(int y) const;
-    // The frames the pointer at client x has moved the pressed edge, snapped and caught by the
-    // time marker.
-    int dragOffset(int x, bool snap);
+    // The frames the pointer at client x has moved the pressed edge, with the choices the
+    // pointer's pixels and Shift (snapping) make.
+    TimelinePixels::DragStep dragStepAt(int x, bool snap) const;
     void dragStep(int x, bool snap, vqChangePhase phase);
     // The ruler's visible range taken, the scene given it, the rows laid out again.
     void takeVisibleRange(int start, int end);
@@ -163,7 +163,6 @@ class TimelineMultiTrack : public vqControl, public OrvikMultiTrackControl, publ
     ChangeAnnouncer* announcer_;
     TimelineController controller_;
     TimelinePixels pixels_;
-    TimelineSegmentDrags snapping_;
     vqWindow* nameColumn_ = nullptr;
     std::function<void(int)> nameColumnScroll_;
     std::unique_ptr<vqScrollbar> verticalBar_, horizontalBar_;

@@ -45,10 +45,6 @@ TimelineSegmentBar* TimelineTrackRow::getBar(int index) const {
     return static_cast<TimelineSegmentBar*>(getSegmentControlAt(index));
 }
 
-void TimelineTrackRow::layoutSegments(int, int, int, int) {
-    layoutBars(owner_.pixels());
-}
-
 void TimelineTrackRow::layoutBars(const TimelinePixels& pixels) {
     for (int i = 0; i < getSegmentControlCount(); ++i) {
         TimelineSegmentBar* bar = getBar(i);

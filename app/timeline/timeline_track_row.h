@@ -19,12 +19,9 @@ class TimelineTrackRow : public OrvikTrackControl {
     TimelineTrackRow(AnimTrack* track, TimelineMultiTrack& owner);
 
     TimelineSegmentBar* getBar(int index) const;
-    // Every bar placed for its segment's frames at the timeline's pixels (the frame arguments
-    // are the scene's, which the timeline keeps equal to its ruler's).
-    void layoutSegments(int visibleStart, int visibleEnd, int frameStart, int frameEnd) override;
+    // Every bar placed for its segment's frames at the timeline's pixels.
     void layoutBars(const TimelinePixels& pixels);
-    // The labels and marks are read from the segments as the row paints: a redraw.
-    void refreshSegmentStates() override { redraw(); }
+    // The labels and marks are read from the segments as the row paints.
     void redraw() override;
 
     // The face and the bars at row (device coordinates); barsLeft is the device x of the

@@ -273,7 +273,7 @@ void vqFrame::selectPanel(int index, bool notify) {
         panel->layout(r, true);
         panel->show();
         if (vqPanelChild* content = panel->getContent()) {
-            if (notify) content->refreshPanel(0);
+            if (notify) content->refreshPanel();
             vqEvent resize;
             content->onResize(resize);
         }

@@ -14,6 +14,10 @@ namespace {
 constexpr double kCleanDistanceSquared = 0.0001;
 // Corners are doubled only between edges at least this long.
 constexpr double kShortestHardEdge = 0.0001;
+// How far each of the face's loops moves away from the others where they touch at a point, so
+// that the walls standing on them share no edge: twice the caps' collinear tolerance, so that
+// the caps keep the corner the move makes on a straight side.
+constexpr double kTouchingLoopsMove = 0.002;
 // Degrees to radians as the hard corner test has always converted them.
 constexpr double kDegreesToRadians = 0.01745329278;
 
@@ -91,6 +95,11 @@ int offsetFaceOutline(PolyShape2& shape, double distance, double hardShadingAngl
         if (cleaned.count() > 2) offset.addContour(cleaned);
     }
     offset.resolveOverlaps();
+    // A point kept only because loops met there (a record too short to move, beside another that
+    // moved) may now be a nearly straight corner of one loop, which the caps would drop and the
+    // walls keep.
+    if (offset.separateTouchingLoops(kTouchingLoopsMove))
+        offset.removeNearCollinear(PolyShape2::kOverlapTolerance);
     doubleHardCorners(offset, hardShadingAngle);
     // The offset becomes the shape; the shape's old storage stays with the thread for the next.
     std::swap(shape, offset);

@@ -325,21 +325,25 @@ void FlagCluster::layOutMembers(int /*quality*/, bool newSimulation, Layout& lay
     clearUpdateFlag(kUpdateSettings | kUpdateFlagMesh | kUpdateRead);
 }
 
+// The members follow the cluster in the object array, in list order, wherever they stood: each
+// goes right after the one placed before it. Counting from a position taken once would move the
+// cluster among its members on every rebuild (a member taken out from before the cluster shifts
+// it), and with it the cluster's block among theirs in every file the scene writes.
 void FlagCluster::placeMembers(int quality, Layout& layout) {
     Scene* scene = getScene();
     if (!scene) return;
-    const int clusterIndex = scene->indexOfMember(this, kMemberTypeObject);
-    int i = 0;
+    const bool listed = scene->indexOfMember(this, kMemberTypeObject) >= 0;
+    SceneMember* before = this;
     for (ObjectP* member : layout.slots) {
         if (!member) continue;
         member->setSmoothnessPreview(getSmoothnessPreview());
         member->setSmoothnessRender(getSmoothnessRender());
         member->rebuildGeometry(quality);
-        if (clusterIndex >= 0) {
-            scene->removeMember(member, kMemberTypeObject);
-            scene->insertMember(member, kMemberTypeObject, clusterIndex + i - 1);
+        if (listed) {
+            scene->insertMember(member, kMemberTypeObject,
+                                scene->indexOfMember(before, kMemberTypeObject));
+            before = member;
         }
         member->setParentByName(getName());
-        ++i;
     }
 }

@@ -10,7 +10,6 @@
 
 #include "animation/object_selection_services.h"
 #include "app/app_services.h"
-#include "app/panel_refreshes.h"
 #include "app/panels/vq_panel_child.h"
 #include "app/shell/frame_manager.h"
 #include "app/services/app_managers.h"
@@ -110,22 +109,18 @@ TEST(AppManagerServices, TheShadingReadsTheSceneManagersSwitchesAndThePreference
     EXPECT_EQ(Service<MaterialServices>::get().maxShadowBounces(), 5);
 }
 
-// A panel that counts its refreshes and keeps the last reason.
+// A panel that counts its refreshes.
 class CountingPanel : public vqPanelChild {
   public:
     CountingPanel() : vqPanelChild(vqRect(0, 0, 50, 50), nullptr, "counting panel") {}
-    void updatePanel(int) override {}
-    void refreshPanel(int reason) override {
-        ++refreshes;
-        lastReason = reason;
-    }
+    void updatePanel() override {}
+    void refreshPanel() override { ++refreshes; }
     int refreshes = 0;
-    int lastReason = -1;
 };
 
-// The managers ask whether a panel is in the frame manager's table; the panels are refreshed
-// from the document's announcements (delivered at once here, where no loop runs), once per
-// delivery however many notices concern them, and not for changes they do not show.
+// The managers ask whether a panel is in the frame manager's table; a panel adopted for an id
+// refreshes itself from the document's announcements (delivered at once here, where no loop
+// runs) as the id's record declares, and not for changes it does not show.
 TEST(AppManagerServices, PanelsAreFoundByIdAndRefreshedFromAnnouncements) {
     apptest::InitialisedApp program;
     ManagerServices& services = managerServices();
@@ -139,16 +134,15 @@ TEST(AppManagerServices, PanelsAreFoundByIdAndRefreshedFromAnnouncements) {
 
     ChangeAnnouncer& changes = program.app.sceneManager()->changes();
     const int adopted = list->refreshes;
-    const ChangeNotice both[] = {{ChangeKind::selection}, {ChangeKind::hierarchy}};
-    PanelRefreshes(*program.app.frameManager()).onChanges(ChangeSet(both));
+    changes.announce(ChangeKind::hierarchy);
+    changes.deliver();
     EXPECT_EQ(list->refreshes, adopted + 1);
-    EXPECT_EQ(list->lastReason, 0);
     changes.announce(ChangeKind::swatches);
     changes.deliver();
     EXPECT_EQ(list->refreshes, adopted + 1) << "the object list shows no swatch";
     changes.announce(ChangeKind::memberAdded);
     changes.deliver();
-    EXPECT_EQ(list->refreshes, adopted + 2) << "the application's listener is subscribed";
+    EXPECT_EQ(list->refreshes, adopted + 2);
 }
 
 // While a render to file steps through its frames, a change of time leaves the timeline alone
@@ -291,8 +285,8 @@ TEST(AppManagerServices, LoadedDocumentsHaveTheirTextBlocksLinked) {
     EXPECT_EQ(scene.findMember(kMemberTypeTextBlock, "Orphan Block"), nullptr);
 }
 
-// The program's answers come first in the delivery that brings the document opened: a view or
-// panel told in the same delivery already finds the managers brought up to the new document.
+// The program's answers come inside the open, before the delivery that brings the document
+// opened to the views: a view or panel told then already finds the managers brought up to it.
 TEST(AppManagerServices, TheViewsHearOfADocumentOpenedAfterTheManagersAnswered) {
     apptest::ProgramWithDocument app;
     ASSERT_NE(app.services, nullptr);
@@ -311,6 +305,7 @@ TEST(AppManagerServices, TheViewsHearOfADocumentOpenedAfterTheManagersAnswered) 
     view.scene = &scene;
     ScopedChangeSubscription subscription(app.manager.changes(), view);
     app.manager.afterDocumentLoaded(false, false, true);
+    app.manager.changes().deliver();
     EXPECT_EQ(view.orphanSeen, std::vector<bool>{false});
 }
 

@@ -113,7 +113,7 @@ class UndoAtTheCurrentFrameTest : public apptest::TextWindowAppTest {
         timeline = std::make_unique<OrvikAnimTimelinePanel>(&windows->frame, tracks);
         timeline->setRect(vqRect(0, 0, 1200, 300));
         timeline->showTracks(*app->timelineModel(), &sceneManager().changes());
-        timeline->updatePanel(0);
+        timeline->updatePanel();
         controls = std::make_unique<OrvikAnimControlPanel>(
             vqRect(0, 0, OrvikAnimControlPanel::kContentWidth,
                    OrvikAnimControlPanel::kContentHeight),

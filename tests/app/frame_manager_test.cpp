@@ -1,7 +1,9 @@
-// The frame manager: the panel table in the Panel menu's order, the workspace window made in the
-// frame's client, shown, hidden and destroyed, the panels it holds by id, the Panel menu's toggle,
-// layouts that cannot be shown, and the walk that lets windows drop the scene before it goes.
+// The frame manager: the panels of its records in the Panel menu's order, the workspace window
+// made in the frame's client, shown, hidden and destroyed, the panels it holds by id, the Panel
+// menu's toggle, layouts that cannot be shown, and the walk that lets windows drop the scene
+// before it goes.
 
+#include "app/command_lists/program_panels.h"
 #include "app/shell/frame_manager.h"
 
 #include <gtest/gtest.h>
@@ -35,16 +37,16 @@ TEST(FrameManagerPanels, ThePanelTableFollowsThePanelMenusOrder) {
     };
     // Menu position and panel id, both ways; the Forces panel (13) is not offered.
     const Case kPlaces[] = {{0, 0}, {1, 1}, {3, 3}, {4, 15}, {5, 4}, {6, 14}, {10, 12}, {15, 16}};
-    OrvikFrameManager frames;
-    EXPECT_EQ(OrvikFrameManager::panelCount(), 16);
+    OrvikFrameManager frames{programPanels()};
+    EXPECT_EQ(frames.panelCount(), 16);
     for (const Case& c : kPlaces) {
-        EXPECT_EQ(OrvikFrameManager::panelIdAt(c.index), c.id) << c.index;
-        EXPECT_EQ(OrvikFrameManager::indexOfPanelId(c.id), c.index) << c.id;
+        EXPECT_EQ(frames.panelIdAt(c.index), c.id) << c.index;
+        EXPECT_EQ(frames.indexOfPanelId(c.id), c.index) << c.id;
     }
     for (int index : {-1, 16, 17})
-        EXPECT_EQ(OrvikFrameManager::panelIdAt(index), -1) << index;
+        EXPECT_EQ(frames.panelIdAt(index), -1) << index;
     for (int id : {13, 17, -1})
-        EXPECT_EQ(OrvikFrameManager::indexOfPanelId(id), -1) << id;
+        EXPECT_EQ(frames.indexOfPanelId(id), -1) << id;
     // No panel is made yet: every id answers none, shown nowhere, and toggling changes nothing.
     for (int id : {-1, 0, 2, 13, 16, 17}) {
         EXPECT_EQ(frames.getPanel(id), nullptr) << id;
@@ -57,7 +59,7 @@ class FrameManagerWindowTest : public apptest::HeadlessLayerTest {};
 
 TEST_F(FrameManagerWindowTest, TheWorkspaceWindowLivesInTheClientUntilThePanelsGo) {
     apptest::FrameAndClient windows;
-    OrvikFrameManager frames;
+    OrvikFrameManager frames{programPanels()};
     EXPECT_EQ(frames.getFrameWindow(), nullptr);
     frames.createFrameWindow(false, false);
     vqWindow* workspace = frames.getFrameWindow();
@@ -84,7 +86,7 @@ TEST_F(FrameManagerWindowTest, TheWorkspaceWindowLivesInTheClientUntilThePanelsG
 }
 
 TEST_F(FrameManagerWindowTest, WithoutAClientTheWorkspaceWindowIsMadeWithoutANativeWindow) {
-    OrvikFrameManager frames;
+    OrvikFrameManager frames{programPanels()};
     frames.createFrameWindow(false, false);
     ASSERT_NE(frames.getFrameWindow(), nullptr);
     EXPECT_EQ(frames.getFrameWindow()->getNativeHandle(), nullptr);
@@ -111,7 +113,7 @@ class FrameManagerWorkspaceTest : public apptest::HeadlessLayerTest {
     }
 
     std::unique_ptr<apptest::FrameAndClient> windows;
-    OrvikFrameManager frames;
+    OrvikFrameManager frames{programPanels()};
 };
 
 TEST_F(FrameManagerWorkspaceTest, EveryPanelOfTheMenuIsMadeWithItsTitleAndShownInTheLayout) {
@@ -144,7 +146,7 @@ TEST_F(FrameManagerWorkspaceTest, EveryPanelOfTheMenuIsMadeWithItsTitleAndShownI
         vqPanelChild* panel = frames.getPanel(c.id);
         ASSERT_NE(panel, nullptr);
         EXPECT_STREQ(panel->getTitle(), c.title);
-        EXPECT_STREQ(OrvikFrameManager::panelTitle(c.id), c.title);
+        EXPECT_STREQ(frames.panelTitle(c.id), c.title);
         EXPECT_EQ(panel->getContentWidth(), c.contentWidth);
         EXPECT_EQ(panel->getContentHeight(), c.contentHeight);
         vqPanel* holder = frames.getPanelHolder(c.id, false);
@@ -222,8 +224,8 @@ TEST_F(FrameManagerWorkspaceTest, ALayoutThatCannotBeShownGivesTheStandardLayout
     EXPECT_FALSE(frames.applyLayout(*broken));
     EXPECT_NE(said.text().find("Layout Broken: a split has only one side"), std::string::npos)
         << said.text();
-    for (int id : OrvikFrameManager::kPanelMenuOrder)
-        EXPECT_TRUE(frames.isPanelShown(id)) << id;
+    for (const PanelType& type : programPanels())
+        EXPECT_TRUE(frames.isPanelShown(int(type.id))) << type.title;
 
     // One naming a panel twice and one that does not exist is shown, mended.
     std::unique_ptr<vqFrameTree> mended = readFrameTreeText(
@@ -244,8 +246,8 @@ TEST_F(FrameManagerWorkspaceTest, ALayoutThatCannotBeShownGivesTheStandardLayout
 class LatePanel : public vqPanelChild {
   public:
     LatePanel() : vqPanelChild(vqRect(0, 0, 50, 50), nullptr, "late", hiddenOptions()) { create(); }
-    void updatePanel(int) override {}
-    void refreshPanel(int) override {}
+    void updatePanel() override {}
+    void refreshPanel() override {}
 
   private:
     static vqWindowOptions hiddenOptions() {
@@ -258,8 +260,8 @@ class LatePanel : public vqPanelChild {
 TEST_F(FrameManagerWorkspaceTest, APanelAdoptedAfterTheFramesTookItsHolderIsShownAndPlacedAsTheirs) {
     // One holder that is its frame's selected tab and one behind another tab.
     int selectedId = -1, behindId = -1;
-    for (int index = 0; index < OrvikFrameManager::panelCount(); ++index) {
-        const int id = OrvikFrameManager::panelIdAt(index);
+    for (int index = 0; index < frames.panelCount(); ++index) {
+        const int id = frames.panelIdAt(index);
         bool selected = false;
         ASSERT_TRUE(frames.getWorkspace()->findFrameWithPanel(frames.getPanelHolder(id, true),
                                                               &selected));
@@ -268,7 +270,7 @@ TEST_F(FrameManagerWorkspaceTest, APanelAdoptedAfterTheFramesTookItsHolderIsShow
     ASSERT_GE(selectedId, 0);
     ASSERT_GE(behindId, 0);
     for (int id : {selectedId, behindId}) {
-        SCOPED_TRACE(OrvikFrameManager::panelTitle(id));
+        SCOPED_TRACE(frames.panelTitle(id));
         vqPanelChild* original = frames.getPanel(id);
         vqRect originalPlace;
         original->getRect(originalPlace);
@@ -297,8 +299,8 @@ class SceneHoldingPanel : public vqPanelChild {
         : vqPanelChild(vqRect(0, 0, 50, 50), nullptr, name), order_(order) {
         create();
     }
-    void updatePanel(int) override {}
-    void refreshPanel(int) override {}
+    void updatePanel() override {}
+    void refreshPanel() override {}
     void releaseSceneReferences() override {
         order_.push_back(std::string(getName()) + (held ? std::string(" ") + held->getSceneName() : ""));
         held = nullptr;

@@ -238,8 +238,8 @@ TEST_F(FrameWindowTest, CommandLineProjectsAreOpenedByTheirExtensionInAnyCase) {
 class SceneKeepingPanel : public vqPanelChild {
   public:
     SceneKeepingPanel() : vqPanelChild(vqRect(0, 0, 50, 50), nullptr, "keeper") { create(); }
-    void updatePanel(int) override {}
-    void refreshPanel(int) override {}
+    void updatePanel() override {}
+    void refreshPanel() override {}
     void releaseSceneReferences() override {
         if (held) dropped.emplace_back(held->getSceneName());
         held = nullptr;

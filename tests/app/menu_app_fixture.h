@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/panels/vq_panel_child.h"
+#include "app/command_lists/program_panels.h"
 #include "app/shell/frame_manager.h"
 #include "app/tolbrent_app.h"
 #include "core/scene_x.h"
@@ -70,8 +71,8 @@ class EditTargetWindow : public vqWindow {
 class RecordingPanel : public vqPanelChild {
   public:
     RecordingPanel() : vqPanelChild(vqRect(0, 0, 100, 100), nullptr, "recording panel") {}
-    void updatePanel(int) override {}
-    void refreshPanel(int) override {}
+    void updatePanel() override {}
+    void refreshPanel() override {}
     void sendCommand(int id, int value) override {
         commands.push_back(std::to_string(id) + "," + std::to_string(value));
     }
@@ -100,13 +101,13 @@ class MenuAppTest : public apptest::AppTest {
 
     platform::Win* frameNative() { return windows->frame.getNativeHandle(); }
 
-    // Every panel of the table made as a recording panel; answers the panels by id.
+    // Every panel record's panel made as a recording panel; answers them in the records' order.
     std::vector<RecordingPanel*> makeEveryPanel() {
         std::vector<RecordingPanel*> panels;
-        for (int id = 0; id < OrvikFrameManager::kPanelIdCount; ++id) {
+        for (const PanelType& type : programPanels()) {
             auto panel = std::make_unique<RecordingPanel>();
             panels.push_back(panel.get());
-            app->frameManager()->adoptPanel(id, std::move(panel));
+            app->frameManager()->adoptPanel(int(type.id), std::move(panel));
         }
         return panels;
     }

@@ -128,7 +128,6 @@ TEST_F(PanelHolderTest, APanelKeepsItsFlagTitleDescriptionAndContentSize) {
     panel.setContentHeight(900, true);
     EXPECT_EQ(panel.getContentHeight(), 900);
     EXPECT_EQ(panel.resizes, 0);
-    EXPECT_EQ(vqPanelChild::createUIState(), nullptr);
     // The UI-state operations of a panel without state take anything, a null record too.
     panel.syncUIState(nullptr);
     panel.saveUIState(nullptr);

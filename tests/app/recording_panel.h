@@ -18,8 +18,8 @@ class RecordingPanel : public vqPanelChild {
     }
     ~RecordingPanel() override { *deleted = true; }
 
-    void updatePanel(int reason) override { lastUpdate = reason, ++updates; }
-    void refreshPanel(int reason) override { lastRefresh = reason, ++refreshes; }
+    void updatePanel() override { ++updates; }
+    void refreshPanel() override { ++refreshes; }
     bool onResize(vqEvent& event) override {
         ++resizes;
         return vqPanelChild::onResize(event);
@@ -27,8 +27,6 @@ class RecordingPanel : public vqPanelChild {
 
     int updates = 0;
     int refreshes = 0;
-    int lastUpdate = -1;
-    int lastRefresh = -1;
     int resizes = 0;
     // Set when the panel is deleted; the test keeps its own share.
     std::shared_ptr<bool> deleted = std::make_shared<bool>(false);

@@ -300,8 +300,8 @@ TEST_F(TolbrentAppTest, PlaybackIsStoppedOnlyWhenTheTimelinePanelExists) {
     class TimelineStandIn : public vqPanelChild {
       public:
         TimelineStandIn() : vqPanelChild(vqRect(0, 0, 50, 50), nullptr, "timeline") {}
-        void updatePanel(int) override {}
-        void refreshPanel(int) override {}
+        void updatePanel() override {}
+        void refreshPanel() override {}
     };
     TimelinePlaybackRecorder playback;
     playback.playing = true;

@@ -10,8 +10,8 @@
 
 #include "app/panels/vq_panel.h"
 #include "app/panels/vq_placeholder_panel.h"
+#include "app/command_lists/program_panels.h"
 #include "app/shell/frame_manager.h"
-#include "app/shell/panel_table.h"
 #include "app/workspace/factory_layouts.h"
 #include "app/workspace/vq_frame.h"
 #include "app/workspace/vq_frame_holder_window.h"
@@ -37,8 +37,8 @@ class WorkspaceTest : public tktest::ToolkitTest {
         options.visible = true;
         window = std::make_unique<vqFrameWindow>(vqRect(0, 0, width, height), nullptr, "Workspace",
                                                  options, nullptr);
-        for (int id : OrvikFrameManager::kPanelMenuOrder) {
-            const PanelTableEntry& entry = *panelTableEntry(id);
+        for (const PanelType& entry : programPanels()) {
+            const int id = int(entry.id);
             auto holder = std::make_unique<vqPanel>(vqRect(0, 0, 100, 100), window->getHolder(),
                                                     entry.title, id);
             holder->setContent(new vqPlaceholderPanel(window->getHolder(), entry.title,
@@ -80,7 +80,7 @@ class WorkspaceTest : public tktest::ToolkitTest {
     }
 
     std::unique_ptr<vqFrameWindow> window;
-    std::array<std::unique_ptr<vqPanel>, OrvikFrameManager::kPanelIdCount> holders;
+    std::array<std::unique_ptr<vqPanel>, kProgramPanelSlots> holders;
 };
 
 inline std::string describe(const vqRect& r) {

@@ -190,7 +190,7 @@ TEST_F(FactoryLayoutTest, EveryFactoryLayoutReadsWritesBackAndTilesWindowsOfThre
         LayoutReport report;
         EXPECT_TRUE(repairFrameTree(
             *layout, vqRect(4, 4, 796, 556),
-            [](int id) { return OrvikFrameManager::indexOfPanelId(id) >= 0; }, report));
+            [](int id) { return findPanelType(programPanels(), id) != nullptr; }, report));
         EXPECT_EQ(report.text, "") << "a factory layout needs no mending";
 
         for (const Size& size : kSizes) {
@@ -306,7 +306,7 @@ TEST_F(DamagedLayoutTest, WhatCanBeMendedIsMendedAndWhatCannotBeShownIsRefused) 
          "17 columns and 1 rows of frames do not fit"},
         {"no frames at all", "begin vqFrameTree\nend vqFrameTree\n", false, "holds no frames"},
     };
-    const auto known = [](int id) { return OrvikFrameManager::indexOfPanelId(id) >= 0; };
+    const auto known = [](int id) { return findPanelType(programPanels(), id) != nullptr; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<vqFrameTree> layout = readFrameTreeText(c.text, nullptr);

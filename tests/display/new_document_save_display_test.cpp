@@ -1,6 +1,8 @@
 // A new document saved and opened again in the program on the X display, as a user does it: Ctrl+S
 // on the untitled document asks for the file through the save chooser, the program writes it and
 // goes on running; the program started on that file opens it without a word on its error stream.
+// File > Save Scene As on a new document that holds objects, and again on the saved one, writes
+// each file with the objects and the program goes on.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 
 #include "tests/display/program_chooser.h"
 #include "tests/display/program_gestures.h"
+#include "tests/display/saved_picture.h"
 #include "tests/display/title_view_fixture.h"
 
 namespace {
@@ -67,6 +70,40 @@ TEST_F(NewDocumentSaveDisplayTest, ANewDocumentSavesAndOpensAgainWithoutComplain
     if (HasFatalFailure()) return;
     const std::string errors = reopened.errors();
     EXPECT_EQ(errors.find("bad link"), std::string::npos) << errors;
+    EXPECT_FALSE(programtest::programHasSanitizerReport(errors)) << errors;
+}
+
+// The File menu's Save Scene As: the item above Save Picture.
+constexpr int kSaveSceneAsY = programtest::kSavePictureY - 24;
+
+TEST_F(NewDocumentSaveDisplayTest, SaveSceneAsWritesANewDocumentWithObjectsAndTheProgramGoesOn) {
+    programtest::ProgramProcess program;
+    startProgram(program, {"--new"}, "save-as.stderr");
+    if (HasFatalFailure()) return;
+    const programtest::ProgramGestures gestures(screen, program, frame);
+    // Two spheres (Object > Create 3D Primitive > Sphere, Ctrl+P).
+    ASSERT_TRUE(gestures.keys({"ctrl+p"}));
+    ASSERT_TRUE(gestures.keys({"ctrl+p"}));
+    for (const char* name : {"first.vqa", "second.vqa"}) {
+        SCOPED_TRACE(name);
+        const std::string project = folders.path(name);
+        const std::string text = programtest::removedThenWritten(project, [&] {
+            const auto chosen =
+                gestures.pickMenuItem(programtest::kFileMenuX, programtest::kMenuBarY,
+                                      programtest::kSavePictureX, kSaveSceneAsY);
+            EXPECT_TRUE(chosen);
+            const auto answered = chosen ? gestures.answerFileDialog({}, project, false) : chosen;
+            EXPECT_TRUE(answered);
+            return bool(answered);
+        });
+        ASSERT_FALSE(text.empty()) << (running(program) ? "" : "the program ended\n")
+                                   << program.errors();
+        EXPECT_NE(text.find("name \"Primitive.2\""), std::string::npos) << text.substr(0, 2000);
+        EXPECT_FALSE(programtest::programWaitFor([&] { return !running(program); }, 3000))
+            << "the program ended after Save Scene As\n"
+            << program.errors();
+    }
+    const std::string errors = program.errors();
     EXPECT_FALSE(programtest::programHasSanitizerReport(errors)) << errors;
 }
 

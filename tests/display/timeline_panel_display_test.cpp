@@ -49,7 +49,7 @@ class TimelinePanelDisplayTest : public DisplayTest {
         host = window("host", vqRect(0, 100, 1200, 100 + 300));
         panel = std::make_unique<OrvikAnimTimelinePanel>(host, &tracks);
         panel->setRect(vqRect(0, 0, 1200, 300));
-        panel->updatePanel(0);
+        panel->updatePanel();
         panel->show();
         settle();
     }

@@ -9,8 +9,8 @@
 
 #include "app/panels/vq_panel.h"
 #include "app/panels/vq_placeholder_panel.h"
+#include "app/command_lists/program_panels.h"
 #include "app/shell/frame_manager.h"
-#include "app/shell/panel_table.h"
 #include "app/workspace/factory_layouts.h"
 #include "app/workspace/vq_frame.h"
 #include "app/workspace/vq_frame_holder_window.h"
@@ -52,8 +52,8 @@ class WorkspaceDisplayTest : public DisplayTest {
         options.visible = true;
         workspace = std::make_unique<vqFrameWindow>(vqRect(100, 100, 900, 600), nullptr,
                                                     "Workspace", options, nullptr);
-        for (int id : OrvikFrameManager::kPanelMenuOrder) {
-            const PanelTableEntry& entry = *panelTableEntry(id);
+        for (const PanelType& entry : programPanels()) {
+            const int id = int(entry.id);
             holders[size_t(id)] = std::make_unique<vqPanel>(
                 vqRect(0, 0, 100, 100), workspace->getHolder(), entry.title, id);
             holders[size_t(id)]->setContent(new vqPlaceholderPanel(
@@ -121,7 +121,7 @@ class WorkspaceDisplayTest : public DisplayTest {
     }
 
     std::unique_ptr<vqFrameWindow> workspace;
-    std::array<std::unique_ptr<vqPanel>, OrvikFrameManager::kPanelIdCount> holders;
+    std::array<std::unique_ptr<vqPanel>, kProgramPanelSlots> holders;
 };
 
 TEST_F(WorkspaceDisplayTest, DraggingTheColumnRailMovesBothColumnsByAHundredPixels) {

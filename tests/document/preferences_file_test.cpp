@@ -211,6 +211,24 @@ TEST_F(PreferencesFileTest, EverySettingIsWrittenAndReadBack) {
     EXPECT_EQ(folderEntries(), (std::vector<std::string>{"Tolbrent Dravolenter 6 Prefs"}));
 }
 
+// A file the program wrote, read back into a program at its defaults and saved again, is the same
+// file to the byte: every value goes through the record both ways, nothing is lost or reordered.
+TEST_F(PreferencesFileTest, AFileTheProgramWroteIsWrittenAgainByteForByte) {
+    SetUpDocument();
+    for (const Setting& setting : everySetting()) setting.change(prefs());
+    const Preferences written = prefs();
+    ASSERT_EQ(savePrefs(manager), 0);
+    const std::string first = TestFolders::readFile(prefsPath());
+    ASSERT_FALSE(first.empty());
+
+    prefs().resetOptions();
+    ASSERT_EQ(readBack(), 0);
+    EXPECT_TRUE(static_cast<const Preferences&>(prefs()) == written);
+    ASSERT_EQ(savePrefs(manager), 0);
+    EXPECT_EQ(TestFolders::readFile(prefsPath()), first);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
 // The document's objects and undo history are no preferences (the file holds neither, and the
 // history stays); an open replaces the lists.
 TEST_F(PreferencesFileTest, SavingLeavesOutTheDocumentAndAnOpenReplacesTheLists) {
@@ -269,7 +287,8 @@ TEST_F(PreferencesFileTest, AnOpenAnnouncesThePreferencesReadAndTheNewDocument) 
 }
 
 // A file cut anywhere before its end mark, an empty one, or one with a failing line is kept
-// aside: the values it held are not taken, a warning names the file kept.
+// aside: the values it held are not taken (the preferences stay as they were, unannounced), a
+// warning names the file kept.
 TEST_F(PreferencesFileTest, DamagedFilesAreKeptAsideAndTheDefaultsStay) {
     SetUpDocument();
     prefs().defaultGroup = 4;
@@ -299,9 +318,15 @@ TEST_F(PreferencesFileTest, DamagedFilesAreKeptAsideAndTheDefaultsStay) {
         SCOPED_TRACE(damage.name);
         TestFolders::writeFile(prefsPath(), damage.bytes);
         prefs().resetOptions();
+        prefs().numberUndos = 33;  // a value the program had before the read, not the file's
         messages.messages.clear();
+        ChangeNoticeRecorder heard(manager.changes());
+        manager.changes().discardPending();
         EXPECT_NE(readBack(), 0);
+        manager.changes().deliver();
 
+        EXPECT_FALSE(heard.heardKind(ChangeKind::preferences));
+        EXPECT_EQ(prefs().numberUndos, 33);
         EXPECT_EQ(prefs().defaultGroup, 1);
         EXPECT_EQ(prefs().getRecentCount(), 0);
         EXPECT_EQ(prefs().getTextFavouriteCount(), 0);

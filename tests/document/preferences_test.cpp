@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,12 @@
 #include "core/undo_history.h"
 #include "document/project_file_services.h"
 #include "document/scene_manager.h"
+#include "objects/base/object.h"
 #include "profiles/profile_i.h"
 #include "render/scene_ray_query.h"
 #include "render/scene_renderer.h"
 #include "tests/document/document_program.h"
+#include "tests/support/change_notice_recorder.h"
 #include "tests/support/test_folders.h"
 #include "tests/support/user_messages_recorder.h"
 #include "text/text_attr.h"
@@ -162,31 +165,126 @@ TEST_F(PrefsOptionsTest, SettersKeepTheProgramWideCopies) {
     EXPECT_TRUE(prefs.realtimeSliders);
 }
 
-// The record reaches nothing itself; the scene manager puts the document's preferences into the
-// renderer and the undo history, and each manager keeps its own.
-TEST_F(PrefsOptionsTest, TheManagerAppliesTheDocumentPreferencesToTheRendererAndTheUndoHistory) {
-    OrvikSceneManager manager;
-    manager.setDocument(std::make_unique<SceneX>("doc"), nullptr);
-    const ViewRenderParams& params = manager.getRenderer().params;
-    const ViewRenderParams before = params;
-    OrvikPrefs& prefs = manager.preferences();
-    prefs.shadowQuality = 1536;
-    prefs.groundPlane = false;
-    prefs.groundPlaneLevel = -25;
-    prefs.numberUndos = 12;
-    EXPECT_EQ(params.shadowMapSize, before.shadowMapSize) << "a field set is only a field set";
+// Applying a record: the values given become the preferences, nothing else of the record moves,
+// the program-wide variables follow, the renderer and the undo history stay, and whoever listens
+// hears the preferences once, with the whole record already in effect.
+TEST_F(PrefsOptionsTest, ApplyingARecordSetsExactlyItsValuesAndAnnouncesOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(Preferences&)> change;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](Preferences&) {}},
+        {"the bounce limits", [](Preferences& p) { p.maxBounces = 7; p.maxShadowBounces = 0; }},
+        {"the hard shading angle", [](Preferences& p) { p.hardShadingAngle = 12.5; }},
+        {"the shadow buffer and the ground plane",
+         [](Preferences& p) { p.shadowQuality = 2048; p.groundPlane = false; p.groundPlaneLevel = -25; }},
+        {"the undo levels", [](Preferences& p) { p.numberUndos = 5; }},
+        {"the switches the interface shows",
+         [](Preferences& p) { p.showToolTips = false; p.realtimeSliders = false; p.showNativeFonts = false; }},
+        {"the recent projects", [](Preferences& p) { p.recentProjects = {AString("/b.vqa"), AString("/a.vqa")}; }},
+        {"every value at once",
+         [](Preferences& p) {
+             p.defaultGroup = 4;
+             p.duplicationOffset = {1, 2, 3};
+             p.shaderTextureWidth = 64;
+             p.saveMode = true;
+             p.maxBounces = 9;
+             p.hardShadingAngle = 90;
+             p.recentProjects = {AString("/c.vqa")};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setMaxRayDepth(2);
+        setDefaultHardShadingAngle(40.0);
+        OrvikSceneManager manager;
+        manager.setDocument(std::make_unique<SceneX>("doc"), nullptr);
+        manager.preferences().pushRecent("/kept.vqa");
+        Preferences given = manager.preferences();
+        c.change(given);
+        const ViewRenderParams& params = manager.getRenderer().params;
+        const int shadowMapBefore = params.shadowMapSize;
+        const int gridBefore = params.showGroundGrid;
+        const double gridHeightBefore = params.groundGridHeight;
+        const int depthBefore = manager.getDocumentScene()->getUndoHistory()->getDepth();
 
-    manager.applyDocumentPreferences();
-    EXPECT_EQ(params.shadowMapSize, 1536);
-    EXPECT_EQ(params.showGroundGrid, 0);
-    EXPECT_EQ(params.groundGridHeight, -25.0);
-    EXPECT_EQ(manager.getDocumentScene()->getUndoHistory()->getDepth(), 12);
-    manager.setUndoDepth(3);
-    EXPECT_EQ(manager.getDocumentScene()->getUndoHistory()->getDepth(), 3);
+        ChangeNoticeRecorder heard(manager.changes());
+        manager.changes().discardPending();
+        std::vector<Preferences> inEffectWhenHeard;
+        struct Watcher : ChangeListener {
+            OrvikSceneManager& manager;
+            std::vector<Preferences>& seen;
+            Watcher(OrvikSceneManager& m, std::vector<Preferences>& s) : manager(m), seen(s) {}
+            void onChanges(const ChangeSet& changes) override {
+                if (changes.has(ChangeKind::preferences)) seen.push_back(manager.preferences());
+            }
+        } watcher{manager, inEffectWhenHeard};
+        ScopedChangeSubscription watching(manager.changes(), watcher);
 
-    OrvikSceneManager other;
-    EXPECT_NE(&other.preferences(), &prefs);
-    EXPECT_EQ(other.preferences().shadowQuality, ScenePreferences{}.shadowQuality);
+        manager.applyPreferences(given);
+        const auto pending = manager.changes().pending();
+        EXPECT_EQ(std::count_if(pending.begin(), pending.end(),
+                                [](const ChangeNotice& n) { return n.kind == ChangeKind::preferences; }),
+                  1);
+        manager.changes().deliver();
+
+        EXPECT_TRUE(static_cast<const Preferences&>(manager.preferences()) == given);
+        ASSERT_EQ(inEffectWhenHeard.size(), 1u);
+        EXPECT_TRUE(inEffectWhenHeard[0] == given);
+        EXPECT_EQ(heard.kinds(), std::vector<ChangeKind>{ChangeKind::preferences});
+        EXPECT_EQ(getMaxRayDepth(), given.maxBounces);
+        EXPECT_EQ(getDefaultHardShadingAngle(), given.hardShadingAngle);
+        EXPECT_EQ(params.shadowMapSize, shadowMapBefore);
+        EXPECT_EQ(params.showGroundGrid, gridBefore);
+        EXPECT_EQ(params.groundGridHeight, gridHeightBefore);
+        EXPECT_EQ(manager.getDocumentScene()->getUndoHistory()->getDepth(), depthBefore);
+
+        // Each manager keeps a record of its own.
+        OrvikSceneManager other;
+        EXPECT_TRUE(static_cast<const Preferences&>(other.preferences()) == Preferences{});
+    }
+    setDefaultHardShadingAngle(40.0);
+}
+
+// What a new document takes from the preferences is read when it is made: applied preferences
+// give it the same render settings as preferences whose values were simply set, with the shadow
+// buffer of a new document and the ground grid of the preferences.
+TEST_F(PrefsOptionsTest, ANewDocumentTakesItsRenderSettingsAsBefore) {
+    struct Case {
+        const char* name;
+        std::function<void(Preferences&)> change;
+    };
+    const Case cases[] = {
+        {"the defaults", [](Preferences&) {}},
+        {"a larger shadow buffer, no ground plane",
+         [](Preferences& p) { p.shadowQuality = 2048; p.groundPlane = false; p.groundPlaneLevel = 7; }},
+        {"a ground plane below", [](Preferences& p) { p.groundPlaneLevel = -30; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvikSceneManager applied, set;
+        Preferences given;
+        c.change(given);
+        applied.applyPreferences(given);
+        c.change(set.preferences());
+        for (OrvikSceneManager* manager : {&applied, &set}) {
+            manager->startNewDocument("Untitled");
+            manager->applyNewDocumentRenderSettings();
+        }
+        const ViewRenderParams& a = applied.getRenderer().params;
+        const ViewRenderParams& b = set.getRenderer().params;
+        EXPECT_EQ(a.shadowMapSize, 512);
+        EXPECT_EQ(a.shadowMapSize, b.shadowMapSize);
+        EXPECT_EQ(a.showGroundGrid, given.groundPlane ? 1 : 0);
+        EXPECT_EQ(a.showGroundGrid, b.showGroundGrid);
+        EXPECT_EQ(a.groundGridHeight, double(given.groundPlaneLevel));
+        EXPECT_EQ(a.groundGridHeight, b.groundGridHeight);
+        EXPECT_EQ(a.castShadows, b.castShadows);
+        EXPECT_EQ(a.frameWidth, b.frameWidth);
+        EXPECT_EQ(a.renderMethod, b.renderMethod);
+        EXPECT_EQ(applied.getRenderer().getAntiAliasPreset(), set.getRenderer().getAntiAliasPreset());
+    }
 }
 
 TEST_F(PrefsOptionsTest, PreviewScenesAreBuiltOnceOnFirstUse) {

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -24,22 +26,27 @@ namespace project_damage_test {
 
 using project_test::projectText;
 
-// The pieces of a saved project, counted: each member block of the scene (a line " begin X" up to
-// its " end X"), each top-level block other than the scene, and every other line on its own.
-std::map<std::string, int> piecesOf(const std::string& text) {
-    std::map<std::string, int> pieces;
-    std::string open;  // the end line that closes the piece being gathered, "" when none
-    std::string piece;
-    size_t at = 0;
+// The pieces of a saved project, each with the bytes it spans: each member block of the scene (a
+// line " begin X" up to its " end X"), each top-level block other than the scene, and every other
+// line on its own; a block the text ends inside runs to its end.
+struct Piece {
+    std::string text;
+    size_t begin;
+    size_t end;
+};
+std::vector<Piece> pieceSpans(const std::string& text) {
+    std::vector<Piece> pieces;
+    std::string open;
+    size_t start = 0, at = 0;
     while (at < text.size()) {
         size_t end = text.find('\n', at);
         end = end == std::string::npos ? text.size() : end + 1;
         const std::string line = text.substr(at, end - at);
+        const size_t lineStart = at;
         at = end;
         if (!open.empty()) {
-            piece += line;
             if (line == open) {
-                ++pieces[piece];
+                pieces.push_back({text.substr(start, end - start), start, end});
                 open.clear();
             }
             continue;
@@ -48,12 +55,20 @@ std::map<std::string, int> piecesOf(const std::string& text) {
         const bool blockBegins = line.rfind("begin ", 0) == 0 && line != "begin SceneX\n";
         if (memberBegins || blockBegins) {
             open = (memberBegins ? " end " : "end ") + line.substr(memberBegins ? 7 : 6);
-            piece = line;
+            start = lineStart;
             continue;
         }
-        ++pieces[line];
+        pieces.push_back({line, lineStart, end});
     }
-    if (!open.empty()) ++pieces[piece];
+    if (!open.empty()) pieces.push_back({text.substr(start), start, text.size()});
+    return pieces;
+}
+
+// The pieces of a saved project (pieceSpans), counted.
+std::map<std::string, int> piecesOf(const std::string& text) {
+    std::map<std::string, int> pieces;
+    for (const Piece& piece : pieceSpans(text))
+        ++pieces[piece.text];
     return pieces;
 }
 
@@ -141,6 +156,11 @@ TEST_F(ProjectDamageTest, OneBadByteCostsOnlyTheRestOfItsBlock) {
         {"a text's closing quote", &rich, "\"\n", "\n\n"},
         {"the end keyword of a member", &flying, " end CameraX\n begin CameraX\n",
          " enf CameraX\n begin CameraX\n"},
+        // Damages the random sweep below found to cost the next member's block as well.
+        {"the line end after a member's end line", &rich, " end ObjectP\n begin ObjectP\n",
+         " end ObjectPg begin ObjectP\n"},
+        {"the closing quote of a member's last text", &flying, "  lens-type \"3\"\n",
+         "  lens-type \"3\x02\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -169,7 +189,85 @@ TEST_F(ProjectDamageTest, OneBadByteCostsOnlyTheRestOfItsBlock) {
         EXPECT_LE(piecesMissing(wholePieces, openedPieces), 1);
         EXPECT_LE(piecesMissing(openedPieces, wholePieces), 1);
         EXPECT_GT(wholePieces.size(), 20u);
+        // The piece that may be missing is the damaged one: the piece after it is kept.
+        const std::vector<Piece> spans = pieceSpans(whole);
+        for (size_t i = 0; whole == *c.project && i + 1 < spans.size(); ++i)
+            if (spans[i].begin <= at && at < spans[i].end)
+                EXPECT_EQ(openedPieces.count(spans[i + 1].text), 1u) << spans[i + 1].text;
     }
+}
+
+// The name a piece's first name line gives, quoted as its links name it ("" without one).
+std::string quotedNameOf(const std::string& piece) {
+    const size_t line = piece.find("\n  name \"");
+    if (line == std::string::npos) return {};
+    const size_t begin = line + 9;
+    return piece.substr(begin, piece.find("\"\n", begin) + 1 - begin);
+}
+
+// Random damages of one byte each, anywhere in a project of every member kind: a byte replaced
+// by any other, or one bit flipped. Whatever the damage, every piece it does not stand in (each
+// member's block, each top-level block, each line of the scene's own) opens as the undamaged
+// project opens it, unless it links to the damaged member (whose name or class the damage may
+// have changed). DAMAGE_SWEEP=<count> runs that many damages of each kind (400 of each, as they
+// were counted when a damage still cost the next block, take about 12 s under the sanitizers);
+// the default run takes 40 of each.
+TEST_F(ProjectDamageTest, EveryPieceARandomDamageDoesNotTouchIsKept) {
+    scenegen::ScopedProfileLibrary library;
+    const std::string rich = richProject();
+    std::string whole;
+    ASSERT_EQ(open(rich, whole), 0);
+    ASSERT_EQ(whole, rich);  // a saved project opened and saved again is the same
+    const std::vector<Piece> pieces = pieceSpans(rich);
+    ASSERT_GT(pieces.size(), 40u);
+
+    const char* sweep = std::getenv("DAMAGE_SWEEP");
+    const int count = sweep ? std::atoi(sweep) : 40;
+    std::mt19937_64 random(113);
+    int lost = 0;
+    for (int kind = 0; kind < 2; ++kind) {
+        for (int i = 0; i < count; ++i) {
+            const size_t at = size_t(random() % rich.size());
+            std::string damaged = rich;
+            if (kind == 0) {
+                damaged[at] = char(uint8_t(damaged[at]) ^ uint8_t(1 + random() % 255));
+            } else {
+                damaged[at] = char(uint8_t(damaged[at]) ^ uint8_t(1u << (random() % 8)));
+            }
+            std::string opened;
+            messages.shown.clear();
+            open(damaged, opened);
+            const auto openedPieces = piecesOf(opened);
+            std::string damagedName;
+            for (const Piece& piece : pieces)
+                if (at >= piece.begin && at < piece.end) damagedName = quotedNameOf(piece.text);
+            std::map<std::string, int> wanted;
+            for (const Piece& piece : pieces) {
+                const bool links = !damagedName.empty() &&
+                                   piece.text.find(damagedName) != std::string::npos;
+                if ((at < piece.begin || at >= piece.end) && !links) ++wanted[piece.text];
+            }
+            const int missing = piecesMissing(wanted, openedPieces);
+            if (missing == 0) continue;
+            ++lost;
+            const size_t lineStart = rich.rfind('\n', at == 0 ? 0 : at - 1);
+            const size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;
+            const size_t lineEnd = rich.find('\n', at);
+            std::string gone;
+            for (const auto& [piece, n] : wanted) {
+                const auto found = openedPieces.find(piece);
+                if (found == openedPieces.end() || found->second < n)
+                    gone += "\n  " + piece.substr(0, piece.find('\n'));
+            }
+            ADD_FAILURE() << (kind == 0 ? "byte " : "bit flip ") << at << " ("
+                          << int(uint8_t(rich[at])) << " to " << int(uint8_t(damaged[at]))
+                          << ") of line \""
+                          << rich.substr(from, lineEnd - from) << "\" made \""
+                          << damaged.substr(from, lineEnd - from) << "\" loses " << missing
+                          << " untouched pieces:" << gone;
+        }
+    }
+    EXPECT_EQ(lost, 0);
 }
 
 // A project cut short by damage before its motion-blur lines and its scene reads with the

@@ -594,7 +594,7 @@ TEST_F(ProjectOpenTest, ANewerPreferencesFileIsNamedInItsWarning) {
 class OpeningWitness : public ChangeListener {
   public:
     OpeningWitness(OrvikSceneManager& manager, const ShownMessages& messages)
-        : manager_(manager), messages_(messages), subscription_(manager.changes(), *this) {}
+        : manager_(manager), messages_(messages), subscription_(manager.openings(), *this) {}
 
     struct Heard {
         OrvikSceneManager::DocumentOpening how;

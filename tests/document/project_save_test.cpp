@@ -182,7 +182,7 @@ TEST_F(ProjectSaveTest, SavedProjectsGoToTheFrontOfTheRecentList) {
     OrvikSceneManager manager;
     fillDocument(manager, 100);
     std::vector<AString>& recent = manager.preferences().recentProjects;
-    for (int i = 0; i < ScenePreferences::kMaxRecentProjects; ++i)
+    for (int i = 0; i < Preferences::kMaxRecentProjects; ++i)
         recent.emplace_back(pathOf("old" + std::to_string(i) + ".vqa").c_str());
     const std::string second = recent[1].c_str();
 

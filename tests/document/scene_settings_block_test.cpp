@@ -124,7 +124,7 @@ void changeEverything(OrvikSceneManager& manager, FakeServices& services) {
         globals->setMotionBlurPasses(4);
         globals->setMotionBlurShutter(90.5);
     }
-    ScenePreferences& prefs = manager.preferences();
+    Preferences& prefs = manager.preferences();
     prefs.maxBounces = 5;
     prefs.maxShadowBounces = 3;
     prefs.defaultGroup = 2;

@@ -1,5 +1,6 @@
 #include "document/scene_stream_loading.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 #include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
+#include "tests/support/keyword_blocks.h"
 #include "tests/support/user_messages_recorder.h"
 #include "objects/cameras/camera.h"
 #include "tests/document/document_test_classes.h"
@@ -209,6 +211,45 @@ TEST_F(SceneStreamLoadingTest, AMissingEndLineIsNoError) {
     ASSERT_NE(ball, nullptr);
     EXPECT_EQ(ball->getParent(), scene->getRoot());
     EXPECT_TRUE(scene->findMember(kMemberTypeMaterial, "defaultMtl")->isPermanent());
+}
+
+// A stream that ends inside a member's block gives that member the end work its end line would
+// have: a profile's outline ending in a quadratic run is raised to a cubic one and its handles
+// typed, so that what was read saves as it reads back.
+TEST_F(SceneStreamLoadingTest, AMemberTheInputEndsInsideIsFinishedAsItsEndLineWould) {
+    const std::string whole =
+        "begin SceneX\n"
+        " begin ProfileI\n"
+        "  name \"Arc\"\n"
+        "  begin InputProfile2\n"
+        "   begin CompositeCurve2\n"
+        "    closed 0\n"
+        "    begin Curve2\n"
+        "     type Bezier\n"
+        "     p 0 0\n"
+        "     p 50 100\n"
+        "     p -7.598642757588697e+24 -2.76567978\n"
+        "    end Curve2\n"
+        "   end CompositeCurve2\n"
+        "  end InputProfile2\n"
+        " end ProfileI\n"
+        "end SceneX\n";
+    auto profileText = [this](const std::string& text) {
+        std::unique_ptr<SceneX> scene(read(text, nullptr).result);
+        SceneMember* arc = scene ? scene->findMember(kMemberTypeProfile, "Arc") : nullptr;
+        return arc ? blockText(*arc) : std::string("no profile");
+    };
+    const std::string read = profileText(whole);
+    ASSERT_NE(read.find("p -7.598642757588697e+24"), std::string::npos) << read;
+    // The three points of the quadratic run became the four of a cubic one.
+    int points = 0;
+    for (size_t at = read.find(" p "); at != std::string::npos; at = read.find(" p ", at + 1))
+        ++points;
+    EXPECT_EQ(points, 4) << read;
+    for (const char* cut : {"    end Curve2\n", "   end CompositeCurve2\n", " end ProfileI\n"}) {
+        SCOPED_TRACE(cut);
+        EXPECT_EQ(profileText(whole.substr(0, whole.find(cut))), read);
+    }
 }
 
 struct Damage {

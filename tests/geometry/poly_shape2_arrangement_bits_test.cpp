@@ -67,7 +67,8 @@ uint64_t digestOf(const PolyShape2& shape, int result) {
 
 // The digests were taken of the arrangement as it stood before its region keeping was split
 // into steps; the nonzero resolution's was taken again when loops meeting at a point or running
-// along one another came to be resolved (the sweep below checks what it keeps).
+// along one another came to be resolved (the sweep below checks what it keeps), and the
+// overlaps' once points where loops touch came to stay however straight a loop runs through them.
 TEST(PolyShape2ArrangementBits, RebuiltLoopsGiveTheRecordedBits) {
 #if !defined(__x86_64__)
     GTEST_SKIP() << "the digests were recorded on x86-64 (SSE, no fused multiply-add)";
@@ -83,7 +84,7 @@ TEST(PolyShape2ArrangementBits, RebuiltLoopsGiveTheRecordedBits) {
              s.resolveOverlaps();
              return 0;
          },
-         0x6813e04eb023a7bfull},
+         0x326ec2380d860834ull},
         {"resolveNonZero", [](PolyShape2& s, BitSweepRandom&) { return int(s.resolveNonZero()); },
          0xa644c5553b148819ull},
         {"insertGridPoints",

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "geometry/poly_shape2.h"
 #include "tests/support/poly_shape_checks.h"
@@ -15,18 +17,30 @@ using polysamples::shapeOf;
 
 namespace {
 
+// How many times each point is a corner of the shape's loops.
+std::vector<int> cornerUses(const PolyShape2& shape) {
+    std::vector<int> uses(size_t(shape.getPointCount()), 0);
+    for (const auto& loop : polycheck::loopsOf(shape))
+        for (int p : loop)
+            ++uses[size_t(p)];
+    return uses;
+}
+
 // After resolving: sound records, no crossing edges, loops already oriented by nesting, and no
-// point within the tolerance of its neighbours' line.
+// point within the tolerance of its neighbours' line but where loops touch (a point two corners
+// share stays, however straight one of the loops runs through it).
 void expectResolved(const PolyShape2& shape) {
     ASSERT_TRUE(polycheck::wellFormed(shape));
     EXPECT_TRUE(polycheck::noCrossingEdges(shape));
     PolyShape2 oriented = shape;
     oriented.orientLoops();
     EXPECT_EQ(polycheck::loopsOf(oriented), polycheck::loopsOf(shape));
+    const std::vector<int> uses = cornerUses(shape);
     for (const auto& loop : polycheck::loopsOf(shape)) {
         const size_t n = loop.size();
         ASSERT_GE(n, 3u);
         for (size_t i = 0; i < n; ++i) {
+            if (uses[size_t(loop[i])] > 1) continue;
             const Vector2& a = shape.getPoint(loop[(i + n - 1) % n]);
             const Vector2& b = shape.getPoint(loop[i]);
             const Vector2& c = shape.getPoint(loop[(i + 1) % n]);
@@ -59,6 +73,13 @@ TEST(PolyShape2Overlaps, KeepsTheRegionOfPositiveWinding) {
         {"squares sharing a side", {rectangle(0, 0, 1, 1), rectangle(1, 0, 2, 1)}, 2, 1, 4},
         {"squares sharing part of a side", {rectangle(0, 0, 2, 2), rectangle(2, 1, 3, 3)}, 6, 1, 8},
         {"squares touching at a corner", {rectangle(0, 0, 1, 1), rectangle(1, 1, 2, 2)}, 2, 2, 7},
+        // The tip and the two crossings weld into one point, which the square's side keeps:
+        // dropped as nearly straight there, it left the tip inside the square.
+        {"a tip overlapping a side by less than the tolerance touches it",
+         {rectangle(0, 0, 2, 2), Loop{{2 - 3e-4, 1}, {4, 0}, {4, 2}}},
+         6,
+         2,
+         7},
         {"a square with a hole",
          {rectangle(0, 0, 4, 4), reversed(rectangle(1, 1, 3, 3))},
          12,
@@ -171,4 +192,60 @@ TEST(PolyShape2Overlaps, OverlappingRandomLoopsMerge) {
     const double area = caps.getArea();
     polysamples::Cutting cut = polysamples::cutLikeCaps(caps, 4096);
     EXPECT_TRUE(polycheck::tiles(caps, area, cut, 4096));
+}
+
+// Loops that touch at a point are parted: no corner is shared any more, no edges cross, and each
+// loop gives up at most a sliver of its area near the point.
+TEST(PolyShape2Overlaps, TouchingLoopsArePartedAtThePointTheyShare) {
+    struct Case {
+        const char* what;
+        std::vector<Loop> loops;
+    };
+    const Case cases[] = {
+        {"squares touching at a corner", {rectangle(0, 0, 1, 1), rectangle(1, 1, 2, 2)}},
+        {"a tip on a side", {rectangle(0, 0, 2, 2), Loop{{2, 1}, {4, 0}, {4, 2}}}},
+        {"a hole touching the outline",
+         {rectangle(0, 0, 4, 4), reversed(Loop{{2, 0}, {3, 2}, {1, 2}})}},
+        {"two holes touching", {rectangle(0, 0, 6, 4), reversed(Loop{{1, 1}, {3, 2}, {1, 3}}),
+                                reversed(Loop{{3, 2}, {5, 1}, {5, 3}})}},
+        {"a loop touching itself",
+         {Loop{{0, 0}, {4, 0}, {4, 4}, {2, 0}, {0, 4}}}},
+    };
+    constexpr double kDistance = 0.001;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PolyShape2 shape;
+        for (const Loop& loop : c.loops)
+            shape.addContour(loop.data(), int(loop.size()));
+        shape.resolveOverlaps();
+        const std::vector<int> before = cornerUses(shape);
+        ASSERT_NE(std::count_if(before.begin(), before.end(), [](int u) { return u > 1; }), 0)
+            << "the case must touch";
+        const double area = shape.getArea();
+        shape.separateTouchingLoops(kDistance);
+        ASSERT_TRUE(polycheck::wellFormed(shape));
+        const std::vector<int> after = cornerUses(shape);
+        EXPECT_EQ(std::count_if(after.begin(), after.end(), [](int u) { return u > 1; }), 0);
+        EXPECT_TRUE(polycheck::noCrossingEdges(shape));
+        EXPECT_LE(shape.getArea(), area + 1e-12);
+        EXPECT_GT(shape.getArea(), area - 0.01);
+        // Every corner keeps its distance from the other loops' edges.
+        const auto loops = polycheck::loopsOf(shape);
+        for (size_t a = 0; a < loops.size(); ++a)
+            for (size_t b = 0; b < loops.size(); ++b) {
+                if (a == b) continue;
+                for (int p : loops[a])
+                    for (size_t i = 0; i < loops[b].size(); ++i) {
+                        const Vector2& v = shape.getPoint(p);
+                        const Vector2& e0 = shape.getPoint(loops[b][i]);
+                        const Vector2& e1 = shape.getPoint(loops[b][(i + 1) % loops[b].size()]);
+                        const double dx = e1[0] - e0[0], dy = e1[1] - e0[1];
+                        const double t = std::clamp(
+                            ((v[0] - e0[0]) * dx + (v[1] - e0[1]) * dy) / (dx * dx + dy * dy), 0.0,
+                            1.0);
+                        EXPECT_GT(std::hypot(e0[0] + t * dx - v[0], e0[1] + t * dy - v[1]),
+                                  0.5 * kDistance);
+                    }
+            }
+    }
 }

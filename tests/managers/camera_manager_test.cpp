@@ -39,7 +39,7 @@ class CameraViewsApp : public SceneManagerServices,
                        public ChangeListener {
   public:
     CameraViewsApp(OrvikSceneManager& scene, OrvikCameraManager& cameras)
-        : scene_(scene), cameras_(cameras), subscription_(scene.changes(), *this) {}
+        : scene_(scene), cameras_(cameras), subscription_(scene.openings(), *this) {}
     OrvikSceneManager* sceneManager() override { return &scene_; }
     void captureCurrentCameraView() override { cameras_.captureCurrentView(); }
     void deleteNamedCameraViews() override { cameras_.reset(); }

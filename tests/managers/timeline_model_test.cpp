@@ -1,7 +1,7 @@
 // The timeline's model and controller in frames, headless: rows taken from the document's tracks
-// and taken again when the scene announces changed tracks or a new scene; the ranges a drag may
-// go; selections, drags, added and deleted segments changing the real tracks, each undone in
-// one step by the document's history.
+// and taken again when the scene announces changed tracks or a new scene; selections, drags,
+// added and deleted segments changing the real tracks, each undone in one step by the document's
+// history.
 
 #include <gtest/gtest.h>
 
@@ -157,43 +157,6 @@ TEST_F(TimelineModelTest, ANewSceneIsBoundWhenTheDocumentSaysSoAndTheOldOneIsLef
     other->attachAnnouncer(nullptr);
 }
 
-// ------------------------------------------------------------------------ drag ranges
-
-TEST_F(TimelineModelTest, DragRangesStopAtNeighboursFrameZeroAndTheShortestSegment) {
-    struct Case {
-        const char* what;
-        std::vector<std::pair<int, int>> selected;  // (row, index)
-        int row;
-        int index;  // for the edges
-        TimelineFrameRange move, start, end;
-    };
-    const Case cases[] = {
-        // The first pose: frame 0 before it, the transition after it; keeps one frame.
-        {"first pose", {{0, 0}}, 0, 0, {0, 0}, {0, 9}, {-9, 0}},
-        // The transition between two poses may shrink to nothing.
-        {"transition", {{0, 1}}, 0, 1, {0, 0}, {0, 10}, {-10, 0}},
-        // The last pose is free after it.
-        {"last pose", {{0, 2}}, 0, 2, {0, INT_MAX - 1 - 29}, {0, 9}, {-9, INT_MAX - 1 - 29}},
-        // A run of transition and pose moves between the first pose and the end.
-        {"run", {{0, 1}, {0, 2}}, 0, 1, {0, INT_MAX - 1 - 29}, {0, 10}, {-10, 0}},
-        // Row 1's gap: the first pose may reach 39, the second back to 10.
-        {"gap before", {{1, 0}}, 1, 0, {0, 30}, {0, 9}, {-9, 30}},
-        {"gap after", {{1, 1}}, 1, 1, {-30, INT_MAX - 1 - 49}, {-30, 9}, {-9, INT_MAX - 1 - 49}},
-        // Nothing selected in the row: the run does not move.
-        {"nothing", {{1, 0}}, 0, 0, {0, 0}, {0, 9}, {-9, 0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        model.clearSelection();
-        for (const auto& [row, index] : c.selected)
-            model.setSelected(row, index, true);
-        EXPECT_EQ(model.moveRange(c.row), c.move);
-        EXPECT_EQ(model.startRange(c.row, c.index), c.start);
-        EXPECT_EQ(model.endRange(c.row, c.index), c.end);
-    }
-    EXPECT_EQ(model.startRange(0, 7), TimelineFrameRange{});
-}
-
 // ------------------------------------------------------------------------ selection
 
 TEST_F(TimelineModelTest, ClicksSelectOneSegmentOrExtendTheRowsRunAndAreAnnouncedOnce) {
@@ -253,7 +216,8 @@ TEST_F(TimelineModelTest, ADragMovesInFramesWithinItsRangeAndUndoesInOneStep) {
     EXPECT_EQ(layout(1), "P5-14 p40-49");
     // Offsets count from where the drag began, and stop at the next pose.
     EXPECT_EQ(controller.drag(Target::selectedRun, 1, 0, 12, vqChangePhase::continues), 12);
-    EXPECT_EQ(controller.drag(Target::selectedRun, 1, 0, 80, vqChangePhase::continues), 30);
+    // Into the pose after: the run stops against it (free frames beyond it would take a jump).
+    EXPECT_EQ(controller.drag(Target::selectedRun, 1, 0, 35, vqChangePhase::continues), 30);
     EXPECT_EQ(layout(1), "P30-39 p40-49");
     // A step for another target while this drag runs is refused.
     EXPECT_EQ(controller.drag(Target::end, 1, 1, 3, vqChangePhase::continues), 0);
@@ -275,17 +239,17 @@ TEST_F(TimelineModelTest, ADragMovesInFramesWithinItsRangeAndUndoesInOneStep) {
     EXPECT_EQ(layout(1), "P20-29 p40-49");
 }
 
-TEST_F(TimelineModelTest, EdgeDragsStretchOneSegmentAndTwoDragsAreTwoUndoStates) {
+TEST_F(TimelineModelTest, EdgeDragsStretchOneSegmentAndEachDragThatChangesIsOneUndoState) {
     // The gap's side of the first pose: its end reaches to frame 39 at most.
     EXPECT_EQ(controller.drag(Target::end, 1, 0, 6, vqChangePhase::begins), 6);
     EXPECT_EQ(controller.drag(Target::end, 1, 0, 99, vqChangePhase::ends), 30);
     EXPECT_EQ(layout(1), "p0-39 p40-49");
-    // The transition's start back to the first pose's end; then shrunk to nothing by its end.
+    // The transition's start back into the first pose changes nothing and records nothing; its
+    // end shrinks it to nothing.
     EXPECT_EQ(controller.drag(Target::start, 0, 1, -4, vqChangePhase::single), 0);
     EXPECT_EQ(controller.drag(Target::end, 0, 1, -50, vqChangePhase::single), -10);
     EXPECT_EQ(layout(0), "p0-9 t10-9 p20-29");
 
-    ASSERT_TRUE(applyUndoSnapshot(scene()));
     ASSERT_TRUE(applyUndoSnapshot(scene()));
     changes.deliver();
     EXPECT_EQ(layout(0), "p0-9 t10-19 p20-29");
@@ -293,27 +257,31 @@ TEST_F(TimelineModelTest, EdgeDragsStretchOneSegmentAndTwoDragsAreTwoUndoStates)
     ASSERT_TRUE(applyUndoSnapshot(scene()));
     changes.deliver();
     EXPECT_EQ(layout(1), "p0-9 p40-49");
+    EXPECT_FALSE(applyUndoSnapshot(scene()));
 }
 
 // ------------------------------------------------------------------------ edits
 
 TEST_F(TimelineModelTest, PosesGoIntoFreeFramesOrATransitionAndSelectedSegmentsAreDeleted) {
+    setSceneFramesPerSecond(10);
     struct Case {
-        int row, first, last;
+        int row, frame;
         int index;  // -1: refused
         const char* after;
     };
     const Case cases[] = {
-        {1, 15, 24, 1, "p0-9 P15-24 p40-49"},                // in the gap
-        {1, 5, 12, -1, "p0-9 P15-24 p40-49"},                // over a pose
-        {1, 30, 45, -1, "p0-9 P15-24 p40-49"},               // reaching into a pose
-        {1, 30, 20, -1, "p0-9 P15-24 p40-49"},               // no frame
-        {0, 12, 15, 2, "p0-9 t10-11 P12-15 t16-19 p20-29"},  // splitting the transition
-        {7, 60, 70, -1, ""},                                 // no such row
+        // In the gap: a second's frames; the gaps it leaves on both sides joined.
+        {1, 15, 2, "p0-9 t10-14 P15-24 t25-39 p40-49"},
+        // In a transition: it splits it, whose rest keeps a frame before the next pose.
+        {1, 30, 4, "p0-9 t10-14 p15-24 t25-29 P30-38 t39-39 p40-49"},
+        {1, 5, -1, "p0-9 t10-14 p15-24 t25-29 P30-38 t39-39 p40-49"},   // on a pose
+        {1, -1, -1, "p0-9 t10-14 p15-24 t25-29 P30-38 t39-39 p40-49"},  // below 0
+        {0, 12, 2, "p0-9 t10-11 P12-18 t19-19 p20-29"},
+        {7, 60, -1, ""},  // no such row
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.first) + "-" + std::to_string(c.last));
-        EXPECT_EQ(controller.addPose(c.row, c.first, c.last), c.index);
+        SCOPED_TRACE(std::to_string(c.row) + ":" + std::to_string(c.frame));
+        EXPECT_EQ(controller.addPose(c.row, c.frame), c.index);
         if (c.row < model.rowCount()) {
             EXPECT_EQ(layout(c.row), c.after);
         }
@@ -322,21 +290,22 @@ TEST_F(TimelineModelTest, PosesGoIntoFreeFramesOrATransitionAndSelectedSegmentsA
     EXPECT_NE(AnimTrackSegment::findCacheByObject(trackA->getSegment(2)->getElementCaches(), a),
               nullptr);
 
-    controller.selectSegment(1, 1, false);
-    controller.selectSegment(1, 2, true);
-    EXPECT_EQ(controller.deleteSelected(), 2);
-    EXPECT_EQ(layout(1), "p0-9");
+    controller.selectSegment(1, 4, false);
+    controller.selectSegment(1, 6, true);
+    EXPECT_EQ(controller.deleteSelected(), 3);
+    EXPECT_EQ(layout(1), "p0-9 t10-14 p15-24 t25-29");
     EXPECT_EQ(controller.deleteSelected(), 0);  // nothing selected any more
 
-    // Three states: the deletion and the two poses, undone one by one.
+    // Four states: the deletion and the three poses, undone one by one.
     ASSERT_TRUE(applyUndoSnapshot(scene()));
     changes.deliver();
-    EXPECT_EQ(layout(1), "p0-9 P15-24 P40-49");
-    ASSERT_TRUE(applyUndoSnapshot(scene()));
-    ASSERT_TRUE(applyUndoSnapshot(scene()));
+    EXPECT_EQ(layout(1), "p0-9 t10-14 p15-24 t25-29 P30-38 T39-39 P40-49");
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(applyUndoSnapshot(scene()));
     changes.deliver();
     EXPECT_EQ(layout(0), "p0-9 t10-19 p20-29");
     EXPECT_EQ(layout(1), "p0-9 p40-49");
+    EXPECT_FALSE(applyUndoSnapshot(scene()));
 }
 
 // The track manager empties a row and says so; the model, hearing it at the delivery, gives the

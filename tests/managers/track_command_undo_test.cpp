@@ -24,7 +24,8 @@
 #include "core/undo_actions.h"
 #include "document/undo_snapshots.h"
 #include "managers/orvik_object_manager.h"
-#include "managers/timeline_segment_drags.h"
+#include "managers/timeline_controller.h"
+#include "managers/timeline_model.h"
 #include "objects/primitives/object_p.h"
 #include "objects/primitives/primitive_meshes.h"
 #include "tests/managers/manager_fixture.h"
@@ -149,21 +150,18 @@ class TrackCommandUndoTest : public manager_fixture::ManagerTest,
         return out;
     }
 
-    // A drag of the bar by the frames: kind 1 its start, 2 its end, 3 the whole bar; the time
-    // marker catches the edge on the frame under the pointer and the one before.
-    void drag(int r, int s, int kind, int frames) {
-        OrvikTrackSegmentControl* c = bar(r, s);
-        TimelineSegmentDrags drags(trackManager);
-        drags.beginSegmentDrag(c, kind, false);
-        TimelineSegmentDrags::Args args;
-        args.offset = frames;
-        args.markerBefore = -1;
-        args.markerAfter = 0;
-        const OrvikTrackSegmentControl::DragState& state = c->drag();
-        if (kind == 1) drags.moveSegmentStart(c, state.start, state.end, args, false);
-        if (kind == 2) drags.moveSegmentEnd(c, state.start, state.end, args, false);
-        if (kind == 3) drags.moveSegments(c, args);
-        drags.finishSegmentDrag(c, false);
+    // A drag of the segment by the frames through the timeline's controller, in three steps
+    // (the last one where the drag lets go): its start, its end or the whole segment; the
+    // controller records the gesture's undo state itself.
+    void drag(int r, int s, TimelineController::DragTarget target, int frames,
+              const TimelineDragChoices& choices = {}) {
+        TimelineModel model;
+        model.bindScene(&scene());
+        TimelineController controller(model, trackManager);
+        controller.drag(target, r, s, frames / 3, vqChangePhase::begins, choices);
+        controller.drag(target, r, s, frames * 2, vqChangePhase::continues, choices);
+        controller.drag(target, r, s, frames, vqChangePhase::ends, choices);
+        model.bindScene(nullptr);
     }
 
     // Every object's transform at each test frame, every track's segments prepared afresh first
@@ -287,8 +285,26 @@ const UndoCase kCases[] = {
      [](T& t) {
          EXPECT_EQ(t.tracks().insertTransitionInRow(t.row(2), 30, 39, nullptr), 0);
      }},
-    {"MoveDrag", nullptr, [](T& t) { t.drag(0, 4, 3, 55); }},
-    {"ResizeDrag", nullptr, [](T& t) { t.drag(1, 4, 2, 53); }},
+    {"MoveDrag", nullptr, [](T& t) { t.drag(0, 4, TimelineController::DragTarget::selectedRun, 55); },
+     true},
+    {"ResizeDrag", nullptr, [](T& t) { t.drag(1, 4, TimelineController::DragTarget::end, 53); },
+     true},
+    // The last poses of rows 0 and 1 moved together; the run of row 2 scaled with row 0's.
+    {"MultiRowMoveDrag", [](T& t) { t.selectBars(0, {4}); t.selectBars(1, {4}); },
+     [](T& t) { t.drag(0, 4, TimelineController::DragTarget::selectedRun, 20); }, true},
+    {"MultiRowScaleDrag", [](T& t) { t.selectBars(0, {2, 3, 4}); t.selectBars(2, {1, 2}); },
+     [](T& t) {
+         t.drag(0, 4, TimelineController::DragTarget::end, 12,
+                TimelineDragChoices{.scaleRun = true, .multiRow = true});
+     },
+     true},
+    // A copy of the pose stays where it was.
+    {"CopyingMoveDrag", [](T& t) { t.selectBars(2, {2}); },
+     [](T& t) {
+         t.drag(2, 2, TimelineController::DragTarget::selectedRun, 30,
+                TimelineDragChoices{.copy = true});
+     },
+     true},
     // The row is selected (with its nodes) by a click of its own before the command.
     {"DuplicateTrack", [](T& t) { t.tracks().selectRowAt(0); },
      [](T& t) { EXPECT_EQ(t.tracks().duplicateSelectedTrack(), 0); },

@@ -18,7 +18,7 @@ namespace {
 const char* const kFixtures[] = {"bevel-lost-a.txt",      "bevel-lost-b.txt",
                                  "collinear-cap.txt",     "ring-skips-corner.txt",
                                  "sliver-ring.txt",       "tiny-contour-collapses.txt",
-                                 "stem-beside-chevron.txt"};
+                                 "stem-beside-chevron.txt",  "touching-strokes.txt"};
 
 // The share of the bevel the solid keeps by volume, for a closing style with a bevel that grows
 // the outline (an inset's full volume is not the right measure where strokes close up under it).

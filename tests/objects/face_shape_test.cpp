@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -214,6 +215,37 @@ TEST(FaceShape, DamagedOutlinesGiveSoundFaces) {
             EXPECT_TRUE(polycheck::wellFormed(face));
             EXPECT_TRUE(polycheck::noCrossingEdges(face));
             EXPECT_GE(face.getArea(), 0.0);
+        }
+    }
+}
+
+// Loops the face's offset brings to touch at a point are parted there, and no corner is left on
+// a straight run, where the caps would drop it and the walls keep it. Here the triangle's offset
+// tip meets the square's offset side 0.005 from its corner: that side's point is too near the
+// corner to move, the tip moves away, and the side's point, now on a straight run, goes.
+TEST(FaceShape, LoopsTheOffsetMakesTouchArePartedWithoutAStraightCorner) {
+    const double tipX = 2.03 + 0.03 * std::sqrt(2.0), tipY = 2.025;
+    const PolyShape2 face = faceOf(faceOutlineOf(
+        {rectangle(0, 0, 2, 2),
+         Loop{{tipX, tipY}, {tipX + 0.9, tipY - 0.9}, {tipX + 0.9, tipY + 0.9}}}));
+    const auto loops = polycheck::loopsOf(face);
+    ASSERT_EQ(loops.size(), 2u);
+    // A point of both loops (a doubled hard corner repeats a point within its own loop).
+    for (int p : loops[0])
+        EXPECT_EQ(std::count(loops[1].begin(), loops[1].end(), p), 0)
+            << "the loops still share " << face.getPoint(p)[0] << ", " << face.getPoint(p)[1];
+    EXPECT_TRUE(polycheck::noCrossingEdges(face));
+    for (const auto& loop : loops) {
+        const size_t n = loop.size();
+        for (size_t i = 0; i < n; ++i) {
+            const Vector2& a = face.getPoint(loop[(i + n - 1) % n]);
+            const Vector2& b = face.getPoint(loop[i]);
+            const Vector2& c = face.getPoint(loop[(i + 1) % n]);
+            const double d = std::fabs((c[0] - a[0]) * (b[1] - a[1]) - (c[1] - a[1]) * (b[0] - a[0])) /
+                             std::hypot(c[0] - a[0], c[1] - a[1]);
+            // Doubled hard corners repeat a point; a run of one point is no straight corner.
+            if (a == b || b == c) continue;
+            EXPECT_GE(d, PolyShape2::kOverlapTolerance) << "a straight corner at " << b[0] << ", " << b[1];
         }
     }
 }

@@ -113,7 +113,9 @@ class FlagClusterLayoutBitsTest : public ::testing::Test {
 
 }  // namespace
 
-// The digest was taken of the layout as it stood before it was split into its steps.
+// The digest was taken of the layout as it stood before it was split into its steps, and taken
+// again when the members came to stand after the cluster in the scene's order (the digest without
+// the scene's indices was the same before and after that change).
 TEST_F(FlagClusterLayoutBitsTest, SweepLaysOutTheRecordedClusters) {
 #if !defined(__x86_64__)
     GTEST_SKIP() << "the digest was recorded on x86-64 (SSE, no fused multiply-add)";
@@ -148,5 +150,5 @@ TEST_F(FlagClusterLayoutBitsTest, SweepLaysOutTheRecordedClusters) {
     EXPECT_GT(poles, kLayoutChanges / 2);
     EXPECT_GT(caps, kLayoutChanges / 2);
     EXPECT_GT(kept, kLayoutChanges);
-    EXPECT_EQ(all.value(), 0xc97259c206cbad87ull) << "0x" << std::hex << all.value();
+    EXPECT_EQ(all.value(), 0x405c98c4aeefe75bull) << "0x" << std::hex << all.value();
 }

@@ -116,11 +116,6 @@ TEST_F(FlagClusterTest, LeftEdgeLayoutPlacesFlagPoleAndCaps) {
         EXPECT_EQ(member(m)->getParent(), c) << m;
         EXPECT_FALSE(member(m)->hasStateFlag(Object::kStateStandalone)) << m;
     }
-    // Made after the cluster, they now stand directly before it, flag first.
-    const int at = scene.indexOfMember(c, kMemberTypeObject);
-    ASSERT_GE(at, 4);
-    EXPECT_EQ(scene.getMember(kMemberTypeObject, at - 4), member("Flag"));
-    EXPECT_EQ(scene.getMember(kMemberTypeObject, at - 1), member("Cap3"));
     EXPECT_FALSE(c->isDynamicGeometryStale(0));
 
     // A bottom style of None leaves cap 3 out, and the existing one goes.
@@ -129,6 +124,38 @@ TEST_F(FlagClusterTest, LeftEdgeLayoutPlacesFlagPoleAndCaps) {
     c->rebuildGeometry(0);
     EXPECT_EQ(member("Cap3"), nullptr);
     EXPECT_NE(member("Cap1"), nullptr);
+}
+
+// The members stand directly after the cluster in the object array, in list order, whatever
+// their places before the rebuild and however often it runs: the scene writes its objects in
+// that order, so the cluster's block keeps its place in every file.
+TEST_F(FlagClusterTest, MembersFollowTheClusterInTheObjectOrderRebuildAfterRebuild) {
+    ObjectP::createCubeObject(&scene, "Before", 1, 1, 1);
+    FlagCluster* c = makeBanner();
+    ObjectP::createCubeObject(&scene, "After", 1, 1, 1);
+    auto objectOrder = [this] {
+        std::vector<std::string> names;
+        for (int i = 0; i < scene.getMemberCount(kMemberTypeObject); ++i)
+            names.emplace_back(scene.getMember(kMemberTypeObject, i)->getName());
+        return names;
+    };
+    const std::vector<std::string> laidOut = {"Before",       "Banner",      "Banner|Flag",
+                                              "Banner|Pole1", "Banner|Cap1", "Banner|Cap3",
+                                              "After"};
+    for (int rebuild = 0; rebuild < 3; ++rebuild) {
+        SCOPED_TRACE(rebuild);
+        c->setUpdateFlag(0x1);
+        ASSERT_EQ(c->rebuildGeometry(0), 0);
+        EXPECT_EQ(objectOrder(), laidOut);
+    }
+    // Members that stand before the cluster and apart (as a file written elsewhere may have
+    // them) come back behind it.
+    scene.insertMember(member("Cap1"), kMemberTypeObject, -1);
+    scene.insertMember(member("Flag"), kMemberTypeObject, 0);
+    scene.insertMember(member("Pole1"), kMemberTypeObject, int(laidOut.size()) - 1);
+    c->setUpdateFlag(0x1);
+    ASSERT_EQ(c->rebuildGeometry(0), 0);
+    EXPECT_EQ(objectOrder(), laidOut);
 }
 
 // Per lock edge: which poles and caps exist, and where pole 3 and the caps lie.

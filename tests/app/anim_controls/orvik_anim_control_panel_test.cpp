@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "app/anim_controls/orvik_anim_controls.h"
-#include "app/panel_refreshes.h"
 #include "app/anim_controls/orvik_direction_control.h"
 #include "document/scene_manager.h"
 #include "platform/ui/test_input.h"
@@ -314,7 +313,7 @@ TEST_F(OrvikAnimControlPanelTest, TheControlSetBoxesFollowTheSceneManagersFlag) 
         flag ? advanced->uncheck() : advanced->check();
         scenes->setAdvancedAnimControls(flag);
         panel->refreshedWith.clear();
-        panel->refreshPanel(0);
+        panel->refreshPanel();
         EXPECT_EQ(advanced->isChecked(), flag);
         EXPECT_EQ(easy->isChecked(), !flag);
         EXPECT_EQ(panel->refreshedWith, std::vector<int>{-1});
@@ -351,19 +350,6 @@ TEST_F(OrvikAnimControlPanelTest, PanelOperations) {
     EXPECT_EQ(panel->findControlAs<vqSlider>(31190), slider);
     EXPECT_EQ(panel->findControlAs<vqCheckbox>(31190), nullptr);
     EXPECT_EQ(panel->findControl(31191), nullptr);
-}
-
-// The panel is refreshed for every change of what it shows: the selections, the tracks and
-// the scene's members.
-TEST(OrvikAnimControlPanelRefreshes, EveryChangeOfTheSelectionOrTheTracksRefreshesThePanel) {
-    for (ChangeKind kind :
-         {ChangeKind::selection, ChangeKind::timelineSelection, ChangeKind::tracks,
-          ChangeKind::trackEmptied, ChangeKind::memberAdded, ChangeKind::memberRemoved,
-          ChangeKind::hierarchy, ChangeKind::renamed}) {
-        const auto shown = PanelRefreshes::panelsShowing(kind);
-        EXPECT_NE(std::find(shown.begin(), shown.end(), PanelId::animationControls), shown.end())
-            << int(kind);
-    }
 }
 
 // The log keeps the newest kCapacity commands, newest first, and counts every one.

@@ -329,7 +329,7 @@ TEST_F(Orvik3DPanelTest, ANewDocumentKeepsTheLayoutAndBindsItsCameras) {
     Camera* oldTop = panel->getView(0)->getCamera();
     ASSERT_NE(oldTop, nullptr);
     newDocument();
-    panel->updatePanel(0);
+    panel->updatePanel();
     EXPECT_EQ(panel->getViewLayout(), State::kTwoHorizontal);
     EXPECT_EQ(viewCameras()[0], "|CamTop");
     EXPECT_EQ(viewCameras()[1], "dflt_cam");
@@ -337,7 +337,7 @@ TEST_F(Orvik3DPanelTest, ANewDocumentKeepsTheLayoutAndBindsItsCameras) {
     ASSERT_NE(newTop, nullptr);
     EXPECT_EQ(newTop, scene().findMemberByName("|CamTop"));
     // A refresh picks up a replaced camera again and lays the views out.
-    panel->refreshPanel(0);
+    panel->refreshPanel();
     EXPECT_EQ(panel->getView(1)->getCamera(), scene().findMemberByName("dflt_cam"));
 }
 

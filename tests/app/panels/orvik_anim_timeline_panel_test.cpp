@@ -35,7 +35,7 @@
 #include "platform/ui/test_input.h"
 #include "resources/product_resources.h"
 #include "tests/animation/track_fixture.h"
-#include "app/panels/timeline_pose_commands.h"
+#include "managers/timeline_pose_commands.h"
 #include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_menu.h"
@@ -119,7 +119,7 @@ class OrvikAnimTimelinePanelTest : public TrackSceneTest {
 
         panel = std::make_unique<Panel>(top_.get(), &manager);
         panel->setRect(vqRect(0, 0, 1200, 300));
-        panel->updatePanel(0);
+        panel->updatePanel();
         changes.discardPending();
     }
     void TearDown() override {
@@ -272,7 +272,7 @@ TEST_F(OrvikAnimTimelinePanelTest, TypingATimeJumpsThere) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         globals().setDisplayAsFrames(c.asFrames);
-        panel->refreshPanel(0);
+        panel->refreshPanel();
         changes.discardPending();
         type(*panel->getTimeField(), c.typed);
         EXPECT_EQ(getSceneCurrentFrame(), c.frame);
@@ -309,7 +309,7 @@ TEST_F(OrvikAnimTimelinePanelTest, AClickOnTheRulerMovesTheTimeThere) {
         SCOPED_TRACE(c.name);
         globals().setWorkFrameStart(0);
         globals().setWorkFrameEnd(c.workEnd);
-        panel->refreshPanel(0);
+        panel->refreshPanel();
         const int x = ruler.frameToOffset(c.frame) + 5;
         platform::test::mouse(ruler.getNativeHandle(), platform::test::MouseAction::LeftClick,
                               {x, 8});
@@ -328,7 +328,7 @@ TEST_F(OrvikAnimTimelinePanelTest, StartAndDurationSetTheFrameRange) {
     globals().setDisplayAsFrames(true);
     globals().setVisibleFrameStart(20);
     globals().setVisibleFrameEnd(120);
-    panel->refreshPanel(0);
+    panel->refreshPanel();
     type(*panel->getStartField(), "10");
     type(*panel->getDurationField(), "90");
     EXPECT_EQ(globals().getFrameStart(), 10);
@@ -345,7 +345,7 @@ TEST_F(OrvikAnimTimelinePanelTest, StartAndDurationSetTheFrameRange) {
     EXPECT_EQ(fieldText(*panel->getDurationField()), "0");
 
     globals().setDisplayAsFrames(false);
-    panel->refreshPanel(0);
+    panel->refreshPanel();
     EXPECT_EQ(fieldText(*panel->getStartField()), "0:00:00:10");
     type(*panel->getDurationField(), "0:00:10:00");
     EXPECT_EQ(globals().getFrameEnd(), 310);
@@ -362,7 +362,7 @@ TEST_F(OrvikAnimTimelinePanelTest, StartAndDurationSetTheFrameRange) {
 TEST_F(OrvikAnimTimelinePanelTest, TheTransportStepsTheFrame) {
     globals().setWorkFrameStart(40);
     globals().setWorkFrameEnd(60);
-    panel->refreshPanel(0);
+    panel->refreshPanel();
     struct Case {
         bool looping;
         int from;
@@ -410,7 +410,7 @@ TEST_F(OrvikAnimTimelinePanelTest, KeysMoveTheTimeWithinTheRange) {
     panel->setCommandContext(&context);
     globals().setWorkFrameStart(40);
     globals().setWorkFrameEnd(60);
-    panel->refreshPanel(0);
+    panel->refreshPanel();
     constexpr int kHome = vqkeys::kHome;
     constexpr int kUp = vqkeys::kUp;
     constexpr int kDown = vqkeys::kDown;
@@ -460,7 +460,7 @@ TEST_F(OrvikAnimTimelinePanelTest, TheLoopSwitchesExcludeEachOther) {
 TEST_F(OrvikAnimTimelinePanelTest, ANewFrameRateRescalesTheAnimation) {
     globals().setWorkFrameStart(30);
     globals().setWorkFrameEnd(120);
-    panel->refreshPanel(0);
+    panel->refreshPanel();
     choose(Panel::kRate15Item);
     EXPECT_EQ(globals().getFramesPerSecond(), 15.0f);
     EXPECT_EQ(globals().getFrameEnd(), 150);
@@ -500,7 +500,7 @@ TEST_F(OrvikAnimTimelinePanelTest, TheFrameRateMenuShowsTheScenesRate) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rate);
         globals().setFramesPerSecond(c.rate);
-        panel->refreshPanel(0);
+        panel->refreshPanel();
         int rateItem = 0;
         panel->getFrameRateMenu()->getSelectedValue(&rateItem);
         EXPECT_EQ(rateItem, c.item);

@@ -20,7 +20,7 @@
 #include "app/app_services.h"
 #include "app/commands/ui_context.h"
 #include "app/commands/ui_notices.h"
-#include "app/panel_refreshes.h"
+#include "app/command_lists/program_panels.h"
 #include "app/services/app_managers.h"
 #include "app/services/app_object_services.h"
 #include "app/swatches/orvik_swatch_control.h"
@@ -84,26 +84,6 @@ std::ostream& operator<<(std::ostream& out, const LightFields& f) {
                << f.rotation[0] << ", " << f.rotation[1] << ", " << f.rotation[2] << ")";
 }
 
-// Refreshes the panel as the program's panel refreshes do: for the kinds of change they refresh
-// the Light Editor on.
-class LightEditorRefreshes : public ChangeListener {
-  public:
-    explicit LightEditorRefreshes(std::function<Panel*()> panel) : panel_(std::move(panel)) {}
-    void onChanges(const ChangeSet& changes) override {
-        Panel* shown = panel_();
-        if (!shown) return;
-        for (const ChangeNotice& notice : changes)
-            for (PanelId id : PanelRefreshes::panelsShowing(notice.kind))
-                if (id == PanelId::lightEditor) {
-                    shown->refreshPanel(0);
-                    return;
-                }
-    }
-
-  private:
-    std::function<Panel*()> panel_;
-};
-
 class OrvikLightPanelTest : public tktest::ControlHostTest {
   protected:
     static void SetUpTestSuite() { registerDocumentTestClasses(); }
@@ -116,11 +96,13 @@ class OrvikLightPanelTest : public tktest::ControlHostTest {
         panel = std::make_unique<Panel>(vqRect(0, 0, Panel::kContentWidth, Panel::kContentHeight),
                                         parent, *scenes, nullptr);
         panel->show();
-        refreshes.emplace([this] { return panel.get(); });
-        subscription.emplace(scenes->changes(), *refreshes);
+        // The panel hears the document as the program's Light Editor does: the kinds of its
+        // record, through a context that has the document.
+        panel->listenForChanges(findPanelType(programPanels(), Panel::kPanelId)->listensTo);
+        documentContext.document = scenes.get();
+        panel->setCommandContext(&documentContext);
     }
     void TearDown() override {
-        subscription.reset();
         panel.reset();
         scenes.reset();
         freePictureCache();  // the dropper's pictures
@@ -209,8 +191,7 @@ class OrvikLightPanelTest : public tktest::ControlHostTest {
 
     std::unique_ptr<OrvikSceneManager> scenes;
     std::unique_ptr<Panel> panel;
-    std::optional<LightEditorRefreshes> refreshes;
-    std::optional<ScopedChangeSubscription> subscription;
+    UiContext documentContext;
 
   private:
     AppShellServices appShell_;

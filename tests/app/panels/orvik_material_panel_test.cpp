@@ -160,7 +160,7 @@ TEST_F(OrvikMaterialPanelTest, ASwatchOrMaterialRemovedWhileEditedIsNeverTouched
     swatches().remove(gold);
     EXPECT_EQ(panel->editedSwatch(), nullptr);
     EXPECT_EQ(panel->editedMaterial(), nullptr);
-    panel->refreshPanel(0);
+    panel->refreshPanel();
     panel->showEditedMaterial();
     EXPECT_FALSE(command(Panel::kFirstStyleBoxId + 2, 0));
     // A click that records the material for undo (the Options button's) finds none to record.
@@ -198,11 +198,10 @@ TEST_F(OrvikMaterialPanelTest, ANewDocumentReplacingTheOldOneStartsTheEditorAfre
     OrvikMaterialStyle* gold = placed("Gold", 0.9f);
     panel->setEditedSwatch(gold);
     touchEditedMaterial();
-    // File > New: the libraries are loaded again for the new document. The open delivers what
-    // it announced before it returns, so the editor already stands on the new document, and a
-    // later delivery leaves it there.
+    // File > New: the libraries are loaded again for the new document.
     sceneManager().openProject(nullptr, TolbrentApp::projectOpenOptions(true));
-    EXPECT_NE(panel->editedSwatch(), gold);
+    EXPECT_EQ(panel->editedSwatch(), nullptr);
+    EXPECT_TRUE(panel->getVisibleRows().empty());
     deliver();
     ASSERT_NE(panel->editedMaterial(), nullptr);
     EXPECT_EQ(panel->editedMaterial()->getScene(), &document());

@@ -124,8 +124,8 @@ TEST_F(OrvikObjectEditorPanelTest, ThePanelHoldsItsShelfOverTheCanvasInTheHolder
 TEST_F(OrvikObjectEditorPanelTest, DrawingCamerasAreMadeWhenMissingAndKeptWhenThere) {
     SceneMember* canvasCamera = drawingCamera(Panel::kCanvasCamera);
     const int cameras = scene().getMemberCount(kMemberTypeCamera);
-    panel->updatePanel(0);
-    panel->refreshPanel(0);
+    panel->updatePanel();
+    panel->refreshPanel();
     EXPECT_EQ(drawingCamera(Panel::kCanvasCamera), canvasCamera);
     EXPECT_EQ(scene().getMemberCount(kMemberTypeCamera), cameras);
     // A document that came without them, before and after the panel's reset for it: even the
@@ -134,8 +134,8 @@ TEST_F(OrvikObjectEditorPanelTest, DrawingCamerasAreMadeWhenMissingAndKeptWhenTh
         SCOPED_TRACE(reset ? "reset for the document" : "refreshed only");
         newDocument();
         EXPECT_EQ(drawingCamera(Panel::kCanvasCamera), nullptr);
-        if (reset) panel->updatePanel(0);
-        else panel->refreshPanel(1);
+        if (reset) panel->updatePanel();
+        else panel->refreshLayout();
         EXPECT_NE(drawingCamera(Panel::kCanvasCamera), nullptr);
         EXPECT_NE(drawingCamera(Panel::kEdgeCamera), nullptr);
     }
@@ -143,9 +143,9 @@ TEST_F(OrvikObjectEditorPanelTest, DrawingCamerasAreMadeWhenMissingAndKeptWhenTh
 
 TEST_F(OrvikObjectEditorPanelTest, TheFullRefreshShowsTheSelectedOutlineTheLightOneDoesNot) {
     ObjectX* object = selectOutlinedObject("Drawn");
-    panel->refreshPanel(1);
+    panel->refreshLayout();
     EXPECT_EQ(panel->getCanvas()->getShownObject(), nullptr);
-    panel->refreshPanel(0);
+    panel->refreshPanel();
     EXPECT_EQ(panel->getCanvas()->getShownObject(), object);
     ObjectX* other = selectOutlinedObject("Other");
     panel->onObjectSelectionChanged();
@@ -244,7 +244,7 @@ TEST_F(OrvikObjectEditorPanelTest, EverySizeKeepsTheCanvasWithinTheHolder) {
           SizeCase{350, 300}}) {
         SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
         panel->setRect(vqRect(0, 0, size.width, size.height));
-        panel->refreshPanel(0);
+        panel->refreshPanel();
         const vqRect holder = windowRect(panel->getMultiView());
         const vqRect canvas = windowRect(panel->getCanvas());
         EXPECT_EQ(holder.width(), size.width);

@@ -197,10 +197,10 @@ TEST_F(OrvikObjectListPanelTest, TheBarsButtonsGreyAsTheirCommandsCanRun) {
             out += bar.findControl(id)->isDisabled() ? "-" : "+";
         return out;
     };
-    panel->refreshPanel(0);
+    panel->refreshPanel();
     EXPECT_EQ(greyed(), "-++++") << "nothing selected: Delete greyed";
     ASSERT_NE(cubeOnNewTrack(), nullptr);
-    panel->refreshPanel(0);
+    panel->refreshPanel();
     EXPECT_EQ(greyed(), "+++++") << "a cube selected";
     panel->setCommandContext(nullptr);
     EXPECT_EQ(greyed(), "-----") << "no context";

@@ -16,7 +16,8 @@
 
 #include "animation/anim_globals.h"
 #include "app/app_services.h"
-#include "app/panel_refreshes.h"
+#include "app/command_lists/program_panels.h"
+#include "app/commands/ui_context.h"
 #include "app/panels/output_settings.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
@@ -331,7 +332,7 @@ TEST_F(OrvikOutputPanelTest, ChangesWriteTheSettingTheirValueCallsFor) {
         {"motion blur off greys the shutter", Panel::kMotionBlurId, chosen(1),
          [](auto& t) {
              t.globals().setMotionBlurPasses(6);
-             t.panel->refreshPanel(0);
+             t.panel->refreshPanel();
              t.panel->getMotionBlurMenu()->selectItemById(1);
          },
          false,
@@ -449,7 +450,7 @@ TEST_F(OrvikOutputPanelTest, ARefreshShowsTheModel) {
     scenes->textVariableFile = "/somewhere/a_thirty_characters_file_name.txt";
     scenes->textVariableBatches.assign(12, {AString("x")});
     scenes->textVariableBatchNumber = 7;
-    panel->refreshPanel(0);
+    panel->refreshPanel();
 
     EXPECT_EQ(fieldText(*panel->getWidthField()), "720");
     EXPECT_EQ(fieldText(*panel->getHeightField()), "486");
@@ -476,7 +477,7 @@ TEST_F(OrvikOutputPanelTest, ARefreshShowsTheModel) {
     globals().setMotionBlurPasses(1);
     scenes->textVariableFile = "";
     scenes->textVariableBatches.clear();
-    panel->refreshPanel(0);
+    panel->refreshPanel();
     EXPECT_EQ(selectedText(*panel->getPresetMenu()), "Custom");
     EXPECT_EQ(selectedText(*panel->getMotionBlurMenu()), "Off");
     EXPECT_TRUE(panel->getShutterSlider()->isDisabled());
@@ -489,7 +490,7 @@ TEST_F(OrvikOutputPanelTest, SizesInAnotherUnitAreShownAndTakenInThatUnit) {
     renderer().renderDPI = 72;
     params().outputWidth = 720;
     params().outputHeight = 36;
-    panel->refreshPanel(0);
+    panel->refreshPanel();
     EXPECT_DOUBLE_EQ(panel->getWidthField()->getFloat(), 10.0);
     EXPECT_DOUBLE_EQ(panel->getHeightField()->getFloat(), 1.0);
     // The typed number is checked as typed: 100 inches passes and is 7200 pixels.
@@ -551,6 +552,11 @@ TEST_F(OrvikOutputPanelTest, BatchNumbersOutsideTheFilesBatchesAreRefused) {
 }
 
 TEST_F(OrvikOutputPanelTest, UndoTakesMotionBlurBackAndTheRefreshShowsIt) {
+    // The panel hears the document as the program's Output panel does.
+    UiContext context;
+    context.document = scenes.get();
+    panel->listenForChanges(findPanelType(programPanels(), Panel::kPanelId)->listensTo);
+    panel->setCommandContext(&context);
     choose(*panel->getMotionBlurMenu(), 16);
     slideShutter(45);
     ASSERT_EQ(globals().getMotionBlurPasses(), 16);
@@ -567,16 +573,12 @@ TEST_F(OrvikOutputPanelTest, UndoTakesMotionBlurBackAndTheRefreshShowsIt) {
     getSceneUndoCounts(*scenes->getDocumentScene(), undos, redos);
     EXPECT_EQ(undos, 0);
     EXPECT_EQ(globals().getMotionBlurPasses(), 1);
-    panel->refreshPanel(0);
+    // The undo's announcements, delivered, refresh the panel.
+    scenes->changes().deliver();
     EXPECT_EQ(panel->getMotionBlurMenu()->getSelectedValue(), 1);
     EXPECT_EQ(params().motionBlurPasses, 1);
     EXPECT_TRUE(panel->getShutterSlider()->isDisabled());
-    // The announcements of an undo reach this panel.
-    for (ChangeKind kind :
-         {ChangeKind::animationSettings, ChangeKind::renderSettings, ChangeKind::preferences}) {
-        const auto shown = PanelRefreshes::panelsShowing(kind);
-        EXPECT_NE(std::find(shown.begin(), shown.end(), PanelId::output), shown.end());
-    }
+    panel->setCommandContext(nullptr);
 }
 
 TEST_F(OrvikOutputPanelTest, TheSizeChoosesTheArrangementAndTheContentSize) {

@@ -73,7 +73,7 @@ class MaterialBinCopyTest : public swatchpanels::MaterialDocksTest {
         box->setPartMaterial(0, "Gold", Object::kFront);
         document->select({box});
         document->objectManager.updateSelection(true);
-        docks->refreshPanel(0);
+        docks->refreshPanel();
         ASSERT_EQ(docks->dock(0)->shownSwatch(), gold);
         document->panels.editedMaterial = gold;
         editor->setSwatch(gold, true);

@@ -39,7 +39,7 @@ class OrvikPalettePanelTest : public swatchpanels::MaterialDocksTest {
     void selectOnly(std::initializer_list<SceneMember*> members) {
         document->select(members);
         document->objectManager.updateSelection(true);
-        docks->refreshPanel(0);
+        docks->refreshPanel();
     }
     // A bin cell of the material library, in a window of its own beside the docks.
     OrvikSwatchControl& binCell(OrvikStyle* swatch) {
@@ -117,10 +117,10 @@ class OrvikPalettePanelTest : public swatchpanels::MaterialDocksTest {
             dragOnto(cell, *docks->dock(part));
         }
         // The docks follow the selection's new material (a swatch made for it, outside the bin).
-        docks->refreshPanel(0);
+        docks->refreshPanel();
         ASSERT_EQ(frontMaterial(first, part).rfind("Cobalt", 0), 0u) << frontMaterial(first, part);
         document->sceneManager.undo();
-        docks->refreshPanel(0);
+        docks->refreshPanel();
         ASSERT_EQ(frontMaterial(first, part), "defaultMtl");
         // The purge of a project save: the first drop's material, unused now, goes; its swatch
         // outside the bin stays listed under its name.

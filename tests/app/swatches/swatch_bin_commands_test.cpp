@@ -260,7 +260,7 @@ TEST_F(SwatchBinCommandsTest, SwatchesDroppedOnTheBinMoveTheSelectionToItsEndInL
         SCOPED_TRACE(c.name);
         OrvikSwatchBinPanel& panel = binOf(c.kind);
         add(c.kind, "D");
-        panel.refreshPanel(0);
+        panel.refreshPanel();
         // B and D selected, D first: the list order decides where they go.
         list().selectSwatch(list().at(3), false);
         list().selectSwatch(list().at(1), true);

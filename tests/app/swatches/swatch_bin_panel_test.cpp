@@ -143,7 +143,7 @@ TEST_F(SwatchBinPanelTest, ScrollingMovesTheRowsAndShrinkingKeepsTheLastRowInVie
 TEST_F(SwatchBinPanelTest, TheMaterialBinLeavesOutUnplacedSwatchesAndItsIdsCloseUp) {
     OrvikSwatchBinPanel& panel = materialBin(4);
     list().at(1)->setBinPosition(SwatchList::kUnplacedRow, SwatchList::kUnplacedRow);
-    panel.refreshPanel(0);
+    panel.refreshPanel();
     ASSERT_EQ(panel.rowCount(), 3);
     EXPECT_EQ(panel.swatchControlAt(0)->shownSwatch(), list().at(0));
     EXPECT_EQ(panel.swatchControlAt(1)->shownSwatch(), list().at(2));
@@ -305,7 +305,7 @@ TEST_F(SwatchBinPanelTest, TheScrollPositionIsKeptInTheBinsRecordAndReadBack) {
     OrvikMaterialStylePanelUIState far;
     far.binScrollPos = 9;
     panel.restoreUIState(&far);
-    panel.refreshPanel(0);
+    panel.refreshPanel();
     EXPECT_EQ(panel.scrollBar()->getValue(), 4);
 }
 

@@ -99,7 +99,7 @@ class TimelineMultiTrackTest : public manager_fixture::ManagerTest {
         panel = std::make_unique<OrvikAnimTimelinePanel>(top_.get(), &trackManager);
         panel->setRect(vqRect(0, 0, 1200, 300));
         panel->showTracks(model, &sceneManager.changes());
-        panel->updatePanel(0);
+        panel->updatePanel();
         panel->show();
         timeline = panel->getTracks();
         ASSERT_NE(timeline, nullptr);
@@ -228,7 +228,7 @@ TEST_F(TimelineMultiTrackTest, BarsStandAtTheRulersPixelOfTheirFramesAtEveryZoom
     for (const Zoom& zoom : zooms) {
         SCOPED_TRACE(std::to_string(zoom.start) + ".." + std::to_string(zoom.end));
         setVisible(zoom.start, zoom.end);
-        panel->updatePanel(0);
+        panel->updatePanel();
         vqTimeline& ruler = *panel->getRuler();
         ASSERT_EQ(ruler.getVisibleStart(), zoom.start);
         ASSERT_EQ(ruler.getVisibleEnd(), zoom.end);
@@ -298,7 +298,8 @@ TEST_F(TimelineMultiTrackTest, AControlPressBringsTheMarkerToTheCurrentSegment) 
     }
 }
 
-// Dragging a pose's body moves it by the frames under the pointer and stops at the next pose;
+// Dragging a pose's body moves it by the frames under the pointer and stops at the next pose it
+// would overlap;
 // dragging a transition's end stretches it, down to no frames at all; each drag is one undo
 // step that gives back the frames from before it.
 TEST_F(TimelineMultiTrackTest, DragsAndStretchesThroughTheBarsUndoInOneStepEach) {
@@ -306,8 +307,8 @@ TEST_F(TimelineMultiTrackTest, DragsAndStretchesThroughTheBarsUndoInOneStepEach)
     dragOnRow(1, middleOf(4), {middleOf(6), middleOf(10), middleOf(16)});
     EXPECT_EQ(layout(1), "P12-21 p40-49");
     EXPECT_EQ(timeline->barRect(1, 0).left(), rulerX(12));
-    // Past the next pose it stops against it.
-    dragOnRow(1, middleOf(16), {middleOf(90)});
+    // Into the next pose it stops against it (beyond it, free frames would take a jump).
+    dragOnRow(1, middleOf(16), {middleOf(44)});
     EXPECT_EQ(layout(1), "P30-39 p40-49");
     // Row 0's transition stretched by its end: 3 frames shorter, then past its start.
     const vqRect transition = timeline->barRect(0, 1);
@@ -368,7 +369,7 @@ TEST_F(TimelineMultiTrackTest, EdgesSnapWithShiftAndStopOnTheTimeMarker) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.pointerFrame) + (c.shift ? " shift" : ""));
         setSceneCurrentFrame(c.marker);
-        panel->updatePanel(0);
+        panel->updatePanel();
         const int y = rowMiddleY(1);
         const int pressX = timeline->barRect(1, 0).right() - 2;
         mouse(MouseAction::LeftDown, pressX, y);

@@ -5,12 +5,12 @@
 // the edge after its last frame. The mapping reads the model (TimelineModel) for the segments'
 // frames and keeps nothing of them, so it is right after every rebuild of the rows.
 //
-// A drag is measured in pixels from where it began; the timeline's drags take it in frames
-// (TimelineSegmentDrags::Args): dragArgs turns the pointer into the frames the grabbed edge moved,
-// the frames within the marker's catching distance of the pointer, and the frames within which
-// an edge snaps.
+// A drag is measured in pixels from where it began; the timeline's controller takes it in frames
+// (managers/timeline_drag_rules.h): dragArgs turns the pointer into the frames the grabbed edge
+// moved, the frames within the marker's catching distance of the pointer, and the frames within
+// which an edge snaps.
 
-#include "managers/timeline_segment_drags.h"
+#include "managers/timeline_drag_rules.h"
 
 class TimelineModel;
 
@@ -44,10 +44,15 @@ class TimelinePixels {
     // The bar of the model's segment; an empty span outside the rows.
     Span segmentSpan(int row, int index) const;
 
-    // A drag step with the pointer dx pixels from where the drag began on the edge of the given
-    // frame (a bar's first frame, or the frame after its last for its right edge): the frames the
-    // edge moved and the marker's catching range around the frame under the pointer.
-    TimelineSegmentDrags::Args dragArgs(int edgeFrame, int dx) const;
+    // A drag step of a press at pressX on a segment whose grabbed edge is on edgeFrame (a bar's
+    // first frame, or the frame after its last for its right edge), the pointer now at x (row
+    // pixels): the frames the pointer crossed since the press, which the edge moves by, and the
+    // marker's catching range around the pointer, in frames from where the edge then stands.
+    struct DragStep {
+        int offset = 0;
+        TimelineDragChoices choices;  // the pixels' part: the marker's reach and the snap distance
+    };
+    DragStep dragArgs(int edgeFrame, int pressX, int x) const;
     // The snapping distance in frames: the frames a fiftieth of the width shows, rounded down
     // (none while fewer than kSnapWidthDivisor frames are visible).
     int snapTolerance() const;

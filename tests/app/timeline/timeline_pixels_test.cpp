@@ -7,7 +7,7 @@
 
 #include "animation/anim_track.h"
 #include "managers/timeline_model.h"
-#include "managers/timeline_pixels.h"
+#include "app/timeline/timeline_pixels.h"
 #include "tests/managers/manager_fixture.h"
 
 namespace timeline_pixels_test {
@@ -86,6 +86,7 @@ TEST_F(TimelinePixelsTest, APointerBecomesTheEdgesOffsetTheMarkersReachAndTheSna
         int edge, dx;
         int offset, before, after;
         int snap;  // the frames a fiftieth of the row shows
+        int pressedAt = 0;  // pixels right of the edge where the press came
     };
     const Case cases[] = {
         {1000, 0, 99, 30, -68, -7, -1, 0, 2},  // the pointer before the middle of frame 23
@@ -97,16 +98,19 @@ TEST_F(TimelinePixelsTest, APointerBecomesTheEdgesOffsetTheMarkersReachAndTheSna
         {500, 0, 299, 30, 5, 3, -3, 3, 6},     // the snap follows the frames, not the pixels
         {1000, 10, 58, 10, 0, 0, -1, 0, 0},     // fewer than fifty frames shown: no snapping
         {1000, 10, 59, 10, 0, 0, -1, 0, 1},     // fifty frames: one
+        // A press inside a frame: the edge moves by the frames the pointer crossed since.
+        {1000, 0, 99, 30, 5, 1, -1, 0, 2, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.edge) + " by " + std::to_string(c.dx));
         pixels.setWidth(c.width);
         pixels.setVisibleFrames(c.first, c.last);
-        const TimelineSegmentDrags::Args args = pixels.dragArgs(c.edge, c.dx);
-        EXPECT_EQ(args.offset, c.offset);
-        EXPECT_EQ(args.markerBefore, c.before);
-        EXPECT_EQ(args.markerAfter, c.after);
-        EXPECT_EQ(args.snapTolerance, c.snap);
+        const int pressX = pixels.xOfFrame(c.edge) + c.pressedAt;
+        const TimelinePixels::DragStep step = pixels.dragArgs(c.edge, pressX, pressX + c.dx);
+        EXPECT_EQ(step.offset, c.offset);
+        EXPECT_EQ(step.choices.markerBefore, c.before);
+        EXPECT_EQ(step.choices.markerAfter, c.after);
+        EXPECT_EQ(step.choices.snapTolerance, c.snap);
         EXPECT_EQ(pixels.snapTolerance(), c.snap);
     }
 }

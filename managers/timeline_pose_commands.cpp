@@ -1,6 +1,7 @@
-// The timeline's pose and transition edits at a frame, on the scene's tracks.
+// The timeline's pose and transition edits at a frame, on the scene's tracks: the one Add Pose
+// the panel's command and the timeline's controller run.
 
-#include "app/panels/timeline_pose_commands.h"
+#include "managers/timeline_pose_commands.h"
 
 #include <algorithm>
 
@@ -8,7 +9,6 @@
 #include "animation/anim_track_segment.h"
 #include "animation/anim_transition.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "animation/track_change_notices.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
@@ -46,11 +46,8 @@ void finishTimelineSegmentEdit(AnimTrack& track, OrvikTrackManager* tracks) {
 }  // namespace
 
 AnimTrack* findSelectedTimelineTrack(const OrvikTrackManager& tracks) {
-    // With the rows shown, the first selected row is the timeline's own answer.
-    if (tracks.getTimeline()) {
-        const OrvikTrackControl* row = tracks.findFirstActiveRow();
-        if (row && row->getTrack()) return row->getTrack();
-    }
+    // The rows show the scene's tracks in its order, a row selected with its track or with a
+    // segment of it: the first such track is the first selected row.
     PtrArray<AnimTrack*> sceneTracks;
     OrvikTrackManager::collectSceneTracks(sceneTracks);
     for (AnimTrack* track : sceneTracks)
@@ -90,12 +87,8 @@ int addTimelinePoseAt(AnimTrack& track, int frame, double framesPerSecond, bool 
                       OrvikTrackManager* tracks) {
     int first = 0, last = -1;
     if (!timelinePoseRange(track, frame, framesPerSecond, first, last)) return -1;
-    const int index = placeTimelinePose(track, first, last);
-    AnimTrackSegment* pose = track.getSegment(index);
+    AnimTrackSegment* pose = track.getSegment(placeTimelinePose(track, first, last));
     if (!pose) return -1;
-    // A warp track's poses carry its warp; the pose shares the groups of the segments before it.
-    if (const WarpInstance* warp = track.getWarpInstance()) pose->ensureWarp(*warp);
-    track.inheritGroupsAfter(index - 1);
     fillTimelinePoseGaps(track);
     if (select) selectTimelineSegmentAlone(*pose);
     finishTimelineSegmentEdit(track, tracks);

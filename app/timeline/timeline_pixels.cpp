@@ -1,6 +1,6 @@
 // The timeline's frames in the panel's pixels and its pointer in frames.
 
-#include "managers/timeline_pixels.h"
+#include "app/timeline/timeline_pixels.h"
 
 #include <algorithm>
 #include <climits>
@@ -45,14 +45,13 @@ int TimelinePixels::snapTolerance() const {
     return int((int64_t(visibleEnd_) - visibleStart_ + 1) / kSnapWidthDivisor);
 }
 
-TimelineSegmentDrags::Args TimelinePixels::dragArgs(int edgeFrame, int dx) const {
-    const int x = int(std::clamp<int64_t>(int64_t(xOfFrame(edgeFrame)) + dx, -kPixelLimit,
-                                          kPixelLimit));
+TimelinePixels::DragStep TimelinePixels::dragArgs(int edgeFrame, int pressX, int x) const {
     const int under = frameAtX(x);
-    TimelineSegmentDrags::Args args;
-    args.offset = under - edgeFrame;
-    args.snapTolerance = snapTolerance();
-    args.markerBefore = frameAtX(x - kMarkerCatchPixels) - under;
-    args.markerAfter = frameAtX(x + kMarkerCatchPixels) - under;
-    return args;
+    DragStep step;
+    step.offset = under - frameAtX(pressX);
+    const int64_t pointer = int64_t(edgeFrame) + step.offset;
+    step.choices.snapTolerance = snapTolerance();
+    step.choices.markerBefore = int(frameAtX(x - kMarkerCatchPixels) - pointer);
+    step.choices.markerAfter = int(frameAtX(x + kMarkerCatchPixels) - pointer);
+    return step;
 }
