@@ -7,6 +7,7 @@ void addProgramCommands(CommandRegistry& registry) {
          {fileCommands(), recentSceneCommands(), editCommands(), objectCommands(),
           primitiveCommands(), panelCommands(), windowCommands(), renderWindowCommands(),
           animControlCommands(), viewCommands(), textWindowCommands(), textFavouriteCommands(),
-          timelineCommands(), swatchCommands(), objectListCommands()})
+          timelineCommands(), swatchCommands(), drawingViewCommands(), drawingToolCommands(),
+          objectListCommands()})
         registry.add(rows);
 }

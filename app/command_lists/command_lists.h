@@ -24,6 +24,8 @@ std::span<const CommandType> textWindowCommands();
 std::span<const CommandType> textFavouriteCommands();
 std::span<const CommandType> timelineCommands();
 std::span<const CommandType> swatchCommands();
+std::span<const CommandType> drawingViewCommands();
+std::span<const CommandType> drawingToolCommands();
 std::span<const CommandType> objectListCommands();
 
 void addProgramCommands(CommandRegistry& registry);

@@ -2,7 +2,8 @@
 // accelerator table, translated by the main loop before any window sees the key; Cut, Copy,
 // Paste, Delete, Collect Files and the image imports show shortcuts in the menu that the
 // workspace window's own key handling serves instead. A scene view's are asked by the view before
-// its gesture keys (the arrows' steps); a letter binds in either case. The text window's editor
+// its gesture keys (the arrows' steps); a letter binds in either case. The drawing view of the
+// Object Drawing panel asks its own context the same way. The text window's editor
 // and font list, the timeline, a layer list's rows and the swatch panels ask theirs the same way
 // before their own keys (the caret's, the list's arrows).
 
@@ -12,6 +13,8 @@ namespace {
 
 constexpr KeyContext kFrame = KeyContext::frameWindow;
 constexpr KeyContext kView = KeyContext::sceneView;
+constexpr KeyContext kDrawing = KeyContext::drawingView;
+constexpr KeyContext kEditor = KeyContext::objectEditor;
 constexpr KeyContext kText = KeyContext::textWindow;
 constexpr KeyContext kTimeline = KeyContext::timeline;
 constexpr KeyContext kLayers = KeyContext::layerList;
@@ -48,6 +51,30 @@ constexpr KeyBinding kBindings[] = {
     {kView, "-", "Z", "view.tool.zoom"},       {kView, "Shift", "Z", "view.tool.zoom"},
     {kView, "-", "F", "view.frameSelection"},  {kView, "Shift", "F", "view.frameAll"},
     {kView, "-", "Escape", "view.deselect"},
+
+    // The drawing view's: a typed capital is Shift held, and + is Shift with the = key. Alt with
+    // Delete breaks the path at an inner anchor.
+    {kDrawing, "-", "F", "drawing.fitView"},             {kDrawing, "Shift", "F", "drawing.fitView"},
+    {kDrawing, "-", "J", "drawing.joinEnds"},            {kDrawing, "Shift", "J", "drawing.joinEnds"},
+    {kDrawing, "-", "Delete", "drawing.deletePoints"},
+    {kDrawing, "-", "Backspace", "drawing.deletePoints"},
+    {kDrawing, "Alt", "Delete", "drawing.deletePointsBreaking"},
+    {kDrawing, "Alt", "Backspace", "drawing.deletePointsBreaking"},
+    {kDrawing, "-", "=", "drawing.zoomIn"},              {kDrawing, "Shift", "=", "drawing.zoomIn"},
+    {kDrawing, "-", "-", "drawing.zoomOut"},
+
+    // The Object Drawing panel's tool letters, in either case; the drawing view's own keys come
+    // first when it has the focus.
+    {kEditor, "-", "P", "drawingTools.pen"},            {kEditor, "Shift", "P", "drawingTools.pen"},
+    {kEditor, "-", "A", "drawingTools.pointSelect"},    {kEditor, "Shift", "A", "drawingTools.pointSelect"},
+    {kEditor, "-", "V", "drawingTools.curveSelect"},    {kEditor, "Shift", "V", "drawingTools.curveSelect"},
+    {kEditor, "-", "O", "drawingTools.objectSelect"},   {kEditor, "Shift", "O", "drawingTools.objectSelect"},
+    {kEditor, "-", "N", "drawingTools.pencil"},         {kEditor, "Shift", "N", "drawingTools.pencil"},
+    {kEditor, "-", "C", "drawingTools.corner"},         {kEditor, "Shift", "C", "drawingTools.corner"},
+    {kEditor, "-", "S", "drawingTools.shape"},          {kEditor, "Shift", "S", "drawingTools.shape"},
+    {kEditor, "-", "X", "drawingTools.split"},          {kEditor, "Shift", "X", "drawingTools.split"},
+    {kEditor, "-", "H", "drawingTools.track"},          {kEditor, "Shift", "H", "drawingTools.track"},
+    {kEditor, "-", "Z", "drawingTools.zoom"},           {kEditor, "Shift", "Z", "drawingTools.zoom"},
 
     // Ctrl+Return arrives as a line feed, which is the Return key's (vqkeys::bindingKeyOfEventCode).
     {kText, "Ctrl", "Return", "text.ok"},      {kText, "Ctrl", "J", "text.ok"},

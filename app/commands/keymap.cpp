@@ -48,7 +48,7 @@ const platform::AccelResource* Keymap::frameAccelerators(const CommandRegistry& 
 uint32_t keyModifiersOf(const vqEvent& event) {
     const int code = event.keyCode();
     uint32_t mods = 0;
-    if (event.shiftDown || (code >= 'A' && code <= 'Z')) mods |= platform::Mod::Shift;
+    if (event.shiftDown || vqkeys::typedWithShift(code)) mods |= platform::Mod::Shift;
     if (event.controlDown) mods |= platform::Mod::Ctrl;
     if (event.altDown) mods |= platform::Mod::Alt;
     return mods;

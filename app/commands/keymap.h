@@ -20,12 +20,14 @@ class vqWindow;
 struct UiContext;
 
 // Where the keyboard focus is when a key is pressed: the frame window (its accelerators), a
-// scene view, the 3D text window (its editor and font list), the timeline's rows, a layer list,
-// a swatch bin and the material palette. A control asks the keymap in its own context before
+// scene view, the Object Drawing panel and its drawing view, the 3D text window (its editor and font
+// list), the timeline's rows, a layer list, a swatch bin and the material palette. A control asks the keymap in its own context before
 // its gesture keys.
 enum class KeyContext : uint8_t {
     frameWindow,
     sceneView,
+    drawingView,
+    objectEditor,
     textWindow,
     timeline,
     layerList,
@@ -76,7 +78,7 @@ class Keymap {
 };
 
 // The modifiers of a key-down event as a keymap names them (platform::Mod bits); a typed
-// capital letter counts as Shift held.
+// capital letter or a shifted punctuation character counts as Shift held.
 uint32_t keyModifiersOf(const vqEvent& event);
 
 // A key-down event as a control hands it to the keymap: runs the command the context's keymap

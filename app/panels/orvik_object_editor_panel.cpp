@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "app/commands/keymap.h"
 #include "app/commands/ui_context.h"
 #include "app/views/multi_scene_view.h"
 #include "app/views/orvik_scene_view_vector.h"
@@ -33,17 +34,6 @@ constexpr int kArrowSubTools[] = {toolids::kObjectSelect, toolids::kCurveSelect,
 // The Pen's sub-tools in the order P steps through them.
 constexpr int kPenSubTools[] = {toolids::kPenSub, toolids::kPenAuto, toolids::kPenAdd,
                                 toolids::kPenSubtract, toolids::kPenConvert};
-
-struct DrawingToolKey {
-    int key;
-    int tool;
-    int subTool;  // -1: the tool's remembered one
-};
-constexpr DrawingToolKey kDrawingToolKeys[] = {
-    {'a', toolids::kArrow, toolids::kPointSelect}, {'v', toolids::kArrow, toolids::kCurveSelect},
-    {'o', toolids::kArrow, toolids::kObjectSelect}, {'n', toolids::kPencil, -1},
-    {'c', toolids::kCorner, -1}, {'s', toolids::kShape, -1}, {'x', toolids::kSplit, -1},
-    {'h', toolids::kTrack, -1},  {'z', toolids::kZoom, -1}};
 
 bool isPenSubTool(int subTool) {
     for (int id : kPenSubTools)
@@ -165,24 +155,17 @@ void OrvikObjectEditorPanel::placeParts() {
 // ---------------------------------------------------------------------------- keys
 
 bool OrvikObjectEditorPanel::onKeyDown(vqEvent& event) {
-    const int key = event.keyCode();
-    if (!event.controlDown && !event.altDown) {
-        ToolShelfState& state = shelf_->state();
-        if (key == 'p' || key == 'P') {
-            const bool penShown = state.getTool() == toolids::kPen;
-            selectTool(toolids::kPen, penShown ? nextPenSubTool(state.getSubTool()) : -1);
-            // A pen never chosen before starts with the drawing pen.
-            if (!isPenSubTool(state.getSubTool())) selectTool(toolids::kPen, toolids::kPenSub);
-            return true;
-        }
-        for (const DrawingToolKey& entry : kDrawingToolKeys) {
-            if (key == entry.key || key == entry.key - 'a' + 'A') {
-                selectTool(entry.tool, entry.subTool);
-                return true;
-            }
-        }
-    }
+    // The tool letters are the keymap's (drawingTools.* commands).
+    if (runBoundKey(commandContext(), KeyContext::objectEditor, event, this)) return true;
     return vqPanelChild::onKeyDown(event);
+}
+
+void OrvikObjectEditorPanel::selectPenStepping() {
+    const ToolShelfState& state = shelf_->state();
+    const bool penShown = state.getTool() == toolids::kPen;
+    selectTool(toolids::kPen, penShown ? nextPenSubTool(state.getSubTool()) : -1);
+    // A pen never chosen before starts with the drawing pen.
+    if (!isPenSubTool(state.getSubTool())) selectTool(toolids::kPen, toolids::kPenSub);
 }
 
 // ---------------------------------------------------------------------------- life cycle

@@ -88,6 +88,9 @@ class OrvikObjectEditorPanel : public vqPanelChild {
     ToolShelfState& getToolState();
     // Chooses a tool with its sub-tool (-1: the one it had); false when the shelf refuses it.
     bool selectTool(int tool, int subTool);
+    // P: the Pen with the sub-tool it had, or, with the Pen chosen already, its next sub-tool (a
+    // Pen never chosen before starts with the drawing pen).
+    void selectPenStepping();
 
   private:
     void createShelf();

@@ -86,7 +86,6 @@ bool vqTwirlyPaneContents::draw(vqEvent&) {
 vqTwirlyPane::vqTwirlyPane(const vqRect& rect, vqWindow* parent, int id,
                            const vqTwirlyPaneOptions& options)
     : vqControl(rect, parent, options.title ? options.title : "", id),
-      idCopy_(id),
       boxed_(options.boxed),
       plain_(!options.boxed),
       titleHeight_(options.boxed ? std::max(options.boxedTitleHeight, 0) : kPlainTitleHeight) {

@@ -178,7 +178,6 @@ class vqTwirlyPane : public vqControl {
     void showState(bool open, const vqRect& paneRect, bool notify);
     int labelWidth(const char* text);
 
-    int idCopy_ = 0;
     bool boxed_ = false;
     bool plain_ = true;
     vqTwirlyPaneContents* contents_ = nullptr;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "app/commands/command_context_holder.h"
+#include "app/commands/keymap.h"
 #include "core/scene_x.h"
 #include "objects/extrusion/object_x.h"
 #include "platform/draw/canvas.h"
@@ -15,7 +17,7 @@
 #include "profiles/profile.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
-#include "toolkit/window/vq_keys.h"
+#include "toolkit/window/vq_event.h"
 
 namespace {
 
@@ -327,31 +329,10 @@ bool OrvikSceneViewVector::onMouseWheel(float, float dy) {
 }
 
 bool OrvikSceneViewVector::onKeyDown(vqEvent& event) {
-    const int key = event.keyCode();
     // A key ends Duplicate's step and repeat (the Ctrl of a menu shortcut does not).
     if (!event.controlDown) repeatArmed_ = false;
-    // Alt breaks the path where an inner anchor goes.
-    if (!event.controlDown && event.altDown && (key == vqkeys::kDelete || key == vqkeys::kBackspace)) {
-        deleteSelectedPoints(false);
+    // Framing, zooming and the point edits are the keymap's (drawing.* commands).
+    if (runBoundKey(commandContextOfWindow(this), KeyContext::drawingView, event, this))
         return true;
-    }
-    if (!event.controlDown && !event.altDown) {
-        if (key == 'f' || key == 'F') {
-            fitView();
-            return true;
-        }
-        if (key == 'j' || key == 'J') {
-            joinSelectedEnds();
-            return true;
-        }
-        if (key == vqkeys::kDelete || key == vqkeys::kBackspace) {
-            deleteSelectedPoints(true);
-            return true;
-        }
-        if (key == '+' || key == '=' || key == '-') {
-            zoomAt(viewWidth() / 2.0, viewHeight() / 2.0, key == '-' ? 1.0 / kToolZoom : kToolZoom);
-            return true;
-        }
-    }
     return getParent() ? getParent()->onKeyDown(event) : false;
 }

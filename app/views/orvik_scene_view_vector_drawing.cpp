@@ -12,7 +12,7 @@ namespace {
 
 // Pixels beyond this distance from the view are drawn at it: the rasteriser's integers must not
 // overflow when the view is zoomed far into an outline.
-constexpr double kPixelLimit = 1.0e6;
+constexpr double kDrawnPixelLimit = 1.0e6;
 constexpr double kStepPixels = 4.0;
 constexpr int kMaxSteps = 64;
 
@@ -20,8 +20,8 @@ constexpr int kMaxSteps = 64;
 std::optional<platform::Point> pixelOf(const OrthoPixelMapping& mapping, const Vector2& p) {
     const Vector2 pixel = mapping.toPixel(p[0], p[1]);
     if (!std::isfinite(pixel[0]) || !std::isfinite(pixel[1])) return std::nullopt;
-    return platform::Point{int(std::lround(std::clamp(pixel[0], -kPixelLimit, kPixelLimit))),
-                           int(std::lround(std::clamp(pixel[1], -kPixelLimit, kPixelLimit)))};
+    return platform::Point{int(std::lround(std::clamp(pixel[0], -kDrawnPixelLimit, kDrawnPixelLimit))),
+                           int(std::lround(std::clamp(pixel[1], -kDrawnPixelLimit, kDrawnPixelLimit)))};
 }
 
 void appendPixel(const OrthoPixelMapping& mapping, const Vector2& p,

@@ -25,16 +25,25 @@ constexpr NamedKey kNamedKeys[] = {
     {"Down", kDown},           {"Insert", kInsert},  {"Delete", kDelete},
 };
 
-// The punctuation keys of a US keyboard by the character they type unshifted.
+// The punctuation keys of a US keyboard by the character they type unshifted, and with Shift.
 struct PunctuationKey {
     int keyCode;
-    char typed;
+    char typed, shifted;
 };
 constexpr PunctuationKey kPunctuationKeys[] = {
-    {Key::Semicolon, ';'}, {Key::Equals, '='},  {Key::Comma, ','},    {Key::Minus, '-'},
-    {Key::Period, '.'},    {Key::Slash, '/'},   {Key::Backquote, '`'}, {Key::LBracket, '['},
-    {Key::Backslash, '\\'}, {Key::RBracket, ']'}, {Key::Quote, '\''},
+    {Key::Semicolon, ';', ':'}, {Key::Equals, '=', '+'},     {Key::Comma, ',', '<'},
+    {Key::Minus, '-', '_'},     {Key::Period, '.', '>'},     {Key::Slash, '/', '?'},
+    {Key::Backquote, '`', '~'}, {Key::LBracket, '[', '{'},   {Key::Backslash, '\\', '|'},
+    {Key::RBracket, ']', '}'},  {Key::Quote, '\'', '"'},
 };
+
+// The unshifted character of the key that types the shifted punctuation character; 0 for any
+// other code.
+int punctuationKeyShifting(int code) {
+    for (const PunctuationKey& p : kPunctuationKeys)
+        if (p.shifted == code) return p.typed;
+    return 0;
+}
 
 bool isPunctuation(int key) {
     for (const PunctuationKey& p : kPunctuationKeys)
@@ -77,7 +86,13 @@ int bindingKeyOfEventCode(int eventCode) {
     if (eventCode == kTab) return kTabKey;
     // Ctrl+Return types a line feed: the key is Return.
     if (eventCode == kLineFeed) return kReturn;
+    // A typed + is the = key's.
+    if (const int key = punctuationKeyShifting(eventCode)) return key;
     return eventCode;
+}
+
+bool typedWithShift(int eventCode) {
+    return (eventCode >= 'A' && eventCode <= 'Z') || punctuationKeyShifting(eventCode) != 0;
 }
 
 int bindingKeyNamed(std::string_view name) {

@@ -48,8 +48,12 @@ inline constexpr int kF1 = 1112;
 // not name (the modifier keys themselves, the numeric pad, the mouse buttons).
 int bindingKeyOfKeyCode(int keyCode);
 // The binding key of a key-down event's code: a letter upper-cased, a Ctrl digit as the digit,
-// Ctrl+Return's line feed as Return, every other code as it is.
+// Ctrl+Return's line feed as Return, a shifted punctuation character as its key ('+' as '='),
+// every other code as it is.
 int bindingKeyOfEventCode(int eventCode);
+// Whether the character of a key-down event's code is typed with Shift held: a capital letter,
+// a shifted punctuation character.
+bool typedWithShift(int eventCode);
 
 // A binding key by its name as a keymap file writes it ("A", "7", "Delete", "Left", "F5", ",");
 // 0 for a name it does not know. Letters in either case.

@@ -72,6 +72,24 @@ TEST(KeymapTest, TheProgramsBindingsAreAllAcceptedAndEachNamesACommand) {
         {KeyContext::swatchBin, vqkeys::kDelete, 0, "swatches.deleteSelected"},
         {KeyContext::materialPalette, vqkeys::kBackspace, 0, "palette.deleteSelected"},
         {KeyContext::materialPalette, vqkeys::kDelete, Ctrl, nullptr},
+        // The drawing view's keys, its own and none of the scene view's.
+        {KeyContext::drawingView, 'J', 0, "drawing.joinEnds"},
+        {KeyContext::drawingView, 'F', Shift, "drawing.fitView"},
+        {KeyContext::drawingView, vqkeys::kBackspace, 0, "drawing.deletePoints"},
+        {KeyContext::drawingView, vqkeys::kDelete, Alt, "drawing.deletePointsBreaking"},
+        {KeyContext::drawingView, '=', Shift, "drawing.zoomIn"},
+        {KeyContext::drawingView, '-', 0, "drawing.zoomOut"},
+        {KeyContext::drawingView, 'F', Ctrl, nullptr},
+        {KeyContext::drawingView, vqkeys::kEscape, 0, nullptr},
+        {KeyContext::sceneView, 'J', 0, nullptr},
+        // The Object Drawing panel's tool letters, in either case; F and J are its view's.
+        {KeyContext::objectEditor, 'P', Shift, "drawingTools.pen"},
+        {KeyContext::objectEditor, 'A', 0, "drawingTools.pointSelect"},
+        {KeyContext::objectEditor, 'H', 0, "drawingTools.track"},
+        {KeyContext::objectEditor, 'Z', Shift, "drawingTools.zoom"},
+        {KeyContext::objectEditor, 'F', 0, nullptr},
+        {KeyContext::objectEditor, 'P', Ctrl, nullptr},
+        {KeyContext::drawingView, 'P', 0, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, char(c.key)) + " " + std::to_string(c.mods));
@@ -109,6 +127,16 @@ TEST(KeymapTest, KeyDownEventsFindTheirBindingsAsTheControlsReceiveThem) {
         {KeyContext::sceneView, 'f', false, false, false, "view.frameSelection"},
         {KeyContext::timeline, vqkeys::kHome, true, false, false, "timeline.toStart"},
         {KeyContext::timeline, vqkeys::kDelete, false, false, true, nullptr},
+        // A typed + is Shift with the = key, whether the event says Shift or not; a typed _ is
+        // Shift with -, which the drawing view leaves unbound.
+        {KeyContext::drawingView, '+', false, false, false, "drawing.zoomIn"},
+        {KeyContext::drawingView, '+', false, true, false, "drawing.zoomIn"},
+        {KeyContext::drawingView, '=', false, false, false, "drawing.zoomIn"},
+        {KeyContext::drawingView, '-', false, false, false, "drawing.zoomOut"},
+        {KeyContext::drawingView, '_', false, false, false, nullptr},
+        {KeyContext::drawingView, 'J', false, false, false, "drawing.joinEnds"},
+        {KeyContext::drawingView, vqkeys::kBackspace, false, false, true,
+         "drawing.deletePointsBreaking"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + (c.ctrl ? " ctrl" : "") + (c.shift ? " shift" : ""));

@@ -1,5 +1,6 @@
 // The Object Drawing panel on the headless window layer over a real scene manager: its parts as
-// built and laid out at every size, the drawing cameras it makes, the tool keys, following the
+// built and laid out at every size, the drawing cameras it makes, the tool keys (through the
+// program's keymap and commands, in a context as the frame window gives it), following the
 // selection by refresh kind, and its UI state captured and applied.
 
 #include "app/panels/orvik_object_editor_panel.h"
@@ -11,6 +12,10 @@
 #include <optional>
 #include <string>
 
+#include "app/command_lists/command_lists.h"
+#include "app/commands/command_registry.h"
+#include "app/commands/keymap.h"
+#include "app/commands/ui_context.h"
 #include "app/services/app_shell_services.h"
 #include "app/views/multi_scene_view.h"
 #include "app/views/orvik_scene_view_vector.h"
@@ -47,6 +52,11 @@ class OrvikObjectEditorPanelTest : public tktest::ControlHostTest {
         scenes = std::make_unique<OrvikSceneManager>();
         newDocument();
         panel = std::make_unique<Panel>(parent, *scenes);
+        addProgramCommands(commands_);
+        keys_.add(programKeyBindings());
+        context_.commands = &commands_;
+        context_.keys = &keys_;
+        panel->setCommandContext(&context_);
         panel->setRect(vqRect(0, 0, 400, 367));
         panel->show();
     }
@@ -95,6 +105,9 @@ class OrvikObjectEditorPanelTest : public tktest::ControlHostTest {
     AppShellServices appShell_;
     UserMessagesRecorder messages_;
     std::optional<ScopedService<vqShellServices>> installed_;
+    CommandRegistry commands_;
+    Keymap keys_;
+    UiContext context_;
 };
 
 TEST_F(OrvikObjectEditorPanelTest, ThePanelHoldsItsShelfOverTheCanvasInTheHolder) {

@@ -5,6 +5,8 @@
 
 #include "tests/app/views/vector_view_test_fixture.h"
 
+#include <string>
+
 namespace orvik_scene_view_vector_test {
 
 using namespace vector_view_test;
@@ -57,6 +59,35 @@ TEST_F(OrvikSceneViewVectorTest, ZoomKeepsThePointUnderThePointerAndPanFollowsIt
     // A zoom factor that is no number changes nothing.
     view->zoomAt(0, 0, 0.0);
     EXPECT_NEAR(view->getMapping().toPixel(0, 0)[0], 35, 1e-9);
+}
+
+// The zoom keys zoom about the middle of the view by the Zoom tool's step, and F frames the
+// outline again, through the commands the keymap binds them to.
+TEST_F(OrvikSceneViewVectorTest, TheZoomKeysZoomAboutTheMiddleAndFFramesTheOutlineAgain) {
+    const OrthoPixelMapping framed = view->getMapping();
+    const Vector2 middle = framed.toPlane(kViewWidth / 2.0, kViewHeight / 2.0);
+    struct Case {
+        int key;
+        double factor;
+    };
+    const double step = OrvikSceneViewVector::kToolZoom;
+    for (const Case& c : {Case{'+', step}, Case{'=', step}, Case{'-', 1.0 / step}}) {
+        SCOPED_TRACE(std::string(1, char(c.key)));
+        const double units = view->getMapping().unitsX;
+        EXPECT_TRUE(press(c.key));
+        EXPECT_NEAR(view->getMapping().unitsX, units / c.factor, 1e-12);
+        const Vector2 still = view->getMapping().toPlane(kViewWidth / 2.0, kViewHeight / 2.0);
+        EXPECT_NEAR(still[0], middle[0], 1e-9);
+        EXPECT_NEAR(still[1], middle[1], 1e-9);
+    }
+    for (int key : {'f', 'F'}) {
+        view->zoomAt(0, 0, 3.0);
+        EXPECT_TRUE(press(key));
+        EXPECT_NEAR(view->getMapping().unitsX, framed.unitsX, 1e-12);
+        EXPECT_NEAR(view->getMapping().toPixel(0, 0)[0], 20, 1e-9);
+        EXPECT_NEAR(view->getMapping().toPixel(0, 0)[1], 140, 1e-9);
+    }
+    EXPECT_EQ(undoCount(), 0);
 }
 
 TEST_F(OrvikSceneViewVectorTest, PicksAnchorsBeforePathsWithinFivePixels) {

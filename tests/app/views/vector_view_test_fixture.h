@@ -1,6 +1,8 @@
 #pragma once
 // The vector drawing view on the headless window layer over a real scene manager, showing the
-// outline of a selected extruded object: the fixture of the view's tests.
+// outline of a selected extruded object: the fixture of the view's tests. The view sits in a
+// window holding a context with the program's commands and keymap, as it does in its panel, so
+// that its keys run the commands they are bound to.
 
 #include "app/views/orvik_scene_view_vector.h"
 
@@ -8,6 +10,11 @@
 #include <memory>
 #include <optional>
 
+#include "app/command_lists/command_lists.h"
+#include "app/commands/command_context_holder.h"
+#include "app/commands/command_registry.h"
+#include "app/commands/keymap.h"
+#include "app/commands/ui_context.h"
 #include "app/services/app_shell_services.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
@@ -54,6 +61,19 @@ inline void fillTestOutline(InputProfile2& outline) {
     outline.appendComposite(arch);
 }
 
+// A window handing its children a command context, as a panel does.
+class ContextHolderWindow : public vqWindow, public CommandContextHolder {
+  public:
+    ContextHolderWindow(const vqRect& rect, vqWindow* parent, UiContext& context)
+        : vqWindow(rect, parent, "context holder"), context_(context) {
+        create();
+    }
+    UiContext* commandContext() const override { return &context_; }
+
+  private:
+    UiContext& context_;
+};
+
 // The modifier keys held with a mouse event.
 struct MouseKeys {
     bool shift = false, ctrl = false, alt = false;
@@ -75,12 +95,19 @@ class OrvikSceneViewVectorTest : public tktest::ControlHostTest {
         fillTestOutline(*outlineOf(first));
         outlineOf(second)->appendComposite(*outlineOf(first)->getComposite(0));
         select(first);
+        addProgramCommands(commands_);
+        keys_.add(programKeyBindings());
+        context_.commands = &commands_;
+        context_.keys = &keys_;
+        holder_ = std::make_unique<ContextHolderWindow>(vqRect(0, 0, kViewWidth, kViewHeight),
+                                                        parent, context_);
         view = std::make_unique<OrvikSceneViewVector>(vqRect(0, 0, kViewWidth, kViewHeight),
-                                                      parent, OrvikSceneViewVector::kViewId,
+                                                      holder_.get(), OrvikSceneViewVector::kViewId,
                                                       *scenes);
     }
     void TearDown() override {
         view.reset();
+        holder_.reset();
         scenes.reset();
         installed_.reset();
         ControlHostTest::TearDown();
@@ -146,6 +173,10 @@ class OrvikSceneViewVectorTest : public tktest::ControlHostTest {
     AppShellServices appShell_;
     UserMessagesRecorder messages_;
     std::optional<ScopedService<vqShellServices>> installed_;
+    CommandRegistry commands_;
+    Keymap keys_;
+    UiContext context_;
+    std::unique_ptr<ContextHolderWindow> holder_;
 };
 
 }  // namespace vector_view_test
