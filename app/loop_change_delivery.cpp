@@ -15,7 +15,16 @@ LoopChangeDelivery::~LoopChangeDelivery() {
 
 void LoopChangeDelivery::hold(bool held) {
     held_ = held;
-    if (held_ || !waiting_) return;
+    resumeIfFree();
+}
+
+void LoopChangeDelivery::waitForWorkspace(bool waiting) {
+    awaitingWorkspace_ = waiting;
+    resumeIfFree();
+}
+
+void LoopChangeDelivery::resumeIfFree() {
+    if (isHeld() || !waiting_) return;
     ChangeAnnouncer* announcer = waiting_;
     waiting_ = nullptr;
     requestDelivery(*announcer);
@@ -23,10 +32,10 @@ void LoopChangeDelivery::hold(bool held) {
 
 void LoopChangeDelivery::requestDelivery(ChangeAnnouncer& announcer) {
     waiting_ = &announcer;
-    if (held_ || call_ > 0) return;
+    if (isHeld() || call_ > 0) return;
     call_ = platform::EventLoop::postCall([this] {
         call_ = 0;
-        if (held_ || !waiting_) return;
+        if (isHeld() || !waiting_) return;
         ChangeAnnouncer* announcer = std::exchange(waiting_, nullptr);
         announcer->deliver();
     });
@@ -35,7 +44,7 @@ void LoopChangeDelivery::requestDelivery(ChangeAnnouncer& announcer) {
 }
 
 void LoopChangeDelivery::deliverBeforePaint() {
-    if (held_ || !waiting_) return;
+    if (isHeld() || !waiting_) return;
     if (call_ > 0) platform::EventLoop::cancelCall(std::exchange(call_, 0));
     std::exchange(waiting_, nullptr)->deliver();
 }

@@ -26,14 +26,22 @@ class LoopChangeDelivery : public ChangeAnnouncer::DeliveryRequest {
     // even before a paint: the notices keep gathering, and letting go schedules their delivery,
     // all together.
     void hold(bool held);
-    bool isHeld() const { return held_; }
+    // The same for the program's start: a document opened before the workspace is made is news
+    // for the workspace's panels, which take the document when they hear of its replacement. The
+    // frame window paints before they exist, and would deliver that news to no panel: the
+    // notices wait until the workspace has its panels. Apart from a render's hold.
+    void waitForWorkspace(bool waiting);
+    bool isHeld() const { return held_ || awaitingWorkspace_; }
 
   private:
+    // A hold or the wait for the workspace changed: what waits is scheduled once neither stops it.
+    void resumeIfFree();
     // What waits is delivered now (before a paint), in place of the loop's turn.
     void deliverBeforePaint();
 
     int call_ = 0;
     bool held_ = false;
+    bool awaitingWorkspace_ = false;
     // The announcer whose notices wait for the loop's turn or for the hold to end.
     ChangeAnnouncer* waiting_ = nullptr;
     std::function<void()> replacedBeforePaint_;

@@ -114,6 +114,41 @@ TEST_F(LoopChangeDeliveryTest, AHoldGathersTheNoticesOfEveryTurnUntilItEnds) {
     EXPECT_FALSE(delivery.isScheduled());
 }
 
+// A render's hold and the start's wait for the workspace stop the deliveries each on its own:
+// the end of one while the other stands delivers nothing, not even before a paint.
+TEST_F(LoopChangeDeliveryTest, AHoldAndTheWaitForTheWorkspaceEachKeepTheNoticesBack) {
+    tktest::RecWindow& window = *top("w");
+    platform::test::pumpUntilIdle();
+    LoopChangeDelivery delivery;
+    ChangeAnnouncer announcer;
+    announcer.setDeliveryRequest(&delivery);
+    RecordingListener listener;
+    announcer.subscribe(listener);
+    const auto paintAndTurn = [&] {
+        platform::invalidate(window.getNativeHandle());
+        platform::updateNow(window.getNativeHandle());
+        platform::test::advance(1);
+    };
+
+    delivery.waitForWorkspace(true);
+    announcer.announce(ChangeKind::sceneReplaced);
+    paintAndTurn();
+    delivery.hold(true);
+    delivery.waitForWorkspace(false);
+    paintAndTurn();
+    EXPECT_TRUE(listener.deliveries.empty()) << "the hold still stands";
+    delivery.waitForWorkspace(true);
+    delivery.hold(false);
+    paintAndTurn();
+    EXPECT_TRUE(listener.deliveries.empty()) << "the wait still stands";
+
+    delivery.waitForWorkspace(false);
+    EXPECT_TRUE(delivery.isScheduled());
+    platform::test::advance(1);
+    ASSERT_EQ(listener.deliveries.size(), 1u);
+    EXPECT_EQ(listener.deliveries[0], (std::vector<ChangeKind>{ChangeKind::sceneReplaced}));
+}
+
 TEST_F(LoopChangeDeliveryTest, AnAnnouncerGoneBeforeItsTurnIsNotReached) {
     RecordingListener listener;
     {
