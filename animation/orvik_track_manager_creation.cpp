@@ -236,12 +236,10 @@ DAGNode* placeNodeForTrack(DAGNode& node, DAGNode* trackNode, DAGNode* reference
     if (referenceParent && referenceParent != root &&
         referenceParent->getMemberType() == kMemberTypeObject) {
         node.setParentByName(referenceParent->getName());
-        node.announceChange(ChangeKind::hierarchy);
         return referenceParent;
     }
     if (target && parent != target) {
         node.setParentByName(target->getName());
-        node.announceChange(ChangeKind::hierarchy);
     }
     return target;
 }
@@ -354,10 +352,7 @@ int OrvikTrackManager::moveNodesToTrack(int trackIndex, const PtrArray<DAGNode*>
                     true);
         trackIndex = getTrackCount(scene) - 1;
         for (int i = 0; i < nodes.count(); ++i)
-            if (nodes[i] && parents[i]) {
-                nodes[i]->setParentByName(parents[i]->getName());
-                nodes[i]->announceChange(ChangeKind::hierarchy);
-            }
+            if (nodes[i] && parents[i]) nodes[i]->setParentByName(parents[i]->getName());
     }
     AnimTrack* track = getTrack(scene, trackIndex);
     if (!track) return 0;

@@ -333,11 +333,14 @@ ObjectXStyle* ObjectX::getStyle() const {
 
 int ObjectX::setFace(const char* name) {
     Scene* scene = getScene();
+    const void* had = face_.getValue();
     face_.set(scene ? scene->getNameTable() : nullptr, name ? name : "");
     if (Profile* face = getFace()) {
         if (InputProfile2* outline = face->getOutline()) outline->normalizeBezierPoints();
     }
     connectPorts();
+    // Another face is another shape (an undo's merge hands a character the face it had).
+    if (face_.getValue() != had) announceChange(ChangeKind::appearance);
     return 0;
 }
 
