@@ -23,7 +23,6 @@ DAGNode* makeNode(Scene* scene, const char* className, const char* name) {
         return nullptr;
     }
     node->setName(name ? name : "");
-    node->announceChange(ChangeKind::memberAdded);
     return node;
 }
 

@@ -14,6 +14,7 @@
 #include "animation/anim_transition.h"
 #include "animation/fragmentation_params.h"
 #include "animation/track_change_notices.h"
+#include "core/change_notices.h"
 #include "core/command_io.h"
 #include "core/dag_node.h"
 #include "core/keyword_fields.h"
@@ -228,6 +229,7 @@ void AnimTrack::markInUse() {
 // ------------------------------------------------------------------------ display states
 
 void AnimTrack::setVisState(int value) {
+    if (vis_ != value) announceChange(ChangeKind::tracks);
     vis_ = value;
     if (DAGNode* node = getTrackNode()) node->setVisible(value == kStateOn);
 }
@@ -238,6 +240,7 @@ int AnimTrack::getVisState() const {
 }
 
 void AnimTrack::setSoloState(int value) {
+    if (solo_ != value) announceChange(ChangeKind::tracks);
     solo_ = value;
     if (DAGNode* node = getTrackNode()) {
         node->setSolo(value == kStateOn);
@@ -254,6 +257,7 @@ int AnimTrack::getSoloState() const {
 }
 
 void AnimTrack::setLockState(int value) {
+    if (lock_ != value) announceChange(ChangeKind::tracks);
     lock_ = value;
     if (DAGNode* node = getTrackNode()) node->setLocked(value != kStateOff);
 }
@@ -270,11 +274,17 @@ DAGNode* AnimTrack::getTrackNode() const {
 }
 
 void AnimTrack::setTrackNode(const NameRef& name) {
-    trackNode_.set(nameTable(), name.getName());
+    setTrackNodeName(name.getName());
 }
 
 void AnimTrack::setTrackNode(const DAGNode* node) {
-    trackNode_.set(nameTable(), node ? node->getName() : "");
+    setTrackNodeName(node ? node->getName() : "");
+}
+
+void AnimTrack::setTrackNodeName(const char* name) {
+    if (std::strcmp(trackNode_.getName(), name ? name : "") == 0) return;
+    trackNode_.set(nameTable(), name);
+    announceChange(ChangeKind::tracks);
 }
 
 const char* AnimTrack::getDisplayName() const {
@@ -314,6 +324,7 @@ bool AnimTrack::isFragmentationEnabled() const {
 void AnimTrack::setFragmentationParams(const FragmentationParams& params) {
     for (AnimTrackSegment* segment : segments_)
         segment->getFragmentationParams() = params;
+    announceChange(ChangeKind::tracks);
 }
 
 // ------------------------------------------------------------------------ segment list
@@ -396,10 +407,12 @@ AnimTrackSegment* AnimTrack::getPoseAtFrame(int frame) const {
 
 void AnimTrack::appendPose() {
     segments_.append(makeSegment(false));
+    announceChange(ChangeKind::tracks);
 }
 
 void AnimTrack::appendTransition() {
     segments_.append(makeSegment(true));
+    announceChange(ChangeKind::tracks);
 }
 
 int AnimTrack::insertSegment(const PtrArray<DAGNode*>& objects, const PtrArray<DAGNode*>& cameras,
@@ -408,6 +421,7 @@ int AnimTrack::insertSegment(const PtrArray<DAGNode*>& objects, const PtrArray<D
     if (outSplit) *outSplit = nullptr;
     if (outSplitIndex) *outSplitIndex = -1;
     if (kind != kPoseKind && kind != kTransitionKind) return -1;
+    announceChange(ChangeKind::tracks);
 
     // 1. The segment under the start, the one before it and the one at the end.
     int iC = -1, iB = -1;
@@ -499,18 +513,21 @@ void AnimTrack::removeSegmentAt(int i) {
     AnimTrackSegment* segment = segments_[i];
     segments_.remove(i);
     delete segment;
+    announceChange(ChangeKind::tracks);
 }
 
 AnimTrackSegment* AnimTrack::takeSegmentAt(int i) {
     if (i < 0 || i >= segments_.count()) return nullptr;
     AnimTrackSegment* segment = segments_[i];
     segments_.remove(i);
+    announceChange(ChangeKind::tracks);
     return segment;
 }
 
 void AnimTrack::insertSegmentAt(AnimTrackSegment* segment, int i) {
     if (!segment) return;
     segments_.insertAfter(segment, std::clamp(i, 0, segments_.count()) - 1);
+    announceChange(ChangeKind::tracks);
 }
 
 // ------------------------------------------------------------------------ keywords

@@ -275,6 +275,8 @@ class AnimTrack : public SceneMember {
   private:
     void registerCommands();
     void initRunTime();
+    // The track's node by name, announced when it is another.
+    void setTrackNodeName(const char* name);
     // The fields of the other, as operator= copies them.
     void copyContents(const AnimTrack& other, bool copyWarp);
     void deleteSegments();

@@ -119,7 +119,6 @@ using animlookup::objectsCenter;
 void reparent(DAGNode* node, DAGNode* parent) {
     if (!node || !parent || node->getParent() == parent) return;
     node->setParentByName(parent->getName());
-    node->announceChange(ChangeKind::hierarchy);
 }
 
 bool isObjectNode(const DAGNode* node) {

@@ -222,12 +222,10 @@ DAGNode* placeNodeForTrack(DAGNode& node, DAGNode* trackNode, DAGNode* reference
     if (referenceParent && referenceParent != root &&
         referenceParent->getMemberType() == kMemberTypeObject) {
         node.setParentByName(referenceParent->getName());
-        node.announceChange(ChangeKind::hierarchy);
         return referenceParent;
     }
     if (target && parent != target) {
         node.setParentByName(target->getName());
-        node.announceChange(ChangeKind::hierarchy);
     }
     return target;
 }
@@ -292,7 +290,6 @@ int OrvikTrackManager::createTrack(const char* name, const PtrArray<DAGNode*>& n
         ObjectP* node = ObjectP::createNullObject(scene, base.text, ObjectP::kNull3D);
         node->setParentByName(scene->getRoot()->getName());
         node->setOpenHierarchy(true);
-        node->announceChange(ChangeKind::memberAdded);
         track->setTrackNode(node);
     } else {
         // The rows of a loaded scene's tracks: the track must be there; a name that names none
@@ -320,7 +317,6 @@ int OrvikTrackManager::createTrack(const char* name, const PtrArray<DAGNode*>& n
             break;
     }
     if (addFirstPose) insertFirstPose(*track, poseNodes, poseCameras);
-    announceAnimationChange(ChangeKind::memberAdded, track);
     announceAnimationChange(ChangeKind::tracks, track);
     return 0;
 }
@@ -342,10 +338,7 @@ int OrvikTrackManager::moveNodesToTrack(int trackIndex, const PtrArray<DAGNode*>
                     true);
         trackIndex = getTrackCount(scene) - 1;
         for (int i = 0; i < nodes.count(); ++i)
-            if (nodes[i] && parents[i]) {
-                nodes[i]->setParentByName(parents[i]->getName());
-                nodes[i]->announceChange(ChangeKind::hierarchy);
-            }
+            if (nodes[i] && parents[i]) nodes[i]->setParentByName(parents[i]->getName());
     }
     AnimTrack* track = getTrack(scene, trackIndex);
     if (!track) return 0;

@@ -152,7 +152,6 @@ int OrvikTrackManager::removeNodesFromTracks(const NameRefArray& nodes) {
         if (!parent || parents[i]->isRoot() || !parent->isTopLevel()) continue;
         if (list.indexOf(parents[i]) >= 0 || !root) continue;
         list[i]->setParent(root->getNameRef());
-        list[i]->announceChange(ChangeKind::hierarchy);
     }
     return 0;
 }

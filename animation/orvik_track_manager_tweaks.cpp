@@ -139,10 +139,7 @@ int OrvikTrackManager::reparentNodeInPoses(DAGNode* newParent, DAGNode* node) {
         AnimTrackSegment* pose = track->getSegment(i);
         if (pose->isTransition()) continue;
         goToTime(pose->getFrameStart(), false, false, true);
-        if (parent && node->getParent() != parent) {
-            node->setParent(parent->getNameRef());
-            node->announceChange(ChangeKind::hierarchy);
-        }
+        if (parent && node->getParent() != parent) node->setParent(parent->getNameRef());
         // The pose records the new parent too: every evaluation puts an element back under its
         // recorded parent, which would carry the placement recorded below into the old frame.
         int element = -1;

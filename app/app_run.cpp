@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/dialogs/orvik_startup_dialog.h"
+#include "app/frame_window.h"
 #include "app/run_guard.h"
 #include "app/shell/frame_manager.h"
 #include "app/tolbrent_app.h"
@@ -66,6 +67,19 @@ void makeLaterLightsDirectional(SceneX& document) {
 
 // ---------------------------------------------------------------------------- the run
 
+void TolbrentApp::openAtStart(const char* projectPath, bool newScene) {
+    if (!projectPath && !newScene) return;
+    // The panels the run makes take the document when they hear of its replacement, and the
+    // frame window paints before they exist: without the wait that paint would deliver the news
+    // to no panel (the Material Editor would start without its first material).
+    changeDelivery_.waitForWorkspace(true);
+    if (projectPath) {
+        openCommandLineFile(projectPath);
+    } else if (sceneManager_) {
+        sceneManager_->openProject(nullptr, projectOpenOptions(false));
+    }
+}
+
 int TolbrentApp::run() {
     // The image library runs for the whole program already (the start-up's image files).
     return runGuardedByKind([this] { return runWorkspace() ? 0 : -1; },
@@ -96,6 +110,8 @@ bool TolbrentApp::runWorkspace() {
     // The Material Editor takes its first material when the document's replacement is delivered,
     // after this load: it has no swatch in the library for the load to empty.
     if (choice == -1) loadAllSwatchLibraries(*sceneManager_, true);
+    // The panels listen: what the start announced may reach them.
+    changeDelivery_.waitForWorkspace(false);
 
     frameManager_->restoreUIStates();
     frameManager_->showFrameWindow();

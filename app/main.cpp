@@ -22,7 +22,6 @@
 #include "app/run_guard.h"
 #include "app/frame_window.h"
 #include "app/tolbrent_app.h"
-#include "document/scene_manager.h"
 #include "platform/ui/backend_gtk.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/paint.h"
@@ -63,10 +62,8 @@ int runProgram(const char* projectPath, bool newScene) {
     setApp(app.get());
     platform::Win* frame = createAppFrameWindow(*app, screen);
     if (!frame) return 0;
-    if (projectPath) openCommandLineFile(projectPath);
     // A document made before the run is what the start-up choice would have made.
-    if (!projectPath && newScene && app->sceneManager())
-        app->sceneManager()->openProject(nullptr, TolbrentApp::projectOpenOptions(false));
+    app->openAtStart(projectPath, newScene);
     platform::showWin(frame, true);
     platform::updateNow(frame);
     if (!app->mdiClient) {

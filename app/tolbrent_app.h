@@ -116,6 +116,10 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost, public UiShe
     virtual bool init();
 
     // ---------------------------------------------------------------- run (app_run.cpp)
+    // The document the run starts with, opened before it: the project named on the command line
+    // (its path as given), else with newScene a new untitled one; nothing without either (the
+    // start-up dialog asks). Its announcements wait for the workspace's panels.
+    void openAtStart(const char* projectPath, bool newScene);
     // The guarded workspace run: 0 when it ended normally, -1 when it could not run (no
     // managers), 100 after an error that escaped it (reported by the run's guard).
     virtual int run();

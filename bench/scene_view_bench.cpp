@@ -13,7 +13,9 @@
 //
 //  - viewDragStepAlone: one Move drag step of the twenty characters (the tool step and the
 //    announcements it makes); viewDragMoveOurSide: the whole mouse move of a drag, that step, the
-//    delivery of its announcements and the view's redraw with a 1 x 1 client.
+//    delivery of its announcements and the view's redraw with a 1 x 1 client; viewDragDelivery
+//    the delivery alone of each step's announcements to the view (timed by hand around it; the
+//    step and the redraw run untimed), to be read against viewDragMoveOurSide of the same run.
 //  - fourSplitViewsOurSide: a redraw of the 3D Preview split four ways: the split view holder
 //    (its background, dividers and grips) and its four views, each through the title's camera,
 //    with 1 x 1 clients as in sceneViewOurSide; fourSplitViewsFrame the same at the views' real
@@ -30,6 +32,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,9 +132,16 @@ void glSceneOurSideBeside(benchmark::State& state) {
 }
 BENCHMARK(glSceneOurSideBeside)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What of a drag's mouse move an iteration runs, and which of it is timed.
+enum class DragPart {
+    step,               // the tool step alone (its announcements dropped)
+    stepAndRedraw,      // the step, the delivery of its announcements and the view's redraw
+    deliveryOfTheStep,  // all of the move, only the delivery timed
+};
+
 // A Move drag of every character of the title, one step per iteration, from 1 to 200 pixels
-// right of the press, over and over; withRedraw adds what the program does next for the same mouse move.
-void dragTheTitle(benchmark::State& state, bool withRedraw) {
+// right of the press, over and over.
+void dragTheTitle(benchmark::State& state, DragPart part) {
     SceneViewBench& bench = sceneViewBench();
     if (!bench.whyNot.empty()) {
         state.SkipWithError(bench.whyNot.c_str());
@@ -157,11 +167,22 @@ void dragTheTitle(benchmark::State& state, bool withRedraw) {
     for (auto _ : state) {
         const double x = 201 + (step++ % 200);
         tools.mouseDrag(x, 250, false, false, false, false, false);
-        if (withRedraw) {
-            bench.scenes->changes().deliver();
-            bench.view->draw(paint);
-        } else {
-            bench.scenes->changes().discardPending();
+        switch (part) {
+            case DragPart::step:
+                bench.scenes->changes().discardPending();
+                break;
+            case DragPart::stepAndRedraw:
+                bench.scenes->changes().deliver();
+                bench.view->draw(paint);
+                break;
+            case DragPart::deliveryOfTheStep: {
+                const auto from = std::chrono::steady_clock::now();
+                bench.scenes->changes().deliver();
+                const auto to = std::chrono::steady_clock::now();
+                state.SetIterationTime(std::chrono::duration<double>(to - from).count());
+                bench.view->draw(paint);
+                break;
+            }
         }
     }
     const bool moved = first->getTransform().getTranslate() != start;
@@ -176,14 +197,21 @@ void dragTheTitle(benchmark::State& state, bool withRedraw) {
 }
 
 void viewDragStepAlone(benchmark::State& state) {
-    dragTheTitle(state, false);
+    dragTheTitle(state, DragPart::step);
 }
 BENCHMARK(viewDragStepAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void viewDragMoveOurSide(benchmark::State& state) {
-    dragTheTitle(state, true);
+    dragTheTitle(state, DragPart::stepAndRedraw);
 }
 BENCHMARK(viewDragMoveOurSide)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void viewDragDelivery(benchmark::State& state) {
+    dragTheTitle(state, DragPart::deliveryOfTheStep);
+}
+// A fixed count: the untimed step and redraw of each iteration take a thousand times the delivery,
+// which the library would otherwise repeat until the deliveries alone added up to its minimum time.
+BENCHMARK(viewDragDelivery)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(400);
 
 // 1,000 cubes in a 40 x 25 grid filling the picture of a camera 1,000 units away.
 struct BandScene {

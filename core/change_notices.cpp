@@ -50,6 +50,11 @@ void ChangeAnnouncer::announce(const ChangeNotice& notice) {
     if (first && request_ && !delivering_) request_->requestDelivery(*this);
 }
 
+void ChangeAnnouncer::withdraw(const ChangeNotice& notice) {
+    if (pendingSet_.erase(notice) == 0) return;
+    pending_.erase(std::find(pending_.begin(), pending_.end(), notice));
+}
+
 void ChangeAnnouncer::subscribe(ChangeListener& listener) {
     if (!isSubscribed(listener)) listeners_.push_back(&listener);
 }

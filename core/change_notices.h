@@ -156,6 +156,10 @@ class ChangeAnnouncer {
     void deliver();
     static constexpr int kMaxRounds = 8;
 
+    // Takes a waiting notice back (nothing when none is equal): a member that came and went
+    // before the delivery was never there for the listeners.
+    void withdraw(const ChangeNotice& notice);
+
     bool hasPending() const { return !pending_.empty(); }
     std::span<const ChangeNotice> pending() const { return pending_; }
     // Drops what waits undelivered (the document closes, a test starts over).

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "core/change_notices.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "core/matrix_ops.h"
@@ -429,8 +430,17 @@ void DAGNode::setParent(const NameRef& parent) {
         local = singular == 0 ? multiplyMatrices(world, inverse) : transform_.getMatrix();
     }
     const uint64_t computedAt = Transform::changeEpoch();
+    DAGNode* left = parent_;
     if (!linkParent(target)) return;
-    if (local != transform_.getMatrix()) transform_.setMatrix(local);
+    // The node's place changed, and the children of the parents it left and joined. (A link
+    // alone, as a load, a copy or a passing regrouping makes it, tells nobody.)
+    announceChange(ChangeKind::hierarchy);
+    if (left) left->announceChange(ChangeKind::hierarchy);
+    target->announceChange(ChangeKind::hierarchy);
+    if (local != transform_.getMatrix()) {
+        transform_.setMatrix(local);
+        announceChange(ChangeKind::transform);
+    }
     // Only this node's subtree can have moved: the new parent's matrix, computed just above,
     // holds under the epoch the change moved to, and what is computed below it starts there.
     // Without this a chain linked one level at a time would recompute the whole chain above each
@@ -449,11 +459,15 @@ void DAGNode::setParentByName(const char* name) {
 // --------------------------------------------------------------------------------------- flags
 
 void DAGNode::setFlag(unsigned bits, bool on) {
+    const unsigned before = flags_;
     if (on) {
         flags_ |= bits;
     } else {
         flags_ &= ~bits;
     }
+    // The written flags are what the views and the lists show; the hiding a solo gives is worked
+    // out again from the tracks by whoever shows it.
+    if ((before ^ flags_) & ~kTransientFlags) announceChange(ChangeKind::visibility);
 }
 
 bool DAGNode::allHave(unsigned bits, bool withAncestors) const {

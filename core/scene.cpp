@@ -139,10 +139,22 @@ void Scene::addMember(SceneMember* member) {
     members_[type].append(member);
     member->inArrays_ |= 1u << type;
     memberSet_.insert(member);
+    // Every way into the scene (a command's creation, a style or material brought along, a load)
+    // comes here: listeners hear of the new member without each caller telling them.
+    announce(ChangeKind::memberAdded, member);
 }
 
 int Scene::insertMember(SceneMember* member, int type, int afterIndex) {
     if (!member || !isValidMemberType(type)) return -1;
+    // A member taken out and put back at another place (a copy placed beside its original) comes
+    // into the scene here: announced as added once more, since leaving took the notice back.
+    const bool entering = member->inArrays_ == 0;
+    const int placed = placeMember(member, type, afterIndex);
+    if (entering) announce(ChangeKind::memberAdded, member);
+    return placed;
+}
+
+int Scene::placeMember(SceneMember* member, int type, int afterIndex) {
     if (const int at = moveFromOwnGap(member, type, afterIndex); at >= 0) return at;
     closeRemovalGaps();
     PtrArray<SceneMember*>& array = members_[type];
@@ -209,7 +221,11 @@ bool Scene::removeMember(SceneMember* member, int type) {
             typesWithGaps_.fetch_or(1u << type, std::memory_order_release);
         }
         member->inArrays_ &= ~(1u << type);
-        if (member->inArrays_ == 0) memberSet_.erase(member);
+        if (member->inArrays_ == 0) {
+            memberSet_.erase(member);
+            // Come and gone before the delivery: listeners, which read a member added, never meet it.
+            if (announcer_) announcer_->withdraw({ChangeKind::memberAdded, member, this});
+        }
         return true;
     }
     int own = member->getMemberType();

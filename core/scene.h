@@ -220,6 +220,8 @@ class Scene : public CommandEnabler {
     void closeGapsNow() const;
     // insertMember for a member whose own slot is the type's only gap; -1 when it is not.
     int moveFromOwnGap(SceneMember* member, int type, int afterIndex);
+    // insertMember's placing, without its announcement.
+    int placeMember(SceneMember* member, int type, int afterIndex);
     // Notes where the member now stands in the array of the type.
     static void noteIndex(const SceneMember* member, int type, int index);
 };

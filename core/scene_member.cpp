@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/change_notices.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "core/output_port.h"
@@ -122,9 +123,10 @@ void SceneMember::setName(const char* name) {
     if (clean[0] != '\0' && ownsName()) {
         scene_->getNameTable()->rename(name_.getEntry(), clean);
         name_.resolve();
-        return;
+    } else {
+        bindName(clean);
     }
-    bindName(clean);
+    announceChange(ChangeKind::renamed);
 }
 
 void SceneMember::setSavable(bool on) {

@@ -95,7 +95,11 @@ void UndoRestoreNotices::announceMemberChanges(const SceneMember& member) {
     const bool node = DAGNode::fromMember(const_cast<SceneMember*>(&member)) != nullptr;
     for (ChangeKind kind : {ChangeKind::transform, ChangeKind::visibility})
         if (node && changes_.has(kind)) scene_.announce(kind, &member);
-    if (changes_.has(ChangeKind::appearance)) scene_.announce(ChangeKind::appearance, &member);
+    // A member that is no node (a text block, a profile, a material) has no other kind of change:
+    // written back, it is told as looking different whatever the action was (a deletion of a
+    // character writes its text back too).
+    if (changes_.has(ChangeKind::appearance) || !node)
+        scene_.announce(ChangeKind::appearance, &member);
 }
 
 void UndoRestoreNotices::announceWriteBack(const WriteBack& noted) {

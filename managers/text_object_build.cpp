@@ -139,9 +139,6 @@ class TextObjectBuild {
         if (missingCharacter_) showMessage(kMissingCharactersAlert);
         storeResults();
         if (!options_.resetTransforms && !existing_.isEmpty()) rebasePoses();
-        // The views list what they draw and pick: they learn of the characters made here.
-        for (const PlacedCharacter& placed : placed_)
-            if (placed.isNew) placed.object->announceChange(ChangeKind::memberAdded);
         return 0;
     }
 

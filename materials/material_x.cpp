@@ -283,6 +283,31 @@ void MaterialX::setHiddenFillColor(const vqColor& color) {
     announceChange(ChangeKind::appearance);
 }
 
+void MaterialX::setHiddenFillColor(const ColorF& color) {
+    hiddenFillColor_ = color;
+    announceChange(ChangeKind::appearance);
+}
+
+void MaterialX::setUseHiddenFillMaterial(bool on) {
+    useHiddenFillMaterial_ = on;
+    announceChange(ChangeKind::appearance);
+}
+
+void MaterialX::setFresnelBlend(double value) {
+    fresnelBlend_ = value;
+    announceChange(ChangeKind::appearance);
+}
+
+void MaterialX::setLineWidth(double width) {
+    lineWidth_ = width;
+    announceChange(ChangeKind::appearance);
+}
+
+void MaterialX::setNoLighting(bool on) {
+    noLighting_ = on;
+    announceChange(ChangeKind::appearance);
+}
+
 void MaterialX::recomputeFresnelScale() {
     fresnelScale_ = fresnelEnd_ == fresnelStart_ ? 1.0 : 1.0 / (fresnelEnd_ - fresnelStart_);
 }
@@ -304,9 +329,14 @@ void MaterialX::setShaderTextureSize(int width, int height) {
     shaderTextureHeight_ = height;
 }
 
+void MaterialX::setStyle(int style) {
+    style_ = style;
+    announceChange(ChangeKind::appearance);
+}
+
 bool MaterialX::resetStyle() {
     if (style_ == kStandard) return false;
-    style_ = kStandard;
+    setStyle(kStandard);
     return true;
 }
 

@@ -101,7 +101,7 @@ class MaterialX : public Material {
     static int styleFromName(const char* name);
     static int styleFromLegacyName(const char* name);
     int getStyle() const { return style_; }
-    void setStyle(int style) { style_ = style; }
+    void setStyle(int style);
     // Standard again; true when it was not.
     bool resetStyle();
     // Lighting applies in the style (-1: the own style) and is not switched off.
@@ -133,22 +133,22 @@ class MaterialX : public Material {
     double getBumpAmount(bool first) const;
     bool hasReflectivity(bool first) const;
     bool getUseHiddenFillMaterial() const { return useHiddenFillMaterial_; }
-    void setUseHiddenFillMaterial(bool on) { useHiddenFillMaterial_ = on; }
+    void setUseHiddenFillMaterial(bool on);
     void getHiddenFillColor(float rgba[4]) const;
     const ColorF& hiddenFillColor() const { return hiddenFillColor_; }
     void setHiddenFillColor(const vqColor& color);
-    void setHiddenFillColor(const ColorF& color) { hiddenFillColor_ = color; }
+    void setHiddenFillColor(const ColorF& color);
     void setFresnelStart(double value);
     void setFresnelEnd(double value);
-    void setFresnelBlend(double value) { fresnelBlend_ = value; }
+    void setFresnelBlend(double value);
     double getFresnelStart() const { return fresnelStart_; }
     double getFresnelEnd() const { return fresnelEnd_; }
     double getFresnelBlend() const { return fresnelBlend_; }
     double getFresnelScale() const { return fresnelScale_; }
     double getLineWidth() const { return lineWidth_; }
-    void setLineWidth(double width) { lineWidth_ = width; }
+    void setLineWidth(double width);
     bool getNoLighting() const { return noLighting_; }
-    void setNoLighting(bool on) { noLighting_ = on; }
+    void setNoLighting(bool on);
     int getShaderTextureWidth() const { return shaderTextureWidth_; }
     int getShaderTextureHeight() const { return shaderTextureHeight_; }
     void setShaderTextureSize(int width, int height);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/change_notices.h"
 #include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
@@ -313,6 +314,7 @@ TextAttr* TextBlock::addAttr(TextAttr* attr) {
 TextChar* TextBlock::addChar(TextChar* character) {
     if (!character) character = new TextChar();
     chars.append(character);
+    announceChange(ChangeKind::appearance);
     return character;
 }
 

@@ -332,7 +332,6 @@ void OrvikLayerList::commitRenames() {
         member = row->getSceneMember();
         if (!scene || !member || before == member->getName()) continue;
         recordRenameUndo(*scene, before.c_str(), member->getName(), undoactions::kRename);
-        scene->announce(ChangeKind::renamed, member);
     }
 }
 

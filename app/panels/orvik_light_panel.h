@@ -167,9 +167,9 @@ class OrvikLightPanel : public vqPanelChild, public SceneReplacementListener {
     // The light's state before an edit, one undo step.
     void recordLightUndo(LightX& light);
     void saveLightToBin();
-    // After an edit of the light: its change announced, the swatch marked stale, the panel
+    // After an edit of the light (announced by its setters): the swatch marked stale, the panel
     // shown again.
-    void afterLightEdit(LightX& light, bool visibility);
+    void afterLightEdit();
     void announceRenderSettings();
 
     OrvikSceneManager& scenes_;

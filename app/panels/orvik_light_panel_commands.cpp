@@ -141,7 +141,7 @@ void OrvikLightPanel::editLight(const vqControlChange& change) {
         case kOnId:
             recordUndoForMember(light, false, undoactions::kLightOnOff);
             light->setVisible(onBox_->isChecked());
-            afterLightEdit(*light, true);
+            afterLightEdit();
             return;
         case kColorId:
         case kDropperId:
@@ -164,7 +164,7 @@ void OrvikLightPanel::editLight(const vqControlChange& change) {
         default:
             return;
     }
-    afterLightEdit(*light, false);
+    afterLightEdit();
 }
 
 // The colour the control holds (the dropper writes its pick there first), opaque.
@@ -175,9 +175,8 @@ void OrvikLightPanel::takeLightColor(LightX& light) {
     light.setColor(rgba);
 }
 
-void OrvikLightPanel::afterLightEdit(LightX& light, bool visibility) {
-    // The light's setters announce its settings; on and off is the node's visibility.
-    if (visibility) light.announceChange(ChangeKind::visibility);
+void OrvikLightPanel::afterLightEdit() {
+    // The light's setters announced its settings, and on and off its visibility.
     refresh(0);
     if (previewSwatch_) previewSwatch_->setThumbnailStale(true);
 }

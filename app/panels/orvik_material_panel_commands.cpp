@@ -374,19 +374,22 @@ void OrvikMaterialPanel::onChanges(const ChangeSet& changes) {
     ownEdit_.pending = false;
     MaterialX* material = editedMaterial();
     if (!material) return;
+    // Nothing was undone or redone since the panel's own edit (a rename, a setting): it shows
+    // already, and the name field keeps what the user typed.
+    bool shownAlready = false;
+    if (own.pending) {
+        int undoCount = 0, redoCount = 0;
+        if (SceneX* document = documentScene())
+            getSceneUndoCounts(*document, undoCount, redoCount);
+        shownAlready = undoCount == own.undoCount && redoCount == own.redoCount;
+    }
+    if (shownAlready) return;
     // A rename the editor did not make (an undo of one): the field shows the name again.
     if (changes.concerns(ChangeKind::renamed, material)) {
         refreshSwatchName(true);
         redrawSwatchControl();
     }
     if (!changes.concerns(ChangeKind::appearance, material)) return;
-    if (own.pending) {
-        int undoCount = 0, redoCount = 0;
-        if (SceneX* document = documentScene())
-            getSceneUndoCounts(*document, undoCount, redoCount);
-        // Nothing was undone or redone since the panel's own edit: it shows already.
-        if (undoCount == own.undoCount && redoCount == own.redoCount) return;
-    }
     showEditedMaterial();
     refreshUsersOfMaterial(*material, true);
     publishMaterialChange();

@@ -99,7 +99,6 @@ void OrvikObjectPanel::renamePrimaryObject(Object& primary) {
     }
     if (track) {
         track->rename(text);
-        track->announceChange(ChangeKind::renamed);
     } else {
         primary.setName(text);
     }
@@ -107,7 +106,6 @@ void OrvikObjectPanel::renamePrimaryObject(Object& primary) {
     // cluster's keeps no quote, backslash or byte beyond ASCII): the undo finds it by that name.
     if (old != primary.getName())
         recordRenameUndo(*scene, old.c_str(), primary.getName(), undoactions::kRename);
-    primary.announceChange(ChangeKind::renamed);
     managers_.objects->refreshAfterEdit(true, true);
     managers_.objects->updateSelection(false);
 }

@@ -331,8 +331,6 @@ void TimelineMultiTrack::onChanges(const ChangeSet& changes) {
 // ---------------------------------------------------------------------------- painting
 
 bool TimelineMultiTrack::draw(vqEvent&) {
-    // A paint may come between an undo and its announcement.
-    if (!press_.dragging) bringRowsInStep();
     vqOffscreenDevice buffer(this);
     drawBackground(buffer);
     const int left = barsLeft();

@@ -361,7 +361,11 @@ void Object::setStack(int part, const MaterialStack* stack, int side, bool worki
     if (stack) copy = *stack;
     while (stacks->count() <= part)
         stacks->append(MaterialStack());
-    if (stack) (*stacks)[part] = copy;
+    if (!stack) return;
+    (*stacks)[part] = copy;
+    // The working stacks follow the saved ones as the mesh is built: only the saved ones are
+    // news.
+    if (!working) announceChange(ChangeKind::appearance);
 }
 
 void Object::setMaterialStack(int part, const MaterialStack* stack, int side) {

@@ -333,11 +333,14 @@ ObjectXStyle* ObjectX::getStyle() const {
 
 int ObjectX::setFace(const char* name) {
     Scene* scene = getScene();
+    const void* had = face_.getValue();
     face_.set(scene ? scene->getNameTable() : nullptr, name ? name : "");
     if (Profile* face = getFace()) {
         if (InputProfile2* outline = face->getOutline()) outline->normalizeBezierPoints();
     }
     connectPorts();
+    // Another face is another shape (an undo's merge hands a character the face it had).
+    if (face_.getValue() != had) announceChange(ChangeKind::appearance);
     return 0;
 }
 
@@ -345,6 +348,7 @@ int ObjectX::setStyle(const char* name) {
     Scene* scene = getScene();
     NameHashTable* table = scene ? scene->getNameTable() : nullptr;
     NameRef wanted(table, name ? name : "");
+    const void* had = style_.getValue();
     if (wanted.getValue() != style_.getValue() || style_.isEmpty()) {
         style_ = wanted;
         invalidateFaces();
@@ -352,6 +356,7 @@ int ObjectX::setStyle(const char* name) {
     if (!getStyle()) style_.set(table, ObjectXStyle::kDefaultStyleName);
     connectPorts();
     updatePortSettings();
+    if (style_.getValue() != had) announceChange(ChangeKind::appearance);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "core/change_notices.h"
 #include "core/name_hash_table.h"
 #include "core/scene.h"
 #include "core/scene_member.h"
@@ -197,4 +198,6 @@ void ObjectX::assignFromScene(const ObjectX& S, bool reuseNames) {
     invalidateFaces();
     connectPorts();
     updatePortSettings();
+    // Given another's settings (an undo writing a character back), the object looks as that one.
+    announceChange(ChangeKind::appearance);
 }

@@ -782,6 +782,7 @@ void ObjectXStyle::setMaterialStack(int part, const MaterialStack& stack, int si
     while (stacks.count() <= part)
         stacks.append(MaterialStack());
     stacks[part] = stack;
+    announceChange(ChangeKind::appearance);
 }
 
 void ObjectXStyle::setWorkingMaterialStack(int part, const MaterialStack& stack, int side) {
@@ -807,6 +808,7 @@ void ObjectXStyle::setPartMaterial(int part, const char* materialName, int side)
             setWorkingMaterialStack(part, stack, side);
         }
         objectServices().markTexturesStale(*material, 1);
+        announceChange(ChangeKind::appearance);
     }
     updatePortSettings();
 }

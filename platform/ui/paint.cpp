@@ -16,6 +16,14 @@ using detail::WinRec;
 
 namespace {
 
+// Kept outside the layer's state: its owner (the program's change delivery) may be made before the
+// layer starts and outlive a test's shutdown.
+std::function<void()>& beforePaint() {
+    static std::function<void()> call;
+    return call;
+}
+bool inBeforePaint = false;
+
 // The part of win's client area that its ancestors' client areas leave visible, in win's client
 // coordinates: a child reaching past its parent is cut off by it.
 Rect visibleArea(Win* win) {
@@ -94,6 +102,7 @@ Win* windowToPaint() {
 }
 
 intptr_t deliverPaint(Win* win) {
+    runBeforePaint();
     std::shared_ptr<WinRec> r = hold(win);
     if (!r) return 0;
     // The frame the layer draws needs no message; the window hears only of its client area.
@@ -114,6 +123,21 @@ bool paintBackground(Win* win, PaintSession& session) {
 }
 
 }  // namespace detail
+
+std::function<void()> setBeforePaint(std::function<void()> call) {
+    std::function<void()> replaced = std::move(beforePaint());
+    beforePaint() = std::move(call);
+    return replaced;
+}
+
+void runBeforePaint() {
+    if (!beforePaint() || inBeforePaint) return;
+    inBeforePaint = true;
+    // A copy: the call may replace itself.
+    const std::function<void()> call = beforePaint();
+    call();
+    inBeforePaint = false;
+}
 
 bool invalidate(Win* win, const Rect* area, bool erase) {
     WinRec* r = rec(win);

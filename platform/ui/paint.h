@@ -13,6 +13,7 @@
 // the update region, sends EraseBkgnd when the erase was asked for, and empties the region;
 // endPaint tells the display what to show again.
 
+#include <functional>
 #include <optional>
 
 #include "platform/draw/canvas.h"
@@ -50,6 +51,16 @@ bool updateRect(Win* win, Rect* out);
 Region updateRegion(Win* win);
 // Sends Paint now when the window has something to paint; answers whether it did.
 bool updateNow(Win* win);
+
+// Called before each Paint the layer delivers (made up by the loop or sent by updateNow), before
+// the window is looked at: what windows draw from catches up there first (the program delivers
+// its waiting change announcements), so that no paint shows a state older than the model. The
+// call may invalidate, show, hide or destroy windows; a paint it causes does not call it again.
+// One at a time, kept across the layer's init and shutdown; null: none. Answers the one replaced.
+std::function<void()> setBeforePaint(std::function<void()> call);
+// Runs the before-paint call now (nothing when there is none, or from within it): for drawing
+// that comes without a Paint, such as the toolkit's redraw pass over windowless windows.
+void runBeforePaint();
 
 // Opens a paint session on the window's update region (EraseBkgnd sent first when asked for,
 // with Msg::data = the session); the region is empty afterwards. A closed session (win null)

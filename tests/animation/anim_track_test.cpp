@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "animation/anim_group.h"
@@ -294,6 +295,38 @@ TEST_F(AnimTrackTest, RenameNamesTheNodeAndTheTrackAfterIt) {
     EXPECT_STREQ(t->getTrackNode()->getName(), "Heading");
     EXPECT_STREQ(t->getName(), "Heading_AnimTrack");
     EXPECT_STREQ(t->getDisplayName(), "Heading");
+}
+
+// What the timeline draws of a track changes through the track's own operations: each announces
+// the track, a display state set to what it is announces nothing.
+TEST_F(AnimTrackTest, TheSegmentListAndTheStatesAnnounceTheTrack) {
+    AnimTrack* t = twoPoses();
+    TestMeshObject* node = placedObject("N", 0.0);
+    PtrArray<DAGNode*> none;
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        int announced;
+    };
+    const Case cases[] = {
+        {"a pose appended", [&] { t->appendPose(); }, 1},
+        {"a transition inserted", [&] { t->insertSegment(none, none, 1, 10, 19); }, 1},
+        {"a segment removed", [&] { t->removeSegmentAt(t->getSegmentCount() - 1); }, 1},
+        {"a segment taken out and put back",
+         [&] { t->insertSegmentAt(t->takeSegmentAt(0), 1); },
+         1},
+        {"its node", [&] { t->setTrackNode(node); }, 1},
+        {"the same node", [&] { t->setTrackNode(node); }, 0},
+        {"locked", [&] { t->setLockState(AnimTrack::kStateOn); }, 1},
+        {"locked again", [&] { t->setLockState(AnimTrack::kStateOn); }, 0},
+        {"a kind of segment no track has", [&] { t->insertSegment(none, none, 5, 40, 49); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        changes.discardPending();
+        c.edit();
+        EXPECT_EQ(announced(ChangeKind::tracks, t), c.announced);
+    }
 }
 
 TEST_F(AnimTrackTest, CopiesNameTheNodesOfTheirOwnScene) {

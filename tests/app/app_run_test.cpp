@@ -14,6 +14,7 @@
 
 #include "animation/animation_services.h"
 #include "app/dialogs/orvik_startup_dialog.h"
+#include "app/panels/orvik_material_panel.h"
 #include "app/run_guard.h"
 #include "app/shell/frame_manager.h"
 #include "app/tolbrent_app.h"
@@ -22,12 +23,14 @@
 #include "document/document_dialogs.h"
 #include "document/preferences.h"
 #include "document/preferences_file.h"
+#include "managers/manager_services.h"
 #include "managers/orvik_camera_manager.h"
 #include "objects/cameras/light.h"
 #include "objects/primitives/object_p.h"
 #include "objects/primitives/primitive_meshes.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/msg.h"
+#include "platform/ui/paint.h"
 #include "platform/ui/window.h"
 #include "tests/app/app_test_fixture.h"
 #include "toolkit/dialogs/vq_alert.h"
@@ -201,6 +204,39 @@ TEST_F(WorkspaceRunTest, AnOpenDocumentRunsInTheWorkspaceWithItsLaterLightsDirec
             EXPECT_EQ(light->getLightType(), ShadingLight::kDirectional) << i;
             EXPECT_EQ(place, (Vector3{0.0, 0.0, 0.0})) << i;
         }
+    }
+}
+
+// The frame window paints before the run makes the panels: the document opened at the start
+// still reaches them, and the Material Editor starts on its first material as for any document.
+TEST_F(WorkspaceRunTest, ADocumentOpenedAtTheStartReachesThePanelsMadeAfterTheFirstPaint) {
+    newDocument("Opened First");
+    const std::string saved = folders.path("Opened First.vqa");
+    ASSERT_EQ(sceneManager().saveProjectToPath(saved.c_str(), false), 0);
+    struct Case {
+        const char* name;
+        const char* project;
+        bool newScene;
+    };
+    const Case cases[] = {{"a project named on the command line", saved.c_str(), false},
+                          {"a new scene", nullptr, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        remake<TolbrentApp>();  // a program started afresh, with no document
+        app->openAtStart(c.project, c.newScene);
+        ASSERT_NE(app->documentScene(), nullptr);
+        platform::invalidate(windows->frame.getNativeHandle());
+        platform::updateNow(windows->frame.getNativeHandle());
+
+        bool editorHasMaterial = false;
+        nextIdleStep = [&] {
+            auto* editor = dynamic_cast<OrvikMaterialPanel*>(
+                app->frameManager()->getPanel(int(PanelId::materialEditor)));
+            editorHasMaterial = editor && editor->editedMaterial();
+            app->quit(false);
+        };
+        EXPECT_TRUE(app->runWorkspace());
+        EXPECT_TRUE(editorHasMaterial);
     }
 }
 

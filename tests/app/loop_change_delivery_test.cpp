@@ -1,12 +1,16 @@
 // The document's announcements in the running program: a command's notices wait for the loop's
-// next turn and reach each listener there once, together.
+// next turn and reach each listener there once, together, unless a paint comes first: then they
+// reach the listeners before anything draws.
 
 #include "app/loop_change_delivery.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "platform/ui/paint.h"
 #include "platform/ui/test_input.h"
 #include "tests/toolkit/toolkit_fixture.h"
 
@@ -110,6 +114,41 @@ TEST_F(LoopChangeDeliveryTest, AHoldGathersTheNoticesOfEveryTurnUntilItEnds) {
     EXPECT_FALSE(delivery.isScheduled());
 }
 
+// A render's hold and the start's wait for the workspace stop the deliveries each on its own:
+// the end of one while the other stands delivers nothing, not even before a paint.
+TEST_F(LoopChangeDeliveryTest, AHoldAndTheWaitForTheWorkspaceEachKeepTheNoticesBack) {
+    tktest::RecWindow& window = *top("w");
+    platform::test::pumpUntilIdle();
+    LoopChangeDelivery delivery;
+    ChangeAnnouncer announcer;
+    announcer.setDeliveryRequest(&delivery);
+    RecordingListener listener;
+    announcer.subscribe(listener);
+    const auto paintAndTurn = [&] {
+        platform::invalidate(window.getNativeHandle());
+        platform::updateNow(window.getNativeHandle());
+        platform::test::advance(1);
+    };
+
+    delivery.waitForWorkspace(true);
+    announcer.announce(ChangeKind::sceneReplaced);
+    paintAndTurn();
+    delivery.hold(true);
+    delivery.waitForWorkspace(false);
+    paintAndTurn();
+    EXPECT_TRUE(listener.deliveries.empty()) << "the hold still stands";
+    delivery.waitForWorkspace(true);
+    delivery.hold(false);
+    paintAndTurn();
+    EXPECT_TRUE(listener.deliveries.empty()) << "the wait still stands";
+
+    delivery.waitForWorkspace(false);
+    EXPECT_TRUE(delivery.isScheduled());
+    platform::test::advance(1);
+    ASSERT_EQ(listener.deliveries.size(), 1u);
+    EXPECT_EQ(listener.deliveries[0], (std::vector<ChangeKind>{ChangeKind::sceneReplaced}));
+}
+
 TEST_F(LoopChangeDeliveryTest, AnAnnouncerGoneBeforeItsTurnIsNotReached) {
     RecordingListener listener;
     {
@@ -122,6 +161,87 @@ TEST_F(LoopChangeDeliveryTest, AnAnnouncerGoneBeforeItsTurnIsNotReached) {
     }
     platform::test::advance(1);
     EXPECT_TRUE(listener.deliveries.empty());
+}
+
+// A window painted before the loop's turn (a command paints it at once, or the redraw pass draws
+// a windowless child) draws from caught-up listeners: the waiting notices are delivered first, once,
+// and the loop's turn then has nothing left to deliver.
+TEST_F(LoopChangeDeliveryTest, APaintBeforeTheLoopsTurnDrawsFromDeliveredNotices) {
+    struct Route {
+        const char* name;
+        bool windowless;
+        std::function<void(tktest::RecWindow& painted)> paint;
+    };
+    const Route routes[] = {
+        {"a window painted at once", false,
+         [](tktest::RecWindow& w) {
+             platform::invalidate(w.getNativeHandle());
+             platform::updateNow(w.getNativeHandle());
+         }},
+        {"the redraw pass over a windowless child", true,
+         [](tktest::RecWindow& w) {
+             w.markForRedraw();
+             w.getParent()->redrawMarked(false);
+         }},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.name);
+        tktest::RecWindow& host = *top(std::string("host ") + route.name);
+        tktest::RecWindow::Options options;
+        options.windowless = route.windowless;
+        tktest::RecWindow& painted = *make("painted", {10, 10, 100, 80}, &host, options);
+        platform::test::pumpUntilIdle();
+        LoopChangeDelivery delivery;
+        ChangeAnnouncer announcer;
+        announcer.setDeliveryRequest(&delivery);
+        RecordingListener listener;
+        announcer.subscribe(listener);
+        std::vector<size_t> deliveriesAtDraw;
+        painted.drawHook = [&](vqEvent&) { deliveriesAtDraw.push_back(listener.deliveries.size()); };
+
+        announcer.announce(ChangeKind::appearance);
+        announcer.announce(ChangeKind::transform);
+        route.paint(painted);
+        ASSERT_FALSE(deliveriesAtDraw.empty());
+        EXPECT_EQ(deliveriesAtDraw.front(), 1u);
+        EXPECT_FALSE(delivery.isScheduled());
+        platform::test::advance(1);
+        ASSERT_EQ(listener.deliveries.size(), 1u);
+        EXPECT_EQ(listener.deliveries[0],
+                  (std::vector<ChangeKind>{ChangeKind::appearance, ChangeKind::transform}));
+        destroy(&painted);
+        destroy(&host);
+    }
+}
+
+// While held (a render steps the document through its frames) a paint delivers nothing either; a
+// delivery that is gone hands the paint back to what came before it.
+TEST_F(LoopChangeDeliveryTest, AHeldOrEndedDeliveryLeavesPaintsAlone) {
+    tktest::RecWindow& window = *top("w");
+    platform::test::pumpUntilIdle();
+    int earlierCalls = 0;
+    const std::function<void()> before = platform::setBeforePaint([&] { ++earlierCalls; });
+    RecordingListener listener;
+    {
+        LoopChangeDelivery delivery;
+        ChangeAnnouncer announcer;
+        announcer.setDeliveryRequest(&delivery);
+        announcer.subscribe(listener);
+        delivery.hold(true);
+        announcer.announce(ChangeKind::currentFrame);
+        platform::invalidate(window.getNativeHandle());
+        platform::updateNow(window.getNativeHandle());
+        EXPECT_TRUE(listener.deliveries.empty());
+        delivery.hold(false);
+        platform::invalidate(window.getNativeHandle());
+        platform::updateNow(window.getNativeHandle());
+        EXPECT_EQ(listener.deliveries.size(), 1u);
+        EXPECT_EQ(earlierCalls, 0);
+    }
+    platform::invalidate(window.getNativeHandle());
+    platform::updateNow(window.getNativeHandle());
+    EXPECT_EQ(earlierCalls, 1);
+    platform::setBeforePaint(before);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // range reaches, the recent-projects commands, the document commands with their save question,
 // Revert, Close and the Window menu's entries, and where the clipboard commands go.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -24,6 +25,8 @@
 #include "platform/ui/window_focus.h"
 #include "platform/ui/window_geometry.h"
 #include "tests/app/menu_app_fixture.h"
+#include "tests/support/announced_members.h"
+#include "tests/support/change_notice_recorder.h"
 #include "toolkit/window/vq_window.h"
 
 namespace {
@@ -431,9 +434,10 @@ TEST_F(MenuAppTest, UndoAndRedoStepTheDocument) {
 
 // Every item the menus offer on a new document runs to its end: the dialogs it opens are the
 // ones listed here (each answered as a user cancelling or declining), the messages it shows are
-// the ones listed, nothing is sent to a panel (the commands edit the document themselves), and
-// the program still has its document afterwards. An item left enabled that fails, opens an unexpected dialog or
-// reports an error fails here. Once without the panels, once with every panel made.
+// the ones listed, nothing is sent to a panel (the commands edit the document themselves), every
+// member a command changed is announced, and the program still has its document afterwards. An
+// item left enabled that fails, opens an unexpected dialog, reports an error or changes a member
+// unannounced fails here. Once without the panels, once with every panel made.
 TEST_F(MenuAppTest, EveryEnabledCommandRunsOnANewDocument) {
     app->frameManager()->createFrameWindow(false, false);
     app->frameManager()->showFrameWindow();
@@ -495,7 +499,20 @@ int MenuAppTest::runEveryEnabledCommand(const std::vector<menutest::RecordingPan
         // The 3D text window waits for its text: the user leaves it with Escape.
         if (id == menu_ids::kCreate3DText)
             nextIdleStep = [] { platform::test::key(platform::Key::Escape); };
+        // What the command changed in the document is announced: delivered while it ran (its
+        // dialogs' loops deliver) or waiting. A command that replaced the scene announced that.
+        SceneX* const scene = app->documentScene();
+        ChangeAnnouncer& changes = app->sceneManager()->changes();
+        const ChangeNoticeRecorder heard(changes);
+        const MemberTextsBefore before(*scene);
         EXPECT_TRUE(dispatchMenuCommand(*app, id));
+        std::vector<ChangeNotice> notices = heard.heard;
+        notices.insert(notices.end(), changes.pending().begin(), changes.pending().end());
+        const bool replaced = std::any_of(notices.begin(), notices.end(), [](const ChangeNotice& n) {
+            return n.kind == ChangeKind::sceneReplaced;
+        });
+        if (app->documentScene() == scene && !replaced)
+            before.expectChangesAnnounced(notices, "menu command " + std::to_string(id));
         EXPECT_FALSE(runaway);
         EXPECT_EQ(platform::test::pendingResponders(), 0) << "a dialog that did not come";
         platform::test::clearResponders();

@@ -224,4 +224,69 @@ TEST(SceneAnnouncements, AttachedSceneAnnouncesAndPrivateSceneDoesNot) {
     EXPECT_EQ(listener.deliveries[0], expected);
 }
 
+// A member coming into an attached scene is announced by the scene; one that came and went before
+// the delivery is not delivered as added (a listener reads the members added), and the withdrawal
+// leaves the other waiting notices in their order.
+TEST(SceneAnnouncements, AMemberAddedIsAnnouncedUnlessItWentBeforeTheDelivery) {
+    registerTestMemberClasses();
+    ChangeAnnouncer announcer;
+    RecordingListener listener;
+    announcer.subscribe(listener);
+    SceneX document("Document");
+    document.attachAnnouncer(&announcer);
+
+    auto* kept = new TestMaterial(&document, "Kept");
+    auto* gone = new TestMaterial(&document, "Gone");
+    auto* last = new TestMaterial(&document, "Last");
+    delete gone;
+    announcer.deliver();
+
+    ASSERT_EQ(listener.deliveries.size(), 1u);
+    const std::vector<ChangeNotice> expected = {{ChangeKind::memberAdded, kept, &document},
+                                                {ChangeKind::memberAdded, last, &document}};
+    EXPECT_EQ(listener.deliveries[0], expected);
+}
+
+// A node's own setters announce it: a rename, a written flag, a move in the hierarchy (the node
+// and the parents it leaves and joins), each only when something changed; the hiding a solo gives
+// is worked out again by whoever shows it and is not announced.
+TEST(SceneAnnouncements, ANodesSettersAnnounceWhatChangedAndNothingElse) {
+    registerTestMemberClasses();
+    ChangeAnnouncer announcer;
+    SceneX document("Document");
+    document.attachAnnouncer(&announcer);
+    auto* left = new TestNode(&document, "Left");
+    auto* right = new TestNode(&document, "Right");
+    auto* node = new TestNode(&document, "Node");
+    ASSERT_TRUE(node->linkParent(left));
+
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        std::vector<ChangeNotice> announced;
+    };
+    const Case cases[] = {
+        {"renamed", [&] { node->setName("Moved"); }, {{ChangeKind::renamed, node, &document}}},
+        {"the same name", [&] { node->setName("Moved"); }, {}},
+        {"hidden", [&] { node->setVisible(false); }, {{ChangeKind::visibility, node, &document}}},
+        {"hidden again", [&] { node->setVisible(false); }, {}},
+        {"locked", [&] { node->setLocked(true); }, {{ChangeKind::visibility, node, &document}}},
+        {"hidden by a solo", [&] { node->setFlag(DAGNode::kHiddenBySolo, true); }, {}},
+        {"moved to another parent",
+         [&] { node->setParent(right->getNameRef()); },
+         {{ChangeKind::hierarchy, node, &document},
+          {ChangeKind::hierarchy, left, &document},
+          {ChangeKind::hierarchy, right, &document}}},
+        {"the same parent", [&] { node->setParent(right->getNameRef()); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        announcer.discardPending();
+        c.edit();
+        const std::vector<ChangeNotice> waiting(announcer.pending().begin(),
+                                                announcer.pending().end());
+        EXPECT_EQ(waiting, c.announced);
+    }
+}
+
 }  // namespace

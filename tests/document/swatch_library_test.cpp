@@ -329,9 +329,21 @@ TEST_F(SwatchLibraryTest, EveryKindSavesAndReadsBackInIndexOrderWithItsThumbnail
     ASSERT_NE(readStudio.getStyleScene(), nullptr);
     EXPECT_EQ(readStudio.getStyleScene()->getMemberCount(kMemberTypeLight),
               rig.getMemberCount(kMemberTypeLight));
-    // The bins learn it once: the four loads' announcements are one change of the libraries.
+    // The bins learn it once: the four loads' announcements are one change of the libraries,
+    // beside the members the loads brought into the document (the materials and styles).
     manager_.changes().deliver();
-    EXPECT_EQ(heard.kinds(), std::vector<ChangeKind>{ChangeKind::swatches});
+    const std::vector<ChangeKind> kinds = heard.kinds();
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), ChangeKind::swatches), 1);
+    for (const ChangeNotice& notice : heard.heard) {
+        if (notice.kind == ChangeKind::swatches) continue;
+        EXPECT_EQ(notice.kind, ChangeKind::memberAdded);
+        EXPECT_EQ(notice.scene, &document());
+    }
+    for (const SceneMember* added : {static_cast<const SceneMember*>(readGold),
+                                     static_cast<const SceneMember*>(readBevel)})
+        EXPECT_NE(std::find(heard.heard.begin(), heard.heard.end(),
+                            ChangeNotice{ChangeKind::memberAdded, added, &document()}),
+                  heard.heard.end());
 }
 
 // Saving what was loaded gives the same files byte for byte, one per swatch under the name it

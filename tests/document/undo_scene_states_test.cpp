@@ -259,7 +259,8 @@ TEST_F(UndoSceneStatesTest, SharedStatesRestoreTheSceneExactlyAcrossManyLevels) 
     // Announcements are not checked here: restoring a word's state writes back its face profile
     // too, which the restore does not announce.
     const int recorded = undotest::expectStepwiseUndoRedo(
-        scene, count, [&] { return edits[size_t(made++) % edits.size()](); }, -1, false);
+        scene, count, [&] { return edits[size_t(made++) % edits.size()](); }, -1,
+        undotest::AnnouncementCheck::none);
     EXPECT_EQ(recorded, count);
 }
 

@@ -82,13 +82,20 @@ inline const UndoEntry* latestUndoSlot(const SceneX& scene) {
 // then undoes every recorded state the history keeps (all, or the last `depth`, two or more, when
 // the depth is given), each undo giving back the saved text from before its edit, and redoes them
 // all, each redo giving back the text from after its edit (the texts as the given writer writes
-// them: the whole scene unless told). With checkAnnouncements each undo and redo announces every
-// member it changed (a scene attached to no announcer is given one for the walk). Returns the
-// number of states recorded.
+// them: the whole scene unless told). The check of announcements asks each undo and redo (and,
+// where the edits are the program's own commands, each edit too) to announce every member whose
+// saved text (as memberText leaves it) changed; a scene attached to no announcer is given one for
+// the walk. Returns the number of states recorded.
+enum class AnnouncementCheck {
+    none,
+    undoAndRedo,
+    editsUndoAndRedo,
+};
 inline int expectStepwiseUndoRedo(
     SceneX& scene, int count, const std::function<std::string()>& edit, int depth = -1,
-    bool checkAnnouncements = true,
-    const std::function<std::string(SceneX&)>& undoSceneText = undotest::undoSceneText) {
+    AnnouncementCheck check = AnnouncementCheck::undoAndRedo,
+    const std::function<std::string(SceneX&)>& undoSceneText = undotest::undoSceneText,
+    const MemberTextsBefore::TextShown& memberText = {}) {
     EXPECT_TRUE(depth < 0 || depth >= 2);
     ChangeAnnouncer ownAnnouncer;
     ChangeAnnouncer* const attached = scene.getAnnouncer();
@@ -99,13 +106,19 @@ inline int expectStepwiseUndoRedo(
         ChangeAnnouncer* attached;
         ~Detach() { scene.attachAnnouncer(attached); }
     } detach{scene, attached};
-    // One undo or redo, with the check that it announced what it changed.
-    auto step = [&](UndoResult (*apply)(SceneX&), const std::string& what) {
+    // One edit, undo or redo, with the check that it announced what it changed.
+    auto checked = [&](bool wanted, auto&& run, const auto& what) {
         announcer.discardPending();
-        const MemberTextsBefore before(scene);
-        const bool applied = bool(apply(scene));
-        if (checkAnnouncements) before.expectChangesAnnounced(announcer.pending(), what);
-        return applied;
+        const MemberTextsBefore before(scene, memberText);
+        auto result = run();
+        if (wanted) before.expectChangesAnnounced(announcer.pending(), what(result));
+        return result;
+    };
+    const bool checkUndoAndRedo = check != AnnouncementCheck::none;
+    auto step = [&](UndoResult (*apply)(SceneX&), const std::string& what) {
+        return checked(
+            checkUndoAndRedo, [&] { return bool(apply(scene)); },
+            [&](bool) { return what; });
     };
     setSceneUndoDepth(scene, depth < 0 ? count : depth);
     std::vector<std::string> states{undoSceneText(scene)};
@@ -113,7 +126,9 @@ inline int expectStepwiseUndoRedo(
     std::vector<size_t> recordedAt;  // the state before each edit that recorded one
     for (int i = 0; i < count; ++i) {
         const UndoEntry* latest = latestUndoSlot(scene);
-        names.push_back(edit());
+        names.push_back(checked(
+            check == AnnouncementCheck::editsUndoAndRedo, edit,
+            [](const std::string& name) { return name; }));
         states.push_back(undoSceneText(scene));
         if (latestUndoSlot(scene) != latest) recordedAt.push_back(size_t(i));
     }

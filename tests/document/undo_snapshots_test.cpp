@@ -72,10 +72,10 @@ TEST_F(UndoSnapshotsTest, RandomEditsOfEveryKindUndoneAndRedoneStateByState) {
         const std::vector<int> original = memberCounts(rich);
         undotest::RandomEditor editor(rich, seed);
         constexpr int kEdits = 150;
-        // Announcements are not checked here: undoing a rename changes the text of the members
-        // that refer to the renamed one, and the restore announces only the rename.
+        // Every undo and redo announces what it changed (members that only refer to a renamed
+        // one follow its rename).
         const int recorded = undotest::expectStepwiseUndoRedo(
-            rich, kEdits, [&] { return editor.edit(); }, -1, false);
+            rich, kEdits, [&] { return editor.edit(); });
         EXPECT_GE(recorded, kEdits * 3 / 4);  // edits that found nothing to do recorded nothing
         for (int drawn : editor.drawn())
             EXPECT_GT(drawn, 0);  // every kind of edit was made

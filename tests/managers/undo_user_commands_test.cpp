@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -107,6 +108,28 @@ std::string withoutSelection(const std::string& text) {
         if (line.find_first_not_of(' ') == std::string::npos ||
             line.compare(line.find_first_not_of(' '), 9, "selected ") != 0)
             out += line + "\n";
+    return out;
+}
+
+// A member's text as the check of announcements compares it. Left out, as no notice names them
+// yet: the selection marks a restore gives back (the selection is announced by its own commands);
+// the places among siblings and in a text that a deletion shifts in the members after it (the
+// deletion announces the parent's hierarchy, not each later sibling); the placement a forced
+// evaluation of the tracks writes at an unchanged frame (announced only when the frame moves).
+std::string memberTextShown(const std::string& text) {
+    static const char* const unannounced[] = {"childIndex ", "charIndex ", "translate ",
+                                              "rotate ", "scale "};
+    std::string out;
+    std::istringstream lines(withoutSelection(text));
+    for (std::string line; std::getline(lines, line);) {
+        const size_t start = line.find_first_not_of(' ');
+        const bool left = start != std::string::npos &&
+                          std::any_of(std::begin(unannounced), std::end(unannounced),
+                                      [&](const char* key) {
+                                          return line.compare(start, std::strlen(key), key) == 0;
+                                      });
+        if (!left) out += line + "\n";
+    }
     return out;
 }
 
@@ -281,8 +304,12 @@ class CommandRun : public manager_fixture::ManagerTest {
         objectManager.recordUndoForSelection(undoactions::kMove, drag);
         // The objects the controls edit, which the recorded state holds: a flag's pole or cap
         // selected alone stands for no object of its own.
-        for (Object* object : objectManager.collectSelectedObjects())
+        // A transform is a value of its node with no setter of the node's: the controls' command
+        // announces the move, as here.
+        for (Object* object : objectManager.collectSelectedObjects()) {
             object->getTransform().setTranslate({double(below(200)) - 100, 0, 1});
+            object->announceChange(ChangeKind::transform);
+        }
         endUndoMerge(scene(), drag);
         return "move";
     }
@@ -342,11 +369,13 @@ TEST(UndoUserCommands, UndoAllGivesBackTheSavedProjectAndRedoAllTheEditedOne) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         CommandRun run(seed, commands);
         const std::string original = run.savedProject("original.vqa");
-        // Announcements are not checked here: a restore gives the members their selection marks
-        // back without announcing them, and selection is announced by its commands.
+        // Every command, undo and redo announces what it changed, but for what memberTextShown
+        // leaves out.
         states += undotest::expectStepwiseUndoRedo(
-            run.document(), commandsARun, [&run] { return run.run(); }, -1, false,
-            [](SceneX& scene) { return withoutSelection(undotest::undoSceneText(scene)); });
+            run.document(), commandsARun, [&run] { return run.run(); }, -1,
+            undotest::AnnouncementCheck::editsUndoAndRedo,
+            [](SceneX& scene) { return withoutSelection(undotest::undoSceneText(scene)); },
+            memberTextShown);
         const std::string edited = run.savedProject("edited.vqa");
         while (applyUndoSnapshot(run.document())) {
         }

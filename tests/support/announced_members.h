@@ -5,11 +5,13 @@
 // setter or command that forgets to announce is caught wherever this runs. The scene-wide
 // members (the animation globals, the root) are announced by notices about the scene as a whole,
 // and a member whose text changed only in the name of a member announced as renamed by that
-// rename.
+// rename. A test whose steps change what no listener shows (the selection marks a restore gives
+// back, announced by the selection's own commands) leaves it out of the texts compared.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -22,8 +24,12 @@
 
 class MemberTextsBefore {
   public:
-    explicit MemberTextsBefore(const SceneX& scene) : scene_(scene) {
-        forEachMember([&](SceneMember& m) { texts_[&m] = blockText(m); });
+    // What of a member's saved text is compared (all of it unless told).
+    using TextShown = std::function<std::string(const std::string&)>;
+
+    explicit MemberTextsBefore(const SceneX& scene, TextShown shown = {})
+        : scene_(scene), shown_(std::move(shown)) {
+        forEachMember([&](SceneMember& m) { texts_[&m] = textOf(m); });
     }
 
     // Fails, naming the member and the step, for each member changed since the texts were taken
@@ -31,7 +37,7 @@ class MemberTextsBefore {
     void expectChangesAnnounced(std::span<const ChangeNotice> notices, const std::string& step) const {
         forEachMember([&](SceneMember& m) {
             const auto before = texts_.find(&m);
-            const std::string now = blockText(m);
+            const std::string now = textOf(m);
             if (before != texts_.end() && before->second == now) return;
             EXPECT_TRUE(announced(m, notices) ||
                         (before != texts_.end() && onlyRenamesIn(before->second, now, notices)))
@@ -42,6 +48,7 @@ class MemberTextsBefore {
     }
 
   private:
+    std::string textOf(SceneMember& m) const { return shown_ ? shown_(blockText(m)) : blockText(m); }
     // Whether every line that changed names a member the notices announce as renamed: a
     // member's text writes the names of the members it refers to, and a rename is announced for
     // the renamed member, which is what listeners showing a reference follow.
@@ -107,5 +114,6 @@ class MemberTextsBefore {
     }
 
     const SceneX& scene_;
+    TextShown shown_;
     std::unordered_map<const SceneMember*, std::string> texts_;
 };

@@ -46,6 +46,9 @@ void paintWindowlessSubtree(vqWindow* w) {
 
 void vqWindow::redrawMarked(bool force) {
     std::shared_ptr<const bool> alive = lifeToken();
+    // Windowless windows draw here without a Paint: what they show catches up first too.
+    platform::runBeforePaint();
+    if (!*alive) return;
     bool marked = force || needsRedraw_;
     bool hidden = isHidden();
     if (marked && buffered_ && !hidden && windowless_) {

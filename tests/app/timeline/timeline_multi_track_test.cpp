@@ -17,6 +17,7 @@
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
+#include "app/loop_change_delivery.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
 #include "app/services/app_shell_services.h"
 #include "app/timeline/timeline_bar_geometry.h"
@@ -386,15 +387,22 @@ TEST_F(TimelineMultiTrackTest, EdgesSnapWithShiftAndStopOnTheTimeMarker) {
     }
 }
 
-// An undo replaces the tracks, and the timeline may paint and take a press before the
-// announcement comes: the rows are made again from the live tracks first, never read from the
-// deleted ones (the sanitizers see a read of a deleted track or segment).
-TEST_F(TimelineMultiTrackTest, APaintOrPressBeforeAnUndoIsAnnouncedReadsOnlyLiveTracks) {
+// An undo replaces the tracks, and the timeline may be painted before the loop's next turn: the
+// program's delivery gives it the undo's announcement first, so the rows are made again from the
+// live tracks and never read from the deleted ones (the sanitizers see a read of a deleted track
+// or segment).
+TEST_F(TimelineMultiTrackTest, APaintOrPressBeforeTheLoopsTurnAfterAnUndoReadsOnlyLiveTracks) {
+    LoopChangeDelivery delivery;
+    sceneManager.changes().setDeliveryRequest(&delivery);
+    struct Unset {
+        ChangeAnnouncer& changes;
+        ~Unset() { changes.setDeliveryRequest(nullptr); }
+    } unset{sceneManager.changes()};
     dragOnRow(1, middleOf(4), {middleOf(16)});
     ASSERT_EQ(layout(1), "P12-21 p40-49");
     ASSERT_TRUE(applyUndoSnapshot(scene()));
-    vqEvent paint;
-    timeline->draw(paint);
+    timeline->markForRedraw();
+    timeline->redrawMarked(false);
     EXPECT_TRUE(timeline->rowsInStep());
     EXPECT_EQ(timeline->barRect(1, 0).left(), rulerX(0));
     // The press selects in the restored tracks.
