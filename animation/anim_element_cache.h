@@ -193,18 +193,20 @@ class AnimElementCache : public CommandEnabler {
 
     // The stored settings, each declared once with its default: copied from this one list
     // (copySettings).
+    // The flags and units every frame pushes onto the element's object come first, in one cache
+    // line with the handles before them.
     struct ElementSettings {
         bool isInherited = true;
         bool isAnimated = true;
-        Transform startTransform;
-        CameraView cameraCache;
         bool tweakCameraCacheUsed = false;
-        CameraView tweakCameraCache;
+        bool reverseArch = false;
         int32_t groupType = kGroupNone;
         int32_t animateBy = kAnimateByNone;
         int32_t animateFragmentsBy = kFragmentsByFragment;
+        Transform startTransform;
+        CameraView cameraCache;
+        CameraView tweakCameraCache;
         Transform tweakTransform;
-        bool reverseArch = false;
     };
 
     static void registerKeywordsOnce();

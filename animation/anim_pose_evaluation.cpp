@@ -103,16 +103,17 @@ void applyElementNodeParents(const std::vector<PoseElementNodes>& nodes, DAGNode
 
 void AnimPose::evaluateElement(Transform& out, double time, AnimElementCache& cache, int index,
                                bool startOnly, bool withTweak, bool withVis) {
-    evaluateResolved(out, time, cache, index, PoseElementNodes(cache), startOnly, withTweak,
-                     withVis);
+    // AnimElementCache::applyToNode(0) first, as evaluateAt does for all its elements at once.
+    const PoseElementNodes nodes(cache);
+    pushElementSettings(cache, nodes);
+    evaluateResolved(out, time, cache, index, nodes, startOnly, withTweak, withVis);
 }
 
 void AnimPose::evaluateResolved(Transform& out, double time, AnimElementCache& cache, int index,
                                 const PoseElementNodes& nodes, bool startOnly, bool withTweak,
                                 bool withVis) {
-    // AnimElementCache::applyToNode(0) over the nodes looked up before.
-    pushElementSettings(cache, nodes);
-    const Transform S = cache.segmentTransform(0);
+    // The cache's own transform: nothing below changes it while out is worked on.
+    const Transform& S = cache.segmentTransform(0);
     if (DAGNode* camera = nodes.camera) {
         const CameraView& view =
             cache.getTweakCameraCacheUsed() ? cache.getTweakCameraCache() : cache.getCameraCache();
@@ -192,6 +193,9 @@ int AnimPose::evaluateAt(double time, bool startOnly, bool withTweak) {
     }
     DAGNode* root = scene_ ? scene_->getRoot() : nullptr;
     applyElementNodeParents(nodes, root);
+    // Every path of the evaluation writes the whole result, so the node's own transform is not
+    // read first, and one transform serves every element.
+    Transform result;
     for (int i = 0; i < elementCaches_.count(); ++i) {
         AnimElementCache* cache = elementCaches_[i];
         const PoseElementNodes& n = nodes[size_t(i)];
@@ -205,8 +209,6 @@ int AnimPose::evaluateAt(double time, bool startOnly, bool withTweak) {
             object->getTransform() = Transform("trs", "xyz");
             continue;
         }
-        if (object) object->setStateFlag(Object::kStateAnimated, cache->getIsAnimated());
-        Transform result = node->getTransform();
         evaluateResolved(result, time, *cache, i, n, startOnly, withTweak, true);
         // Settings that are not numbers must not carry the node off: it keeps its place.
         if (isFiniteTransform(result)) node->getTransform() = result;

@@ -33,14 +33,28 @@ bool isVisibleNode(const DAGNode* node) {
     return node && node->isVisible(true);
 }
 
-// The first track of each node over all times, built once per call: the simulation step and the
-// parent order ask it for every object, where asking every track each time would cost the
-// elements of all tracks per object. It answers what OrvikTrackManager::findTrackOfNode answers.
+// The first track of each node over all times, gathered at the first question of a call: the
+// simulation step and the parent order ask it for every object, where asking every track each
+// time would cost the elements of all tracks per object; a frame that asks nothing (no parents,
+// no warps, nothing to simulate) never lists the elements. It answers what
+// OrvikTrackManager::findTrackOfNode answers.
 class NodeTracks {
   public:
-    explicit NodeTracks(const PtrArray<AnimTrack*>& tracks) {
+    explicit NodeTracks(const PtrArray<AnimTrack*>& tracks) : tracks_(tracks) {}
+
+    AnimTrack* find(DAGNode* node) const {
+        const DAGNode* root = node ? findSimulationRoot(node) : nullptr;
+        if (!root || root->getMemberType() != kMemberTypeObject) return nullptr;
+        if (!gathered_) gather();
+        const auto it = first_.find(root);
+        return it == first_.end() ? nullptr : it->second;
+    }
+
+  private:
+    void gather() const {
+        gathered_ = true;
         PtrArray<DAGNode*> elements;
-        for (AnimTrack* track : tracks) {
+        for (AnimTrack* track : tracks_) {
             if (DAGNode* node = track->getTrackNode()) first_.try_emplace(node, track);
             for (DAGNode* element : track->collectElements(elements, -1.0)) {
                 if (element) first_.try_emplace(element, track);
@@ -48,15 +62,9 @@ class NodeTracks {
         }
     }
 
-    AnimTrack* find(DAGNode* node) const {
-        const DAGNode* root = node ? findSimulationRoot(node) : nullptr;
-        if (!root || root->getMemberType() != kMemberTypeObject) return nullptr;
-        const auto it = first_.find(root);
-        return it == first_.end() ? nullptr : it->second;
-    }
-
-  private:
-    std::unordered_map<const DAGNode*, AnimTrack*> first_;
+    const PtrArray<AnimTrack*>& tracks_;
+    mutable bool gathered_ = false;
+    mutable std::unordered_map<const DAGNode*, AnimTrack*> first_;
 };
 
 // The warp's extents from the bounds of the warped object: left and right along x, top and bottom
@@ -155,6 +163,10 @@ class SceneEvaluator {
     const SceneEvaluationOptions& options_;
     PtrArray<AnimTrack*> tracks_;
     NodeTracks nodeTracks_;
+    // The objects with something to advance (clusters and objects with an attached simulation),
+    // noted by the one walk over every object that takes the warps off: the track steps between
+    // create and delete no members.
+    PtrArray<Object*> simulated_;
 };
 
 double SceneEvaluator::takeTime(AnimGlobals& globals, double time) const {
@@ -215,11 +227,15 @@ double SceneEvaluator::run(AnimGlobals& globals, double time) {
 
 // An object that carried no warp keeps the port settings it has, so only the warped ones are
 // brought up to date (a title of a thousand characters would otherwise refresh every port of
-// every character on every frame).
+// every character on every frame). The same walk notes the objects the simulation step advances.
 void SceneEvaluator::takeOffWarps() {
-    for (int i = 0; i < scene_.getMemberCount(kMemberTypeObject); ++i) {
+    const int n = scene_.getMemberCount(kMemberTypeObject);
+    for (int i = 0; i < n; ++i) {
         auto* object = Object::fromMember(scene_.getMember(kMemberTypeObject, i));
-        if (!object || object->getWarpInstances().isEmpty()) continue;
+        if (!object) continue;
+        if (object->getObjectKind() == Object::kKindCluster || object->getSpringSystem())
+            simulated_.append(object);
+        if (object->getWarpInstances().isEmpty()) continue;
         object->clearWarpInstances();
         object->updateAfterWarps();
     }
@@ -335,14 +351,10 @@ void SceneEvaluator::evaluateParentsAndWarps(double time, const PtrArray<AnimTra
 void SceneEvaluator::simulateObjects(double time) {
     bool ghosted = false;
     const bool soloed = anyTrackSoloed(tracks_, ghosted);
-    for (int i = 0; i < scene_.getMemberCount(kMemberTypeObject); ++i) {
-        auto* object = Object::fromMember(scene_.getMember(kMemberTypeObject, i));
-        // Only clusters (a flag's cloth) and objects with an attached simulation have anything
-        // to advance; asking every other object too would refresh the ports of every character
-        // of a title on every frame for nothing.
-        if (!object ||
-            (object->getObjectKind() != Object::kKindCluster && !object->getSpringSystem()))
-            continue;
+    // Only clusters (a flag's cloth) and objects with an attached simulation have anything to
+    // advance; asking every other object too would refresh the ports of every character of a
+    // title on every frame for nothing.
+    for (Object* object : simulated_) {
         DAGNode* root = findSimulationRoot(object);
         if (!root->isVisible(true)) continue;
         const AnimTrack* track = nodeTracks_.find(root);
@@ -385,6 +397,6 @@ SceneEvaluation evaluateSceneAt(SceneX& scene, double frame, const SceneEvaluati
 
 void orderTracksByParent(const SceneX& scene, double time, PtrArray<AnimTrack*>& remaining,
                          PtrArray<AnimTrack*>& ordered, PtrArray<AnimTrack*>& placedBefore) {
-    orderByParent(NodeTracks(sceneTracks(scene)), truncateToInt32(time), remaining, ordered,
-                  placedBefore);
+    const PtrArray<AnimTrack*> tracks = sceneTracks(scene);
+    orderByParent(NodeTracks(tracks), truncateToInt32(time), remaining, ordered, placedBefore);
 }

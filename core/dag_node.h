@@ -194,12 +194,6 @@ class DAGNode : public SceneMember {
     template <Vector3 (Transform::*Get)() const>
     static int writeTransformVector(CommandIO& io, DAGNode& node, const char* keyword);
 
-  protected:
-    // The world matrix last computed (subclasses that place themselves otherwise store theirs),
-    // valid while Transform::changeEpoch () is still worldEpoch_ (0: never computed).
-    Matrix4 worldMatrix_;
-    uint64_t worldEpoch_ = 0;
-
   private:
     friend class SceneX;
 
@@ -238,13 +232,15 @@ class DAGNode : public SceneMember {
     }
     void numberChildren(int from) const;
 
-    Transform transform_;
+    // What every frame reads of every node (the flags, the links, the transform) comes first,
+    // so that a walk over thousands of nodes touches few cache lines of each.
     unsigned flags_ = kDefaultFlags;
-    NameRef parentName_;         // the parent as named
+    mutable std::atomic<int> childHoles_{0};
     DAGNode* parent_ = nullptr;  // the parent as linked
     mutable PtrArray<DAGNode*> children_;  // with holes (null) while childHoles_ is not 0
-    mutable std::atomic<int> childHoles_{0};
     mutable int childSlot_ = -1;  // where the node stands in its parent's children_
+    Transform transform_;
+    NameRef parentName_;  // the parent as named
     TransformArray passTransforms_;
     int loadChildIndex_ = -1;  // the "childIndex" read, until the scene links its nodes
     // The depth found last, kept while no parent link changes anywhere (keptDepthEpoch_ equal
@@ -254,6 +250,12 @@ class DAGNode : public SceneMember {
     mutable int keptDepth_ = -1;
     mutable uint64_t keptDepthEpoch_ = 0;
     static inline std::atomic<uint64_t> linkEpoch_{1};
+
+  protected:
+    // The world matrix last computed (subclasses that place themselves otherwise store theirs),
+    // valid while Transform::changeEpoch () is still worldEpoch_ (0: never computed).
+    Matrix4 worldMatrix_;
+    uint64_t worldEpoch_ = 0;
 };
 
 // The scene's top node: member type 10, named "root", class "Root"; never written.

@@ -126,6 +126,10 @@ class Transform {
     void decompose() const;
     Matrix4 compose() const;
 
+    // At least one of the two is always true. Every read of a component asks the first, so they
+    // stand next to the components: a component read touches two cache lines, not three.
+    mutable bool componentsValid_ = true;
+    mutable bool matrixValid_ = true;
     Vector3 origin_{0, 0, 0};
     mutable Vector3 translate_{0, 0, 0};
     mutable Vector3 rotate_{0, 0, 0};
@@ -133,9 +137,6 @@ class Transform {
     char transformOrder_[kOrderSize] = "trs";
     char rotateOrder_[kOrderSize] = "xyz";
     mutable Matrix4 matrix_;
-    // At least one of the two is always true.
-    mutable bool componentsValid_ = true;
-    mutable bool matrixValid_ = true;
     // Read by nobody: it is there for what its assignment does.
     [[no_unique_address, maybe_unused]] ChangeNote changeNote_;
 };

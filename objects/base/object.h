@@ -441,7 +441,19 @@ class Object : public DAGNode {
     // unlinked.
     void connectStandardPorts(const char* preview2D, const char* preview, const char* render);
 
+    // What the scene's evaluation reads or sets of every object on every frame comes first, next
+    // to the node's own fields, so that a frame of a long title touches few cache lines of each
+    // character.
     int32_t objectKind_ = kKindPlain;
+
+  private:
+    uint32_t stateFlags_ = kDefaultStateFlags;
+    int32_t groupType_ = 0;
+    double opacity_ = 1.0;
+    AttachedSimulation* springSystem_ = nullptr;
+    WarpInstanceArray warpInstances_{0, 10};
+
+  protected:
     uint32_t updateFlags_ = 0;
     uint32_t changeStamp_ = 0;
 
@@ -465,8 +477,6 @@ class Object : public DAGNode {
     // Picking index: the index of the geometry picked last, and the state it answers for
     // (object_picking.h). Shared only so that this header needs no definition; never shared.
     std::shared_ptr<PickIndexCache> pickIndex_;
-    AttachedSimulation* springSystem_ = nullptr;
-    WarpInstanceArray warpInstances_{0, 10};
     Matrix4 warpMatrix_;
     uint8_t inheritParentMapping_ = 0;
     uint8_t usesStyleOneMaterial_ = 0;
@@ -478,9 +488,6 @@ class Object : public DAGNode {
     Vector3 placementScale_{1.0, 1.0, 1.0};
     Vector3 placementOffset_{0.0, 0.0, 0.0};
     uint8_t flagPart_ = 0;
-    uint32_t stateFlags_ = kDefaultStateFlags;
-    double opacity_ = 1.0;
-    int32_t groupType_ = 0;
     std::unique_ptr<StandardPorts> ports_;
 };
 

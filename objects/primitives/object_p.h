@@ -261,13 +261,14 @@ class ObjectP : public Object {
     static int readPartMaterial(CommandIO& io, ObjectP& object, int side);
     static int writeNestedBlocks(CommandIO& io, ObjectP& object, const char* keyword);
 
+    // Asked of every element on every frame (isTextBlockNull): first among the fields.
+    int32_t primitiveType_ = kPrimitiveCustom;
+    int32_t nullType_ = kNull3D;
     APath filename_;
     int32_t fileType_ = kFileUnknown;
     AString origName_;
-    int32_t primitiveType_ = kPrimitiveCustom;
     std::array<double, 3> primVal_{200.0, 0.0, 0.0};
     int32_t meshType_ = 0;
-    int32_t nullType_ = kNull3D;
     std::array<uint8_t, 6> faceOn_{1, 1, 1, 1, 1, 1};
     int32_t gridColumns_ = 0;
     int32_t gridRows_ = 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -18,12 +19,24 @@
 #include "animation/current_scene_animation.h"
 #include "animation/scene_evaluation.h"
 #include "core/matrix_ops.h"
+#include "objects/base/object_services.h"
 #include "objects/flags/flag_cluster.h"
+#include "objects/primitives/object_p.h"
 #include "tests/animation/shown_timeline.h"
 #include "tests/animation/track_fixture.h"
 #include "tests/objects/test_meshes.h"
 
 namespace {
+
+// An attached simulation that only notes the frame it was run to.
+class FakeSimulation : public AttachedSimulation {
+  public:
+    uint32_t getChangeCounter() const override { return 0; }
+    void simulateToFrame(int frame, int, int, int) override { lastFrame = frame; }
+    void computeBounds(PackedObjDB&) override {}
+    void deformVertices(PackedObjDB&) override {}
+    int lastFrame = -99;
+};
 
 class GoToTimeTest : public TrackSceneTest {
   protected:
@@ -343,6 +356,109 @@ TEST_F(GoToTimeTest, WarpsReachTheElementsOfTheObjectTrackBeforeThem) {
     manager.goToTime(6.0, true, false, true);
     EXPECT_EQ(a->getWarpInstances().count(), 0);
     (void)objects;
+}
+
+// Each frame of a title: a text-block null over characters (one hidden, which keeps its place),
+// moved by a pose, a transition and a pose. The whole-track evaluation looks the nodes up once and
+// sets every element's settings before any is evaluated; at a frame of each segment every shown
+// element must stand where its own evaluation, which looks up and sets them anew, puts it.
+TEST_F(GoToTimeTest, EveryElementOfATitleStandsWhereItsOwnEvaluationPutsIt) {
+    AnimTrack* t = trackWithNode("Title", {});
+    auto* block = new ObjectP(&scene, "Text");
+    block->linkParent(scene.getRoot());
+    block->becomeNull(ObjectP::kNullTextBlock);
+    PtrArray<DAGNode*> elements = nodeList({block});
+    for (int i = 0; i < 12; ++i) {
+        auto* c = new ObjectP(&scene, ("c" + std::to_string(i)).c_str());
+        c->linkParent(block);
+        c->getTransform().setTranslate({0.6 * i, -1.0 * (i / 4), 0.0});
+        elements.append(c);
+    }
+    ObjectP* hidden = static_cast<ObjectP*>(elements[5]);
+    for (int i = 0; i < 3; ++i) {
+        if (i == 2) {
+            for (int e = 1; e < elements.count(); ++e) {
+                elements[e]->getTransform().setTranslate({3.0 * e, 2.0, -1.0 * e});
+                elements[e]->getTransform().setRotate({0.0, 0.0, 15.0 * e});
+            }
+        }
+        settled(addSegment(*t, i * 10, i * 10 + 9, i == 1))->setObjectElements(elements);
+    }
+    t->updateSegments(-1);
+    hidden->setVisible(false);
+    const Transform hiddenAt = hidden->getTransform();
+
+    for (int frame : {0, 6, 10, 13, 17, 19, 24, 29}) {
+        SCOPED_TRACE(frame);
+        manager.goToTime(frame, true, false, true);
+        AnimTrackSegment* s = t->findSegmentAtTime(frame, true);
+        ASSERT_NE(s, nullptr);
+        const PtrArray<AnimElementCache*>& caches = s->getElementCaches();
+        ASSERT_EQ(caches.count(), elements.count());
+        std::vector<Transform> placed;
+        for (DAGNode* e : elements)
+            placed.push_back(e->getTransform());
+        EXPECT_TRUE(hidden->getTransform() == hiddenAt);
+        for (int i = 0; i < caches.count(); ++i) {
+            DAGNode* node = caches[i]->getObject();
+            if (node == hidden) continue;
+            Transform own;
+            if (auto* pose = dynamic_cast<AnimPose*>(s)) {
+                pose->evaluateElement(own, frame, *caches[i], i, false, false, false);
+            } else {
+                static_cast<AnimTransition*>(s)->evaluateElement(own, frame, *caches[i], i, false,
+                                                                 false, false);
+            }
+            const int e = elements.indexOf(node);
+            ASSERT_GE(e, 0);
+            EXPECT_TRUE(own.isNear(placed[size_t(e)], true, 1e-9)) << node->getName();
+        }
+    }
+    // The characters were carried between their places, not left at one.
+    manager.goToTime(0, true, false, true);
+    const Vector3 first = elements[3]->getTransform().getTranslate();
+    manager.goToTime(25, true, false, true);
+    EXPECT_NE(elements[3]->getTransform().getTranslate(), first);
+}
+
+// The simulation step advances every shown object with an attached simulation, whichever frame
+// it was attached before, and none that is hidden or whose track is switched off.
+TEST_F(GoToTimeTest, ShownObjectsWithAnAttachedSimulationAreAdvanced) {
+    struct Case {
+        const char* name;
+        bool visible;
+        bool trackOff;
+        int frame;  // where its simulation stands after frame 12, -99 when never run
+    };
+    const Case cases[] = {
+        {"free", true, false, 12}, {"hidden", false, false, -99},
+        {"tracked", true, false, 12}, {"switched off", true, true, -99},
+    };
+    std::vector<FakeSimulation> simulations(std::size(cases));
+    std::vector<Object*> objects;
+    SceneEvaluationOptions options;
+    options.force = true;
+    options.simulationOn = true;
+    evaluateSceneAt(scene, 3.0, options);  // before any simulation is attached
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        TestMeshObject* o = placedObject(c.name, double(i));
+        o->setVisible(c.visible);
+        o->setSpringSystem(&simulations[i]);
+        objects.push_back(o);
+        if (c.trackOff || std::string(c.name) == "tracked") {
+            AnimTrack* t = trackWithNode((std::string(c.name) + " track").c_str(), {o});
+            PtrArray<DAGNode*> nodes;
+            addSegment(*t, 0, 29)->setObjectElements(t->collectElements(nodes, -1.0));
+            t->updateSegments(-1);
+            if (c.trackOff) t->setVisState(AnimTrack::kStateOff);
+        }
+    }
+    evaluateSceneAt(scene, 12.0, options);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(simulations[i].lastFrame, cases[i].frame) << cases[i].name;
+    for (Object* o : objects)
+        o->setSpringSystem(nullptr);
 }
 
 TEST_F(GoToTimeTest, TheSnapshotReportsWhatMoved) {
