@@ -49,7 +49,8 @@ int multisampleSamplesFor(int antiAliasLevel) {
 
 GLOffscreenBuffer::GLOffscreenBuffer(const ViewRenderParams* params, gl::Context* shareContext,
                                      gl::Drawable* shareDC, int width, int height,
-                                     int bitsPerChannel, bool adoptContext, bool primary)
+                                     int bitsPerChannel, bool adoptContext, bool primary,
+                                     GLBufferContent content)
     : adopted_(adoptContext), width_(width), height_(height), bits_(bitsPerChannel) {
     OpenGLSetup& setup = openGLSetup();
     framebufferMode_ = params != nullptr && params->useFramebufferObjects &&
@@ -82,7 +83,7 @@ GLOffscreenBuffer::GLOffscreenBuffer(const ViewRenderParams* params, gl::Context
             pbuffer_ = gl::Drawable::createPbuffer(pbufferFormat, width, height);
         dc_ = pbuffer_.get();
     } else {
-        makeFramebuffers(*params, primary);
+        makeFramebuffers(*params, primary, content);
     }
 
     if (colorTexture_ == 0) {
@@ -100,9 +101,11 @@ void GLOffscreenBuffer::makeColorTexture() {
     setRectangleTextureParameters(GL_CLAMP_TO_EDGE);
 }
 
-void GLOffscreenBuffer::makeFramebuffers(const ViewRenderParams& params, bool primary) {
+void GLOffscreenBuffer::makeFramebuffers(const ViewRenderParams& params, bool primary,
+                                         GLBufferContent content) {
     const GLEntryPoints& e = glEntryPoints();
-    const bool blit = openGLSetup().blit && blitEntryPointsPresent();
+    const bool blit = content == GLBufferContent::scenes && openGLSetup().blit &&
+                      blitEntryPointsPresent();
     if (primary) gl::makeCurrent(dc_, context_);
     glViewport(0, 0, width_, height_);
 

@@ -25,6 +25,12 @@ class ViewRenderParams;
 // it comes out blank).
 int multisampleSamplesFor(int antiAliasLevel);
 
+// What a framebuffer-object buffer is drawn with: scenes, which its multisample framebuffer
+// anti-aliases, or only quads over the whole buffer (the sums of passes, their averages, the
+// composite), whose samples would all come out alike: such a buffer is single-sampled, which
+// spares the driver the samples' memory, their blends and the resolve of every draw.
+enum class GLBufferContent { scenes, wholeQuads };
+
 class GLOffscreenBuffer {
   public:
     // Of the render parameters the buffer reads `useFramebufferObjects` (the mode) and
@@ -32,10 +38,11 @@ class GLOffscreenBuffer {
     // mode. With `adoptContext` a buffer that needs a context uses `shareContext` (and does not
     // delete it); otherwise it makes its own, sharing with `shareContext` when given. `primary`:
     // a framebuffer-object buffer with its own context and 8-bit colour (else 32-bit float).
-    // `bitsPerChannel` 8 or less: 8-bit pbuffer, else float.
+    // `bitsPerChannel` 8 or less: 8-bit pbuffer, else float. `content`: whether a multisample
+    // framebuffer is made where the blit extension allows one.
     GLOffscreenBuffer(const ViewRenderParams* params, platform::gl::Context* shareContext,
                       platform::gl::Drawable* shareDC, int width, int height, int bitsPerChannel,
-                      bool adoptContext, bool primary);
+                      bool adoptContext, bool primary, GLBufferContent content);
     ~GLOffscreenBuffer();
     GLOffscreenBuffer(const GLOffscreenBuffer&) = delete;
     GLOffscreenBuffer& operator=(const GLOffscreenBuffer&) = delete;
@@ -80,7 +87,7 @@ class GLOffscreenBuffer {
     bool needsFlush = false;
 
   private:
-    void makeFramebuffers(const ViewRenderParams& params, bool primary);
+    void makeFramebuffers(const ViewRenderParams& params, bool primary, GLBufferContent content);
     void makeColorTexture();
 
     bool adopted_ = false;

@@ -312,7 +312,8 @@ int MultiPassGLRenderer::render(Scene* scene, ViewRenderParams& params) {
     const ShareTarget share = shareTarget(params);
     if (!mainBuffer_)
         mainBuffer_ = std::make_unique<GLOffscreenBuffer>(&params, share.context, share.dc, width,
-                                                          height, 8, false, true);
+                                                          height, 8, false, true,
+                                                          GLBufferContent::scenes);
     collectEffects(params, width, height);
 
     // The passes.
@@ -393,7 +394,8 @@ void MultiPassGLRenderer::composite(const ViewRenderParams& params, int width, i
         if (!outputBuffer_) {
             const ShareTarget share = shareTarget(params);
             outputBuffer_ = std::make_unique<GLOffscreenBuffer>(&params, share.context, share.dc,
-                                                                width, height, 8, false, false);
+                                                                width, height, 8, false, false,
+                                                                GLBufferContent::wholeQuads);
         }
         outputBuffer_->beginDraw(true);
     }

@@ -22,6 +22,7 @@ struct BufferMode {
     bool blit;  // the blit extension taken as present
     int bits;
     bool primary;
+    GLBufferContent content = GLBufferContent::scenes;
 };
 
 const BufferMode kModes[] = {
@@ -31,6 +32,9 @@ const BufferMode kModes[] = {
     {"float framebuffer", true, 1, false, 16, false},
     {"8-bit primary multisample framebuffer", true, 3, true, 8, true},
     {"float multisample framebuffer", true, 5, true, 16, false},
+    // A sum of passes or a composite: one sample a pixel whatever the level.
+    {"float framebuffer of whole quads", true, 5, true, 16, false, GLBufferContent::wholeQuads},
+    {"8-bit framebuffer of whole quads", true, 3, true, 8, false, GLBufferContent::wholeQuads},
 };
 
 class OffscreenBuffers : public RenderGL {
@@ -45,7 +49,7 @@ class OffscreenBuffers : public RenderGL {
         const OpenGLSetup& setup = openGLSetup();
         return std::make_unique<GLOffscreenBuffer>(&params, setup.sharedContext2.get(),
                                                    setup.sharedDC2, kWidth, kHeight, mode.bits,
-                                                   false, mode.primary);
+                                                   false, mode.primary, mode.content);
     }
 
     // Draws with a full-target quad whose rectangle texture coordinates are pixels.
@@ -73,7 +77,11 @@ TEST_F(OffscreenBuffers, EveryModeRendersAndBindsExactPixels) {
         EXPECT_EQ(buffer->isFramebufferMode(), mode.framebuffer);
         EXPECT_EQ(buffer->hasPbuffer(), !mode.framebuffer);
         EXPECT_EQ(buffer->hasFramebuffer(), mode.framebuffer);
-        EXPECT_EQ(buffer->getMultisampleFramebuffer() != 0, mode.framebuffer && mode.blit);
+        const bool multisample =
+            mode.framebuffer && mode.blit && mode.content == GLBufferContent::scenes;
+        EXPECT_EQ(buffer->getMultisampleFramebuffer() != 0, multisample);
+        EXPECT_EQ(buffer->getMultisampleColorbuffer() != 0, multisample);
+        EXPECT_EQ(buffer->getRequestedSamples(), multisample ? mode.antiAliasLevel - 1 : 0);
         // Own contexts: pbuffers and primary framebuffers; the others draw in context #2.
         EXPECT_EQ(buffer->getContext() != nullptr, !mode.framebuffer || mode.primary);
         if (buffer->getMultisampleColorbuffer() != 0) {
