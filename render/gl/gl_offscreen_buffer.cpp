@@ -115,12 +115,16 @@ void GLOffscreenBuffer::makeFramebuffers(const ViewRenderParams& params, bool pr
     glGenTextures(1, &colorTexture_);
     glBindTexture(GL_TEXTURE_RECTANGLE_NV, colorTexture_);
     setRectangleTextureParameters(GL_CLAMP);
+    // A pass of a scene in 16-bit floats, enough for colours that end as 8 bits; the sums of
+    // passes in 32-bit floats: in 16 bits a sum past 8 moves in steps of 1/128, and n opaque
+    // passes no longer average to exactly opaque.
     if (primary) {
         glTexImage2D(GL_TEXTURE_RECTANGLE_NV, 0, GL_RGBA8, width_, height_, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, nullptr);
     } else {
-        glTexImage2D(GL_TEXTURE_RECTANGLE_NV, 0, GL_RGBA32F_ARB, width_, height_, 0, GL_RGBA,
-                     GL_FLOAT, nullptr);
+        const GLint format = content == GLBufferContent::scenes ? GL_RGBA16F_ARB : GL_RGBA32F_ARB;
+        glTexImage2D(GL_TEXTURE_RECTANGLE_NV, 0, format, width_, height_, 0, GL_RGBA, GL_FLOAT,
+                     nullptr);
     }
     e.checkFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
     e.framebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_RECTANGLE_NV,
@@ -133,10 +137,8 @@ void GLOffscreenBuffer::makeFramebuffers(const ViewRenderParams& params, bool pr
         e.bindFramebufferEXT(GL_FRAMEBUFFER_EXT, multisampleFramebuffer_);
         e.genRenderbuffersEXT(1, &multisampleColorbuffer_);
         e.bindRenderbufferEXT(GL_RENDERBUFFER_EXT, multisampleColorbuffer_);
-        // An effect's sums in 32-bit floats: in 16 bits a sum past 8 moves in steps of 1/128,
-        // and n opaque passes no longer average to exactly opaque.
-        e.renderbufferStorageMultisampleEXT(GL_RENDERBUFFER_EXT, samples,
-                                            primary ? GL_RGBA16F_ARB : GL_RGBA32F_ARB, width_,
+        // Only scenes are multisampled: never a sum.
+        e.renderbufferStorageMultisampleEXT(GL_RENDERBUFFER_EXT, samples, GL_RGBA16F_ARB, width_,
                                             height_);
         e.framebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
                                      GL_RENDERBUFFER_EXT, multisampleColorbuffer_);

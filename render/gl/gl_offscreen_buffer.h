@@ -37,9 +37,9 @@ class GLOffscreenBuffer {
     // `antiAliasLevel` (a multisample framebuffer takes one sample less); `params` null: pbuffer
     // mode. With `adoptContext` a buffer that needs a context uses `shareContext` (and does not
     // delete it); otherwise it makes its own, sharing with `shareContext` when given. `primary`:
-    // a framebuffer-object buffer with its own context and 8-bit colour (else 32-bit float).
-    // `bitsPerChannel` 8 or less: 8-bit pbuffer, else float. `content`: whether a multisample
-    // framebuffer is made where the blit extension allows one.
+    // a framebuffer-object buffer with its own context and 8-bit colour (else float: 16-bit for
+    // scenes, 32-bit for whole quads). `bitsPerChannel` 8 or less: 8-bit pbuffer, else float.
+    // `content`: whether a multisample framebuffer is made where the blit extension allows one.
     GLOffscreenBuffer(const ViewRenderParams* params, platform::gl::Context* shareContext,
                       platform::gl::Drawable* shareDC, int width, int height, int bitsPerChannel,
                       bool adoptContext, bool primary, GLBufferContent content);

@@ -167,7 +167,8 @@ TEST_F(OffscreenBuffers, DeletionFreesTheObjectsAndTheOwnContextButNotAnAdoptedO
         // An adopted context draws into the pbuffer and survives the buffer.
         makeSharedContextCurrent(0);
         gl::Context* shared2 = openGLSetup().sharedContext2.get();
-        GLOffscreenBuffer buffer(nullptr, shared2, openGLSetup().sharedDC2, 4, 4, 16, true, false);
+        GLOffscreenBuffer buffer(nullptr, shared2, openGLSetup().sharedDC2, 4, 4, 16, true, false,
+                                 GLBufferContent::scenes);
         EXPECT_EQ(buffer.getContext(), shared2);
         EXPECT_TRUE(buffer.isAdopted());
         ASSERT_TRUE(buffer.hasPbuffer());
