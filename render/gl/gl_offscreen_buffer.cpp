@@ -202,14 +202,24 @@ GLOffscreenBuffer::~GLOffscreenBuffer() {
 }
 
 void GLOffscreenBuffer::beginDraw(bool clear) {
+    begin(clear, false);
+}
+
+void GLOffscreenBuffer::beginWholeQuadDraw(bool clear) {
+    begin(clear, true);
+}
+
+void GLOffscreenBuffer::begin(bool clear, bool resolved) {
+    drawingResolved_ = resolved;
     savedContext_ = gl::currentContext();
     savedDC_ = gl::currentDrawable();
     if (context_ != nullptr) gl::makeCurrent(dc_, context_);
     const GLEntryPoints& e = glEntryPoints();
 
     if (framebufferMode_) {
+        const bool multisample = multisampleFramebuffer_ != 0 && !resolved;
         e.bindFramebufferEXT(GL_FRAMEBUFFER_EXT,
-                             multisampleFramebuffer_ != 0 ? multisampleFramebuffer_ : framebuffer_);
+                             multisample ? multisampleFramebuffer_ : framebuffer_);
         e.checkFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
         glViewport(0, 0, width_, height_);
     }
@@ -240,7 +250,7 @@ void GLOffscreenBuffer::endDraw() {
     const GLEntryPoints& e = glEntryPoints();
     if (framebufferMode_) {
         e.bindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-        if (multisampleFramebuffer_ != 0) {
+        if (multisampleFramebuffer_ != 0 && !drawingResolved_) {
             e.bindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, multisampleFramebuffer_);
             e.bindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, framebuffer_);
             e.blitFramebufferEXT(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,

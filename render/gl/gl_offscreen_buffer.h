@@ -51,8 +51,12 @@ class GLOffscreenBuffer {
     // to transparent black when asked (and clearOnBegin holds), and a pixel-exact orthographic
     // projection of width x height.
     void beginDraw(bool clear);
-    // Finishes drawing: resolves a multisample framebuffer, or puts the context current before
-    // beginDraw back (pbuffer mode).
+    // beginDraw for a drawing that covers every pixel whole (a quad over the buffer): its samples
+    // would all come out alike, so it goes straight into the resolved colour, and the
+    // multisample framebuffer is neither cleared nor resolved.
+    void beginWholeQuadDraw(bool clear);
+    // Finishes drawing: resolves a multisample framebuffer (unless the drawing was begun as a
+    // whole quad), or puts the context current before beginDraw back (pbuffer mode).
     void endDraw();
     // Binds the colour as a rectangle texture on the active texture unit and enables rectangle
     // texturing. The framebuffer bound for drawing is left as it is.
@@ -89,6 +93,7 @@ class GLOffscreenBuffer {
   private:
     void makeFramebuffers(const ViewRenderParams& params, bool primary, GLBufferContent content);
     void makeColorTexture();
+    void begin(bool clear, bool resolved);
 
     bool adopted_ = false;
     bool framebufferMode_ = false;
@@ -109,6 +114,8 @@ class GLOffscreenBuffer {
     GLuint scaleProgram_ = 0;
     GLuint backgroundProgram_ = 0;
     GLuint overProgram_ = 0;
+    // The drawing under way goes straight into the resolved colour.
+    bool drawingResolved_ = false;
     platform::gl::Context* savedContext_ = nullptr;
     platform::gl::Drawable* savedDC_ = nullptr;
 };
