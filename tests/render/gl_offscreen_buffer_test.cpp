@@ -148,6 +148,38 @@ TEST_F(OffscreenBuffers, PbufferEndDrawPutsTheFormerContextBack) {
     context.reset();
 }
 
+// A drawing begun as a whole quad goes into the resolved colour: its end resolves nothing over
+// it, though the multisample framebuffer still holds the scene drawn before.
+TEST_F(OffscreenBuffers, AWholeQuadDrawingIsNotResolvedOverByTheSamples) {
+    auto buffer = makeBuffer(kModes[5]);  // float multisample framebuffer
+    ASSERT_NE(buffer->getMultisampleFramebuffer(), 0u);
+    const std::array<float, 4> scene{0.25f, 0.5f, 0.75f, 1.0f};
+    const std::array<float, 4> quad{0.75f, 0.125f, 0.0f, 0.5f};
+    buffer->beginDraw(true);
+    clearAndTriangle(kWidth, kHeight, scene, scene);
+    buffer->endDraw();
+    buffer->beginWholeQuadDraw(false);
+    clearAndTriangle(kWidth, kHeight, quad, quad);
+    buffer->endDraw();
+    makeSharedContextCurrent(0);
+    buffer->bindAsTexture();
+    const std::vector<float> texels = rectangleTexels(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) EXPECT_RGBA_NEAR(texelAt(texels, kWidth, x, y), quad, 0.0f);
+    buffer->releaseTexImage();
+    glEntryPoints().bindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+
+    // A scene drawn afterwards is resolved as before.
+    buffer->beginDraw(false);
+    clearAndTriangle(kWidth, kHeight, scene, scene);
+    buffer->endDraw();
+    makeSharedContextCurrent(0);
+    buffer->bindAsTexture();
+    EXPECT_RGBA_NEAR(texelAt(rectangleTexels(kWidth, kHeight), kWidth, 2, 3), scene, 0.0f);
+    buffer->releaseTexImage();
+    glEntryPoints().bindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+}
+
 TEST_F(OffscreenBuffers, DeletionFreesTheObjectsAndTheOwnContextButNotAnAdoptedOne) {
     const int contextsBefore = gl::liveContextCount();
     {
