@@ -4,6 +4,7 @@
 // Without a scene manager (a program that draws nothing) a swatch still gets a picture of the
 // size, left blank, so bins and files keep their layout.
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -33,11 +34,13 @@ constexpr int kPictureBits = 24;
 constexpr int kMatteResource = 1150;
 constexpr int kShadowCatcherResource = 1151;
 // Swatch renders bounce less than the document may, and blur with fewer rays, to stay quick; a
-// draft (while a value is dragged) with one ray and one bounce.
+// draft (while a value is dragged) with one ray and one bounce, at half the picture's size each
+// way, each of its pixels shown as a square of four.
 constexpr int kSwatchBounces = 3;
 constexpr int kSwatchBlurRays = 4;
 constexpr int kDraftBounces = 1;
 constexpr int kDraftBlurRays = 1;
+constexpr int kDraftPixelScale = 2;
 constexpr int kThirdLight = 2;
 constexpr const char* kTempStyleName = "tempStyle";
 constexpr ColorF kObjectStyleBackground{0.902f, 0.902f, 0.902f, 1.0f};
@@ -100,7 +103,22 @@ struct SwatchRender {
     bool flatten = false;                     // the frame laid over the block's colour
     const ColorF* backgroundColor = nullptr;
     bool withoutDefaultScene = false;
+    int pixelScale = 1;  // the picture's pixels each way to a rendered one
 };
+
+// The image enlarged to width x height, each pixel repeated `scale` times each way.
+std::unique_ptr<RasterImage> enlarged(const RasterImage& image, int width, int height, int scale) {
+    auto large = std::make_unique<RasterImage>(width, height, image.pixelFormat());
+    large->setHasAlpha(image.hasAlpha());
+    float rgba[4] = {0, 0, 0, 1};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            image.getPixel(std::min(x / scale, image.getWidth() - 1),
+                           std::min(y / scale, image.getHeight() - 1), rgba);
+            large->setPixel(x, y, rgba);
+        }
+    return large;
+}
 
 // Renders the scene at the picture's size and copies the frame into it; nothing without a
 // renderer or a frame.
@@ -108,7 +126,9 @@ void renderInto(SceneX* scene, vqPicture& picture, const SwatchRender& how) {
     OrvikSceneManager* manager = swatchManager();
     if (!manager || !scene) return;
     ViewRenderParams params;
-    render_setups::setupSwatchParams(params, picture.getWidth(), picture.getHeight());
+    const int scale = std::max(how.pixelScale, 1);
+    render_setups::setupSwatchParams(params, (picture.getWidth() + scale - 1) / scale,
+                                     (picture.getHeight() + scale - 1) / scale);
     params.cameraName = kSwatchCameraName;
     if (how.backgroundColor) params.backgroundColor = *how.backgroundColor;
     params.flattenOnBackground = how.flatten ? 1 : 0;
@@ -116,6 +136,8 @@ void renderInto(SceneX* scene, vqPicture& picture, const SwatchRender& how) {
     if (how.withoutDefaultScene) params.fitToCameraAspect = 1;
     std::unique_ptr<RasterImage> image = manager->getRenderer().renderFrame(scene, params);
     if (!image) return;
+    if (scale > 1 && image->getWidth() > 0 && image->getHeight() > 0)
+        image = enlarged(*image, picture.getWidth(), picture.getHeight(), scale);
     if (how.background) image->compositeOver(how.background, true, true);
     copyImageToPicture(*image, picture);
 }
@@ -232,7 +254,9 @@ vqPicture* OrvikMaterialStyle::renderThumbnail(int width, int height) {
         copyResourceToPicture(resource, *picture);
     } else if (preview) {
         SwatchBounces bounces(draftThumbnail_ ? kDraftBounces : kSwatchBounces);
-        renderInto(preview, *picture, {swatchBackdropPicture(kMaterialSwatchBackdrop)});
+        SwatchRender how{swatchBackdropPicture(kMaterialSwatchBackdrop)};
+        if (draftThumbnail_) how.pixelScale = kDraftPixelScale;
+        renderInto(preview, *picture, how);
     }
     return keepRendered(std::move(picture));
 }

@@ -12,7 +12,7 @@ namespace {
 
 // Bands a large object is drawn in, and the share of the viewport's height from which an object
 // counts as large.
-constexpr int kBands = 8;
+constexpr int kBands = 16;
 constexpr double kLargeShare = 0.25;
 // Boxes beyond this are the "no geometry" box of -1e20 to 1e20: taken as large.
 constexpr double kUnboundedBox = 1e19;

@@ -49,7 +49,8 @@ int multisampleSamplesFor(int antiAliasLevel) {
 
 GLOffscreenBuffer::GLOffscreenBuffer(const ViewRenderParams* params, gl::Context* shareContext,
                                      gl::Drawable* shareDC, int width, int height,
-                                     int bitsPerChannel, bool adoptContext, bool primary)
+                                     int bitsPerChannel, bool adoptContext, bool primary,
+                                     GLBufferContent content)
     : adopted_(adoptContext), width_(width), height_(height), bits_(bitsPerChannel) {
     OpenGLSetup& setup = openGLSetup();
     framebufferMode_ = params != nullptr && params->useFramebufferObjects &&
@@ -82,7 +83,7 @@ GLOffscreenBuffer::GLOffscreenBuffer(const ViewRenderParams* params, gl::Context
             pbuffer_ = gl::Drawable::createPbuffer(pbufferFormat, width, height);
         dc_ = pbuffer_.get();
     } else {
-        makeFramebuffers(*params, primary);
+        makeFramebuffers(*params, primary, content);
     }
 
     if (colorTexture_ == 0) {
@@ -100,9 +101,11 @@ void GLOffscreenBuffer::makeColorTexture() {
     setRectangleTextureParameters(GL_CLAMP_TO_EDGE);
 }
 
-void GLOffscreenBuffer::makeFramebuffers(const ViewRenderParams& params, bool primary) {
+void GLOffscreenBuffer::makeFramebuffers(const ViewRenderParams& params, bool primary,
+                                         GLBufferContent content) {
     const GLEntryPoints& e = glEntryPoints();
-    const bool blit = openGLSetup().blit && blitEntryPointsPresent();
+    const bool blit = content == GLBufferContent::scenes && openGLSetup().blit &&
+                      blitEntryPointsPresent();
     if (primary) gl::makeCurrent(dc_, context_);
     glViewport(0, 0, width_, height_);
 
@@ -112,12 +115,16 @@ void GLOffscreenBuffer::makeFramebuffers(const ViewRenderParams& params, bool pr
     glGenTextures(1, &colorTexture_);
     glBindTexture(GL_TEXTURE_RECTANGLE_NV, colorTexture_);
     setRectangleTextureParameters(GL_CLAMP);
+    // A pass of a scene in 16-bit floats, enough for colours that end as 8 bits; the sums of
+    // passes in 32-bit floats: in 16 bits a sum past 8 moves in steps of 1/128, and n opaque
+    // passes no longer average to exactly opaque.
     if (primary) {
         glTexImage2D(GL_TEXTURE_RECTANGLE_NV, 0, GL_RGBA8, width_, height_, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, nullptr);
     } else {
-        glTexImage2D(GL_TEXTURE_RECTANGLE_NV, 0, GL_RGBA32F_ARB, width_, height_, 0, GL_RGBA,
-                     GL_FLOAT, nullptr);
+        const GLint format = content == GLBufferContent::scenes ? GL_RGBA16F_ARB : GL_RGBA32F_ARB;
+        glTexImage2D(GL_TEXTURE_RECTANGLE_NV, 0, format, width_, height_, 0, GL_RGBA, GL_FLOAT,
+                     nullptr);
     }
     e.checkFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
     e.framebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_RECTANGLE_NV,
@@ -130,10 +137,8 @@ void GLOffscreenBuffer::makeFramebuffers(const ViewRenderParams& params, bool pr
         e.bindFramebufferEXT(GL_FRAMEBUFFER_EXT, multisampleFramebuffer_);
         e.genRenderbuffersEXT(1, &multisampleColorbuffer_);
         e.bindRenderbufferEXT(GL_RENDERBUFFER_EXT, multisampleColorbuffer_);
-        // An effect's sums in 32-bit floats: in 16 bits a sum past 8 moves in steps of 1/128,
-        // and n opaque passes no longer average to exactly opaque.
-        e.renderbufferStorageMultisampleEXT(GL_RENDERBUFFER_EXT, samples,
-                                            primary ? GL_RGBA16F_ARB : GL_RGBA32F_ARB, width_,
+        // Only scenes are multisampled: never a sum.
+        e.renderbufferStorageMultisampleEXT(GL_RENDERBUFFER_EXT, samples, GL_RGBA16F_ARB, width_,
                                             height_);
         e.framebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
                                      GL_RENDERBUFFER_EXT, multisampleColorbuffer_);
@@ -197,14 +202,24 @@ GLOffscreenBuffer::~GLOffscreenBuffer() {
 }
 
 void GLOffscreenBuffer::beginDraw(bool clear) {
+    begin(clear, false);
+}
+
+void GLOffscreenBuffer::beginWholeQuadDraw(bool clear) {
+    begin(clear, true);
+}
+
+void GLOffscreenBuffer::begin(bool clear, bool resolved) {
+    drawingResolved_ = resolved;
     savedContext_ = gl::currentContext();
     savedDC_ = gl::currentDrawable();
     if (context_ != nullptr) gl::makeCurrent(dc_, context_);
     const GLEntryPoints& e = glEntryPoints();
 
     if (framebufferMode_) {
+        const bool multisample = multisampleFramebuffer_ != 0 && !resolved;
         e.bindFramebufferEXT(GL_FRAMEBUFFER_EXT,
-                             multisampleFramebuffer_ != 0 ? multisampleFramebuffer_ : framebuffer_);
+                             multisample ? multisampleFramebuffer_ : framebuffer_);
         e.checkFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
         glViewport(0, 0, width_, height_);
     }
@@ -235,7 +250,7 @@ void GLOffscreenBuffer::endDraw() {
     const GLEntryPoints& e = glEntryPoints();
     if (framebufferMode_) {
         e.bindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-        if (multisampleFramebuffer_ != 0) {
+        if (multisampleFramebuffer_ != 0 && !drawingResolved_) {
             e.bindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, multisampleFramebuffer_);
             e.bindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, framebuffer_);
             e.blitFramebufferEXT(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,

@@ -25,17 +25,24 @@ class ViewRenderParams;
 // it comes out blank).
 int multisampleSamplesFor(int antiAliasLevel);
 
+// What a framebuffer-object buffer is drawn with: scenes, which its multisample framebuffer
+// anti-aliases, or only quads over the whole buffer (the sums of passes, their averages, the
+// composite), whose samples would all come out alike: such a buffer is single-sampled, which
+// spares the driver the samples' memory, their blends and the resolve of every draw.
+enum class GLBufferContent { scenes, wholeQuads };
+
 class GLOffscreenBuffer {
   public:
     // Of the render parameters the buffer reads `useFramebufferObjects` (the mode) and
     // `antiAliasLevel` (a multisample framebuffer takes one sample less); `params` null: pbuffer
     // mode. With `adoptContext` a buffer that needs a context uses `shareContext` (and does not
     // delete it); otherwise it makes its own, sharing with `shareContext` when given. `primary`:
-    // a framebuffer-object buffer with its own context and 8-bit colour (else 32-bit float).
-    // `bitsPerChannel` 8 or less: 8-bit pbuffer, else float.
+    // a framebuffer-object buffer with its own context and 8-bit colour (else float: 16-bit for
+    // scenes, 32-bit for whole quads). `bitsPerChannel` 8 or less: 8-bit pbuffer, else float.
+    // `content`: whether a multisample framebuffer is made where the blit extension allows one.
     GLOffscreenBuffer(const ViewRenderParams* params, platform::gl::Context* shareContext,
                       platform::gl::Drawable* shareDC, int width, int height, int bitsPerChannel,
-                      bool adoptContext, bool primary);
+                      bool adoptContext, bool primary, GLBufferContent content);
     ~GLOffscreenBuffer();
     GLOffscreenBuffer(const GLOffscreenBuffer&) = delete;
     GLOffscreenBuffer& operator=(const GLOffscreenBuffer&) = delete;
@@ -44,8 +51,12 @@ class GLOffscreenBuffer {
     // to transparent black when asked (and clearOnBegin holds), and a pixel-exact orthographic
     // projection of width x height.
     void beginDraw(bool clear);
-    // Finishes drawing: resolves a multisample framebuffer, or puts the context current before
-    // beginDraw back (pbuffer mode).
+    // beginDraw for a drawing that covers every pixel whole (a quad over the buffer): its samples
+    // would all come out alike, so it goes straight into the resolved colour, and the
+    // multisample framebuffer is neither cleared nor resolved.
+    void beginWholeQuadDraw(bool clear);
+    // Finishes drawing: resolves a multisample framebuffer (unless the drawing was begun as a
+    // whole quad), or puts the context current before beginDraw back (pbuffer mode).
     void endDraw();
     // Binds the colour as a rectangle texture on the active texture unit and enables rectangle
     // texturing. The framebuffer bound for drawing is left as it is.
@@ -80,8 +91,9 @@ class GLOffscreenBuffer {
     bool needsFlush = false;
 
   private:
-    void makeFramebuffers(const ViewRenderParams& params, bool primary);
+    void makeFramebuffers(const ViewRenderParams& params, bool primary, GLBufferContent content);
     void makeColorTexture();
+    void begin(bool clear, bool resolved);
 
     bool adopted_ = false;
     bool framebufferMode_ = false;
@@ -102,6 +114,8 @@ class GLOffscreenBuffer {
     GLuint scaleProgram_ = 0;
     GLuint backgroundProgram_ = 0;
     GLuint overProgram_ = 0;
+    // The drawing under way goes straight into the resolved colour.
+    bool drawingResolved_ = false;
     platform::gl::Context* savedContext_ = nullptr;
     platform::gl::Drawable* savedDC_ = nullptr;
 };

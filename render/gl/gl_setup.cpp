@@ -130,7 +130,7 @@ void initOpenGL() {
     if (setup.pbuffers && !probeFramebufferSupport()) {
         // Without framebuffer objects a trial pbuffer decides whether off-screen buffers exist.
         GLOffscreenBuffer trial(nullptr, setup.sharedContext2.get(), setup.sharedDC2, 100, 100, 16,
-                                false, false);
+                                false, false, GLBufferContent::scenes);
         if (!trial.hasPbuffer() && !trial.hasFramebuffer()) setup.pbuffers = false;
     }
 }

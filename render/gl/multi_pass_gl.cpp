@@ -36,10 +36,14 @@ void MultiPassGL::createBuffers(const ViewRenderParams& params, gl::Context* sha
     passBuffer.reset();
     accumBuffer.reset();
     hostSum.reset();
+    // The innermost effect's passes are scenes; an outer effect's are the averages of the inner
+    // one, but which effect is innermost changes with the settings while the buffers are kept.
     passBuffer = std::make_unique<GLOffscreenBuffer>(&params, shareContext, shareDC, width, height,
-                                                     kEffectBitsPerChannel, false, false);
+                                                     kEffectBitsPerChannel, false, false,
+                                                     GLBufferContent::scenes);
     accumBuffer = std::make_unique<GLOffscreenBuffer>(&params, shareContext, shareDC, width, height,
-                                                      kEffectBitsPerChannel, false, false);
+                                                      kEffectBitsPerChannel, false, false,
+                                                      GLBufferContent::wholeQuads);
     if (!accumBuffer->isFramebufferMode()) hostSum = std::make_unique<HostPassSum>(width, height);
 }
 

@@ -9,6 +9,7 @@
 #include "core/scene.h"
 #include "materials/raster_image.h"
 #include "objects/cameras/light.h"
+#include "render/gl/gl_cancel_pacing.h"
 #include "render/gl/gl_entry_points.h"
 #include "render/gl/gl_programs.h"
 #include "render/gl/gl_scene_drawing.h"
@@ -86,7 +87,7 @@ void addPassToSum(MultiPassGL& effect, int width, int height) {
 // passes (the host's sum comes averaged already).
 void drawAverage(MultiPassGL& effect, GLOffscreenBuffer& destination, int width, int height) {
     const GLEntryPoints& e = glEntryPoints();
-    destination.beginDraw(true);
+    destination.beginWholeQuadDraw(true);
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT);
     e.activeTextureARB(GL_TEXTURE0_ARB);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -312,7 +313,8 @@ int MultiPassGLRenderer::render(Scene* scene, ViewRenderParams& params) {
     const ShareTarget share = shareTarget(params);
     if (!mainBuffer_)
         mainBuffer_ = std::make_unique<GLOffscreenBuffer>(&params, share.context, share.dc, width,
-                                                          height, 8, false, true);
+                                                          height, 8, false, true,
+                                                          GLBufferContent::scenes);
     collectEffects(params, width, height);
 
     // The passes.
@@ -324,18 +326,22 @@ int MultiPassGLRenderer::render(Scene* scene, ViewRenderParams& params) {
         result = scenePass(scene, params, *mainBuffer_);
         if (result == kFrameCancelled) cancelled_ = true;
     } else {
-        mainBuffer_->beginDraw(true);
-        mainBuffer_->endDraw();
-        effects_.front()->accumBuffer->beginDraw(true);
-        effects_.front()->accumBuffer->endDraw();
+        // The outermost average covers the main buffer whole, and each effect clears its sum.
         result = accumulate(0, scene, params, *mainBuffer_, cursor.get());
     }
-    // A cancelled frame is not shown: nothing is composed of what it left.
-    if (cancelled_) return kFrameCancelled;
+    // A cancelled frame is not shown: nothing is composed of what it left. A frame to a picture
+    // hears a cancel between the average and the composite as well.
+    if (cancelled_ || cancelHeardInPasses()) return kFrameCancelled;
     if (cursor) cursor->advance();
     composite(params, width, height);
     // A frame whose passes could not find the camera is drawn cleared; the caller hears why.
     return result == kNoSuchCamera ? kNoSuchCamera : kFrameDrawn;
+}
+
+bool MultiPassGLRenderer::cancelHeardInPasses() {
+    if (cancelPolls_ != CancelPolls::betweenObjects || !drawingCancelled()) return false;
+    cancelled_ = true;
+    return true;
 }
 
 int MultiPassGLRenderer::scenePass(Scene* scene, ViewRenderParams& params,
@@ -393,7 +399,8 @@ void MultiPassGLRenderer::composite(const ViewRenderParams& params, int width, i
         if (!outputBuffer_) {
             const ShareTarget share = shareTarget(params);
             outputBuffer_ = std::make_unique<GLOffscreenBuffer>(&params, share.context, share.dc,
-                                                                width, height, 8, false, false);
+                                                                width, height, 8, false, false,
+                                                                GLBufferContent::wholeQuads);
         }
         outputBuffer_->beginDraw(true);
     }
@@ -571,7 +578,8 @@ int MultiPassGLRenderer::renderField(Scene* scene, ViewRenderParams& params,
     const int result = render(scene, params);
     if (result == kFrameCancelled) return kNoImage;
     if (result == kNoOffscreenBuffer) return result;
-    if (!outputBuffer_) return kNoImage;
+    // The read-back waits for the composite: a cancel is heard before it.
+    if (!outputBuffer_ || cancelHeardInPasses()) return kNoImage;
     width = outputBuffer_->getWidth();
     height = outputBuffer_->getHeight();
     if (outputBuffer_->getContext() != nullptr) {

@@ -59,8 +59,8 @@ class MultiPassGLRenderer {
     // The whole effect chain into the main buffer, then the composite into the output buffer
     // (composeIntoOutput) or into the framebuffer current before the call. kFrameDrawn, or
     // kFrameCancelled, with nothing composed, when the cancel flag was raised between passes (or,
-    // rendering to an image, between the objects of a pass; the passes' changes to the camera and
-    // the scene time are put back), or kNoOffscreenBuffer.
+    // rendering to an image, between the objects of a pass or after the passes' average; the
+    // passes' changes to the camera and the scene time are put back), or kNoOffscreenBuffer.
     int render(Scene* scene, ViewRenderParams& params);
     // One scene pass, with the shadow map first, into `target` (begun with clearing) or the
     // current framebuffer: the result of drawSceneGL, the colour cleared when it is not drawn.
@@ -96,6 +96,9 @@ class MultiPassGLRenderer {
     int accumulate(size_t level, Scene* scene, ViewRenderParams& params,
                    GLOffscreenBuffer& destination, BusyCursor* cursor);
     int scenePass(Scene* scene, ViewRenderParams& params, GLOffscreenBuffer& target);
+    // A frame to a picture polls the cancel state once the driver has caught up; true (and the
+    // frame cancelled) when it is raised. Views' frames never poll here.
+    bool cancelHeardInPasses();
     void composite(const ViewRenderParams& params, int width, int height);
     std::unique_ptr<ShadowBuffer> drawShadowMap(Scene* scene, ViewRenderParams& params);
     void makeShadowTarget(int size);

@@ -219,6 +219,35 @@ TEST_F(SwatchThumbnailsTest, AMaterialThumbnailRendersTheBallInItsMaterial) {
     EXPECT_TRUE(matchesSwatchReference(*picture, "material-brick-50x50"));
 }
 
+// A draft renders a quarter of the pixels, each shown as a square of four at the picture's full
+// size, over the backdrop at full size as the full rendering is.
+TEST_F(SwatchThumbnailsTest, ADraftThumbnailShowsEachRenderedPixelAsASquareOfFour) {
+    OrvikMaterialStyle swatch(&library_, material("Brick", MaterialX::kStandard, 0.8f), kCopyShare);
+    const vqPicture* full = swatch.getThumbnail(50, 50, nullptr);
+    ASSERT_NE(full, nullptr);
+    const int64_t fullMiddle = full->pixel(25, 25), fullCorner = full->pixel(1, 1);
+    swatch.setThumbnailStale(true);
+    swatch.setDraftThumbnail(true);
+    const vqPicture* draft = swatch.getThumbnail(50, 50, nullptr);
+    swatch.setDraftThumbnail(false);
+    ASSERT_NE(draft, nullptr);
+    ASSERT_EQ(draft->getWidth(), 50);
+    ASSERT_EQ(draft->getHeight(), 50);
+    // The ball's middle: squares of one colour, close to the full rendering's.
+    for (int y = 16; y < 34; y += 2)
+        for (int x = 16; x < 34; x += 2) {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            const int64_t p = draft->pixel(x, y);
+            EXPECT_EQ(draft->pixel(x + 1, y), p);
+            EXPECT_EQ(draft->pixel(x, y + 1), p);
+            EXPECT_EQ(draft->pixel(x + 1, y + 1), p);
+        }
+    for (int shift : {0, 8, 16})
+        EXPECT_NEAR(double((draft->pixel(25, 25) >> shift) & 0xff), double((fullMiddle >> shift) & 0xff),
+                    24.0);
+    EXPECT_EQ(draft->pixel(1, 1), fullCorner) << "the backdrop as it is";
+}
+
 TEST_F(SwatchThumbnailsTest, ALightThumbnailShowsTheBallUnderThatLightAlone) {
     // A warm directional light from the upper left.
     auto* light = new LightX(&library_, "Warm");

@@ -22,6 +22,7 @@ struct BufferMode {
     bool blit;  // the blit extension taken as present
     int bits;
     bool primary;
+    GLBufferContent content = GLBufferContent::scenes;
 };
 
 const BufferMode kModes[] = {
@@ -31,6 +32,9 @@ const BufferMode kModes[] = {
     {"float framebuffer", true, 1, false, 16, false},
     {"8-bit primary multisample framebuffer", true, 3, true, 8, true},
     {"float multisample framebuffer", true, 5, true, 16, false},
+    // A sum of passes or a composite: one sample a pixel whatever the level.
+    {"float framebuffer of whole quads", true, 5, true, 16, false, GLBufferContent::wholeQuads},
+    {"8-bit framebuffer of whole quads", true, 3, true, 8, false, GLBufferContent::wholeQuads},
 };
 
 class OffscreenBuffers : public RenderGL {
@@ -45,7 +49,7 @@ class OffscreenBuffers : public RenderGL {
         const OpenGLSetup& setup = openGLSetup();
         return std::make_unique<GLOffscreenBuffer>(&params, setup.sharedContext2.get(),
                                                    setup.sharedDC2, kWidth, kHeight, mode.bits,
-                                                   false, mode.primary);
+                                                   false, mode.primary, mode.content);
     }
 
     // Draws with a full-target quad whose rectangle texture coordinates are pixels.
@@ -73,7 +77,11 @@ TEST_F(OffscreenBuffers, EveryModeRendersAndBindsExactPixels) {
         EXPECT_EQ(buffer->isFramebufferMode(), mode.framebuffer);
         EXPECT_EQ(buffer->hasPbuffer(), !mode.framebuffer);
         EXPECT_EQ(buffer->hasFramebuffer(), mode.framebuffer);
-        EXPECT_EQ(buffer->getMultisampleFramebuffer() != 0, mode.framebuffer && mode.blit);
+        const bool multisample =
+            mode.framebuffer && mode.blit && mode.content == GLBufferContent::scenes;
+        EXPECT_EQ(buffer->getMultisampleFramebuffer() != 0, multisample);
+        EXPECT_EQ(buffer->getMultisampleColorbuffer() != 0, multisample);
+        EXPECT_EQ(buffer->getRequestedSamples(), multisample ? mode.antiAliasLevel - 1 : 0);
         // Own contexts: pbuffers and primary framebuffers; the others draw in context #2.
         EXPECT_EQ(buffer->getContext() != nullptr, !mode.framebuffer || mode.primary);
         if (buffer->getMultisampleColorbuffer() != 0) {
@@ -140,6 +148,38 @@ TEST_F(OffscreenBuffers, PbufferEndDrawPutsTheFormerContextBack) {
     context.reset();
 }
 
+// A drawing begun as a whole quad goes into the resolved colour: its end resolves nothing over
+// it, though the multisample framebuffer still holds the scene drawn before.
+TEST_F(OffscreenBuffers, AWholeQuadDrawingIsNotResolvedOverByTheSamples) {
+    auto buffer = makeBuffer(kModes[5]);  // float multisample framebuffer
+    ASSERT_NE(buffer->getMultisampleFramebuffer(), 0u);
+    const std::array<float, 4> scene{0.25f, 0.5f, 0.75f, 1.0f};
+    const std::array<float, 4> quad{0.75f, 0.125f, 0.0f, 0.5f};
+    buffer->beginDraw(true);
+    clearAndTriangle(kWidth, kHeight, scene, scene);
+    buffer->endDraw();
+    buffer->beginWholeQuadDraw(false);
+    clearAndTriangle(kWidth, kHeight, quad, quad);
+    buffer->endDraw();
+    makeSharedContextCurrent(0);
+    buffer->bindAsTexture();
+    const std::vector<float> texels = rectangleTexels(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) EXPECT_RGBA_NEAR(texelAt(texels, kWidth, x, y), quad, 0.0f);
+    buffer->releaseTexImage();
+    glEntryPoints().bindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+
+    // A scene drawn afterwards is resolved as before.
+    buffer->beginDraw(false);
+    clearAndTriangle(kWidth, kHeight, scene, scene);
+    buffer->endDraw();
+    makeSharedContextCurrent(0);
+    buffer->bindAsTexture();
+    EXPECT_RGBA_NEAR(texelAt(rectangleTexels(kWidth, kHeight), kWidth, 2, 3), scene, 0.0f);
+    buffer->releaseTexImage();
+    glEntryPoints().bindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+}
+
 TEST_F(OffscreenBuffers, DeletionFreesTheObjectsAndTheOwnContextButNotAnAdoptedOne) {
     const int contextsBefore = gl::liveContextCount();
     {
@@ -159,7 +199,8 @@ TEST_F(OffscreenBuffers, DeletionFreesTheObjectsAndTheOwnContextButNotAnAdoptedO
         // An adopted context draws into the pbuffer and survives the buffer.
         makeSharedContextCurrent(0);
         gl::Context* shared2 = openGLSetup().sharedContext2.get();
-        GLOffscreenBuffer buffer(nullptr, shared2, openGLSetup().sharedDC2, 4, 4, 16, true, false);
+        GLOffscreenBuffer buffer(nullptr, shared2, openGLSetup().sharedDC2, 4, 4, 16, true, false,
+                                 GLBufferContent::scenes);
         EXPECT_EQ(buffer.getContext(), shared2);
         EXPECT_TRUE(buffer.isAdopted());
         ASSERT_TRUE(buffer.hasPbuffer());

@@ -26,7 +26,7 @@ class SurfaceProgram : public RenderGL {
         makeSharedContextCurrent(0);
         target = std::make_unique<GLOffscreenBuffer>(nullptr, openGLSetup().sharedContext2.get(),
                                                      openGLSetup().sharedDC2, kSize, kSize, 16,
-                                                     false, false);
+                                                     false, false, GLBufferContent::scenes);
         ASSERT_TRUE(target->hasPbuffer());
     }
     void TearDown() override {

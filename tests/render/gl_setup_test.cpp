@@ -203,7 +203,8 @@ TEST(RenderGLFailures, MissingDisplayConfigsOrContextsLeaveOpenGLUnusable) {
         {
             // A fresh block asks for framebuffer objects.
             const ViewRenderParams params;
-            GLOffscreenBuffer buffer(&params, nullptr, nullptr, 8, 8, 16, false, true);
+            GLOffscreenBuffer buffer(&params, nullptr, nullptr, 8, 8, 16, false, true,
+                                     GLBufferContent::scenes);
             EXPECT_FALSE(buffer.hasPbuffer());
             EXPECT_FALSE(buffer.hasFramebuffer());
             buffer.beginDraw(true);

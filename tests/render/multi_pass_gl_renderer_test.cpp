@@ -376,6 +376,33 @@ TEST_F(MultiPass, CancelInTheMiddleEndsTheFrameWithoutAnImageAndPutsTheSettingsB
     EXPECT_EQ(renderer->lastPassCount(), 36);
 }
 
+// A frame to a picture answers a cancel at whichever of its polls it is raised, the last ones
+// after its pass is drawn: no image, the image left as it was. (The polls between passes are
+// CancelInTheMiddle's.)
+TEST_F(MultiPass, ACancelAtAnyPollOfAFrameToAPictureGivesNoImage) {
+    cube("Small", 4, {0, 0, 0}, "Red");
+    cube("Large", 40, {10, 8, -20}, "Green");
+    host.polls = 0;
+    render();
+    const int polls = host.polls;
+    ASSERT_EQ(renderer->lastPassCount(), 1);
+    ASSERT_GT(polls, 2);
+    for (int raisedAt = 0; raisedAt < polls; ++raisedAt) {
+        SCOPED_TRACE(raisedAt);
+        setCancelState(false, 0);
+        host.polls = 0;
+        host.cancelAfterPolls = raisedAt;
+        RasterImage image(4, 4, RasterImage::kFloatRGBA);
+        EXPECT_EQ(renderer->renderToImage(image, &scene, params, false),
+                  MultiPassGLRenderer::kNoImage);
+        EXPECT_EQ(image.getWidth(), 4);
+        useContext2();
+    }
+    host.cancelAfterPolls = std::numeric_limits<int>::max();
+    setCancelState(false, 0);
+    EXPECT_EQ(render().width, kWidth);
+}
+
 TEST_F(MultiPass, BadOutputSizeAndMissingCameraFailClearly) {
     cube("Cube", 40, {0, 0, 0}, "Red");
     RasterImage image;
