@@ -73,16 +73,23 @@ double along(const RingEdge& e, const Vector2& p) {
     return std::clamp(((p[0] - e.a[0]) * dx + (p[1] - e.a[1]) * dy) / l2, 0.0, 1.0);
 }
 
+// Whether the segments cross, and where along each: strictly (each segment's ends on opposite
+// sides of the other's line, none on it) or also where an end lies on the other's line.
+bool crossing(const RingEdge& e, const RingEdge& f, bool strict, double& te, double& tf) {
+    const double o1 = cross(e.a, e.b, f.a), o2 = cross(e.a, e.b, f.b);
+    const double o3 = cross(f.a, f.b, e.a), o4 = cross(f.a, f.b, e.b);
+    const bool crosses = strict ? o1 * o2 < 0.0 && o3 * o4 < 0.0
+                                : ((o1 > 0.0) != (o2 > 0.0)) && ((o3 > 0.0) != (o4 > 0.0));
+    if (!crosses) return false;
+    te = o3 != o4 ? std::clamp(o3 / (o3 - o4), 0.0, 1.0) : 0.5;
+    tf = o1 != o2 ? std::clamp(o1 / (o1 - o2), 0.0, 1.0) : 0.5;
+    return true;
+}
+
 // Whether the segments cross or come within the clearance, and where along each they meet: at
 // the crossing, or the mean of the places where one comes within the clearance of the other.
 bool contact(const RingEdge& e, const RingEdge& f, double& te, double& tf) {
-    const double o1 = cross(e.a, e.b, f.a), o2 = cross(e.a, e.b, f.b);
-    const double o3 = cross(f.a, f.b, e.a), o4 = cross(f.a, f.b, e.b);
-    if (((o1 > 0.0) != (o2 > 0.0)) && ((o3 > 0.0) != (o4 > 0.0))) {
-        te = o3 != o4 ? std::clamp(o3 / (o3 - o4), 0.0, 1.0) : 0.5;
-        tf = o1 != o2 ? std::clamp(o1 / (o1 - o2), 0.0, 1.0) : 0.5;
-        return true;
-    }
+    if (crossing(e, f, false, te, tf)) return true;
     const double c2 = kRingClearance * kRingClearance;
     double sumE = 0.0, sumF = 0.0;
     int near = 0;
@@ -129,10 +136,10 @@ class RingSet {
     }
 
     // Marks the ends of every edge that collides with another that move it most at the contact
-    // under the shares (ring i being loop i's), leaving out edges of one ring that lie within a
-    // few clearances of each other along it (they meet at a corner), and pairs of edges both of
-    // fixed rings (which no narrowing moves); fixed rings are not marked. Whether any pair
-    // collided.
+    // under the shares (ring i being loop i's), counting only a strict crossing between edges of
+    // one ring that lie within a few clearances of each other along it (they meet at a corner),
+    // and leaving out pairs of edges both of fixed rings (which no narrowing moves); fixed rings
+    // are not marked. Whether any pair collided.
     bool markCollisions(const std::vector<char>& fixed, const std::vector<DoubleArray>& shares,
                         PointMarks& marks) const {
         const int n = int(edges_.size());
@@ -170,9 +177,14 @@ class RingSet {
                     seenFrom[j] = i;
                     const RingEdge& e = edges_[i];
                     const RingEdge& f = edges_[j];
-                    if ((fixed[e.ring] && fixed[f.ring]) || neighbours(e, f)) continue;
+                    if (fixed[e.ring] && fixed[f.ring]) continue;
+                    // Edges near each other along their ring come within the clearance where
+                    // they meet at a corner, but must still not cross: two long edges joined by
+                    // one a hair long (the narrow end of a slit) cross when one of its ends
+                    // moves past the other's edge.
                     double te = 0.0, tf = 0.0;
-                    if (!contact(e, f, te, tf)) continue;
+                    if (neighbours(e, f) ? !crossing(e, f, true, te, tf) : !contact(e, f, te, tf))
+                        continue;
                     // A contact that no end's offset moves lies in the face's own loops (two
                     // contours touching, or a contour touching itself): no narrowing clears it,
                     // and the walls rise from it as the face lies.
