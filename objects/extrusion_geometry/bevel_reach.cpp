@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/thread_scratch.h"
 #include "geometry/plane_grid.h"
@@ -402,6 +403,9 @@ struct ReachTrial {
     RingSet rings;
     PointMarks marks;
     std::vector<DoubleArray> tried, collidedAt;
+    // Per loop, the full offsets at its steps' widths other than 0 and the extremes.
+    std::vector<std::vector<std::pair<double, Vector2Array>>> levels;
+    Vector2Array stepRings[2];
 };
 
 double extreme(const ReachLoop& loop, int side) {
@@ -483,15 +487,61 @@ bool markSide(const std::vector<ReachLoop>& loops, int side,
     return hit;
 }
 
-// Marks the points whose rings collide at either extreme under the shares (whole: every share
-// is 1); whether any did.
+// The full offset of loop i at the distance, one of its extremes or its steps' widths (null for
+// 0 and for a width not prepared).
+const Vector2Array* fullOffset(const std::vector<ReachLoop>& loops, int i, double d,
+                               const ReachTrial& trial) {
+    if (d == 0.0) return nullptr;
+    for (int side = 0; side < 2; ++side)
+        if (d == extreme(loops[i], side)) return &trial.full[side][i];
+    for (const auto& level : trial.levels[i])
+        if (level.first == d) return &level.second;
+    return nullptr;
+}
+
+// The ring of loop i at the distance under its shares into out; the loop itself at 0.
+const Vector2Array& ringAt(const std::vector<ReachLoop>& loops, int i, double d,
+                           const DoubleArray& shares, const ReachTrial& trial, Vector2Array& out) {
+    const Vector2Array& points = *loops[i].points;
+    const Vector2Array* full = fullOffset(loops, i, d, trial);
+    if (!full || full->count() != points.count()) return points;
+    out.setCount(points.count());
+    for (int k = 0; k < points.count(); ++k)
+        out[k] = narrowedPoint(points[k], (*full)[k], shares[k]);
+    return out;
+}
+
+// Marks the points of every quad of a flat step's band (between the rings at its two widths, on
+// one side of the loop) that folds over itself, but for the band from the loop to an extreme,
+// which narrowedRing checks; whether any did.
+bool markFoldedSteps(const std::vector<ReachLoop>& loops, const std::vector<DoubleArray>& shares,
+                     ReachTrial& trial) {
+    bool hit = false;
+    for (size_t i = 0; i < loops.size(); ++i) {
+        if (!loops[i].steps) continue;
+        for (const BevelStep& step : *loops[i].steps) {
+            const double inner = std::fabs(step.from) < std::fabs(step.to) ? step.from : step.to;
+            const double outer = inner == step.from ? step.to : step.from;
+            if (inner * outer < 0.0 || outer == 0.0) continue;
+            if (inner == 0.0 && (outer == loops[i].outward || outer == loops[i].inward)) continue;
+            const Vector2Array& a = ringAt(loops, int(i), inner, shares[i], trial, trial.stepRings[0]);
+            const Vector2Array& b = ringAt(loops, int(i), outer, shares[i], trial, trial.stepRings[1]);
+            hit |= markFoldedQuads(a, b, outer, trial.marks[i]);
+        }
+    }
+    return hit;
+}
+
+// Marks the points whose rings collide at either extreme, or whose steps fold, under the shares
+// (whole: every share is 1); whether any did.
 bool markCollisions(const std::vector<ReachLoop>& loops, const std::vector<DoubleArray>& shares,
                     ReachTrial& trial, bool whole = false) {
     for (size_t i = 0; i < loops.size(); ++i)
         trial.marks[i].assign(size_t(loops[i].points->count()), 0);
     const bool outward = markSide(loops, 0, shares, whole, trial);
     const bool inward = markSide(loops, 1, shares, whole, trial);
-    return outward || inward;
+    const bool steps = markFoldedSteps(loops, shares, trial);
+    return outward || inward || steps;
 }
 
 // Whether the full offsets of the loop bring points k and k + 1 onto one place (the fold repair
@@ -630,6 +680,23 @@ void prepareTrial(const std::vector<ReachLoop>& loops, const ContourOffsetter& o
             const double d = extreme(loops[i], side);
             trial.full[side][i].setCount(0);
             if (d != 0.0) offset(*loops[i].points, d, trial.full[side][i]);
+        }
+    }
+    // The steps' widths other than the extremes, offset once like them.
+    trial.levels.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        trial.levels[i].clear();
+        if (!loops[i].steps) continue;
+        for (const BevelStep& step : *loops[i].steps) {
+            for (double d : {step.from, step.to}) {
+                if (d == 0.0 || d == loops[i].outward || d == loops[i].inward) continue;
+                auto& levels = trial.levels[i];
+                if (std::any_of(levels.begin(), levels.end(),
+                                [d](const auto& level) { return level.first == d; }))
+                    continue;
+                levels.emplace_back(d, Vector2Array());
+                offset(*loops[i].points, d, levels.back().second);
+            }
         }
     }
     trial.marks.resize(count);
