@@ -75,8 +75,10 @@ double along(const RingEdge& e, const Vector2& p) {
 }
 
 // Whether the segments cross, and where along each: strictly (each segment's ends on opposite
-// sides of the other's line, none on it) or also where an end lies on the other's line.
-bool crossing(const RingEdge& e, const RingEdge& f, bool strict, double& te, double& tf) {
+// sides of the other's line, none on it) or also where an end lies on the other's line. Inlined:
+// it runs for every pair of ring edges near each other.
+[[gnu::always_inline]] inline bool crossing(const RingEdge& e, const RingEdge& f, bool strict,
+                                            double& te, double& tf) {
     const double o1 = cross(e.a, e.b, f.a), o2 = cross(e.a, e.b, f.b);
     const double o3 = cross(f.a, f.b, e.a), o4 = cross(f.a, f.b, e.b);
     const bool crosses = strict ? o1 * o2 < 0.0 && o3 * o4 < 0.0
@@ -184,8 +186,12 @@ class RingSet {
                     // one a hair long (the narrow end of a slit) cross when one of its ends
                     // moves past the other's edge.
                     double te = 0.0, tf = 0.0;
-                    if (neighbours(e, f) ? !crossing(e, f, true, te, tf) : !contact(e, f, te, tf))
+                    if (neighbours(e, f)) {
+                        // Edges that share an end (nearly every such pair) cannot cross.
+                        if (e.b == f.a || f.b == e.a || !crossing(e, f, true, te, tf)) continue;
+                    } else if (!contact(e, f, te, tf)) {
                         continue;
+                    }
                     // A contact that no end's offset moves lies in the face's own loops (two
                     // contours touching, or a contour touching itself): no narrowing clears it,
                     // and the walls rise from it as the face lies.

@@ -274,8 +274,9 @@ void swallowJog(const std::vector<Vector2>& points, const LoopEdges& edges, doub
 
 // The farthest position from `from` towards `to` that does not fold (`from` itself when every
 // position does); stopEdge, the edge tried first, becomes the last edge that stopped the search.
-Vector2 farthestUnfolded(const FoldTest& folds, const Vector2& from, const Vector2& to,
-                         int& stopEdge) {
+// Inlined: it runs once or twice per folded run of every offset.
+[[gnu::always_inline]] inline Vector2 farthestUnfolded(const FoldTest& folds, const Vector2& from,
+                                                       const Vector2& to, int& stopEdge) {
     double reached = 0.0, blocked = 1.0;
     while (blocked - reached >= kBisectionInterval) {
         const double t = 0.5 * (reached + blocked);
@@ -306,6 +307,10 @@ void keepFarCorner(const std::vector<Vector2>& points, double distance, const Fo
     if (runLength < 2) return;
     const int n = int(points.size());
     const int runEnd = (first + runLength - 1) % n;
+    // The offset of a notch's floor is shorter than the floor: a run whose ends lie closer than
+    // the corners must (nearly every run: the two points of a doubled corner) has one corner.
+    const double shortest = kDistinctCorners * distance;
+    if (!(squaredDistance(points[first], points[runEnd]) > shortest * shortest)) return;
     const Vector2& near = offset[first];
     int stopEdge = -1;
     const Vector2 far = farthestUnfolded(folds, offset[(runEnd + 1) % n], before[runEnd], stopEdge);
