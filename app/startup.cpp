@@ -11,7 +11,6 @@
 #include "app/services/app_keyboard_state.h"
 #include "app/services/app_managers.h"
 #include "app/services/app_project_file_services.h"
-#include "app/services/app_render_window_services.h"
 #include "app/services/app_scene_manager_services.h"
 #include "app/services/app_swatch_library_services.h"
 #include "app/services/app_text_window_services.h"
@@ -99,7 +98,6 @@ struct ProgramServices {
     AppProjectFileServices projectFiles{managers};
     AppSwatchLibraryServices swatchLibraries{managers};
     AppDocumentDialogs documentDialogs{managers};
-    AppRenderWindowServices renderWindows{managers};
     AppWindowGeometry windowGeometry{managers};
     AppKeyboardState keyboard;
     // the application managers
@@ -133,7 +131,6 @@ void installServices(ProgramServices& services) {
     services.install<ProjectFileServices>(services.projectFiles);
     services.install<SwatchLibraryServices>(services.swatchLibraries);
     services.install<DocumentDialogs>(services.documentDialogs);
-    services.install<RenderWindowServices>(services.renderWindows);
     services.install<WindowGeometry>(services.windowGeometry);
     services.install<KeyboardState>(services.keyboard);
     // the application managers
@@ -181,10 +178,6 @@ AppTextServices* startedTextServices() {
 
 AppManagers* startedAppManagers() {
     return started ? &started->managers : nullptr;
-}
-
-AppRenderWindowServices* startedRenderWindowServices() {
-    return started ? &started->renderWindows : nullptr;
 }
 
 AppAnimationServices* startedAnimationServices() {

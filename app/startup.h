@@ -26,7 +26,6 @@
 
 class AppAnimationServices;
 struct AppManagers;
-class AppRenderWindowServices;
 class AppTextServices;
 
 // Runs the start-up; a second call before stopTolbrent does nothing.
@@ -42,7 +41,6 @@ AppTextServices* startedTextServices();
 AppManagers* startedAppManagers();
 // The render window services the start-up installed (the render windows of renders to file, and
 // whether one is rendering now); null when the program is not started.
-AppRenderWindowServices* startedRenderWindowServices();
 // The animation services the start-up installed (the scene the track manager works on is kept
 // there); null when the program is not started.
 AppAnimationServices* startedAnimationServices();

@@ -8,6 +8,8 @@
 #include "app/opened_document_answers.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
 #include "app/panels/output_renders.h"
+#include "app/render_windows/render_window_follower.h"
+#include "app/shell/document_saving.h"
 #include "app/preference_switches.h"
 #include "app/panels/vq_panel_child.h"
 #include "app/services/app_managers.h"
@@ -77,6 +79,8 @@ TolbrentApp::TolbrentApp() {
     hostPushPop_ = std::make_unique<SceneX>("HostPushPop");
     optionsPushPop_ = std::make_unique<SceneX>("OptionsPushPop");
     renderWindows_ = std::make_unique<RenderWindowRegistry>(*this);
+    renderWindowFollower_ = std::make_unique<RenderWindowFollower>(
+        *renderWindows_, &changeDelivery_, [this] { return workspaceWindow(); });
     addProgramCommands(commands_);
     keymap_.add(programKeyBindings());
     setApp(this);
@@ -114,6 +118,7 @@ bool TolbrentApp::init() {
     // delivery finds the managers brought up to the new document.
     openedDocumentAnswers_ = std::make_unique<OpenedDocumentAnswers>(*sceneManager_, managers_);
     outputRenders_ = std::make_unique<OutputRenders>(*sceneManager_, &commandContext());
+    renderWindowsFollowing_.emplace(sceneManager_->renderProgress(), *renderWindowFollower_);
     make(cameraManager_, "OrvikCameraManager");
     make(objectManager_, "OrvikObjectManager");
     make(objectStyleManager_, "OrvikObjectStyleManager");
@@ -233,6 +238,7 @@ void TolbrentApp::deleteManagers() {
     drop(cameraManager_, "OrvikCameraManager");
     drop(frameManager_, "OrvikFrameManager");
     outputRenders_.reset();
+    renderWindowsFollowing_.reset();
     drop(forcesManager_, "OrvikForcesManager");
     drop(sceneManager_, "OrvikSceneManager");
     drop(stringTable_, "vqStringTable");
@@ -339,7 +345,7 @@ void TolbrentApp::reportError(const char* message, bool askToSave) {
 
 int TolbrentApp::saveProject() {
     if (!sceneManager_) return -1;
-    return sceneManager_->saveProjectAs(currentFile, false, false);
+    return saveDocument(*sceneManager_, currentFile, false, renderWindows_.get());
 }
 
 bool TolbrentApp::quit(bool ask) {

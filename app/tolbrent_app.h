@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "app/commands/command_registry.h"
@@ -33,6 +34,7 @@
 #include "core/product_name.h"
 #include "document/built_in_scene.h"
 #include "document/project_file.h"
+#include "document/render_progress.h"
 
 namespace platform {
 struct Win;
@@ -59,6 +61,7 @@ class OrvikRenderWindow;
 class OrvikSceneManager;
 class OrvikTextManager;
 class PreferencesTextFavourites;
+class RenderWindowFollower;
 class OrvikTrackManager;
 class OutputRenders;
 class TimelineModel;
@@ -215,6 +218,8 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost, public UiShe
     OrvikForcesManager* forcesManager() const { return forcesManager_.get(); }
     ObjectScrap* scrap() const { return scrap_.get(); }
     RenderWindowRegistry& renderWindows() { return *renderWindows_; }
+    // What shows the document's renders in render windows (render_window_follower.h).
+    RenderWindowFollower& renderWindowFollower() { return *renderWindowFollower_; }
     // The program's built-in scene, loaded by init and kept for the application's life; while
     // loaded it is the installed profile library.
     BuiltInScene& builtInScene() { return builtInScene_; }
@@ -291,7 +296,11 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost, public UiShe
     std::unique_ptr<OrvikForcesManager> forcesManager_;
     std::unique_ptr<ObjectScrap> scrap_;
 
+    // Declared before the registry, whose windows call it back until they go with it.
+    std::unique_ptr<RenderWindowFollower> renderWindowFollower_;
     std::unique_ptr<RenderWindowRegistry> renderWindows_;
+    // The follower hears the scene manager's renders while both exist.
+    std::optional<ScopedRenderProgressListening> renderWindowsFollowing_;
     // Made with the scene manager, dropped before it (its Output panel watches it).
     std::unique_ptr<OutputRenders> outputRenders_;
     CommandRegistry commands_;

@@ -531,6 +531,7 @@ inline bool CommandIO::skipToToken() {
 
 int CommandIO::readQuotedToken() {
     ++in_;
+    bool afterLineEnd = false;  // the last byte of the text so far is a line end
     for (;;) {
         if (in_ == inEnd_ && !loadWindow()) {
             // An unclosed quote ends with the input.
@@ -540,14 +541,26 @@ int CommandIO::readQuotedToken() {
         const uint8_t* p = in_;
         while (p < inEnd_ && *p != '"' && *p != '\\' && *p != '\n')
             ++p;
-        if (p > in_) emitTokenBytes(in_, p - in_);
+        if (p > in_) {
+            emitTokenBytes(in_, p - in_);
+            afterLineEnd = false;
+        }
         in_ = p;
         if (p == inEnd_) continue;
         if (*p == '"') {
             ++in_;
             lastConsumed_ = '"';
+            // A quote that closes a text right after one of its line ends and meets another
+            // quote at once does not end it: the writer splits a text so before a line that
+            // reads as a block's begin or end line, which is then the text's own.
+            if (afterLineEnd && windowBoundaryByte() == '"') {
+                ++in_;
+                afterLineEnd = false;
+                continue;
+            }
             return finishToken();
         }
+        afterLineEnd = *p == '\n';
         if (*p == '\n') {
             // A text may hold line ends; one before a line of an open block is where a lost
             // closing quote was: the text ends with its line, and that line is read as a line.
@@ -1148,6 +1161,24 @@ int runCommands(CommandIO& io, int stopDepth, const std::function<void(const cha
 
 namespace {
 
+// Whether a line of a text that starts at `line` would read as a block's begin or end line: its
+// first word, after blanks, tabs and carriage returns, is "begin" or "end". Wider than the
+// reader's test (which also wants the name of an open block), so that the writer never needs to
+// know what will be open when the text is read.
+bool startsLikeBlockLine(const char* line) {
+    while (*line == ' ' || *line == '\t' || *line == '\r')
+        ++line;
+    int word = 0;
+    if (std::strncmp(line, "begin", 5) == 0) {
+        word = 5;
+    } else if (std::strncmp(line, "end", 3) == 0) {
+        word = 3;
+    }
+    const char after = line[word];
+    return word > 0 && (after == '\0' || after == ' ' || after == '\t' || after == '\r' ||
+                        after == '\n');
+}
+
 // The one escaping, handed out in pieces: put(bytes, n) receives the escaped text in order.
 template <typename Put>
 void escapeInPieces(const char* text, Put&& put) {
@@ -1164,6 +1195,16 @@ void escapeInPieces(const char* text, Put&& put) {
                 put(kBackslashes, std::min(left, 16));
             if (c == '\0') break;
             put("\\\"", 2);
+            plain = p + 1;
+            run = 0;
+            continue;
+        }
+        if (c == '\n' && startsLikeBlockLine(p + 1)) {
+            // The reader would take the next line for a block line of its own (where a lost
+            // closing quote leaves one): the text is closed and opened again right after the line
+            // end, which the reader reads as one text.
+            put(plain, int(p + 1 - plain));
+            put("\"\"", 2);
             plain = p + 1;
             run = 0;
             continue;
@@ -1193,9 +1234,10 @@ void escapeQuotesInto(const char* text, char* out) {
 AString escapeQuotes(const char* text) {
     AString out;
     if (!text) return out;
-    // Most texts have neither a quote nor a trailing backslash: they are taken whole.
+    // Most texts have neither a quote, a line end nor a trailing backslash: they are taken whole.
     size_t length = std::strlen(text);
-    if (!std::memchr(text, '"', length) && (length == 0 || text[length - 1] != '\\')) {
+    if (!std::memchr(text, '"', length) && !std::memchr(text, '\n', length) &&
+        (length == 0 || text[length - 1] != '\\')) {
         return AString(text, int(length));
     }
     const int escaped = escapedLength(text);

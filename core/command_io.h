@@ -7,7 +7,10 @@
 // before a token starts a comment to the end of its line, and a token in double quotes keeps its
 // blanks. Inside quotes a backslash escapes a double quote; a run of backslashes right before a
 // double quote is halved (the writer's escapeQuotes doubles such runs), any other backslash is
-// taken as it is, so paths with backslashes read unchanged.
+// taken as it is, so paths with backslashes read unchanged. A quote that closes a text right
+// after one of its line ends and is followed at once by another quote does not end the text: the
+// two are passed over and the text goes on (escapeQuotes writes a line end so when the line after
+// it would read as a block's begin or end line).
 //
 // Reading: the stream keeps a stack of targets; runOneCommand reads one keyword and runs the
 // handler that the keyword table of the top target's class holds for it. "begin" handlers create
@@ -381,8 +384,10 @@ int runCommands(CommandIO& io, int stopDepth,
                 const std::function<void(const char* message)>& report = {});
 
 // The one escaping of quoted texts: the text with a backslash before each double quote; a run of
-// backslashes before a double quote or at the end of the text is doubled, so that the reader gives
-// the text back exactly, whatever bytes it holds. Writers quote texts through QuotedText or
+// backslashes before a double quote or at the end of the text is doubled; a line end followed by
+// a line whose first word is "begin" or "end" is followed by two double quotes (the reader would
+// otherwise end the text there, as it ends one whose closing quote was lost); so that the reader
+// gives the text back exactly, whatever bytes it holds. Writers quote texts through QuotedText or
 // writeField (core/keyword_fields.h), which use it.
 AString escapeQuotes(const char* text);
 // The same escaping for writers that put the text straight into a buffer: its length, and the

@@ -11,7 +11,6 @@
 
 int OrvikSceneManager::saveProjectAs(ProjectFileChoice& fileChoice, bool alwaysAsk, bool keepUndo) {
     windowGeometry().storeLayoutState();
-    const std::string formerName = fileChoice.name;
     std::string chosen = fileChoice.path;
     if (alwaysAsk || keepUndo || fileChoice.name.empty()) {
         DocumentDialogs::SaveChoice choice;
@@ -23,10 +22,7 @@ int OrvikSceneManager::saveProjectAs(ProjectFileChoice& fileChoice, bool alwaysA
     }
     const AString path = withProjectExtension(chosen.c_str());
     const int result = saveProjectToPath(path.c_str(), keepUndo);
-    if (result == 0) {
-        fileChoice = ProjectFileChoice::at(path.c_str());
-        windowGeometry().renameDocumentWindows(formerName.c_str(), fileChoice.name.c_str());
-    }
+    if (result == 0) fileChoice = ProjectFileChoice::at(path.c_str());
     return result;
 }
 

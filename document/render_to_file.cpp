@@ -1,6 +1,7 @@
 // OrvikSceneManager::renderItemToFile: a render-queue item rendered without the user's attention,
-// batch by batch and frame by frame, into a movie or an image sequence, each frame shown in a
-// render window; the naming rules of its files and the titles of its window.
+// batch by batch and frame by frame, into a movie or an image sequence, each batch told as a
+// render and each frame as it is ready (render_progress.h), for the program to show in a render
+// window; the naming rules of its files and the titles of its window.
 
 #include "document/render_to_file.h"
 
@@ -27,7 +28,7 @@
 #include "document/render_item.h"
 #include "document/render_log.h"
 #include "document/render_output.h"
-#include "document/render_window_services.h"
+#include "document/render_progress.h"
 #include "document/scene_manager.h"
 #include "materials/raster_image.h"
 #include "platform/clock.h"
@@ -204,7 +205,7 @@ class ItemRender {
     int renderBatch(int batch);
     // The frames of a batch into the output; false when a write failure ends the render.
     bool renderFrames(int batch, RenderOutput& output, int& fatal);
-    void showFrame(std::shared_ptr<RasterImage> image, const std::string& title);
+    RenderStart batchStart() const;
     void recomputeAllTracks();
     bool queueSaysStop() const { return keep_ && *keep_ == 0; }
     static bool escapeDown() { return userMessages().isEscapeKeyDown(); }
@@ -226,7 +227,7 @@ class ItemRender {
     bool hasBatches_ = false;
     int width_ = 0;
     int height_ = 0;
-    int window_ = 0;
+    RenderRun* run_ = nullptr;  // the batch's telling, while its frames render
     bool stop_ = false;
     int result_ = 0;
     RenderedFrames done_;
@@ -303,21 +304,21 @@ int ItemRender::renderBatch(int batch) {
     SceneX* scene = manager_.getDocumentScene();
     const AnimGlobals* globals = getAnimGlobals(scene);
     const double remembered = globals ? int(globals->getCurrFrame()) : 0;
-    renderWindowServices().setPreviewLiveRedraw(false);
-    const bool wasRenderingOutput = renderWindowServices().setRenderingOutput(true);
 
     int fatal = 0;
-    const bool wrote = renderFrames(batch, *output, fatal);
+    bool wrote = true;
+    {
+        RenderRun run(manager_.renderProgress(), batchStart());
+        run_ = &run;
+        wrote = renderFrames(batch, *output, fatal);
+        if (stop_ || !wrote) run.noteStopped();
+        run_ = nullptr;
+    }
 
-    // Put back what the render changed for its frames.
-    renderWindowServices().setRenderingOutput(wasRenderingOutput);
-    renderWindowServices().setPreviewLiveRedraw(true);
+    // Put back the frame the render changed for its frames: the object list and the views show
+    // the frame the render left the scene at.
     if (scene) evaluateSceneAt(*scene, remembered, tracks_->evaluationOptions());
-    // The object list and the views show the frame the render left the scene at.
     if (scene) scene->announce(ChangeKind::currentFrame);
-    if (window_ != 0 && getCancelCode() != kCancelRenderWindowClosed)
-        renderWindowServices().closeRenderWindow(window_);
-    window_ = 0;
     if (!wrote) return fatal;  // the output removed what it had begun
 
     const int finished = output->finish();
@@ -362,8 +363,14 @@ bool ItemRender::renderFrames(int batch, RenderOutput& output, int& fatal) {
         title.frameIndex = f - first;
         title.frameSpan = last - first;
         title.milliseconds = uint32_t(milliseconds);
-        showFrame(image, renderWindowTitle(title));
-        if (stop_ || escapeDown()) return stopped();
+        RenderedFrame ready;
+        ready.image = image;
+        ready.title = renderWindowTitle(title);
+        ready.milliseconds = uint32_t(milliseconds);
+        ready.number = f - first + 1;
+        ready.count = last - first + 1;
+        run_->frameReady(ready);
+        if (reportProgress(0, 0) || stop_ || escapeDown()) return stopped();
 
         const int written = output.writeFrame(*image, f);
         if (written != 0 && output.failureEndsRender()) {
@@ -377,24 +384,13 @@ bool ItemRender::renderFrames(int batch, RenderOutput& output, int& fatal) {
     return true;
 }
 
-// The frame's title and picture in the render window, made at the first frame.
-void ItemRender::showFrame(std::shared_ptr<RasterImage> image, const std::string& title) {
-    const ViewRenderParams& settings = manager_.getRenderer().params;
-    float background[4];
-    renderWindowBackground(manager_, background);
-    if (window_ == 0) {
-        window_ = renderWindowServices().openRenderWindow(title.c_str(), image, settings.flattenOnBackground != 0,
-                                        background);
-        return;
-    }
-    renderWindowServices().setRenderWindowTitle(window_, title.c_str());
-    if (reportProgress(0, 0)) {
-        stopHere();
-        return;
-    }
-    renderWindowServices().setRenderWindowImage(window_, std::move(image));
-    renderWindowServices().pumpPendingMessages();
-    if (reportProgress(0, 0)) stopHere();
+RenderStart ItemRender::batchStart() const {
+    RenderStart start;
+    start.width = width_;
+    start.height = height_;
+    start.showAlpha = manager_.getRenderer().params.flattenOnBackground == 0;
+    renderWindowBackground(manager_, start.background);
+    return start;
 }
 
 }  // namespace

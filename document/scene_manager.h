@@ -28,6 +28,7 @@
 #include "document/missing_pictures.h"
 #include "document/preferences.h"
 #include "document/project_file.h"
+#include "document/render_progress.h"
 #include "document/scene_settings_block.h"
 #include "document/swatch_library_services.h"
 #include "objects/cameras/camera.h"
@@ -64,11 +65,11 @@ class SceneReplacementListener {
 // What the scene manager asks of the application about the managers that work on its document:
 // the managers themselves, the object and camera managers' part in letting go of a document and
 // in deleting every object, and the preferences. Files, windows,
-// swatch libraries, render windows, dialogs and the keyboard have their own interfaces
+// swatch libraries, dialogs and the keyboard have their own interfaces
 // (project_file_services.h, window_geometry.h, swatch_library_services.h,
-// render_window_services.h, document_dialogs.h, core/keyboard_state.h); what the panels show
-// they learn from the manager's announcements (changes()). The bodies are what happens without
-// an application.
+// document_dialogs.h, core/keyboard_state.h); what the panels show they learn from the manager's
+// announcements (changes()), and what the render windows show from its renders' (renderProgress()).
+// The bodies are what happens without an application.
 class SceneManagerServices {
   public:
     virtual ~SceneManagerServices() = default;
@@ -175,6 +176,10 @@ class OrvikSceneManager : public CommandEnabler {
     // waits in changes() for the next delivery, which reaches the panels made after the open
     // too (a project opened from the command line is read before the workspace has panels).
     ChangeAnnouncer& openings() { return openings_; }
+    // What the document's final renders tell as they go (render_progress.h), and whether one is
+    // stepping the document through its frames.
+    RenderProgress& renderProgress() { return renderProgress_; }
+    const RenderProgress& renderProgress() const { return renderProgress_; }
     // The user's preferences the manager keeps for the program's run: the Preferences record in
     // effect, with the favourites and libraries. Read the values here; put new ones into effect
     // through applyPreferences, which those who show a preference (the tool tips, the sliders,
@@ -421,6 +426,7 @@ class OrvikSceneManager : public CommandEnabler {
     // Before the scenes, so that it outlives the members that announce while they go.
     ChangeAnnouncer changes_;
     ChangeAnnouncer openings_;
+    RenderProgress renderProgress_;
     DocumentOpening lastOpening_;
     OrvikPrefs preferences_;
     Preferences* preferencesRead_ = nullptr;  // see preferencesBeingRead

@@ -1,8 +1,9 @@
 #pragma once
 // What the document asks of the shell about its windows: the screen, the frame and workspace
-// windows' places (kept in the scene settings and the preferences), and the document windows'
-// names. The defaults are those of a program without windows: no screen, no window, nothing
-// moved or named.
+// windows' places (kept in the scene settings and the preferences), and the panels' layout kept
+// with a save. The defaults are those of a program without windows: no screen, no window, nothing
+// moved. (The program renames its render windows itself after a save under another name:
+// app/shell/document_saving.h.)
 
 #include <cstdint>
 
@@ -30,10 +31,8 @@ class WindowGeometry {
     // The workspace window put at (x, y) with that client size, then sent a resize. Nothing.
     virtual void placeWorkspaceWindow(int32_t /*x*/, int32_t /*y*/, int32_t /*width*/,
                                       int32_t /*height*/) {}
-    // The frame manager's layout state stored before a save; the document windows renamed after
-    // Save As. Nothing.
+    // The frame manager's layout state stored before a save. Nothing.
     virtual void storeLayoutState() {}
-    virtual void renameDocumentWindows(const char* /*formerName*/, const char* /*newName*/) {}
 };
 
 inline WindowGeometry& windowGeometry() {

@@ -10,9 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "app/services/app_managers.h"
+#include "app/services/app_material_services.h"
 #include "app/startup.h"
 #include "core/global_mem_block.h"
 #include "core/mem_cmd_io.h"
@@ -24,6 +27,7 @@
 #include "materials/material_x.h"
 #include "objects/cameras/camera.h"
 #include "objects/primitives/object_p.h"
+#include "platform/bitmap.h"
 
 namespace {
 
@@ -32,6 +36,28 @@ class QuietMessages : public UserMessages {
   public:
     void showMessage(const char*, vqWindow*) override {}
     int askQuestion(const char*, const char*, const char*, vqWindow*) override { return 2; }
+};
+
+// The program's material services, each bitmap resource decoded once. Every input makes two
+// scene managers, and their image caches decoding the placeholder pictures pixel by pixel took
+// three quarters of each input's time; the pictures are the program's own, the same every time.
+class OnceDecodedPictures : public AppMaterialServices {
+  public:
+    OnceDecodedPictures() : AppMaterialServices(managers_) {}
+    bool pictureResource(int resourceId, platform::Bitmap& picture) override {
+        auto found = decoded_.find(resourceId);
+        if (found == decoded_.end()) {
+            platform::Bitmap decoded;
+            if (!AppMaterialServices::pictureResource(resourceId, decoded)) return false;
+            found = decoded_.emplace(resourceId, std::move(decoded)).first;
+        }
+        picture = found->second;
+        return true;
+    }
+
+  private:
+    static inline const AppManagers managers_{};  // none, as in a program without windows
+    std::map<int, platform::Bitmap> decoded_;
 };
 
 std::unique_ptr<SceneX> smallDocument() {
@@ -77,6 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static StartedProgram program;
     static QuietMessages messages;
     static ScopedService<UserMessages> installed{messages};
+    static OnceDecodedPictures pictures;
+    static ScopedService<MaterialServices> installedPictures{pictures};
     // The same for every input, and a scene manager is slow to make (its image cache decodes
     // the placeholder pictures), so it is written once.
     static const std::string before = [] {

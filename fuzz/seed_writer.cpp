@@ -3,10 +3,13 @@
 // field given through its reader), so that the fuzzers start from files that reach past the
 // first reader:
 //   fuzz_seed_writer <folder> [scenes]
-// Under the folder: project/ (projects holding the scene, as saved), object_file/ (the scene's
-// objects exported, clusters, flags and nested clusters among them), swatch/ (a swatch of each
-// kind made from the scene's members, behind the kind byte the swatch target reads first) and
-// scene_load/ (the scene's keyword block).
+// Under the folder: project/ (projects holding the scene, as saved, and small projects that each
+// hold one part of it: the profiles, a text, images, a material, cameras and lights, or the
+// objects with the profiles they are made of; a fuzzer runs many more of these a second and
+// reaches each member's reader from them), object_file/ (the scene's objects exported, clusters,
+// flags and nested clusters among them), swatch/ (a swatch of each kind made from the scene's
+// members, behind the kind byte the swatch target reads first) and scene_load/ (the scene's
+// keyword block).
 
 #include <cstdint>
 #include <cstdio>
@@ -108,6 +111,43 @@ void writeSwatches(SceneX& scene, const std::filesystem::path& folder, int n) {
     save(3, "lighting_style", lighting);
 }
 
+// The parts of a generated scene that the small projects hold, one each.
+struct ScenePart {
+    const char* name;
+    void (*build)(SceneX& scene, scenegen::Choices& choices, scenegen::Built& built);
+};
+
+constexpr ScenePart kSceneParts[] = {
+    {"profiles",
+     [](SceneX& scene, scenegen::Choices& choices, scenegen::Built& built) {
+         std::string face;
+         scenegen::buildProfiles(scene, choices, built, face);
+     }},
+    {"text", &scenegen::buildText},
+    {"images",
+     [](SceneX& scene, scenegen::Choices& choices, scenegen::Built& built) {
+         scenegen::buildImages(scene, choices, built);
+     }},
+    {"material",
+     [](SceneX& scene, scenegen::Choices& choices, scenegen::Built& built) {
+         scenegen::buildMaterials(scene, choices, built);
+     }},
+    {"cameras_and_lights", &scenegen::buildCamerasAndLights},
+    {"objects",
+     [](SceneX& scene, scenegen::Choices& choices, scenegen::Built& built) {
+         std::string face;
+         scenegen::buildProfiles(scene, choices, built, face);
+         scenegen::buildObjects(scene, choices, built, face);
+     }},
+};
+
+// The project the manager saves with the document as it holds it.
+void writeProject(OrvikSceneManager& manager, std::unique_ptr<SceneX> scene,
+                  const std::filesystem::path& path) {
+    manager.setDocument(std::move(scene), nullptr);
+    writeFile(path, writtenText([&](CommandIO& io) { manager.writeCommands(io); }));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,9 +177,16 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(objects.parent_path());
         if (exportObjectFile(objects.c_str(), everyObject(*scene)) != 0)
             std::fprintf(stderr, "%s: the objects were not exported\n", name.c_str());
-        manager.setDocument(std::move(scene), nullptr);
-        writeFile(folder / "project" / (name + ".vqa"),
-                  writtenText([&](CommandIO& io) { manager.writeCommands(io); }));
+        writeProject(manager, std::move(scene), folder / "project" / (name + ".vqa"));
+        for (const ScenePart& part : kSceneParts) {
+            auto small = std::make_unique<SceneX>();
+            scenegen::SeededChoices partChoices(uint64_t(n) + 1);
+            scenegen::Built built;
+            part.build(*small, partChoices, built);
+            scenegen::drawBuiltFields(*small, partChoices, built);
+            writeProject(manager, std::move(small),
+                         folder / "project" / (std::string(part.name) + "_" + std::to_string(n) + ".vqa"));
+        }
     }
     return 0;
 }

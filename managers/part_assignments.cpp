@@ -138,7 +138,8 @@ void addOnce(std::vector<SceneMember*>& set, SceneMember* member) {
 }
 
 // The undo state of a material change over the objects: the objects, the owners that keep their
-// materials, and the styles that keep the extruded objects' materials.
+// materials (with a flag cluster's members, over which it spreads a part's material), and the
+// styles that keep the extruded objects' materials.
 void recordMaterialUndo(const std::vector<Object*>& objects, const UndoAction& action) {
     std::vector<SceneMember*> set;
     for (Object* object : objects) {
@@ -146,6 +147,10 @@ void recordMaterialUndo(const std::vector<Object*>& objects, const UndoAction& a
         Object* owner = findPartOwner(object, part, false);
         addOnce(set, object);
         addOnce(set, owner);
+        if (FlagCluster::fromMember(owner)) {
+            for (int i = 0; i < owner->countChildren(false); ++i)
+                addOnce(set, owner->getChild(i));
+        }
         addOnce(set, extrudedStyle(owner));
     }
     // As snapshots: a style restored from a plain copy would come back as a second member.

@@ -11,6 +11,7 @@
 #include "app/commands/menu_command_ids.h"
 #include "app/panels/output_renders.h"
 #include "app/render_windows/orvik_render_window.h"
+#include "app/shell/document_saving.h"
 #include "app/shell/render_window_registry.h"
 #include "core/a_file.h"
 #include "core/file_kind.h"
@@ -70,11 +71,11 @@ void openScene(UiContext& c) {
 }
 
 void saveScene(UiContext& c) {
-    c.document->saveProjectAs(c.shell->projectFile(), false, false);
+    saveDocument(*c.document, c.shell->projectFile(), false, c.renderWindows());
 }
 
 void saveSceneAs(UiContext& c) {
-    c.document->saveProjectAs(c.shell->projectFile(), true, false);
+    saveDocument(*c.document, c.shell->projectFile(), true, c.renderWindows());
 }
 
 void revertToSaved(UiContext& c) {

@@ -1,7 +1,5 @@
 #include "app/panels/movie_done_note.h"
 
-#include "document/render_window_services.h"
-
 std::string MovieDoneNote::text(const std::string& name, bool ranToItsEnd, int written, int total) {
     if (ranToItsEnd) return "Movie done: " + name;
     return "Movie stopped after " + std::to_string(written) + " of " + std::to_string(total) +
@@ -10,15 +8,14 @@ std::string MovieDoneNote::text(const std::string& name, bool ranToItsEnd, int w
 
 void MovieDoneNote::show(const std::string& text) {
     clear();
-    covered_ = renderWindowServices().progressCaption();
+    covered_ = caption_.text();
     shown_ = text;
-    renderWindowServices().setProgressCaption(text);
+    caption_.show(text);
 }
 
 void MovieDoneNote::clear() {
     if (shown_.empty()) return;
-    if (renderWindowServices().progressCaption() == shown_)
-        renderWindowServices().setProgressCaption(covered_);
+    if (caption_.text() == shown_) caption_.show(covered_);
     shown_.clear();
     covered_.clear();
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,7 +31,7 @@
 #include "document/render_log.h"
 #include "document/render_output.h"
 #include "document/render_to_file.h"
-#include "document/render_window_services.h"
+#include "document/render_progress.h"
 #include "document/scene_manager.h"
 #include "materials/raster_image.h"
 #include "platform/clock.h"
@@ -95,10 +96,12 @@ void tellPanels(const UiContext* context, UiNotice::Kind kind) {
 // One Render Frame or Render Movie.
 class OutputRender {
   public:
-    OutputRender(OrvikSceneManager& scenes, const UiContext* context, bool singleFrame,
-                 bool& rendering, std::string& lastTarget, MovieDoneNote& doneNote)
+    OutputRender(OrvikSceneManager& scenes, const UiContext* context, ProgressCaption& caption,
+                 bool singleFrame, bool& rendering, std::string& lastTarget,
+                 MovieDoneNote& doneNote)
         : scenes_(scenes),
           context_(context),
+          caption_(caption),
           singleFrame_(singleFrame),
           rendering_(rendering),
           lastTarget_(lastTarget),
@@ -113,36 +116,34 @@ class OutputRender {
     bool chooseOutput();
     // The frames; false when a write failed (the output has removed what it had begun).
     bool renderFrames(int first, int last);
-    // The frame's title and picture in the render window, made at the first frame. False when
-    // the render is to stop.
+    // How the render's frames are to be shown (its windows numbered after the output's name).
+    RenderStart renderStart() const;
+    // The frame told with its title, and counted in the caption from the second. False when the
+    // render is to stop.
     bool showFrame(std::shared_ptr<RasterImage> image, int frame, int first, int last,
                    uint32_t milliseconds);
     bool keepGoing() const { return rendering_ && !reportProgress(0, 0); }
     static bool escapeDown() { return userMessages().isEscapeKeyDown(); }
 
-    // What the program holds while frames render (the main view's drawing, the preview's live
-    // redraw, the output-rendering flag), put back when the loop ends, also by an exception:
-    // the scene returns to its frame and a movie's render window closes (Render Frame leaves
-    // its own open; one the user closed has gone by itself).
+    // What the frames change while they render (the main view's drawing, the caption, the
+    // render told as running), put back when the loop ends, also by an exception: the render is
+    // told ended (its window closes, unless it is Render Frame's or the user closed it) and the
+    // scene returns to its frame.
     class FrameLoopState {
       public:
         FrameLoopState(OutputRender& render, int returnFrame)
             : render_(render),
               returnFrame_(returnFrame),
-              caption_(renderWindowServices().progressCaption().substr(0, kCaptionKept)) {
+              caption_(render.caption_.text().substr(0, kCaptionKept)) {
             tellPanels(render_.context_, UiNotice::Kind::outputFramesBegin);
-            renderWindowServices().setPreviewLiveRedraw(false);
-            wasRenderingOutput_ = renderWindowServices().setRenderingOutput(true);
+            render_.run_.emplace(render_.scenes_.renderProgress(), render_.renderStart());
         }
         ~FrameLoopState() {
-            renderWindowServices().setRenderingOutput(wasRenderingOutput_);
-            renderWindowServices().setPreviewLiveRedraw(true);
+            if (!render_.ranToItsEnd_) render_.run_->noteStopped();
+            render_.run_.reset();
             tellPanels(render_.context_, UiNotice::Kind::outputFramesEnd);
-            renderWindowServices().setProgressCaption(caption_);
+            render_.caption_.show(caption_);
             render_.tracks_->goToTime(returnFrame_, true, false, true);
-            if (!render_.singleFrame_ && render_.window_ != 0 &&
-                getCancelCode() != kCancelRenderWindowClosed)
-                renderWindowServices().closeRenderWindow(render_.window_);
         }
         FrameLoopState(const FrameLoopState&) = delete;
         FrameLoopState& operator=(const FrameLoopState&) = delete;
@@ -154,11 +155,11 @@ class OutputRender {
         OutputRender& render_;
         const int returnFrame_;
         const std::string caption_;
-        bool wasRenderingOutput_ = false;
     };
 
     OrvikSceneManager& scenes_;
     const UiContext* context_;
+    ProgressCaption& caption_;
     const bool singleFrame_;
     bool& rendering_;
     std::string& lastTarget_;
@@ -169,7 +170,8 @@ class OutputRender {
     std::string base_;  // an image sequence's folder and base name
     int kind_ = 0;
     std::unique_ptr<RenderOutput> output_;
-    int window_ = 0;
+    std::optional<RenderRun> run_;  // while the frames render
+    int framesShown_ = 0;
     RenderedFrames done_;
     int framesWritten_ = 0;
     // Every frame of the range rendered, none stopped on the way.
@@ -308,36 +310,43 @@ bool OutputRender::renderFrames(int first, int last) {
     return true;
 }
 
-bool OutputRender::showFrame(std::shared_ptr<RasterImage> image, int frame, int first,
-                                  int last, uint32_t milliseconds) {
+RenderStart OutputRender::renderStart() const {
     const ViewRenderParams& settings = scenes_.getRenderer().params;
-    float background[4];
-    renderWindowBackground(scenes_, background);
-    if (window_ == 0) {
-        const std::string title = firstFrameWindowTitle(
-            outName_, renderWindowServices().renderWindowCount() + 1, milliseconds);
-        window_ = renderWindowServices().openRenderWindow(
-            title.c_str(), std::move(image), settings.flattenOnBackground == 0, background);
-        return true;
-    }
+    RenderStart start;
+    start.width = int(settings.outputWidth);
+    start.height = int(settings.outputHeight);
+    start.showAlpha = settings.flattenOnBackground == 0;
+    renderWindowBackground(scenes_, start.background);
+    start.windowStays = singleFrame_;
+    start.numberedName = outName_;
+    return start;
+}
+
+bool OutputRender::showFrame(std::shared_ptr<RasterImage> image, int frame, int first, int last,
+                             uint32_t milliseconds) {
     RenderTitle title;
     title.displayName = outName_;
     title.frameIndex = frame - first + 1;
     title.frameSpan = last - first + 1;
     title.milliseconds = milliseconds;
-    renderWindowServices().setRenderWindowTitle(window_, renderWindowTitle(title).c_str());
-    renderWindowServices().setProgressCaption(
-        renderProgressCaption(title.frameIndex, title.frameSpan));
-    if (reportProgress(0, 0)) return false;
-    renderWindowServices().setRenderWindowImage(window_, std::move(image));
-    renderWindowServices().pumpPendingMessages();
-    return keepGoing();
+    RenderedFrame ready;
+    ready.image = std::move(image);
+    ready.title = renderWindowTitle(title);
+    ready.milliseconds = milliseconds;
+    ready.number = title.frameIndex;
+    ready.count = title.frameSpan;
+    const bool firstShown = framesShown_++ == 0;
+    // The caption counts from the second frame: the first is counted in its window's title.
+    if (!firstShown) caption_.show(renderProgressCaption(ready.number, ready.count));
+    run_->frameReady(ready);
+    return firstShown || keepGoing();
 }
 
 }  // namespace
 
-OutputRenders::OutputRenders(OrvikSceneManager& scenes, const UiContext* context)
-    : scenes_(scenes), context_(context), doneNote_(scenes.changes()) {}
+OutputRenders::OutputRenders(OrvikSceneManager& scenes, const UiContext* context,
+                             ProgressCaption& caption)
+    : scenes_(scenes), context_(context), caption_(caption), doneNote_(scenes.changes(), caption) {}
 
 void OutputRenders::request(Kind kind, bool testRender) {
     // The offline camera holds the views and keeps the main camera where it is; a render is of
@@ -372,7 +381,8 @@ void OutputRenders::render(Kind kind) {
     SceneX* scene = scenes_.getDocumentScene();
     const AnimGlobals* globals = getAnimGlobals(scene);
     const double savedTime = globals ? globals->getCurrFrame() : 0.0;
-    OutputRender(scenes_, context_, kind == Kind::frame, keepRendering_, lastTarget_, doneNote_)
+    OutputRender(scenes_, context_, caption_, kind == Kind::frame, keepRendering_, lastTarget_,
+                 doneNote_)
         .run();
 
     // The end of every render, also of one that stopped before its first frame.

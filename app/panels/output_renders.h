@@ -12,10 +12,12 @@
 // is whole (the image writer puts it in place by renaming), and nothing half-written is ever left
 // under a final name.
 //
-// From its second frame a render counts its frames in the progress caption (the frame window's,
-// RenderWindowServices::progressCaption), and gives the caption back as it found it when its
-// frames end; a Render Movie that wrote its output then says there that the movie is done
-// (MovieDoneNote), since its render window has closed.
+// Each render tells its frames through the document's render progress (document/
+// render_progress.h), which the program answers with a render window that follows them. From its
+// second frame a render counts its frames in the progress caption (app/shell/progress_caption.h),
+// and gives the caption back as it found it when its frames end; a Render Movie that wrote its
+// output then says there that the movie is done (MovieDoneNote), since its render window has
+// closed.
 //
 // The application owns one for the document's scene manager (AppManagers::outputRenders), in its
 // context: the movie is named after the workspace's title, and the panels hear when the frames
@@ -28,6 +30,7 @@
 #include <string>
 
 #include "app/panels/movie_done_note.h"
+#include "app/shell/progress_caption.h"
 
 class OrvikSceneManager;
 struct UiContext;
@@ -48,9 +51,10 @@ class OutputRenders {
     // Render Movie asked for again this soon after it stopped a render is ignored (milliseconds).
     static constexpr uint32_t kRestartDelayMs = 3000;
 
-    // Without a context the output is named "Untitled" and nobody hears of the frames; the
-    // context must outlive the object.
-    explicit OutputRenders(OrvikSceneManager& scenes, const UiContext* context = nullptr);
+    // Without a context the output is named "Untitled" and no panel hears of the frames; the
+    // context and the caption must outlive the object.
+    explicit OutputRenders(OrvikSceneManager& scenes, const UiContext* context = nullptr,
+                           ProgressCaption& caption = frameWindowCaption());
     OutputRenders(const OutputRenders&) = delete;
     OutputRenders& operator=(const OutputRenders&) = delete;
 
@@ -76,6 +80,7 @@ class OutputRenders {
 
     OrvikSceneManager& scenes_;
     const UiContext* context_;
+    ProgressCaption& caption_;
     std::optional<Kind> running_;
     // Cleared by a request while rendering: the render stops after its frame.
     bool keepRendering_ = false;

@@ -6,7 +6,6 @@
 #include "app/commands/command_registry.h"
 #include "app/commands/ui_context.h"
 #include "app/panels/vq_panel.h"
-#include "document/render_window_services.h"
 #include "document/scene_manager.h"
 
 vqPanelChild::vqPanelChild(const vqRect& rect, vqWindow* parent, const char* name,
@@ -40,7 +39,9 @@ void vqPanelChild::followDocument() {
 void vqPanelChild::DocumentChanges::onChanges(const ChangeSet& changes) {
     // A new document first: the panel binds to it before anything of it is shown again.
     if (changes.has(ChangeKind::sceneReplaced)) panel_.updatePanel();
-    const bool rendering = renderWindowServices().isRenderingOutput();
+    const OrvikSceneManager* document = panel_.commandContext_ ? panel_.commandContext_->document
+                                                               : nullptr;
+    const bool rendering = document && document->renderProgress().isRenderingOutput();
     for (const ChangeNotice& notice : changes) {
         if (rendering && notice.kind == ChangeKind::currentFrame) continue;
         if (panel_.listensTo_.has(notice.kind)) {

@@ -14,8 +14,8 @@
 // is left for the owner to delete outside the close. Deleting the window does not cancel
 // anything.
 //
-// Renders reach render windows through the application's RenderWindowServices
-// (app/services/app_render_window_services.h); the File menu's Save Picture calls saveWithDialog.
+// Renders reach render windows through the program's answer to what they tell
+// (render_window_follower.h); the File menu's Save Picture calls saveWithDialog.
 // UI thread only.
 
 #include <functional>

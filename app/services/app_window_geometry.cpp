@@ -1,7 +1,6 @@
 #include "app/services/app_window_geometry.h"
 
 #include "app/shell/frame_manager.h"
-#include "app/shell/render_window_registry.h"
 #include "core/vq_rect.h"
 #include "document/scene_manager.h"
 #include "platform/ui/mdi.h"
@@ -71,8 +70,4 @@ void AppWindowGeometry::placeWorkspaceWindow(int32_t x, int32_t y, int32_t width
 
 void AppWindowGeometry::storeLayoutState() {
     if (managers_.frameManager) managers_.frameManager->recordCurrentLayout(nullptr);
-}
-
-void AppWindowGeometry::renameDocumentWindows(const char* formerName, const char* newName) {
-    if (managers_.renderWindows) managers_.renderWindows->renameProjectInTitles(formerName, newName);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The document's questions about the windows, answered by the shell: the screen's size, the
 // frame window's place (moved to the project's stored placement when it opens), the workspace
-// window's place and whether it is maximized, and the render windows' titles renamed with the
-// project. Each answers as the interface's default while the record holds no window.
+// window's place and whether it is maximized, and the panels' layout stored before a save. Each
+// answers as the interface's default while the record holds no window.
 
 #include "app/services/app_managers.h"
 #include "document/window_geometry.h"
@@ -17,7 +17,6 @@ class AppWindowGeometry : public WindowGeometry {
     bool workspaceWindowRect(int32_t (&rect)[4]) override;
     void placeWorkspaceWindow(int32_t x, int32_t y, int32_t width, int32_t height) override;
     void storeLayoutState() override;
-    void renameDocumentWindows(const char* formerName, const char* newName) override;
 
   private:
     // The native window of the workspace; null when there is none.

@@ -856,9 +856,11 @@ void ObjectP::registerShapeKeywords() {
             char name[CommandIO::kKeywordSize];
             if (io.readToken(name, sizeof name) < 0) return 0;
             const int32_t kind = primitiveTypeOf(name);
-            // "CUSTOM" and unknown names keep the kind.
+            // "CUSTOM" and unknown names keep the kind. The kind's proportions hold whatever
+            // the order of the lines: sizes read before a cylinder's kind line leave a depth
+            // that the next load, reading the kind first, would make the width.
             if (kind > kPrimitiveCustom) o.setPrimitiveType(kind);
-            o.updatePortSettings();
+            o.applyProportions();
             return 0;
         },
         +[](CommandIO& io, P& o, const char* keyword) {

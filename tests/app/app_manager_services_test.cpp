@@ -18,7 +18,7 @@
 #include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
-#include "document/render_window_services.h"
+#include "document/render_progress.h"
 #include "managers/manager_services.h"
 #include "materials/material_services.h"
 #include "render/render_services.h"
@@ -160,11 +160,14 @@ TEST(AppManagerServices, TheTimelineIgnoresTheFramesARenderToFileStepsThrough) {
         return timeline->refreshes - before;
     };
 
-    ASSERT_FALSE(renderWindowServices().setRenderingOutput(true));
-    EXPECT_TRUE(renderWindowServices().isRenderingOutput());
-    EXPECT_EQ(refreshesAfter(ChangeKind::currentFrame), 0);
-    EXPECT_EQ(refreshesAfter(ChangeKind::animationSettings), 1);
-    EXPECT_TRUE(renderWindowServices().setRenderingOutput(false));
+    RenderProgress& renders = program.app.sceneManager()->renderProgress();
+    {
+        RenderRun run(renders, RenderStart{});
+        EXPECT_TRUE(renders.isRenderingOutput());
+        EXPECT_EQ(refreshesAfter(ChangeKind::currentFrame), 0);
+        EXPECT_EQ(refreshesAfter(ChangeKind::animationSettings), 1);
+    }
+    EXPECT_FALSE(renders.isRenderingOutput());
     EXPECT_EQ(refreshesAfter(ChangeKind::currentFrame), 1);
 }
 

@@ -316,9 +316,31 @@ TEST_F(MenuAppTest, TheDocumentsWindowGeometryIsTheShells) {
     EXPECT_EQ(std::vector<int32_t>(rect, rect + 4),
               (std::vector<int32_t>{onScreen.left, onScreen.top, onScreen.right, onScreen.bottom}));
 
-    vqWindow* render = openRenderWindow("Untitled 1 - Render 1");
-    geometry.renameDocumentWindows("Untitled 1", "Show");
-    EXPECT_STREQ(render->getName(), "Show - Render 1");
+}
+
+// Save As under another name renames the render windows titled after the project; a save that is
+// cancelled, or under the same name, leaves them as they are.
+TEST_F(MenuAppTest, SaveAsRenamesTheRenderWindowsWithTheProject) {
+    platform::test::respond(platform::test::answerPath(folders.path("Take.vqa"), 0));
+    app->runMenuCommand(menu_ids::kSaveSceneAs);
+    const std::string former = app->projectFile().name;
+    ASSERT_EQ(former, "Take.vqa");
+    vqWindow* render = openRenderWindow((former + " - Render 1").c_str());
+    vqWindow* other = openRenderWindow("Elsewhere - Render 2");
+
+    platform::test::respond(platform::test::answerCancel());
+    app->runMenuCommand(menu_ids::kSaveSceneAs);
+    EXPECT_STREQ(render->getName(), "Take.vqa - Render 1");
+
+    platform::test::respond(platform::test::answerPath(folders.path("Show.vqa"), 0));
+    app->runMenuCommand(menu_ids::kSaveSceneAs);
+    ASSERT_EQ(app->projectFile().name, "Show.vqa");
+    EXPECT_STREQ(render->getName(), "Show.vqa - Render 1");
+    EXPECT_STREQ(other->getName(), "Elsewhere - Render 2");
+
+    // Save keeps the name: nothing to rename.
+    app->runMenuCommand(menu_ids::kSaveScene);
+    EXPECT_STREQ(render->getName(), "Show.vqa - Render 1");
 }
 
 TEST_F(MenuAppTest, CloseDeletesTheFocusedRenderWindowOnly) {

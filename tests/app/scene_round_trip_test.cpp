@@ -204,9 +204,7 @@ TEST_F(SceneRoundTripTest, ASaveWhoseStreamFailsPartWaySaysSo) {
     scenegen::buildProfiles(scene, choices, built, face);
     scenegen::buildCamerasAndLights(scene, choices, built);
     scenegen::buildMaterials(scene, choices, built);
-    for (SceneMember* member : built.members)
-        scenegen::drawFields(*member, choices);
-    scene.setWriteAllMembers(true);
+    scenegen::drawBuiltFields(scene, choices, built);
     const std::string text = writeSceneText(scene);
     for (size_t budget = 0; budget < text.size(); ++budget) {
         FailingStream io(budget);

@@ -242,6 +242,66 @@ TEST(CommandIO, EscapedQuotesReadBackExactly) {
     EXPECT_EQ(escapeQuotes("say \"hi\""), "say \\\"hi\\\"");
 }
 
+// A text may hold a line that reads like a block's end or begin line, which is also where the
+// reader ends a text whose closing quote was lost: written and read inside open blocks, such a
+// text comes back whole and the rest of its block is still read.
+TEST(CommandIO, TextsHoldingLinesLikeBlockLinesReadBackWhole) {
+    const char* names[] = {
+        "first\nend KwNode",
+        "\nend KwNode\nbegin KwNode\n",
+        "indented\n  \t\rend KwNode tail",
+        "backslash before\\\nend KwNode",
+        "quotes after\n\"\"end KwNode",
+        "ends with a line end\n",
+        "\n\nbegin KwItem 3\n",
+        "end\nend",
+    };
+    for (const char* name : names) {
+        KwHolder original;
+        KwNode* outer = makeNode("outer", 1);
+        KwNode* inner = makeNode(name, 2);
+        inner->count = 7;
+        outer->children.append(inner);
+        original.nodes.append(outer);
+        const std::string text = writeHolder(original);
+
+        KwHolder copy;
+        TextInput input(text, &copy);
+        EXPECT_EQ(runCommands(input.io, 0), 0) << text;
+        EXPECT_STREQ(input.io.firstError(), "") << text;
+        ASSERT_EQ(copy.nodes.count(), 1) << text;
+        EXPECT_TRUE(copy.nodes[0]->sameAs(*outer)) << text;
+        EXPECT_EQ(writeHolder(copy), text);
+    }
+}
+
+// Texts whose line ends the reader takes as they are are written as they are, so that what
+// earlier saves hold reads the same; and two texts side by side stay two.
+TEST(CommandIO, OnlyLineEndsBeforeBlockLikeLinesAreWrittenSplit) {
+    const struct {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"two\nlines", "two\nlines"},
+        {"ending\n", "ending\n"},
+        {"\nendless\nbeginning\n", "\nendless\nbeginning\n"},
+        {"a\nend X", "a\n\"\"end X"},
+        {"a\n begin\n", "a\n\"\" begin\n"},
+        {"\\\n\"end\"", "\\\n\\\"end\\\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(escapeQuotes(c.text), c.written) << c.text;
+        EXPECT_EQ(escapedLength(c.text), int(std::strlen(c.written))) << c.text;
+    }
+
+    TextInput input("\"a\"\"b\" \"c\n\" \"d\"");
+    char token[16];
+    for (const char* expected : {"a", "b", "c\n", "d"}) {
+        EXPECT_GE(input.io.readToken(token, sizeof token), 0);
+        EXPECT_STREQ(token, expected);
+    }
+}
+
 TEST(CommandIO, ValueReaders) {
     struct DoubleCase {
         const char* token;

@@ -107,7 +107,8 @@ std::string randomTokenText(BitSweepRandom& rnd) {
 }  // namespace
 
 // The digest was taken of the tokens as they were read before the token reading was split into
-// its steps.
+// its steps, and again when a quote closing a text right after a line end and meeting another
+// quote came to continue the text (16 of the sweep's texts hold a line end and two quotes so).
 TEST(CommandIOTokenBitsTest, SweepReadsTheRecordedTokens) {
 #if !defined(__x86_64__)
     GTEST_SKIP() << "the digest was recorded on x86-64";
@@ -146,5 +147,5 @@ TEST(CommandIOTokenBitsTest, SweepReadsTheRecordedTokens) {
     }
     EXPECT_EQ(ends, kTokenTexts);
     EXPECT_GT(longOnes, kTokenTexts / 4);
-    EXPECT_EQ(all.value(), 0x8bff2a9495b992b3ull) << "0x" << std::hex << all.value();
+    EXPECT_EQ(all.value(), 0x651c00891cf1c2feull) << "0x" << std::hex << all.value();
 }

@@ -191,9 +191,11 @@ TEST_F(ProjectDamageTest, OneBadByteCostsOnlyTheRestOfItsBlock) {
         EXPECT_GT(wholePieces.size(), 20u);
         // The piece that may be missing is the damaged one: the piece after it is kept.
         const std::vector<Piece> spans = pieceSpans(whole);
-        for (size_t i = 0; whole == *c.project && i + 1 < spans.size(); ++i)
-            if (spans[i].begin <= at && at < spans[i].end)
+        for (size_t i = 0; whole == *c.project && i + 1 < spans.size(); ++i) {
+            if (spans[i].begin <= at && at < spans[i].end) {
                 EXPECT_EQ(openedPieces.count(spans[i + 1].text), 1u) << spans[i + 1].text;
+            }
+        }
     }
 }
 

@@ -2,7 +2,7 @@
 // What the render-to-file tests share: a small saved project whose one animated object, a red
 // ball, crosses the picture from left to right over its frames (frame 0: left, last frame:
 // right) in front of a blue background, rendered by the software renderer at 64 x 48; the
-// application side that records the render window's calls; and the picture checks.
+// application side that records what the renders tell; and the picture checks.
 
 #include <filesystem>
 #include <functional>
@@ -19,7 +19,7 @@
 #include "core/scene_x.h"
 #include "document/project_file_services.h"
 #include "document/render_item.h"
-#include "document/render_window_services.h"
+#include "document/render_progress.h"
 #include "document/scene_manager.h"
 #include "io/image_files.h"
 #include "materials/material_x.h"
@@ -39,61 +39,55 @@ namespace render_to_file_test {
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 
-// The application side: the render window's calls recorded; a hook runs at each message pump
+// The application side: what the renders tell recorded, and a hook run after each frame told
 // (where a user would press a key or close the window).
 class RenderApp : public SceneManagerServices,
                   public ProjectFileServices,
-                  public RenderWindowServices {
+                  public RenderProgressListener {
   public:
-    int openRenderWindow(const char* title, std::shared_ptr<const RasterImage> image,
-                         bool /*showAlpha*/, const float (&/*background*/)[4]) override {
-        titles.push_back(title);
-        shown.push_back(std::move(image));
-        return ++windowsOpened;
+    void renderBegan(const RenderStart& start) override {
+        told.push_back("began");
+        starts.push_back(start);
     }
-    void setRenderWindowTitle(int window, const char* title) override {
-        EXPECT_EQ(window, windowsOpened);
-        titles.push_back(title);
+    void frameReady(const RenderedFrame& frame) override {
+        told.push_back("frame " + std::to_string(frame.number) + " of " +
+                       std::to_string(frame.count));
+        titles.push_back(frame.title);
+        shown.push_back(frame.image);
+        if (onFrame) onFrame(int(shown.size()));
     }
-    void setRenderWindowImage(int /*window*/, std::shared_ptr<const RasterImage> image) override {
-        shown.push_back(std::move(image));
+    void renderEnded(const RenderEnd& end) override {
+        told.push_back(end.stopped ? "stopped" : "ended");
     }
-    void closeRenderWindow(int window) override { closed.push_back(window); }
-    int renderWindowCount() override { return windowsOpened - int(closed.size()); }
-    void pumpPendingMessages() override {
-        ++pumps;
-        if (onPump) onPump(pumps);
-    }
-    void setPreviewLiveRedraw(bool on) override { liveRedraw.push_back(on); }
     void setCurrentProjectPath(const char* path) override { currentPath = path; }
-    std::string progressCaption() override { return caption; }
-    void setProgressCaption(const std::string& text) override {
-        caption = text;
-        captions.push_back(text);
+
+    // How many renders began.
+    int renders() const { return int(starts.size()); }
+    // What was told of each render, in order, without its frames: "began", "ended", "stopped".
+    std::vector<std::string> beginsAndEnds() const {
+        std::vector<std::string> out;
+        for (const std::string& t : told)
+            if (t.rfind("frame ", 0) != 0) out.push_back(t);
+        return out;
     }
 
     void reset() {
+        told.clear();
+        starts.clear();
         titles.clear();
         shown.clear();
-        windowsOpened = 0;
-        closed.clear();
-        pumps = 0;
-        onPump = nullptr;
-        liveRedraw.clear();
-        captions.clear();
+        onFrame = nullptr;
     }
 
+    // Everything told in order: "began", "frame <number> of <count>", "ended" or "stopped".
+    std::vector<std::string> told;
+    std::vector<RenderStart> starts;
+    // Each frame's title and picture.
     std::vector<std::string> titles;
     std::vector<std::shared_ptr<const RasterImage>> shown;
-    int windowsOpened = 0;
-    std::vector<int> closed;
-    int pumps = 0;
-    std::function<void(int)> onPump;
-    std::vector<bool> liveRedraw;
+    // Called with the number of frames told so far.
+    std::function<void(int)> onFrame;
     std::string currentPath;
-    // The progress caption, and every text it was given in order.
-    std::string caption;
-    std::vector<std::string> captions;
 };
 
 using projecthere::DocumentAnimation;
@@ -208,11 +202,11 @@ class RenderToFileFixture : public ::testing::Test {
     RenderApp app;
     ScopedService<SceneManagerServices> installedApp{app};
     ScopedService<ProjectFileServices> installedFiles{app};
-    ScopedService<RenderWindowServices> installedWindows{app};
     DocumentAnimation animation;
     ScopedService<AnimationServices> installedAnimation{animation};
     ImageFilesRunning imageFiles;
     std::unique_ptr<OrvikSceneManager> manager = std::make_unique<OrvikSceneManager>();
+    ScopedRenderProgressListening listening{manager->renderProgress(), app};
 };
 
 // Where the ball is: the mean x of the red pixels of 8-bit RGB(A) rows (top row first) as a

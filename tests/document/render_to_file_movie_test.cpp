@@ -118,8 +118,8 @@ TEST_F(RenderToMovieTest, NamesLogAndAStopKeepAWholeMovie) {
     app.preferences().saveRenderLogs = true;
     const std::string project = saveBallProject(framesTo(3, {"A", "B"}));
     // Batch 1 whole; batch 2 stopped by Escape after its first frame was written.
-    app.onPump = [&](int pump) {
-        if (pump == 4) setCancelState(true, kCancelByUser);
+    app.onFrame = [&](int frames) {
+        if (frames == 6) setCancelState(true, kCancelByUser);
     };
     EXPECT_EQ(manager->renderItemToFile(movieItem(project, "take.mov"), nullptr), -3);
     EXPECT_EQ(filesStartingWith("take"),
@@ -203,7 +203,7 @@ TEST_F(RenderToMovieTest, MoviesThatCannotBeWrittenFailClearly) {
     foreign.setOutputChunk(bytes, int(sizeof bytes));
     EXPECT_EQ(manager->renderItemToFile(foreign, nullptr), 0);
     EXPECT_EQ(filesStartingWith("foreign"), std::vector<std::string>{"foreign.mov"});
-    EXPECT_EQ(app.windowsOpened, 1);
+    EXPECT_EQ(app.beginsAndEnds(), (std::vector<std::string>{"began", "ended"}));
 }
 
 // A disk that fills while frames are written: a small file system of its own when this process
@@ -258,8 +258,10 @@ TEST_F(RenderToMovieTest, AFullDiskFailsClearlyAndLeavesNoMovie) {
                                              0),
               0u)
         << messages.messages.back();
-    // The render window was closed and the document is still there to render again.
-    EXPECT_EQ(app.closed.size(), size_t(app.windowsOpened));
+    // The render was told ended (stopped at a write, or whole when the movie failed as it was
+    // finished) and the document is still there to render again.
+    ASSERT_EQ(app.beginsAndEnds().size(), 2u);
+    EXPECT_EQ(app.beginsAndEnds()[0], "began");
     EXPECT_NE(manager->getDocumentScene(), nullptr);
 }
 

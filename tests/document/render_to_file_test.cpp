@@ -1,6 +1,6 @@
 // Rendering a render-queue item to image sequences: the files of every kind the image library
 // writes, read back through the program's reader and with libpng and libjpeg directly; batches,
-// stops, the render window's calls, the render log and the names.
+// stops, what the render tells as it goes, the render log and the names.
 
 #include <jpeglib.h>
 #include <png.h>
@@ -168,7 +168,7 @@ TEST_F(RenderToFileTest, PngAndJpegFramesReadTheSameThroughTheirOwnLibraries) {
         const double centre = ballCentre(png, w, h, 4);
         EXPECT_GT(centre, i == 0 ? 0.0 : 0.65);
         EXPECT_LT(centre, i == 0 ? 0.35 : 1.0);
-        // The PNG is the picture the render window showed, byte for byte.
+        // The PNG is the picture told for the render window, byte for byte.
         ASSERT_EQ(app.shown.size(), 8u);
         EXPECT_EQ(png, bytesOf(*app.shown[size_t(frame)], false));
 
@@ -194,9 +194,9 @@ TEST_F(RenderToFileTest, EachBatchWritesItsOwnNamesAndTitles) {
               (std::vector<std::string>{"b_1_0000.png", "b_1_0001.png", "b_2_0000.png",
                                         "b_2_0001.png", "b_3_0000.png", "b_3_0001.png"}));
     EXPECT_EQ(manager->textVariableBatchNumber, 3);
-    // One window per batch, closed after it.
-    EXPECT_EQ(app.windowsOpened, 3);
-    EXPECT_EQ(app.closed, (std::vector<int>{1, 2, 3}));
+    // Each batch is a render of its own, told to its end.
+    EXPECT_EQ(app.beginsAndEnds(), (std::vector<std::string>{"began", "ended", "began", "ended",
+                                                             "began", "ended"}));
     ASSERT_EQ(app.titles.size(), 6u);
     EXPECT_EQ(app.titles[2].rfind("b_2_0000.png - Text Batch 2 of 3 - Frame 0 of 1 - ", 0), 0u)
         << app.titles[2];
@@ -212,6 +212,72 @@ TEST_F(RenderToFileTest, EachBatchWritesItsOwnNamesAndTitles) {
         << app.titles[1];
 }
 
+// What a render tells, in order: its start (the frames' size, whether alpha is shown, the
+// background behind), each frame as it is ready, counted from 1, with its picture, and its end;
+// it runs (isRenderingOutput) exactly from the start to the end.
+TEST_F(RenderToFileTest, ARenderTellsItsStartEachFrameAndItsEndInOrder) {
+    struct Case {
+        const char* name;
+        bool alphaMask;
+    };
+    for (const Case& c : {Case{"flat", false}, Case{"alpha", true}}) {
+        SCOPED_TRACE(c.name);
+        app.reset();
+        ProjectOptions options = framesTo(2);
+        options.alphaMask = c.alphaMask;
+        const std::string project = saveBallProject(options);
+        std::vector<bool> runningAtFrames;
+        app.onFrame = [&](int) {
+            runningAtFrames.push_back(manager->renderProgress().isRenderingOutput());
+        };
+        EXPECT_FALSE(manager->renderProgress().isRenderingOutput());
+        ASSERT_EQ(manager->renderItemToFile(item(project, kFileKindPng, c.name), nullptr), 0);
+
+        EXPECT_EQ(app.told, (std::vector<std::string>{"began", "frame 1 of 3", "frame 2 of 3",
+                                                      "frame 3 of 3", "ended"}));
+        EXPECT_EQ(runningAtFrames, (std::vector<bool>{true, true, true}));
+        EXPECT_FALSE(manager->renderProgress().isRenderingOutput());
+        ASSERT_EQ(app.starts.size(), 1u);
+        const RenderStart& start = app.starts[0];
+        EXPECT_EQ(start.width, kWidth);
+        EXPECT_EQ(start.height, kHeight);
+        EXPECT_EQ(start.showAlpha, c.alphaMask);
+        EXPECT_EQ(std::vector<float>(start.background, start.background + 4),
+                  (std::vector<float>{0.1f, 0.2f, 0.7f, 1.0f}));
+        EXPECT_FALSE(start.windowStays);
+        EXPECT_TRUE(start.numberedName.empty());
+        // Each frame told is the one written under its number.
+        const std::vector<std::string> names = frameNames(c.name, 3, ".png");
+        ASSERT_EQ(app.shown.size(), 3u);
+        for (size_t f = 0; f < names.size(); ++f) {
+            int w = 0, h = 0;
+            EXPECT_EQ(readPngDirectly(folders.path(names[f]), w, h), bytesOf(*app.shown[f], false))
+                << names[f];
+        }
+    }
+}
+
+// With nobody listening (no interface at all) the render writes the same frames as one that is
+// watched.
+TEST_F(RenderToFileTest, ARenderNobodyHearsWritesTheSameFrames) {
+    const std::string project = saveBallProject(framesTo(2));
+    manager->renderProgress().stopListening(app);
+    ASSERT_EQ(manager->renderItemToFile(item(project, kFileKindPng, "unheard"), nullptr), 0);
+    EXPECT_TRUE(app.told.empty());
+    manager->renderProgress().listen(app);
+    ASSERT_EQ(manager->renderItemToFile(item(project, kFileKindPng, "heard"), nullptr), 0);
+    EXPECT_EQ(app.shown.size(), 3u);
+
+    const std::vector<std::string> unheard = frameNames("unheard", 3, ".png");
+    const std::vector<std::string> heard = frameNames("heard", 3, ".png");
+    for (size_t f = 0; f < heard.size(); ++f) {
+        int w = 0, h = 0;
+        const std::vector<uint8_t> pixels = readPngDirectly(folders.path(unheard[f]), w, h);
+        ASSERT_FALSE(pixels.empty()) << unheard[f];
+        EXPECT_EQ(pixels, readPngDirectly(folders.path(heard[f]), w, h)) << heard[f];
+    }
+}
+
 // The ways a render stops: each leaves the frames written so far whole, returns -3 and starts
 // no further batch.
 TEST_F(RenderToFileTest, StopsEndTheRenderAfterTheBatchUnderWay) {
@@ -219,21 +285,20 @@ TEST_F(RenderToFileTest, StopsEndTheRenderAfterTheBatchUnderWay) {
     struct Case {
         const char* name;
         std::function<void(uint8_t& keep)> stop;
-        bool windowClosedByUser;
         int framesOfBatch2;  // the queue's flag is read after the frame shown is written
     };
     const Case cases[] = {
-        {"queue", [](uint8_t& keep) { keep = 0; }, false, 2},
-        {"cancel", [](uint8_t&) { setCancelState(true, kCancelByUser); }, false, 1},
-        {"closed", [](uint8_t&) { setCancelState(true, kCancelRenderWindowClosed); }, true, 1},
+        {"queue", [](uint8_t& keep) { keep = 0; }, 2},
+        {"cancel", [](uint8_t&) { setCancelState(true, kCancelByUser); }, 1},
+        {"closed", [](uint8_t&) { setCancelState(true, kCancelRenderWindowClosed); }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         app.reset();
         uint8_t keep = 1;
-        // Frames 1 to 3 of batch 1 pump messages, then frame 1 of batch 2: the user stops there.
-        app.onPump = [&](int pump) {
-            if (pump == 4) c.stop(keep);
+        // Frames 0 to 3 of batch 1, then frames 0 and 1 of batch 2: the user stops there.
+        app.onFrame = [&](int frames) {
+            if (frames == 6) c.stop(keep);
         };
         EXPECT_EQ(manager->renderItemToFile(item(project, kFileKindPng, c.name), &keep), -3);
         const std::string stem = c.name;
@@ -242,9 +307,8 @@ TEST_F(RenderToFileTest, StopsEndTheRenderAfterTheBatchUnderWay) {
                                              stem + "_2_0000.png"};
         if (c.framesOfBatch2 == 2) expected.push_back(stem + "_2_0001.png");
         EXPECT_EQ(filesStartingWith(stem + "_"), expected);
-        EXPECT_EQ(app.windowsOpened, 2);
-        // A window the user closed is gone already: the render leaves it alone.
-        EXPECT_EQ(app.closed, (c.windowClosedByUser ? std::vector<int>{1} : std::vector<int>{1, 2}));
+        EXPECT_EQ(app.beginsAndEnds(),
+                  (std::vector<std::string>{"began", "ended", "began", "stopped"}));
         setCancelState(false, 0);
     }
 }
@@ -254,8 +318,9 @@ TEST_F(RenderToFileTest, EscapeStopsTheRender) {
     messages.escapeAfter = 0;
     EXPECT_EQ(manager->renderItemToFile(item(project, kFileKindPng, "esc"), nullptr), -3);
     EXPECT_TRUE(filesStartingWith("esc").empty());
-    // The preview's live redraw is cleared for the frames and set again afterwards.
-    EXPECT_EQ(app.liveRedraw, (std::vector<bool>{false, true}));
+    // Told as begun and stopped before its first frame, and no longer running.
+    EXPECT_EQ(app.told, (std::vector<std::string>{"began", "stopped"}));
+    EXPECT_FALSE(manager->renderProgress().isRenderingOutput());
 }
 
 TEST_F(RenderToFileTest, FailuresReturnTheirCodesAndWriteNothing) {
@@ -264,7 +329,7 @@ TEST_F(RenderToFileTest, FailuresReturnTheirCodesAndWriteNothing) {
     EXPECT_EQ(manager->renderItemToFile(item(folders.path("missing.vqa"), kFileKindPng, "m"),
                                         nullptr),
               -3);
-    EXPECT_EQ(app.windowsOpened, 0);
+    EXPECT_EQ(app.renders(), 0);
     EXPECT_TRUE(filesStartingWith("m_").empty());
     // Frames whose folder does not exist: the writer's failure is the result.
     EXPECT_EQ(manager->renderItemToFile(item(project, kFileKindPng, "no/such/folder/f"), nullptr),
@@ -312,7 +377,7 @@ TEST_F(RenderToFileTest, AnEmptyFrameRangeRendersNothingAndLogsTwoLines) {
               0u)
         << log;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4) << log;
-    EXPECT_EQ(app.windowsOpened, 0);
+    EXPECT_EQ(app.told, (std::vector<std::string>{"began", "ended"}));
 }
 
 // A frame with edge pixels of partial alpha, as the renderers leave it (colours multiplied by

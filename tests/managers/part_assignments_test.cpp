@@ -228,6 +228,31 @@ TEST_F(PartAssignmentsTest, FlagPartsAreEditedThroughTheirCluster) {
     EXPECT_EQ(frontMaterial(cluster, FlagCluster::kPartFlag), "defaultMtl");
 }
 
+// A flag cluster spreads a part's material over its members of that part: undo takes it back
+// from every one of them, for the dock material on the selected cluster and a drop on a pole.
+TEST_F(PartAssignmentsTest, UndoOfAFlagPartTakesItBackFromEveryMember) {
+    objectManager.createFlagObject(nullptr, false, false, 10);
+    FlagCluster* cluster = FlagCluster::fromMember(scene().findMemberByName("Flag.1"));
+    ASSERT_NE(cluster, nullptr);
+    cluster->getFlagUnit().ShowFlagpole = 1;
+    cluster->rebuildGeometry(0);
+    ObjectP* pole = cluster->findSlotObject(FlagCluster::kSlotPole1);
+    ASSERT_NE(pole, nullptr);
+    selectAndUpdate({cluster});
+    const std::string before = sceneText(scene());
+    for (int part : {FlagCluster::kPartFlag, FlagCluster::kPartPoles, FlagCluster::kPartCaps}) {
+        SCOPED_TRACE("part " + std::to_string(part));
+        ASSERT_TRUE(objectManager.applyMaterialToSelectedParts(part, gold->getNameRef(), true,
+                                                               false));
+        applyUndoSnapshot(scene());
+        EXPECT_EQ(sceneText(scene()), before);
+    }
+    ASSERT_TRUE(objectManager.applyMaterialToObjectPart(pole, 0, silver->getNameRef()));
+    ASSERT_EQ(frontMaterial(pole, 0), "Silver");
+    applyUndoSnapshot(scene());
+    EXPECT_EQ(sceneText(scene()), before);
+}
+
 // Undo brings back the bytes: a dock material over extruded objects and a primitive, and a
 // material dropped on one extruded object (both kept in styles the selection does not hold).
 TEST_F(PartAssignmentsTest, UndoRestoresTheBytes) {

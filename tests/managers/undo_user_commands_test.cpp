@@ -315,28 +315,37 @@ class CommandRun : public manager_fixture::ManagerTest {
 // delete"): all of them.
 constexpr const char* kDefaultCommands = "create delete text style material move timeline";
 
-// Seeds x commands: each undo and redo gives back its neighbouring state, undo-all the saved
-// project, redo-all the project saved after the run. The figures (states, commands drawn, kinds
-// created) are printed for the record.
+// A count the environment may raise for a larger run (UNDO_SEEDS, UNDO_COMMANDS_A_RUN) or a seed
+// to start from, to run again one that failed (UNDO_FIRST_SEED); the default otherwise.
+int countFromEnvironment(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    const int value = text ? std::atoi(text) : 0;
+    return value > 0 ? value : fallback;
+}
+
+// Seeds x commands (4 x 40 unless the environment asks for more): each undo and redo gives back
+// its neighbouring state, undo-all the saved project, redo-all the project saved after the run.
+// The figures (states, commands drawn, kinds created) are printed for the record.
 TEST(UndoUserCommands, UndoAllGivesBackTheSavedProjectAndRedoAllTheEditedOne) {
     const char* chosen = std::getenv("UNDO_COMMANDS");
     const std::string commands = chosen && *chosen ? chosen : kDefaultCommands;
     ASSERT_TRUE(std::any_of(kCommands.begin(), kCommands.end(), [&](const char* name) {
         return commands.find(name) != std::string::npos;
     })) << "no command named in \"" << commands << "\"";
-    constexpr int kSeeds = 4;
-    constexpr int kCommandsARun = 40;
+    const int seeds = countFromEnvironment("UNDO_SEEDS", 4);
+    const int commandsARun = countFromEnvironment("UNDO_COMMANDS_A_RUN", 40);
     int states = 0;
     std::array<int, kCommands.size()> drawn{};
     std::vector<int> created(creations().size(), 0);
-    for (uint64_t seed = 1; seed <= kSeeds; ++seed) {
+    const int firstSeed = countFromEnvironment("UNDO_FIRST_SEED", 1);
+    for (uint64_t seed = uint64_t(firstSeed); seed < uint64_t(firstSeed + seeds); ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         CommandRun run(seed, commands);
         const std::string original = run.savedProject("original.vqa");
         // Announcements are not checked here: a restore gives the members their selection marks
         // back without announcing them, and selection is announced by its commands.
         states += undotest::expectStepwiseUndoRedo(
-            run.document(), kCommandsARun, [&run] { return run.run(); }, -1, false,
+            run.document(), commandsARun, [&run] { return run.run(); }, -1, false,
             [](SceneX& scene) { return withoutSelection(undotest::undoSceneText(scene)); });
         const std::string edited = run.savedProject("edited.vqa");
         while (applyUndoSnapshot(run.document())) {
@@ -353,7 +362,8 @@ TEST(UndoUserCommands, UndoAllGivesBackTheSavedProjectAndRedoAllTheEditedOne) {
             created[i] += run.created[i];
     }
     std::ostringstream figures;
-    figures << "(" << commands << ") " << kSeeds << " seeds x " << kCommandsARun << " commands, " << states << " states;";
+    figures << "(" << commands << ") " << seeds << " seeds x " << commandsARun << " commands, "
+            << states << " states;";
     for (size_t i = 0; i < drawn.size(); ++i)
         figures << " " << kCommands[i] << " " << drawn[i];
     figures << "; created:";
@@ -361,7 +371,7 @@ TEST(UndoUserCommands, UndoAllGivesBackTheSavedProjectAndRedoAllTheEditedOne) {
         figures << " " << creations()[i].kind << " " << created[i];
     RecordProperty("figures", figures.str());
     std::printf("%s\n", figures.str().c_str());
-    EXPECT_GT(states, kSeeds * kCommandsARun / 2);
+    EXPECT_GT(states, seeds * commandsARun / 2);
 }
 
 }  // namespace undo_user_commands_test

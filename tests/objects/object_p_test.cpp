@@ -168,6 +168,12 @@ TEST_F(ObjectPTest, KeywordTablesAndOlderLines) {
         {" primitiveType SPHERE\n primVal1 50\n primVal2 70\n", " primVal2 50\n"},
         {" primitiveType NULL\n nullType TEXTBLOCK\n", " primitiveType NULL\n"},
         {" primitiveType PYRAMID4\n primVal1 8\n primVal3 3\n", " primVal3 8\n"},
+        // Sizes before the kind line: the kind's proportions hold all the same.
+        {" primVal1 200\n primVal2 40\n primVal3 0\n primitiveType CYLINDER\n",
+         " primVal1 200\n primVal2 40\n primVal3 200\n"},
+        {" primVal1 50\n primVal2 70\n primVal3 1\n primitiveType SPHERE\n",
+         " primVal1 50\n primVal2 50\n primVal3 50\n"},
+        {" primVal1 8\n primVal3 3\n primitiveType CUBE\n", " primVal1 8\n primVal2 0\n primVal3 3\n"},
         {" faceOn3 off\n faceOn4 7\n", " faceOn3 0\n faceOn4 1\n"},
         {" flatPreview 0.5\n", " smoothnessPreview 17.22222"},
         {" flatPreview 3\n", " smoothnessPreview 10\n"},

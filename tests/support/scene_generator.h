@@ -459,6 +459,21 @@ inline void buildObjects(SceneX& scene, Choices& choices, Built& built, const st
     primitives[0]->setParentByName(group->getName());
 }
 
+// What ends a scene built of the parts above: every field of what they built (the members and
+// their nested records) drawn through its reader, and the scene set to write every member.
+inline void drawBuiltFields(SceneX& scene, Choices& choices, const Built& built) {
+    for (SceneMember* member : built.members)
+        drawFields(*member, choices);
+    for (CommandEnabler* record : built.records)
+        drawFields(*record, choices);
+    // Within the grid a cloth takes (a load holds larger ones to it, and says so).
+    for (FlagUnit* unit : built.flagUnits) {
+        unit->Nu = std::min(unit->Nu, int32_t(FlagSimulation::kMaxGridSide));
+        unit->Nv = std::min(unit->Nv, int32_t(FlagSimulation::kMaxGridSide));
+    }
+    scene.setWriteAllMembers(true);
+}
+
 // A scene with one or more members of every kind, every drawn field given through its reader.
 inline void buildScene(SceneX& scene, Choices& choices) {
     Built built;
@@ -470,16 +485,7 @@ inline void buildScene(SceneX& scene, Choices& choices) {
     buildCamerasAndLights(scene, choices, built);
     buildObjects(scene, choices, built, face);
     if (SceneMember* globals = scene.getAnimGlobals()) built.members.push_back(globals);
-    for (SceneMember* member : built.members)
-        drawFields(*member, choices);
-    for (CommandEnabler* record : built.records)
-        drawFields(*record, choices);
-    // Within the grid a cloth takes (a load holds larger ones to it, and says so).
-    for (FlagUnit* unit : built.flagUnits) {
-        unit->Nu = std::min(unit->Nu, int32_t(FlagSimulation::kMaxGridSide));
-        unit->Nv = std::min(unit->Nv, int32_t(FlagSimulation::kMaxGridSide));
-    }
-    scene.setWriteAllMembers(true);
+    drawBuiltFields(scene, choices, built);
 }
 
 }  // namespace scenegen

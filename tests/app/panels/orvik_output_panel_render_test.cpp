@@ -1,6 +1,7 @@
 // The Output panel's Render Frame and Render Movie on the headless window layer, over a real scene
 // manager and the software renderer: the ball crossing the picture over frames 0 to 9 is rendered
-// into the (recorded) render window and into the files the save dialog names. Checked: the
+// into the program's render windows (what the render tells them recorded too) and into the files
+// the save dialog names. Checked: the
 // frame shown is the frame renderer's image of the current frame; the files' names, count and
 // pictures; the movie; the progress caption and the note a movie leaves there; and the ways a
 // render stops or is refused (Escape, Stop, the window
@@ -24,9 +25,13 @@
 #include "app/commands/ui_context.h"
 #include "app/panels/orvik_output_panel.h"
 #include "app/panels/output_renders.h"
+#include "app/render_windows/orvik_render_window.h"
+#include "app/render_windows/render_window_follower.h"
 #include "app/services/app_managers.h"
 #include "core/keyboard_state.h"
 #include "app/services/app_shell_services.h"
+#include "app/shell/progress_caption.h"
+#include "app/shell/render_window_registry.h"
 #include "core/file_kind.h"
 #include "core/progress.h"
 #include "document/document_dialogs.h"
@@ -76,12 +81,51 @@ class HeldModifiers : public KeyboardState {
     bool control = false;
 };
 
+// What the renders tell recorded, with the title the program's render window had when each
+// frame was told (empty: none); the progress caption as a plain text.
+class PanelRenderApp : public RenderApp, public ProgressCaption {
+  public:
+    void frameReady(const RenderedFrame& frame) override {
+        OrvikRenderWindow* window = follower ? follower->window() : nullptr;
+        windowTitles.push_back(window ? window->getName() : "");
+        RenderApp::frameReady(frame);
+    }
+    std::string text() const override { return caption; }
+    void show(const std::string& text) override {
+        caption = text;
+        captions.push_back(text);
+    }
+    void reset() {
+        RenderApp::reset();
+        windowTitles.clear();
+        captions.clear();
+    }
+
+    const RenderWindowFollower* follower = nullptr;
+    std::vector<std::string> windowTitles;
+    // The progress caption, and every text it was given in order.
+    std::string caption;
+    std::vector<std::string> captions;
+};
+
+// The render windows' registry without a workspace.
+class NoWorkspace : public RenderWindowHost {
+  public:
+    vqWindow* workspaceWindow() override { return nullptr; }
+};
+
 // Public: the cases of the tables below reach the fixture through lambdas.
 class OutputPanelRenderTest : public tktest::ControlHostTest {
   public:
     void SetUp() override {
         ControlHostTest::SetUp();
         animation.manager = manager.get();
+        renderWindows.emplace(noWorkspace);
+        follower.emplace(*renderWindows, nullptr, nullptr);
+        app.follower = &*follower;
+        // The program's windows first, so that the recorder sees each frame shown in them.
+        following.emplace(manager->renderProgress(), *follower);
+        recording.emplace(manager->renderProgress(), app);
         setUpBallDocument(*manager, ProjectOptions{});
         emptyOutputFolder();
         commands.add(fileCommands());
@@ -96,6 +140,12 @@ class OutputPanelRenderTest : public tktest::ControlHostTest {
     }
     void TearDown() override {
         panel.reset();
+        recording.reset();
+        following.reset();
+        app.follower = nullptr;
+        // Before the window layer goes: the windows the user closed, then those listed.
+        follower.reset();
+        renderWindows.reset();
         animation.manager = nullptr;
         ControlHostTest::TearDown();
     }
@@ -154,9 +204,8 @@ class OutputPanelRenderTest : public tktest::ControlHostTest {
     DocumentProgram program;
     TestFolders folders;
     UserMessagesRecorder messages;
-    RenderApp app;
+    PanelRenderApp app;
     ScopedService<SceneManagerServices> installedApp{app};
-    ScopedService<RenderWindowServices> installedWindows{app};
     DocumentAnimation animation;
     ScopedService<AnimationServices> installedAnimation{animation};
     SaveDialogAnswer dialog;
@@ -169,7 +218,12 @@ class OutputPanelRenderTest : public tktest::ControlHostTest {
     std::unique_ptr<OrvikSceneManager> manager = std::make_unique<OrvikSceneManager>();
     OrvikTrackManager tracks;
     // The context the panel's buttons and the menu's commands run in.
-    OutputRenders renders{*manager};
+    OutputRenders renders{*manager, nullptr, app};
+    NoWorkspace noWorkspace;
+    std::optional<RenderWindowRegistry> renderWindows;
+    std::optional<RenderWindowFollower> follower;
+    std::optional<ScopedRenderProgressListening> following;
+    std::optional<ScopedRenderProgressListening> recording;
     AppManagers managers;
     CommandRegistry commands;
     UiContext context;
@@ -185,9 +239,15 @@ TEST_F(OutputPanelRenderTest, RenderFrameShowsTheCurrentFrameInAWindowThatStaysO
     ASSERT_EQ(app.shown.size(), 1u);
     EXPECT_EQ(bytesOf(*app.shown[0], false), expected);
     EXPECT_GT(ballCentre(expected, kWidth, kHeight, 4), 0.6);  // frame 7 of 9: right of centre
-    ASSERT_EQ(app.titles.size(), 1u);
-    EXPECT_EQ(app.titles[0].rfind("Untitled - Render 1 - ", 0), 0u) << app.titles[0];
-    EXPECT_TRUE(app.closed.empty());
+    ASSERT_EQ(app.starts.size(), 1u);
+    EXPECT_TRUE(app.starts[0].windowStays);
+    // The window stays, numbered among the program's render windows, showing the frame.
+    ASSERT_EQ(renderWindows->count(), 1);
+    auto* window = dynamic_cast<OrvikRenderWindow*>(renderWindows->at(0));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(std::string(window->getName()).rfind("Untitled - Render 1 - ", 0), 0u)
+        << window->getName();
+    EXPECT_EQ(window->image(), app.shown[0].get());
     EXPECT_EQ(dialog.asked, 0);
     EXPECT_TRUE(files().empty());
     expectRenderEndedAt(7.4);
@@ -195,8 +255,9 @@ TEST_F(OutputPanelRenderTest, RenderFrameShowsTheCurrentFrameInAWindowThatStaysO
     // The menu's command renders alike, into a second window numbered after the first.
     EXPECT_TRUE(commands.run("file.renderFrame", context));
     ASSERT_EQ(app.titles.size(), 2u);
-    EXPECT_EQ(app.titles[1].rfind("Untitled - Render 2 - ", 0), 0u) << app.titles[1];
-    EXPECT_TRUE(app.closed.empty());
+    ASSERT_EQ(renderWindows->count(), 2);
+    EXPECT_EQ(std::string(renderWindows->at(1)->getName()).rfind("Untitled - Render 2 - ", 0), 0u)
+        << renderWindows->at(1)->getName();
 }
 
 // The chosen name gives the sequence's names; each file is its own frame. (The naming cases after
@@ -238,10 +299,13 @@ TEST_F(OutputPanelRenderTest, RenderMovieWritesOneNumberedFilePerFrame) {
         if (c.lastFrame == 9) {
             EXPECT_GT(ballInFile(expected.back()), 0.6);
         }
-        EXPECT_EQ(app.windowsOpened, 1);
-        EXPECT_EQ(app.closed, std::vector<int>{1});  // Render Movie closes its window
-        ASSERT_EQ(app.titles.size(), size_t(c.lastFrame + 1));
-        EXPECT_EQ(app.titles[0].rfind(base + " - Render 1 - ", 0), 0u) << app.titles[0];
+        EXPECT_EQ(app.renders(), 1);
+        EXPECT_EQ(renderWindows->count(), 0);  // Render Movie closes its window
+        // The window opened at the first frame numbered among the render windows; each frame
+        // after is told with its place in the range.
+        ASSERT_EQ(app.windowTitles.size(), size_t(c.lastFrame + 1));
+        EXPECT_EQ(app.windowTitles[0].rfind(base + " - Render 1 - ", 0), 0u)
+            << app.windowTitles[0];
         const std::string second =
             base + " - Frame 2 of " + std::to_string(c.lastFrame + 1) + " - ";
         EXPECT_EQ(app.titles[1].rfind(second, 0), 0u) << app.titles[1];
@@ -285,16 +349,19 @@ TEST_F(OutputPanelRenderTest, RenderMovieWritesAMovieOfEveryFrame) {
 TEST_F(OutputPanelRenderTest, AStoppedRenderKeepsTheFramesItWrote) {
     struct Case {
         const char* name;
-        std::function<void(OutputPanelRenderTest&)> atThirdPump;
-        bool windowClosedByRender;
+        std::function<void(OutputPanelRenderTest&)> atFourthFrame;
     };
     const Case cases[] = {
-        {"Escape", [](OutputPanelRenderTest& t) { t.messages.escapeAfter = t.messages.escapePolls; },
-         true},
+        {"Escape", [](OutputPanelRenderTest& t) { t.messages.escapeAfter = t.messages.escapePolls; }},
         {"Stop button",
-         [](OutputPanelRenderTest& t) { t.press(OrvikOutputPanel::kRenderMovieId); }, true},
+         [](OutputPanelRenderTest& t) { t.press(OrvikOutputPanel::kRenderMovieId); }},
+        // The user closes the render window (its native window's destruction, which this
+        // layer does not make): it goes by itself, and the render stops.
         {"window closed",
-         [](OutputPanelRenderTest&) { setCancelState(true, kCancelRenderWindowClosed); }, false},
+         [](OutputPanelRenderTest& t) {
+             vqEvent destroyed;
+             t.follower->window()->onDestroy(destroyed);
+         }},
     };
     // Render Movie does not start again within 3 seconds of its Stop: each case comes later.
     platform::TestClock clock(100000);
@@ -304,8 +371,8 @@ TEST_F(OutputPanelRenderTest, AStoppedRenderKeepsTheFramesItWrote) {
         emptyOutputFolder();
         app.reset();
         messages.escapeAfter = -1;
-        app.onPump = [&](int pump) {
-            if (pump == 3) c.atThirdPump(*this);
+        app.onFrame = [&](int frames) {
+            if (frames == 4) c.atFourthFrame(*this);
         };
         chooseFile("part.png");
         press(OrvikOutputPanel::kRenderMovieId);
@@ -319,7 +386,8 @@ TEST_F(OutputPanelRenderTest, AStoppedRenderKeepsTheFramesItWrote) {
             EXPECT_EQ(written[i], expected);
             EXPECT_GE(ballInFile(written[i]), 0.0);  // a whole picture with the ball in it
         }
-        EXPECT_EQ(app.closed.size(), c.windowClosedByRender ? 1u : 0u);
+        EXPECT_EQ(app.beginsAndEnds(), (std::vector<std::string>{"began", "stopped"}));
+        EXPECT_EQ(renderWindows->count(), 0);
         EXPECT_EQ(app.caption, "Movie stopped after " + std::to_string(written.size()) +
                                    " of 10 frames: part_####.png");
         expectRenderEndedAt(0);
@@ -374,14 +442,14 @@ TEST_F(OutputPanelRenderTest, RenderMovieStartsAgainOnlyThreeSecondsAfterItsStop
     platform::TestClock clock(50000);
     manager->viewOffline = true;
     std::vector<bool> offlineWhileRendering;
-    app.onPump = [&](int pump) {
+    app.onFrame = [&](int frames) {
         offlineWhileRendering.push_back(manager->viewOffline);
-        if (pump == 2) press(OrvikOutputPanel::kRenderMovieId);
+        if (frames == 3) press(OrvikOutputPanel::kRenderMovieId);
     };
     chooseFile("held.png");
     press(OrvikOutputPanel::kRenderMovieId);
     expectRenderEndedAt(0);
-    EXPECT_EQ(offlineWhileRendering, (std::vector<bool>{false, false}));
+    EXPECT_EQ(offlineWhileRendering, (std::vector<bool>{false, false, false}));
     EXPECT_TRUE(manager->viewOffline);
     EXPECT_EQ(dialog.asked, 1);
     app.reset();
@@ -407,7 +475,7 @@ TEST_F(OutputPanelRenderTest, RenderMovieStartsAgainOnlyThreeSecondsAfterItsStop
 
     press(OrvikOutputPanel::kRenderMovieId);
     EXPECT_EQ(dialog.asked, 2);
-    EXPECT_EQ(app.windowsOpened, 1);
+    EXPECT_EQ(app.renders(), 1);
     expectRenderEndedAt(0);
 }
 
@@ -447,7 +515,8 @@ TEST_F(OutputPanelRenderTest, RefusedRendersWriteNothing) {
         c.setUp(*this);
         press(OrvikOutputPanel::kRenderMovieId);
 
-        EXPECT_EQ(app.windowsOpened, 0);
+        EXPECT_TRUE(app.shown.empty());
+        EXPECT_EQ(renderWindows->count(), 0);
         EXPECT_TRUE(files().empty());
         if (c.message) EXPECT_EQ(messages.messages, std::vector<std::string>{c.message});
         else EXPECT_TRUE(messages.messages.empty());
@@ -470,15 +539,16 @@ TEST_F(OutputPanelRenderTest, AFailingWriteEndsTheRenderWithAMessage) {
     const std::string folder = out("sub");
     std::filesystem::create_directories(folder);
     dialog.path = folder + "/shot.png";
-    app.onPump = [&](int pump) {
-        if (pump == 2) std::filesystem::remove_all(folder);
+    app.onFrame = [&](int frames) {
+        if (frames == 3) std::filesystem::remove_all(folder);
     };
     press(OrvikOutputPanel::kRenderMovieId);
 
     EXPECT_EQ(messages.messages,
               std::vector<std::string>{"\rUnable to write to:\r  shot_0002.png\r\rPlease try again."});
     EXPECT_LE(app.titles.size(), 3u);  // no frame rendered after the failure
-    EXPECT_EQ(app.closed, std::vector<int>{1});
+    EXPECT_EQ(app.beginsAndEnds(), (std::vector<std::string>{"began", "stopped"}));
+    EXPECT_EQ(renderWindows->count(), 0);
     EXPECT_TRUE(files().empty());
     expectRenderEndedAt(0);
 }
