@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/thread_scratch.h"
 #include "geometry/plane_grid.h"
@@ -73,16 +74,25 @@ double along(const RingEdge& e, const Vector2& p) {
     return std::clamp(((p[0] - e.a[0]) * dx + (p[1] - e.a[1]) * dy) / l2, 0.0, 1.0);
 }
 
+// Whether the segments cross, and where along each: strictly (each segment's ends on opposite
+// sides of the other's line, none on it) or also where an end lies on the other's line. Inlined:
+// it runs for every pair of ring edges near each other.
+[[gnu::always_inline]] inline bool crossing(const RingEdge& e, const RingEdge& f, bool strict,
+                                            double& te, double& tf) {
+    const double o1 = cross(e.a, e.b, f.a), o2 = cross(e.a, e.b, f.b);
+    const double o3 = cross(f.a, f.b, e.a), o4 = cross(f.a, f.b, e.b);
+    const bool crosses = strict ? o1 * o2 < 0.0 && o3 * o4 < 0.0
+                                : ((o1 > 0.0) != (o2 > 0.0)) && ((o3 > 0.0) != (o4 > 0.0));
+    if (!crosses) return false;
+    te = o3 != o4 ? std::clamp(o3 / (o3 - o4), 0.0, 1.0) : 0.5;
+    tf = o1 != o2 ? std::clamp(o1 / (o1 - o2), 0.0, 1.0) : 0.5;
+    return true;
+}
+
 // Whether the segments cross or come within the clearance, and where along each they meet: at
 // the crossing, or the mean of the places where one comes within the clearance of the other.
 bool contact(const RingEdge& e, const RingEdge& f, double& te, double& tf) {
-    const double o1 = cross(e.a, e.b, f.a), o2 = cross(e.a, e.b, f.b);
-    const double o3 = cross(f.a, f.b, e.a), o4 = cross(f.a, f.b, e.b);
-    if (((o1 > 0.0) != (o2 > 0.0)) && ((o3 > 0.0) != (o4 > 0.0))) {
-        te = o3 != o4 ? std::clamp(o3 / (o3 - o4), 0.0, 1.0) : 0.5;
-        tf = o1 != o2 ? std::clamp(o1 / (o1 - o2), 0.0, 1.0) : 0.5;
-        return true;
-    }
+    if (crossing(e, f, false, te, tf)) return true;
     const double c2 = kRingClearance * kRingClearance;
     double sumE = 0.0, sumF = 0.0;
     int near = 0;
@@ -129,10 +139,10 @@ class RingSet {
     }
 
     // Marks the ends of every edge that collides with another that move it most at the contact
-    // under the shares (ring i being loop i's), leaving out edges of one ring that lie within a
-    // few clearances of each other along it (they meet at a corner), and pairs of edges both of
-    // fixed rings (which no narrowing moves); fixed rings are not marked. Whether any pair
-    // collided.
+    // under the shares (ring i being loop i's), counting only a strict crossing between edges of
+    // one ring that lie within a few clearances of each other along it (they meet at a corner),
+    // and leaving out pairs of edges both of fixed rings (which no narrowing moves); fixed rings
+    // are not marked. Whether any pair collided.
     bool markCollisions(const std::vector<char>& fixed, const std::vector<DoubleArray>& shares,
                         PointMarks& marks) const {
         const int n = int(edges_.size());
@@ -170,9 +180,18 @@ class RingSet {
                     seenFrom[j] = i;
                     const RingEdge& e = edges_[i];
                     const RingEdge& f = edges_[j];
-                    if ((fixed[e.ring] && fixed[f.ring]) || neighbours(e, f)) continue;
+                    if (fixed[e.ring] && fixed[f.ring]) continue;
+                    // Edges near each other along their ring come within the clearance where
+                    // they meet at a corner, but must still not cross: two long edges joined by
+                    // one a hair long (the narrow end of a slit) cross when one of its ends
+                    // moves past the other's edge.
                     double te = 0.0, tf = 0.0;
-                    if (!contact(e, f, te, tf)) continue;
+                    if (neighbours(e, f)) {
+                        // Edges that share an end (nearly every such pair) cannot cross.
+                        if (e.b == f.a || f.b == e.a || !crossing(e, f, true, te, tf)) continue;
+                    } else if (!contact(e, f, te, tf)) {
+                        continue;
+                    }
                     // A contact that no end's offset moves lies in the face's own loops (two
                     // contours touching, or a contour touching itself): no narrowing clears it,
                     // and the walls rise from it as the face lies.
@@ -390,6 +409,9 @@ struct ReachTrial {
     RingSet rings;
     PointMarks marks;
     std::vector<DoubleArray> tried, collidedAt;
+    // Per loop, the full offsets at its steps' widths other than 0 and the extremes.
+    std::vector<std::vector<std::pair<double, Vector2Array>>> levels;
+    Vector2Array stepRings[2];
 };
 
 double extreme(const ReachLoop& loop, int side) {
@@ -471,15 +493,61 @@ bool markSide(const std::vector<ReachLoop>& loops, int side,
     return hit;
 }
 
-// Marks the points whose rings collide at either extreme under the shares (whole: every share
-// is 1); whether any did.
+// The full offset of loop i at the distance, one of its extremes or its steps' widths (null for
+// 0 and for a width not prepared).
+const Vector2Array* fullOffset(const std::vector<ReachLoop>& loops, int i, double d,
+                               const ReachTrial& trial) {
+    if (d == 0.0) return nullptr;
+    for (int side = 0; side < 2; ++side)
+        if (d == extreme(loops[i], side)) return &trial.full[side][i];
+    for (const auto& level : trial.levels[i])
+        if (level.first == d) return &level.second;
+    return nullptr;
+}
+
+// The ring of loop i at the distance under its shares into out; the loop itself at 0.
+const Vector2Array& ringAt(const std::vector<ReachLoop>& loops, int i, double d,
+                           const DoubleArray& shares, const ReachTrial& trial, Vector2Array& out) {
+    const Vector2Array& points = *loops[i].points;
+    const Vector2Array* full = fullOffset(loops, i, d, trial);
+    if (!full || full->count() != points.count()) return points;
+    out.setCount(points.count());
+    for (int k = 0; k < points.count(); ++k)
+        out[k] = narrowedPoint(points[k], (*full)[k], shares[k]);
+    return out;
+}
+
+// Marks the points of every quad of a flat step's band (between the rings at its two widths, on
+// one side of the loop) that folds over itself, but for the band from the loop to an extreme,
+// which narrowedRing checks; whether any did.
+bool markFoldedSteps(const std::vector<ReachLoop>& loops, const std::vector<DoubleArray>& shares,
+                     ReachTrial& trial) {
+    bool hit = false;
+    for (size_t i = 0; i < loops.size(); ++i) {
+        if (!loops[i].steps) continue;
+        for (const BevelStep& step : *loops[i].steps) {
+            const double inner = std::fabs(step.from) < std::fabs(step.to) ? step.from : step.to;
+            const double outer = inner == step.from ? step.to : step.from;
+            if (inner * outer < 0.0 || outer == 0.0) continue;
+            if (inner == 0.0 && (outer == loops[i].outward || outer == loops[i].inward)) continue;
+            const Vector2Array& a = ringAt(loops, int(i), inner, shares[i], trial, trial.stepRings[0]);
+            const Vector2Array& b = ringAt(loops, int(i), outer, shares[i], trial, trial.stepRings[1]);
+            hit |= markFoldedQuads(a, b, outer, trial.marks[i]);
+        }
+    }
+    return hit;
+}
+
+// Marks the points whose rings collide at either extreme, or whose steps fold, under the shares
+// (whole: every share is 1); whether any did.
 bool markCollisions(const std::vector<ReachLoop>& loops, const std::vector<DoubleArray>& shares,
                     ReachTrial& trial, bool whole = false) {
     for (size_t i = 0; i < loops.size(); ++i)
         trial.marks[i].assign(size_t(loops[i].points->count()), 0);
     const bool outward = markSide(loops, 0, shares, whole, trial);
     const bool inward = markSide(loops, 1, shares, whole, trial);
-    return outward || inward;
+    const bool steps = markFoldedSteps(loops, shares, trial);
+    return outward || inward || steps;
 }
 
 // Whether the full offsets of the loop bring points k and k + 1 onto one place (the fold repair
@@ -618,6 +686,23 @@ void prepareTrial(const std::vector<ReachLoop>& loops, const ContourOffsetter& o
             const double d = extreme(loops[i], side);
             trial.full[side][i].setCount(0);
             if (d != 0.0) offset(*loops[i].points, d, trial.full[side][i]);
+        }
+    }
+    // The steps' widths other than the extremes, offset once like them.
+    trial.levels.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        trial.levels[i].clear();
+        if (!loops[i].steps) continue;
+        for (const BevelStep& step : *loops[i].steps) {
+            for (double d : {step.from, step.to}) {
+                if (d == 0.0 || d == loops[i].outward || d == loops[i].inward) continue;
+                auto& levels = trial.levels[i];
+                if (std::any_of(levels.begin(), levels.end(),
+                                [d](const auto& level) { return level.first == d; }))
+                    continue;
+                levels.emplace_back(d, Vector2Array());
+                offset(*loops[i].points, d, levels.back().second);
+            }
         }
     }
     trial.marks.resize(count);

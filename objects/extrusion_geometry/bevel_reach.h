@@ -31,11 +31,23 @@
 #include "core/arrays.h"
 #include "objects/extrusion_geometry/bevel_rings.h"
 
-// One face loop and the extreme offsets its side's profile gives it (outward >= 0 >= inward).
+// A flat step of a profile: two of its sideways offsets at one depth. The wall between their
+// rings lies in one plane, so its band must not turn over anywhere: rings that each keep clear of
+// the others can still pass back over each other on a step (a tiny contour whose offsets the fold
+// repair pulls onto different spots at the two widths).
+struct BevelStep {
+    double from = 0.0;
+    double to = 0.0;
+    bool operator==(const BevelStep&) const = default;
+};
+
+// One face loop and the extreme offsets its side's profile gives it (outward >= 0 >= inward),
+// with the profile's flat steps (none when null).
 struct ReachLoop {
     const Vector2Array* points = nullptr;  // open: no closing copy of the first point
     double outward = 0.0;
     double inward = 0.0;
+    const std::vector<BevelStep>* steps = nullptr;
 };
 
 // Offset rings closer than this (in object units) count as colliding.

@@ -24,6 +24,10 @@ constexpr double kBisectionInterval = 0.001;
 constexpr double kJogReach = 1.5;
 // ... and only for offsets up to this, the size of the face's own growth.
 constexpr double kLargestJogOffset = 0.05;
+// A folded run keeps two corners only when the searches from its two ends stop farther apart than
+// this many offset distances: closer, they found one corner of the true offset within the search's
+// slack.
+constexpr double kDistinctCorners = 0.05;
 // Mode 2 collapses a run only when it ends this close (in points around the loop) to the edge
 // that stops it.
 constexpr int kFanReach = 6;
@@ -268,6 +272,70 @@ void swallowJog(const std::vector<Vector2>& points, const LoopEdges& edges, doub
     if (ahead && behind) found = meet;
 }
 
+// The farthest position from `from` towards `to` that does not fold (`from` itself when every
+// position does); stopEdge, the edge tried first, becomes the last edge that stopped the search.
+// Inlined: it runs once or twice per folded run of every offset.
+[[gnu::always_inline]] inline Vector2 farthestUnfolded(const FoldTest& folds, const Vector2& from,
+                                                       const Vector2& to, int& stopEdge) {
+    double reached = 0.0, blocked = 1.0;
+    while (blocked - reached >= kBisectionInterval) {
+        const double t = 0.5 * (reached + blocked);
+        const Vector2 probe = {from[0] + t * (to[0] - from[0]), from[1] + t * (to[1] - from[1])};
+        const int e = folds(probe, stopEdge);
+        if (e > 0) {
+            blocked = t;
+            stopEdge = e - 1;
+        } else {
+            reached = t;
+        }
+    }
+    return {from[0] + reached * (to[0] - from[0]), from[1] + reached * (to[1] - from[1])};
+}
+
+// A folded run between two unfolded points collapses onto the farthest point the search from the
+// point before it reaches. At the bottom of a notch whose floor is wider than the offset fills
+// (two sides far from parallel, a floor between them), the search from the point after the run
+// stops at another corner of the true offset: the floor's offset runs between the two. One point
+// for the whole run drew the ring from the first corner straight to the far side's next point,
+// outside the true offset by up to the offset distance along that whole side. Where the two
+// searches stop well apart and the chord between them folds nothing, the run is split at its
+// loop edge that runs most along that chord: the points before the split keep the first corner,
+// the rest move to the second.
+void keepFarCorner(const std::vector<Vector2>& points, double distance, const FoldTest& folds,
+                   int first, int runLength, const std::vector<Vector2>& before,
+                   std::vector<Vector2>& offset) {
+    if (runLength < 2) return;
+    const int n = int(points.size());
+    const int runEnd = (first + runLength - 1) % n;
+    // The offset of a notch's floor is shorter than the floor: a run whose ends lie closer than
+    // the corners must (nearly every run: the two points of a doubled corner) has one corner.
+    const double shortest = kDistinctCorners * distance;
+    if (!(squaredDistance(points[first], points[runEnd]) > shortest * shortest)) return;
+    const Vector2& near = offset[first];
+    int stopEdge = -1;
+    const Vector2 far = farthestUnfolded(folds, offset[(runEnd + 1) % n], before[runEnd], stopEdge);
+    const double cx = far[0] - near[0], cy = far[1] - near[1];
+    if (!(cx * cx + cy * cy > kDistinctCorners * kDistinctCorners * distance * distance)) return;
+    for (double t : {0.25, 0.5, 0.75}) {
+        if (folds({near[0] + t * cx, near[1] + t * cy}) > 0) return;
+    }
+    // The run's loop edge running farthest along the chord, from point split to split + 1.
+    int split = -1;
+    double most = 0.0;
+    for (int r = 0; r + 1 < runLength; ++r) {
+        const Vector2& a = points[(first + r) % n];
+        const Vector2& b = points[(first + r + 1) % n];
+        const double along = (b[0] - a[0]) * cx + (b[1] - a[1]) * cy;
+        if (along > most) {
+            most = along;
+            split = r;
+        }
+    }
+    if (split < 0) return;
+    for (int r = split + 1; r < runLength; ++r)
+        offset[(first + r) % n] = far;
+}
+
 void repairFolds(const std::vector<Vector2>& points, const LoopEdges& edges, double distance,
                  int mode, CornerRule rule, std::vector<Vector2>& offset, OffsetWorkspace& work) {
     const int n = int(points.size());
@@ -321,23 +389,8 @@ void repairFolds(const std::vector<Vector2>& points, const LoopEdges& edges, dou
             if (foldedPair[previous]) continue;
             from = midpoint(before[previous], before[i]);
         }
-        // The farthest position from `from` towards the folded point that does not fold.
-        const Vector2& to = before[i];
         int stopEdge = foldEdge[i];
-        double reached = 0.0, blocked = 1.0;
-        while (blocked - reached >= kBisectionInterval) {
-            const double t = 0.5 * (reached + blocked);
-            const Vector2 probe = {from[0] + t * (to[0] - from[0]), from[1] + t * (to[1] - from[1])};
-            const int e = folds(probe, stopEdge);
-            if (e > 0) {
-                blocked = t;
-                stopEdge = e - 1;
-            } else {
-                reached = t;
-            }
-        }
-        Vector2 found = {from[0] + reached * (to[0] - from[0]),
-                         from[1] + reached * (to[1] - from[1])};
+        Vector2 found = farthestUnfolded(folds, from, before[i], stopEdge);
         int runLength = 1;
         while (k + runLength < n) {
             const int last = (i + runLength - 1) % n;
@@ -365,6 +418,8 @@ void repairFolds(const std::vector<Vector2>& points, const LoopEdges& edges, dou
         if (collapse) {
             for (int r = 0; r < runLength; ++r)
                 offset[(i + r) % n] = found;
+            if (!folded[previous] && !folded[(runEnd + 1) % n])
+                keepFarCorner(points, distance, folds, i, runLength, before, offset);
         }
         k += runLength - 1;
     }

@@ -6,10 +6,12 @@
 // A positive distance moves the loop to the right-hand side of its direction of travel: outward
 // for the counter-clockwise outer loops of an oriented face, into the hole for its clockwise holes.
 // The output always has as many points as the input, in the same order, so that rings built from
-// different offsets of one loop match point for point; folded runs collapse onto one point, which
-// the ring strips turn into fans.
+// different offsets of one loop match point for point; folded runs collapse onto one point (onto
+// two, the corners at either end of the floor the offset leaves, at the bottom of a notch that
+// stays open), which the ring strips turn into fans.
 //
-// Fold repair modes: 1 collapses every folded run onto the farthest position that does not fold;
+// Fold repair modes: 1 collapses every folded run onto the farthest position that does not fold
+// (searched from the point before the run, and from the point after it for that far corner);
 // 2 does so only when the run ends near the edge that stops it (within 5 points around the loop)
 // and otherwise leaves the run as it is (the bevel's reach limit sees the fold); any other mode
 // repairs nothing. Points that fold are never moved for distances that are not positive.

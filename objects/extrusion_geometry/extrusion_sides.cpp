@@ -113,6 +113,23 @@ void recordReach(const std::vector<SweepRecord>& records, double depth, double x
     }
 }
 
+// The flat steps of the records (consecutive points at one depth with different offsets), each
+// once, as offsets (depth x profile x x scale).
+void recordSteps(const std::vector<SweepRecord>& records, double depth, double xScale,
+                 std::vector<BevelStep>& steps) {
+    steps.clear();
+    for (const SweepRecord& record : records) {
+        for (int k = 0; k + 1 < record.points.count(); ++k) {
+            const Vector2& p = record.points[k];
+            const Vector2& q = record.points[k + 1];
+            if (p[1] != q[1] || p[0] == q[0]) continue;
+            BevelStep step = {depth * std::min(p[0], q[0]) * xScale,
+                              depth * std::max(p[0], q[0]) * xScale};
+            if (std::find(steps.begin(), steps.end(), step) == steps.end()) steps.push_back(step);
+        }
+    }
+}
+
 // What the side walls of one face work in, kept by the thread from glyph to glyph.
 struct SideWork {
     PolyShape2 face;
@@ -123,6 +140,7 @@ struct SideWork {
     std::vector<Vector2Array> open;
     std::vector<ReachLoop> reach;
     std::vector<int> reachLoop;  // the prepared loop of each reach loop
+    std::vector<BevelStep> perimSteps, holeSteps;
     BevelShares shares;
 };
 
@@ -137,6 +155,8 @@ BevelKept narrowCollidingBevels(std::vector<PreparedSideLoop>& loops, const Side
     recordReach(sweeps.perimeter, settings.depth, settings.perimXScale, perimOut, perimIn);
     recordReach(sweeps.hole, settings.depth, settings.holeXScale, holeOut, holeIn);
     if (perimOut == 0.0 && perimIn == 0.0 && holeOut == 0.0 && holeIn == 0.0) return BevelKept();
+    recordSteps(sweeps.perimeter, settings.depth, settings.perimXScale, work.perimSteps);
+    recordSteps(sweeps.hole, settings.depth, settings.holeXScale, work.holeSteps);
     std::vector<Vector2Array>& open = work.open;
     open.resize(loops.size());
     std::vector<ReachLoop>& reach = work.reach;
@@ -152,7 +172,9 @@ BevelKept narrowCollidingBevels(std::vector<PreparedSideLoop>& loops, const Side
         open[i].setCount(0);
         open[i].appendAll(points.data(), kept);
         const bool hole = loops[i].holePass;
-        reach.push_back({&open[i], hole ? holeOut : perimOut, hole ? holeIn : perimIn});
+        const std::vector<BevelStep>& steps = hole ? work.holeSteps : work.perimSteps;
+        reach.push_back({&open[i], hole ? holeOut : perimOut, hole ? holeIn : perimIn,
+                         steps.empty() ? nullptr : &steps});
         reachLoop.push_back(int(i));
     }
     BevelShares& shares = work.shares;

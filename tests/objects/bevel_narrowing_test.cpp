@@ -123,3 +123,27 @@ TEST(FixtureGlyphs, AContactFarAlongALongSideNarrowsBothItsEnds) {
         EXPECT_GT(glyphsolids::keptBevelShare(faces[0], style, f.enclosed), 0.55);
     }
 }
+
+// A step's shoulders lie flat, so the band between the rings at its two widths must not turn
+// over. Around the tiny contour the fold repair pulls the rings at the two widths onto different
+// spots, each ring clear of the others, yet at fine smoothness the shoulder passed back over the
+// wall beside it (crossing walls, and slivers where the rings all but met).
+TEST(FixtureGlyphs, StepShouldersStaySoundAtFineSmoothness) {
+    const outlinefixtures::Fixture fixture =
+        outlinefixtures::readFixture("tiny-contour-collapses.txt");
+    ASSERT_TRUE(fixture.read);
+    for (const glyphsolids::Style& style : glyphsolids::standardStyles()) {
+        if (style.name != "step") continue;
+        // The chord tolerance is 10 / smoothness at 72 units to the em.
+        for (double smoothness : {200.0, 1000.0}) {
+            SCOPED_TRACE("smoothness " + std::to_string(int(smoothness)));
+            const PolyShape2Array faces = glyphsolids::glyphFace(fixture.glyph, 10.0 / smoothness);
+            solidchecks::SolidReport r;
+            const glyphsolids::Failures f = glyphsolids::checkGlyphSolid(faces, style, &r);
+            EXPECT_FALSE(f.any()) << r.intersectingPairs << " crossing, " << r.openEdges
+                                  << " open";
+            EXPECT_EQ(r.nonManifoldEdges, 0);
+            EXPECT_EQ(r.slivers, 0);
+        }
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -212,6 +213,48 @@ TEST(ContourOffset, NotchNarrowerThanTwiceTheOffsetCloses) {
         // Without repair the slot's corners stay folded.
         const Vector2Array unrepaired = offset(block, d, 0);
         EXPECT_LT(distanceToLoop(unrepaired[4], block), d);
+    }
+}
+
+// Where two lines, each moved by d to the right of its direction of travel, meet.
+Vector2 offsetCorner(const Vector2& a0, const Vector2& a1, const Vector2& b0, const Vector2& b1,
+                     double d) {
+    auto shifted = [d](const Vector2& p, const Vector2& q) {
+        const double l = std::hypot(q[0] - p[0], q[1] - p[1]);
+        return Vector2{p[0] + d * (q[1] - p[1]) / l, p[1] - d * (q[0] - p[0]) / l};
+    };
+    const Vector2 p = shifted(a0, a1), q = shifted(b0, b1);
+    const double ux = a1[0] - a0[0], uy = a1[1] - a0[1], vx = b1[0] - b0[0], vy = b1[1] - b0[1];
+    const double t = ((q[0] - p[0]) * vy - (q[1] - p[1]) * vx) / (ux * vy - uy * vx);
+    return {p[0] + t * ux, p[1] + t * uy};
+}
+
+TEST(ContourOffset, ANotchFloorTheOffsetLeavesKeepsBothItsCorners) {
+    // A channel slanting up into a block, its sides all but parallel, its floor 1.94 wide, each
+    // floor corner doubled as the face builder doubles hard corners. Offset by 0.6, every point
+    // of the floor folds (each doubled point takes its own edge's normal, and the floor's middle
+    // comes within the offset of the far side, which leans over it), yet the true offset keeps a
+    // stretch of floor between two corners: the repaired ring must pass through both, not run
+    // from the first straight to the far side's top, outside the offset along that whole side.
+    const Loop block = {{12.58, 7.44}, {10.2, 4},  {10.2, 4}, {8.26, 4}, {8.26, 4},
+                        {19.4, 23.4},  {19.4, 25}, {0, 25},   {0, 0},    {20, 0},
+                        {20, 7.44}};
+    const double d = 0.6;
+    const Vector2 right = offsetCorner(block[0], block[1], block[2], block[3], d);
+    const Vector2 left = offsetCorner(block[2], block[3], block[4], block[5], d);
+    ASSERT_GT(right[0] - left[0], 0.3);
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        const Vector2Array ring = offset(block, d, mode);
+        ASSERT_EQ(ring.count(), int(block.size()));
+        for (const Vector2& p : ring)
+            EXPECT_GT(distanceToLoop(p, block), 0.998 * d) << p[0] << ", " << p[1];
+        // The floor's points before its middle keep the near corner, the rest the far one
+        // (within the search's step: a thousandth of the way searched, here from the top of the
+        // far side, 20 units off).
+        const double step = 0.03;
+        EXPECT_LT(std::hypot(ring[2][0] - right[0], ring[2][1] - right[1]), step);
+        EXPECT_LT(std::hypot(ring[3][0] - left[0], ring[3][1] - left[1]), step);
     }
 }
 

@@ -152,5 +152,5 @@ TEST(ContourOffsetBits, SeededLoopsGiveTheRecordedBits) {
             all.add(p[1]);
         }
     }
-    EXPECT_EQ(all.value(), 0xd24f45917d09cba6ull) << "0x" << std::hex << all.value();
+    EXPECT_EQ(all.value(), 0x8b465c75b372b6d7ull) << "0x" << std::hex << all.value();
 }
