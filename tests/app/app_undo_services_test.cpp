@@ -23,7 +23,6 @@
 #include "animation/animation_services.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "animation/timeline_controls.h"
 #include "app/anim_controls/anim_transition_pages.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/anim_controls/pose_control_values.h"
