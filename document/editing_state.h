@@ -15,6 +15,7 @@
 // UI thread only.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 class ChangeAnnouncer;
