@@ -315,6 +315,16 @@ class OrvikSceneManager : public CommandEnabler {
     // that was there stays whole when the save fails. 0, or kProjectSaveFailed (message shown).
     // keepUndo as for saveToFile.
     int saveProjectToPath(const char* path, bool keepUndo);
+    // A copy of the project written to the path as saveProjectToPath writes it, the undo history
+    // and the recent projects untouched and nothing shown: 0, or kProjectSaveFailed.
+    int writeProjectCopy(const char* path);
+    // (collect_files.cpp) Collect Files on the open project's file: saves the project, asks for a folder, copies every file
+    // the scene uses (pictures, the image shaders' pictures of the objects' materials, the
+    // text-variable file) into its "Tolbrent Files" folder, writes a copy of the project there
+    // that refers to the copies, and opens the saved project again. 0 when the collection ended
+    // (also when the copy of the project could not be written, which is reported); -1 when the
+    // project was never saved, the folder was not chosen, or a file could not be copied.
+    int collectFiles(ProjectFileChoice& projectFile);
     // The render settings a new document of the open starts with (beyond startNewDocument's): a
     // 640 x 480 frame, render method 1, the alpha mask, OpenGL mode 2, shadows, the preferences'
     // ground plane.
