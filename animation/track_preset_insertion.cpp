@@ -234,7 +234,7 @@ int insertPresetSegments(OrvikTrackManager& manager, AnimTrack& preset) {
 }
 
 int loadTrackPreset(OrvikTrackManager& manager, const char* name, const char* category,
-                    const char* path) {
+                    const char* path, bool replaceRow) {
     timelinePlayback().stop();
     SceneX* scene = OrvikTrackManager::getScene();
     AnimTrack* row = scene ? findSinglePresetRow(manager) : nullptr;
@@ -247,6 +247,11 @@ int loadTrackPreset(OrvikTrackManager& manager, const char* name, const char* ca
     PresetScene preset;
     if (const int result = readPresetBody(io, preset); result != 0) return result;
 
+    if (replaceRow) {
+        // Wider than any timeline, so every segment goes.
+        manager.removeRowSegmentsInRange(row, 0, std::numeric_limits<int>::max());
+        manager.goToTime(getSceneFrameStart(), true, false, true);
+    }
     applyPresetCamera(*scene, *preset.camera);
     insertPresetSegments(manager, *preset.track);
     manager.recomputeTracks(nullptr);

@@ -82,11 +82,13 @@ AnimTrack* findSinglePresetRow(const OrvikTrackManager& manager);
 // selected row from the current frame on: its camera section becomes the main camera's settings
 // (the main camera keeps its clip distances), its globals section is read and left, and its
 // segments go onto the row (insertPresetSegments). Nothing changes unless the whole file reads
-// cleanly. 0 when applied (also when the user cancelled the overlap question or there was no room
+// cleanly; then, with replaceRow, the row first loses every segment (its nodes put at its first
+// pose) and the scene goes to its first frame, so that the preset takes the row's place. 0 when
+// applied (also when the user cancelled the overlap question or there was no room
 // to scale); -1 without a single selected row, for a file that cannot be opened, one of another
 // version (after the message) or one the stream read past damage in; a failing command's code.
 int loadTrackPreset(OrvikTrackManager& manager, const char* name, const char* category,
-                    const char* path);
+                    const char* path, bool replaceRow = false);
 // The preset track's segments copied onto the selected row's track from the current frame c on:
 // each segment moved by c minus the preset's first frame, in order; where that meets segments of
 // the row the user chooses to clear the row, to scale the preset into the free frames after c, or

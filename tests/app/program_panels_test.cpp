@@ -17,6 +17,7 @@
 #include "app/loop_change_delivery.h"
 #include "app/menu_state.h"
 #include "app/panels/orvik_output_panel.h"
+#include "app/panels/vq_panel.h"
 #include "app/panels/vq_panel_child.h"
 #include "app/panels/vq_placeholder_panel.h"
 #include "app/services/app_managers.h"
