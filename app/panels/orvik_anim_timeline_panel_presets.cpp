@@ -389,6 +389,9 @@ void OrvikAnimTimelinePanel::savePresetInto(TimelinePresetKind& kind, int catego
         if (!askCategoryName(name)) return;
         platform::makeFolders(getAnimPresetPath(kind.title, name.c_str()).c_str());
     } else {
+        // The track is chosen as for applying, so that a timeline of one track needs no
+        // selection.
+        if (choosePresetRow(false) < 0) return;
         std::string name = "Object Preset";
         if (!askPresetName(name)) return;
         APath path(kind.categoryPaths[size_t(category)].c_str());

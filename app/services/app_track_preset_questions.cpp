@@ -4,12 +4,9 @@
 
 int AppTrackPresetQuestions::askThreeButtons(const char* text, const char* button1,
                                              const char* button2, const char* button3) const {
-    switch (vqAlert(managers_.workspace(), text, button1, button2, button3, 0, "")) {
-        case kAlertButton1: return 1;
-        case kAlertButton2: return 2;
-        case kAlertButton3: return 3;
-        default: return 0;
-    }
+    // The alert answers the pressed button's place; -1 or 0 when it could not be shown.
+    const int answer = vqAlert(managers_.workspace(), text, button1, button2, button3, 0, "");
+    return answer >= 1 && answer <= 3 ? answer : 0;
 }
 
 int AppTrackPresetQuestions::askTrackPresetExtent(const char* text) {
