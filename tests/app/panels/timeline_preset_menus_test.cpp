@@ -279,6 +279,32 @@ TEST_F(TimelinePresetMenusTest, TryRefusalsChangeNothing) {
     }
 }
 
+TEST_F(TimelinePresetMenusTest, TheCameraTryAppliesToTheCameraTrack) {
+    AnimTrack* cameraTrack = trackWithNode("Cam", {}, AnimTrack::kCameraTrack);
+    manager.orderTracks({cameraTrack, track});
+    addSegment(*cameraTrack, 0, 0);
+    addSegment(*cameraTrack, 1, 29, true);
+    addSegment(*cameraTrack, 30, 30);
+    cameraTrack->updateSegments(-1);
+    setTrackActive(*cameraTrack, true);
+    ASSERT_EQ(saveTrackPresetAs(manager, "Pan", Panel::kCameraPresetsTitle), 0);
+    setTrackActive(*cameraTrack, false);
+    cameraTrack->removeSegmentAt(2);
+    cameraTrack->removeSegmentAt(1);
+    panel->rebuildPresetMenus();
+    EXPECT_NE(menuText(*panel->getPresetKind(true).menu).find("---, Pan=15000"),
+              std::string::npos);
+
+    const int undos = undoCount(scene);
+    panel->tryNextPreset(true, false);
+    EXPECT_TRUE(services.messages.empty()) << services.messages.front();
+    ASSERT_EQ(cameraTrack->getSegmentCount(), 3);
+    EXPECT_EQ(lastFrame(*cameraTrack), 30);
+    EXPECT_TRUE(cameraTrack->getSegment(1)->isTransition());
+    EXPECT_EQ(lastFrame(*track), 29) << "the object track is left alone";
+    EXPECT_EQ(undoCount(scene), undos + 1);
+}
+
 TEST_F(TimelinePresetMenusTest, ADamagedPresetLeavesTheRowAsItWas) {
     savePreset(kObjects, "Broken", 39);
     std::ofstream(getAnimPresetPath(Panel::kObjectPresetsTitle, "Broken").c_str())
