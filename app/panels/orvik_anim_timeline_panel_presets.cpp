@@ -309,31 +309,33 @@ bool OrvikAnimTimelinePanel::onPresetMenu(int value, bool camera) {
                 return true;
         }
     }
-    const int group = (value - TimelinePresetKind::kApplyBase) / TimelinePresetKind::kBaseStep;
+    // The list the value belongs to (by its base) and the entry in it.
     const int index = (value - TimelinePresetKind::kApplyBase) % TimelinePresetKind::kBaseStep;
-    if (group == 4) {
+    const int base = value - index;
+    if (base == TimelinePresetKind::kSaveIntoBase) {
         if (!camera) savePresetInto(kind, index);
         return true;
     }
-    if (group > 4 || index >= int(kind.presetPaths.size())) return false;
-    switch (group) {
-        case 0:
+    if (index >= int(kind.presetPaths.size())) return false;
+    const std::string path = kind.presetPaths[size_t(index)];
+    switch (base) {
+        case TimelinePresetKind::kApplyBase:
             kind.lastName = kind.presetNames[size_t(index)];
-            kind.lastPath = kind.presetPaths[size_t(index)];
+            kind.lastPath = path;
             applyPreset(kind, index, false);
             break;
-        case 1:
+        case TimelinePresetKind::kRenameBase:
             renamePreset(kind, index);
             break;
-        case 2: {
-            const std::string path = kind.presetPaths[size_t(index)];
-            const std::string name = presetFileName(path);
-            if (tracks_) tracks_->deletePreset(kind.title, name.c_str(), true, path.c_str());
+        case TimelinePresetKind::kDeleteBase:
+            if (tracks_)
+                tracks_->deletePreset(kind.title, presetFileName(path).c_str(), true, path.c_str());
             break;
-        }
-        case 3:
+        case TimelinePresetKind::kAppendBase:
             applyPreset(kind, index, true);
             break;
+        default:
+            return false;
     }
     rebuildPresetMenus();
     return true;
