@@ -1,5 +1,6 @@
 #include "app/panels/preset_try_order.h"
 
+#include <cstddef>
 #include <numeric>
 #include <utility>
 

@@ -4,6 +4,7 @@
 // preset menus: a new preset joins at the end, one that went leaves it, and only an empty order is
 // shuffled again, so that the user steps through a stable sequence.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -148,7 +148,9 @@ TEST_F(TrackPresetInsertionTest, SegmentsLandFromTheCurrentFrame) {
         ASSERT_EQ(load(), 0);
         EXPECT_EQ(spans(*target), c.expected);
         EXPECT_EQ(answers.questions.size(), c.asked ? 1u : 0u);
-        if (c.asked) EXPECT_EQ(answers.questions[0], kTrackPresetOverlapQuestion);
+        if (c.asked) {
+            EXPECT_EQ(answers.questions[0], kTrackPresetOverlapQuestion);
+        }
         EXPECT_TRUE(messages.messages.empty()) << messages.messages[0];
         EXPECT_EQ(spans(*mover).size(), 3u) << "the saved track is left alone";
     }
