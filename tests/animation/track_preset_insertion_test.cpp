@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "animation/anim_globals.h"
+#include "animation/anim_group.h"
 #include "animation/anim_version.h"
 #include "animation/animation_presets.h"
 #include "animation/current_scene_animation.h"
@@ -63,7 +64,8 @@ class TrackPresetInsertionTest : public TrackSceneTest {
         camera->setEye({1, 2, 30});
         camera->setClip(0.5, 900.0);
         getSceneAnimGlobals()->setFrameEnd(300);
-        mover = trackWithNode("Mover", {placedObject("A", 1.0)});
+        objectA = placedObject("A", 1.0);
+        mover = trackWithNode("Mover", {objectA});
         objectB = placedObject("B", -1.0);
         target = trackWithNode("Target", {objectB});
         timeline = std::make_unique<ShownTimeline>(manager);
@@ -102,6 +104,7 @@ class TrackPresetInsertionTest : public TrackSceneTest {
     CameraX* camera = nullptr;
     AnimTrack* mover = nullptr;
     AnimTrack* target = nullptr;
+    DAGNode* objectA = nullptr;
     DAGNode* objectB = nullptr;
 };
 
@@ -176,6 +179,31 @@ TEST_F(TrackPresetInsertionTest, CopiesTakeThePresetSettingsAndTheRowsOwnElement
     EXPECT_DOUBLE_EQ(camera->getNearClip(), 2.0);
     EXPECT_DOUBLE_EQ(camera->getFarClip(), 400.0);
     EXPECT_TRUE(target->isSelected());
+}
+
+TEST_F(TrackPresetInsertionTest, GroupsAreMadeOfTheObjectsThePresetNames) {
+    // A preset whose first pose groups A with a second object, hard.
+    TestMeshObject* a2 = placedObject("A2", 2.0);
+    AnimTrackSegment* first = mover->getSegment(0);
+    first->setObjectElements(nodeList({objectA, a2}));
+    first->groupNodes(&scene, "Pair", nodeList({objectA, a2}), true);
+    mover->updateSegments(-1);
+    selectOnly(mover);
+    ASSERT_EQ(saveTrackPresetAs(manager, "Grouped", "Object Animations"), 0);
+    selectOnly(target);
+
+    setSceneCurrentFrame(100);
+    ASSERT_EQ(loadTrackPreset(manager, "Grouped", "Object Animations", nullptr), 0);
+    ASSERT_EQ(target->getSegmentCount(), 3);
+    // The objects at the indexes the preset names are this scene's A and A2.
+    const AnimTrackSegment& copy = *target->getSegment(0);
+    ASSERT_EQ(copy.getGroups().count(), 1);
+    const AnimGroup& group = *copy.getGroups()[0];
+    ASSERT_NE(group.getGroupNode(), nullptr);
+    EXPECT_STREQ(group.getGroupNode()->getName(), "Pair");
+    EXPECT_EQ(group.getGroupType(), 1);
+    EXPECT_TRUE(group.isMember(objectA));
+    EXPECT_TRUE(group.isMember(a2));
 }
 
 TEST_F(TrackPresetInsertionTest, NoRoomToScaleChangesNothing) {
