@@ -7,6 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -17,6 +20,7 @@
 #include "animation/anim_track_segment.h"
 #include "animation/animation_services.h"
 #include "animation/orvik_track_manager.h"
+#include "bench/bench_folder.h"
 #include "bench/generated_document.h"
 #include "core/global_mem_block.h"
 #include "core/scene_x.h"
@@ -55,6 +59,7 @@ std::unique_ptr<SceneX> oldDocument() {
         }
         auto* groupNode = new ObjectP(scene.get(), numbered("Word %d", t).c_str());
         groupNode->becomeNull(ObjectP::kNull3D);
+        groupNode->linkParent(scene->getRoot());
         auto* track = new AnimTrack(scene.get(), numbered("Track %d", t).c_str(), AnimTrack::kObjectTrack);
         track->setAssociatedObjects(members);
         for (int pose = 0; pose < 2; ++pose) {
@@ -62,7 +67,7 @@ std::unique_ptr<SceneX> oldDocument() {
             AnimTrackSegment* segment = track->getSegment(pose);
             segment->setFrameStart(pose * 10);
             segment->setDuration(10);
-            AnimGroup* group = segment->addGroup(groupNode->getName());
+            AnimGroup* group = segment->addGroup();
             group->setGroupNode(groupNode);
             for (DAGNode* member : members) group->addMember(member);
             segment->addElementCache()->setGroup(groupNode);
@@ -71,10 +76,6 @@ std::unique_ptr<SceneX> oldDocument() {
     }
     return scene;
 }
-
-struct Project {
-    GlobalMemBlock block;
-};
 
 void convert(OrvikTrackManager& tracks) {
     tracks.convertGroupsToNulls();
@@ -94,12 +95,20 @@ void timeLoading(benchmark::State& state, bool convertedFirst) {
     services.manager = &manager;
     manager.setDocument(oldDocument(), nullptr);
     if (convertedFirst) convert(tracks);
+    // Saved as a file holds it (larger than a copy kept in memory may be), then read from memory.
+    benchfixture::BenchFolder folder("old-animation");
+    const std::string path = folder.path("old.vqa");
+    std::string text;
+    if (manager.saveProjectToPath(path.c_str(), true) == 0) {
+        std::ifstream file(path, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
     GlobalMemBlock block;
-    int64_t used = 0;
-    if (manager.writeProjectToMemory(block, 0, used, false, true, true) != 0) {
+    if (text.empty() || !block.alloc(text.size())) {
         state.SkipWithError("the project could not be written");
         return;
     }
+    std::memcpy(block.data(), text.data(), text.size());
     for (auto _ : state) {
         if (manager.readProjectFromMemory(block, 0, false, false, false) != 0) {
             state.SkipWithError("the project could not be read");
@@ -109,7 +118,7 @@ void timeLoading(benchmark::State& state, bool convertedFirst) {
         benchmark::DoNotOptimize(manager.getDocumentScene());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kTracks);
-    state.counters["project_bytes"] = double(used);
+    state.counters["project_bytes"] = double(text.size());
 }
 
 void BM_LoadOldAnimation(benchmark::State& state) {
