@@ -176,10 +176,11 @@ class OrvikFrameManager : public SceneReplacementListener, public CommandEnabler
     // As showPanel, but a panel that is its frame's selected tab is taken out of the workspace.
     void togglePanel(int id);
 
-  private:
     // The place of a first start: from (25, 25) to 175 pixels left of and 200 pixels above the
     // screen's far corner.
     static WindowPlace firstStartPlace(int screenWidth, int screenHeight);
+
+  private:
     void registerKeywords();
     static int readOrigScreenSize(CommandIO& io, OrvikFrameManager& manager);
     static int readWindowLocation(CommandIO& io, OrvikFrameManager& manager);

@@ -11,8 +11,12 @@
 
 namespace {
 
-// The 3D preview with the output over the animation panels on the left; object panels above
-// the material and light panels on the right. Every panel of the Panel menu has a tab.
+// Each layout gives every panel it shows the room its controls take on the screens the program
+// is used on (1280 x 1024 and larger): the timeline's row of controls is 975 pixels long, so it
+// gets the whole width; the object list and drawing want some 290 pixels of height.
+
+// The 3D preview with the output beside the object panels above the material and light panels;
+// the animation panels along the whole bottom. Every panel of the Panel menu has a tab.
 constexpr const char* kStandardLayout = R"(begin vqFrameTree
  Name "Standard"
  TreeType "System"
@@ -24,64 +28,65 @@ constexpr const char* kStandardLayout = R"(begin vqFrameTree
  ThreeDPanelCamera3 ""
  ThreeDPanelCamera4 ""
  begin vqFrameTreeNode
-  SplitDirection 1
+  SplitDirection 2
   FrameRect 4 4 796 556
-  SplitAmount 476
+  SplitAmount 402
   begin vqFrameTreeNode
-   SplitDirection 2
-   FrameRect 4 4 480 556
-   SplitAmount 372
+   SplitDirection 1
+   FrameRect 4 4 796 406
+   SplitAmount 472
    begin vqFrameTreeNode
     SplitDirection 0
-    FrameRect 4 4 480 376
-    SplitAmount 238
+    FrameRect 4 4 476 406
+    SplitAmount 236
     Panel 1
     Panel 0
     SelectedPanel 0
    end vqFrameTreeNode
    begin vqFrameTreeNode
-    SplitDirection 0
-    FrameRect 4 376 480 556
-    SplitAmount 238
-    Panel 2
-    Panel 3
-    Panel 16
-    SelectedPanel 0
+    SplitDirection 2
+    FrameRect 476 4 796 406
+    SplitAmount 241
+    begin vqFrameTreeNode
+     SplitDirection 0
+     FrameRect 476 4 796 245
+     SplitAmount 160
+     Panel 4
+     Panel 15
+     Panel 14
+     SelectedPanel 0
+    end vqFrameTreeNode
+    begin vqFrameTreeNode
+     SplitDirection 0
+     FrameRect 476 245 796 406
+     SplitAmount 160
+     Panel 6
+     Panel 8
+     Panel 7
+     Panel 12
+     Panel 5
+     Panel 9
+     Panel 10
+     Panel 11
+     SelectedPanel 0
+    end vqFrameTreeNode
    end vqFrameTreeNode
   end vqFrameTreeNode
   begin vqFrameTreeNode
-   SplitDirection 2
-   FrameRect 480 4 796 556
-   SplitAmount 276
-   begin vqFrameTreeNode
-    SplitDirection 0
-    FrameRect 480 4 796 280
-    SplitAmount 158
-    Panel 4
-    Panel 15
-    Panel 14
-    SelectedPanel 0
-   end vqFrameTreeNode
-   begin vqFrameTreeNode
-    SplitDirection 0
-    FrameRect 480 280 796 556
-    SplitAmount 158
-    Panel 6
-    Panel 8
-    Panel 7
-    Panel 12
-    Panel 5
-    Panel 9
-    Panel 10
-    Panel 11
-    SelectedPanel 0
-   end vqFrameTreeNode
+   SplitDirection 0
+   FrameRect 4 406 796 556
+   SplitAmount 396
+   Panel 2
+   Panel 3
+   Panel 16
+   SelectedPanel 0
   end vqFrameTreeNode
  end vqFrameTreeNode
 end vqFrameTree
 )";
 
-// Object building: the drawing and object controls beside a large preview, swatches below it.
+// Object building: the drawing and the object list over the object controls beside a large
+// preview, swatches below it.
 constexpr const char* kModellingLayout = R"(begin vqFrameTree
  Name "Modelling"
  TreeType "System"
@@ -97,13 +102,25 @@ constexpr const char* kModellingLayout = R"(begin vqFrameTree
   FrameRect 4 4 796 556
   SplitAmount 356
   begin vqFrameTreeNode
-   SplitDirection 0
+   SplitDirection 2
    FrameRect 4 4 360 556
-   SplitAmount 178
-   Panel 14
-   Panel 4
-   Panel 12
-   SelectedPanel 0
+   SplitAmount 300
+   begin vqFrameTreeNode
+    SplitDirection 0
+    FrameRect 4 4 360 304
+    SplitAmount 178
+    Panel 14
+    Panel 15
+    SelectedPanel 0
+   end vqFrameTreeNode
+   begin vqFrameTreeNode
+    SplitDirection 0
+    FrameRect 4 304 360 556
+    SplitAmount 178
+    Panel 4
+    Panel 12
+    SelectedPanel 0
+   end vqFrameTreeNode
   end vqFrameTreeNode
   begin vqFrameTreeNode
    SplitDirection 2
@@ -122,7 +139,6 @@ constexpr const char* kModellingLayout = R"(begin vqFrameTree
     SplitAmount 218
     Panel 5
     Panel 8
-    Panel 15
     SelectedPanel 0
    end vqFrameTreeNode
   end vqFrameTreeNode

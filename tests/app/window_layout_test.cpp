@@ -222,9 +222,9 @@ TEST_F(WindowLayoutTest, ACurrentLayoutInTheBlockReplacesTheOneKeptAndWorkspaces
     EXPECT_STREQ(frames.currentLayout()->name.c_str(), "Read");
     EXPECT_EQ(frames.workspaces().userCount(), usersBefore + 1);
     EXPECT_EQ(frames.workspaces().findUser("Mine"), usersBefore);
-    // Shown, the layout read is the live one: the modelling layout's three frames.
+    // Shown, the layout read is the live one: the modelling layout's four frames.
     frames.ensureLayout();
-    EXPECT_EQ(workspace().getTree()->frames().size(), 3u);
+    EXPECT_EQ(workspace().getTree()->frames().size(), 4u);
 }
 
 }  // namespace window_layout_test
