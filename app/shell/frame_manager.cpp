@@ -66,6 +66,7 @@ void OrvikFrameManager::createFrameWindow(bool showTopBar, bool topLevel) {
     // The toolkit starts a document window in the middle of the screen; the workspace goes where
     // its stored location puts it in the client area.
     frameWindow_->moveTo(rect.left(), rect.top());
+    frameWindow_->setWorkspaceKeeper(this);
     makeHolders();
     ensureLayout();
 }

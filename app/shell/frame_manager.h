@@ -32,6 +32,7 @@
 
 #include "app/panels/vq_panel_child.h"
 #include "app/shell/panel_type.h"
+#include "app/workspace/workspace_bar.h"
 #include "app/workspace/workspace_lists.h"
 #include "core/command_enabler.h"
 #include "core/vq_rect.h"
@@ -44,7 +45,9 @@ class vqUIState;
 class vqWindow;
 struct UiContext;
 
-class OrvikFrameManager : public SceneReplacementListener, public CommandEnabler {
+class OrvikFrameManager : public SceneReplacementListener,
+                          public CommandEnabler,
+                          public WorkspaceKeeper {
   public:
     // The workspace window's title until the project names it.
     static constexpr const char* kUntitledWorkspaceName = "Untitled";
@@ -68,7 +71,7 @@ class OrvikFrameManager : public SceneReplacementListener, public CommandEnabler
     // keeps a copy of it as the current layout. A layout that cannot be shown gives the first
     // factory layout instead; false then. What was mended or refused is reported as a
     // diagnostic.
-    bool applyLayout(vqFrameTree& layout);
+    bool applyLayout(vqFrameTree& layout) override;
 
     // ---------------------------------------------------------------- the layout kept
     // (frame_manager_layout.cpp)
@@ -118,17 +121,17 @@ class OrvikFrameManager : public SceneReplacementListener, public CommandEnabler
     void documentOpened(bool newDocument);
 
     // ---------------------------------------------------------------- the workspaces
-    WorkspaceLists& workspaces() { return workspaces_; }
+    WorkspaceLists& workspaces() override { return workspaces_; }
     const WorkspaceLists& workspaces() const { return workspaces_; }
     // A copy of the live layout over its own rectangle, with the 3D preview's arrangement, split
     // fractions and cameras; null without the workspace window.
-    std::unique_ptr<vqFrameTree> copyLiveLayout() const;
+    std::unique_ptr<vqFrameTree> copyLiveLayout() const override;
     // Shows the workspace of the index; false outside the list.
     bool applySystemWorkspace(int index);
     bool applyUserWorkspace(int index);
     // The live layout stored under the name as a user (or system) workspace, its file written;
     // the file's result.
-    int saveWorkspaceAs(const char* name, bool asSystem);
+    int saveWorkspaceAs(const char* name, bool asSystem) override;
     // Deletes the panels and the workspace window; the manager has none afterwards.
     void destroyPanels();
     // The workspace window; null before createFrameWindow and after destroyPanels.

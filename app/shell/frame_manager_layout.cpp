@@ -111,11 +111,13 @@ void OrvikFrameManager::recordCurrentLayout(std::nullptr_t) {
 
 void OrvikFrameManager::ensureLayout() {
     if (!frameWindow_) return;
-    if (currentLayout_ && applyLayout(*currentLayout_)) return;
     // No layout kept, or one that cannot be shown (applyLayout then showed the first factory
     // layout): the factory layout becomes the one kept.
-    std::unique_ptr<vqFrameTree> factory = makeFactoryLayout(0);
-    if (factory) applyLayout(*factory);
+    if (!currentLayout_ || !applyLayout(*currentLayout_)) {
+        std::unique_ptr<vqFrameTree> factory = makeFactoryLayout(0);
+        if (factory) applyLayout(*factory);
+    }
+    frameWindow_->rebuildWorkspaceMenu();
 }
 
 const double* OrvikFrameManager::panelPlace(int id) const {
@@ -167,6 +169,7 @@ void OrvikFrameManager::documentOpened(bool newDocument) {
     // The named workspaces are read afresh with every document, as the preferences are.
     workspaces_.clear();
     workspaces_.loadAll();
+    if (frameWindow_) frameWindow_->rebuildWorkspaceMenu();
     if (newDocument) return;
     ensureLayout();
     restoreUIStates();

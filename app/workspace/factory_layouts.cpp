@@ -16,7 +16,8 @@ namespace {
 // gets the whole width; the object list and drawing want some 290 pixels of height.
 
 // The 3D preview with the output beside the object panels above the material and light panels;
-// the animation panels along the whole bottom. Every panel of the Panel menu has a tab.
+// the animation panels along the whole bottom. Every panel of the Panel menu has a tab. The
+// preview's frame and the animation frame's top-left corner are where they always were.
 constexpr const char* kStandardLayout = R"(begin vqFrameTree
  Name "Standard"
  TreeType "System"
@@ -30,27 +31,27 @@ constexpr const char* kStandardLayout = R"(begin vqFrameTree
  begin vqFrameTreeNode
   SplitDirection 2
   FrameRect 4 4 796 556
-  SplitAmount 402
+  SplitAmount 372
   begin vqFrameTreeNode
    SplitDirection 1
-   FrameRect 4 4 796 406
-   SplitAmount 472
+   FrameRect 4 4 796 376
+   SplitAmount 476
    begin vqFrameTreeNode
     SplitDirection 0
-    FrameRect 4 4 476 406
-    SplitAmount 236
+    FrameRect 4 4 480 376
+    SplitAmount 238
     Panel 1
     Panel 0
     SelectedPanel 0
    end vqFrameTreeNode
    begin vqFrameTreeNode
     SplitDirection 2
-    FrameRect 476 4 796 406
-    SplitAmount 241
+    FrameRect 480 4 796 376
+    SplitAmount 216
     begin vqFrameTreeNode
      SplitDirection 0
-     FrameRect 476 4 796 245
-     SplitAmount 160
+     FrameRect 480 4 796 220
+     SplitAmount 158
      Panel 4
      Panel 15
      Panel 14
@@ -58,8 +59,8 @@ constexpr const char* kStandardLayout = R"(begin vqFrameTree
     end vqFrameTreeNode
     begin vqFrameTreeNode
      SplitDirection 0
-     FrameRect 476 245 796 406
-     SplitAmount 160
+     FrameRect 480 220 796 376
+     SplitAmount 158
      Panel 6
      Panel 8
      Panel 7
@@ -74,7 +75,7 @@ constexpr const char* kStandardLayout = R"(begin vqFrameTree
   end vqFrameTreeNode
   begin vqFrameTreeNode
    SplitDirection 0
-   FrameRect 4 406 796 556
+   FrameRect 4 376 796 556
    SplitAmount 396
    Panel 2
    Panel 3
