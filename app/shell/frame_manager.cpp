@@ -15,6 +15,7 @@
 #include "core/diagnostics.h"
 #include "document/editing_state.h"
 #include "managers/manager_services.h"
+#include "platform/ui/event_loop.h"
 #include "toolkit/window/vq_window.h"
 
 namespace {
@@ -42,6 +43,7 @@ OrvikFrameManager::OrvikFrameManager(std::span<const PanelType> types)
 }
 
 OrvikFrameManager::~OrvikFrameManager() {
+    if (layoutCall_ > 0) platform::EventLoop::cancelCall(layoutCall_);
     destroyPanels();
 }
 

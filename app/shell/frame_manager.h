@@ -116,9 +116,11 @@ class OrvikFrameManager : public SceneReplacementListener,
     // Every made panel fills its record (save) or takes its record back (restore).
     void saveUIStates();
     void restoreUIStates();
-    // A project was opened or a new document made: a project's layout, place and panel states
-    // are shown; a new document keeps the workspace as it is.
+    // A project was opened or a new document made: the named workspaces are read again; a
+    // project's layout, place and panel states are shown at the loop's next turn
+    // (showOpenedLayout); a new document keeps the workspace as it is.
     void documentOpened(bool newDocument);
+    void showOpenedLayout();
 
     // ---------------------------------------------------------------- the workspaces
     WorkspaceLists& workspaces() override { return workspaces_; }
@@ -217,6 +219,8 @@ class OrvikFrameManager : public SceneReplacementListener,
     std::unique_ptr<vqFrameTree> currentLayout_;
     std::vector<std::unique_ptr<vqUIState>> uiStates_;
     WorkspaceLists workspaces_;
+    // The posted call that shows an opened project's layout; 0 when none waits.
+    int layoutCall_ = 0;
     // The layouts of the block being read, handed over at its end.
     std::vector<std::unique_ptr<vqFrameTree>> treesRead_;
 };

@@ -14,6 +14,7 @@
 #include "app/workspace/vq_frame_window.h"
 #include "core/class_registration.h"
 #include "core/command_io.h"
+#include "platform/ui/event_loop.h"
 #include "platform/ui/window_geometry.h"
 #include "toolkit/window/vq_loops.h"
 #include "toolkit/window/vq_ui_state.h"
@@ -170,7 +171,17 @@ void OrvikFrameManager::documentOpened(bool newDocument) {
     workspaces_.clear();
     workspaces_.loadAll();
     if (frameWindow_) frameWindow_->rebuildWorkspaceMenu();
-    if (newDocument) return;
+    if (newDocument || layoutCall_ > 0) return;
+    // The panels take the opened document in the same delivery, after this answer: the layout is
+    // shown at the loop's next turn, once they have, so that no panel lays out what it still
+    // keeps of the closed document.
+    layoutCall_ = platform::EventLoop::postCall([this] {
+        layoutCall_ = 0;
+        showOpenedLayout();
+    });
+}
+
+void OrvikFrameManager::showOpenedLayout() {
     ensureLayout();
     restoreUIStates();
     applyWindowLocation();

@@ -12,12 +12,12 @@
 namespace {
 
 // Each layout gives every panel it shows the room its controls take on the screens the program
-// is used on (1280 x 1024 and larger): the timeline's row of controls is 975 pixels long, so it
-// gets the whole width; the object list and drawing want some 290 pixels of height.
+// is used on (1280 x 1024 and larger), or puts it in a frame that scrolls it: the object list and
+// drawing want some 290 pixels of height; the timeline's row of controls is 975 pixels long and
+// scrolls in a narrower frame.
 
-// The 3D preview with the output beside the object panels above the material and light panels;
-// the animation panels along the whole bottom. Every panel of the Panel menu has a tab. The
-// preview's frame and the animation frame's top-left corner are where they always were.
+// The 3D preview with the output over the animation panels on the left; object panels above
+// the material and light panels on the right. Every panel of the Panel menu has a tab.
 constexpr const char* kStandardLayout = R"(begin vqFrameTree
  Name "Standard"
  TreeType "System"
@@ -29,13 +29,13 @@ constexpr const char* kStandardLayout = R"(begin vqFrameTree
  ThreeDPanelCamera3 ""
  ThreeDPanelCamera4 ""
  begin vqFrameTreeNode
-  SplitDirection 2
+  SplitDirection 1
   FrameRect 4 4 796 556
-  SplitAmount 372
+  SplitAmount 476
   begin vqFrameTreeNode
-   SplitDirection 1
-   FrameRect 4 4 796 376
-   SplitAmount 476
+   SplitDirection 2
+   FrameRect 4 4 480 556
+   SplitAmount 372
    begin vqFrameTreeNode
     SplitDirection 0
     FrameRect 4 4 480 376
@@ -45,42 +45,42 @@ constexpr const char* kStandardLayout = R"(begin vqFrameTree
     SelectedPanel 0
    end vqFrameTreeNode
    begin vqFrameTreeNode
-    SplitDirection 2
-    FrameRect 480 4 796 376
-    SplitAmount 216
-    begin vqFrameTreeNode
-     SplitDirection 0
-     FrameRect 480 4 796 220
-     SplitAmount 158
-     Panel 4
-     Panel 15
-     Panel 14
-     SelectedPanel 0
-    end vqFrameTreeNode
-    begin vqFrameTreeNode
-     SplitDirection 0
-     FrameRect 480 220 796 376
-     SplitAmount 158
-     Panel 6
-     Panel 8
-     Panel 7
-     Panel 12
-     Panel 5
-     Panel 9
-     Panel 10
-     Panel 11
-     SelectedPanel 0
-    end vqFrameTreeNode
+    SplitDirection 0
+    FrameRect 4 376 480 556
+    SplitAmount 238
+    Panel 2
+    Panel 3
+    Panel 16
+    SelectedPanel 0
    end vqFrameTreeNode
   end vqFrameTreeNode
   begin vqFrameTreeNode
-   SplitDirection 0
-   FrameRect 4 376 796 556
-   SplitAmount 396
-   Panel 2
-   Panel 3
-   Panel 16
-   SelectedPanel 0
+   SplitDirection 2
+   FrameRect 480 4 796 556
+   SplitAmount 276
+   begin vqFrameTreeNode
+    SplitDirection 0
+    FrameRect 480 4 796 280
+    SplitAmount 158
+    Panel 4
+    Panel 15
+    Panel 14
+    SelectedPanel 0
+   end vqFrameTreeNode
+   begin vqFrameTreeNode
+    SplitDirection 0
+    FrameRect 480 280 796 556
+    SplitAmount 158
+    Panel 6
+    Panel 8
+    Panel 7
+    Panel 12
+    Panel 5
+    Panel 9
+    Panel 10
+    Panel 11
+    SelectedPanel 0
+   end vqFrameTreeNode
   end vqFrameTreeNode
  end vqFrameTreeNode
 end vqFrameTree

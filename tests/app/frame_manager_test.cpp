@@ -126,7 +126,7 @@ TEST_F(FrameManagerWorkspaceTest, EveryPanelOfTheMenuIsMadeWithItsTitleAndShownI
     const Case kCases[] = {
         {0, "Output", 0, 0, false, false},
         {1, "3D Preview", 0, 0, false, false},
-        {2, "Animation Timeline", 975, 400, false, false},
+        {2, "Animation Timeline", 975, 400, true, false},
         {3, "Animation Controls", 975, 411, true, true},
         {4, "Object Controls", 336, 520, true, true},
         {5, "Object Style Swatches", 316, 415, false, false},
