@@ -10,12 +10,14 @@
 #include "app/workspace/factory_layouts.h"
 #include "app/workspace/layout_repair.h"
 #include "app/workspace/vq_frame_holder_window.h"
+#include "app/workspace/vq_frame_tree.h"
 #include "app/workspace/vq_frame_window.h"
 #include "core/class_registration.h"
 #include "core/diagnostics.h"
 #include "document/editing_state.h"
 #include "managers/manager_services.h"
 #include "platform/ui/event_loop.h"
+#include "toolkit/window/vq_ui_state.h"
 #include "toolkit/window/vq_window.h"
 
 namespace {
@@ -99,6 +101,19 @@ void OrvikFrameManager::makeHolders() {
         holders_[size_t(id)] = std::move(holder);
     }
     tellEditingPanels();
+}
+
+void OrvikFrameManager::capturePanelPlaces() {
+    for (size_t id = 0; id < holders_.size(); ++id) {
+        std::array<double, 4> place{0, 0, 0, 0};
+        if (holders_[id]) {
+            const double* fraction = holders_[id]->getFrameFraction();
+            const bool negative = fraction[0] < 0 || fraction[1] < 0 || fraction[2] < 0 ||
+                                  fraction[3] < 0;
+            if (!negative) place = {fraction[0], fraction[1], fraction[2], fraction[3]};
+        }
+        panelPlaces_[id] = place;
+    }
 }
 
 void OrvikFrameManager::tellEditingPanels() const {

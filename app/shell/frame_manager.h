@@ -38,6 +38,7 @@
 #include "core/vq_rect.h"
 #include "document/scene_manager.h"
 
+class PreviewArrangement;
 class vqFrameTree;
 class vqFrameWindow;
 class vqPanel;
@@ -123,10 +124,12 @@ class OrvikFrameManager : public SceneReplacementListener,
     void showOpenedLayout();
 
     // ---------------------------------------------------------------- the workspaces
+    // What the layouts keep of the 3D preview (null: nothing); it must outlive the manager.
+    void setPreviewArrangement(PreviewArrangement* preview) { preview_ = preview; }
     WorkspaceLists& workspaces() override { return workspaces_; }
     const WorkspaceLists& workspaces() const { return workspaces_; }
     // A copy of the live layout over its own rectangle, with the 3D preview's arrangement, split
-    // fractions and cameras; null without the workspace window.
+    // fractions and cameras (setPreviewArrangement); null without the workspace window.
     std::unique_ptr<vqFrameTree> copyLiveLayout() const override;
     // Shows the workspace of the index; false outside the list.
     bool applySystemWorkspace(int index);
@@ -196,6 +199,8 @@ class OrvikFrameManager : public SceneReplacementListener,
     void takeTreesRead();
     // The 3D preview takes a layout's arrangement and split fractions.
     void applyPreviewSettings(const vqFrameTree& layout);
+    // Each holder's place in the frames area as the panel's last place (none: (0, 0, 0, 0)).
+    void capturePanelPlaces();
 
     void makeHolders();
     // Says in the document's editing state which of the editing panels the manager holds.
@@ -219,6 +224,7 @@ class OrvikFrameManager : public SceneReplacementListener,
     std::unique_ptr<vqFrameTree> currentLayout_;
     std::vector<std::unique_ptr<vqUIState>> uiStates_;
     WorkspaceLists workspaces_;
+    PreviewArrangement* preview_ = nullptr;
     // The posted call that shows an opened project's layout; 0 when none waits.
     int layoutCall_ = 0;
     // The layouts of the block being read, handed over at its end.

@@ -7,10 +7,9 @@
 #include <memory>
 #include <utility>
 
-#include "app/panels/orvik_3d_panel.h"
-#include "app/panels/vq_panel.h"
 #include "app/shell/frame_manager.h"
 #include "app/workspace/factory_layouts.h"
+#include "app/workspace/preview_arrangement.h"
 #include "app/workspace/vq_frame_window.h"
 #include "core/class_registration.h"
 #include "core/command_io.h"
@@ -96,16 +95,7 @@ void OrvikFrameManager::recordCurrentLayout(std::unique_ptr<vqFrameTree> tree) {
 void OrvikFrameManager::recordCurrentLayout(std::nullptr_t) {
     if (!frameWindow_) return;
     storeWindowLocation(nullptr);
-    for (size_t id = 0; id < holders_.size(); ++id) {
-        std::array<double, 4> place{0, 0, 0, 0};
-        if (holders_[id]) {
-            const double* fraction = holders_[id]->getFrameFraction();
-            const bool negative = fraction[0] < 0 || fraction[1] < 0 || fraction[2] < 0 ||
-                                  fraction[3] < 0;
-            if (!negative) place = {fraction[0], fraction[1], fraction[2], fraction[3]};
-        }
-        panelPlaces_[id] = place;
-    }
+    capturePanelPlaces();
     if (std::unique_ptr<vqFrameTree> live = copyLiveLayout()) currentLayout_ = std::move(live);
     saveUIStates();
 }
@@ -129,23 +119,12 @@ std::unique_ptr<vqFrameTree> OrvikFrameManager::copyLiveLayout() const {
     vqFrameTree* live = frameWindow_ ? frameWindow_->getTree() : nullptr;
     if (!live || !live->root) return nullptr;
     auto copy = std::make_unique<vqFrameTree>(*live, 1.0, 1.0, live->root->frameRect);
-    if (auto* preview = dynamic_cast<Orvik3DPanel*>(getPanel(int(PanelId::preview3D)))) {
-        copy->threeDPanelViewType = preview->getViewLayout();
-        copy->threeDPanelHorizSplit = preview->getViewsHorizPercent();
-        copy->threeDPanelVertSplit = preview->getViewsVertPercent();
-        for (int n = 1; n <= 4; ++n)
-            copy->threeDPanelCameras[n - 1] = preview->getViewCameraName(n);
-    }
+    if (preview_) preview_->captureInto(*copy);
     return copy;
 }
 
 void OrvikFrameManager::applyPreviewSettings(const vqFrameTree& layout) {
-    if (layout.threeDPanelViewType < 1 || layout.threeDPanelViewType > 4) return;
-    auto* preview = dynamic_cast<Orvik3DPanel*>(getPanel(int(PanelId::preview3D)));
-    if (!preview) return;
-    preview->setViewLayout(layout.threeDPanelViewType);
-    preview->setViewsHorizPercent(layout.threeDPanelHorizSplit);
-    preview->setViewsVertPercent(layout.threeDPanelVertSplit);
+    if (preview_) preview_->applyFrom(layout);
 }
 
 // ---------------------------------------------------------------------------- interface states
