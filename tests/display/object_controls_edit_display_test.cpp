@@ -187,10 +187,12 @@ class ObjectControlsEditProgramTest : public testing::Test {
     // A number typed into the Depth field of the page shown, in place of its text, then Return,
     // and the pointer away.
     void typeDepth(const std::string& depth) {
+        // The keys go to the field once the program has given it the focus, which shows no
+        // mark to wait for: the clicks are let through first.
         ASSERT_TRUE(displaytest::xdo({"mousemove", "--window", std::to_string(frame),
                                       std::to_string(kEditPanelLeft + kDepthFieldX),
                                       std::to_string(kEditPanelTop + kDepthFieldY), "click",
-                                      "--repeat", "2", "1"}));
+                                      "--repeat", "2", "1", "sleep", "0.5"}));
         std::vector<std::string> typed = {"End", "BackSpace", "BackSpace", "BackSpace",
                                           "BackSpace"};
         for (char c : depth)
