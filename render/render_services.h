@@ -52,6 +52,9 @@ class RenderServices {
     // A drag in the Animation Timeline panel's controls is under way (the views then leave out
     // their ground grid). False.
     virtual bool timelineDragging() { return false; }
+    // The views are offline (the camera commands set it, output rendering clears it while it
+    // runs): the views show the offline banner. False.
+    virtual bool viewsOffline() { return false; }
     // The scene's current frame, which attached simulations are brought to. 0.
     virtual double sceneCurrentFrame() { return 0.0; }
     // The scene's frames per second. 30.

@@ -28,6 +28,11 @@ bool AppRenderServices::resourceAlphaImage(int resourceId, FloatImage& image) {
     return true;
 }
 
+bool AppRenderServices::viewsOffline() {
+    OrvikSceneManager* scenes = managers_.sceneManager;
+    return scenes && scenes->viewOffline;
+}
+
 bool AppRenderServices::multiThreadedRendering() {
     OrvikSceneManager* scenes = managers_.sceneManager;
     return scenes ? scenes->multiThreadedRendering : RenderServices::multiThreadedRendering();

@@ -21,7 +21,8 @@
 #include "render/gl/gl_shared_textures.h"
 #include "tests/support/gl_test_drawing.h"
 
-// Counts the hidden windows and serves the bitmap resources a test puts in `resources`.
+// Counts the hidden windows, serves the bitmap resources a test puts in `resources` and says the
+// views are offline when a test sets `offline`.
 class FakeRenderHost : public RenderServices {
   public:
     void hiddenWindowCreated() override { ++windowsCreated; }
@@ -32,9 +33,11 @@ class FakeRenderHost : public RenderServices {
         image = found->second;
         return true;
     }
+    bool viewsOffline() override { return offline; }
     int windowsCreated = 0;
     int windowsDestroyed = 0;
     std::map<int, FloatImage> resources;
+    bool offline = false;
 };
 
 class RenderGL : public ::testing::Test {
