@@ -55,6 +55,8 @@ class LabelState {
     explicit LabelState(const ColorF* color) {
         glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_CURRENT_BIT |
                      GL_TEXTURE_BIT | GL_LIGHTING_BIT);
+        // Making the font sets the pixel unpacking.
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
         font_ = hudFontTexture();
         if (!font_) return;
         disableTextureTargets();
@@ -69,7 +71,10 @@ class LabelState {
         const ColorF c = color ? *color : ColorF{1, 1, 1, 1};
         glColor4f(c[0], c[1], c[2], c[3]);
     }
-    ~LabelState() { glPopAttrib(); }
+    ~LabelState() {
+        glPopClientAttrib();
+        glPopAttrib();
+    }
     LabelState(const LabelState&) = delete;
     LabelState& operator=(const LabelState&) = delete;
     bool ready() const { return font_ != 0; }

@@ -98,5 +98,5 @@ inline void setUnusualGLState() {
     glColor4f(0.1f, 0.2f, 0.3f, 0.4f);
     glMatrixMode(GL_TEXTURE);
     glMatrixMode(GL_MODELVIEW);
-    glTranslated(0.25, 0.5, 0);
+    glTranslated(0, 0, 0.5);
 }
