@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/gl/gl_context.h"
@@ -22,7 +23,8 @@
 #include "tests/support/gl_test_drawing.h"
 
 // Counts the hidden windows, serves the bitmap resources a test puts in `resources` and says the
-// views are offline when a test sets `offline`.
+// views are offline when a test sets `offline`, and hands out the objects a test puts in
+// `builtIns` as the built-in library's.
 class FakeRenderHost : public RenderServices {
   public:
     void hiddenWindowCreated() override { ++windowsCreated; }
@@ -34,10 +36,15 @@ class FakeRenderHost : public RenderServices {
         return true;
     }
     bool viewsOffline() override { return offline; }
+    Object* builtInObject(const char* name) override {
+        auto found = builtIns.find(name);
+        return found == builtIns.end() ? nullptr : found->second;
+    }
     int windowsCreated = 0;
     int windowsDestroyed = 0;
     std::map<int, FloatImage> resources;
     bool offline = false;
+    std::map<std::string, Object*> builtIns;  // not owned
 };
 
 class RenderGL : public ::testing::Test {
