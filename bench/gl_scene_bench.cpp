@@ -7,6 +7,11 @@
 //
 // Counters: face groups drawn, the draw calls they took, and layer set-ups (the changes of
 // material state), per frame.
+//
+// glTitleViewOverlays: the interactive view's frame of a 4:3 output frame in the 16:9 view,
+// without (0, the reference) and with (1) every screen overlay (border, the six frame guides,
+// cursor square, marquee, frame mask) and twelve text labels, six at scene points and six at
+// pixel positions, in a made-up label font.
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +36,9 @@
 #include "render/gl/gl_programs.h"
 #include "render/gl/gl_scene_drawing.h"
 #include "render/gl/gl_setup.h"
+#include "render/gl/gl_shared_textures.h"
+#include "render/gl/gl_text_labels.h"
+#include "render/render_services.h"
 #include "render/view_render_params.h"
 #include "tests/render/gl_frame_target.h"
 #include "materials/material_layer_shading.h"
@@ -47,8 +55,27 @@ class BenchMaterialServices : public MaterialServices {
     ImageCache* cache = nullptr;
 };
 
+// A label font of 16 x 16 cells, each lit in a block as wide as 3 + its code mod 8.
+class LabelFontServices : public RenderServices {
+  public:
+    bool resourceAlphaImage(int id, FloatImage& image) override {
+        if (id != kHudFontResource) return false;
+        image.width = image.height = 256;
+        image.rgba.assign(size_t(256 * 256 * 4), 1.0f);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                const int code = (y / 16) * 16 + x / 16;
+                const bool lit = x % 16 <= 3 + code % 8 && y % 16 >= 2 && y % 16 <= 13;
+                image.rgba[size_t((y * 256 + x) * 4 + 3)] = lit ? 1.0f : 0.0f;
+            }
+        return true;
+    }
+};
+
 struct GLTitleScene {
     std::string whyNot;
+    LabelFontServices fonts;
+    ScopedService<RenderServices> installedFonts{fonts};
     BenchMaterialServices services;
     ScopedService<MaterialStackServices> stacks{materialXStackServices()};
     ScopedService<LayerMaterialShading> layers{materialXLayerShading()};
@@ -162,6 +189,60 @@ BENCHMARK(glTitleFrame)
     ->Arg(0)
     ->Arg(1)
     ->ArgName("final")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void glTitleViewOverlays(benchmark::State& state) {
+    GLTitleScene& title = titleScene();
+    if (!title.whyNot.empty()) {
+        state.SkipWithError(title.whyNot.c_str());
+        return;
+    }
+    const bool overlays = state.range(0) != 0;
+    ViewRenderParams params;
+    params.cameraName = "Camera";
+    params.outputWidth = kWidth;
+    params.outputHeight = kHeight;
+    params.frameWidth = 720;
+    params.frameHeight = 540;
+    params.fitToCameraAspect = 1;
+    params.showGroundGrid = 0;
+    params.showFrameGuides = overlays;
+    params.showViewBorder = params.highlightViewBorder = overlays;
+    params.actionSafe = params.titleSafe = params.lowerThird = params.upperThird = overlays;
+    params.twelveFieldGrid = params.fourByThreeIn16x9 = overlays;
+    if (overlays) {
+        params.cursorSquare = {400, 300, 7, 7};
+        params.marquee = {200, 150, 900, 700};
+    }
+    const AString labels[] = {AString("FRONT"), AString("BACK"), AString("OUTSIDE"),
+                              AString("HOLES"), AString("Character 12"), AString("Camera")};
+    auto drawLabels = [&] {
+        // The frame of a perspective camera leaves no pixel size: the labels keep 1.
+        params.orthoPixelSize = 1;
+        const ColorF white{1, 1, 1, 1};
+        for (int i = 0; i < 6; ++i) {
+            drawWorldLabel(params, labels[i], -500.0 + 200 * i, 100, 0, i % 2 == 1, nullptr,
+                           &white, 1);
+            drawScreenLabel(params, labels[i], 40 + 150 * i, 60, i % 2 == 1, &white);
+        }
+    };
+    drawSceneGL(&title.scene, params);
+    if (overlays) drawLabels();
+    glFinish();
+    for (auto _ : state) {
+        if (drawSceneGL(&title.scene, params) != kFrameDrawn) {
+            state.SkipWithError("the frame was not drawn");
+            return;
+        }
+        if (overlays) drawLabels();
+        glFinish();
+    }
+}
+BENCHMARK(glTitleViewOverlays)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("overlays")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
