@@ -11,7 +11,8 @@
 // glTitleViewOverlays: the interactive view's frame of a 4:3 output frame in the 16:9 view,
 // without (0, the reference) and with (1) every screen overlay (border, the six frame guides,
 // cursor square, marquee, frame mask) and twelve text labels, six at scene points and six at
-// pixel positions, in a made-up label font.
+// pixel positions, in a made-up label font. glViewOverlaysAlone: the overlays and labels by
+// themselves over a drawn frame, against the bare glFinish.
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +36,7 @@
 #include "render/gl/gl_object_drawing.h"
 #include "render/gl/gl_programs.h"
 #include "render/gl/gl_scene_drawing.h"
+#include "render/gl/gl_screen_overlays.h"
 #include "render/gl/gl_setup.h"
 #include "render/gl/gl_shared_textures.h"
 #include "render/gl/gl_text_labels.h"
@@ -192,17 +194,13 @@ BENCHMARK(glTitleFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-void glTitleViewOverlays(benchmark::State& state) {
-    GLTitleScene& title = titleScene();
-    if (!title.whyNot.empty()) {
-        state.SkipWithError(title.whyNot.c_str());
-        return;
-    }
-    const bool overlays = state.range(0) != 0;
+// The interactive view's parameters for a 4:3 frame in the 16:9 view, with every screen overlay
+// on or none.
+ViewRenderParams viewParams(bool overlays, int width = kWidth, int height = kHeight) {
     ViewRenderParams params;
     params.cameraName = "Camera";
-    params.outputWidth = kWidth;
-    params.outputHeight = kHeight;
+    params.outputWidth = width;
+    params.outputHeight = height;
     params.frameWidth = 720;
     params.frameHeight = 540;
     params.fitToCameraAspect = 1;
@@ -215,27 +213,40 @@ void glTitleViewOverlays(benchmark::State& state) {
         params.cursorSquare = {400, 300, 7, 7};
         params.marquee = {200, 150, 900, 700};
     }
-    const AString labels[] = {AString("FRONT"), AString("BACK"), AString("OUTSIDE"),
-                              AString("HOLES"), AString("Character 12"), AString("Camera")};
-    auto drawLabels = [&] {
-        // The frame of a perspective camera leaves no pixel size: the labels keep 1.
-        params.orthoPixelSize = 1;
-        const ColorF white{1, 1, 1, 1};
-        for (int i = 0; i < 6; ++i) {
-            drawWorldLabel(params, labels[i], -500.0 + 200 * i, 100, 0, i % 2 == 1, nullptr,
-                           &white, 1);
-            drawScreenLabel(params, labels[i], 40 + 150 * i, 60, i % 2 == 1, &white);
-        }
-    };
+    return params;
+}
+
+// Twelve labels, six at scene points and six at pixel positions, half of them vertical.
+void drawLabels(ViewRenderParams& params) {
+    static const AString labels[] = {AString("FRONT"), AString("BACK"), AString("OUTSIDE"),
+                                     AString("HOLES"), AString("Character 12"), AString("Camera")};
+    // The frame of a perspective camera leaves no pixel size: the labels keep 1.
+    params.orthoPixelSize = 1;
+    const ColorF white{1, 1, 1, 1};
+    for (int i = 0; i < 6; ++i) {
+        drawWorldLabel(params, labels[i], -500.0 + 200 * i, 100, 0, i % 2 == 1, nullptr, &white,
+                       1);
+        drawScreenLabel(params, labels[i], 40 + 150 * i, 60, i % 2 == 1, &white);
+    }
+}
+
+void glTitleViewOverlays(benchmark::State& state) {
+    GLTitleScene& title = titleScene();
+    if (!title.whyNot.empty()) {
+        state.SkipWithError(title.whyNot.c_str());
+        return;
+    }
+    const bool overlays = state.range(0) != 0;
+    ViewRenderParams params = viewParams(overlays);
     drawSceneGL(&title.scene, params);
-    if (overlays) drawLabels();
+    if (overlays) drawLabels(params);
     glFinish();
     for (auto _ : state) {
         if (drawSceneGL(&title.scene, params) != kFrameDrawn) {
             state.SkipWithError("the frame was not drawn");
             return;
         }
-        if (overlays) drawLabels();
+        if (overlays) drawLabels(params);
         glFinish();
     }
 }
@@ -244,6 +255,43 @@ BENCHMARK(glTitleViewOverlays)
     ->Arg(1)
     ->ArgName("overlays")
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The overlays and labels alone over the view's last frame (with the pads its camera set-up
+// wrote), against finishing the same frame without them (0): their own cost, which the frame's
+// rasterization would hide in noise.
+void glViewOverlaysAlone(benchmark::State& state) {
+    GLTitleScene& title = titleScene();
+    if (!title.whyNot.empty()) {
+        state.SkipWithError(title.whyNot.c_str());
+        return;
+    }
+    // 0 nothing, 1 everything, 2 the lines (border, guides, cursor, marquee), 3 the mask, 4 the
+    // labels.
+    const int64_t what = state.range(0);
+    // The view's width: 1920 x 1080, or 640 x 360 (about the 3D Preview's size in the program).
+    const int width = int(state.range(1)), height = width * 9 / 16;
+    glViewport(0, 0, width, height);
+    ViewRenderParams params = viewParams(true, width, height);
+    drawSceneGL(&title.scene, params);
+    drawLabels(params);
+    glFinish();
+    for (auto _ : state) {
+        if (what == 1 || what == 2) {
+            drawViewBorder(&title.scene, params);
+            drawFrameGuides(&title.scene, params);
+            drawCursorAndMarquee(&title.scene, params);
+        }
+        if (what == 1 || what == 3) drawFrameMask(&title.scene, params);
+        if (what == 1 || what == 4) drawLabels(params);
+        glFinish();
+    }
+    glViewport(0, 0, kWidth, kHeight);
+}
+BENCHMARK(glViewOverlaysAlone)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {640, 1920}})
+    ->ArgNames({"overlays", "width"})
+    ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
 }  // namespace

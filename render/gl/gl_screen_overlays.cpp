@@ -169,7 +169,7 @@ void drawViewBorder(Scene*, const ViewRenderParams& params) {
 
 void drawOfflineBanner(const ViewRenderParams& params) {
     if (!renderServices().viewsOffline()) return;
-    ScreenSpace screen;
+    ScreenSpace screen(GL_TEXTURE_BIT);
     const GLuint label = offlineLabelTexture();
     const double w = screen.width(), h = screen.height();
     const double p = params.letterboxPadY, px = params.letterboxPadX;

@@ -1,16 +1,8 @@
 #include "render/gl/gl_screen_space.h"
 
-namespace {
-
-constexpr GLbitfield kSavedAttributes = GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT |
-                                        GL_CURRENT_BIT | GL_LINE_BIT | GL_TEXTURE_BIT |
-                                        GL_LIGHTING_BIT | GL_POLYGON_BIT;
-
-}  // namespace
-
-ScreenSpace::ScreenSpace() {
+ScreenSpace::ScreenSpace(GLbitfield moreAttributes) {
     glGetIntegerv(GL_MATRIX_MODE, &matrixMode_);
-    glPushAttrib(kSavedAttributes);
+    glPushAttrib(kSavedAttributes | moreAttributes);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);

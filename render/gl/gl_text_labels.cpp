@@ -54,7 +54,7 @@ class LabelState {
   public:
     explicit LabelState(const ColorF* color) {
         glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_CURRENT_BIT |
-                     GL_TEXTURE_BIT | GL_LIGHTING_BIT);
+                     GL_TEXTURE_BIT);
         // Making the font sets the pixel unpacking.
         glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
         font_ = hudFontTexture();
