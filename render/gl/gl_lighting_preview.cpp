@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/arrays.h"
 #include "core/bounds3d.h"
 #include "core/member_types.h"
 #include "core/scene.h"

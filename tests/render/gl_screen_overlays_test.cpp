@@ -9,9 +9,11 @@
 
 #include "render/gl/gl_screen_overlays.h"
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "render/gl/gl_camera_setup.h"
 #include "render/gl/gl_scene_drawing.h"

@@ -8,6 +8,7 @@
 
 #include "render/gl/gl_text_labels.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
