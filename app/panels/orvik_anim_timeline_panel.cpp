@@ -111,6 +111,7 @@ OrvikAnimTimelinePanel::OrvikAnimTimelinePanel(vqWindow* parent, OrvikTrackManag
     createFrameRateMenu();
     hostTrackNames();
     createSegmentButtons();
+    createTrackCommandsMenu();
     layoutControls(true);
     playback_ = std::make_unique<TimelinePanelPlayback>(*this);
     updateFromScene(false);
@@ -290,6 +291,7 @@ void OrvikAnimTimelinePanel::updateFromScene(bool full) {
     ruler_->redraw();
     showTimeValues();
     if (tracksControl_) tracksControl_->resyncRows(full);
+    rebuildTrackCommandsMenu();
     if (full) setTime(int(getSceneCurrentFrame()), false);
 }
 
