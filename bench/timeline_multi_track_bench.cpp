@@ -251,7 +251,7 @@ void timelinePasteFiftySegments(benchmark::State& state) {
     };
     ObjectScrap clipboard;
     selectRows(0, true);
-    copyTimelineSegments(bench.tracks, clipboard);
+    copyTimelineSegments(clipboard);
     selectRows(0, false);
     selectRows(5, true);
     if (clipboard.getSegments().size() != 50) {

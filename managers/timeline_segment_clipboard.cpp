@@ -63,11 +63,11 @@ bool pasteSegmentContent(AnimTrackSegment& target, AnimTrackSegment& source) {
 
 }  // namespace
 
-bool canCopyTimelineSegments(const OrvikTrackManager& tracks) {
-    return tracks.findFirstSelectedSegment(nullptr, nullptr) != nullptr;
+bool canCopyTimelineSegments() {
+    return !selectedTimelineSegments().empty();
 }
 
-bool copyTimelineSegments(const OrvikTrackManager&, ObjectScrap& clipboard) {
+bool copyTimelineSegments(ObjectScrap& clipboard) {
     const std::vector<AnimTrackSegment*> selected = selectedTimelineSegments();
     if (selected.empty()) return false;
     SceneX& into = clipboard.getSegmentScene();

@@ -19,9 +19,9 @@ inline constexpr const char* kSegmentsMismatchMessage =
     "pasted.";
 
 // Some segment is selected: what Copy needs.
-bool canCopyTimelineSegments(const OrvikTrackManager& tracks);
+bool canCopyTimelineSegments();
 // The selected segments copied into the clipboard; false (the clipboard unchanged) with none.
-bool copyTimelineSegments(const OrvikTrackManager& tracks, ObjectScrap& clipboard);
+bool copyTimelineSegments(ObjectScrap& clipboard);
 
 // What Paste did.
 enum class SegmentPaste {

@@ -513,7 +513,7 @@ ObjectScrap* TimelineMultiTrack::clipboard() const {
 }
 
 bool TimelineMultiTrack::canCopy() {
-    return clipboard() && canCopyTimelineSegments(tracks_);
+    return clipboard() && canCopyTimelineSegments();
 }
 
 bool TimelineMultiTrack::canPaste() {
@@ -523,13 +523,13 @@ bool TimelineMultiTrack::canPaste() {
 
 bool TimelineMultiTrack::copy() {
     ObjectScrap* scrap = clipboard();
-    return scrap && bringRowsInStep() && copyTimelineSegments(tracks_, *scrap);
+    return scrap && bringRowsInStep() && copyTimelineSegments(*scrap);
 }
 
 bool TimelineMultiTrack::paste(bool, bool) {
     const ObjectScrap* scrap = clipboard();
     if (!scrap || !scrap->hasSegments() || !bringRowsInStep()) return false;
-    if (!canCopyTimelineSegments(tracks_)) {
+    if (!canCopyTimelineSegments()) {
         platform::beep();
         return false;
     }

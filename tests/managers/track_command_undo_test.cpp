@@ -342,7 +342,7 @@ const UndoCase kCases[] = {
                  }
          static_cast<AnimPose*>(t.bar(0, 0))->getPoseSettings().spread = 40.0;
          t.selectBars(0, {0, 4});
-         ASSERT_TRUE(copyTimelineSegments(t.tracks(), t.clipboard));
+         ASSERT_TRUE(copyTimelineSegments(t.clipboard));
          t.bar(0, 0)->setSelected(false);
          t.bar(0, 4)->setSelected(false);
          t.selectBars(2, {0, 2});
