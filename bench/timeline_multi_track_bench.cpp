@@ -33,6 +33,7 @@
 #include <string>
 
 #include "animation/anim_track.h"
+#include "animation/anim_track_segment.h"
 #include "animation/animation_services.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"

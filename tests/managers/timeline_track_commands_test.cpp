@@ -1,15 +1,20 @@
 // Where "Add Warp Track" places its track: after the warps that already follow a selected
 // object track, right after any other selected track below an object track, nowhere without a
-// selection or an object track at or above it.
+// selection or an object track at or above it. And a track edit runs the simulations again
+// from their start.
 
 #include "managers/timeline_track_commands.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "animation/anim_track.h"
+#include "animation/current_scene_animation.h"
+#include "animation/orvik_track_manager.h"
+#include "tests/animation/track_fixture.h"
 
 namespace timeline_track_commands_test {
 
@@ -37,6 +42,56 @@ TEST(WarpTrackInsertion, FollowsTheSelectedTrackAndTheWarpsOfItsObjectTrack) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(warpTrackInsertionIndex(c.types, c.selected), c.index);
     }
+}
+
+// A simulated object (of the cluster kind, as a flag is) that notes every step it is asked for.
+class SimulationRecorder : public TestMeshObject {
+  public:
+    SimulationRecorder(Scene* scene, const char* name) : TestMeshObject(scene, name) {
+        objectKind_ = kKindCluster;
+    }
+    void simulateToTime(double time, bool on) override { steps.push_back({time, on}); }
+    struct Step {
+        double time;
+        bool on;
+        bool operator==(const Step&) const = default;
+    };
+    std::vector<Step> steps;
+};
+
+class TrackEditSimulationTest : public TrackSceneTest {};
+
+// After Reset Track the cloth goes back to its start and is simulated forward to the current
+// time through the motion the tracks now give, rather than keeping what it cached.
+TEST_F(TrackEditSimulationTest, ATrackEditRunsTheSimulationsAgainFromTheStart) {
+    OrvikTrackManager manager;
+    manager.setRowsShown(true);
+    manager.setSimulationOn(true);
+    auto* cloth = new SimulationRecorder(&scene, "Cloth");
+    cloth->linkParent(scene.getRoot());
+    AnimTrack* t = track("Cloth_AnimTrack");
+    t->setTrackNode(cloth);
+    addSegment(*t, 0, 9);
+    addSegment(*t, 20, 29);
+    t->updateSegments(-1);
+    setSceneFramesPerSecond(10);
+    setSceneCurrentFrame(15);
+    t->setSelected(true);
+    // The step an evaluation at the current frame asks for.
+    manager.goToTime(15, true, false, true);
+    ASSERT_FALSE(cloth->steps.empty());
+    const SimulationRecorder::Step atFrame = cloth->steps.back();
+    ASSERT_TRUE(atFrame.on);
+    cloth->steps.clear();
+
+    ASSERT_TRUE(resetTimelineTracks(manager));
+    // The edit's own evaluation may come first; then the start, then the frame again.
+    const auto rewind = std::find(cloth->steps.begin(), cloth->steps.end(),
+                                  SimulationRecorder::Step{0.0, false});
+    ASSERT_NE(rewind, cloth->steps.end()) << "the cloth was not taken back to its start";
+    ASSERT_GE(cloth->steps.end() - rewind, 2);
+    EXPECT_EQ(cloth->steps.back(), atFrame);
+    manager.setRowsShown(false);
 }
 
 }  // namespace timeline_track_commands_test
