@@ -26,15 +26,6 @@ constexpr UndoAction kResetTrackUndo{"Reset Track", {}};
 constexpr UndoAction kSelectAllSegmentsUndo{"Select All Segments", {ChangeKind::timelineSelection}};
 constexpr UndoAction kFlipSegmentsUndo{"Flip Selected Segments", {}};
 
-// The scene's tracks as one member-list state: what edits of their segments change.
-void recordTrackListUndo(const UndoAction& action) {
-    PtrArray<SceneMember*> members;
-    OrvikTrackManager::listTracksAndNodes(members, false);
-    std::vector<SceneMember*> list(members.begin(), members.end());
-    if (list.empty()) return;
-    recordUndo(list, false, action);
-}
-
 // A command that recorded its step and then was refused leaves no step behind.
 void dropRefusedStep() {
     if (SceneX* scene = OrvikTrackManager::getScene()) dropUnchangedUndoState(*scene);
@@ -150,7 +141,16 @@ bool resetTimelineTracks(OrvikTrackManager& tracks) {
 }
 
 bool selectAllTimelineSegments(OrvikTrackManager& tracks, int row) {
-    recordTrackListUndo(kSelectAllSegmentsUndo);
+    // Only the tracks whose marks change are recorded: the row's, and those that hold a
+    // selection now, which the command clears (all of them for every row).
+    std::vector<SceneMember*> changing;
+    PtrArray<AnimTrack*> sceneTracks;
+    OrvikTrackManager::collectSceneTracks(sceneTracks);
+    for (int i = 0; i < sceneTracks.count(); ++i) {
+        AnimTrack* track = sceneTracks[i];
+        if (row < 0 || i == row || isTrackActive(*track)) changing.push_back(track);
+    }
+    if (!changing.empty()) recordUndo(changing, false, kSelectAllSegmentsUndo);
     tracks.selectRows(row, true);
     return true;
 }

@@ -74,7 +74,11 @@ void OrvikAnimTimelinePanel::rebuildTrackCommandsMenu() {
 
 void OrvikAnimTimelinePanel::runTrackCommand(int item) {
     if (!tracks_) return;
+    if (isPlaying()) stopPlayback();
     OrvikTrackManager& tracks = *tracks_;
+    // Selecting segments changes no motion: the tracks need not be prepared again for it.
+    const bool selectsOnly = item == kSelectAllTracksItem ||
+                             (item >= kSelectRowSegmentsItem && item < kSelectRowSegmentsItem + 1000);
     switch (item) {
         case kAddCameraTrackItem: addTimelineCameraTrack(tracks); break;
         case kAddWarpTrackItem: addTimelineWarpTrack(tracks); break;
@@ -89,7 +93,7 @@ void OrvikAnimTimelinePanel::runTrackCommand(int item) {
             break;
     }
     // The track refresh: the rows, the menu and the time shown for what the command left.
-    tracks.recomputeTracks(nullptr);
+    if (!selectsOnly) tracks.recomputeTracks(nullptr);
     setTime(int(getSceneCurrentFrame()), false);
     updateFromScene(false);
 }
