@@ -41,7 +41,7 @@ constexpr int kTimelineCommandRanges[][2] = {
 // What a timeline command does, by its id.
 enum class TimelineCommandRoute {
     ruler, timeField, frameRange, frameRate, frameStep, loop, play, addPose, addTransition,
-    trackCommand, convertTrack, view, notYetThere
+    trackCommand, convertTrack, view, presetMenu, presetTry, notYetThere
 };
 struct TimelineCommandRouteEntry {
     int id;
@@ -70,13 +70,15 @@ constexpr TimelineCommandRouteEntry kTimelineCommandRoutes[] = {
     {TimelineMultiTrack::kFitId, TimelineCommandRoute::view},
     {TimelineMultiTrack::kHorizontalScrollBarId, TimelineCommandRoute::view},
     {TimelineMultiTrack::kVerticalScrollBarId, TimelineCommandRoute::view},
+    {OrvikAnimTimelinePanel::kObjectPresetsId, TimelineCommandRoute::presetMenu},
+    {OrvikAnimTimelinePanel::kCameraPresetsId, TimelineCommandRoute::presetMenu},
+    {OrvikAnimTimelinePanel::kObjectTryId, TimelineCommandRoute::presetTry},
+    {OrvikAnimTimelinePanel::kCameraTryId, TimelineCommandRoute::presetTry},
 };
 // The commands whose controls are not on the panel yet: the motion-path switch (10043), "Set As
 // Starting Position" and "Reverse Arch Direction" (10053, 10054: the animation model has no
-// operation behind them), the preset menus and their TRY buttons (10323-10326) and "Set Warp
-// Target" (10329).
-constexpr int kTimelineCommandsNotYetThere[] = {10043, 10053, 10054, 10323,
-                                                10324, 10325, 10326, 10329};
+// operation behind them) and "Set Warp Target" (10329).
+constexpr int kTimelineCommandsNotYetThere[] = {10043, 10053, 10054, 10329};
 
 // The route of a command; null for an id that no timeline command carries.
 const TimelineCommandRoute* findTimelineCommandRoute(int id) {
@@ -225,6 +227,12 @@ bool OrvikAnimTimelinePanel::onTimelineCommand(const TimelineCommand& command) {
             return true;
         case TimelineCommandRoute::view:
             return runViewCommand(command);
+        case TimelineCommandRoute::presetMenu:
+            return onPresetMenu(command.value, command.id == kCameraPresetsId);
+        case TimelineCommandRoute::presetTry:
+            // Alt held at the click steps back through the presets tried before.
+            tryNextPreset(command.id == kCameraTryId, platform::isKeyDown(platform::Key::Alt));
+            return true;
         case TimelineCommandRoute::notYetThere:
             return answerTimelineCommandNotYetThere(command);
     }

@@ -598,14 +598,13 @@ TEST_F(TimelineSegmentCommandsTest, EveryTimelineIdIsDispatched) {
         // "Track Commands" with a value no item carries: the track refresh alone.
         {10029, 10034, true, Effect::nothing, 35},
         // Zoom and scrolling without the rows shown; motion paths, "Set As Starting Position",
-        // "Reverse Arch Direction", the preset menus and TRY buttons, "Set Warp Target".
+        // "Reverse Arch Direction", a value no preset menu holds, "Set Warp Target".
         {10013, 0, false, Effect::nothing, 35}, {10014, 0, false, Effect::nothing, 35},
         {10015, 0, false, Effect::nothing, 35}, {10018, 14, false, Effect::nothing, 35},
         {10019, 15, false, Effect::nothing, 35},
         {10043, 0, false, Effect::nothing, 35}, {10053, 0, false, Effect::nothing, 35},
         {10054, 0, false, Effect::nothing, 35},
-        {10323, 0, false, Effect::nothing, 35}, {10324, 0, false, Effect::nothing, 35},
-        {10325, 0, false, Effect::nothing, 35}, {10326, 0, false, Effect::nothing, 35},
+        {10323, 0, false, Effect::nothing, 35}, {10325, 0, false, Effect::nothing, 35},
         {10329, 0, false, Effect::nothing, 35},
         // Forwarded to the commands, but none carries them.
         {10011, 0, false, Effect::nothing, 35}, {10057, 0, false, Effect::nothing, 35},
