@@ -112,9 +112,10 @@ void paste(UiContext& c) {
 
 void duplicate(UiContext& c) {
     if (vqWindow* editor = materialEditor(c); editor && editor->duplicate()) return;
-    // Duplicating the selected objects is the workspace window's own, which comes with the
-    // workspace window class; the plain window of today has nothing to duplicate.
-    if (c.focus && c.focus->handlesEditCommands()) c.focus->duplicate();
+    vqWindow* target = editTarget(c);
+    if (target && target->duplicate()) return;
+    if (vqWindow* workspace = c.workspace(); workspace && workspace != target)
+        workspace->duplicate();
 }
 
 // ---------------------------------------------------------------------------- the objects

@@ -14,6 +14,7 @@
 #include "core/scene_x.h"
 #include "document/scene_manager.h"
 #include "managers/orvik_object_manager.h"
+#include "objects/extrusion/object_x.h"
 #include "toolkit/dialogs/vq_message.h"
 
 namespace {
@@ -65,6 +66,22 @@ void createOnTrack(UiContext& c) {
         vqMessage(OrvikObjectListCommandBar::kNoTrackMessage, c.focus);
 }
 
+// The object made current by a selection decides: an extruded object has another kind to become.
+bool canConvertExtrusion(const UiContext& c) {
+    const OrvikObjectManager* objects = c.objects();
+    return objects && ObjectX::fromMember(objects->primary()) != nullptr;
+}
+
+void convertExtrusion(UiContext& c) {
+    c.objects()->convertSelection();
+}
+
+// One image, or a folder of them, as picture planes.
+template <bool Folder>
+void importImages(UiContext& c) {
+    c.objects()->importImageObject(Folder, false);
+}
+
 using namespace menu_ids;
 
 constexpr CommandType kObjectCommands[] = {
@@ -81,18 +98,22 @@ constexpr CommandType kObjectCommands[] = {
      &afterStoppingPlayback<&createObject<newobjects::kSphereKey>>},
     {"object.create.null", "Create 3D Null", kCreate3DNull, &hasObjectManager,
      &afterStoppingPlayback<&createOnTrack<newobjects::kNull>>},
-    // Images as objects come with the object manager's image importers; greyed until then.
-    {"object.import.image", "Import Image Object", kImportImageObject, &notYetAvailable},
-    {"object.import.imageFolder", "Import Folder Of Images", kImportFolderOfImages, &notYetAvailable},
+    {"object.create.flag", "Create 3D Flag", kCreate3DFlag, &hasObjectManager,
+     &afterStoppingPlayback<&createObject<newobjects::kFlag>>},
+    {"object.import.image", "Import Image Object", kImportImageObject, &hasObjectManager,
+     &afterStoppingPlayback<&importImages<false>>},
+    {"object.import.imageFolder", "Import Folder Of Images", kImportFolderOfImages,
+     &hasObjectManager, &afterStoppingPlayback<&importImages<true>>},
     {"object.import.artwork", "Import Illustrator File", kImportIllustratorFile,
      &hasObjectManager, &afterStoppingPlayback<&createObject<newobjects::kArtwork>>},
     {"object.import.model", "Import 3D Model", kImport3DModel, &hasObjectManager,
      &afterStoppingPlayback<&createObject<newobjects::kModelImport>>},
     {"object.export.model", "Export 3D Model", kExport3DModel, &hasObjectManager,
      &afterStoppingPlayback<&createObject<newobjects::kModelExport>>},
-    // Converting between vector and lathe objects, and text into outlines, come with the object
-    // manager's conversions; greyed until then.
-    {"object.convertExtrusion", "Convert Extrusion", kConvertExtrusion, &notYetAvailable},
+    {"object.convertExtrusion", "Convert Extrusion", kConvertExtrusion, &canConvertExtrusion,
+     &afterStoppingPlayback<&convertExtrusion>},
+    // Converting text into outlines comes with the object manager's text conversion; greyed
+    // until then.
     {"object.convertTextToOutlines", "Convert Text To Outlines", kConvertTextToOutlines, &notYetAvailable},
 };
 

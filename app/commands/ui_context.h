@@ -20,6 +20,7 @@ class OrvikTrackManager;
 class RenderWindowRegistry;
 struct ProjectFileChoice;
 class OutputRenders;
+class ObjectScrap;
 class SceneX;
 class SceneMember;
 class vqWindow;
@@ -75,6 +76,8 @@ struct UiContext {
     OutputRenders* outputRenders() const;
     // The workspace window of the run under way.
     vqWindow* workspace() const;
+    // The program's clipboard of copied objects and curves.
+    ObjectScrap* clipboard() const;
     // The window of the keyboard focus as the window holding it natively (its windowed host).
     vqWindow* focusHost() const;
 };

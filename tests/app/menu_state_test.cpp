@@ -57,8 +57,7 @@ TEST_F(MenuAppTest, EachSituationGreysTheItemsItHasNothingFor) {
     // Greyed whatever the situation: what the program does not have yet, and what needs a
     // window that is not there (no render window is open).
     const std::vector<int> alwaysGreyed = {
-        kSavePicture,         kCollectFiles,    kPreferences,        kImportImageObject,
-        kImportFolderOfImages, kConvertExtrusion, kConvertTextToOutlines, kEditSegmentLabel,
+        kSavePicture,         kCollectFiles,    kPreferences,        kConvertTextToOutlines, kEditSegmentLabel,
         kMoveToNewTrack,      kFirstRenderWindowEntry, kClearBackground};
     // The workspace window focused: nothing to close.
     const std::vector<int> workspaceFocused = {kClose};
@@ -73,7 +72,8 @@ TEST_F(MenuAppTest, EachSituationGreysTheItemsItHasNothingFor) {
                                            kExport3DModel, kCreate3DText, kFirstPrimitive,
                                            kRenderFrame, kRenderMovie, kResetTweaks,
                                            kPasteOnNewLayer, kSelectInvisible, kCreate3DLathe,
-                                           kCreateSphereKey, kCreate3DNull,
+                                           kCreateSphereKey, kCreate3DNull, kCreate3DFlag,
+                                           kImportImageObject, kImportFolderOfImages,
                                            kImportIllustratorFile, kFirstRecentScene,
                                            kWorkspaceWindowEntry};
     for (int id = kFirstPrimitive + 1; id <= kLastPrimitive; ++id)
