@@ -4,6 +4,7 @@
 // text characters are extruded objects too but keep their kind, since their outline belongs to
 // their text block.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "managers/orvik_object_manager.h"
 #include "objects/base/object.h"
 #include "objects/extrusion/object_x.h"
+#include "objects/extrusion/object_x_style.h"
 #include "profiles/profile.h"
 #include "text/text_block.h"
 
@@ -56,11 +58,22 @@ void OrvikObjectManager::convertSelection() {
     }
     if (userMessages().askQuestion(kConversionLossQuestion, "Yes", "No", nullptr) != 1) return;
 
-    // One step restores the tracks (whose rows show the objects' kinds) and the objects.
+    // One step gives back the tracks (whose rows show the objects' kinds), the objects, their
+    // styles (which keep the kind) and the outlines the conversion changes (a face that becomes
+    // the mirrored lathe path).
     PtrArray<SceneMember*> tracks(0, 10);
     if (appTrackManager()) OrvikTrackManager::listTracksAndNodes(tracks, false);
     std::vector<SceneMember*> undoSet(tracks.begin(), tracks.end());
     undoSet.insert(undoSet.end(), convertible.begin(), convertible.end());
+    for (ObjectX* object : convertible) {
+        ObjectXStyle* style = object->getStyle();
+        for (SceneMember* member : {static_cast<SceneMember*>(style),
+                                    static_cast<SceneMember*>(object->getFace()),
+                                    static_cast<SceneMember*>(style ? style->getPerimProfile()
+                                                                    : nullptr)})
+            if (member && std::find(undoSet.begin(), undoSet.end(), member) == undoSet.end())
+                undoSet.push_back(member);
+    }
     recordUndo(undoSet, true, undoactions::kConvertExtrusion);
 
     const std::string bevel = conversionBevelName(*document);

@@ -40,6 +40,12 @@ namespace platform {
 struct Win;
 }
 
+// The statistics of the object's preview mesh as lines ended by "\r": "Object: <name>", its
+// vertex and element counts, its local and world bounds and, for each of its first 20
+// elements, the corner count, the first index in the corner list, and each corner's position,
+// normal and texture coordinate. "" when the object has no geometry.
+std::string objectStatisticsReport(Object& object);
+
 // The size of the plane that shows a picture of width x height pixels: 200 along its longer side,
 // the other in proportion, truncated to a whole number; zero for no picture.
 struct ImagePlaneSize {
@@ -349,6 +355,15 @@ class OrvikObjectManager {
     // refresh brings the tracks and panels up to date afterwards.
     void duplicateTrackObjects(const char* trackName, const PtrArray<DAGNode*>& nodes,
                                PtrArray<Object*>& copies, bool refresh);
+
+    // ---- statistics (object_statistics.cpp)
+    // The report of the first selected object (objectStatisticsReport) shown in a text viewer
+    // window "Object Stats" from a temporary file that goes with the window. Nothing without a
+    // selected object or one without geometry.
+    void writeObjectStatsReport();
+    static constexpr const char* kObjectStatsTitle = "Object Stats";
+    static constexpr int kObjectStatsWidth = 600;
+    static constexpr int kObjectStatsHeight = 1000;
 
     // ---- the clipboard (object_clipboard.cpp)
     enum class CopyOutcome { nothingSelected, trackNode, copied };

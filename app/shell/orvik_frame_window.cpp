@@ -9,6 +9,7 @@
 #include "core/user_messages.h"
 #include "document/object_scrap.h"
 #include "managers/orvik_object_manager.h"
+#include "objects/base/object.h"
 
 OrvikFrameWindow::OrvikFrameWindow(const vqRect& rect, const char* name,
                                    const vqFrameWindowOptions& options,
@@ -76,15 +77,17 @@ bool OrvikFrameWindow::paste(bool asDuplicate, bool /*onNewLayer*/) {
 bool OrvikFrameWindow::duplicate() {
     UiContext* here = context();
     OrvikObjectManager* objects = here ? here->objects() : nullptr;
-    if (!objects) return true;
-    if (!canCopy()) {
-        // Nothing to copy: the clipboard's content is pasted as a duplicate.
-        alertBeep();
-        paste(true, true);
+    SceneX* scene = here ? here->scene() : nullptr;
+    if (!objects || !scene) return true;
+    // A track's node stands for its track, which the track's duplication copies whole.
+    const Object* first = Object::fromMember(scene->getFirstSelected());
+    if (first && first->isTopLevel()) {
+        objects->duplicateSelection(nullptr);
         return true;
     }
-    // The selection's tracks, texts and nested objects each duplicate their own way (a nested
-    // object through the clipboard, which keeps the copy).
-    objects->duplicateSelection(nullptr);
+    // Otherwise through the clipboard, which keeps the copy (with nothing selected: the copy
+    // sounds and the clipboard's content is pasted as a duplicate).
+    copy();
+    paste(true, true);
     return true;
 }

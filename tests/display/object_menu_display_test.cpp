@@ -91,8 +91,8 @@ class ObjectMenuDisplayTest : public twotracks::TwoTrackProgramTest {
     // The extruded objects of the saved project.
     static int savedExtrudedObjects(const std::string& text) {
         int count = 0;
-        for (size_t at = text.find("begin ObjectX"); at != std::string::npos;
-             at = text.find("begin ObjectX", at + 1))
+        for (size_t at = text.find("begin ObjectX\n"); at != std::string::npos;
+             at = text.find("begin ObjectX\n", at + 1))
             ++count;
         return count;
     }

@@ -11,17 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "core/bounds3d.h"
+#include "geometry/bounds2d.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
 #include "document/undo_snapshots.h"
 #include "io/image_files.h"
 #include "managers/orvik_object_manager.h"
+#include "materials/image_cache.h"
 #include "materials/image_map.h"
+#include "materials/material_services.h"
 #include "materials/material_x.h"
 #include "materials/raster_image.h"
 #include "objects/extrusion/object_x.h"
 #include "objects/extrusion/object_x_style.h"
+#include "profiles/input_profile2.h"
+#include "profiles/profile.h"
 #include "tests/managers/manager_fixture.h"
 
 namespace image_objects_test {
@@ -39,6 +43,13 @@ TEST(ImagePlaneSize, LongerSideIsTwoHundredAndTheOtherTruncated) {
         EXPECT_EQ(size.height, c.planeHeight) << c.width << " x " << c.height;
     }
 }
+
+// The image cache that reads the pictures' sizes, as the program's materials have it.
+class CachedPictures : public MaterialServices {
+  public:
+    ImageCache* imageCache() override { return &cache; }
+    ImageCache cache;
+};
 
 class ImageObjectsTest : public manager_fixture::ManagerTest {
   protected:
@@ -61,6 +72,8 @@ class ImageObjectsTest : public manager_fixture::ManagerTest {
     int count(int type) { return scene().getMemberCount(type); }
 
     std::string folder;
+    CachedPictures pictures;
+    ScopedService<MaterialServices> installedPictures{pictures};
 };
 
 TEST_F(ImageObjectsTest, EachImageBecomesAPlaneOfItsProportionsWithItsOwnMaterial) {
@@ -76,15 +89,15 @@ TEST_F(ImageObjectsTest, EachImageBecomesAPlaneOfItsProportionsWithItsOwnMateria
     ASSERT_EQ(planes.size(), 2u);
     EXPECT_STREQ(planes[0]->getName(), "Image.1");
     EXPECT_STREQ(planes[1]->getName(), "Image.2");
-    EXPECT_EQ(count(kMemberTypeObject), objects + 2);
+    // The planes and their tracks' nodes (no timeline row was selected to take them).
+    EXPECT_EQ(count(kMemberTypeObject), objects + 4);
     EXPECT_EQ(count(kMemberTypeMaterial), materials + 2);
     const double expected[2][2] = {{200, 150}, {100, 200}};
     for (size_t i = 0; i < planes.size(); ++i) {
         SCOPED_TRACE(i);
-        Bounds3D box;
-        planes[i]->computeBounds(box, 0);
-        EXPECT_NEAR(box.maxX - box.minX, expected[i][0], 1e-6);
-        EXPECT_NEAR(box.maxY - box.minY, expected[i][1], 1e-6);
+        const Bounds2D face = planes[i]->getFace()->getOutline()->getPointBounds(true);
+        EXPECT_NEAR(face.maxX - face.minX, expected[i][0], 1e-6);
+        EXPECT_NEAR(face.maxY - face.minY, expected[i][1], 1e-6);
         EXPECT_EQ(planes[i]->getStyle()->getDepth(), 0.0);
         EXPECT_NE(trackManager.findTrackOfNode(planes[i]), nullptr);
     }

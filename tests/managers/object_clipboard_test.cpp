@@ -69,7 +69,8 @@ TEST_F(ClipboardTest, PasteMakesSelectedCopiesOnTheTimelineMovedOnlyWhenDuplicat
         ASSERT_EQ(made.size(), 1u);
         Object* copy = made[0];
         EXPECT_STRNE(copy->getName(), "Cube");
-        EXPECT_EQ(objectCount(), before + 1);
+        // No timeline row is selected: the copy goes on a new track, whose node is new too.
+        EXPECT_EQ(objectCount(), before + 2);
         EXPECT_EQ(undoSteps(), steps + 1);
         const Vector3 at = copy->getTransform().getTranslate();
         for (size_t axis = 0; axis < 3; ++axis)

@@ -12,6 +12,8 @@
 #include "managers/orvik_object_manager.h"
 #include "objects/extrusion/object_x.h"
 #include "objects/extrusion/object_x_style.h"
+#include "profiles/input_profile2.h"
+#include "profiles/profile.h"
 #include "tests/managers/manager_fixture.h"
 #include "tests/support/user_messages_recorder.h"
 
@@ -91,6 +93,7 @@ TEST_F(ConversionTest, VectorAndLatheSwapKindsInOneStepAndTextIsPassedOverAndTol
     ASSERT_TRUE(vector && lathe);
     const std::string vectorName = vector->getName(), latheName = lathe->getName();
     const std::string vectorFace = vector->getFace()->getName();
+    ASSERT_EQ(vector->getFace()->getOutline()->mirror, 0);
     Text word = addText("A", 1, {0});
     selectOnly({vector, word.characters[0], lathe});
     const int before = undoSteps();
@@ -111,6 +114,7 @@ TEST_F(ConversionTest, VectorAndLatheSwapKindsInOneStepAndTextIsPassedOverAndTol
 
     sceneManager.undo();
     EXPECT_TRUE(extruded(vectorName)->isVectorExtrusion());
+    EXPECT_EQ(extruded(vectorName)->getFace()->getOutline()->mirror, 0);
     EXPECT_TRUE(extruded(latheName)->isLathe());
 }
 
