@@ -60,6 +60,7 @@ inline constexpr UndoAction kResetMaterialSplits{"Reset Material Splits", {Chang
 inline constexpr UndoAction kReloadArtwork{"Reload Artwork", {ChangeKind::appearance}};
 inline constexpr UndoAction kReplaceFace{"Replace Face", {ChangeKind::appearance}};
 inline constexpr UndoAction kConvertExtrusion{"Convert Extrusion", {ChangeKind::appearance}};
+inline constexpr UndoAction kConvertTextToOutlines{"Convert Text To Outlines", {}};
 inline constexpr UndoAction kReplaceModel{"Replace 3D Model", {ChangeKind::appearance}};
 inline constexpr UndoAction kReloadModel{"Reload 3D Model", {ChangeKind::appearance}};
 

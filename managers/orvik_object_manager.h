@@ -380,6 +380,21 @@ class OrvikObjectManager {
         "\rYou cannot copy Tracks. To duplicate a Track, select the track and then choose the "
         "Edit> Duplicate menu item.";
 
+    // ---- text into outlines (text_conversion.cpp)
+    // The text block of the primary object (a text-block null, or a character under one)
+    // becomes outline objects once the user agreed: each character object keeps its glyph as a
+    // face of its own, the block is deleted and its null becomes a plain null. One undo step.
+    // True when converted; a primary object that is no text is told.
+    bool convertTextToOutlines();
+    static constexpr const char* kOnlyTextConvertsToOutlinesText =
+        "Only text objects can be converted.\r\rPlease select a text object or a text block and "
+        "try again.";
+    static constexpr const char* kTextToOutlinesQuestion =
+        "The text in this block will no longer be editable as text and the Text Block Object will "
+        "be removed.\r\rWould you like to proceed?";
+    static constexpr const char* kTextConversionErrorText =
+        "An error occurred. This operation has been cancelled. Please contact Tolbrent Support.";
+
     // ---- pictures as objects (image_objects.cpp)
     // Asks for an image file (or, with folder, a folder of them) and, unless useTemplate, whether
     // the Material Editor's material is the template of the new materials (Cancel: nothing

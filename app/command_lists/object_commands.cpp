@@ -15,6 +15,7 @@
 #include "document/scene_manager.h"
 #include "managers/orvik_object_manager.h"
 #include "objects/extrusion/object_x.h"
+#include "text/text_block.h"
 #include "toolkit/dialogs/vq_message.h"
 
 namespace {
@@ -76,6 +77,16 @@ void convertExtrusion(UiContext& c) {
     c.objects()->convertSelection();
 }
 
+// The object made current shows a text block: a character or its text block's null.
+bool canConvertTextToOutlines(const UiContext& c) {
+    const OrvikObjectManager* objects = c.objects();
+    return objects && getObjectTextBlock(objects->primary()) != nullptr;
+}
+
+void convertTextToOutlines(UiContext& c) {
+    c.objects()->convertTextToOutlines();
+}
+
 // One image, or a folder of them, as picture planes.
 template <bool Folder>
 void importImages(UiContext& c) {
@@ -112,9 +123,8 @@ constexpr CommandType kObjectCommands[] = {
      &afterStoppingPlayback<&createObject<newobjects::kModelExport>>},
     {"object.convertExtrusion", "Convert Extrusion", kConvertExtrusion, &canConvertExtrusion,
      &afterStoppingPlayback<&convertExtrusion>},
-    // Converting text into outlines comes with the object manager's text conversion; greyed
-    // until then.
-    {"object.convertTextToOutlines", "Convert Text To Outlines", kConvertTextToOutlines, &notYetAvailable},
+    {"object.convertTextToOutlines", "Convert Text To Outlines", kConvertTextToOutlines,
+     &canConvertTextToOutlines, &afterStoppingPlayback<&convertTextToOutlines>},
 };
 
 // Create 3D Primitive: menu entry I makes the object kind kFirstPrimitive + I.

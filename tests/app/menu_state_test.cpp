@@ -57,7 +57,7 @@ TEST_F(MenuAppTest, EachSituationGreysTheItemsItHasNothingFor) {
     // Greyed whatever the situation: what the program does not have yet, and what needs a
     // window that is not there (no render window is open).
     const std::vector<int> alwaysGreyed = {
-        kSavePicture,         kCollectFiles,    kPreferences,        kConvertTextToOutlines, kEditSegmentLabel,
+        kSavePicture,         kCollectFiles,    kPreferences,        kEditSegmentLabel,
         kMoveToNewTrack,      kFirstRenderWindowEntry, kClearBackground};
     // The workspace window focused: nothing to close.
     const std::vector<int> workspaceFocused = {kClose};
