@@ -23,6 +23,8 @@ constexpr int kObjectMenuTestEditTitleX = 50, kObjectMenuTestObjectTitleX = 100,
 constexpr int kKeysToPrimitiveSubmenu = 3, kKeysToCubeInSubmenu = 3;
 // "Yes" in the track question's window.
 constexpr int kObjectMenuTestYesX = 284, kObjectMenuTestYesY = 157;
+// A stroke of the title's "R" in the front view (the lower left of the four the project shows).
+constexpr int kFrontCharacterX = titleview::kViewLeft + 93, kFrontCharacterY = titleview::kViewTop + 311;
 // The cube's name and type as the project keeps them.
 constexpr const char* kMenuCubeName = "Primitive.1";
 constexpr const char* kMenuCubeType = "  primitiveType CUBE\n";
@@ -135,8 +137,9 @@ TEST_F(ObjectMenuDisplayTest, ACubeFromTheObjectMenuIsShownSavedDeletedAndUndone
 TEST_F(ObjectMenuDisplayTest, CopyAndPasteOfACharacterAddsACopyThatUndoTakesAway) {
     const int before = savedExtrudedObjects(saved());
     ASSERT_GT(before, 0) << "the saved project holds no character";
+    deselectByClickingGround();
     const refpictures::Picture unselected = view();
-    ASSERT_TRUE(clickAt(titleview::kCharacterX, titleview::kCharacterY));
+    ASSERT_TRUE(clickAt(kFrontCharacterX, kFrontCharacterY));
     ASSERT_TRUE(changesFrom(unselected)) << "the click did not pick the character";
     // (A save empties the history: the paste is undone before the project is saved.)
     ASSERT_TRUE(gestures().keys({"ctrl+c", "ctrl+v", "ctrl+z"}));
