@@ -29,11 +29,6 @@ class DocumentDialogs {
     // is announced by the preferences ("preferences"). Nothing: there is no dialog.
     virtual void showPreferencesDialog() {}
 
-    // The text file shown in a modal viewer window of the size, titled, until the user closes
-    // it. Nothing: there is no viewer.
-    virtual void showTextFile(const char* /*title*/, const char* /*path*/, int /*width*/,
-                              int /*height*/) {}
-
     // The one-line text prompt (the name dialog), its field starting with text; the text
     // confirmed, in text. False when cancelled; without windows it is cancelled.
     virtual bool askForText(const char* /*prompt*/, std::string& /*text*/) { return false; }

@@ -1,20 +1,16 @@
-// The statistics report of the first selected object's preview mesh: its vertex and element
-// counts, its local and world bounds, and the corners of its first elements with their
-// positions, normals and texture coordinates. The text goes to a temporary file that a text
-// viewer shows, and the file goes when the viewer is closed.
+// The statistics report of an object's preview mesh: its vertex and element counts, its local
+// and world bounds, and the corners of its first elements with their positions, normals and
+// texture coordinates: a diagnostic of what the meshing made.
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "core/arrays.h"
 #include "core/bounds3d.h"
-#include "document/document_dialogs.h"
 #include "geometry/packed_obj_db.h"
 #include "managers/orvik_object_manager.h"
 #include "objects/base/object.h"
-#include "platform/temp_file.h"
 
 namespace {
 
@@ -65,25 +61,4 @@ std::string objectStatisticsReport(Object& object) {
         }
     }
     return text;
-}
-
-void OrvikObjectManager::writeObjectStatsReport() {
-    int cursor = 0;
-    Object* first = nextSelectedObject(cursor);
-    if (!first) return;
-    const std::string text = objectStatisticsReport(*first);
-    if (text.empty()) return;
-    // A file of its own in the temporary folder (never a fixed name another user could hold),
-    // removed when the viewer is closed.
-    platform::TempFile dump(std::string(), "tolbrent-stats-");
-    if (!dump.isValid()) return;
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(dump.fd(), text.data() + written, text.size() - written);
-        if (n <= 0) return;
-        written += size_t(n);
-    }
-    if (dump.closeFile() != 0) return;
-    documentDialogs().showTextFile(kObjectStatsTitle, dump.path().c_str(), kObjectStatsWidth,
-                                   kObjectStatsHeight);
 }

@@ -356,15 +356,6 @@ class OrvikObjectManager {
     void duplicateTrackObjects(const char* trackName, const PtrArray<DAGNode*>& nodes,
                                PtrArray<Object*>& copies, bool refresh);
 
-    // ---- statistics (object_statistics.cpp)
-    // The report of the first selected object (objectStatisticsReport) shown in a text viewer
-    // window "Object Stats" from a temporary file that goes with the window. Nothing without a
-    // selected object or one without geometry.
-    void writeObjectStatsReport();
-    static constexpr const char* kObjectStatsTitle = "Object Stats";
-    static constexpr int kObjectStatsWidth = 600;
-    static constexpr int kObjectStatsHeight = 1000;
-
     // ---- the clipboard (object_clipboard.cpp)
     enum class CopyOutcome { nothingSelected, trackNode, copied };
     // The selected objects into the clipboard, in selection order; nothing is copied when the
