@@ -372,7 +372,7 @@ class OrvikObjectManager {
         "Edit> Duplicate menu item.";
 
     // ---- text into outlines (text_conversion.cpp)
-    // The text block of the primary object (a text-block null, or a character under one)
+    // The text block of the first selected object (a text-block null, or a character under one)
     // becomes outline objects once the user agreed: each character object keeps its glyph as a
     // face of its own, the block is deleted and its null becomes a plain null. One undo step.
     // True when converted; a primary object that is no text is told.

@@ -32,7 +32,7 @@ ObjectP* textBlockNullOf(Object* object) {
 
 bool OrvikObjectManager::convertTextToOutlines() {
     SceneX* document = documentScene();
-    ObjectP* null = textBlockNullOf(primary_);
+    ObjectP* null = textBlockNullOf(getFirstSelectedObject());
     if (!document || !null) {
         showMessage(kOnlyTextConvertsToOutlinesText);
         return false;

@@ -11,6 +11,7 @@
 #include "app/panels/object_creation_commands.h"
 #include "app/panels/orvik_object_list_command_bar.h"
 #include "core/member_types.h"
+#include "core/ptr_array.h"
 #include "core/scene_x.h"
 #include "document/scene_manager.h"
 #include "managers/orvik_object_manager.h"
@@ -67,20 +68,25 @@ void createOnTrack(UiContext& c) {
         vqMessage(OrvikObjectListCommandBar::kNoTrackMessage, c.focus);
 }
 
-// The object made current by a selection decides: an extruded object has another kind to become.
+// The first selected member decides (the selection is asked, not the manager's cache, which
+// may still name an object a command has just deleted).
+SceneMember* firstSelected(const UiContext& c) {
+    const PtrArray<SceneMember*>& selected = c.selection();
+    return selected.count() > 0 ? selected[0] : nullptr;
+}
+
+// An extruded object has another kind to become.
 bool canConvertExtrusion(const UiContext& c) {
-    const OrvikObjectManager* objects = c.objects();
-    return objects && ObjectX::fromMember(objects->primary()) != nullptr;
+    return c.objects() && ObjectX::fromMember(firstSelected(c)) != nullptr;
 }
 
 void convertExtrusion(UiContext& c) {
     c.objects()->convertSelection();
 }
 
-// The object made current shows a text block: a character or its text block's null.
+// The selection shows a text block: a character or its text block's null.
 bool canConvertTextToOutlines(const UiContext& c) {
-    const OrvikObjectManager* objects = c.objects();
-    return objects && getObjectTextBlock(objects->primary()) != nullptr;
+    return c.objects() && getObjectTextBlock(firstSelected(c)) != nullptr;
 }
 
 void convertTextToOutlines(UiContext& c) {
