@@ -8,6 +8,6 @@ void addProgramCommands(CommandRegistry& registry) {
           primitiveCommands(), panelCommands(), windowCommands(), renderWindowCommands(),
           animControlCommands(), viewCommands(), textWindowCommands(), textFavouriteCommands(),
           timelineCommands(), swatchCommands(), drawingViewCommands(), drawingToolCommands(),
-          objectListCommands()})
+          objectListCommands(), timelinePresetCommands()})
         registry.add(rows);
 }
