@@ -22,12 +22,14 @@ inline constexpr UndoAction kHideObjects{"Hide Objects", {ChangeKind::visibility
 // ---- whole scene: what the command adds, deletes or re-parents is found by the restore
 inline constexpr UndoAction kDelete{"Delete", {}};
 inline constexpr UndoAction kDuplicate{"Duplicate", {}};
+inline constexpr UndoAction kPaste{"Paste", {}};
 inline constexpr UndoAction kCreateObject{"Create 3D Object", {}};
 inline constexpr UndoAction kCreateFlag{"Create 3D Flag", {}};
 inline constexpr UndoAction kCreateVectorObject{"Create Vector Object", {}};
 inline constexpr UndoAction kCreateLatheObject{"Create 3D Lathe Object", {}};
 inline constexpr UndoAction kImportArtwork{"Import Illustrator File", {}};
 inline constexpr UndoAction kImportModel{"Import 3D Model", {}};
+inline constexpr UndoAction kImportImageObject{"Import Image Object", {}};
 inline constexpr UndoAction kDuplicateTrack{"Duplicate Track", {}};
 // The timeline's segment commands: the tracks a restore gives back announce themselves.
 inline constexpr UndoAction kMoveSegments{"Move Segments", {}};
@@ -57,6 +59,8 @@ inline constexpr UndoAction kMaterialSplits{"Material Splits", {ChangeKind::appe
 inline constexpr UndoAction kResetMaterialSplits{"Reset Material Splits", {ChangeKind::appearance}};
 inline constexpr UndoAction kReloadArtwork{"Reload Artwork", {ChangeKind::appearance}};
 inline constexpr UndoAction kReplaceFace{"Replace Face", {ChangeKind::appearance}};
+inline constexpr UndoAction kConvertExtrusion{"Convert Extrusion", {ChangeKind::appearance}};
+inline constexpr UndoAction kConvertTextToOutlines{"Convert Text To Outlines", {}};
 inline constexpr UndoAction kReplaceModel{"Replace 3D Model", {ChangeKind::appearance}};
 inline constexpr UndoAction kReloadModel{"Reload 3D Model", {ChangeKind::appearance}};
 

@@ -134,32 +134,6 @@ void hangUnderRoot(DAGNode& node, Scene& scene) {
 
 // ---------------------------------------------------------------- placement on a track
 
-// Puts the new nodes on the target row's track, or on a new track "Object Track.1" (the scene's
-// last) when none was offered or one was asked for. Without a track manager, or for a scene
-// other than the one the track manager animates, the nodes stay on no track. A flag takes the
-// new track's node as its parent node; a fragment keeps its source.
-void placeOnTimeline(SceneX& scene, const PtrArray<DAGNode*>& nodes, NewObjectTarget target,
-                     bool newTrack, bool keepParent, bool flag) {
-    OrvikTrackManager* tracks = appTrackManager();
-    if (!tracks || &scene != OrvikTrackManager::getScene()) return;
-    int row = target.row;
-    if (row < 0 || newTrack || !getSceneTrack(row)) {
-        const PtrArray<DAGNode*> none{0, 1};
-        tracks->createTrack(kNewObjectTrackName, none, AnimTrack::kObjectTrack, true, true, true, false,
-                            -1, true);
-        row = getSceneTrackCount() - 1;
-        DAGNode* trackNode = getSceneTrack(row)->getTrackNode();
-        if (flag)
-            target.parent = trackNode;
-        else if (!keepParent)
-            target.parent = nullptr;
-    }
-    AnimTrack* track = getSceneTrack(row);
-    DAGNode* reference = target.parent == track->getTrackNode() ? nullptr : target.parent;
-    tracks->moveNodesToTrack(row, nodes, reference, true, keepParent);
-    // The new elements take their places in the poses and the transitions between them.
-    track->updateSegments(-1);
-}
 
 // The creation's selection: the new object alone.
 void selectAlone(SceneX& document, Object& object) {
@@ -232,6 +206,33 @@ void selectFirstOutlineCurve(ObjectX& object) {
 }
 
 }  // namespace
+
+// Puts the new nodes on the target row's track, or on a new track "Object Track.1" (the scene's
+// last) when none was offered or one was asked for. Without a track manager, or for a scene
+// other than the one the track manager animates, the nodes stay on no track. A flag takes the
+// new track's node as its parent node; a fragment keeps its source.
+void placeOnTimeline(SceneX& scene, const PtrArray<DAGNode*>& nodes, NewObjectTarget target,
+                     bool newTrack, bool keepParent, bool flag) {
+    OrvikTrackManager* tracks = appTrackManager();
+    if (!tracks || &scene != OrvikTrackManager::getScene()) return;
+    int row = target.row;
+    if (row < 0 || newTrack || !getSceneTrack(row)) {
+        const PtrArray<DAGNode*> none{0, 1};
+        tracks->createTrack(kNewObjectTrackName, none, AnimTrack::kObjectTrack, true, true, true, false,
+                            -1, true);
+        row = getSceneTrackCount() - 1;
+        DAGNode* trackNode = getSceneTrack(row)->getTrackNode();
+        if (flag)
+            target.parent = trackNode;
+        else if (!keepParent)
+            target.parent = nullptr;
+    }
+    AnimTrack* track = getSceneTrack(row);
+    DAGNode* reference = target.parent == track->getTrackNode() ? nullptr : target.parent;
+    tracks->moveNodesToTrack(row, nodes, reference, true, keepParent);
+    // The new elements take their places in the poses and the transitions between them.
+    track->updateSegments(-1);
+}
 
 NewObjectTarget findNewObjectTarget(bool climbToGroup) {
     NewObjectTarget target;

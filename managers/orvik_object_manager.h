@@ -40,6 +40,20 @@ namespace platform {
 struct Win;
 }
 
+// The statistics of the object's preview mesh as lines ended by "\r": "Object: <name>", its
+// vertex and element counts, its local and world bounds and, for each of its first 20
+// elements, the corner count, the first index in the corner list, and each corner's position,
+// normal and texture coordinate. "" when the object has no geometry.
+std::string objectStatisticsReport(Object& object);
+
+// The size of the plane that shows a picture of width x height pixels: 200 along its longer side,
+// the other in proportion, truncated to a whole number; zero for no picture.
+struct ImagePlaneSize {
+    double width = 0.0;
+    double height = 0.0;
+};
+ImagePlaneSize imagePlaneSize(int width, int height);
+
 class OrvikObjectManager {
   public:
     OrvikObjectManager();
@@ -341,6 +355,75 @@ class OrvikObjectManager {
     // refresh brings the tracks and panels up to date afterwards.
     void duplicateTrackObjects(const char* trackName, const PtrArray<DAGNode*>& nodes,
                                PtrArray<Object*>& copies, bool refresh);
+
+    // ---- the clipboard (object_clipboard.cpp)
+    enum class CopyOutcome { nothingSelected, trackNode, copied };
+    // The selected objects into the clipboard, in selection order; nothing is copied when the
+    // selection holds a track's node (an object at the top of the scene) or no object.
+    CopyOutcome copySelection(ObjectScrap& clipboard);
+    // The clipboard's objects pasted into the document after one undo state: the copies at the
+    // top of what was pasted go onto the target row's track (none offered: one new track for all),
+    // take the hard-shading preference and become the selection; asDuplicate moves each by the
+    // "DuplicationOffset" preference. The pasted objects (none: the clipboard held none, and
+    // nothing but the undo state was recorded).
+    std::vector<Object*> pasteObjects(ObjectScrap& clipboard, bool asDuplicate);
+    static constexpr const char* kCannotCopyTracksText =
+        "\rYou cannot copy Tracks. To duplicate a Track, select the track and then choose the "
+        "Edit> Duplicate menu item.";
+
+    // ---- text into outlines (text_conversion.cpp)
+    // The text block of the first selected object (a text-block null, or a character under one)
+    // becomes outline objects once the user agreed: each character object keeps its glyph as a
+    // face of its own, the block is deleted and its null becomes a plain null. One undo step.
+    // True when converted; a primary object that is no text is told.
+    bool convertTextToOutlines();
+    static constexpr const char* kOnlyTextConvertsToOutlinesText =
+        "Only text objects can be converted.\r\rPlease select a text object or a text block and "
+        "try again.";
+    static constexpr const char* kTextToOutlinesQuestion =
+        "The text in this block will no longer be editable as text and the Text Block Object will "
+        "be removed.\r\rWould you like to proceed?";
+    static constexpr const char* kTextConversionErrorText =
+        "An error occurred. This operation has been cancelled. Please contact Tolbrent Support.";
+
+    // ---- pictures as objects (image_objects.cpp)
+    // Asks for an image file (or, with folder, a folder of them) and, unless useTemplate, whether
+    // the Material Editor's material is the template of the new materials (Cancel: nothing
+    // happens), then imports what was chosen (importImageFiles).
+    void importImageObject(bool folder, bool useTemplate);
+    // Each readable image among the paths (names beginning with '.' passed over) becomes a
+    // selected image plane "Image.1" on the target track, of imagePlaneSize, its part 0 given a
+    // new material "ImageMaterial.1" (a copy of the Material Editor's with useTemplate, when it
+    // holds one) whose colour shows a new image map "ImageMap.1" of the file; every name made
+    // unique. One undo step; the planes in the order of the paths.
+    std::vector<ObjectX*> importImageFiles(const std::vector<std::string>& paths, bool useTemplate);
+    static constexpr const char* kImageFilePrompt = "Select an Image to Import";
+    static constexpr const char* kImageFileTitle = "Import Image Object";
+    static constexpr const char* kImageFolderTitle = "Select a Folder of Images to Import";
+    static constexpr const char* kImageTemplateQuestion =
+        "Would you like to use the material in the Material Editor as a template when creating "
+        "the material for the imported image(s)? This will add the material editor's "
+        "transparency, specular, reflectivity, and bump channels (but not the color) to the new "
+        "imported picture.";
+
+    // ---- converting (object_conversion.cpp)
+    // Every selected vector object becomes a lathe object and every selected lathe object a
+    // vector object (bevelled by the library's "Bevel, Medium"), in one undo step, once the user
+    // agreed to the loss of settings. Text characters are passed over; a selection with nothing
+    // to convert is told why.
+    void convertSelection();
+    static constexpr const char* kNothingToConvertText =
+        "\rNothing to convert.\r\rSelect a Vector or Lathe object and try again.";
+    static constexpr const char* kTextCannotBeConvertedText =
+        "\rText objects cannot be converted.\r\rSelect a Vector or Lathe object and try again.";
+    static constexpr const char* kOnlyExtrusionsConvertText =
+        "\rOnly Vector and Lathe objects can be converted.\r\rSelect a Vector or Lathe object and "
+        "try again.";
+    static constexpr const char* kConversionLossQuestion =
+        "\rConverting to a different object type may cause the loss of some of your settings for "
+        "the selected objects.\r\rContinue?";
+    static constexpr const char* kOnlyNonTextConvertedText =
+        "\rText objects cannot be converted. The other non-text selected objects were converted.";
 
     // ---- fragmenting (object_fragmenting.cpp)
     // Runs the "Fragmentation Options" dialog on params (edited in place) for the objects: true

@@ -7,6 +7,7 @@
 #include "app/command_lists/command_steps.h"
 #include "app/command_lists/scene_edits.h"
 #include "app/commands/menu_command_ids.h"
+#include "app/shell/orvik_frame_window.h"
 #include "core/keyboard_state.h"
 #include "core/scene_x.h"
 #include "document/scene_manager.h"
@@ -75,11 +76,13 @@ bool canDelete(const UiContext& c) {
 }
 
 // Duplicate: the Material Editor's selection, the window of the focus when it takes the Edit
-// menu's commands, else the selected objects.
+// menu's commands (other than the workspace window, whose duplicate is of the selected objects),
+// else the selected objects.
 bool canDuplicate(const UiContext& c) {
     vqWindow* editor = materialEditor(c);
-    return (editor && editor->canCopy()) || (c.focus && c.focus->handlesEditCommands()) ||
-           anyObjectSelected(c);
+    const bool focusTakesIt = c.focus && !dynamic_cast<OrvikFrameWindow*>(c.focus) &&
+                              c.focus->handlesEditCommands();
+    return (editor && editor->canCopy()) || focusTakesIt || anyObjectSelected(c);
 }
 
 // Cut or Copy: offered to the Material Editor, then the edit target, then the workspace window
@@ -112,9 +115,10 @@ void paste(UiContext& c) {
 
 void duplicate(UiContext& c) {
     if (vqWindow* editor = materialEditor(c); editor && editor->duplicate()) return;
-    // Duplicating the selected objects is the workspace window's own, which comes with the
-    // workspace window class; the plain window of today has nothing to duplicate.
-    if (c.focus && c.focus->handlesEditCommands()) c.focus->duplicate();
+    vqWindow* target = editTarget(c);
+    if (target && target->duplicate()) return;
+    if (vqWindow* workspace = c.workspace(); workspace && workspace != target)
+        workspace->duplicate();
 }
 
 // ---------------------------------------------------------------------------- the objects

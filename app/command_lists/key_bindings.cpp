@@ -12,6 +12,7 @@
 namespace {
 
 constexpr KeyContext kFrame = KeyContext::frameWindow;
+constexpr KeyContext kWorkspace = KeyContext::workspaceWindow;
 constexpr KeyContext kView = KeyContext::sceneView;
 constexpr KeyContext kDrawing = KeyContext::drawingView;
 constexpr KeyContext kEditor = KeyContext::objectEditor;
@@ -38,6 +39,37 @@ constexpr KeyBinding kBindings[] = {
     {kFrame, "Ctrl", "W", "file.close"},
     {kFrame, "Ctrl", "Y", "edit.redo"},
     {kFrame, "Ctrl", "Z", "edit.undo"},
+
+    // What reaches the workspace window: the clipboard, the image imports, redo by Shift, the
+    // selection's deletion and clearing, grouping, the timeline's frame steps, and the 3D
+    // Preview's modes and tools by their letters in either case.
+    {kWorkspace, "Ctrl", "C", "edit.copy"},
+    {kWorkspace, "Ctrl", "X", "edit.cut"},
+    {kWorkspace, "Ctrl", "V", "edit.paste"},
+    {kWorkspace, "Ctrl+Shift", "V", "edit.pasteOnNewLayer"},
+    {kWorkspace, "Ctrl+Shift", "Z", "edit.redo"},
+    {kWorkspace, "Ctrl+Shift", "C", "file.collectFiles"},
+    {kWorkspace, "Ctrl+Shift", "I", "object.import.image"},
+    {kWorkspace, "Ctrl+Shift", "F", "object.import.imageFolder"},
+    {kWorkspace, "Ctrl", "G", "layers.group"},
+    {kWorkspace, "Ctrl+Shift", "G", "layers.ungroup"},
+    {kWorkspace, "Ctrl", "Left", "timeline.frameBack"},
+    {kWorkspace, "Ctrl", "Up", "timeline.frameBack"},
+    {kWorkspace, "Ctrl", "Right", "timeline.frameForward"},
+    {kWorkspace, "Ctrl", "Down", "timeline.frameForward"},
+    {kWorkspace, "-", "Delete", "edit.delete"},
+    {kWorkspace, "-", "Backspace", "edit.delete"},
+    {kWorkspace, "-", "Escape", "edit.deselectAll"},
+    {kWorkspace, "-", "C", "view.mode.camera"},     {kWorkspace, "Shift", "C", "view.mode.camera"},
+    {kWorkspace, "-", "O", "view.mode.object"},     {kWorkspace, "Shift", "O", "view.mode.object"},
+    {kWorkspace, "-", "L", "view.mode.light"},      {kWorkspace, "Shift", "L", "view.mode.light"},
+    {kWorkspace, "-", "T", "view.tool.tumble"},     {kWorkspace, "Shift", "T", "view.tool.tumble"},
+    {kWorkspace, "-", "R", "view.tool.roll"},       {kWorkspace, "Shift", "R", "view.tool.roll"},
+    {kWorkspace, "-", "M", "view.tool.track"},      {kWorkspace, "Shift", "M", "view.tool.track"},
+    {kWorkspace, "-", "D", "view.tool.dolly"},      {kWorkspace, "Shift", "D", "view.tool.dolly"},
+    {kWorkspace, "-", "S", "view.tool.scale"},      {kWorkspace, "Shift", "S", "view.tool.scale"},
+    {kWorkspace, "-", "V", "view.tool.arrow"},      {kWorkspace, "Shift", "V", "view.tool.arrow"},
+    {kWorkspace, "-", "Z", "view.tool.zoom"},       {kWorkspace, "Shift", "Z", "view.tool.zoom"},
 
     {kView, "-", "C", "view.mode.camera"},     {kView, "Shift", "C", "view.mode.camera"},
     {kView, "-", "O", "view.mode.object"},     {kView, "Shift", "O", "view.mode.object"},

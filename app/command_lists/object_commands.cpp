@@ -11,9 +11,12 @@
 #include "app/panels/object_creation_commands.h"
 #include "app/panels/orvik_object_list_command_bar.h"
 #include "core/member_types.h"
+#include "core/ptr_array.h"
 #include "core/scene_x.h"
 #include "document/scene_manager.h"
 #include "managers/orvik_object_manager.h"
+#include "objects/extrusion/object_x.h"
+#include "text/text_block.h"
 #include "toolkit/dialogs/vq_message.h"
 
 namespace {
@@ -65,6 +68,37 @@ void createOnTrack(UiContext& c) {
         vqMessage(OrvikObjectListCommandBar::kNoTrackMessage, c.focus);
 }
 
+// The first selected member decides (the selection is asked, not the manager's cache, which
+// may still name an object a command has just deleted).
+SceneMember* firstSelected(const UiContext& c) {
+    const PtrArray<SceneMember*>& selected = c.selection();
+    return selected.count() > 0 ? selected[0] : nullptr;
+}
+
+// An extruded object has another kind to become.
+bool canConvertExtrusion(const UiContext& c) {
+    return c.objects() && ObjectX::fromMember(firstSelected(c)) != nullptr;
+}
+
+void convertExtrusion(UiContext& c) {
+    c.objects()->convertSelection();
+}
+
+// The selection shows a text block: a character or its text block's null.
+bool canConvertTextToOutlines(const UiContext& c) {
+    return c.objects() && getObjectTextBlock(firstSelected(c)) != nullptr;
+}
+
+void convertTextToOutlines(UiContext& c) {
+    c.objects()->convertTextToOutlines();
+}
+
+// One image, or a folder of them, as picture planes.
+template <bool Folder>
+void importImages(UiContext& c) {
+    c.objects()->importImageObject(Folder, false);
+}
+
 using namespace menu_ids;
 
 constexpr CommandType kObjectCommands[] = {
@@ -81,19 +115,22 @@ constexpr CommandType kObjectCommands[] = {
      &afterStoppingPlayback<&createObject<newobjects::kSphereKey>>},
     {"object.create.null", "Create 3D Null", kCreate3DNull, &hasObjectManager,
      &afterStoppingPlayback<&createOnTrack<newobjects::kNull>>},
-    // Images as objects come with the object manager's image importers; greyed until then.
-    {"object.import.image", "Import Image Object", kImportImageObject, &notYetAvailable},
-    {"object.import.imageFolder", "Import Folder Of Images", kImportFolderOfImages, &notYetAvailable},
+    {"object.create.flag", "Create 3D Flag", kCreate3DFlag, &hasObjectManager,
+     &afterStoppingPlayback<&createObject<newobjects::kFlag>>},
+    {"object.import.image", "Import Image Object", kImportImageObject, &hasObjectManager,
+     &afterStoppingPlayback<&importImages<false>>},
+    {"object.import.imageFolder", "Import Folder Of Images", kImportFolderOfImages,
+     &hasObjectManager, &afterStoppingPlayback<&importImages<true>>},
     {"object.import.artwork", "Import Illustrator File", kImportIllustratorFile,
      &hasObjectManager, &afterStoppingPlayback<&createObject<newobjects::kArtwork>>},
     {"object.import.model", "Import 3D Model", kImport3DModel, &hasObjectManager,
      &afterStoppingPlayback<&createObject<newobjects::kModelImport>>},
     {"object.export.model", "Export 3D Model", kExport3DModel, &hasObjectManager,
      &afterStoppingPlayback<&createObject<newobjects::kModelExport>>},
-    // Converting between vector and lathe objects, and text into outlines, come with the object
-    // manager's conversions; greyed until then.
-    {"object.convertExtrusion", "Convert Extrusion", kConvertExtrusion, &notYetAvailable},
-    {"object.convertTextToOutlines", "Convert Text To Outlines", kConvertTextToOutlines, &notYetAvailable},
+    {"object.convertExtrusion", "Convert Extrusion", kConvertExtrusion, &canConvertExtrusion,
+     &afterStoppingPlayback<&convertExtrusion>},
+    {"object.convertTextToOutlines", "Convert Text To Outlines", kConvertTextToOutlines,
+     &canConvertTextToOutlines, &afterStoppingPlayback<&convertTextToOutlines>},
 };
 
 // Create 3D Primitive: menu entry I makes the object kind kFirstPrimitive + I.

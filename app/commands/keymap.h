@@ -25,6 +25,8 @@ struct UiContext;
 // its gesture keys.
 enum class KeyContext : uint8_t {
     frameWindow,
+    // The keys that reach the workspace window: what no panel or control took on its way up.
+    workspaceWindow,
     sceneView,
     drawingView,
     objectEditor,

@@ -50,6 +50,7 @@ inline constexpr int kCreate3DText = 3003;
 inline constexpr int kCreate3DLathe = 3004;
 inline constexpr int kCreateSphereKey = 3005;  // Ctrl+P, which has no menu item
 inline constexpr int kCreate3DNull = 3006;
+inline constexpr int kCreate3DFlag = 3007;
 inline constexpr int kImportImageObject = 3008;
 inline constexpr int kImportFolderOfImages = 3009;
 inline constexpr int kImportIllustratorFile = 3011;

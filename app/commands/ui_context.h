@@ -21,6 +21,7 @@ class OrvikTrackManager;
 class RenderWindowRegistry;
 struct ProjectFileChoice;
 class OutputRenders;
+class ObjectScrap;
 class SceneX;
 class SceneMember;
 class vqWindow;
@@ -78,6 +79,8 @@ struct UiContext {
     ObjectScrap* clipboard() const;
     // The workspace window of the run under way.
     vqWindow* workspace() const;
+    // The program's clipboard of copied objects and curves.
+    ObjectScrap* clipboard() const;
     // The window of the keyboard focus as the window holding it natively (its windowed host).
     vqWindow* focusHost() const;
 };

@@ -76,7 +76,7 @@ void OrvikObjectPanel::runHeaderCommand(int id, int value, CommandState& state) 
             if (primary) objects->editTextOfObject(primary);
             return;
         default:
-            // Convert to Outlines waits for the conversion of a text block's characters.
+            if (id == kConvertToOutlinesId) objects->convertTextToOutlines();
             return;
     }
 }

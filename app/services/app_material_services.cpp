@@ -6,6 +6,7 @@
 #include "core/scene_x.h"
 #include "document/preferences.h"
 #include "document/scene_manager.h"
+#include "materials/image_file_picture.h"
 #include "platform/bitmap.h"
 #include "platform/ui/color_chooser.h"
 #include "toolkit/controls/vq_picture_chooser.h"
@@ -53,6 +54,11 @@ int AppMaterialServices::writeThumbnail(CommandIO& io, const platform::Bitmap& p
 
 int AppMaterialServices::readThumbnail(CommandIO& io, platform::Bitmap& picture, bool binary) {
     return vqReadBitmapThumbnail(io, picture, binary);
+}
+
+bool AppMaterialServices::loadPictureFromImageFile(const char* path, int width, int height,
+                                                   platform::Bitmap& picture) {
+    return readImageFilePicture(path, width, height, picture);
 }
 
 bool AppMaterialServices::chooseColor(vqWindow* owner, const uint8_t initial[3],

@@ -17,6 +17,9 @@ class AppMaterialServices : public RenderMaterialServices {
     bool pictureResource(int resourceId, platform::Bitmap& picture) override;
     int writeThumbnail(CommandIO& io, const platform::Bitmap& picture, bool binary) override;
     int readThumbnail(CommandIO& io, platform::Bitmap& picture, bool binary) override;
+    // Through the image codecs, whose reading the decoder program confines.
+    bool loadPictureFromImageFile(const char* path, int width, int height,
+                                  platform::Bitmap& picture) override;
     // The platform's colour chooser, its custom colours kept for the program's run.
     bool chooseColor(vqWindow* owner, const uint8_t initial[3], uint8_t chosen[3]) override;
     // The toolkit's image file dialog (image files, and movies when they can be read).

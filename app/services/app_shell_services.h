@@ -13,6 +13,10 @@ class AppShellServices : public vqShellServices {
     explicit AppShellServices(const AppManagers& managers) : managers_(&managers) {}
 
     bool realtimeSliders() override;
+    // Image files as the image codecs read them: the picture chooser's wells and previews.
+    bool canReadImageFile(const char* path) override;
+    bool loadPictureFromImageFile(const char* path, int width, int height,
+                                  vqPicture& picture) override;
     std::unique_ptr<platform::gl::Context> createGLWindowContext(vqWindow* window,
                                                                  platform::gl::Drawable* surface,
                                                                  platform::gl::Drawable*& dc,

@@ -7,6 +7,7 @@
 
 #include "app/panels/vq_panel.h"
 #include "app/panels/vq_placeholder_panel.h"
+#include "app/shell/orvik_frame_window.h"
 #include "app/workspace/factory_layouts.h"
 #include "app/workspace/layout_repair.h"
 #include "app/workspace/vq_frame_holder_window.h"
@@ -65,8 +66,8 @@ void OrvikFrameManager::createFrameWindow(bool showTopBar, bool topLevel) {
     options.showTopBar = showTopBar;
     options.topLevel = topLevel;
     options.mdiChild = !topLevel;
-    frameWindow_ = std::make_unique<vqFrameWindow>(rect, nullptr, kUntitledWorkspaceName,
-                                                   options, nullptr);
+    frameWindow_ = std::make_unique<OrvikFrameWindow>(rect, kUntitledWorkspaceName, options,
+                                                      [this] { return context_; });
     // The toolkit starts a document window in the middle of the screen; the workspace goes where
     // its stored location puts it in the client area.
     frameWindow_->moveTo(rect.left(), rect.top());

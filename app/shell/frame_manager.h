@@ -155,6 +155,7 @@ class OrvikFrameManager : public SceneReplacementListener,
     // it): the panels run their commands in it and hear the document's changes through it. It
     // must outlive the manager; null: the panels made from now on get none.
     void setPanelContext(UiContext* context) { context_ = context; }
+    UiContext* panelContext() const { return context_; }
     // Every record's panel made by its factory, in the panel context, in place of the
     // placeholder (the records without a factory keep it). Nothing without the workspace window
     // (createFrameWindow) or without a context.

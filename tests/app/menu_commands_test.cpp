@@ -470,6 +470,8 @@ int MenuAppTest::runEveryEnabledCommand(const std::vector<menutest::RecordingPan
         {menu_ids::kClearObjects, kAlertButton2, false, {}},
         {menu_ids::kClearScene, kAlertButton2, false, {}},
         {menu_ids::kImportIllustratorFile, 0, true, {}},
+        {menu_ids::kImportImageObject, 0, true, {}},
+        {menu_ids::kImportFolderOfImages, 0, true, {}},
         {menu_ids::kRenderMovie, 0, true, {}},
         {menu_ids::kAbout, 0, false, {}},
         {menu_ids::kHelp, 0, false, {"\rNo Help Available."}},

@@ -57,8 +57,7 @@ TEST_F(MenuAppTest, EachSituationGreysTheItemsItHasNothingFor) {
     // Greyed whatever the situation: what the program does not have yet, and what needs a
     // window that is not there (no render window is open).
     const std::vector<int> alwaysGreyed = {
-        kSavePicture,         kPreferences,        kImportImageObject,
-        kImportFolderOfImages, kConvertExtrusion, kConvertTextToOutlines, kEditSegmentLabel,
+        kSavePicture,         kPreferences,        kEditSegmentLabel,
         kMoveToNewTrack,      kFirstRenderWindowEntry, kClearBackground};
     // The workspace window focused: nothing to close.
     const std::vector<int> workspaceFocused = {kClose};
@@ -67,13 +66,18 @@ TEST_F(MenuAppTest, EachSituationGreysTheItemsItHasNothingFor) {
     const std::vector<int> needSelectionButDuplicate = {kDelete, kResetObjectTransform,
                                                         kNumericTransform, kMoveTo3DCenter};
     const std::vector<int> needClipboard = {kCut, kCopy, kPaste};
+    // With an object selected Cut and Copy have something to take; Paste needs the clipboard.
+    const std::vector<int> needClipboardContent = {kPaste};
+    // The conversions need a vector, lathe or text object selected (a sphere is none).
+    const std::vector<int> needConvertible = {kConvertExtrusion, kConvertTextToOutlines};
     std::vector<int> needDocument = {kNewScene, kOpenScene, kSaveScene, kSaveSceneAs,
                                            kCollectFiles, kRevertToSaved, kExit, kClearObjects, kClearScene,
                                            kSelectAll, kDeselectAll, kImport3DModel,
                                            kExport3DModel, kCreate3DText, kFirstPrimitive,
                                            kRenderFrame, kRenderMovie, kResetTweaks,
                                            kPasteOnNewLayer, kSelectInvisible, kCreate3DLathe,
-                                           kCreateSphereKey, kCreate3DNull,
+                                           kCreateSphereKey, kCreate3DNull, kCreate3DFlag,
+                                           kImportImageObject, kImportFolderOfImages,
                                            kImportIllustratorFile, kFirstRecentScene,
                                            kWorkspaceWindowEntry};
     for (int id = kFirstPrimitive + 1; id <= kLastPrimitive; ++id)
@@ -113,15 +117,16 @@ TEST_F(MenuAppTest, EachSituationGreysTheItemsItHasNothingFor) {
              c.document = nullptr;
              c.managers = nullptr;
          },
-         join({&alwaysGreyed, &needSelection, &needClipboard, &needDocument})},
+         join({&alwaysGreyed, &needSelection, &needClipboard, &needDocument, &needConvertible})},
         {"nothing selected", [](UiContext&) {},
-         join({&alwaysGreyed, &workspaceFocused, &needSelection, &needClipboard})},
+         join({&alwaysGreyed, &workspaceFocused, &needSelection, &needClipboard,
+               &needConvertible})},
         {"an object selected",
          [&](UiContext&) {
              ASSERT_EQ(app->objectManager()->createPrimitiveObject(nullptr, true, 1, false, false),
                        0);
          },
-         join({&alwaysGreyed, &workspaceFocused, &needClipboard})},
+         join({&alwaysGreyed, &workspaceFocused, &needClipboardContent, &needConvertible})},
         {"a field that copies and pastes focused",
          [&](UiContext& c) {
              field.canCopyAnswer = field.canPasteAnswer = true;
@@ -129,7 +134,7 @@ TEST_F(MenuAppTest, EachSituationGreysTheItemsItHasNothingFor) {
              c.focus = &field;
          },
          // The field takes Duplicate itself.
-         join({&alwaysGreyed, &needSelectionButDuplicate})},
+         join({&alwaysGreyed, &needSelectionButDuplicate, &needConvertible})},
     };
     for (const Situation& situation : situations) {
         SCOPED_TRACE(situation.what);
@@ -254,11 +259,12 @@ TEST_F(MenuAppTest, TheFocusedWindowDecidesCloseAndTheWindowMenusCheckMark) {
     Menu* object = bar().submenuAt(2);
     EXPECT_FALSE(menuItemEnabled(*file, menu_ids::kSavePicture));
     EXPECT_FALSE(menuItemEnabled(*edit, menu_ids::kEditSegmentLabel));
-    for (int id : {menu_ids::kImportImageObject, menu_ids::kImportFolderOfImages,
-                   menu_ids::kConvertExtrusion, menu_ids::kConvertTextToOutlines})
+    // Nothing is selected: there is nothing to convert.
+    for (int id : {menu_ids::kConvertExtrusion, menu_ids::kConvertTextToOutlines})
         EXPECT_FALSE(menuItemEnabled(*object, id)) << id;
-    // The model import and export are the object manager's.
-    for (int id : {menu_ids::kImport3DModel, menu_ids::kExport3DModel})
+    // The model and image imports and the export are the object manager's.
+    for (int id : {menu_ids::kImport3DModel, menu_ids::kExport3DModel,
+                   menu_ids::kImportImageObject, menu_ids::kImportFolderOfImages})
         EXPECT_EQ(menuItemEnabled(*object, id), app->objectManager() != nullptr) << id;
     // With nothing selected the selection's commands are greyed, and nothing is on the
     // clipboard target to copy.

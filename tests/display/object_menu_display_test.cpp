@@ -3,6 +3,8 @@
 // Object > Create 3D Primitive > Cube chosen from the menu bar makes a cube that the 3D Preview
 // shows and the saved project holds; Edit > Delete (the question whether the cube's own track may
 // go answered Yes) takes it away again, and Ctrl+Z brings it back, into the saved project too.
+// Ctrl+C and Ctrl+V on a character of the title paste a copy into the project, and Ctrl+Z takes
+// the copy away again.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,8 @@ constexpr int kObjectMenuTestEditTitleX = 50, kObjectMenuTestObjectTitleX = 100,
 constexpr int kKeysToPrimitiveSubmenu = 3, kKeysToCubeInSubmenu = 3;
 // "Yes" in the track question's window.
 constexpr int kObjectMenuTestYesX = 284, kObjectMenuTestYesY = 157;
+// A stroke of the title's "R" in the front view (the lower left of the four the project shows).
+constexpr int kFrontCharacterX = titleview::kViewLeft + 93, kFrontCharacterY = titleview::kViewTop + 311;
 // The cube's name and type as the project keeps them.
 constexpr const char* kMenuCubeName = "Primitive.1";
 constexpr const char* kMenuCubeType = "  primitiveType CUBE\n";
@@ -86,6 +90,14 @@ class ObjectMenuDisplayTest : public twotracks::TwoTrackProgramTest {
         }
         return 0;
     }
+    // The extruded objects of the saved project.
+    static int savedExtrudedObjects(const std::string& text) {
+        int count = 0;
+        for (size_t at = text.find("begin ObjectX\n"); at != std::string::npos;
+             at = text.find("begin ObjectX\n", at + 1))
+            ++count;
+        return count;
+    }
     // The member's block in the saved project: from its name to the next member's name.
     static std::string savedBlockOf(const std::string& text, const char* name) {
         const size_t at = text.find("  name \"" + std::string(name) + "\"\n");
@@ -120,6 +132,20 @@ TEST_F(ObjectMenuDisplayTest, ACubeFromTheObjectMenuIsShownSavedDeletedAndUndone
     text = saved();
     EXPECT_NE(savedBlockOf(text, kMenuCubeName).find(kMenuCubeType), std::string::npos)
         << "undo did not give the cube back";
+}
+
+TEST_F(ObjectMenuDisplayTest, CopyAndPasteOfACharacterAddsACopyThatUndoTakesAway) {
+    const int before = savedExtrudedObjects(saved());
+    ASSERT_GT(before, 0) << "the saved project holds no character";
+    deselectByClickingGround();
+    const refpictures::Picture unselected = view();
+    ASSERT_TRUE(clickAt(kFrontCharacterX, kFrontCharacterY));
+    ASSERT_TRUE(changesFrom(unselected)) << "the click did not pick the character";
+    // (A save empties the history: the paste is undone before the project is saved.)
+    ASSERT_TRUE(gestures().keys({"ctrl+c", "ctrl+v", "ctrl+z"}));
+    EXPECT_EQ(savedExtrudedObjects(saved()), before) << "Ctrl+Z left the pasted copy";
+    ASSERT_TRUE(gestures().keys({"ctrl+v"}));
+    EXPECT_GT(savedExtrudedObjects(saved()), before) << "Ctrl+V pasted no copy";
 }
 
 }  // namespace

@@ -161,8 +161,9 @@ TEST_F(ObjectSceneCommandsTest, EachKindIsMadeSelectedOnATrackShownAndUndoneInOn
                          auto* x = dynamic_cast<ObjectX*>(&o);
                          return x && !x->isLathe();
                      }});
-    cases.push_back({"flag", 0, newobjects::kFlag,
-                     [](Object& o) { return dynamic_cast<FlagCluster*>(&o) != nullptr; }});
+    const auto isFlag = [](Object& o) { return dynamic_cast<FlagCluster*>(&o) != nullptr; };
+    cases.push_back({"flag", 0, newobjects::kFlag, isFlag});
+    cases.push_back({"flag from the menu", menu_ids::kCreate3DFlag, 0, isFlag});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int undoBefore = undoCount();
