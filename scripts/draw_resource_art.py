@@ -314,6 +314,28 @@ def tool_button(letter, state):
     return p
 
 
+def shading_button(on):
+    """The 24 x 22 draft shading button: a ball drawn as its outline when off (the views draw
+    outlines), sunk and filled with light falling from the top left when on (they shade)."""
+    face = (110, 110, 110) if on else LIGHT
+    p = Picture(24, 22, face + (255,))
+    light, shadow = ((60, 60, 60), (200, 200, 200)) if on else ((255, 255, 255), (90, 90, 90))
+    p.rect(0, 0, 24, 1, light)
+    p.rect(0, 0, 1, 22, light)
+    p.rect(0, 21, 24, 22, shadow)
+    p.rect(23, 0, 24, 22, shadow)
+    cx, cy, r = 11.5, 10.5, 7.0
+    for y in range(22):
+        for x in range(24):
+            d = ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5
+            if on and d <= r:
+                lit = max(0.0, 1.0 - (((x - cx + 3) ** 2 + (y - cy + 3) ** 2) ** 0.5) / (2 * r))
+                p.set(x, y, tuple(int(40 + 215 * lit * k) for k in (1.0, 0.9, 0.3)))
+            elif not on and abs(d - r) < 0.6:
+                p.set(x, y, (30, 30, 30))
+    return p
+
+
 def transport_button(symbol, on):
     """A 36 x 22 transport button of the timeline: raised when off, sunk and lit when on, its
     symbol drawn from triangles and bars in the middle."""
@@ -463,6 +485,8 @@ def main():
         if disabled:
             tool_button(letter, "disabled").save(
                 os.path.join(b, f"{disabled}-shelf-{name}-disabled.png"))
+    shading_button(False).save(os.path.join(b, "208-shelf-shading.png"))
+    shading_button(True).save(os.path.join(b, "1021-shelf-shading-on.png"))
     for symbol, off, on in TRANSPORT_BUTTONS:
         transport_button(symbol, False).save(os.path.join(b, f"{off}-transport-{symbol}.png"))
         transport_button(symbol, True).save(os.path.join(b, f"{on}-transport-{symbol}-on.png"))
