@@ -185,6 +185,9 @@ class Orvik3DPanel : public vqPanelChild {
     // The guides menu checks what the scene renderer shows (before any record is applied).
     void showGuidesOfRenderSettings();
     void applySelection(const Orvik3DPanelUIState& state);
+    // The shading button and the background chooser show the render settings and the
+    // document's background picture (a new document, a record applied).
+    void showRenderSettingsOnShelf();
 
     // The shelf's mode and tool are the viewer's, which a saved project keeps: the scene
     // manager takes every change, whoever makes it (a button, a view's keys, a restored state).

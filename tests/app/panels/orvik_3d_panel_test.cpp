@@ -34,6 +34,7 @@
 #include "tests/support/test_folders.h"
 #include "tests/support/user_messages_recorder.h"
 #include "tests/toolkit/toolkit_fixture.h"
+#include "toolkit/controls/vq_background_chooser.h"
 #include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/graphics/vq_picture.h"
@@ -137,8 +138,10 @@ TEST_F(Orvik3DPanelTest, ABuiltPanelShowsFourViewsThroughTheTopMainFrontAndRight
     EXPECT_EQ(renderTestItems(), (std::vector<std::string>{"Top Camera", "Main Camera",
                                                            "Front Camera", "Right Camera"}));
     EXPECT_EQ(panel->findMainCameraView(), panel->getView(1));
-    // Rendering a test frame is not offered yet.
-    EXPECT_TRUE(panel->getRenderTestMenu()->isDisabled());
+    // The shelf shades and has the background chooser without its lock.
+    EXPECT_TRUE(panel->isDraftShading());
+    ASSERT_NE(panel->getToolShelf()->backgroundChooser(), nullptr);
+    EXPECT_EQ(panel->getToolShelf()->backgroundChooser()->getLockButton(), nullptr);
     // The floor shows, the guides do not.
     EXPECT_TRUE(panel->getGuidesMenu()->isItemChecked(Orvik3DPanel::kFloorItem));
     EXPECT_FALSE(panel->getGuidesMenu()->isItemChecked(Orvik3DPanel::kTitleSafeItem));
