@@ -17,6 +17,7 @@
 #include "objects/cameras/camera.h"
 #include "render/gl/gl_camera_setup.h"
 #include "render/scene_renderer.h"
+#include "toolkit/controls/vq_background_chooser.h"
 #include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_fill.h"
 #include "toolkit/controls/vq_menu.h"
@@ -436,6 +437,10 @@ bool Orvik3DPanel::onControlChange(vqControl& control, const vqControlChange& ch
     }
     if (&control == shelf_.get()) {
         // The shelf has handled its own control; the render settings follow what it shows.
+        const int* part = change.get<int>();
+        if (change.part == shelfcontrols::kBackground && part &&
+            *part == vqBackgroundChooser::kImagePart)
+            keepBackgroundAfterRefusal();
         applyShelfSettings();
         storeShownCameras();
         return true;

@@ -133,6 +133,9 @@ class Orvik3DPanel : public vqPanelChild {
     // The chooser emptied: no picture behind the views or in the render settings.
     void clearBackground();
     bool hasBackgroundImage() const;
+    // The picture of the document's background map while the render settings show the map;
+    // null otherwise.
+    const char* documentBackgroundPath() const;
     // The shelf's shading button and background chooser into the render settings and the
     // document's background map, as they now stand.
     void applyShelfSettings();
@@ -166,6 +169,12 @@ class Orvik3DPanel : public vqPanelChild {
   private:
     // Runs a command of the panel's control with the panel as its focus; false when none ran.
     bool runOwnCommand(const char* id);
+    // The chooser's well forgets a file it cannot read (and says so); only Shift+click is the
+    // user clearing the picture, so after a refusal the well takes the document's picture back.
+    void keepBackgroundAfterRefusal();
+    // The chooser's file, when it is another than the document's map shows: true when it reads
+    // as a picture; otherwise the user is told and the chooser takes the map's file back.
+    bool acceptChoosersFile();
     void createShelf();
     void createBottomRow();
     void createViews(OrvikSceneManager& scenes, OrvikTrackManager* tracks);

@@ -13,6 +13,7 @@
 #include "app/views/orvik_scene_view.h"
 #include "app/views/tool_shelf.h"
 #include "core/change_notices.h"
+#include "core/keyboard_state.h"
 #include "core/scene_x.h"
 #include "core/user_messages.h"
 #include "document/scene_manager.h"
@@ -63,10 +64,15 @@ void Orvik3DPanel::setDraftShading(bool on) {
 
 // ---------------------------------------------------------------------------- background
 
+const char* Orvik3DPanel::documentBackgroundPath() const {
+    // A map let go of keeps its path; it is no background while the settings do not show it.
+    const char* path = scenes_.getDefaultBackgroundImagePath();
+    return path && *path && !scenes_.getRenderer().params.backgroundImageMap.isEmpty() ? path
+                                                                                        : nullptr;
+}
+
 bool Orvik3DPanel::hasBackgroundImage() const {
-    const ViewRenderParams& settings = scenes_.getRenderer().params;
-    return settings.useBackgroundImage != 0 && scenes_.getDefaultBackgroundImagePath() &&
-           !settings.backgroundImageMap.isEmpty();
+    return scenes_.getRenderer().params.useBackgroundImage != 0 && documentBackgroundPath();
 }
 
 bool Orvik3DPanel::loadBackgroundImage(const char* path) {
@@ -103,6 +109,25 @@ void Orvik3DPanel::clearBackground() {
     applyShelfSettings();
 }
 
+void Orvik3DPanel::keepBackgroundAfterRefusal() {
+    vqBackgroundChooser* chooser = shelf_->backgroundChooser();
+    const char* mapPath = documentBackgroundPath();
+    if (!chooser || chooser->getImageFile() || !mapPath || heldKeys().shift) return;
+    chooser->setImageFile(mapPath, nullptr);
+}
+
+bool Orvik3DPanel::acceptChoosersFile() {
+    vqBackgroundChooser* chooser = shelf_->backgroundChooser();
+    const APath* file = chooser ? chooser->getImageFile() : nullptr;
+    const char* mapPath = documentBackgroundPath();
+    if (!file || (mapPath && std::string(file->c_str()) == mapPath) ||
+        readsAsPicture(file->c_str()))
+        return true;
+    showMessage(kUnreadableBackground);
+    chooser->setImageFile(mapPath, nullptr);
+    return false;
+}
+
 void Orvik3DPanel::applyShelfSettings() {
     ViewRenderParams& settings = scenes_.getRenderer().params;
     if (shelf_->findViewControl(shelfcontrols::kDraftShading))
@@ -115,10 +140,11 @@ void Orvik3DPanel::applyShelfSettings() {
         settings.backgroundOpacity = color[3];
         // The document's map follows the chooser's file; the same file keeps the map (and its
         // start time) as it is.
+        const bool readable = acceptChoosersFile();
         const APath* file = chooser->getImageFile();
-        const char* mapPath = scenes_.getDefaultBackgroundImagePath();
-        const bool same = file && mapPath && *mapPath && std::string(file->c_str()) == mapPath;
-        if (!same) {
+        const char* mapPath = documentBackgroundPath();
+        const bool same = file && mapPath && std::string(file->c_str()) == mapPath;
+        if (readable && !same) {
             const vqPicture* picture = chooser->getImage();
             scenes_.setDefaultBackgroundImage(file ? file->c_str() : nullptr,
                                               file && picture ? picture->bitmap() : nullptr, true);

@@ -208,9 +208,9 @@ void Orvik3DPanel::showRenderSettingsOnShelf() {
     chooser->setColor(c[0], c[1], c[2], 1.0f);
     chooser->setOpacity(settings.backgroundOpacity);
     chooser->setImageOn(settings.useBackgroundImage != 0);
-    const char* path = scenes_.getDefaultBackgroundImagePath();
+    const char* path = documentBackgroundPath();
     const APath* shown = chooser->getImageFile();
-    if (!path || !*path) chooser->setImageFile(nullptr, nullptr);
+    if (!path) chooser->setImageFile(nullptr, nullptr);
     else if (!shown || std::strcmp(shown->c_str(), path) != 0) chooser->setImageFile(path, nullptr);
 }
 

@@ -17,6 +17,7 @@
 #include "app/loop_change_delivery.h"
 #include "app/menu_state.h"
 #include "app/panels/orvik_output_panel.h"
+#include "app/panels/vq_panel.h"
 #include "app/panels/vq_panel_child.h"
 #include "app/panels/vq_placeholder_panel.h"
 #include "app/services/app_managers.h"
@@ -32,6 +33,7 @@
 #include "tests/app/app_test_fixture.h"
 #include "tests/app/menu_app_fixture.h"
 #include "tests/app/program_with_document.h"
+#include "toolkit/controls/vq_menu.h"
 
 namespace program_panels_test {
 
