@@ -133,17 +133,18 @@ void Orvik3DPanel::applyShelfSettings() {
     if (shelf_->findViewControl(shelfcontrols::kDraftShading))
         settings.displayMode = shelf_->isDraftShadingOn() ? kShadedDrawing : kOutlineDrawing;
     if (vqBackgroundChooser* chooser = shelf_->backgroundChooser()) {
+        // The document's map follows the chooser's file; the same file keeps the map (and its
+        // start time) as it is. A picture just chosen is shown.
+        const bool readable = acceptChoosersFile();
+        const APath* file = chooser->getImageFile();
+        const char* mapPath = documentBackgroundPath();
+        const bool same = file && mapPath && std::string(file->c_str()) == mapPath;
+        if (readable && !same && file) chooser->setImageOn(true);
         float color[4];
         chooser->getColor(color);
         settings.useBackgroundImage = chooser->isImageOn() ? 1 : 0;
         settings.backgroundColor = {color[0], color[1], color[2], 1.0f};
         settings.backgroundOpacity = color[3];
-        // The document's map follows the chooser's file; the same file keeps the map (and its
-        // start time) as it is.
-        const bool readable = acceptChoosersFile();
-        const APath* file = chooser->getImageFile();
-        const char* mapPath = documentBackgroundPath();
-        const bool same = file && mapPath && std::string(file->c_str()) == mapPath;
         if (readable && !same) {
             const vqPicture* picture = chooser->getImage();
             scenes_.setDefaultBackgroundImage(file ? file->c_str() : nullptr,

@@ -1,6 +1,7 @@
 #include "app/services/app_shell_services.h"
 
 #include "document/preferences.h"
+#include "materials/image_file_codec.h"
 
 #include "platform/gl/gl_context.h"
 #include "platform/gl/gl_display.h"
@@ -13,6 +14,10 @@ std::unique_ptr<platform::gl::Context> AppShellServices::createGLWindowContext(
     dc = nullptr;
     whyNot = openGLSetup().failure.empty() ? platform::gl::lastError() : openGLSetup().failure;
     return nullptr;
+}
+
+bool AppShellServices::canReadImageFile(const char* path) {
+    return ::canReadImageFile(path);
 }
 
 bool AppShellServices::realtimeSliders() {

@@ -1,7 +1,8 @@
 #pragma once
 // The toolkit's side of the program: the real-time sliders preference, read from the scene
 // manager's preferences when it is asked (on without them), and the OpenGL windows' contexts
-// from the renderer's set-up, in the share group of every other OpenGL object of the program.
+// from the renderer's set-up, in the share group of every other OpenGL object of the program;
+// the picture wells ask the image reader whether it opens a file.
 
 #include "app/services/app_managers.h"
 #include "toolkit/window/vq_shell_services.h"
@@ -13,6 +14,8 @@ class AppShellServices : public vqShellServices {
     explicit AppShellServices(const AppManagers& managers) : managers_(&managers) {}
 
     bool realtimeSliders() override;
+    // The picture wells take the files the program's image reader opens.
+    bool canReadImageFile(const char* path) override;
     std::unique_ptr<platform::gl::Context> createGLWindowContext(vqWindow* window,
                                                                  platform::gl::Drawable* surface,
                                                                  platform::gl::Drawable*& dc,
