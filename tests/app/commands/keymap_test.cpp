@@ -9,6 +9,7 @@
 #include "app/commands/command_registry.h"
 #include "platform/ui/key.h"
 #include "platform/ui/msg.h"
+#include "tests/app/frame_key_rows.h"
 #include "toolkit/window/vq_event.h"
 #include "toolkit/window/vq_keys.h"
 
@@ -181,7 +182,7 @@ TEST(KeymapTest, TheFrameWindowsAcceleratorsAreItsRowsByMenuItem) {
     keys.add(programKeyBindings());
     const platform::AccelResource* table = keys.frameAccelerators(commands);
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->all().size(), 17u);
+    EXPECT_EQ(table->all().size(), frameWindowKeyRows());
     auto commandOf = [&](char letter, uint32_t mods) {
         for (const platform::AccelEntry& e : table->all())
             if (e.key == platform::Key::letter(letter) && e.mods == mods) return e.command;
@@ -200,7 +201,7 @@ TEST(KeymapTest, TheFrameWindowsAcceleratorsAreItsRowsByMenuItem) {
     static constexpr KeyBinding kViewCommandOnFrame[] = {
         {KeyContext::frameWindow, "Alt", "F", "view.frameAll"}};
     keys.add(kViewCommandOnFrame);
-    EXPECT_EQ(keys.frameAccelerators(commands)->all().size(), 17u);
+    EXPECT_EQ(keys.frameAccelerators(commands)->all().size(), frameWindowKeyRows());
 }
 
 }  // namespace
