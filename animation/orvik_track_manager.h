@@ -284,6 +284,22 @@ class OrvikTrackManager {
     // format, the placements recorded into the poses under the marker, every track recomputed.
     // 0; nothing without a timeline.
     int convertTracks(AnimTrack* track);
+    // (orvik_track_manager_load_conversion.cpp) What the post-load pass brings into today's
+    // form, after every open:
+    // The animation groups of every object track's segments become null objects named
+    // "Updated " + the group node's name (one per name), standing just before the group's first
+    // member in the object array, on the track, with the members as children; their caches
+    // stand for the nulls. A per_track track whose segments hold different elements becomes
+    // per_segment. Camera, light and warp tracks keep their groups. 0.
+    int convertGroupsToNulls();
+    // Every track without a track node gets one: the track is renamed with "_AnimTrack"
+    // appended, a null of its old name (with its visible, solo and lock states) stands where its
+    // first element stood and goes on it before that element. Then the track's top-level
+    // elements (parent empty or the root) hang under its node. 0.
+    int addMissingTrackNodes();
+    // The start and tweak transforms that segments keep for text-block nulls become the
+    // identity. 0.
+    int resetTextBlockNullCaches();
     // Every track removed (removeAllTracks with deleteTracks) while the scene's selection is kept:
     // the selected members that still exist afterwards are selected again.
     void removeAllTracksKeepingSelection(bool deleteTracks);

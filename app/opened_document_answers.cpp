@@ -29,9 +29,17 @@ void OpenedDocumentAnswers::onChanges(const ChangeSet& changes) {
                             notice.scene == document);
     if (!opened) return;
     const OrvikSceneManager::DocumentOpening& how = manager_.lastOpening();
-    if (managers_.objectManager) managers_.objectManager->linkTextBlocks();
-    if (managers_.cameraManager) managers_.cameraManager->documentLoaded(how.refreshViews);
     OrvikTrackManager* tracks = managers_.trackManager;
+    // The animation data in today's form before anything reads it: groups become nulls, every
+    // track has its node; once the text blocks hang under their nulls, the placements the
+    // segments kept for those nulls start afresh.
+    if (tracks) {
+        tracks->convertGroupsToNulls();
+        tracks->addMissingTrackNodes();
+    }
+    if (managers_.objectManager) managers_.objectManager->linkTextBlocks();
+    if (tracks) tracks->resetTextBlockNullCaches();
+    if (managers_.cameraManager) managers_.cameraManager->documentLoaded(how.refreshViews);
     // The opened scene's tracks take their nodes and the objects their order, as the timeline shows
     // them.
     if (tracks && tracks->showsRows()) tracks->rebuildTimeline();

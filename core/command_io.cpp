@@ -1033,6 +1033,12 @@ int writeBlock(CommandEnabler* object, CommandIO& io) {
     return finishBlock(*object, io);
 }
 
+int writeBlockAs(CommandEnabler* object, CommandIO& io, const char* beginName) {
+    if (!object || !beginName) return -1;
+    io.formatLine("begin %s\n", beginName);
+    return finishBlock(*object, io);
+}
+
 int writeIndexedBlock(CommandEnabler* object, CommandIO& io, int index) {
     if (!object) return -1;
     io.formatLine("begin %s %d\n", object->getClassName(), index);

@@ -363,6 +363,9 @@ inline int runOneCommand(CommandIO& io) {
 // as target, "end <class>". 0; the result of writeCommands when it failed (the "end" line is still
 // written); -1 when the stream's output failed.
 int writeBlock(CommandEnabler* object, CommandIO& io);
+// The same opened by "begin <beginName>" (a block a record reads by another word than its class,
+// still closed by "end <class>").
+int writeBlockAs(CommandEnabler* object, CommandIO& io, const char* beginName);
 // The same with "begin <class> <index>" as the first line.
 int writeIndexedBlock(CommandEnabler* object, CommandIO& io, int index);
 

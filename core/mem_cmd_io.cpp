@@ -32,8 +32,10 @@ int MemCmdIO::setInputBytes(const void* data, int64_t size) {
 
 int MemCmdIO::setOutputBlock(GlobalMemBlock* block, int64_t startOffset) {
     if (!block || startOffset < 0) return -1;
+    if (outputLimit_ != 0 && uint64_t(startOffset) > outputLimit_) return -1;
     if (!block->data() || block->size() < uint64_t(startOffset)) {
         size_t size = std::max<size_t>(kMinimumBlock, size_t(startOffset) + kMinimumBlock);
+        if (outputLimit_ != 0) size = std::min(size, outputLimit_);
         if (!block->resize(size)) return -1;
     }
     output_ = block;
@@ -44,8 +46,10 @@ int MemCmdIO::setOutputBlock(GlobalMemBlock* block, int64_t startOffset) {
 int MemCmdIO::writeRaw(const char* text, int n) {
     if (!output_ || n < 0) return -1;
     size_t needed = size_t(outPosition_) + size_t(n);
+    if (outputLimit_ != 0 && needed > outputLimit_) return -1;
     if (needed > output_->size()) {
         size_t size = std::max({needed, output_->size() * 2, kMinimumBlock});
+        if (outputLimit_ != 0) size = std::min(size, outputLimit_);
         if (!output_->resize(size)) return -1;
     }
     std::memcpy(static_cast<char*>(output_->data()) + outPosition_, text, size_t(n));

@@ -27,6 +27,9 @@ class MemCmdIO : public ReaderCommandIO {
     // Writes the line "**EndOfStream**" and a NUL, and cuts the block to the bytes written plus
     // one. 0, or -1 without an output block or when the block could not grow.
     int finishOutput();
+    // The most bytes the block may hold from its start, the closing line and NUL included; a
+    // write that would pass it fails (0: no limit). Set before setOutputBlock.
+    void setOutputLimit(size_t maxBytes) { outputLimit_ = maxBytes; }
     // The end of the text written so far, as an offset in the block.
     int64_t outputEnd() const { return outPosition_; }
 
@@ -38,4 +41,5 @@ class MemCmdIO : public ReaderCommandIO {
   private:
     GlobalMemBlock* output_ = nullptr;
     int64_t outPosition_ = 0;
+    size_t outputLimit_ = 0;
 };

@@ -5,6 +5,7 @@
 // holds what those operations share with their callers: the options, the result codes, the file
 // names and the routing of the top-level "begin" lines.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,8 @@ inline constexpr int kProjectEndOfStream = -3;
 inline constexpr int kProjectSaveFailed = -1;
 // Save As whose dialog was cancelled.
 inline constexpr int kProjectSaveCancelled = -1;
+// The most a project kept in memory may take (OrvikSceneManager::writeProjectToMemory).
+inline constexpr size_t kProjectMemoryLimit = 5'000'000;
 
 // The extension projects are saved with, the startup file read once beside the program, and
 // the camera a project must hold to be kept.

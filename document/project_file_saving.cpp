@@ -107,21 +107,37 @@ int OrvikSceneManager::saveToFile(AFile& file, bool keepUndo) {
     return result;
 }
 
-int OrvikSceneManager::saveProjectToPath(const char* path, bool keepUndo) {
-    if (!path || !path[0]) return reportSaveFailure("", ENOENT);
-    const std::string destination(path);
+namespace {
+
+// The project written to the path through a file beside it renamed into place. 0, or the errno
+// of the step that failed (EIO when the writer gave none); nothing shown.
+int writeProjectFileAt(OrvikSceneManager& manager, const std::string& destination) {
     platform::TempFile temp = platform::TempFile::beside(destination, ".tolbrent-project-");
-    if (!temp.isValid()) return reportSaveFailure(path, errno);
+    if (!temp.isValid()) return errno != 0 ? errno : EIO;
     {
         AFile file(temp.path().c_str());
-        if (file.openReadWrite() != 0) return reportSaveFailure(path, errno);
+        if (file.openReadWrite() != 0) return errno != 0 ? errno : EIO;
         errno = 0;
-        const int result = writeProjectContent(*this, file);
+        const int result = writeProjectContent(manager, file);
         const int error = errno;
         file.close();
-        if (result != 0) return reportSaveFailure(path, error != 0 ? error : EIO);
+        if (result != 0) return error != 0 ? error : EIO;
     }
-    if (temp.replace(destination) != 0) return reportSaveFailure(path, errno);
+    if (temp.replace(destination) != 0) return errno != 0 ? errno : EIO;
+    return 0;
+}
+
+}  // namespace
+
+int OrvikSceneManager::saveProjectToPath(const char* path, bool keepUndo) {
+    if (!path || !path[0]) return reportSaveFailure("", ENOENT);
+    if (const int error = writeProjectFileAt(*this, path); error != 0)
+        return reportSaveFailure(path, error);
     if (!keepUndo) noteSavedProject(*this, path);
     return 0;
+}
+
+int OrvikSceneManager::writeProjectCopy(const char* path) {
+    if (!path || !path[0]) return kProjectSaveFailed;
+    return writeProjectFileAt(*this, path) == 0 ? 0 : kProjectSaveFailed;
 }

@@ -277,6 +277,18 @@ class OrvikSceneManager : public CommandEnabler {
     // Reads a project from the block at the offset. 0, or the failing line's result.
     int readProjectFromMemory(const GlobalMemBlock& block, int64_t offset, bool refreshViews,
                               bool checkImages, bool postLoad);
+    // (project_file_memory.cpp) Writes the project into the block from the offset on, as a file
+    // would hold it (wholeProject) or the document scene's block alone, closed by the line
+    // "**EndOfStream**" and cut to the bytes written plus one; usedSize receives the block's size.
+    // Without includeObjects the copy leaves out the objects, tracks and text blocks (the open
+    // scene keeps them). Pictures go in binary form. The block holds at most
+    // kProjectMemoryLimit bytes. 0, or the writer's non-zero result.
+    int writeProjectToMemory(GlobalMemBlock& block, int64_t offset, int64_t& usedSize,
+                             bool saveSwatchLibraries, bool wholeProject, bool includeObjects);
+    // writeProjectToMemory into a fresh block of at most kProjectMemoryLimit bytes, with the
+    // message "Failure saving current scene. We may have run out of memory." when it fails (the
+    // block is then freed).
+    bool keepProjectInMemory(GlobalMemBlock& block);
     // The steps after a document has been read or made. The document's own work (undo depth,
     // the older tracks' origins, the segments prepared, the scene placed at its frame) is done
     // here; what the interface keeps of a document it brings up to date when it hears
@@ -303,6 +315,16 @@ class OrvikSceneManager : public CommandEnabler {
     // that was there stays whole when the save fails. 0, or kProjectSaveFailed (message shown).
     // keepUndo as for saveToFile.
     int saveProjectToPath(const char* path, bool keepUndo);
+    // A copy of the project written to the path as saveProjectToPath writes it, the undo history
+    // and the recent projects untouched and nothing shown: 0, or kProjectSaveFailed.
+    int writeProjectCopy(const char* path);
+    // (collect_files.cpp) Collect Files on the open project's file: saves the project, asks for a folder, copies every file
+    // the scene uses (pictures, the image shaders' pictures of the objects' materials, the
+    // text-variable file) into its "Tolbrent Files" folder, writes a copy of the project there
+    // that refers to the copies, and opens the saved project again. 0 when the collection ended
+    // (also when the copy of the project could not be written, which is reported); -1 when the
+    // project was never saved, the folder was not chosen, or a file could not be copied.
+    int collectFiles(ProjectFileChoice& projectFile);
     // The render settings a new document of the open starts with (beyond startNewDocument's): a
     // 640 x 480 frame, render method 1, the alpha mask, OpenGL mode 2, shadows, the preferences'
     // ground plane.

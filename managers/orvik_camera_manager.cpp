@@ -56,11 +56,16 @@ constexpr ViewMenuItem kFullFitItems[] = {
 constexpr ViewMenuItem kShortFitItem = {89, OrvikCameraManager::kMenuFitAll, -1};
 
 ViewMenuEntry entryOf(const ViewMenuItem& item) {
-    return {.stringId = item.stringId, .value = item.value};
+    ViewMenuEntry entry;
+    entry.stringId = item.stringId;
+    entry.value = item.value;
+    return entry;
 }
 
 ViewMenuEntry separatorEntry() {
-    return {.separator = true};
+    ViewMenuEntry entry;
+    entry.separator = true;
+    return entry;
 }
 
 // The camera an operation works on: the one given, else the main camera.

@@ -10,22 +10,6 @@ namespace {
 
 constexpr const char* kOuterEdgesNames[] = {"Repeat", "Mirror", "Clamp", "None"};
 
-// A field stored as a code and written as the name of its option set.
-template <auto Field, int (*FromName)(const char*), const char* (*NameOf)(int)>
-void registerNamedOption(GradientUnit* unit, const char* keyword) {
-    registerCommand(
-        unit, keyword,
-        +[](CommandIO& io, GradientUnit& u) {
-            char name[256];
-            if (io.readToken(name, sizeof name) < 0) return -1;
-            u.*Field = FromName(name);
-            return 0;
-        },
-        +[](CommandIO& io, GradientUnit& u, const char* kw) {
-            return writeField(io, kw, NameOf(u.*Field));
-        });
-}
-
 }  // namespace
 
 GradientUnit::GradientUnit() {
@@ -46,17 +30,7 @@ GradientUnit& GradientUnit::operator=(const GradientUnit& other) {
     if (this == &other) return *this;
     const AString name = Name;
     // Every setting is a plain value; the gradient copies its stops.
-    TargetType = other.TargetType;
-    TargetProcessing = other.TargetProcessing;
-    TargetBrightCutoff = other.TargetBrightCutoff;
-    TargetDarkCutoff = other.TargetDarkCutoff;
-    TargetThickness = other.TargetThickness;
-    TargetFeather = other.TargetFeather;
-    TargetSizeH = other.TargetSizeH;
-    TargetSizeV = other.TargetSizeV;
-    TargetShear = other.TargetShear;
-    TargetPosition = other.TargetPosition;
-    TargetShowTarget = other.TargetShowTarget;
+    static_cast<EffectTargetFields&>(*this) = other;
     StartPosition = other.StartPosition;
     Size = other.Size;
     Rotation = other.Rotation;
@@ -90,25 +64,9 @@ int GradientUnit::outerEdgesFromName(const char* name) {
 void GradientUnit::registerCommands() {
     registerField<&GradientUnit::Name>(this, "Name");
     registerCommand(this, "begin", &GradientUnit::readBegin, &GradientUnit::writeGradient);
-    registerTargetCommands();
+    registerEffectTargetFields(this);
     registerLayoutCommands();
     registerCommand(this, "end", &readBlockEnd);
-}
-
-void GradientUnit::registerTargetCommands() {
-    registerNamedOption<&GradientUnit::TargetType, glintTargetTypeFromName, glintTargetTypeName>(
-        this, "TargetType");
-    registerNamedOption<&GradientUnit::TargetProcessing, glintProcessingFromName,
-                        glintProcessingName>(this, "TargetProcessing");
-    registerField<&GradientUnit::TargetBrightCutoff>(this, "TargetBrightCutoff");
-    registerField<&GradientUnit::TargetDarkCutoff>(this, "TargetDarkCutoff");
-    registerField<&GradientUnit::TargetThickness>(this, "TargetThickness");
-    registerField<&GradientUnit::TargetFeather>(this, "TargetFeather");
-    registerField<&GradientUnit::TargetSizeH>(this, "TargetSizeH");
-    registerField<&GradientUnit::TargetSizeV>(this, "TargetSizeV");
-    registerField<&GradientUnit::TargetShear>(this, "TargetShear");
-    registerField<&GradientUnit::TargetPosition>(this, "TargetPosition");
-    registerFlag<&GradientUnit::TargetShowTarget>(this, "TargetShowTarget");
 }
 
 void GradientUnit::registerLayoutCommands() {

@@ -16,9 +16,10 @@
 #include "core/command_enabler.h"
 #include "core/vectors.h"
 #include "materials/glint_options.h"
+#include "materials/effect_target_fields.h"
 #include "materials/gradient.h"
 
-class GradientUnit : public CommandEnabler {
+class GradientUnit : public CommandEnabler, public EffectTargetFields {
   public:
     static constexpr const char* kClassName = "GradientUnit";
     enum OuterEdges : int32_t { kRepeat = 1, kMirror, kClamp, kNone };
@@ -41,17 +42,6 @@ class GradientUnit : public CommandEnabler {
     const Gradient& gradient() const { return gradient_; }
 
     AString Name{"Gradient"};
-    int32_t TargetType = glint::kTargetAlpha;
-    int32_t TargetProcessing = glint::kProcessingNone;
-    double TargetBrightCutoff = 1.0;
-    double TargetDarkCutoff = 0.25;
-    double TargetThickness = 1.0;
-    double TargetFeather = 0.0;
-    double TargetSizeH = 150.0;
-    double TargetSizeV = 150.0;
-    double TargetShear = 0.0;
-    Vector2 TargetPosition{0.5, 0.5};  // fractions of the picture
-    bool TargetShowTarget = false;
     Vector2 StartPosition{0.25, 0.5};  // fractions of the picture
     double Size = 100.0;
     double Rotation = 0.0;
@@ -70,7 +60,6 @@ class GradientUnit : public CommandEnabler {
 
   private:
     void registerCommands();
-    void registerTargetCommands();
     void registerLayoutCommands();
     static int readBegin(CommandIO& io, GradientUnit& unit);
     static int writeGradient(CommandIO& io, GradientUnit& unit, const char* keyword);

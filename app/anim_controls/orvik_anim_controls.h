@@ -1,9 +1,8 @@
 #pragma once
-// The application's own controls that the Animation Controls panel (and the Forces panel) are
-// built from: thin classes over the toolkit's slider, check box, pop-up menu, direction knob,
-// rotation and scale editors, and the group that holds them (OrvikAnimPane). Each passes its
-// constructor's arguments to its base unchanged; values, ranges and what the parent hears stay
-// the base's.
+// The application's own controls that the Animation Controls panel is built from: thin classes
+// over the toolkit's slider, check box, pop-up menu, direction knob, rotation and scale editors,
+// and the group that holds them (OrvikAnimPane). Each passes its constructor's arguments to its
+// base unchanged; values, ranges and what the parent hears stay the base's.
 //
 // What they add: while the user presses one of them the Animation Timeline panel is told that a
 // control is being dragged (so that it does not take the edit for one of its own), and the

@@ -1,65 +1,14 @@
 #pragma once
-// OrvikDirectionControl: the direction ball of the Animation Controls panel (and of the Forces
-// panel): a vqDirection whose face is a preview picture of an arrow turned by the control's
-// angles, laid over the ball's ground (bitmap 28102, a white disc on the panels' grey, 45 x 45:
-// the size both creators give the control). The preview is made anew at every draw, every
-// command and every move of a drag; a client area of another size shows the arrow without the
-// ground.
-//
-// The arrow is the rotated z axis of directionPreviewRotation, drawn as a line from the ball's
-// centre to its projection, with a dot at its tip while it points towards the viewer. (The
-// preview scene that would render a shaded arrow is not part of the program yet.)
-//
-// Like the rest of the family (orvik_anim_controls.h) it tells the timeline of its press and
-// release.
+// OrvikDirectionControl: the Animation Controls panel's direction ball. It draws as the Forces
+// panel's (OrvikDirectionBall) and, like the rest of its family (orvik_anim_controls.h), tells
+// the timeline of its press and release.
 
-#include <memory>
+#include "app/panes/orvik_direction_ball.h"
 
-#include "core/matrix4.h"
-#include "toolkit/controls/vq_direction.h"
-
-class RasterImage;
-class vqPicture;
-
-// The rotation of the arrow for the control's angles, in degrees: with twoAngles, x = -first and
-// y = -second; without, x = -90 and y = first (a direction in the plane). Axis order "zyx".
-Matrix4 directionPreviewRotation(double first, double second, bool twoAngles);
-
-// The image's pixels into the 24-bit picture (sizes clipped to the smaller): blue, green, red
-// bytes of each channel x 255, truncated, channels clamped to 0..1; image row y into picture
-// row y.
-void copyImageIntoPicture(const RasterImage& image, vqPicture& picture);
-
-class OrvikDirectionControl : public vqDirection {
+class OrvikDirectionControl : public OrvikDirectionBall {
   public:
-    static constexpr int kGroundBitmap = 28102;
-    static constexpr int kSize = 45;
+    using OrvikDirectionBall::OrvikDirectionBall;
 
-    OrvikDirectionControl(const vqRect& rect, vqWindow* parent, int id,
-                          const vqDirectionOptions& options = {});
-    ~OrvikDirectionControl() override;
-
-    // Any command: the preview made again and drawn; the base's handling (a notification of
-    // the parent) does not run. True.
-    bool onCommand(vqEvent& event) override;
-    // The preview, through an off-screen buffer: the whole face.
-    bool draw(vqEvent& event) override;
     bool onMouseDown(vqEvent& event) override;
-    // The base turns the direction while pressed; the preview follows.
-    bool onMouseMove(vqEvent& event) override;
     bool onMouseUp(vqEvent& event) override;
-
-    // Makes the preview picture for the client size and the angles.
-    void makePreview();
-    // Null until the first preview.
-    const vqPicture* previewPicture() const { return preview_.get(); }
-    // Null when the program has no bitmap 28102.
-    const RasterImage* backgroundImage() const { return ground_.get(); }
-
-  private:
-    // The arrow on a transparent image of the size, rows from the top.
-    static std::unique_ptr<RasterImage> drawArrow(int width, int height, const Matrix4& rotation);
-
-    std::unique_ptr<RasterImage> ground_;
-    std::unique_ptr<vqPicture> preview_;
 };

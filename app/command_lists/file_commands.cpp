@@ -80,6 +80,10 @@ void saveSceneAs(UiContext& c) {
     saveDocument(*c.document, c.shell->projectFile(), true, c.renderWindows());
 }
 
+void collectFiles(UiContext& c) {
+    c.document->collectFiles(c.shell->projectFile());
+}
+
 void revertToSaved(UiContext& c) {
     if (vqAlert(nullptr, kRevertQuestion, "Yes", "No", nullptr, 0, "") != kRevertAnswerYes) return;
     // An untitled project has nothing saved to go back to.
@@ -159,9 +163,7 @@ constexpr CommandType kFileCommands[] = {
     {"file.savePicture", "Save Picture", menu_ids::kSavePicture, &canSavePicture,
      &afterStoppingPlayback<&savePicture>},
     {"file.revert", "Revert to Saved", menu_ids::kRevertToSaved, &hasProject, &afterStoppingPlayback<&revertToSaved>},
-    // Collecting the project's files into a folder comes with the scene manager's collectFiles;
-    // greyed until then.
-    {"file.collectFiles", "Collect Files", menu_ids::kCollectFiles, &notYetAvailable},
+    {"file.collectFiles", "Collect Files", menu_ids::kCollectFiles, &hasProject, &afterStoppingPlayback<&collectFiles>},
     {"file.renderFrame", "Render Frame", menu_ids::kRenderFrame, &canRender, &afterStoppingPlayback<&renderFrame>},
     {"file.renderMovie", "Render Movie", menu_ids::kRenderMovie, &canRender, &afterStoppingPlayback<&renderMovie>},
     // The preferences dialog is still to come; greyed until then.

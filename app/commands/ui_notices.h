@@ -29,6 +29,8 @@ struct UiNotice {
         warpRefitted,       // a warp pose was fitted again to the object track above its own
         outputFramesBegin,  // an output render's frames begin: the main view stops drawing
         outputFramesEnd,    // ... and have ended: it draws again
+        sceneViewPressed,   // a 3D view was pressed: the editors' own selections give way to
+                            // the scene's, which the Edit commands then act on
     };
     Kind kind = Kind::segmentEditStarts;
     int value = 0;

@@ -49,12 +49,6 @@ void checkLightBox(vqCheckbox& box, bool on) {
     else box.uncheck();
 }
 
-// A value shown on the slider and in its field, without telling the panel.
-void showSliderValue(vqSlider& slider, double value) {
-    slider.setValueRaw(value);
-    slider.updateEditFields();
-}
-
 LightX* documentLightAt(SceneX* scene, int index) {
     if (!scene || index < 0 || index >= scene->getMemberCount(kMemberTypeLight)) return nullptr;
     return LightX::fromMember(scene->getMember(kMemberTypeLight, index));
@@ -174,8 +168,8 @@ void OrvikLightPanel::showOcclusionSettings() {
     enableOcclusionControls(on);
     if (on) occlusionQualityMenu_->selectItemById(params.ambientOcclusion);
     occlusionRaysMenu_->selectItemById(itemOfRayCount(params.ambientRays));
-    showSliderValue(*occlusionDistanceSlider_, params.ambientDistance);
-    showSliderValue(*occlusionDarknessSlider_, params.ambientDarkness * 100.0);
+    occlusionDistanceSlider_->showValue(params.ambientDistance);
+    occlusionDarknessSlider_->showValue(params.ambientDarkness * 100.0);
 }
 
 void OrvikLightPanel::enableOcclusionControls(bool on) {
@@ -248,9 +242,9 @@ void OrvikLightPanel::showLightValues(const LightX& light) {
     vqColor shown(lightColorChannel(color[0]), lightColorChannel(color[1]), lightColorChannel(color[2]),
                   vqColor::kRGB);
     colorControl_->setColor(shown);
-    showSliderValue(*intensitySlider_, light.getIntensity() * 100.0);
-    showSliderValue(*darknessSlider_, light.getShadowDarkness() * 100.0);
-    showSliderValue(*softnessSlider_, light.getShadowSoftness());
+    intensitySlider_->showValue(light.getIntensity() * 100.0);
+    darknessSlider_->showValue(light.getShadowDarkness() * 100.0);
+    softnessSlider_->showValue(light.getShadowSoftness());
 }
 
 // The swatch record refers to the light where it lives: showing a light copies nothing.

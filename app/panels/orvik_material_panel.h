@@ -190,6 +190,8 @@ class OrvikMaterialPanel : public vqPanelChild, public ChangeListener {
         kShaderSelected = 3,
     };
     int getSelectionKind() const;
+    // A press in a 3D view deselects every row: the Edit commands go to the scene's objects.
+    void onUiNotice(const UiNotice& notice) override;
     // Whether the clipboard holds what the selection takes (a stack for a channel, a block for a
     // block, a shader for a shader); the selection kind into *kind when given.
     bool canPaste(int* kind);

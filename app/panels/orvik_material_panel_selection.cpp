@@ -11,6 +11,7 @@
 
 #include "app/materials_ui/orvik_material_channel.h"
 #include "app/materials_ui/orvik_shader_block.h"
+#include "app/commands/ui_notices.h"
 #include "app/panels/orvik_material_panel.h"
 #include "core/alert_beep.h"
 #include "document/object_scrap.h"
@@ -53,6 +54,10 @@ bool shaderSelected(OrvikMaterialChannel& row) {
 void OrvikMaterialPanel::deselectAllShaderBlocks() {
     for (const auto& row : channelRows_)
         row->deselectAll();
+}
+
+void OrvikMaterialPanel::onUiNotice(const UiNotice& notice) {
+    if (notice.kind == UiNotice::Kind::sceneViewPressed) deselectAllShaderBlocks();
 }
 
 // ---------------------------------------------------------------------------- the menu

@@ -7,6 +7,8 @@
 
 #include "animation/orvik_track_manager.h"
 #include "app/commands/keymap.h"
+#include "app/commands/ui_context.h"
+#include "app/commands/ui_notices.h"
 #include "app/views/orvik_scene_view.h"
 #include "core/scene_x.h"
 #include "toolkit/window/vq_keys.h"
@@ -36,6 +38,8 @@ bool OrvikSceneView::onMouseDown(vqEvent& event) {
     bindToolState();
     if (!documentScene()) return true;
     if (onActivated_) onActivated_(*this);
+    if (commandContext_ && commandContext_->notices)
+        commandContext_->notices->announce(UiNotice{.kind = UiNotice::Kind::sceneViewPressed});
     renderParams_.highlightViewBorder = 1;
     pressed_ = true;
     moved_ = false;

@@ -9,6 +9,8 @@
 #include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
+#include "core/member_types.h"
+#include "core/ptr_array.h"
 #include "core/scene_x.h"
 #include "materials/material_stack.h"
 #include "objects/base/object_services.h"
@@ -236,6 +238,14 @@ void FlagCluster::assign(const FlagCluster& other) {
 }
 
 // ------------------------------------------------------------------------------ factory
+
+void invalidateClusterSimulations(Scene& scene) {
+    const PtrArray<SceneMember*>* objects = scene.getMemberArray(kMemberTypeObject);
+    if (!objects) return;
+    for (SceneMember* member : *objects)
+        if (FlagCluster* cluster = FlagCluster::fromMember(member))
+            cluster->flagSettingsChanged(FlagCluster::kUpdateCapture);
+}
 
 void registerFlagClusterClass() {
     registerMemberClass(FlagCluster::kClassName, [](SceneX& scene, const char*) -> SceneMember* {

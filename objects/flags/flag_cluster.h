@@ -24,6 +24,7 @@
 #include "objects/groups/object_c.h"
 
 class FlagSimulation;
+class Scene;
 class ObjectP;
 
 class FlagCluster : public ObjectC {
@@ -120,6 +121,10 @@ class FlagCluster : public ObjectC {
     std::unique_ptr<FlagSimulation> simulation_;
     double frameFraction_ = 0.0;
 };
+
+// Every flag cluster among the scene's objects records its motion and forces again and builds its
+// cloth anew at its next rebuild (the forces it was simulated under changed); each announces it.
+void invalidateClusterSimulations(Scene& scene);
 
 // Registers "ObjectC-FlagCluster" with the scene's member factory (and any class name that
 // carries "-FlagCluster" after "ObjectC").

@@ -475,6 +475,7 @@ int MenuAppTest::runEveryEnabledCommand(const std::vector<menutest::RecordingPan
         {menu_ids::kRenderMovie, 0, true, {}},
         {menu_ids::kAbout, 0, false, {}},
         {menu_ids::kHelp, 0, false, {"\rNo Help Available."}},
+        {menu_ids::kCollectFiles, 0, false, {"You must save your scene before Collecting Files."}},
     };
     auto expectedFor = [&](int id) -> const Expected* {
         for (const Expected& e : expected)

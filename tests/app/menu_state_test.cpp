@@ -57,7 +57,7 @@ TEST_F(MenuAppTest, EachSituationGreysTheItemsItHasNothingFor) {
     // Greyed whatever the situation: what the program does not have yet, and what needs a
     // window that is not there (no render window is open).
     const std::vector<int> alwaysGreyed = {
-        kSavePicture,         kCollectFiles,    kPreferences,        kImportImageObject,
+        kSavePicture,         kPreferences,        kImportImageObject,
         kImportFolderOfImages, kConvertExtrusion, kConvertTextToOutlines, kEditSegmentLabel,
         kMoveToNewTrack,      kFirstRenderWindowEntry, kClearBackground};
     // The workspace window focused: nothing to close.
@@ -68,7 +68,7 @@ TEST_F(MenuAppTest, EachSituationGreysTheItemsItHasNothingFor) {
                                                         kNumericTransform, kMoveTo3DCenter};
     const std::vector<int> needClipboard = {kCut, kCopy, kPaste};
     std::vector<int> needDocument = {kNewScene, kOpenScene, kSaveScene, kSaveSceneAs,
-                                           kRevertToSaved, kExit, kClearObjects, kClearScene,
+                                           kCollectFiles, kRevertToSaved, kExit, kClearObjects, kClearScene,
                                            kSelectAll, kDeselectAll, kImport3DModel,
                                            kExport3DModel, kCreate3DText, kFirstPrimitive,
                                            kRenderFrame, kRenderMovie, kResetTweaks,
@@ -253,7 +253,6 @@ TEST_F(MenuAppTest, TheFocusedWindowDecidesCloseAndTheWindowMenusCheckMark) {
     Menu* edit = bar().submenuAt(1);
     Menu* object = bar().submenuAt(2);
     EXPECT_FALSE(menuItemEnabled(*file, menu_ids::kSavePicture));
-    EXPECT_FALSE(menuItemEnabled(*file, menu_ids::kCollectFiles));
     EXPECT_FALSE(menuItemEnabled(*edit, menu_ids::kEditSegmentLabel));
     for (int id : {menu_ids::kImportImageObject, menu_ids::kImportFolderOfImages,
                    menu_ids::kConvertExtrusion, menu_ids::kConvertTextToOutlines})

@@ -34,15 +34,17 @@ constexpr int kLastFrame = 29;
 // Two cubes on one track: a pose over frames 0-9, a transition over 10-19 and a pose over 20-29,
 // the cubes moved and turned between the poses.
 void addMovingCubes(SceneX& scene) {
-    PtrArray<DAGNode*> elements;
-    for (const char* name : {"Mover A", "Mover B"}) {
-        ObjectP* cube = ObjectP::createCubeObject(&scene, name, 2, 2, 2);
-        cube->getTransform().setTranslate({double(elements.count()) * 5.0, 0.0, 0.0});
-        elements.append(cube);
-    }
+    // The cubes hang from the track's node, as on every track the program makes.
     auto* node = new ObjectP(&scene, "Movers");
     node->linkParent(scene.getRoot());
     node->becomeNull(ObjectP::kNull3D);
+    PtrArray<DAGNode*> elements;
+    for (const char* name : {"Mover A", "Mover B"}) {
+        ObjectP* cube = ObjectP::createCubeObject(&scene, name, 2, 2, 2);
+        cube->linkParent(node);
+        cube->getTransform().setTranslate({double(elements.count()) * 5.0, 0.0, 0.0});
+        elements.append(cube);
+    }
     auto* track = new AnimTrack(&scene, "Movers_AnimTrack", AnimTrack::kObjectTrack);
     track->setTrackNode(node);
     track->setAssociatedObjects(elements);

@@ -30,6 +30,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/resources.h"
 #include "resources/product_resources.h"
+#include "toolkit/controls/vq_menu.h"
 #include "tests/app/app_test_fixture.h"
 #include "tests/app/menu_app_fixture.h"
 #include "tests/app/program_with_document.h"

@@ -153,6 +153,25 @@ TEST_F(FileSpecTest, EveryChooserEmptiesPathAndNameWhenCancelled) {
     EXPECT_EQ(asked.back().initialFolder, "/old/place/old.vqa");
 }
 
+// A proposed name with a folder starts the save dialog in that folder, its name field at the
+// last component.
+TEST_F(FileSpecTest, SaveDialogStartsInTheFolderOfAProposedPath) {
+    const int codes[] = {kFileKindAllFiles};
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"/work/logo Folder", "/work", "logo Folder"},
+        {"/logo Folder", "/", "logo Folder"},
+        {"logo Folder", "", "logo Folder"},
+    };
+    for (const auto& [proposed, folder, name] : cases) {
+        vqFileSpec chosen;
+        int type = 0, index = 0;
+        answer("/x/y");
+        ASSERT_TRUE(chosen.chooseFileToSave(1, codes, "p", proposed, &type, &index)) << proposed;
+        EXPECT_EQ(asked.back().initialFolder, folder) << proposed;
+        EXPECT_EQ(asked.back().initialName, name) << proposed;
+    }
+}
+
 TEST_F(FileSpecTest, ChosenPathTooLongForTheFieldsFailsAsTheDialogWould) {
     const int codes[] = {kFileKindAllFiles};
     vqFileSpec chosen = filled();

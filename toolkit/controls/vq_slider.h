@@ -96,6 +96,11 @@ class vqSlider : public vqControl {
     double getValue() const { return value_; }
     // The value as given (not clamped); redraws, the fields untouched.
     void setValueRaw(double value);
+    // The value as given, on the track and in the fields; the parent is not told.
+    void showValue(double value) {
+        setValueRaw(value);
+        updateEditFields();
+    }
     double getSecondValue() const { return second_; }
     // Raised to the value when the handles of a double slider may not cross.
     void setSecondValue(double value);

@@ -270,7 +270,15 @@ bool vqFileSpec::chooseFileToSave(int count, const int* typeCodes, const char* p
     request.prompt = prompt ? prompt : "";
     request.filters = filtersFor(count, typeCodes);
     request.defaultExtension = defaultExtensionFor(count, typeCodes);
-    request.initialName = initialName ? initialName : "";
+    // A proposed name with a folder starts the dialog in that folder.
+    const std::string proposed = initialName ? initialName : "";
+    const size_t slash = proposed.rfind('/');
+    if (slash != std::string::npos) {
+        request.initialFolder = slash == 0 ? "/" : proposed.substr(0, slash);
+        request.initialName = proposed.substr(slash + 1);
+    } else {
+        request.initialName = proposed;
+    }
     request.confirmOverwrite = true;
     int start = typeIndex ? *typeIndex : 0;
     request.filterIndex = start >= 0 && start < count ? start : 0;

@@ -37,7 +37,8 @@ class vqFileSpec {
     virtual bool chooseFileOfTypes2(int count, const int* typeCodes, const char* title,
                                     bool* skipAll);
     // The save dialog for the file kinds. Its type list starts at *typeIndex (null: the first),
-    // its name field at initialName (null: empty). A name typed without an extension receives the
+    // its name field at initialName (null: empty; a name with a folder, "/work/logo Folder",
+    // starts the dialog in that folder). A name typed without an extension receives the
     // last kind's extension. Chosen: *chosenType is the selected entry's kind and *typeIndex its
     // index. Cancelled: both fields empty, *chosenType the first kind and *typeIndex 0. False
     // without kinds (nothing is shown, nothing written).

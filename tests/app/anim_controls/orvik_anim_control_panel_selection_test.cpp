@@ -17,6 +17,7 @@
 #include "animation/current_scene_animation.h"
 #include "app/anim_controls/anim_parent_menus.h"
 #include "app/anim_controls/anim_segment_panes.h"
+#include "app/anim_controls/anim_transition_pages.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/anim_controls/orvik_anim_controls.h"
 #include "app/layers/orvik_layer_list.h"
@@ -63,17 +64,32 @@ class AnimControlPanelSelectionTest : public anim_panel_timeline::AnimPanelTimel
 // one panel, so that no page depends on the one shown before it.
 TEST_F(AnimControlPanelSelectionTest, TheSelectedSegmentChoosesThePage) {
     // The camera track's row comes first.
-    addRow("Cam", "0-9", AnimTrack::kCameraTrack);
-    row(0)->getSegment(0)->setCameraElements(nodeList({camera("Camera 1")}));
+    addRow("Cam", "0-9 10-19t 20-29", AnimTrack::kCameraTrack);
+    for (int segment : {0, 1})
+        row(0)->getSegment(segment)->setCameraElements(nodeList({camera("Camera 1")}));
     addRow("Obj", "0-9 10-19t 20-29 30-39t 40-49");
     // The pose at 20 and the transition at 30 were saved in the old animation format.
     row(1)->getSegment(2)->setVersion(3, 0);
     row(1)->getSegment(3)->setVersion(3, 0);
-    addRow("Warp", "0-9", AnimTrack::kWarpTrack);
+    // A warp's track; its second transition moves a camera, which decides before the warp.
+    addRow("Warp", "0-9 10-19t 20-29 30-39t 40-49", AnimTrack::kWarpTrack);
     row(2)->getSegment(0)->ensureWarp(WarpInstance());
+    row(2)->setWarpInstance(std::make_unique<WarpInstance>());
+    row(2)->getSegment(3)->setCameraElements(nodeList({camera("Camera 2")}));
     makePanel();
 
-    enum class Selected { nothing, objectPose, cameraPose, warpPose, oldPose, transition, oldTransition };
+    enum class Selected {
+        nothing,
+        objectPose,
+        cameraPose,
+        warpPose,
+        oldPose,
+        transition,
+        oldTransition,
+        cameraTransition,
+        warpTransition,
+        cameraOnWarpTrack,
+    };
     struct Case {
         const char* what;
         Selected selected;
@@ -82,6 +98,8 @@ TEST_F(AnimControlPanelSelectionTest, TheSelectedSegmentChoosesThePage) {
         std::vector<int> column;
         const char* caption;  // null: not read (the Easy set hides it)
         int rgb[3];
+        // The camera transition page's timing caption as it is dressed; null: not read.
+        const char* timingTitle = nullptr;
     };
     const int grey = 140;
     const std::vector<int> objectColumn{kResetAllId, kPoseParentMenuId, kResetPoseId,
@@ -112,6 +130,19 @@ TEST_F(AnimControlPanelSelectionTest, TheSelectedSegmentChoosesThePage) {
         {"easy transition", Selected::transition, false, {Pane::easyTransitionStrip}, {}, nullptr,
          {}},
         {"easy nothing", Selected::nothing, false, {}, {}, "Segment\rTime", {grey, grey, grey}},
+        {"camera transition", Selected::cameraTransition, true,
+         {Pane::advancedPane, Pane::cameraTransitionPage}, {kResetTransitionId},
+         "Camera\rTransition", {158, 186, 153}, "  Camera Timing"},
+        {"warp transition", Selected::warpTransition, true,
+         {Pane::advancedPane, Pane::cameraTransitionPage}, {kResetTransitionId},
+         "Warp\rTransition", {169, 145, 177}, "  Warp Timing"},
+        {"camera transition on a warp track", Selected::cameraOnWarpTrack, true,
+         {Pane::advancedPane, Pane::cameraTransitionPage}, {kResetTransitionId},
+         "Camera\rTransition", {158, 186, 153}, "  Camera Timing"},
+        {"easy camera transition", Selected::cameraTransition, false, {Pane::easyTransitionStrip},
+         {}, nullptr, {}},
+        {"easy warp transition", Selected::warpTransition, false, {Pane::easyTransitionStrip}, {},
+         nullptr, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -124,6 +155,9 @@ TEST_F(AnimControlPanelSelectionTest, TheSelectedSegmentChoosesThePage) {
             case Selected::oldPose: selectBars({{1, 2}}); break;
             case Selected::transition: selectBars({{1, 1}}); break;
             case Selected::oldTransition: selectBars({{1, 3}}); break;
+            case Selected::cameraTransition: selectBars({{0, 1}}); break;
+            case Selected::warpTransition: selectBars({{2, 1}}); break;
+            case Selected::cameraOnWarpTrack: selectBars({{2, 3}}); break;
         }
         panel->refreshContents(0);
         for (Pane pane : kAllAnimSegmentPanes) {
@@ -142,6 +176,13 @@ TEST_F(AnimControlPanelSelectionTest, TheSelectedSegmentChoosesThePage) {
         EXPECT_EQ(caption->fillColor().getRed() / 257, c.rgb[0]);
         EXPECT_EQ(caption->fillColor().getGreen() / 257, c.rgb[1]);
         EXPECT_EQ(caption->fillColor().getBlue() / 257, c.rgb[2]);
+        if (!c.timingTitle) continue;
+        const CameraTransitionPage& page = panel->cameraTransition();
+        ASSERT_NE(page.timingCaption, nullptr);
+        EXPECT_STREQ(page.timingCaption->getName(), c.timingTitle);
+        EXPECT_EQ(page.timingCaption->fillColor().getRed() / 257, c.rgb[0]);
+        // A warp's page has no right-hand part.
+        EXPECT_EQ(shownFlag(page.rightCaption), std::string(c.timingTitle) == "  Camera Timing");
     }
 }
 

@@ -12,6 +12,8 @@
 #include "app/materials_ui/orvik_material_channel.h"
 #include "app/materials_ui/orvik_shader_block.h"
 #include "app/commands/menu_command_ids.h"
+#include "app/commands/ui_context.h"
+#include "app/commands/ui_notices.h"
 #include "app/panels/orvik_material_panel.h"
 #include "document/object_scrap.h"
 #include "materials/material_channel.h"
@@ -215,6 +217,24 @@ TEST_F(MaterialClipboardTest, TheEditMenuAsksTheEditorBeforeTheObjects) {
     selectBlock(2, 0);
     app->runMenuCommand(menu_ids::kDelete);
     EXPECT_TRUE(amounts(2).empty());
+}
+
+// A press in a 3D view takes the selection out of the rows: the Edit commands then act on the
+// scene's objects, and the Delete key leaves the layers alone.
+TEST_F(MaterialClipboardTest, APressInASceneViewLeavesTheEditCommandsToTheObjects) {
+    selectBlock(0, 1);
+    ASSERT_EQ(panel->getSelectionKind(), Panel::kBlockSelected);
+    UiContext* context = panel->commandContext();
+    ASSERT_NE(context, nullptr);
+    ASSERT_NE(context->notices, nullptr);
+    context->notices->announce(UiNotice{.kind = UiNotice::Kind::sceneViewPressed});
+    EXPECT_EQ(panel->getSelectionKind(), Panel::kNothingSelected);
+    app->runMenuCommand(menu_ids::kDelete);
+    EXPECT_EQ(amounts(0), (std::vector<double>{0.3, 0.7}));
+    // Another panel's notice leaves a selection as it is.
+    selectBlock(0, 0);
+    context->notices->announce(UiNotice{.kind = UiNotice::Kind::lightChosen, .value = 1});
+    EXPECT_EQ(panel->getSelectionKind(), Panel::kBlockSelected);
 }
 
 }  // namespace orvik_material_panel_clipboard_test

@@ -7,8 +7,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/app_services.h"
+#include "app/commands/ui_notices.h"
 #include "app/panels/orvik_3d_panel.h"
 #include "app/views/orvik_scene_view.h"
 #include "app/views/split_layout.h"
@@ -160,11 +162,22 @@ TEST_F(MultiSceneViewTest, TheLayoutsShowTheirPanesAndHideTheRest) {
     EXPECT_EQ(three.getLayoutMode(), kSideBySide);
 }
 
+// What the views tell the other panels.
+struct HeardNotices : UiNoticeListener {
+    void onUiNotice(const UiNotice& notice) override { kinds.push_back(notice.kind); }
+    std::vector<UiNotice::Kind> kinds;
+};
+
 TEST_F(MultiSceneViewTest, AClickMakesAViewActiveAndTheDigitsGoToIt) {
     holder->setLayoutMode(kFour, true);
     EXPECT_EQ(holder->getActiveView(), panel->getView(0));
+    HeardNotices heard;
+    viewCommands->notices.subscribe(heard);
     click(2);
+    viewCommands->notices.unsubscribe(heard);
     EXPECT_EQ(holder->getActiveView(), panel->getView(2));
+    // The press tells the editors that the scene's selection is the one the user works on.
+    EXPECT_EQ(heard.kinds, std::vector<UiNotice::Kind>{UiNotice::Kind::sceneViewPressed});
     vqEvent six = key('6');
     EXPECT_TRUE(panel->onKeyDown(six));
     EXPECT_STREQ(panel->getView(2)->getCameraName().c_str(), "|CamLeft");
