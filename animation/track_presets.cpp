@@ -89,8 +89,9 @@ void writeTrackSection(AFile& file, AnimTrack& track, bool selectedOnly) {
     writeSectionEnd(file, track);
 }
 
-// The one selected row, or null after the message.
-AnimTrack* singleSelectedRow(const OrvikTrackManager& manager) {
+}  // namespace
+
+AnimTrack* findSinglePresetRow(const OrvikTrackManager& manager) {
     AnimTrack* row = manager.findFirstActiveRow();
     if (!row || manager.getFirstActiveRowIndex(true) != manager.getLastActiveRowIndex(true)) {
         showMessage(kTrackPresetSelectOneTrack);
@@ -99,12 +100,10 @@ AnimTrack* singleSelectedRow(const OrvikTrackManager& manager) {
     return row;
 }
 
-}  // namespace
-
 int saveTrackPreset(OrvikTrackManager& manager, const char* path) {
     timelinePlayback().stop();
-    AnimTrack* row = singleSelectedRow(manager);
-    if (!row || !row) return -1;
+    AnimTrack* row = findSinglePresetRow(manager);
+    if (!row) return -1;
     std::string question = kTrackPresetQuestion;
     if (trackHasTweaks(*row)) question += kTrackPresetTweaksWarning;
     const int extent = Service<TrackPresetQuestions>::get().askTrackPresetExtent(question.c_str());

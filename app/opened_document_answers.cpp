@@ -2,6 +2,7 @@
 
 #include "animation/orvik_track_manager.h"
 #include "app/services/app_managers.h"
+#include "app/shell/frame_manager.h"
 #include "app/shell/render_window_registry.h"
 #include "core/scene_x.h"
 #include "document/scene_manager.h"
@@ -47,4 +48,5 @@ void OpenedDocumentAnswers::onChanges(const ChangeSet& changes) {
         managers_.cameraManager->setStandardView(kNewDocumentStandardView, false);
     if (managers_.renderWindows)
         managers_.renderWindows->renameProjectInTitles("", document->getSceneName());
+    if (managers_.frameManager) managers_.frameManager->documentOpened(how.newDocument);
 }

@@ -6,7 +6,9 @@
 // manager forgets the closed document's views and, when the views are to follow, records the
 // main camera as its current view; the tracks get timeline rows when the closed document's went
 // with it; a new document is shown from standard view 5; the windows' titles name the document,
-// however it was opened (the command line, the start-up dialog's recent list, the File menu).
+// however it was opened (the command line, the start-up dialog's recent list, the File menu); the
+// frame manager reads the named workspaces again and shows an opened project's layout, window
+// place and panel states.
 //
 // Subscribed before the views and panels, so that in the delivery that brings the notice they
 // already find the managers answered. What is missing from the record (a test's program, a run

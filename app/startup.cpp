@@ -14,6 +14,7 @@
 #include "app/services/app_scene_manager_services.h"
 #include "app/services/app_swatch_library_services.h"
 #include "app/services/app_text_window_services.h"
+#include "app/services/app_track_preset_questions.h"
 #include "app/services/app_window_geometry.h"
 #include "app/ui_strings.h"
 #include "core/errors.h"
@@ -99,6 +100,7 @@ struct ProgramServices {
     AppSwatchLibraryServices swatchLibraries{managers};
     AppDocumentDialogs documentDialogs{managers};
     AppWindowGeometry windowGeometry{managers};
+    AppTrackPresetQuestions trackPresetQuestions{managers};
     AppKeyboardState keyboard;
     // the text objects after undo and redo
     AppUndoServices undo{managers};
@@ -130,6 +132,7 @@ void installServices(ProgramServices& services) {
     services.install<SwatchLibraryServices>(services.swatchLibraries);
     services.install<DocumentDialogs>(services.documentDialogs);
     services.install<WindowGeometry>(services.windowGeometry);
+    services.install<TrackPresetQuestions>(services.trackPresetQuestions);
     services.install<KeyboardState>(services.keyboard);
     // the text objects after undo and redo
     services.install<UndoServices>(services.undo);

@@ -13,6 +13,7 @@
 #include "app/preference_switches.h"
 #include "app/panels/vq_panel_child.h"
 #include "app/services/app_managers.h"
+#include "app/services/app_preview_arrangement.h"
 #include "app/shell/document_changed_mark.h"
 #include "app/shell/editing_panels_shown.h"
 #include "app/shell/frame_manager.h"
@@ -138,6 +139,8 @@ bool TolbrentApp::init() {
     make(frameManager_, "OrvikFrameManager", programPanels());
     // The panels run their commands and hear the document through the application's context.
     frameManager_->setPanelContext(&commandContext());
+    previewArrangement_ = std::make_unique<AppPreviewArrangement>(*frameManager_);
+    frameManager_->setPreviewArrangement(previewArrangement_.get());
     // The Material Splits panel's profile editing state stands from the start, panel or not: part
     // materials reach the extruded objects' styles through it.
     sceneManager_->editingState().startWithProfileEditing();

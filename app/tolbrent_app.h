@@ -44,6 +44,7 @@ class Menu;
 
 class CommandIO;
 class DocumentChangedMark;
+class AppPreviewArrangement;
 class EditingPanelsShown;
 class OpenedDocumentAnswers;
 class ObjectScrap;
@@ -292,6 +293,8 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost, public UiShe
     // The text manager lists the user's text favourites first, read from the preferences.
     std::unique_ptr<PreferencesTextFavourites> textFavourites_;
     std::unique_ptr<OrvikFlagUnitManager> flagUnitManager_;
+    // What the workspace layouts keep of the 3D preview; it outlives the frame manager.
+    std::unique_ptr<AppPreviewArrangement> previewArrangement_;
     std::unique_ptr<OrvikFrameManager> frameManager_;
     // The tool tips as the preferences say, while the scene manager exists.
     std::unique_ptr<PreferenceSwitches> preferenceSwitches_;

@@ -104,9 +104,9 @@ bool fileExists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// The damaged file renamed beside itself under a name that is free, so that no earlier damaged
-// copy is overwritten. The name it now has, or "" when it could not be moved (it then stays).
-std::string moveAside(const std::string& path) {
+}  // namespace
+
+std::string moveDamagedFileAside(const std::string& path) {
     for (int n = 1; n < 1000; ++n) {
         std::string aside = path + kDamagedPreferencesSuffix;
         if (n > 1) aside += " " + std::to_string(n);
@@ -116,8 +116,10 @@ std::string moveAside(const std::string& path) {
     return {};
 }
 
+namespace {
+
 void setDamagedFileAside(const std::string& path) {
-    const std::string aside = moveAside(path);
+    const std::string aside = moveDamagedFileAside(path);
     const AString name = makeVersionedFolderName(kProductName, "Prefs");
     char text[1600];
     if (aside.empty()) {

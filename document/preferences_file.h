@@ -19,6 +19,11 @@ inline constexpr const char* kPreferencesFileHeader = "# Tolbrent preferences";
 // What a damaged preferences file is renamed to, with " 2", " 3"... when that name is taken.
 inline constexpr const char* kDamagedPreferencesSuffix = ".damaged";
 
+// Renames a damaged settings file beside itself, with kDamagedPreferencesSuffix (and " 2",
+// " 3"... when that name is taken, so no earlier damaged copy is overwritten). The name it now
+// has, or "" when it could not be moved (it then stays).
+std::string moveDamagedFileAside(const std::string& path);
+
 // The preferences file's path in the per-user data folder (the folder made when missing).
 std::string preferencesFilePath();
 

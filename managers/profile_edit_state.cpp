@@ -109,15 +109,12 @@ ProfilePropertyPart* ProfileEditState::record() const {
 
 Vector2 ProfileEditState::pixelToProfile(double x, double y) const {
     if (!camera_ || viewWidth_ <= 0 || viewHeight_ <= 0) return {0, 0};
-    // The camera's ortho width spans the view's height, aspect times as much its width.
-    const double w = camera_->getOrthoWidth(), aspect = camera_->getAspect();
+    // As the camera set-up draws the view: the ortho width spans the view's width, in square
+    // pixels, centred on the camera's target.
     const Vector3& target = camera_->getTarget();
-    OrthoPixelMapping m;
-    m.unitsX = aspect * w / viewWidth_;
-    m.unitsY = w / viewHeight_;
-    m.left = target[0] - aspect * w / 2;
-    m.bottom = target[1] - w / 2;
-    m.height = int(viewHeight_);
+    const OrthoPixelMapping m = OrthoPixelMapping::centred(
+        target[0], target[1], camera_->getOrthoWidth() / viewWidth_, int(viewWidth_),
+        int(viewHeight_));
     return m.toPlane(x, y);
 }
 
@@ -254,8 +251,8 @@ void ProfileEditState::onMouseDown(double x, double y) {
     changedKey_ = -1;
     undoRecorded_ = moved_ = false;
     dragState_ = kPressed;
-    if (!style_ || !camera_ || viewHeight_ <= 0) return;
-    pixelSize_ = camera_->getOrthoWidth() / viewHeight_;
+    if (!style_ || !camera_ || viewWidth_ <= 0 || viewHeight_ <= 0) return;
+    pixelSize_ = camera_->getOrthoWidth() / viewWidth_;
     hitT_ = dragT_ = -1;
     hitKey_ = intervalIndex_ = -1;
     side_ = kNoSide;

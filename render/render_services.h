@@ -12,6 +12,7 @@
 #include "core/services.h"
 
 class DAGNode;
+class Object;
 class SceneX;
 
 // A float RGBA image, top row first, four floats per pixel.
@@ -52,6 +53,12 @@ class RenderServices {
     // A drag in the Animation Timeline panel's controls is under way (the views then leave out
     // their ground grid). False.
     virtual bool timelineDragging() { return false; }
+    // The built-in library's object of the name ("sphere", "lightIcon"), whose meshes the
+    // lighting preview draws; null without the library or such an object.
+    virtual Object* builtInObject(const char* /*name*/) { return nullptr; }
+    // The views are offline (the camera commands set it, output rendering clears it while it
+    // runs): the views show the offline banner. False.
+    virtual bool viewsOffline() { return false; }
     // The scene's current frame, which attached simulations are brought to. 0.
     virtual double sceneCurrentFrame() { return 0.0; }
     // The scene's frames per second. 30.

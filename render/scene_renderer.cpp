@@ -256,6 +256,10 @@ int OrvikSceneRenderer::drawLightingView(SceneX* scene, ViewRenderParams& params
     return drawLightingPreview(scene, params, camera, selected);
 }
 
+void OrvikSceneRenderer::releaseLightingViewLists() {
+    releaseLightingLists();
+}
+
 bool OrvikSceneRenderer::makeGLContextCurrent(int selector) {
     return makeSharedContextCurrent(selector);
 }

@@ -63,6 +63,9 @@ class OrvikSceneRenderer {
     // selected light (null: none) marked: render/gl/gl_lighting_preview.h. 0.
     int drawLightingView(SceneX* scene, ViewRenderParams& params, Camera& camera,
                          const Light* selected);
+    // Deletes the lighting view's display lists in the current context (the viewer's, as it
+    // goes); the next lighting view makes them again.
+    void releaseLightingViewLists();
     // Shared context #1 (selector non-zero) or #2 current.
     bool makeGLContextCurrent(int selector);
     // Destroys the OpenGL renderer object; the next OpenGL render makes a new one.

@@ -8,7 +8,7 @@ void addProgramCommands(CommandRegistry& registry) {
           primitiveCommands(), panelCommands(), windowCommands(), renderWindowCommands(),
           animControlCommands(), viewCommands(), textWindowCommands(), textFavouriteCommands(),
           timelineCommands(), swatchCommands(), drawingViewCommands(), drawingToolCommands(),
-          objectListCommands(), previewLayoutCommands(), previewRenderTestCommands(),
-          previewCommands()})
+          objectListCommands(), timelinePresetCommands(), previewLayoutCommands(),
+          previewRenderTestCommands(), previewCommands()})
         registry.add(rows);
 }

@@ -23,6 +23,7 @@ std::span<const CommandType> viewCommands();
 std::span<const CommandType> textWindowCommands();
 std::span<const CommandType> textFavouriteCommands();
 std::span<const CommandType> timelineCommands();
+std::span<const CommandType> timelinePresetCommands();
 std::span<const CommandType> swatchCommands();
 std::span<const CommandType> drawingViewCommands();
 std::span<const CommandType> drawingToolCommands();

@@ -36,8 +36,9 @@ inline constexpr PanelType kProgramPanels[] = {
      panelkinds::kStructure |
          ChangeKinds{ChangeKind::selection, ChangeKind::appearance, ChangeKind::swatches},
      &makePreviewPanel, &Orvik3DPanelUIState::create},
-    // The timeline's rows redraw on their own for the tracks.
-    {PanelId::animationTimeline, "Animation Timeline", "Animation Timeline", 975, 400, false,
+    // The timeline's rows redraw on their own for the tracks. Its row of controls is 975 pixels
+    // long: a narrower frame scrolls it sideways.
+    {PanelId::animationTimeline, "Animation Timeline", "Animation Timeline", 975, 400, true,
      false,
      panelkinds::kStructure | ChangeKinds{ChangeKind::selection, ChangeKind::animationSettings,
                                           ChangeKind::currentFrame},

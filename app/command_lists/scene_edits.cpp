@@ -8,7 +8,7 @@
 #include "animation/orvik_track_manager.h"
 #include "app/anim_controls/anim_command_steps.h"
 #include "app/panels/object_creation_commands.h"
-#include "app/panels/tweak_warning.h"
+#include "app/views/tweak_warning.h"
 #include "core/change_notices.h"
 #include "core/scene_x.h"
 #include "core/undo_history.h"

@@ -12,6 +12,7 @@
 #include "app/commands/keymap.h"
 #include "app/layers/orvik_layer_list.h"
 #include "app/panels/timeline_panel_playback.h"
+#include "app/panels/timeline_preset_kind.h"
 #include "app/timeline/timeline_multi_track.h"
 #include "platform/ui/key.h"
 #include "toolkit/controls/vq_button.h"
@@ -111,6 +112,7 @@ OrvikAnimTimelinePanel::OrvikAnimTimelinePanel(vqWindow* parent, OrvikTrackManag
     createFrameRateMenu();
     hostTrackNames();
     createSegmentButtons();
+    createPresetControls();
     layoutControls(true);
     playback_ = std::make_unique<TimelinePanelPlayback>(*this);
     updateFromScene(false);

@@ -20,8 +20,8 @@
 // timeline while it exists. Its name column is the tracks' names: a layer list of the timeline
 // kind (app/layers/orvik_layer_list.h), made by orvik_anim_timeline_panel_tracks.cpp and placed
 // in the rows' left column until the timeline takes it over.
-// Not here yet: the preset menus, the "Track Commands" menu, "Set Warp Target" and the
-// motion-path switch. The commands of those controls are routed already and answer as unknown
+// The animation-preset menus and their TRY buttons are orvik_anim_timeline_panel_presets.cpp.
+// Not here yet: the "Track Commands" menu, "Set Warp Target" and the motion-path switch. The commands of those controls are routed already and answer as unknown
 // ones do (false, nothing changed).
 //
 // Playback is the TimelinePlayer's (app/panels/timeline_player.h): the panel forwards its
@@ -40,6 +40,7 @@ class OrvikTrackManager;
 class TimelineModel;
 class TimelineMultiTrack;
 class TimelinePanelPlayback;
+struct TimelinePresetKind;
 class vqButton;
 class vqCaption;
 class vqEditField;
@@ -266,6 +267,36 @@ class OrvikAnimTimelinePanel : public vqPanelChild {
     static constexpr int kTransitionChained = 1;
     vqButton* getAddPoseButton() const { return addPoseButton_.get(); }
     vqButton* getAddTransitionButton() const { return addTransitionButton_.get(); }
+
+    // ---------------------------------------------------------------- animation presets
+    // (orvik_anim_timeline_panel_presets.cpp): the "Object Animations" and "Camera Animations"
+    // menus, which save, rename, delete, append and apply track presets, and their TRY buttons,
+    // which apply the next preset of a shuffled order to a suitable track.
+    static constexpr int kObjectPresetsId = 10323, kObjectTryId = 10324, kCameraPresetsId = 10325,
+                         kCameraTryId = 10326;
+    static constexpr const char* kObjectPresetsTitle = "Object Animations";
+    static constexpr const char* kCameraPresetsTitle = "Camera Animations";
+    // Both menus filled again from the preset folders, the TRY orders brought in line.
+    void rebuildPresetMenus();
+    // A choice of a preset menu (its value); true when the value is one of the menu's.
+    bool onPresetMenu(int value, bool camera);
+    // The TRY button of the kind: the next preset of its order applied to a suitable track (with
+    // back, the one before the preset applied last).
+    void tryNextPreset(bool camera, bool back);
+    TimelinePresetKind& getPresetKind(bool camera) const;
+
+  private:
+    void createPresetControls();
+    // The track row a preset choice of the kind acts on, selected; -1 after the message.
+    int choosePresetRow(bool camera);
+    void applyPreset(TimelinePresetKind& kind, int index, bool append);
+    void savePresetInto(TimelinePresetKind& kind, int category);
+    void saveCameraPreset(TimelinePresetKind& kind);
+    void renamePreset(TimelinePresetKind& kind, int index);
+    // The name prompts; true with a non-empty entry in name.
+    bool askPresetName(std::string& name);
+    bool askCategoryName(std::string& name);
+    std::unique_ptr<TimelinePresetKind> objectPresets_, cameraPresets_;
 
   private:
     void createSegmentButtons();

@@ -39,7 +39,7 @@ constexpr int kTimelineCommandRanges[][2] = {
 // What a timeline command does, by its id.
 enum class TimelineCommandRoute {
     ruler, timeField, frameRange, frameRate, frameStep, loop, play, addPose, addTransition,
-    notYetThere
+    presetMenu, presetTry, notYetThere
 };
 struct TimelineCommandRouteEntry {
     int id;
@@ -61,15 +61,17 @@ constexpr TimelineCommandRouteEntry kTimelineCommandRoutes[] = {
     {OrvikAnimTimelinePanel::kPlayWorkAreaId, TimelineCommandRoute::play},
     {OrvikAnimTimelinePanel::kAddPoseId, TimelineCommandRoute::addPose},
     {OrvikAnimTimelinePanel::kAddTransitionId, TimelineCommandRoute::addTransition},
+    {OrvikAnimTimelinePanel::kObjectPresetsId, TimelineCommandRoute::presetMenu},
+    {OrvikAnimTimelinePanel::kCameraPresetsId, TimelineCommandRoute::presetMenu},
+    {OrvikAnimTimelinePanel::kObjectTryId, TimelineCommandRoute::presetTry},
+    {OrvikAnimTimelinePanel::kCameraTryId, TimelineCommandRoute::presetTry},
 };
 // The commands whose controls are not on the panel yet: the rows' zoom buttons and scroll bars
 // (10013-10015, 10018, 10019), the "Track Commands" menu (10029), the motion-path switch (10043),
 // "Set As Starting Position" and "Reverse Arch Direction" (10053, 10054), the Animation Controls
-// panel's "Convert Track" (10072), the preset menus and their TRY buttons (10323-10326) and "Set
-// Warp Target" (10329).
-constexpr int kTimelineCommandsNotYetThere[] = {10013, 10014, 10015, 10018, 10019,
-                                                10029, 10043, 10053, 10054, 10072,
-                                                10323, 10324, 10325, 10326, 10329};
+// panel's "Convert Track" (10072) and "Set Warp Target" (10329).
+constexpr int kTimelineCommandsNotYetThere[] = {10013, 10014, 10015, 10018, 10019, 10029,
+                                                10043, 10053, 10054, 10072, 10329};
 
 // The route of a command; null for an id that no timeline command carries.
 const TimelineCommandRoute* findTimelineCommandRoute(int id) {
@@ -206,6 +208,12 @@ bool OrvikAnimTimelinePanel::onTimelineCommand(const TimelineCommand& command) {
             return true;
         case TimelineCommandRoute::addTransition:
             addTransitionAtSceneFrame(command.value);
+            return true;
+        case TimelineCommandRoute::presetMenu:
+            return onPresetMenu(command.value, command.id == kCameraPresetsId);
+        case TimelineCommandRoute::presetTry:
+            // Alt held at the click steps back through the presets tried before.
+            tryNextPreset(command.id == kCameraTryId, platform::isKeyDown(platform::Key::Alt));
             return true;
         case TimelineCommandRoute::notYetThere:
             return answerTimelineCommandNotYetThere(command);

@@ -146,7 +146,8 @@ class OrvikObjectPanel : public vqPanelChild, public ChangeListener {
     // own. False.
     bool onCommand(vqEvent& event) override;
     // The document's transform and time changes: the transform fields follow the primary
-    // selection.
+    // selection. A change of the preferences, which hold the bevel libraries, builds the bevel
+    // menus again (refreshEdgeMenus without reading the custom edges).
     void onChanges(const ChangeSet& changes) override;
     // The animation time changed: with the current page's first pane (Info) open, its transform
     // fields show the primary selection's transform; nothing else changes.
@@ -177,6 +178,7 @@ class OrvikObjectPanel : public vqPanelChild, public ChangeListener {
     // The bevel menus of the current page built again (the custom edges read again first with
     // reloadCustomEdges: the menus then keep their items), the document's copies of library
     // bevels brought up to date and the styles' bevels shown (every style's with allStyles).
+    // Whoever changes a library announces ChangeKind::preferences, which runs it.
     void refreshEdgeMenus(bool reloadCustomEdges, bool allStyles);
     // Asks, then deletes the user-drawn bevel of the index from the library in memory; the menus
     // are built again and the document's unused members purged whatever the answer. Nothing for
@@ -269,8 +271,9 @@ class OrvikObjectPanel : public vqPanelChild, public ChangeListener {
     void runHeaderCommand(int id, int value, CommandState& state);
     void renamePrimaryObject(Object& primary);
     void replacePrimaryObject(Object* primary);
-    // The one undo state of a gesture on the control of the id, under the gesture's key.
-    void recordEditUndo(int id);
+    // The one undo state of a gesture on the control of the id, under the gesture's key; false
+    // when the gesture records none.
+    bool recordEditUndo(int id);
     // A gesture begins on the control of the id: fresh scale references, and the undo state of
     // what it edits (value: the chosen item's, for the bevel menus' library actions).
     void beginGesture(int id, int value);
@@ -330,6 +333,8 @@ class OrvikObjectPanel : public vqPanelChild, public ChangeListener {
                                Page(0, 10), Page(0, 10), Page(0, 10), Page(0, 10)};
     Page* currentPage_ = nullptr;
     bool edgeMenusPending_ = false;
+    // The gesture under way recorded an undo state, which its end drops when nothing changed.
+    bool gestureRecordedUndo_ = false;
     // The document's copies of library bevels have taken the libraries' outlines.
     bool bevelCopiesCurrent_ = false;
     // The object of a kind without a page the user was last told about.

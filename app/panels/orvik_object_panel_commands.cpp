@@ -129,7 +129,13 @@ bool OrvikObjectPanel::takeChange(const vqControlChange& change) {
     if (begins) beginGesture(id, *value);
     runPanelCommand(id, *value);
     if (ends) {
-        if (SceneX* scene = documentScene()) endUndoMerge(*scene, UndoMergeKey(this, id));
+        if (SceneX* scene = documentScene()) {
+            // A gesture that changed nothing (a text that is no number, a drag back to where it
+            // began) is no step to undo.
+            if (gestureRecordedUndo_) dropUnchangedUndoState(*scene);
+            endUndoMerge(*scene, UndoMergeKey(this, id));
+        }
+        gestureRecordedUndo_ = false;
     }
     return true;
 }
@@ -146,8 +152,9 @@ void OrvikObjectPanel::beginGesture(int id, int value) {
     // A gesture scales from the scale each target has when it begins.
     scaleReferences_.clear();
     // The bevel menus' library actions and the object-wide commands change no object's settings.
+    gestureRecordedUndo_ = false;
     if (kObjectWideIds.holds(id) || isBevelMenuAction(id, value)) return;
-    recordEditUndo(id);
+    gestureRecordedUndo_ = recordEditUndo(id);
 }
 
 void OrvikObjectPanel::runPanelCommand(int id, int value) {
@@ -177,18 +184,18 @@ void OrvikObjectPanel::runObjectWideCommand(int id, int value, CommandState& sta
     state.refreshOthers = false;
 }
 
-void OrvikObjectPanel::recordEditUndo(int id) {
+bool OrvikObjectPanel::recordEditUndo(int id) {
     OrvikObjectManager* objects = managers_.objects;
     // Without a selected object the gesture changes nothing: no state to take back.
-    if (!objects || objects->collectSelectedObjects().empty()) return;
+    if (!objects || objects->collectSelectedObjects().empty()) return false;
     const UndoMergeKey key(this, id);
     switch (undoKindOf(id)) {
         case ObjectEditUndo::objects:
             objects->recordUndoForSelection(undoActionOf(id), key);
-            return;
+            return true;
         case ObjectEditUndo::styles:
             objects->recordUndoForSelectedStyles(undoActionOf(id), key);
-            return;
+            return true;
         case ObjectEditUndo::layerCycles: {
             // The settings are the faces', which the objects' own state does not hold.
             std::vector<SceneMember*> faces;
@@ -196,11 +203,12 @@ void OrvikObjectPanel::recordEditUndo(int id) {
                 if (ProfileM* cycle = layerCycleOf(*object)) faces.push_back(cycle);
             }
             recordUndo(faces, true, undoActionOf(id), key);
-            return;
+            return true;
         }
         case ObjectEditUndo::none:
-            return;
+            return false;
     }
+    return false;
 }
 
 // Every page's lock button shows the one program-wide state.

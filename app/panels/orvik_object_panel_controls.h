@@ -69,9 +69,15 @@ inline std::optional<double> fieldNumber(OrvikObjectPanel& panel, int id) {
     return value;
 }
 
+// The slider's value, kept within its hard limits: a dragged value always is, a typed one may lie
+// beyond them, and its field then shows the value taken. None without the slider or for a value
+// that is not a finite number.
 inline std::optional<double> sliderValue(OrvikObjectPanel& panel, int id) {
     auto* slider = controlOnPage<vqSlider>(panel, id);
     if (!slider || !std::isfinite(slider->getValue())) return std::nullopt;
+    const double typed = slider->getValue();
+    slider->clampToHardLimits();
+    if (slider->getValue() != typed) slider->updateEditFields();
     return slider->getValue();
 }
 

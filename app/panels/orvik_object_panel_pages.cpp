@@ -261,4 +261,6 @@ void OrvikObjectPanel::onTimeChanged() {
 // transform is shown again then.
 void OrvikObjectPanel::onChanges(const ChangeSet& changes) {
     if (changes.hasAny({ChangeKind::transform, ChangeKind::currentFrame})) onTimeChanged();
+    // The bevel libraries are the preferences': a bevel drawn, custom edges read again.
+    if (changes.has(ChangeKind::preferences)) refreshEdgeMenus(false, false);
 }

@@ -102,7 +102,8 @@ constexpr PaneControlSpec kSmoothnessPane[] = {
 constexpr int kExtrudeBevelHeight = 244;
 
 constexpr PaneControlSpec kExtrudeBevelPane[] = {
-    withTip(withKnee(paneSlider(54, "Depth", 5, 15, 0, 100, 20, kFractional), 20),
+    withTip(withTypedAboveMaximum(
+                withKnee(paneSlider(54, "Depth", 5, 15, 0, 100, 20, kFractional), 20)),
             "Set the thickness of the object",
             "If you need a higher value than 100,\rtype it into the edit field.\r\rDepth also "
             "affects the size of the bevels.\rAs the Depth gets larger the bevels get\rfatter. If "

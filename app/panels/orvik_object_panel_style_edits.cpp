@@ -4,6 +4,8 @@
 // "Lathe Settings" pane (the axis, the angles and the end caps). Each style is edited once,
 // however many selected objects share it.
 
+#include <algorithm>
+
 #include "app/panels/orvik_object_panel.h"
 #include "app/panels/orvik_object_panel_controls.h"
 #include "core/member_types.h"
@@ -17,6 +19,8 @@
 #include "toolkit/controls/vq_menu.h"
 
 namespace {
+
+constexpr double kFullTurn = 360.0;
 
 // The part bit of a part switch (56 to 59).
 uint16_t partBitOf(int id) {
@@ -184,8 +188,16 @@ void OrvikObjectPanel::applyLatheSetting(int id, int value, ObjectXStyle& style)
             return;
         case 702:
             if (auto* knob = objectpanel::controlOnPage<vqDirectionKnob>(*this, id)) {
-                style.setBuildAngleStart(knob->getValue1());
-                style.setBuildAngleEnd(knob->getValue2());
+                // The knob keeps whole turns; a revolution is at most one, from straight up on.
+                const double start = std::clamp(knob->getValue1(), 0.0, kFullTurn);
+                const double end = std::clamp(knob->getValue2(), 0.0, kFullTurn);
+                if (start != knob->getValue1() || end != knob->getValue2()) {
+                    knob->setValue1(start);
+                    knob->setValue2(end);
+                    knob->updateEditFields();
+                }
+                style.setBuildAngleStart(start);
+                style.setBuildAngleEnd(end);
             }
             return;
         case 703:

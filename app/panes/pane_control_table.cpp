@@ -42,6 +42,7 @@ vqSlider* makeTableSlider(vqTwirlyPane& pane, const PaneControlSpec& row, int y)
     vqSlider* slider = pane.addSlider(row.x, y, row.id, row.label, row.minimum, row.maximum,
                                       row.value, row.decimals);
     if (row.knee != 0) slider->setKneeScale(true, row.knee);
+    if (row.typedAboveMaximum) slider->setClampMaximum(false);
     return slider;
 }
 

@@ -52,6 +52,8 @@ struct PaneControlSpec {
     int decimals = 0;
     // A slider's knee scale: the value at the middle of the track (0: linear).
     double knee = 0;
+    // A slider whose field takes values above its range (the track's end is no limit).
+    bool typedAboveMaximum = false;
     // A number field's caption width.
     int captionWidth = 0;
     // The range a field stores for its owner (it does not enforce it), when set.
@@ -140,6 +142,10 @@ constexpr PaneControlSpec withFieldRange(PaneControlSpec row, double minimum, do
 }
 constexpr PaneControlSpec withKnee(PaneControlSpec row, double knee) {
     row.knee = knee;
+    return row;
+}
+constexpr PaneControlSpec withTypedAboveMaximum(PaneControlSpec row) {
+    row.typedAboveMaximum = true;
     return row;
 }
 constexpr PaneControlSpec withFocus(PaneControlSpec row) {

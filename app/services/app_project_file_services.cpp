@@ -1,5 +1,6 @@
 #include "app/services/app_project_file_services.h"
 
+#include "app/shell/frame_manager.h"
 #include "core/command_io.h"
 #include "core/scene_x.h"
 #include "document/preferences_file.h"
@@ -33,11 +34,20 @@ int AppProjectFileServices::writeForcesManager(CommandIO& io) {
     return managers_.forcesManager ? writeBlock(managers_.forcesManager, io) : 0;
 }
 
+int AppProjectFileServices::writeFrameManager(CommandIO& io) {
+    OrvikFrameManager* frames = managers_.frameManager;
+    if (!frames) return 0;
+    frames->recordCurrentLayout(nullptr);
+    return writeBlock(frames, io);
+}
+
 CommandEnabler* AppProjectFileServices::projectBlockReceiver(ProjectBlock kind, SceneX* owner) {
     if (kind == ProjectBlock::cameraView && managers_.cameraManager)
         return managers_.cameraManager->newViewForReading();
     if (kind == ProjectBlock::forcesManager && managers_.forcesManager)
         return managers_.forcesManager;
+    if (kind == ProjectBlock::frameManager && managers_.frameManager)
+        return managers_.frameManager;
     return ProjectFileServices::projectBlockReceiver(kind, owner);
 }
 

@@ -20,6 +20,8 @@ class AppProjectFileServices : public ProjectFileServices {
     // without them).
     int writeNamedCameraViews(CommandIO& io) override;
     int writeForcesManager(CommandIO& io) override;
+    // The layout as the workspace shows it now: captured first, then written.
+    int writeFrameManager(CommandIO& io) override;
     // A new camera view for each "OrvikCameraView" block, the forces manager for its block;
     // other blocks: none.
     CommandEnabler* projectBlockReceiver(ProjectBlock kind, SceneX* owner) override;

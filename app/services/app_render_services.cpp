@@ -1,6 +1,8 @@
 #include "app/services/app_render_services.h"
 
+#include "document/built_in_scene.h"
 #include "document/scene_manager.h"
+#include "objects/base/object.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_window.h"
 
@@ -26,6 +28,16 @@ bool AppRenderServices::resourceAlphaImage(int resourceId, FloatImage& image) {
         }
     }
     return true;
+}
+
+Object* AppRenderServices::builtInObject(const char* name) {
+    const BuiltInScene* builtIns = sceneManagerServices().builtInScene();
+    return builtIns ? dynamic_cast<Object*>(builtIns->findObject(name)) : nullptr;
+}
+
+bool AppRenderServices::viewsOffline() {
+    OrvikSceneManager* scenes = managers_.sceneManager;
+    return scenes && scenes->viewOffline;
 }
 
 bool AppRenderServices::multiThreadedRendering() {

@@ -24,6 +24,10 @@ class AppRenderServices : public RenderServices {
     double sceneFramesPerSecond() override;
     // The application scene manager's multi-threaded rendering setting (on without one).
     bool multiThreadedRendering() override;
+    // The program's built-in scene's object of the name.
+    Object* builtInObject(const char* name) override;
+    // The application scene manager's view-offline flag (off without one).
+    bool viewsOffline() override;
     void goToSceneFrame(double frame) override;
     void setSceneCurrentFrame(double frame) override;
     void reevaluateSceneAtCurrentFrame(SceneX& scene) override;

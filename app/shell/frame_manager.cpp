@@ -10,19 +10,17 @@
 #include "app/workspace/factory_layouts.h"
 #include "app/workspace/layout_repair.h"
 #include "app/workspace/vq_frame_holder_window.h"
+#include "app/workspace/vq_frame_tree.h"
 #include "app/workspace/vq_frame_window.h"
+#include "core/class_registration.h"
 #include "core/diagnostics.h"
 #include "document/editing_state.h"
 #include "managers/manager_services.h"
+#include "platform/ui/event_loop.h"
+#include "toolkit/window/vq_ui_state.h"
 #include "toolkit/window/vq_window.h"
 
 namespace {
-
-// The stored location of a first run: the window's corners inset from the screen's.
-constexpr int kStoredLeft = 25;
-constexpr int kStoredTop = 25;
-constexpr int kStoredRightInset = 175;
-constexpr int kStoredBottomInset = 200;
 
 // Children first, then the window itself.
 void releaseWindowTree(vqWindow* window) {
@@ -34,9 +32,20 @@ void releaseWindowTree(vqWindow* window) {
 }  // namespace
 
 OrvikFrameManager::OrvikFrameManager(std::span<const PanelType> types)
-    : types_(types), panels_(panelIdSlots(types)), holders_(panelIdSlots(types)) {}
+    : types_(types),
+      panels_(panelIdSlots(types)),
+      holders_(panelIdSlots(types)),
+      panelPlaces_(panelIdSlots(types), std::array<double, 4>{0, 0, 1, 1}),
+      uiStates_(panelIdSlots(types)) {
+    registerOncePerClass(this, &OrvikFrameManager::registerKeywords);
+    setOrigScreenSize(vqGetScreenWidth(), vqGetScreenHeight());
+    location_ = firstStartPlace(origScreenWidth_, origScreenHeight_);
+    for (const PanelType& type : types_)
+        if (type.makeUIState) uiStates_[size_t(type.id)].reset(type.makeUIState());
+}
 
 OrvikFrameManager::~OrvikFrameManager() {
+    if (layoutCall_ > 0) platform::EventLoop::cancelCall(layoutCall_);
     destroyPanels();
 }
 
@@ -48,20 +57,22 @@ vqWindow* OrvikFrameManager::getFrameWindow() const {
 
 void OrvikFrameManager::createFrameWindow(bool showTopBar, bool topLevel) {
     if (frameWindow_) return;
-    const int right = std::max(kStoredLeft + 1, vqGetScreenWidth() - kStoredRightInset);
-    const int bottom = std::max(kStoredTop + 1, vqGetScreenHeight() - kStoredBottomInset);
+    const int screenWidth = vqGetScreenWidth();
+    const int screenHeight = vqGetScreenHeight();
+    const vqRect rect = computeWindowRect(screenWidth, screenHeight);
+    setOrigScreenSize(screenWidth, screenHeight);
     vqFrameWindowOptions options;
     options.showTopBar = showTopBar;
     options.topLevel = topLevel;
     options.mdiChild = !topLevel;
-    frameWindow_ = std::make_unique<vqFrameWindow>(vqRect(kStoredLeft, kStoredTop, right, bottom),
-                                                   nullptr, kUntitledWorkspaceName, options,
-                                                   nullptr);
+    frameWindow_ = std::make_unique<vqFrameWindow>(rect, nullptr, kUntitledWorkspaceName,
+                                                   options, nullptr);
     // The toolkit starts a document window in the middle of the screen; the workspace goes where
     // its stored location puts it in the client area.
-    frameWindow_->moveTo(kStoredLeft, kStoredTop);
+    frameWindow_->moveTo(rect.left(), rect.top());
+    frameWindow_->setWorkspaceKeeper(this);
     makeHolders();
-    showDefaultLayout();
+    ensureLayout();
 }
 
 void OrvikFrameManager::makeHolders() {
@@ -92,6 +103,19 @@ void OrvikFrameManager::makeHolders() {
     tellEditingPanels();
 }
 
+void OrvikFrameManager::capturePanelPlaces() {
+    for (size_t id = 0; id < holders_.size(); ++id) {
+        std::array<double, 4> place{0, 0, 0, 0};
+        if (holders_[id]) {
+            const double* fraction = holders_[id]->getFrameFraction();
+            const bool negative = fraction[0] < 0 || fraction[1] < 0 || fraction[2] < 0 ||
+                                  fraction[3] < 0;
+            if (!negative) place = {fraction[0], fraction[1], fraction[2], fraction[3]};
+        }
+        panelPlaces_[id] = place;
+    }
+}
+
 void OrvikFrameManager::tellEditingPanels() const {
     // A placeholder counts: the managers keep for it what the panel would show.
     EditingState* editing = documentEditingState();
@@ -102,11 +126,6 @@ void OrvikFrameManager::tellEditingPanels() const {
         {EditingPanel::materialSplits, PanelId::materialSplits}};
     for (const auto& [editingPanel, id] : panels)
         editing->setOpen(editingPanel, getPanel(int(id)) != nullptr);
-}
-
-void OrvikFrameManager::showDefaultLayout() {
-    std::unique_ptr<vqFrameTree> layout = makeFactoryLayout(0);
-    if (layout) applyLayout(*layout);
 }
 
 bool OrvikFrameManager::applyLayout(vqFrameTree& layout) {
@@ -134,6 +153,12 @@ bool OrvikFrameManager::applyLayout(vqFrameTree& layout) {
     frameWindow_->createDefaultTree();
     if (showable) {
         frameWindow_->adoptTree(*copy, lookup);
+        applyPreviewSettings(layout);
+        if (&layout != currentLayout_.get()) {
+            copy->setName(layout.name.c_str());
+            copy->treeType = vqFrameTree::kCurrent;
+            currentLayout_ = std::move(copy);
+        }
         return true;
     }
     std::unique_ptr<vqFrameTree> fallback = makeFactoryLayout(0);

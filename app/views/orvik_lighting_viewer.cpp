@@ -63,6 +63,11 @@ OrvikLightingViewer::~OrvikLightingViewer() {
     scenes_.removeReplacementListener(*this);
     if (isMouseCaptured()) releaseMouse();
     tool_.reset();
+    // The lighting view's display lists go with the viewer, deleted in its own context.
+    const vqGLContextPair pair = getContext();
+    platform::gl::ScopedCurrent keep;
+    if (pair.renderingContext && platform::gl::makeCurrent(pair.deviceContext, pair.renderingContext))
+        scenes_.getRenderer().releaseLightingViewLists();
 }
 
 void OrvikLightingViewer::getTypeName(char* out) const {

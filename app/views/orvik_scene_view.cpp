@@ -72,6 +72,10 @@ OrvikSceneView::OrvikSceneView(const vqRect& rect, vqWindow* parent, int id, con
     toolState_->setManagers(&scenes_, tracks_);
     renderParams_ = scenes_.getRenderer().params;
     if (getCamera()) renderParams_.cameraName = cameraName_;
+    // Every view is ringed by its border, which turns to the active colour while the view has
+    // the pointer or the focus: of the panes of a split layout it marks the one the keys act on.
+    renderParams_.showViewBorder = 1;
+    renderParams_.highlightViewBorder = 0;
     setScheme(1);
 }
 

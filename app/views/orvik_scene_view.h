@@ -248,6 +248,9 @@ class OrvikSceneView : public vqGLWindow,
                             const vqPoint& point, bool alt);
     // Hands the tool state the current camera and the client rectangle.
     void bindToolState();
+    // The first object drag after a project was opened, with poses to tweak, gives way to the
+    // tweak warning: the gesture ends where it began and moves nothing. True when it did.
+    bool dragGivesWayToTweakWarning(vqEvent& event);
     bool shows(const ChangeSet& changes) const;
     // The background image's map and picture size; false when the picture could not be read.
     bool useBackgroundMap(ImageMap* map);

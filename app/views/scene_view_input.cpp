@@ -10,6 +10,7 @@
 #include "app/commands/ui_context.h"
 #include "app/commands/ui_notices.h"
 #include "app/views/orvik_scene_view.h"
+#include "app/views/tweak_warning.h"
 #include "core/scene_x.h"
 #include "toolkit/window/vq_keys.h"
 
@@ -61,9 +62,29 @@ bool OrvikSceneView::onMouseMove(vqEvent& event) {
     // A view that does not edit only moves its camera.
     if (!editingEnabled_ && toolState_->getTarget() != viewtool::kTargetCamera) return true;
     if (moved_) {
+        if (dragGivesWayToTweakWarning(event)) return false;
         toolState_->mouseDrag(event.point.x, event.point.y, event.shiftDown, event.controlDown,
                               false, event.altDown, false);
     }
+    return true;
+}
+
+bool OrvikSceneView::dragGivesWayToTweakWarning(vqEvent& event) {
+    if (!tracks_ || toolState_->isSetMode() || !tweakWarningDue(scenes_, tracks_)) return false;
+    if (toolState_->getTarget() != viewtool::kTargetObjects) return false;
+    // Zooming, a selection frame and the split tool move no object.
+    const int mode = toolState_->getMouseMode();
+    if (mode == viewtool::kZoomMode || mode == viewtool::kSelectionMode ||
+        mode == viewtool::kSplitMode)
+        return false;
+    SceneX* scene = documentScene();
+    if (!scene || scene->getSelectionList().count() == 0) return false;
+    // A step away and back: the tool state has moved, so its release selects nothing anew, but
+    // nothing is where it was not.
+    toolState_->mouseDrag(pressPoint_.x + 1, pressPoint_.y, false, false, false, false, false);
+    toolState_->mouseDrag(pressPoint_.x, pressPoint_.y, false, false, false, false, false);
+    onMouseUp(event);
+    showTweakWarning(scenes_);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "app/workspace/factory_layouts.h"
 
 #include <iterator>
+#include <utility>
 
 #include "app/workspace/vq_frame_tree.h"
 #include "core/class_registration.h"
@@ -9,6 +10,11 @@
 #include "core/mem_cmd_io.h"
 
 namespace {
+
+// Each layout gives every panel it shows the room its controls take on the screens the program
+// is used on (1280 x 1024 and larger), or puts it in a frame that scrolls it: the object list and
+// drawing want some 290 pixels of height; the timeline's row of controls is 975 pixels long and
+// scrolls in a narrower frame.
 
 // The 3D preview with the output over the animation panels on the left; object panels above
 // the material and light panels on the right. Every panel of the Panel menu has a tab.
@@ -80,7 +86,8 @@ constexpr const char* kStandardLayout = R"(begin vqFrameTree
 end vqFrameTree
 )";
 
-// Object building: the drawing and object controls beside a large preview, swatches below it.
+// Object building: the drawing and the object list over the object controls beside a large
+// preview, swatches below it.
 constexpr const char* kModellingLayout = R"(begin vqFrameTree
  Name "Modelling"
  TreeType "System"
@@ -96,13 +103,25 @@ constexpr const char* kModellingLayout = R"(begin vqFrameTree
   FrameRect 4 4 796 556
   SplitAmount 356
   begin vqFrameTreeNode
-   SplitDirection 0
+   SplitDirection 2
    FrameRect 4 4 360 556
-   SplitAmount 178
-   Panel 14
-   Panel 4
-   Panel 12
-   SelectedPanel 0
+   SplitAmount 300
+   begin vqFrameTreeNode
+    SplitDirection 0
+    FrameRect 4 4 360 304
+    SplitAmount 178
+    Panel 14
+    Panel 15
+    SelectedPanel 0
+   end vqFrameTreeNode
+   begin vqFrameTreeNode
+    SplitDirection 0
+    FrameRect 4 304 360 556
+    SplitAmount 178
+    Panel 4
+    Panel 12
+    SelectedPanel 0
+   end vqFrameTreeNode
   end vqFrameTreeNode
   begin vqFrameTreeNode
    SplitDirection 2
@@ -121,7 +140,6 @@ constexpr const char* kModellingLayout = R"(begin vqFrameTree
     SplitAmount 218
     Panel 5
     Panel 8
-    Panel 15
     SelectedPanel 0
    end vqFrameTreeNode
   end vqFrameTreeNode
@@ -182,7 +200,8 @@ constexpr FactoryLayout kFactoryLayouts[] = {
     {"Animation", kAnimationLayout},
 };
 
-// The root of a read: it takes the first "begin vqFrameTree" block and passes over others.
+// The root of a read: each "begin vqFrameTree" block becomes a tree of its own, in the text's
+// order; a block of another class fails the read.
 class FrameTreeReader : public CommandEnabler {
   public:
     FrameTreeReader() { registerOncePerClass(this, &FrameTreeReader::registerKeywords); }
@@ -190,16 +209,20 @@ class FrameTreeReader : public CommandEnabler {
     CommandTable* getCommandTable() override { return classCommandTable<FrameTreeReader>(); }
     const char* getClassName() override { return "FrameTreeReader"; }
 
-    std::unique_ptr<vqFrameTree> tree;
+    std::vector<std::unique_ptr<vqFrameTree>> trees;
 
   private:
     void registerKeywords() { registerCommand(this, "begin", &readBegin); }
     static int readBegin(CommandIO& io, FrameTreeReader& reader) {
         char className[64];
         if (io.readToken(className, int(sizeof className)) < 0) return -1;
-        if (reader.tree || std::string(className) != "vqFrameTree") return skipBlock(io, className);
-        reader.tree = std::make_unique<vqFrameTree>();
-        return io.pushTarget(reader.tree.get());
+        if (std::string(className) != "vqFrameTree") {
+            io.recordError("Workspace error: block <<%s>> is not a layout.", className);
+            skipBlock(io, className);
+            return -1;
+        }
+        reader.trees.push_back(std::make_unique<vqFrameTree>());
+        return io.pushTarget(reader.trees.back().get());
     }
 };
 
@@ -213,17 +236,27 @@ const FactoryLayout* factoryLayout(int index) {
     return index >= 0 && index < factoryLayoutCount() ? &kFactoryLayouts[index] : nullptr;
 }
 
-std::unique_ptr<vqFrameTree> readFrameTreeText(const std::string& text, std::string* message) {
+FrameTreesRead readFrameTreesText(const std::string& text) {
     FrameTreeReader reader;
     MemCmdIO io(&reader);
     io.setInputBytes(text.data(), int64_t(text.size()));
-    std::string said;
-    runCommands(io, 0, [&](const char* note) {
-        if (!said.empty()) said += "\n";
-        said += note;
+    FrameTreesRead read;
+    const int result = runCommands(io, 0, [&read](const char* note) {
+        if (!read.message.empty()) read.message += "\n";
+        read.message += note;
     });
-    if (message) *message = said;
-    return std::move(reader.tree);
+    // A block still open at the end of the text lost its end line: the text was cut short.
+    if (io.targetDepth() > 1 && read.message.empty()) read.message = "Workspace error: the text ends inside a layout.";
+    read.whole = result == 0 && read.message.empty();
+    read.trees = std::move(reader.trees);
+    return read;
+}
+
+std::unique_ptr<vqFrameTree> readFrameTreeText(const std::string& text, std::string* message) {
+    FrameTreesRead read = readFrameTreesText(text);
+    if (message) *message = read.message;
+    if (read.trees.empty()) return nullptr;
+    return std::move(read.trees.front());
 }
 
 std::string writeFrameTreeText(vqFrameTree& tree) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class vqFrameTree;
 
@@ -18,7 +19,15 @@ struct FactoryLayout {
 int factoryLayoutCount();
 const FactoryLayout* factoryLayout(int index);
 
-// The stored tree of a "begin vqFrameTree" block. Null when the text holds no tree; message
+// Every "begin vqFrameTree" block of a text, in order. whole: the text read without a fault (a
+// block of another class, a failing line, a block cut short); message: what the stream reported.
+struct FrameTreesRead {
+    std::vector<std::unique_ptr<vqFrameTree>> trees;
+    bool whole = false;
+    std::string message;
+};
+FrameTreesRead readFrameTreesText(const std::string& text);
+// The stored tree of the first "begin vqFrameTree" block. Null when the text holds no tree; message
 // receives what the stream reported (empty when nothing was wrong).
 std::unique_ptr<vqFrameTree> readFrameTreeText(const std::string& text, std::string* message);
 // The text writeBlock gives for the tree.

@@ -9,6 +9,7 @@
 #include "app/workspace/vq_frame.h"
 #include "app/workspace/vq_frame_holder_window.h"
 #include "app/workspace/vq_frame_pictures.h"
+#include "app/workspace/workspace_bar.h"
 #include "app/workspace/workspace_colors.h"
 #include "core/user_messages.h"
 #include "toolkit/graphics/vq_device.h"
@@ -48,6 +49,7 @@ vqFrameWindow::vqFrameWindow(const vqRect& rect, vqWindow* parent, const char* n
                             std::max(getTopBarHeight(), client.height() - kBottomBarHeight));
     holder_ = new vqFrameHolderWindow(holderRect, this);
     holder_->show();
+    workspaceBar_ = std::make_unique<WorkspaceBar>(bottomBarRect(), this);
     addSizingBorder();
     if (source && source->root) {
         tree_ = std::make_unique<vqFrameTree>(*source, 1.0, 1.0, source->root->frameRect);
@@ -56,6 +58,22 @@ vqFrameWindow::vqFrameWindow(const vqRect& rect, vqWindow* parent, const char* n
     }
     vqEvent resize;
     onResize(resize);
+}
+
+vqRect vqFrameWindow::bottomBarRect() {
+    vqRect client;
+    getClientRect(client);
+    return vqRect(0, std::max(0, client.height() - kBottomBarHeight), client.width(),
+                  client.height());
+}
+
+void vqFrameWindow::setWorkspaceKeeper(WorkspaceKeeper* keeper) {
+    workspaceBar_->setKeeper(keeper);
+    workspaceBar_->rebuildWorkspaceMenu();
+}
+
+void vqFrameWindow::rebuildWorkspaceMenu() {
+    workspaceBar_->rebuildWorkspaceMenu();
 }
 
 vqFrameWindow::~vqFrameWindow() {
@@ -120,6 +138,7 @@ bool vqFrameWindow::onResize(vqEvent&) {
     const int w = client.width();
     const int h = client.height();
     holder_->setRect(vqRect(0, getTopBarHeight(), w, std::max(getTopBarHeight(), h - kBottomBarHeight)));
+    if (workspaceBar_) workspaceBar_->setRect(bottomBarRect());
     if (tree_ && tree_->root) {
         const vqRect f = framesAreaOfHolder();
         const vqRect before = tree_->root->frameRect;

@@ -1,6 +1,7 @@
 #pragma once
 // vqFrameWindow: the window that shows a workspace: the frame holder with the live frame tree
-// filling the space between an optional top bar and the workspace bar along the bottom. It owns
+// filling the space between an optional top bar and the workspace bar along the bottom
+// (WorkspaceBar, the named layouts' menu and buttons). It owns
 // the tree and the pictures its frames draw with, and carries out what frames ask of the tree:
 // drops of dragged tabs (on a frame or on the outer edge of the whole area), rail drags, panels
 // inserted near their last place and emptied frames removed.
@@ -19,6 +20,8 @@ class vqFrameHolderWindow;
 class vqFramePictures;
 class vqPanel;
 class vqPicture;
+class WorkspaceBar;
+class WorkspaceKeeper;
 
 struct vqFrameWindowOptions {
     bool showTopBar = false;
@@ -59,6 +62,13 @@ class vqFrameWindow : public vqWindow {
     int getTopBarHeight() const { return showTopBar_ ? kTopBarHeight : 0; }
     int getOuterEdge() const { return outerEdge_; }
 
+    // ---- the workspace bar along the bottom (workspace_bar.h)
+    // The keeper of the workspaces the bar offers (null: none); the bar is rebuilt.
+    void setWorkspaceKeeper(WorkspaceKeeper* keeper);
+    // Refills the bar's menu and buttons from the keeper's lists.
+    void rebuildWorkspaceMenu();
+    WorkspaceBar* getWorkspaceBar() const { return workspaceBar_.get(); }
+
     // ---- panels
     void insertPanel(vqPanel* panel);
     void removePanel(vqPanel* panel);
@@ -84,10 +94,12 @@ class vqFrameWindow : public vqWindow {
 
   private:
     vqRect framesAreaOfHolder() const;
+    vqRect bottomBarRect();
     // The side of the outer edge a tab went to: the panel in a new full-length column or row.
     void dropOnOuterEdge(vqFrame* source, int tabIndex);
 
     vqFrameHolderWindow* holder_ = nullptr;  // owned
+    std::unique_ptr<WorkspaceBar> workspaceBar_;
     std::unique_ptr<vqFrameTree> tree_;
     std::unique_ptr<vqFramePictures> framePictures_;
     std::unique_ptr<vqPicture> bottomBarPicture_;

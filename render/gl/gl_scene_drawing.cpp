@@ -34,6 +34,7 @@
 #include "render/gl/gl_object_drawing.h"
 #include "render/gl/gl_programs.h"
 #include "render/gl/gl_scene_guides.h"
+#include "render/gl/gl_screen_overlays.h"
 #include "render/gl/gl_setup.h"
 #include "render/render_services.h"
 #include "render/view_render_params.h"
@@ -449,13 +450,19 @@ class SceneFrame {
         }
     }
 
-    // The overlays this frame draws; the screen overlays, motion paths, selection boxes and
-    // heads-up texts come with their own drawing.
+    // The overlays this frame draws, the screen overlays over the world-space ones; the motion
+    // paths, selection boxes and heads-up texts come with their own drawing. The view border
+    // comes last: it marks the view, the frame mask must not dim it.
     void drawOverlays() {
         if (params_.showDirectionArrow) drawDirectionArrow(params_, params_.arrowDirection);
         drawLightIcons(&scene_, params_);
+        if (params_.showFrameGuides || params_.offlineBanner) drawOfflineBanner(params_);
+        if (params_.showFrameGuides) drawFrameGuides(&scene_, params_);
         drawSketchPolyline(&scene_, params_);
         drawLineList(&scene_, params_);
+        drawCursorAndMarquee(&scene_, params_);
+        if (params_.showFrameGuides || params_.opaqueFrameMask) drawFrameMask(&scene_, params_);
+        if (params_.showViewBorder) drawViewBorder(&scene_, params_);
     }
 
     Scene& scene_;

@@ -126,7 +126,7 @@ TEST_F(FrameManagerWorkspaceTest, EveryPanelOfTheMenuIsMadeWithItsTitleAndShownI
     const Case kCases[] = {
         {0, "Output", 0, 0, false, false},
         {1, "3D Preview", 0, 0, false, false},
-        {2, "Animation Timeline", 975, 400, false, false},
+        {2, "Animation Timeline", 975, 400, true, false},
         {3, "Animation Controls", 975, 411, true, true},
         {4, "Object Controls", 336, 520, true, true},
         {5, "Object Style Swatches", 316, 415, false, false},
@@ -258,14 +258,18 @@ class LatePanel : public vqPanelChild {
 };
 
 TEST_F(FrameManagerWorkspaceTest, APanelAdoptedAfterTheFramesTookItsHolderIsShownAndPlacedAsTheirs) {
-    // One holder that is its frame's selected tab and one behind another tab.
+    // One holder that is its frame's selected tab and one behind another tab. The selected one
+    // scrolls in no direction: a holder that scrolls places content by its content size, which
+    // the late panel does not share with the placeholder.
     int selectedId = -1, behindId = -1;
     for (int index = 0; index < frames.panelCount(); ++index) {
         const int id = frames.panelIdAt(index);
         bool selected = false;
         ASSERT_TRUE(frames.getWorkspace()->findFrameWithPanel(frames.getPanelHolder(id, true),
                                                               &selected));
-        (selected ? selectedId : behindId) = id;
+        const PanelType* type = findPanelType(programPanels(), id);
+        if (!selected) behindId = id;
+        else if (!type->horizontalBar && !type->verticalBar) selectedId = id;
     }
     ASSERT_GE(selectedId, 0);
     ASSERT_GE(behindId, 0);

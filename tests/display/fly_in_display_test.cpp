@@ -292,19 +292,22 @@ std::string writeFlyInProject(TestFolders& folders, const Edit& edit, std::strin
 class FlyInProgramTest : public titleview::TitleViewDisplayTest {
   protected:
     // The program on the project, its 3D Preview drawn and looking through the main camera alone.
-    void startProgram() {
+    // The program started on the project; the views then show the title through the main camera
+    // alone (a project saved so shows it so again: oneViewSaved).
+    void startProgram(bool oneViewSaved = false) {
         ASSERT_TRUE(program.start({project}, folders.path("flyin.stderr")));
         frame = screen.waitForWindow(program.pid, "Tolbrent");
         ASSERT_NE(frame, 0u) << program.errors();
         ASSERT_TRUE(programtest::programWaitFor([&] { return hasDrawn(view()); }, 40000));
-        chooseLayout(1);
+        if (oneViewSaved) settledView();
+        else chooseLayout(1);
     }
     // The program closed (the project is saved: it asks nothing) and started again on it.
     void reopen() {
         screen.close(frame);
         ASSERT_EQ(program.waitForExit(), 0) << program.errors();
         frame = 0;
-        ASSERT_NO_FATAL_FAILURE(startProgram());
+        ASSERT_NO_FATAL_FAILURE(startProgram(true));
     }
 
     void keys(std::vector<std::string> names) { ASSERT_TRUE(gestures().keys(std::move(names))); }

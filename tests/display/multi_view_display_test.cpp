@@ -22,8 +22,9 @@ using titleview::kCharacterX;
 using titleview::kCharacterY;
 
 using titleview::kDoubleClickMicroseconds;
-// The grey of the holder between its views.
+// The grey of the holder between its views, and of the views' borders beside it.
 constexpr int kHolderGrey = 60;
+constexpr int kGapWithBorders = 7 + 2;
 
 bool isHolderGrey(const refpictures::Picture& p, int x, int y) {
     const size_t at = 4 * (size_t(y) * size_t(p.width) + size_t(x));
@@ -82,14 +83,15 @@ TEST_F(MultiViewDisplayTest, TheMultiViewMenuShowsOneTwoOrFourViews) {
         const auto columns = gaps(shown, true), rows = gaps(shown, false);
         ASSERT_EQ(columns.size(), step.verticalGaps);
         ASSERT_EQ(rows.size(), step.horizontalGaps);
-        // Each gap is seven pixels, and a divider stays where it was in the other layouts.
+        // Each gap is the divider's seven pixels with the two views' one-pixel borders in the
+        // same grey, and a divider stays where it was in the other layouts.
         for (const auto& gap : columns) {
-            EXPECT_EQ(gap[1] - gap[0] + 1, 7);
+            EXPECT_EQ(gap[1] - gap[0] + 1, kGapWithBorders);
             if (vertical[1] == 0) vertical = gap;
             EXPECT_EQ(gap, vertical);
         }
         for (const auto& gap : rows) {
-            EXPECT_EQ(gap[1] - gap[0] + 1, 7);
+            EXPECT_EQ(gap[1] - gap[0] + 1, kGapWithBorders);
             if (horizontal[1] == 0) horizontal = gap;
             EXPECT_EQ(gap, horizontal);
         }

@@ -2,15 +2,27 @@
 // display, driven with xdotool as a user drives it. The project is the twenty-character title, its
 // letters 30 deep but for the R, which keeps the project style's depth of 8. A letter clicked in
 // the 3D Preview brings its page with its values (reference picture); with two letters of
-// different depth selected the page shows the first one's; a depth typed into the page changes the
-// letter in the 3D Preview, and Ctrl+Z gives back both the view and the page.
+// different depth selected the page shows the first one's. A depth typed into the page changes the
+// letter in the 3D Preview and the mesh the saved project builds, and Ctrl+Z gives back the view,
+// the page and the mesh.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "core/bounds3d.h"
+#include "core/member_types.h"
+#include "core/scene_x.h"
+#include "core/services.h"
+#include "document/project_file.h"
+#include "document/scene_manager.h"
+#include "objects/extrusion/object_x.h"
+#include "objects/extrusion_geometry/object_x_geometry_builders.h"
 #include "tests/display/title_view_fixture.h"
+#include "tests/document/document_test_classes.h"
 
 namespace {
 
@@ -31,6 +43,28 @@ constexpr int kLetterVX = 148, kLetterVY = 358;
 constexpr int kDepthFieldX = 141, kDepthFieldY = 198;
 constexpr const char* kDeepStyleName = "Deep Letters";
 constexpr const char* kKeptLetter = "Char4";
+constexpr double kKeptDepth = 8;
+
+// How deep the mesh of the letter is that the project, opened as the program opens it, builds:
+// the extent of its box along the extrusion; -1 when the project or the letter cannot be read.
+double meshDepthOf(TestFolders& folders, const std::string& project, const char* letter) {
+    if (project.empty()) return -1;
+    registerDocumentTestClasses();
+    // The program's own builders make the meshes, as the views and renderers ask for them.
+    ObjectXGeometryBuilderSet builders;
+    ScopedService<ObjectXGeometryBuilders> installed(builders);
+    const std::string path = folders.path("Saved.vqa");
+    TestFolders::writeFile(path, project);
+    OrvikSceneManager opened;
+    if (opened.openProject(path.c_str(), ProjectOpenOptions{}) != 0) return -1;
+    SceneX* scene = opened.getDocumentScene();
+    ObjectX* object =
+        scene ? ObjectX::fromMember(scene->findMember(kMemberTypeObject, letter)) : nullptr;
+    if (!object) return -1;
+    Bounds3D box;
+    object->computeBounds(box, kQualityPreview);
+    return box.isEmpty() ? -1 : box.maxZ - box.minZ;
+}
 
 // The title project with a second style of depth 30 on every letter but the R.
 std::string writeTwoDepthTitle(TestFolders& folders, std::string& whyNot) {
@@ -68,7 +102,7 @@ class ObjectControlsEditProgramTest : public testing::Test {
     void SetUp() override {
         SET_UP_PROGRAM_DISPLAY_OR_SKIP(screen);
         std::string whyNot;
-        const std::string project = writeTwoDepthTitle(folders, whyNot);
+        project = writeTwoDepthTitle(folders, whyNot);
         ASSERT_FALSE(project.empty()) << whyNot;
         ASSERT_TRUE(program.start({project}, folders.path("edit.stderr")));
         frame = screen.waitForWindow(program.pid, "Tolbrent");
@@ -145,12 +179,35 @@ class ObjectControlsEditProgramTest : public testing::Test {
         }
         ASSERT_TRUE(displaytest::xdo({"mousemove", "1270", "1010"}));
     }
+    // The project saved with Ctrl+S once the view shows what was done, as the program wrote it.
+    std::string save() {
+        if (!settles([&] { return view(); })) return "";
+        return programtest::removedThenWritten(project, [&] { return user->keys({"ctrl+s"}); });
+    }
+    // A number typed into the Depth field of the page shown, in place of its text, then Return,
+    // and the pointer away.
+    void typeDepth(const std::string& depth) {
+        // The keys go to the field once the program has given it the focus, which shows no
+        // mark to wait for: the clicks are let through first.
+        ASSERT_TRUE(displaytest::xdo({"mousemove", "--window", std::to_string(frame),
+                                      std::to_string(kEditPanelLeft + kDepthFieldX),
+                                      std::to_string(kEditPanelTop + kDepthFieldY), "click",
+                                      "--repeat", "2", "1", "sleep", "0.5"}));
+        std::vector<std::string> typed = {"End", "BackSpace", "BackSpace", "BackSpace",
+                                          "BackSpace"};
+        for (char c : depth)
+            typed.emplace_back(1, c);
+        typed.emplace_back("Return");
+        ASSERT_TRUE(user->keys(typed));
+        ASSERT_TRUE(displaytest::xdo({"mousemove", "1270", "1010"}));
+    }
     ::testing::AssertionResult matchesReference(const std::string& name) {
         return refpictures::matchesReferenceFile(panel(), kEditReferences + "/" + name + ".png",
                                                  name, kEditPanelTolerance, kEditScreenshots);
     }
 
     TestFolders folders;
+    std::string project;
     programtest::ProgramScreen screen;
     programtest::ProgramProcess program;
     Window frame = 0;
@@ -158,7 +215,7 @@ class ObjectControlsEditProgramTest : public testing::Test {
     bool edited = false;
 };
 
-TEST_F(ObjectControlsEditProgramTest, ALettersValuesShowAndATypedDepthIsDrawnUntilUndone) {
+TEST_F(ObjectControlsEditProgramTest, ALettersValuesShowAndTheFirstSelectedIsTheOneShown) {
     // The R clicked: its page with its depth.
     refpictures::Picture before = panel();
     clickThenAway(kLetterRX, kLetterRY);
@@ -189,24 +246,28 @@ TEST_F(ObjectControlsEditProgramTest, ALettersValuesShowAndATypedDepthIsDrawnUnt
     clickThenAway(kLetterRX, kLetterRY);
     clickThenAway(kLetterVX, kLetterVY, true);
     ASSERT_TRUE(comesBackTo([&] { return panel(); }, letterR)) << "the R's page did not show";
+}
 
-    // A depth typed for the R: the preview draws it deeper; Ctrl+Z gives back view and page.
+TEST_F(ObjectControlsEditProgramTest, ATypedDepthIsTheMeshsDepthUntilUndone) {
+    // The R clicked: its page, its depth in the view.
+    const refpictures::Picture before = panel();
     clickThenAway(kLetterRX, kLetterRY);
-    ASSERT_TRUE(comesBackTo([&] { return panel(); }, letterR));
+    ASSERT_TRUE(changesFrom([&] { return panel(); }, before)) << "the R's page did not show";
+    const refpictures::Picture letterR = panel();
     ASSERT_TRUE(settles([&] { return view(); }));
     const refpictures::Picture shallow = view();
+
+    // A depth of 20 typed: the preview draws the R deeper, and its mesh is 20 deep.
     edited = true;
-    ASSERT_TRUE(displaytest::xdo({"mousemove", "--window", std::to_string(frame),
-                                  std::to_string(kEditPanelLeft + kDepthFieldX),
-                                  std::to_string(kEditPanelTop + kDepthFieldY), "click", "--repeat",
-                                  "2", "1"}));
-    ASSERT_TRUE(user->keys(
-        {"End", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "8", "0", "Return"}));
-    ASSERT_TRUE(displaytest::xdo({"mousemove", "1270", "1010"}));
+    typeDepth("20");
     ASSERT_TRUE(changesFrom([&] { return view(); }, shallow)) << "the view did not change";
+    EXPECT_NEAR(meshDepthOf(folders, save(), kKeptLetter), 20, 1e-6);
+
+    // Ctrl+Z gives back view, page and mesh.
     ASSERT_TRUE(user->keys({"ctrl+z"}));
     EXPECT_TRUE(comesBackTo([&] { return view(); }, shallow)) << "Ctrl+Z left the view as it was";
     EXPECT_TRUE(comesBackTo([&] { return panel(); }, letterR)) << "the page kept the typed depth";
+    EXPECT_NEAR(meshDepthOf(folders, save(), kKeptLetter), kKeptDepth, 1e-6);
 }
 
 }  // namespace

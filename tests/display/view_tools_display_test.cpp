@@ -111,6 +111,12 @@ TEST_F(ViewToolsDisplayTest, AMoveDragCarriesTheCharacterWithThePointerAndOneUnd
     const refpictures::Picture before = view();
     const std::vector<std::array<int, 2>> path{
         {x, y}, {x + 10, y}, {x + 40, y}, {x + 70, y}, {x + 100, y}};
+    // The project has poses: the first object drag since it opened gives way to the tweak
+    // warning and moves nothing; the drags after it move.
+    dragThrough(path);
+    ASSERT_TRUE(gestures().dismissMessageBox()) << "no tweak warning";
+    ASSERT_TRUE(returnsTo(before)) << "the warning's drag moved the character";
+    usleep(kDoubleClickMicroseconds);
     dragThrough(path);
     ASSERT_TRUE(changesFrom(before)) << "nothing moved";
     // The stem under the pointer went where the pointer went: within a pixel of 100, once the

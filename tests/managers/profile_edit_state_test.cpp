@@ -231,4 +231,26 @@ TEST_F(ProfileEditStateTest, AReleaseOnAMarkerGivesItTheChosenMaterial) {
     }
 }
 
+
+// A view twice as wide as high maps its pixels as the camera set-up draws it: the ortho width
+// across the view's width, square pixels, the target at the centre.
+TEST_F(ProfileEditStateTest, AWideViewMapsPixelsAsTheCameraDrawsIt) {
+    ProfileEditState state(camera, {0, 2 * kViewSize, kViewSize, 0});
+    const double s = kOrthoWidth / (2 * kViewSize);
+    struct Case {
+        double x, y, planeX, planeY;
+    };
+    const Case cases[] = {
+        {kViewSize, kViewSize / 2.0, kTargetX, kTargetY},
+        {0, kViewSize / 2.0, kTargetX - kOrthoWidth / 2, kTargetY},
+        {2 * kViewSize, 0, kTargetX + kOrthoWidth / 2, kTargetY + kViewSize / 2.0 * s},
+        {kViewSize, kViewSize, kTargetX, kTargetY - kViewSize / 2.0 * s},
+    };
+    for (const Case& c : cases) {
+        const Vector2 p = state.pixelToProfile(c.x, c.y);
+        EXPECT_NEAR(p[0], c.planeX, 1e-9) << c.x << ", " << c.y;
+        EXPECT_NEAR(p[1], c.planeY, 1e-9) << c.x << ", " << c.y;
+    }
+}
+
 }  // namespace profile_edit_state_test

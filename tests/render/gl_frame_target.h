@@ -6,9 +6,12 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
+
+#include "tests/support/reference_pictures.h"
 
 class GLFrameTarget {
   public:
@@ -46,6 +49,19 @@ class GLFrameTarget {
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
         return bytes;
+    }
+    // The frame as a picture, top row first, as reference pictures are kept.
+    refpictures::Picture picture() const {
+        const std::vector<uint8_t> bytes = colours();
+        refpictures::Picture p;
+        p.width = width_;
+        p.height = height_;
+        p.rgba.resize(bytes.size());
+        const size_t row = static_cast<size_t>(width_) * 4;
+        for (int y = 0; y < height_; ++y)
+            std::copy_n(&bytes[static_cast<size_t>(height_ - 1 - y) * row], row,
+                        &p.rgba[static_cast<size_t>(y) * row]);
+        return p;
     }
     // Pixel (x, y), row 0 at the bottom, as floats 0..1.
     std::array<float, 4> pixel(int x, int y) const {

@@ -60,10 +60,9 @@ inline std::string referencePath(const std::string& name) {
 // Compares the picture with the reference of the name: every channel of every pixel within
 // tolerance (of 255), but for at most maxOffPixels pixels (edges whose sample falls the other
 // way). With TOLBRENT_REFRESH_RENDER_REFERENCES set the picture becomes the reference.
-inline ::testing::AssertionResult matchesReference(const RasterImage& image,
+inline ::testing::AssertionResult matchesReference(const Picture& actual,
                                                    const std::string& name, int tolerance,
                                                    int maxOffPixels) {
-    const Picture actual = toPicture(image);
     if (std::getenv("TOLBRENT_REFRESH_RENDER_REFERENCES")) {
         std::filesystem::create_directories(std::filesystem::path(referencePath(name)).parent_path());
         writePng(referencePath(name), actual);
@@ -81,6 +80,12 @@ inline ::testing::AssertionResult matchesReference(const RasterImage& image,
                << "; scripts/refresh_render_references makes the references)";
     }
     return refpictures::comparePictures(actual, expected, name, {tolerance, maxOffPixels}, folder);
+}
+
+inline ::testing::AssertionResult matchesReference(const RasterImage& image,
+                                                   const std::string& name, int tolerance,
+                                                   int maxOffPixels) {
+    return matchesReference(toPicture(image), name, tolerance, maxOffPixels);
 }
 
 }  // namespace rendertest

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/gl/gl_context.h"
@@ -21,7 +22,9 @@
 #include "render/gl/gl_shared_textures.h"
 #include "tests/support/gl_test_drawing.h"
 
-// Counts the hidden windows and serves the bitmap resources a test puts in `resources`.
+// Counts the hidden windows, serves the bitmap resources a test puts in `resources` and says the
+// views are offline when a test sets `offline`, and hands out the objects a test puts in
+// `builtIns` as the built-in library's.
 class FakeRenderHost : public RenderServices {
   public:
     void hiddenWindowCreated() override { ++windowsCreated; }
@@ -32,9 +35,16 @@ class FakeRenderHost : public RenderServices {
         image = found->second;
         return true;
     }
+    bool viewsOffline() override { return offline; }
+    Object* builtInObject(const char* name) override {
+        auto found = builtIns.find(name);
+        return found == builtIns.end() ? nullptr : found->second;
+    }
     int windowsCreated = 0;
     int windowsDestroyed = 0;
     std::map<int, FloatImage> resources;
+    bool offline = false;
+    std::map<std::string, Object*> builtIns;  // not owned
 };
 
 class RenderGL : public ::testing::Test {

@@ -595,14 +595,13 @@ TEST_F(TimelineSegmentCommandsTest, EveryTimelineIdIsDispatched) {
         {Panel::kAddPoseId, Panel::kPoseByRow, true, Effect::pose, 35},
         {Panel::kAddTransitionId, 0, true, Effect::transition, 35},
         // Zoom, scrolling, "Track Commands", motion paths, "Set As Starting Position", "Reverse
-        // Arch Direction", "Convert Track", the preset menus and TRY buttons, "Set Warp Target".
+        // Arch Direction", "Convert Track", a value no preset menu holds, "Set Warp Target".
         {10013, 0, false, Effect::nothing, 35}, {10014, 0, false, Effect::nothing, 35},
         {10015, 0, false, Effect::nothing, 35}, {10018, 14, false, Effect::nothing, 35},
         {10019, 15, false, Effect::nothing, 35}, {10029, 10032, false, Effect::nothing, 35},
         {10043, 0, false, Effect::nothing, 35}, {10053, 0, false, Effect::nothing, 35},
         {10054, 0, false, Effect::nothing, 35}, {10072, 0, false, Effect::nothing, 35},
-        {10323, 0, false, Effect::nothing, 35}, {10324, 0, false, Effect::nothing, 35},
-        {10325, 0, false, Effect::nothing, 35}, {10326, 0, false, Effect::nothing, 35},
+        {10323, 0, false, Effect::nothing, 35}, {10325, 0, false, Effect::nothing, 35},
         {10329, 0, false, Effect::nothing, 35},
         // Forwarded to the commands, but none carries them.
         {10011, 0, false, Effect::nothing, 35}, {10057, 0, false, Effect::nothing, 35},

@@ -19,6 +19,7 @@
 
 #include "animation/anim_track.h"
 #include "app/panels/orvik_object_panel.h"
+#include "core/bounds3d.h"
 #include "core/scene_x.h"
 #include "core/undo_history.h"
 #include "document/preferences.h"
@@ -41,6 +42,7 @@
 #include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_cap_ed.h"
 #include "toolkit/controls/vq_checkbox.h"
+#include "toolkit/controls/vq_direction_knob.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/controls/vq_picture_button.h"
@@ -386,23 +388,21 @@ TEST_F(OrvikObjectPanelCommandTest, ALayerCyclesSettingsAreItsFacesAndCountFrame
     const int undoBefore = undoCount();
     type(201, "5");
     EXPECT_EQ(cycle->getStartFrame(), 4);
-    // Beyond the frames of the cycle, or before the first: refused.
+    // Beyond the frames of the cycle, or before the first: refused, and no step to undo.
     for (const char* outside : {"91", "0", "-3"}) {
         type(201, outside);
         EXPECT_EQ(cycle->getStartFrame(), 4) << outside;
     }
+    EXPECT_EQ(undoCount(), undoBefore + 1);
     choose(205, 4);
     EXPECT_EQ(cycle->getCycleOption(), 4);
     type(202, "0");
     EXPECT_EQ(getAnimatedProfileFrameCount(), 90) << "no cycle of no frames";
-    EXPECT_EQ(undoCount(), undoBefore + 6);
+    EXPECT_EQ(undoCount(), undoBefore + 2);
     // Undo gives the face its settings back, one gesture at a time.
     applyUndoSnapshot(scene());
-    applyUndoSnapshot(scene());
-    applyUndoSnapshot(scene());
-    applyUndoSnapshot(scene());
     EXPECT_EQ(cycle->getCycleOption(), ProfileM(&scene(), "Fresh").getCycleOption());
-    applyUndoSnapshot(scene());
+    EXPECT_EQ(cycle->getStartFrame(), 4);
     applyUndoSnapshot(scene());
     EXPECT_EQ(cycle->getStartFrame(), 0);
 }
@@ -418,13 +418,17 @@ TEST_F(OrvikObjectPanelCommandTest, EachFlagControlWritesItsSetting) {
         std::function<void()> gesture;
         std::function<double()> setting;
         double expected;
+        // The pivot offset is the flag's working value, kept in no keyword: no undo state holds
+        // it, and its gesture leaves no step.
+        int undoSteps = 1;
     };
     const Case cases[] = {
         {"Horiz Mesh Count", [&] { setSlider(604, 12.7); }, [&] { return unit.Nu; }, 12},
         {"Pole Length", [&] { setSlider(614, 250); }, [&] { return unit.FlagpoleLength; }, 250},
         {"top Cap Scale", [&] { setSlider(619, 150); }, [&] { return unit.FlagpoleTopCapScale; },
          1.5},
-        {"Pivot Offset", [&] { setSlider(616, 40); }, [&] { return unit.flagPosition[1]; }, 40},
+        {"Pivot Offset", [&] { setSlider(616, 40); }, [&] { return unit.flagPosition[1]; }, 40,
+         0},
         {"Slow-Motion", [&] { setSlider(630, 50); }, [&] { return unit.SloMo; }, 0.5},
         {"Pre-Roll", [&] { setSlider(629, 2.5); }, [&] { return unit.PreRollFrames; },
          2.5 * unit.frameRate},
@@ -445,7 +449,7 @@ TEST_F(OrvikObjectPanelCommandTest, EachFlagControlWritesItsSetting) {
         const int undoBefore = undoCount();
         c.gesture();
         EXPECT_DOUBLE_EQ(c.setting(), c.expected);
-        EXPECT_EQ(undoCount(), undoBefore + 1);
+        EXPECT_EQ(undoCount(), undoBefore + c.undoSteps);
     }
 }
 
@@ -584,6 +588,93 @@ TEST_F(OrvikObjectPanelCommandTest, ValuesOutOfRangeAreBroughtInOrRefusedAndLeav
     EXPECT_DOUBLE_EQ(plate->getDraftTileResolution()[0], 100);
     type(38, "-3");
     EXPECT_DOUBLE_EQ(plate->getDraftTileResolution()[0], 1);
+}
+
+// A number typed into a control's own field, as the user types it: the model takes it, kept
+// within the control's limits (the depth has none above: its help asks for larger depths typed),
+// and the object's geometry is built again from it in one undo step (its box measured along the
+// axis the setting sizes; every box finite and not empty). A text that is no number changes
+// nothing and records nothing.
+TEST_F(OrvikObjectPanelCommandTest, TypedValuesAreKeptInTheirLimitsAndTheGeometryFollows) {
+    ObjectXStyle* deep = style("Deep", 12);
+    ObjectX* plate = extruded("Plate", deep);
+    ObjectP* cube = primitive("Box", kPrimitiveCube, 100);
+    ObjectXStyle* turned = style("Turned", 8);
+    turned->setExtrusionStyle(ObjectXStyle::kLathe);
+    turned->buildAngleStart = 90;
+    turned->buildAngleEnd = 180;
+    ObjectX* vase = extruded("Vase", turned);
+    auto* banner = underRoot(new FlagCluster(&scene(), "Banner"));
+
+    enum Axis { kX, kZ, kNone };
+    auto extent = [](Object& object, Axis axis) {
+        Bounds3D box;
+        object.computeBounds(box, kQualityPreview);
+        EXPECT_FALSE(box.isEmpty()) << "the object still has geometry";
+        for (double v : {box.minX, box.maxX, box.minY, box.maxY, box.minZ, box.maxZ})
+            EXPECT_TRUE(std::isfinite(v));
+        return axis == kX ? box.maxX - box.minX : axis == kZ ? box.maxZ - box.minZ : 0.0;
+    };
+    // The text typed into the first (or, for the knob's end angle, the second) field.
+    auto typeInto = [&](int id, const char* text, bool second) {
+        vqControl* c = control(id);
+        vqEditField* f = nullptr;
+        if (auto* slider = dynamic_cast<vqSlider*>(c)) f = slider->getFirstField();
+        if (auto* knob = dynamic_cast<vqDirectionKnob*>(c))
+            f = second ? knob->getSecondField() : knob->getFirstField();
+        ASSERT_NE(f, nullptr) << "control " << id << " has no field";
+        f->setText(text);
+        f->notifyEdited();
+    };
+
+    struct Case {
+        const char* what;
+        Object* object;
+        int id;
+        const char* text;
+        bool secondField;
+        std::function<double()> model;
+        // NaN: the value stays as it was.
+        double expected;
+        Axis measured;
+        double expectedExtent;
+    };
+    const double kept = std::numeric_limits<double>::quiet_NaN();
+    auto depth = [&] { return deep->depth; };
+    auto width = [&] { return cube->getPrimVal1(); };
+    const std::vector<Case> cases = {
+        {"a depth of 20", plate, 54, "20", false, depth, 20, kZ, 20},
+        {"a depth beyond the track's end", plate, 54, "250", false, depth, 250, kZ, 250},
+        {"a negative depth", plate, 54, "-5", false, depth, 0, kZ, 0},
+        {"a depth in letters", plate, 54, "deep", false, depth, kept, kZ, 12},
+        {"a bevel five times as wide", plate, 47, "500", false,
+         [&] { return deep->perimXScale; }, 2, kNone, 0},
+        {"a lathe's end angle beyond a turn", vase, 702, "400", true,
+         [&] { return turned->buildAngleEnd; }, 360, kNone, 0},
+        {"a lathe's start angle below straight up", vase, 702, "-30", false,
+         [&] { return turned->buildAngleStart; }, 0, kNone, 0},
+        {"a cube of no size", cube, 302, "0", false, width, 1, kNone, 0},
+        {"a cube 250 wide", cube, 302, "250", false, width, 250, kNone, 0},
+        {"a flag of no width", banner, 601, "0", false,
+         [&] { return banner->getFlagUnit().Width; }, 1, kNone, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        select({c.object});
+        const double before = c.model();
+        const double beforeExtent = extent(*c.object, c.measured);
+        const int undoBefore = undoCount();
+        typeInto(c.id, c.text, c.secondField);
+        const bool changes = !std::isnan(c.expected);
+        EXPECT_DOUBLE_EQ(c.model(), changes ? c.expected : before);
+        const double measured = extent(*c.object, c.measured);
+        if (c.measured != kNone) EXPECT_NEAR(measured, c.expectedExtent, 1e-6);
+        EXPECT_EQ(undoCount(), undoBefore + (changes ? 1 : 0));
+        if (!changes) continue;
+        applyUndoSnapshot(scene());
+        EXPECT_DOUBLE_EQ(c.model(), before) << "undo gives the value back";
+        EXPECT_DOUBLE_EQ(extent(*c.object, c.measured), beforeExtent) << "and the geometry";
+    }
 }
 
 TEST_F(OrvikObjectPanelCommandTest, ASelectionDeletedMeanwhileIsNoTarget) {
@@ -752,15 +843,21 @@ TEST_F(OrvikObjectPanelBevelLibraryTest, TheDocumentsCopiesOfLibraryBevelsTakeTh
     choose(Panel::kPerimEdgeMenuId, 3);
     auto* copy = dynamic_cast<ProfileI*>(scene().findMember(kMemberTypeProfile, "Wave"));
     ASSERT_NE(copy, nullptr);
-    // The user draws the library's bevel again: the menus are built again and the copy follows.
-    auto* entry =
-        dynamic_cast<ProfileI*>(sceneManager().preferences().getUserDrawnBevelScene()->findMember(
-            kMemberTypeProfile, "Wave"));
+    // The user draws the library's bevel again and a new one, and the change of the libraries is
+    // announced: the menus are built again and the copy follows.
+    SceneX& library = *sceneManager().preferences().getUserDrawnBevelScene();
+    auto* entry = dynamic_cast<ProfileI*>(library.findMember(kMemberTypeProfile, "Wave"));
     entry->getProfilePort()->setOutline(outlineOf({polyline({{0, 0}, {9, 1}, {9, 9}})}));
+    makeBevelProfile(library, "Crest", 3)->setLayer("Crest");
     const std::string changed = blockText(*entry);
-    panel->refreshEdgeMenus(false, false);
+    sceneManager().changes().announce(ChangeKind::preferences);
+    sceneManager().changes().deliver();
     EXPECT_EQ(blockText(*copy).substr(blockText(*copy).find("filename")),
               changed.substr(changed.find("filename")));
+    const std::vector<std::string> shown = items(outerMenu());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "User-Drawn Bevels>Crest=6"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Delete User-Drawn Bevel>Crest=20004"),
+              shown.end());
 }
 
 }  // namespace orvik_object_panel_commands_test

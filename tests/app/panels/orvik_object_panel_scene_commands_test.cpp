@@ -26,7 +26,7 @@
 #include "app/panels/object_creation_commands.h"
 #include "app/panels/orvik_material_panel.h"
 #include "app/panels/orvik_object_panel.h"
-#include "app/panels/tweak_warning.h"
+#include "app/views/tweak_warning.h"
 #include "app/panels/vq_panel.h"
 #include "app/shell/frame_manager.h"
 #include "app/ui_strings.h"

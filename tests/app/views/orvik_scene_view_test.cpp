@@ -8,21 +8,30 @@
 #include "app/views/orvik_scene_view.h"
 
 #include <memory>
+#include <string>
 #include <optional>
 #include <vector>
 
+#include "animation/orvik_track_manager.h"
 #include "app/app_services.h"
+#include "app/ui_strings.h"
+#include "app/views/tweak_warning.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
 #include "document/scene_manager.h"
 #include "document/undo_snapshots.h"
 #include "objects/cameras/light.h"
+#include "objects/primitives/object_p.h"
+#include "objects/primitives/primitive_meshes.h"
 #include "platform/gl/gl_context.h"
 #include "platform/gl/gl_display.h"
+#include "platform/ui/test_modal.h"
 #include "render/gl/gl_setup.h"
 #include "tests/document/document_test_classes.h"
 #include "tests/support/user_messages_recorder.h"
 #include "tests/toolkit/toolkit_fixture.h"
+#include "toolkit/dialogs/vq_message.h"
+#include "toolkit/dialogs/vq_message_box.h"
 
 namespace orvik_scene_view_test {
 
@@ -183,6 +192,86 @@ TEST_F(OrvikSceneViewTest, AnAnnouncedEditAsksForARepaint) {
     scenes->changes().announce(ChangeKind::swatches);
     scenes->changes().deliver();
     EXPECT_FALSE(view->needsRedraw());
+}
+
+// The first drag of the selected objects after a project was opened gives way to the tweak
+// warning and moves nothing; the drags after it move. What moves no object (the camera, a view
+// with nothing selected) neither shows the warning nor uses it up, nor does anything with the
+// preference off.
+TEST_F(OrvikSceneViewTest, TheFirstObjectDragAfterOpeningGivesWayToTheTweakWarning) {
+    startUIStrings();
+    const char* warning = GetUIString(kTweakWarningString);
+    ASSERT_NE(warning, nullptr);
+    OrvikTrackManager tracks;
+    view = std::make_unique<OrvikSceneView>(vqRect(0, 0, 200, 100), parent, kSceneViewTestId,
+                                            "dflt_cam", *scenes, &tracks);
+    SceneX& scene = *scenes->getDocumentScene();
+    auto* cube = new ObjectP(&scene, "Box");
+    cube->setPrimitiveType(kPrimitiveCube);
+    cube->setParentByName(scene.getRoot()->getName());
+    view->setToolMouseMode(viewtool::kTrackMode);
+    auto drag = [&] {
+        vqEvent press = mouseAt(100, 50), step = mouseAt(130, 50), end = mouseAt(160, 50);
+        view->onMouseDown(press);
+        view->onMouseMove(step);
+        view->onMouseMove(end);
+        view->onMouseUp(end);
+        return cube->getTransform().getTranslate();
+    };
+    // The message boxes shown, each answered with Return; a box nobody expects fails the test.
+    namespace T = platform::test;
+    T::requireResponders(true);
+    std::vector<std::string> shown;
+    auto expectOneMessage = [&] {
+        T::respond([&](const T::ModalRequest&) {
+            if (auto* box = dynamic_cast<vqMessageBox*>(vqGetMessageBox()))
+                shown.push_back(box->message());
+            T::key(platform::Key::Return);
+        });
+    };
+    const Vector3 start = cube->getTransform().getTranslate();
+
+    struct Case {
+        const char* what;
+        bool selected;
+        int target;
+        bool alertAboutTweaks;
+    };
+    const Case untouched[] = {
+        {"nothing selected", false, viewtool::kTargetObjects, true},
+        {"the camera dragged", true, viewtool::kTargetCamera, true},
+    };
+    for (const Case& c : untouched) {
+        SCOPED_TRACE(c.what);
+        scene.clearSelection(false);
+        if (c.selected) scene.addToSelection(cube, 1, false, false);
+        scenes->preferences().doIAlertAboutTweaks = c.alertAboutTweaks;
+        scenes->tweakWarningShown = false;
+        view->setToolTarget(c.target);
+        drag();
+        EXPECT_TRUE(shown.empty());
+        EXPECT_FALSE(scenes->tweakWarningShown) << "the warning waits for a drag that tweaks";
+    }
+
+    scene.selectOnly(cube, false);
+    view->setToolTarget(viewtool::kTargetObjects);
+    expectOneMessage();
+    EXPECT_EQ(drag(), start) << "the warning's drag moves nothing";
+    EXPECT_EQ(shown, std::vector<std::string>{warning});
+    EXPECT_TRUE(scenes->tweakWarningShown);
+    EXPECT_FALSE(view->getToolState().isPressed()) << "the gesture ended with the warning";
+    EXPECT_NE(drag(), start) << "the next drag moves";
+    EXPECT_EQ(shown.size(), 1u) << "warned once";
+
+    // A new project warns again, unless the preference is off.
+    scenes->tweakWarningShown = false;
+    scenes->preferences().doIAlertAboutTweaks = false;
+    const Vector3 moved = cube->getTransform().getTranslate();
+    EXPECT_NE(drag(), moved);
+    EXPECT_EQ(shown.size(), 1u);
+    T::requireResponders(false);
+    view.reset();
+    stopUIStrings();
 }
 
 }  // namespace orvik_scene_view_test
