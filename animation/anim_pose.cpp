@@ -122,6 +122,23 @@ void AnimPose::copyPoseSettings(const AnimPose& other) {
     if (other.warp_) ensureWarp(*other.warp_);
 }
 
+void AnimPose::pasteFrom(const AnimPose& other) {
+    if (&other == this) return;
+    setDescription(other.description_);
+    poseSettings_ = other.poseSettings_;
+    pathAction_ = other.pathAction_;
+    vis_ = other.vis_;
+    fragmentationParams_ = other.fragmentationParams_;
+    if (other.warp_ && warp_) setWarpSettings(*other.warp_, false);
+    // The arrangement names nodes: it only carries over onto the same nodes.
+    if (movesSameNodesAs(other)) {
+        startCenter_ = other.startCenter_;
+        startBounds_ = other.startBounds_;
+        copyElementStatesFrom(other);
+    }
+    needsUpdate_ = true;
+}
+
 void AnimPose::copyFrom(const AnimPose& other) {
     if (&other == this) return;
     setDescription(other.description_);

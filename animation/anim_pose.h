@@ -75,6 +75,11 @@ class AnimPose : public AnimTrackSegment {
     // The description, marks, start centre and bounds, the three blocks, the parent, the
     // fragmentation settings and (when the other has one) the warp.
     void copyPoseSettings(const AnimPose& other);
+    // A paste of the other's content onto this pose of the timeline: its description, its three
+    // blocks, its fragmentation and warp settings, and, when both move the same nodes, the
+    // elements' arrangement with the start centre and bounds. The frames, the marks, the parent
+    // and the elements stay this pose's; marked for update.
+    void pasteFrom(const AnimPose& other);
     // The lists become copies of the other segment's (anim_track_segment.h, copyElementLists).
     void copyElementStructure(const AnimTrackSegment& other);
     // Makes the warp when missing and copies the source's shared settings (unless keepShared)

@@ -185,6 +185,38 @@ void AnimTrackSegment::setIsInheritedRecursive(AnimElementCache& cache, bool val
 
 // ---------------------------------------------------------------- copies
 
+namespace {
+
+// Handles compare by the names they hold: a segment of the clipboard's own scene names the
+// nodes of the document it was copied from.
+bool sameHandleName(const NameRef& a, const NameRef& b) {
+    const char* x = a.getName();
+    const char* y = b.getName();
+    return std::strcmp(x ? x : "", y ? y : "") == 0;
+}
+
+}  // namespace
+
+bool AnimTrackSegment::movesSameNodesAs(const AnimTrackSegment& other) const {
+    const PtrArray<AnimElementCache*>& theirs = other.elementCaches_;
+    if (theirs.count() != elementCaches_.count()) return false;
+    for (int i = 0; i < theirs.count(); ++i) {
+        const AnimElementCache* mine = elementCaches_[i];
+        const AnimElementCache* their = theirs[i];
+        if (!mine || !their) return false;
+        if (!sameHandleName(mine->getObjectRef(), their->getObjectRef()) ||
+            !sameHandleName(mine->getCameraRef(), their->getCameraRef()) ||
+            !sameHandleName(mine->getGroupRef(), their->getGroupRef()))
+            return false;
+    }
+    return true;
+}
+
+void AnimTrackSegment::copyElementStatesFrom(const AnimTrackSegment& other) {
+    for (int i = 0; i < elementCaches_.count() && i < other.elementCaches_.count(); ++i)
+        elementCaches_[i]->assignFrom(*other.elementCaches_[i]);
+}
+
 AnimTrackSegment& AnimTrackSegment::assign(const AnimTrackSegment& other) {
     if (this == &other) return *this;
     scene_ = other.scene_;

@@ -137,6 +137,10 @@ class AnimTrackSegment : public CommandEnabler {
     PtrArray<AnimGroup*>& getGroups() { return groups_; }
     const PtrArray<AnimGroup*>& getGroups() const { return groups_; }
     PtrArray<AnimElementCache*>& getElementCaches() { return elementCaches_; }
+    // Whether the other segment's elements move the same nodes, in the same order.
+    bool movesSameNodesAs(const AnimTrackSegment& other) const;
+    // Each element takes the state of the other's at its index (movesSameNodesAs first).
+    void copyElementStatesFrom(const AnimTrackSegment& other);
     const PtrArray<AnimElementCache*>& getElementCaches() const { return elementCaches_; }
     // A new group of the name ("__grp" for none), soft, appended.
     AnimGroup* addGroup(const char* name = nullptr);

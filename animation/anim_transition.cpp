@@ -145,6 +145,20 @@ AnimTransition& AnimTransition::copyFrom(const AnimTransition& other) {
     return *this;
 }
 
+void AnimTransition::pasteFrom(const AnimTransition& other) {
+    if (&other == this) return;
+    const bool selected = selected_, current = current_;
+    const NameRef parent = parentNode_;
+    const Matrix4 parentMatrix = parentMatrix_;
+    const bool parentFlag = parentFlag_;
+    if (movesSameNodesAs(other)) copyElementStatesFrom(other);
+    copyMotionSettings(other);
+    selected_ = selected;
+    current_ = current;
+    setParent(&parent, parentMatrix, parentFlag);
+    needsUpdate_ = true;
+}
+
 void AnimTransition::copyMotionSettings(const AnimTransition& other) {
     if (&other == this) return;
     setDescription(other.description_);

@@ -105,6 +105,10 @@ class AnimTransition : public AnimTrackSegment {
     // ---------------------------------------------------------------- copies
     // The description, marks, frames, groups, elements and motion settings of the other.
     AnimTransition& copyFrom(const AnimTransition& other);
+    // A paste of the other's content onto this transition of the timeline: its motion settings
+    // (the launch order fitted to these elements) and, when both move the same nodes, the
+    // elements' states. The frames, the marks and the parent stay; marked for update.
+    void pasteFrom(const AnimTransition& other);
     // The motion settings, the launch order fitted to this transition's elements, the parent and
     // the fragmentation settings.
     void copyMotionSettings(const AnimTransition& other);

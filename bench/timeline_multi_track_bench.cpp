@@ -9,6 +9,15 @@
 //  - timelineBarDragStep: one step of a drag of a row's last bar through the pointer (pressed once
 //    before the timing, moved alternately 3 frames right and back): the controller's frames and
 //    undo merge, the row's layout and a paint. The aim is under 16 ms.
+//  - timelineZoomStep: the rows' zoom in and zoom out in turn, as the panel's command (one undo
+//    step of the visible range each), with the rows laid out again and a paint. Under 16 ms.
+//  - timelineScrollBarStep: a line forward and back in turn through the horizontal scroll bar's
+//    command, its undo step, the layout and a paint. Under 16 ms.
+//  - timelineTrackCommandStep: "Track Commands" > "Select All Segments" of a row (a different row
+//    each step): its undo step, the track refresh (every track recomputed, the scene evaluated,
+//    the menu and the controls) and a paint. Under 16 ms.
+//  - timelinePasteFiftySegments: the 50 segments of rows 0-4, copied once, pasted onto the 50
+//    selected segments of rows 5-9, every track recomputed. Under 100 ms.
 //  - timelinePanelWithTracksOpen: the Animation Timeline panel made with its track rows over the
 //    document, laid out, refreshed, shown and painted, then deleted. The aim is under 200 ms.
 //  - timelinePanelWithoutTracksOpen, the reference: the same panel without its track rows (its
@@ -24,6 +33,7 @@
 #include <string>
 
 #include "animation/anim_track.h"
+#include "animation/anim_track_segment.h"
 #include "animation/animation_services.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
@@ -33,7 +43,9 @@
 #include "core/scene_x.h"
 #include "document/default_scene.h"
 #include "document/undo_snapshots.h"
+#include "document/object_scrap.h"
 #include "managers/timeline_model.h"
+#include "managers/timeline_segment_clipboard.h"
 #include "objects/primitives/object_p.h"
 #include "toolkit/window/vq_event.h"
 
@@ -187,6 +199,75 @@ void timelineBarDragStep(benchmark::State& state) {
     bench.scenes->changes().deliver();
 }
 BENCHMARK(timelineBarDragStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void timelineZoomStep(benchmark::State& state) {
+    MultiTrackBench& bench = multiTrackBench();
+    auto panel = bench.openPanel(true);
+    bool in = true;
+    for (auto _ : state) {
+        panel->onTimelineCommand(
+            {in ? TimelineMultiTrack::kZoomInId : TimelineMultiTrack::kZoomOutId, 0, false});
+        paintMultiTrack(*panel->getTracks());
+        in = !in;
+    }
+}
+BENCHMARK(timelineZoomStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void timelineScrollBarStep(benchmark::State& state) {
+    MultiTrackBench& bench = multiTrackBench();
+    setSceneVisibleFrameStart(10);
+    setSceneVisibleFrameEnd(160);
+    auto panel = bench.openPanel(true);
+    // The scroll kinds of a line forward and a line back.
+    int kind = 14;
+    for (auto _ : state) {
+        panel->onTimelineCommand({TimelineMultiTrack::kHorizontalScrollBarId, kind, false});
+        paintMultiTrack(*panel->getTracks());
+        kind = kind == 14 ? 15 : 14;
+    }
+}
+BENCHMARK(timelineScrollBarStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void timelineTrackCommandStep(benchmark::State& state) {
+    MultiTrackBench& bench = multiTrackBench();
+    auto panel = bench.openPanel(true);
+    int row = 0;
+    for (auto _ : state) {
+        panel->onTimelineCommand({OrvikAnimTimelinePanel::kTrackCommandsId,
+                                  OrvikAnimTimelinePanel::kSelectRowSegmentsItem + row, false});
+        paintMultiTrack(*panel->getTracks());
+        row = (row + 1) % kBenchTracks;
+    }
+    bench.tracks.clearRowSelection(nullptr);
+}
+BENCHMARK(timelineTrackCommandStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void timelinePasteFiftySegments(benchmark::State& state) {
+    MultiTrackBench& bench = multiTrackBench();
+    auto panel = bench.openPanel(true);
+    const auto selectRows = [](int first, bool on) {
+        for (int r = first; r < first + 5; ++r)
+            for (AnimTrackSegment* segment : getSceneTrack(r)->getSegments())
+                segment->setSelected(on);
+    };
+    ObjectScrap clipboard;
+    selectRows(0, true);
+    copyTimelineSegments(clipboard);
+    selectRows(0, false);
+    selectRows(5, true);
+    if (clipboard.getSegments().size() != 50) {
+        state.SkipWithError("the copy did not take 50 segments");
+        return;
+    }
+    for (auto _ : state) {
+        if (pasteTimelineSegments(bench.tracks, clipboard) != SegmentPaste::pasted) {
+            state.SkipWithError("the paste did not match");
+            break;
+        }
+    }
+    selectRows(5, false);
+}
+BENCHMARK(timelinePasteFiftySegments)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void timelinePanelWithTracksOpen(benchmark::State& state) {
     MultiTrackBench& bench = multiTrackBench();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "animation/anim_track_segment.h"
 #include "animation/object_selection_services.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
@@ -153,6 +154,15 @@ ObjectScrap::ObjectScrap() : copiedLayers_(std::make_unique<ShaderBlockArray>())
 }
 
 ObjectScrap::~ObjectScrap() = default;
+
+SceneX& ObjectScrap::getSegmentScene() {
+    if (!segmentScene_) segmentScene_ = std::make_unique<SceneX>(kSegmentSceneName);
+    return *segmentScene_;
+}
+
+void ObjectScrap::setSegments(std::vector<std::unique_ptr<AnimTrackSegment>> copies) {
+    segments_ = std::move(copies);
+}
 
 void ObjectScrap::newScene() {
     scene_ = std::make_unique<SceneX>(kSceneName);

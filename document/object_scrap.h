@@ -10,7 +10,10 @@
 //    links: the index of the copied object that is the object's parent (-1: none), and for a
 //    text character the index of its block among the copied blocks (-1: none);
 //  - copied outlines or copied curves, for the vector and profile views;
-//  - copied material layers (one layer, one shader, or a list of layers), for the material panel.
+//  - copied material layers (one layer, one shader, or a list of layers), for the material panel;
+//  - copied timeline segments (poses and transitions), made in a private scene of their own so
+//    that they outlive the document they were copied from; the names they hold are the nodes'
+//    names, by which a paste finds the same nodes again.
 // Copying objects empties the outline and curve lists; copying outlines or curves drops the
 // scene; the material-layer store is left alone by both.
 //
@@ -18,12 +21,14 @@
 // time under new unique names, with every text character linked to its own pasted block.
 
 #include <memory>
+#include <vector>
 
 #include "core/arrays.h"
 #include "core/ptr_array.h"
 #include "profiles/composite_curve2.h"
 #include "profiles/input_profile2.h"
 
+class AnimTrackSegment;
 class Object;
 class SceneX;
 class Shader;
@@ -36,6 +41,7 @@ using ShaderBlockArray = PtrArray<ShaderBlock>;
 class ObjectScrap {
   public:
     static constexpr const char* kSceneName = "Object Scrap";
+    static constexpr const char* kSegmentSceneName = "Segment Scrap";
     // Shown when a pasted text character finds no pasted block to belong to.
     static constexpr const char* kLinkupErrorMessage = "\rText Block paste linkup error.";
 
@@ -85,6 +91,14 @@ class ObjectScrap {
     // out becomes a copy of the layer list; returns it.
     ShaderBlockArray& getCopiedLayers(ShaderBlockArray& out) const;
 
+    // ---------------------------------------------------------------- timeline segments
+    // The private scene the segment copies are made in (made when first asked).
+    SceneX& getSegmentScene();
+    // The copies (made in getSegmentScene) become the segment list, the earlier ones deleted.
+    void setSegments(std::vector<std::unique_ptr<AnimTrackSegment>> copies);
+    const std::vector<std::unique_ptr<AnimTrackSegment>>& getSegments() const { return segments_; }
+    bool hasSegments() const { return !segments_.empty(); }
+
   private:
     void newScene();
 
@@ -96,4 +110,7 @@ class ObjectScrap {
     std::unique_ptr<ShaderBlockArray> copiedLayers_;
     std::unique_ptr<ShaderBlock> copiedLayer_;
     std::unique_ptr<Shader> copiedShader_;
+    // The copies go before the scene whose name table they use.
+    std::unique_ptr<SceneX> segmentScene_;
+    std::vector<std::unique_ptr<AnimTrackSegment>> segments_;
 };

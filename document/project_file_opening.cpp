@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "animation/anim_globals.h"
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
@@ -131,6 +132,20 @@ void readStartupAndPreferences(OrvikSceneManager& manager, bool pathGiven,
 
 }  // namespace
 
+namespace {
+
+// The globals of a document nobody timed yet (a new one, or a project saved without them) hold
+// the work area's end at 0, which would leave nothing to play: it is the frame range's end
+// instead. That is no edit of the document, which stays unmodified and writes no globals.
+void giveUntouchedWorkAreaTheRange(SceneX& document) {
+    auto* globals = dynamic_cast<AnimGlobals*>(document.getAnimGlobals());
+    if (!globals || globals->isModified() || globals->getWorkFrameEnd() != 0) return;
+    globals->setWorkFrameEnd(globals->getFrameEnd());
+    globals->setModified(false);
+}
+
+}  // namespace
+
 int OrvikSceneManager::openProject(const char* path, const ProjectOpenOptions& options) {
     const bool pathGiven = path && path[0] != '\0';
     const bool skipStartup = (heldKeys() == HeldKeys{.shift = true, .control = true});
@@ -220,6 +235,7 @@ void OrvikSceneManager::afterDocumentLoaded(bool refreshViews, bool newDocument,
         textVariableBatchNumber = 1;
         textVariableBatches.clear();
     }
+    giveUntouchedWorkAreaTheRange(*documentScene_);
     const ColorF background = renderer_->params.backgroundColor;
     if (SceneMember* map =
             documentScene_->findMember(kMemberTypeImageMap, kDefaultBackgroundMapName))

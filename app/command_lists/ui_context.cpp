@@ -36,6 +36,10 @@ OutputRenders* UiContext::outputRenders() const {
     return managers ? managers->outputRenders : nullptr;
 }
 
+ObjectScrap* UiContext::clipboard() const {
+    return managers ? managers->scrap : nullptr;
+}
+
 vqWindow* UiContext::workspace() const {
     return managers ? managers->workspace() : nullptr;
 }

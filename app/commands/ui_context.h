@@ -11,6 +11,7 @@
 
 class CommandRegistry;
 class Keymap;
+class ObjectScrap;
 class UiNotices;
 class OrvikFrameManager;
 class OrvikObjectManager;
@@ -73,6 +74,8 @@ struct UiContext {
     OrvikPrefs* preferences() const;
     RenderWindowRegistry* renderWindows() const;
     OutputRenders* outputRenders() const;
+    // The program's clipboard.
+    ObjectScrap* clipboard() const;
     // The workspace window of the run under way.
     vqWindow* workspace() const;
     // The window of the keyboard focus as the window holding it natively (its windowed host).

@@ -253,7 +253,8 @@ bool OrvikLayer::onMouseDown(vqEvent& event) {
     // The list may build its rows again on any notice: the row checks that it still exists.
     auto alive = lifeToken();
     if (kind_ == kTrackRow) {
-        pressTrackRow(event.shiftDown, event.altDown);
+        // Ctrl adds a track to the selection as Shift does, as it adds a row in every other list.
+        pressTrackRow(event.shiftDown || event.controlDown, event.altDown);
     } else {
         handleCommand(getId(), kClicked, event.shiftDown, event.controlDown, event.altDown);
         if (!*alive) return false;

@@ -112,6 +112,7 @@ OrvikAnimTimelinePanel::OrvikAnimTimelinePanel(vqWindow* parent, OrvikTrackManag
     createFrameRateMenu();
     hostTrackNames();
     createSegmentButtons();
+    createTrackCommandsMenu();
     createPresetControls();
     layoutControls(true);
     playback_ = std::make_unique<TimelinePanelPlayback>(*this);
@@ -292,6 +293,7 @@ void OrvikAnimTimelinePanel::updateFromScene(bool full) {
     ruler_->redraw();
     showTimeValues();
     if (tracksControl_) tracksControl_->resyncRows(full);
+    rebuildTrackCommandsMenu();
     if (full) setTime(int(getSceneCurrentFrame()), false);
 }
 

@@ -21,8 +21,11 @@
 // kind (app/layers/orvik_layer_list.h), made by orvik_anim_timeline_panel_tracks.cpp and placed
 // in the rows' left column until the timeline takes it over.
 // The animation-preset menus and their TRY buttons are orvik_anim_timeline_panel_presets.cpp.
-// Not here yet: the "Track Commands" menu, "Set Warp Target" and the motion-path switch. The commands of those controls are routed already and answer as unknown
-// ones do (false, nothing changed).
+// The "Track Commands" menu left of the transport runs the track commands
+// (managers/timeline_track_commands.h); the rows' zoom buttons and scroll bars change the view
+// (their commands sent to the panel reach the same operations of the rows).
+// Not here yet: "Set Warp Target" and the motion-path switch. The commands of those controls are
+// routed already and answer as unknown ones do (false, nothing changed).
 //
 // Playback is the TimelinePlayer's (app/panels/timeline_player.h): the panel forwards its
 // playback operations to playback_ and the play buttons start it. UI thread only.
@@ -303,4 +306,29 @@ class OrvikAnimTimelinePanel : public vqPanelChild {
     void addPoseAtRulerFrame(int sender);
     void addTransitionAtSceneFrame(int sender);
     std::unique_ptr<vqButton> addPoseButton_, addTransitionButton_;
+
+    // ---------------------------------------------------------------- tracks and the view
+    // (orvik_anim_timeline_panel_track_commands.cpp over managers/timeline_track_commands.h)
+  public:
+    static constexpr int kTrackCommandsId = 10029, kConvertTrackId = 10072;
+    // The "Track Commands" menu's items; row i's items of its two sub-menus are
+    // kMoveToRowItem + i and kSelectRowSegmentsItem + i.
+    static constexpr int kAddCameraTrackItem = 10032, kAddWarpTrackItem = 10033,
+                         kNewObjectTrackItem = 10036, kDuplicateTrackItem = 10037,
+                         kResetTrackItem = 10038, kDeleteTrackItem = 10039,
+                         kSelectAllTracksItem = 10040, kFlipSegmentsItem = 10041,
+                         kMoveToRowItem = 11000, kSelectRowSegmentsItem = 12000;
+    vqMenu* getTrackCommandsMenu() const { return trackCommandsMenu_.get(); }
+    // The menu filled again for the scene's tracks, when they are not those it lists.
+    void rebuildTrackCommandsMenu();
+
+  private:
+    void createTrackCommandsMenu();
+    // An item of the menu carried out, then the rows and the time shown again.
+    void runTrackCommand(int item);
+    // The rows' zoom and scroll commands sent to the panel (10013-10015, 10018, 10019).
+    bool runViewCommand(const TimelineCommand& command);
+    std::unique_ptr<vqMenu> trackCommandsMenu_;
+    // The track names and types the menu was filled with.
+    std::string trackCommandsListed_;
 };

@@ -13,7 +13,9 @@
 #include "animation/orvik_track_manager.h"
 #include "app/dialogs/value_prompts.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
+#include "app/timeline/timeline_multi_track.h"
 #include "managers/timeline_pose_commands.h"
+#include "managers/timeline_track_commands.h"
 #include "core/scene_x.h"
 #include "core/undo_history.h"
 #include "core/user_messages.h"
@@ -39,7 +41,7 @@ constexpr int kTimelineCommandRanges[][2] = {
 // What a timeline command does, by its id.
 enum class TimelineCommandRoute {
     ruler, timeField, frameRange, frameRate, frameStep, loop, play, addPose, addTransition,
-    presetMenu, presetTry, notYetThere
+    trackCommand, convertTrack, view, presetMenu, presetTry, notYetThere
 };
 struct TimelineCommandRouteEntry {
     int id;
@@ -61,17 +63,22 @@ constexpr TimelineCommandRouteEntry kTimelineCommandRoutes[] = {
     {OrvikAnimTimelinePanel::kPlayWorkAreaId, TimelineCommandRoute::play},
     {OrvikAnimTimelinePanel::kAddPoseId, TimelineCommandRoute::addPose},
     {OrvikAnimTimelinePanel::kAddTransitionId, TimelineCommandRoute::addTransition},
+    {OrvikAnimTimelinePanel::kTrackCommandsId, TimelineCommandRoute::trackCommand},
+    {OrvikAnimTimelinePanel::kConvertTrackId, TimelineCommandRoute::convertTrack},
+    {TimelineMultiTrack::kZoomInId, TimelineCommandRoute::view},
+    {TimelineMultiTrack::kZoomOutId, TimelineCommandRoute::view},
+    {TimelineMultiTrack::kFitId, TimelineCommandRoute::view},
+    {TimelineMultiTrack::kHorizontalScrollBarId, TimelineCommandRoute::view},
+    {TimelineMultiTrack::kVerticalScrollBarId, TimelineCommandRoute::view},
     {OrvikAnimTimelinePanel::kObjectPresetsId, TimelineCommandRoute::presetMenu},
     {OrvikAnimTimelinePanel::kCameraPresetsId, TimelineCommandRoute::presetMenu},
     {OrvikAnimTimelinePanel::kObjectTryId, TimelineCommandRoute::presetTry},
     {OrvikAnimTimelinePanel::kCameraTryId, TimelineCommandRoute::presetTry},
 };
-// The commands whose controls are not on the panel yet: the rows' zoom buttons and scroll bars
-// (10013-10015, 10018, 10019), the "Track Commands" menu (10029), the motion-path switch (10043),
-// "Set As Starting Position" and "Reverse Arch Direction" (10053, 10054), the Animation Controls
-// panel's "Convert Track" (10072) and "Set Warp Target" (10329).
-constexpr int kTimelineCommandsNotYetThere[] = {10013, 10014, 10015, 10018, 10019, 10029,
-                                                10043, 10053, 10054, 10072, 10329};
+// The commands whose controls are not on the panel yet: the motion-path switch (10043), "Set As
+// Starting Position" and "Reverse Arch Direction" (10053, 10054: the animation model has no
+// operation behind them) and "Set Warp Target" (10329).
+constexpr int kTimelineCommandsNotYetThere[] = {10043, 10053, 10054, 10329};
 
 // The route of a command; null for an id that no timeline command carries.
 const TimelineCommandRoute* findTimelineCommandRoute(int id) {
@@ -209,6 +216,17 @@ bool OrvikAnimTimelinePanel::onTimelineCommand(const TimelineCommand& command) {
         case TimelineCommandRoute::addTransition:
             addTransitionAtSceneFrame(command.value);
             return true;
+        case TimelineCommandRoute::trackCommand:
+            runTrackCommand(command.value);
+            return true;
+        case TimelineCommandRoute::convertTrack:
+            if (tracks_ && convertTimelineTrack(*tracks_)) {
+                setTime(int(getSceneCurrentFrame()), false);
+                updateFromScene(false);
+            }
+            return true;
+        case TimelineCommandRoute::view:
+            return runViewCommand(command);
         case TimelineCommandRoute::presetMenu:
             return onPresetMenu(command.value, command.id == kCameraPresetsId);
         case TimelineCommandRoute::presetTry:

@@ -10,13 +10,23 @@
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
+#include "animation/anim_globals.h"
 #include "animation/orvik_track_manager.h"
 #include "app/commands/command_context_holder.h"
 #include "app/commands/keymap.h"
 #include "app/timeline/timeline_segment_bar.h"
 #include "app/timeline/timeline_track_row.h"
 #include "core/scene_x.h"
+#include "core/undo_history.h"
+#include "document/undo_snapshots.h"
+#include "platform/ui/input.h"
+#include "platform/ui/key.h"
+#include "document/object_scrap.h"
+#include "app/commands/ui_context.h"
+#include "platform/beep.h"
 #include "managers/timeline_model.h"
+#include "managers/timeline_segment_clipboard.h"
+#include "managers/timeline_track_commands.h"
 #include "toolkit/controls/vq_picture_button.h"
 #include "toolkit/controls/vq_scroll_bar.h"
 #include "toolkit/controls/vq_timeline.h"
@@ -25,6 +35,10 @@
 #include "toolkit/window/vq_event.h"
 #include "toolkit/window/vq_keys.h"
 #include "toolkit/window/vq_window_proc.h"
+
+namespace {
+constexpr UndoAction kTimelinePasteUndo{"Paste Segments", {}};
+}  // namespace
 
 namespace {
 
@@ -227,6 +241,10 @@ void TimelineMultiTrack::updateScrollBars() {
 
 // ---------------------------------------------------------------------------- the time axis
 
+namespace {
+constexpr UndoAction kTimelineViewUndo{"Timeline View", {ChangeKind::animationSettings}};
+}  // namespace
+
 void TimelineMultiTrack::takeVisibleRange(int start, int end) {
     if (ruler_.getVisibleStart() != start) ruler_.setVisibleStart(start);
     if (ruler_.getVisibleEnd() != end) ruler_.setVisibleEnd(end);
@@ -245,20 +263,58 @@ void TimelineMultiTrack::scrollToFrame(int start) {
     takeVisibleRange(first, first + width);
 }
 
+int TimelineMultiTrack::scrollLimit() const {
+    return timelineScrollLimit(tracks_.getLastUsedFrame(), getSceneFramesPerSecond());
+}
+
+// The visible range is a setting of the scene: each change of it is a step of its own, those of
+// one drag of the thumb one step together. A step that changed nothing is not kept.
+template <typename Change>
+void TimelineMultiTrack::changeViewRecorded(const UndoMergeKey& merge, Change&& change) {
+    AnimGlobals* globals = getSceneAnimGlobals();
+    SceneX* scene = OrvikTrackManager::getScene();
+    if (globals) recordUndoForMember(globals, false, kTimelineViewUndo, merge);
+    change();
+    if (scene && !merge) dropUnchangedUndoState(*scene);
+}
+
+void TimelineMultiTrack::scrollFrames(TimelineScrollKind kind, int thumb, vqChangePhase phase) {
+    const bool dragging = kind == TimelineScrollKind::thumb && phase != vqChangePhase::single;
+    const UndoMergeKey merge = dragging ? UndoMergeKey(this, kHorizontalScrollBarId) : UndoMergeKey();
+    changeViewRecorded(merge, [&] {
+        const TimelineVisibleRange from{ruler_.getVisibleStart(), ruler_.getVisibleEnd()};
+        const TimelineVisibleRange to = scrollTimelineRange(from, kind, thumb, scrollLimit());
+        if (to != from) takeVisibleRange(to.start, to.end);
+        else layoutRows();
+    });
+    SceneX* scene = OrvikTrackManager::getScene();
+    if (scene && dragging && phase == vqChangePhase::ends) endUndoMerge(*scene, merge);
+}
+
 void TimelineMultiTrack::zoomIn() {
-    ruler_.zoomIn(-1);
-    takeVisibleRange(ruler_.getVisibleStart(), ruler_.getVisibleEnd());
+    changeViewRecorded({}, [this] {
+        ruler_.zoomIn(-1);
+        takeVisibleRange(ruler_.getVisibleStart(), ruler_.getVisibleEnd());
+    });
 }
 
 void TimelineMultiTrack::zoomOut() {
-    ruler_.zoomOut(-1);
-    takeVisibleRange(ruler_.getVisibleStart(), ruler_.getVisibleEnd());
+    changeViewRecorded({}, [this] {
+        ruler_.zoomOut(-1);
+        takeVisibleRange(ruler_.getVisibleStart(), ruler_.getVisibleEnd());
+    });
 }
 
-void TimelineMultiTrack::zoomToFit() {
-    // The whole range, or the frames in use when they reach further.
-    const int end = std::max(getSceneFrameEnd(), tracks_.getLastUsedFrame());
-    takeVisibleRange(getSceneFrameStart(), std::max(getSceneFrameStart() + 1, end));
+void TimelineMultiTrack::zoomToFit(bool wholeRange) {
+    changeViewRecorded({}, [this, wholeRange] {
+        // The frames the segments cover, to one past the last; without segments (or asked for)
+        // the whole range.
+        int first = -1, last = -1;
+        if (!wholeRange) tracks_.getSegmentFrameSpan(first, last);
+        if (first < 0) ruler_.setVisibleRange(-1, -1);
+        else ruler_.setVisibleRange(first, last + 1);
+        takeVisibleRange(ruler_.getVisibleStart(), ruler_.getVisibleEnd());
+    });
 }
 
 // ---------------------------------------------------------------------------- rows
@@ -451,6 +507,43 @@ bool TimelineMultiTrack::onKeyDown(vqEvent& event) {
     return vqControl::onKeyDown(event);
 }
 
+ObjectScrap* TimelineMultiTrack::clipboard() const {
+    const UiContext* context = commandContextOfWindow(this);
+    return context ? context->clipboard() : nullptr;
+}
+
+bool TimelineMultiTrack::canCopy() {
+    return clipboard() && canCopyTimelineSegments();
+}
+
+bool TimelineMultiTrack::canPaste() {
+    const ObjectScrap* scrap = clipboard();
+    return scrap && scrap->hasSegments();
+}
+
+bool TimelineMultiTrack::copy() {
+    ObjectScrap* scrap = clipboard();
+    return scrap && bringRowsInStep() && copyTimelineSegments(*scrap);
+}
+
+bool TimelineMultiTrack::paste(bool, bool) {
+    const ObjectScrap* scrap = clipboard();
+    if (!scrap || !scrap->hasSegments() || !bringRowsInStep()) return false;
+    if (!canCopyTimelineSegments()) {
+        platform::beep();
+        return false;
+    }
+    std::vector<SceneMember*> members;
+    PtrArray<SceneMember*> listed;
+    OrvikTrackManager::listTracksAndNodes(listed, false);
+    members.assign(listed.begin(), listed.end());
+    recordUndo(members, false, kTimelinePasteUndo);
+    pasteTimelineSegments(tracks_, *scrap);
+    finishTimelineTrackEdit(tracks_);
+    resyncRows(false);
+    return true;
+}
+
 void TimelineMultiTrack::deleteSelectedSegments() {
     if (bringRowsInStep()) controller_.deleteSelected();
     resyncRows(false);
@@ -458,21 +551,39 @@ void TimelineMultiTrack::deleteSelectedSegments() {
 
 // ---------------------------------------------------------------------------- children
 
+namespace {
+
+TimelineScrollKind timelineScrollKindOf(vqScrollAction action) {
+    switch (action) {
+        case vqScrollAction::lineForward: return TimelineScrollKind::lineForward;
+        case vqScrollAction::lineBack: return TimelineScrollKind::lineBack;
+        case vqScrollAction::pageForward: return TimelineScrollKind::pageForward;
+        case vqScrollAction::pageBack: return TimelineScrollKind::pageBack;
+        default: return TimelineScrollKind::thumb;
+    }
+}
+
+}  // namespace
+
 bool TimelineMultiTrack::onControlChange(vqControl& control, const vqControlChange& change) {
     const int id = control.getId();
-    if (id == kVerticalScrollBarId || id == kHorizontalScrollBarId) {
-        const vqScrollStep* step = change.get<vqScrollStep>();
-        vqScrollbar& bar = id == kVerticalScrollBarId ? *verticalBar_ : *horizontalBar_;
-        if (step) bar.applyStep(*step);
-        else if (const int* value = change.get<int>()) bar.setValue(*value);
-        if (id == kVerticalScrollBarId) scrollToRow(bar.getValue());
-        else scrollToFrame(bar.getValue());
+    if (id == kVerticalScrollBarId) {
+        if (const vqScrollStep* step = change.get<vqScrollStep>()) verticalBar_->applyStep(*step);
+        else if (const int* value = change.get<int>()) verticalBar_->setValue(*value);
+        scrollToRow(verticalBar_->getValue());
+        return true;
+    }
+    if (id == kHorizontalScrollBarId) {
+        if (const vqScrollStep* step = change.get<vqScrollStep>())
+            scrollFrames(timelineScrollKindOf(step->action), step->position, change.phase);
+        else if (const int* value = change.get<int>())
+            scrollFrames(TimelineScrollKind::thumb, *value, change.phase);
         return true;
     }
     if (!change.get<vqClick>()) return false;
     if (id == kZoomInId) zoomIn();
     else if (id == kZoomOutId) zoomOut();
-    else if (id == kFitId) zoomToFit();
+    else if (id == kFitId) zoomToFit(platform::isKeyDown(platform::Key::Shift));
     else return false;
     return true;
 }

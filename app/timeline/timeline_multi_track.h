@@ -34,14 +34,17 @@
 #include "core/change_notices.h"
 #include "managers/timeline_controller.h"
 #include "app/timeline/timeline_pixels.h"
+#include "app/timeline/timeline_view_range.h"
 #include "toolkit/controls/vq_control.h"
 
+class ObjectScrap;
 class OrvikTrackManager;
 class TimelineModel;
 class TimelineTrackRow;
 class vqPictureButton;
 class vqScrollbar;
 class vqTimeline;
+class UndoMergeKey;
 
 class TimelineMultiTrack : public vqControl, public ChangeListener {
   public:
@@ -80,12 +83,19 @@ class TimelineMultiTrack : public vqControl, public ChangeListener {
     // Both scroll bars from the rows and the scene's frames: the time axis reaches two seconds
     // past the last frame in use (the scene's end or the last segment's).
     void updateScrollBars();
-    // The time axis: the visible range moved to start at the frame, halved or doubled around the
-    // current frame, or the whole frame range.
+    // The time axis: the visible range moved to start at the frame (the wheel's scrolling).
     void scrollToFrame(int start);
+    // The scroll bar's steps (app/timeline/timeline_view_range.h) within 0 and scrollLimit;
+    // every row laid out again, also when nothing moved. thumb: the thumb kind's frame; phase:
+    // a drag of the thumb is one undo step.
+    void scrollFrames(TimelineScrollKind kind, int thumb, vqChangePhase phase);
+    int scrollLimit() const;
+    // Halved or doubled around the current frame (the ruler keeps at least 11 frames), or the
+    // frames the segments cover (wholeRange, or no segment: the whole frame range). Each is one
+    // undo step of the scene's animation settings; one that changed nothing leaves none.
     void zoomIn();
     void zoomOut();
-    void zoomToFit();
+    void zoomToFit(bool wholeRange);
 
     // ---------------------------------------------------------------- geometry
     // The client x of the ruler's left edge: where frame mappings start.
@@ -117,6 +127,18 @@ class TimelineMultiTrack : public vqControl, public ChangeListener {
     // Every row's bars placed at the ruler's pixels.
     void layoutRows();
     void onChanges(const ChangeSet& changes) override;
+
+    // ---------------------------------------------------------------- the Edit menu
+    // While the timeline has the focus, Copy and Cut copy the selected segments into the
+    // program's clipboard (Cut removes nothing) and Paste gives its segments to the selected
+    // ones (managers/timeline_segment_clipboard.h), one undo step. Paste with nothing selected
+    // beeps and declines, so that the workspace window pastes instead; Duplicate is declined.
+    bool handlesEditCommands() override { return true; }
+    bool canCopy() override;
+    bool canPaste() override;
+    bool copy() override;
+    bool cut() override { return copy(); }
+    bool paste(bool asDuplicate, bool onNewLayer) override;
 
     // ---------------------------------------------------------------- events
     bool draw(vqEvent& event) override;
@@ -155,6 +177,10 @@ class TimelineMultiTrack : public vqControl, public ChangeListener {
     void dragStep(int x, bool snap, vqChangePhase phase);
     // The ruler's visible range taken, the scene given it, the rows laid out again.
     void takeVisibleRange(int start, int end);
+    // The program's clipboard, of the context of the window the timeline is in.
+    ObjectScrap* clipboard() const;
+    template <typename Change>
+    void changeViewRecorded(const UndoMergeKey& merge, Change&& change);
 
     vqTimeline& ruler_;
     TimelineModel& model_;

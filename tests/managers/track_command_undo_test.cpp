@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "animation/anim_track.h"
+#include "animation/anim_pose.h"
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
 #include "core/member_types.h"
@@ -25,6 +26,9 @@
 #include "managers/orvik_object_manager.h"
 #include "managers/timeline_controller.h"
 #include "managers/timeline_model.h"
+#include "managers/timeline_segment_clipboard.h"
+#include "managers/timeline_track_commands.h"
+#include "document/object_scrap.h"
 #include "objects/primitives/object_p.h"
 #include "objects/primitives/primitive_meshes.h"
 #include "tests/animation/shown_timeline.h"
@@ -204,6 +208,7 @@ class TrackCommandUndoTest : public manager_fixture::ManagerTest,
 
     UndoAnimationServices undoAnimation;
     ShownTimeline timeline{trackManager};
+    ObjectScrap clipboard;
     std::vector<ObjectP*> objects;
 
   private:
@@ -314,6 +319,35 @@ const UndoCase kCases[] = {
      }},
     {"DeleteTrack", nullptr,
      [](T& t) { EXPECT_EQ(t.tracks().deleteTracks(t.row(2), true, false), 0); }},
+    // The commands of the timeline's "Track Commands" menu and its Paste, each recording its own
+    // step.
+    {"AddWarpTrackCommand", [](T& t) { t.tracks().selectRowAt(1); },
+     [](T& t) { EXPECT_TRUE(addTimelineWarpTrack(t.tracks())); }, true},
+    {"DeleteTrackCommand", [](T& t) { t.tracks().selectRowAt(1); },
+     [](T& t) { EXPECT_TRUE(deleteTimelineTracks(t.tracks())); }, true},
+    {"ResetTrackCommand", [](T& t) { t.tracks().selectRowAt(2); },
+     [](T& t) { EXPECT_TRUE(resetTimelineTracks(t.tracks())); }, true},
+    {"FlipSegmentsCommand", [](T& t) { t.selectBars(0, {0, 1, 2, 3, 4}); t.selectBars(2, {0, 1, 2}); },
+     [](T& t) { EXPECT_TRUE(flipTimelineSegments(t.tracks())); }, true},
+    // Two poses of row 0 copied, pasted onto the two poses of row 2.
+    {"PasteSegments",
+     [](T& t) {
+         t.tracks().clearRowSelection(nullptr);
+         // Fixed seeds, so that a copy keeps them; the first source spreads its elements.
+         for (int r : {0, 2})
+             for (AnimTrackSegment* s : t.row(r)->getSegments())
+                 if (auto* pose = dynamic_cast<AnimPose*>(s)) {
+                     AnimPoseSettings& settings = pose->getPoseSettings();
+                     settings.shuffleSeed = settings.distributeSeed = settings.randomizeSeed = 11;
+                 }
+         static_cast<AnimPose*>(t.bar(0, 0))->getPoseSettings().spread = 40.0;
+         t.selectBars(0, {0, 4});
+         ASSERT_TRUE(copyTimelineSegments(t.clipboard));
+         t.bar(0, 0)->setSelected(false);
+         t.bar(0, 4)->setSelected(false);
+         t.selectBars(2, {0, 2});
+     },
+     [](T& t) { EXPECT_EQ(pasteTimelineSegments(t.tracks(), t.clipboard), SegmentPaste::pasted); }},
     {"NormalizeRows",
      // A transition after a row's last pose leads nowhere: the repair removes it.
      [](T& t) { t.tracks().insertTransitionInRow(t.row(2), 30, 39, nullptr); },

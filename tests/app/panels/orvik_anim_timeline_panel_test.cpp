@@ -36,6 +36,7 @@
 #include "resources/product_resources.h"
 #include "tests/animation/track_fixture.h"
 #include "managers/timeline_pose_commands.h"
+#include "managers/timeline_track_commands.h"
 #include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_menu.h"
@@ -594,13 +595,15 @@ TEST_F(TimelineSegmentCommandsTest, EveryTimelineIdIsDispatched) {
         {Panel::kAddPoseId, Panel::kPoseByUser, true, Effect::pose, 35},
         {Panel::kAddPoseId, Panel::kPoseByRow, true, Effect::pose, 35},
         {Panel::kAddTransitionId, 0, true, Effect::transition, 35},
-        // Zoom, scrolling, "Track Commands", motion paths, "Set As Starting Position", "Reverse
-        // Arch Direction", "Convert Track", a value no preset menu holds, "Set Warp Target".
+        // "Track Commands" with a value no item carries: the track refresh alone.
+        {10029, 10034, true, Effect::nothing, 35},
+        // Zoom and scrolling without the rows shown; motion paths, "Set As Starting Position",
+        // "Reverse Arch Direction", a value no preset menu holds, "Set Warp Target".
         {10013, 0, false, Effect::nothing, 35}, {10014, 0, false, Effect::nothing, 35},
         {10015, 0, false, Effect::nothing, 35}, {10018, 14, false, Effect::nothing, 35},
-        {10019, 15, false, Effect::nothing, 35}, {10029, 10032, false, Effect::nothing, 35},
+        {10019, 15, false, Effect::nothing, 35},
         {10043, 0, false, Effect::nothing, 35}, {10053, 0, false, Effect::nothing, 35},
-        {10054, 0, false, Effect::nothing, 35}, {10072, 0, false, Effect::nothing, 35},
+        {10054, 0, false, Effect::nothing, 35},
         {10323, 0, false, Effect::nothing, 35}, {10325, 0, false, Effect::nothing, 35},
         {10329, 0, false, Effect::nothing, 35},
         // Forwarded to the commands, but none carries them.
@@ -631,6 +634,67 @@ TEST_F(TimelineSegmentCommandsTest, EveryTimelineIdIsDispatched) {
     // sendCommand reaches the same handler.
     panel->sendCommand(Panel::kAddPoseId, Panel::kPoseByUser);
     EXPECT_EQ(sceneTrack()->getSegmentCovering(35)->getFrameStart(), 35);
+}
+
+// The "Track Commands" menu lists every track under "Select All Segments" and follows the
+// tracks as they come; its items run the track commands, each one undo step, and the refusals
+// say why and leave no step. (Each command undone whole: tests/managers/track_command_undo.)
+TEST_F(TimelineSegmentCommandsTest, TheTrackCommandsMenuRunsTheTrackCommands) {
+    // The rows are the scene's tracks, as while the timeline shows them.
+    manager.setRowsShown(true);
+    vqMenu& menu = *panel->getTrackCommandsMenu();
+    const auto choose = [&menu](int value) {
+        vqControlChange change;
+        change.value = vqMenuChoice{0, value};
+        menu.notifyParent(change);
+    };
+    const auto listed = [&menu](int value) {
+        char text[vqMenu::kMaxItemText + 1] = {};
+        return menu.getTextByValue(value, text) ? std::string(text) : std::string("-");
+    };
+    EXPECT_EQ(listed(Panel::kAddCameraTrackItem), "Add Camera Track");
+    EXPECT_EQ(listed(Panel::kFlipSegmentsItem), "Flip Selected Segments");
+    EXPECT_EQ(listed(Panel::kSelectRowSegmentsItem), sceneTrack()->getName());
+    EXPECT_EQ(listed(Panel::kSelectRowSegmentsItem + 1), "-");
+    const std::vector<Bar> bars = barsOf(sceneTrack());
+
+    // Every segment of row 0 selected, one step.
+    int undos = undoCount(scene);
+    choose(Panel::kSelectRowSegmentsItem);
+    for (const AnimTrackSegment* segment : sceneTrack()->getSegments())
+        EXPECT_TRUE(segment->isSelected());
+    EXPECT_EQ(undoCount(scene), ++undos);
+
+    // Nothing selected: Reset refuses and leaves the track and the history alone.
+    sceneTrack()->setSelected(false);
+    for (AnimTrackSegment* segment : sceneTrack()->getSegments()) segment->setSelected(false);
+    choose(Panel::kResetTrackItem);
+    EXPECT_EQ(barsOf(sceneTrack()), bars);
+    EXPECT_EQ(undoCount(scene), undos);
+
+    // A warp track right after the selected object track, with its warp and its first pose;
+    // the menu lists it.
+    sceneTrack()->setSelected(true);
+    choose(Panel::kAddWarpTrackItem);
+    ASSERT_EQ(getSceneTrackCount(), 2);
+    AnimTrack* warp = getSceneTrack(1);
+    EXPECT_EQ(warp->getTrackType(), AnimTrack::kWarpTrack);
+    EXPECT_NE(warp->getWarpInstance(), nullptr);
+    EXPECT_EQ(warp->getSegmentCount(), 1);
+    EXPECT_EQ(undoCount(scene), ++undos);
+    EXPECT_EQ(listed(Panel::kSelectRowSegmentsItem + 1), warp->getName());
+
+    // A camera track leads the timeline; a second one is refused.
+    choose(Panel::kAddCameraTrackItem);
+    ASSERT_EQ(getSceneTrackCount(), 3);
+    EXPECT_EQ(getSceneTrack(0)->getTrackType(), AnimTrack::kCameraTrack);
+    EXPECT_EQ(undoCount(scene), ++undos);
+    choose(Panel::kAddCameraTrackItem);
+    EXPECT_EQ(getSceneTrackCount(), 3);
+    EXPECT_EQ(undoCount(scene), undos);
+    EXPECT_EQ(services.messages,
+              (std::vector<std::string>{kNoTrackSelectedMessage, kOnlyOneCameraTrackMessage}));
+    manager.setRowsShown(false);
 }
 
 // The add-pose button places a pose at the ruler's frame on the selected track: one second of

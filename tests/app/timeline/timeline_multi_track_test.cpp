@@ -469,4 +469,60 @@ TEST_F(TimelineMultiTrackTest, ScrollingKeepsTheNameColumnAndTheRulerInStep) {
     EXPECT_EQ(timeline->barRect(row, 0).left(), rulerX(first));
 }
 
+// The view commands as the panel receives them: Fit shows the frames the segments cover (to one
+// past the last), or with Shift or without segments the whole range; each zoom and each scroll
+// step is one undo step of the visible range, and one that moved nothing leaves none.
+TEST_F(TimelineMultiTrackTest, ViewCommandsFitZoomAndScrollOneUndoStepEach) {
+    vqTimeline& ruler = *panel->getRuler();
+    const auto visible = [&ruler] { return std::to_string(ruler.getVisibleStart()) + ".." +
+                                           std::to_string(ruler.getVisibleEnd()); };
+    const auto undos = [this] {
+        int undo = 0, redo = 0;
+        getSceneUndoCounts(scene(), undo, redo);
+        return undo;
+    };
+    // Every segment 12 frames later, row B's last pose at 131-140.
+    for (AnimTrack* track : {trackA, trackB})
+        for (AnimTrackSegment* segment : track->getSegments())
+            segment->setFrameStart(segment->getFrameStart() + 12);
+    trackB->getSegment(1)->setFrameStart(131);
+    const auto send = [this](int id, int value, bool shift) {
+        return panel->onTimelineCommand(TimelineCommand{id, value, shift});
+    };
+    ASSERT_TRUE(send(TimelineMultiTrack::kFitId, 0, false));
+    EXPECT_EQ(visible(), "12..141");
+    EXPECT_EQ(getSceneVisibleFrameStart(), 12);
+    EXPECT_EQ(getSceneVisibleFrameEnd(), 141);
+    ASSERT_TRUE(send(TimelineMultiTrack::kFitId, 0, true));
+    EXPECT_EQ(visible(), "0..300");
+
+    // Zoomed in around the current frame (0), a step each, until the ruler zooms no further:
+    // the press that moves nothing leaves no step.
+    int width = ruler.getVisibleEnd() - ruler.getVisibleStart();
+    for (int i = 0; i < 12; ++i) {
+        const int undosBefore = undos();
+        ASSERT_TRUE(send(TimelineMultiTrack::kZoomInId, 0, false));
+        const int now = ruler.getVisibleEnd() - ruler.getVisibleStart();
+        EXPECT_EQ(undos(), undosBefore + (now != width ? 1 : 0)) << "width " << width;
+        width = now;
+    }
+    EXPECT_LE(width, 11);
+    EXPECT_EQ(getSceneVisibleFrameEnd() - getSceneVisibleFrameStart(), width);
+    ASSERT_TRUE(applyUndoSnapshot(scene()));
+    EXPECT_GT(getSceneVisibleFrameEnd() - getSceneVisibleFrameStart(), width);
+
+    // Paging forward stops two seconds (at 30 frames a second) past the last frame in use.
+    setVisible(250, 350);
+    panel->refreshPanel();
+    const int before = undos();
+    ASSERT_TRUE(send(TimelineMultiTrack::kHorizontalScrollBarId, 16, false));
+    EXPECT_EQ(visible(), "260..360");
+    ASSERT_TRUE(send(TimelineMultiTrack::kHorizontalScrollBarId, 14, false));
+    EXPECT_EQ(visible(), "260..360");
+    EXPECT_EQ(undos(), before + 1);
+    ASSERT_TRUE(applyUndoSnapshot(scene()));
+    EXPECT_EQ(getSceneVisibleFrameStart(), 250);
+    EXPECT_EQ(getSceneVisibleFrameEnd(), 350);
+}
+
 }  // namespace timeline_multi_track_test

@@ -26,6 +26,7 @@
 #include "platform/gl/gl_context.h"
 #include "platform/gl/gl_display.h"
 #include "platform/ui/key.h"
+#include "platform/ui/test_input.h"
 #include "platform/ui/test_modal.h"
 #include "render/gl/gl_setup.h"
 #include "tests/document/document_test_classes.h"
