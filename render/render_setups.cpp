@@ -127,10 +127,14 @@ void setupOutputRenderParams(ViewRenderParams& params, int width, int height, do
     if (params.renderMethod == kOpenGL) params.clearColor = kTransparentBlack;
 }
 
-void setupFlatOutputParams(ViewRenderParams& params, int width, int height) {
+void setupTestRenderParams(ViewRenderParams& params, int width, int height) {
     setupOutputRenderParams(params, width, height, 1.0);
     params.frameWidth = params.outputWidth;
     params.frameHeight = params.outputHeight;
+}
+
+void setupFlatOutputParams(ViewRenderParams& params, int width, int height) {
+    setupTestRenderParams(params, width, height);
     params.showBusyCursor = 1;
     params.flattenOnBackground = 1;
 }

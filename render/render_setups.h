@@ -32,6 +32,9 @@ void setupViewFinalParams(ViewRenderParams& params, const ViewRenderParams& docu
 // A render to a file or the Output panel: final quality with progress and the busy cursor,
 // no guides; an OpenGL render clears to transparent black.
 void setupOutputRenderParams(ViewRenderParams& params, int width, int height, double pixelAspect);
+// A test render into a 3D view: an output render with square pixels whose frame is the size of
+// the picture.
+void setupTestRenderParams(ViewRenderParams& params, int width, int height);
 // The Output panel's render: square pixels, the frame the size of the output, flattened on the
 // background.
 void setupFlatOutputParams(ViewRenderParams& params, int width, int height);

@@ -298,19 +298,41 @@ def text(p, word, x0, y0, cell, colour):
                     p.rect(left, top, left + cell, top + cell, colour)
 
 
+def button_face(w, h, face, sunk):
+    """A w x h button's face with its edges: lit at the top left when raised, at the bottom
+    right when sunk."""
+    p = Picture(w, h, face + (255,))
+    light, shadow = ((60, 60, 60), (200, 200, 200)) if sunk else ((255, 255, 255), (90, 90, 90))
+    p.rect(0, 0, w, 1, light)
+    p.rect(0, 0, 1, h, light)
+    p.rect(0, h - 1, w, h, shadow)
+    p.rect(w - 1, 0, w, h, shadow)
+    return p
+
+
 def tool_button(letter, state):
     """A 24 x 22 shelf button showing its shortcut letter: raised when off, sunk and lit when
     on, greyed when disabled."""
     face = {"normal": LIGHT, "on": (110, 110, 110), "disabled": LIGHT}[state]
     ink = {"normal": (30, 30, 30), "on": YELLOW, "disabled": (150, 150, 150)}[state]
-    p = Picture(24, 22, face + (255,))
-    light, shadow = ((255, 255, 255), (90, 90, 90)) if state != "on" else ((60, 60, 60),
-                                                                           (200, 200, 200))
-    p.rect(0, 0, 24, 1, light)
-    p.rect(0, 0, 1, 22, light)
-    p.rect(0, 21, 24, 22, shadow)
-    p.rect(23, 0, 24, 22, shadow)
+    p = button_face(24, 22, face, state == "on")
     text(p, letter, 8, 4, 3, ink)
+    return p
+
+
+def shading_button(on):
+    """The 24 x 22 draft shading button: a ball drawn as its outline when off (the views draw
+    outlines), sunk and filled with light falling from the top left when on (they shade)."""
+    p = button_face(24, 22, (110, 110, 110) if on else LIGHT, on)
+    cx, cy, r = 11.5, 10.5, 7.0
+    for y in range(22):
+        for x in range(24):
+            d = ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5
+            if on and d <= r:
+                lit = max(0.0, 1.0 - (((x - cx + 3) ** 2 + (y - cy + 3) ** 2) ** 0.5) / (2 * r))
+                p.set(x, y, tuple(int(40 + 215 * lit * k) for k in (1.0, 0.9, 0.3)))
+            elif not on and abs(d - r) < 0.6:
+                p.set(x, y, (30, 30, 30))
     return p
 
 
@@ -319,12 +341,7 @@ def transport_button(symbol, on):
     symbol drawn from triangles and bars in the middle."""
     face = (110, 110, 110) if on else LIGHT
     ink = YELLOW if on else (30, 30, 30)
-    p = Picture(36, 22, face + (255,))
-    light, shadow = ((60, 60, 60), (200, 200, 200)) if on else ((255, 255, 255), (90, 90, 90))
-    p.rect(0, 0, 36, 1, light)
-    p.rect(0, 0, 1, 22, light)
-    p.rect(0, 21, 36, 22, shadow)
-    p.rect(35, 0, 36, 22, shadow)
+    p = button_face(36, 22, face, on)
 
     def right(x, c=ink):
         p.polygon([(x, 5.5), (x + 9, 11), (x, 16.5)], c)
@@ -463,6 +480,8 @@ def main():
         if disabled:
             tool_button(letter, "disabled").save(
                 os.path.join(b, f"{disabled}-shelf-{name}-disabled.png"))
+    shading_button(False).save(os.path.join(b, "208-shelf-shading.png"))
+    shading_button(True).save(os.path.join(b, "1021-shelf-shading-on.png"))
     for symbol, off, on in TRANSPORT_BUTTONS:
         transport_button(symbol, False).save(os.path.join(b, f"{off}-transport-{symbol}.png"))
         transport_button(symbol, True).save(os.path.join(b, f"{on}-transport-{symbol}-on.png"))

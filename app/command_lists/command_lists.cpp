@@ -8,6 +8,7 @@ void addProgramCommands(CommandRegistry& registry) {
           primitiveCommands(), panelCommands(), windowCommands(), renderWindowCommands(),
           animControlCommands(), viewCommands(), textWindowCommands(), textFavouriteCommands(),
           timelineCommands(), swatchCommands(), drawingViewCommands(), drawingToolCommands(),
-          objectListCommands(), timelinePresetCommands()})
+          objectListCommands(), timelinePresetCommands(), previewLayoutCommands(),
+          previewRenderTestCommands(), previewCommands()})
         registry.add(rows);
 }

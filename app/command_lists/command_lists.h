@@ -28,6 +28,10 @@ std::span<const CommandType> swatchCommands();
 std::span<const CommandType> drawingViewCommands();
 std::span<const CommandType> drawingToolCommands();
 std::span<const CommandType> objectListCommands();
+// The 3D Preview's: its layouts, the Render Test of each view, and the rest.
+std::span<const CommandType> previewLayoutCommands();
+std::span<const CommandType> previewRenderTestCommands();
+std::span<const CommandType> previewCommands();
 
 void addProgramCommands(CommandRegistry& registry);
 

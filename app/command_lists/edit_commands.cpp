@@ -6,7 +6,9 @@
 #include "app/command_lists/command_lists.h"
 #include "app/command_lists/command_steps.h"
 #include "app/command_lists/scene_edits.h"
+#include "app/commands/command_registry.h"
 #include "app/commands/menu_command_ids.h"
+#include "app/panels/preview_3d_command_ids.h"
 #include "app/shell/orvik_frame_window.h"
 #include "core/keyboard_state.h"
 #include "core/scene_x.h"
@@ -141,7 +143,11 @@ bool canClearBackground(const UiContext& c) {
 }
 
 void clearBackground(UiContext& c) {
-    sceneedits::clearBackgroundImage(*c.document);
+    // The 3D Preview's chooser shows the picture too: it clears both, so that they agree.
+    if (c.commands && c.commands->canRun(preview3dcommands::kClearBackground, c))
+        c.commands->run(preview3dcommands::kClearBackground, c);
+    else
+        sceneedits::clearBackgroundImage(*c.document);
 }
 
 template <sceneedits::Selection S>

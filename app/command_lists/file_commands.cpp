@@ -8,7 +8,9 @@
 #include "app/commands/command_family.h"
 #include "app/command_lists/command_lists.h"
 #include "app/command_lists/command_steps.h"
+#include "app/commands/command_registry.h"
 #include "app/commands/menu_command_ids.h"
+#include "app/panels/preview_3d_command_ids.h"
 #include "app/panels/output_renders.h"
 #include "app/render_windows/orvik_render_window.h"
 #include "app/shell/document_saving.h"
@@ -140,10 +142,16 @@ void renderFrame(UiContext& c) {
     c.outputRenders()->request(OutputRenders::Kind::frame);
 }
 
-// Ctrl+Shift asks for a test render into a view, which Render Movie leaves to the views.
+// Ctrl+Shift is the test render key: the 3D Preview's Render Test of the main camera's view
+// (while a render runs, the key stops it as Render Movie does).
 void renderMovie(UiContext& c) {
     const HeldKeys held = heldKeys();
-    c.outputRenders()->request(OutputRenders::Kind::movie, held.control && held.shift);
+    const bool testRender = held.control && held.shift;
+    if (testRender && !c.outputRenders()->isRendering()) {
+        if (c.commands) c.commands->run(preview3dcommands::kRenderTestMainCamera, c);
+        return;
+    }
+    c.outputRenders()->request(OutputRenders::Kind::movie, testRender);
 }
 
 constexpr CommandType kFileCommands[] = {

@@ -25,6 +25,9 @@ constexpr KeyContext kPalette = KeyContext::materialPalette;
 constexpr KeyBinding kBindings[] = {
     {kFrame, "Ctrl", "R", "file.renderFrame"},
     {kFrame, "Ctrl", "M", "file.renderMovie"},
+    // The test render key: Render Movie with Shift held too renders the 3D Preview's main
+    // camera view instead.
+    {kFrame, "Ctrl+Shift", "M", "file.renderMovie"},
     {kFrame, "Ctrl", "A", "edit.selectAll"},
     {kFrame, "Ctrl", "D", "edit.duplicate"},
     {kFrame, "Ctrl", "E", "object.export.model"},

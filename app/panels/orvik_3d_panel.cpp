@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/commands/command_registry.h"
+#include "app/commands/ui_context.h"
+#include "app/panels/preview_3d_command_ids.h"
 #include "app/views/multi_scene_view.h"
 #include "app/views/orvik_scene_view.h"
 #include "app/views/split_layout.h"
@@ -14,6 +17,7 @@
 #include "objects/cameras/camera.h"
 #include "render/gl/gl_camera_setup.h"
 #include "render/scene_renderer.h"
+#include "toolkit/controls/vq_background_chooser.h"
 #include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_fill.h"
 #include "toolkit/controls/vq_menu.h"
@@ -29,12 +33,14 @@ vqWindowOptions previewPanelOptions() {
     return options;
 }
 
-// The shelf's controls, left to right.
+// The shelf's controls, left to right; the background chooser's place is kBackgroundSlot.
 constexpr int kGap = OrvikToolShelf::kGap;
+constexpr int kBackgroundSlot = -2;
 constexpr int kPreviewShelfLayout[] = {
-    toolids::kCameraMode, toolids::kLightMode, toolids::kObjectMode, kGap,
-    toolids::kTumble,     toolids::kRoll,      toolids::kTrack,      toolids::kDolly,
-    toolids::kScale,      kGap,                toolids::kArrow,      toolids::kZoom,
+    toolids::kCameraMode, toolids::kLightMode,           toolids::kObjectMode, kGap,
+    toolids::kTumble,     toolids::kRoll,                toolids::kTrack,      toolids::kDolly,
+    toolids::kScale,      kGap,                          toolids::kArrow,      toolids::kZoom,
+    kGap,                 shelfcontrols::kDraftShading,  kGap,                 kBackgroundSlot,
     kGap,                 shelfcontrols::kObjectAxes};
 
 // The standard cameras by choice (1 to 9) and what the Render Test menu calls them.
@@ -84,7 +90,9 @@ const char* const Orvik3DPanel::kDescription =
 
 Orvik3DPanel::Orvik3DPanel(vqWindow* parent, const char* name, OrvikSceneManager& scenes,
                            OrvikTrackManager* tracks)
-    : vqPanelChild(vqRect(0, 0, 320, 240), parent, name, previewPanelOptions()), scenes_(scenes) {
+    : vqPanelChild(vqRect(0, 0, 320, 240), parent, name, previewPanelOptions()),
+      scenes_(scenes),
+      tracks_(tracks) {
     create();
     setTitle(kTitle);
     setDescription(kDescription);
@@ -106,7 +114,15 @@ void Orvik3DPanel::createShelf() {
     getClientRect(client);
     shelf_ =
         std::make_unique<OrvikToolShelf>(OrvikToolShelf::rectAtTopOf(client), this, kToolShelfId);
-    shelf_->createButtons(kPreviewShelfLayout);
+    // A background the scene supplies itself (a path beginning with '|') may be locked against
+    // editing; the user's own picture has no lock.
+    const char* backgroundPath = scenes_.getDefaultBackgroundImagePath();
+    const int background = backgroundPath && backgroundPath[0] == '|'
+                               ? shelfcontrols::kBackground
+                               : shelfcontrols::kBackgroundWithoutLock;
+    std::vector<int> layout(std::begin(kPreviewShelfLayout), std::end(kPreviewShelfLayout));
+    std::replace(layout.begin(), layout.end(), kBackgroundSlot, background);
+    shelf_->createButtons(layout);
     // One selection tool here, without the drawing view's sub-tools.
     if (vqWindow* arrow = shelf_->findButton(toolids::kArrow))
         arrow->setToolTip("Selection Tool (V)", true);
@@ -140,10 +156,6 @@ void Orvik3DPanel::createBottomRow() {
     renderTestMenu_ = std::make_unique<vqMenu>(row, this, kRenderTestId);
     renderTestMenu_->setTitle("Render Test", false, false);
     renderTestMenu_->setToolTip("Renders the Main Camera at full quality", true);
-    if (!renderTestAvailable) {
-        renderTestButton_->disable();
-        renderTestMenu_->disable();
-    }
 }
 
 void Orvik3DPanel::createViews(OrvikSceneManager& scenes, OrvikTrackManager* tracks) {
@@ -167,6 +179,7 @@ void Orvik3DPanel::createViews(OrvikSceneManager& scenes, OrvikTrackManager* tra
         ViewRenderParams& params = view->getRenderParams();
         params.showMotionPaths = 1;
         params.useBackgroundImage = settings.useBackgroundImage;
+        view->setShowsDocumentBackground(true);
         shelf_->addView(view.get());
         holder_->addView(view.get(), false);
         views_.push_back(std::move(view));
@@ -272,7 +285,9 @@ void Orvik3DPanel::changeLayout(int layout) {
     if (layout < UIState::kOneView || layout > UIState::kFourViews) return;
     showLayoutCameras(layout);
     holder_->setLayoutMode(layout, true);
+    holder_->invalidate();
     rebuildRenderTestControl();
+    redrawViews();
 }
 
 void Orvik3DPanel::storeShownCameras() {
@@ -417,7 +432,27 @@ ToolShelfState& Orvik3DPanel::getToolState() {
 bool Orvik3DPanel::onControlChange(vqControl& control, const vqControlChange& change) {
     const vqMenuChoice* choice = change.get<vqMenuChoice>();
     if (&control == splitMenu_.get() && choice) {
-        changeLayout(choice->value);
+        runOwnCommand(preview3dcommands::layoutCommand(choice->value));
+        return true;
+    }
+    if (&control == shelf_.get()) {
+        // The shelf has handled its own control; the render settings follow what it shows.
+        const int* part = change.get<int>();
+        if (change.part == shelfcontrols::kBackground && part &&
+            *part == vqBackgroundChooser::kImagePart)
+            keepBackgroundAfterRefusal();
+        applyShelfSettings();
+        storeShownCameras();
+        return true;
+    }
+    if (&control == renderTestButton_.get() && change.holds<vqClick>()) {
+        runOwnCommand(preview3dcommands::renderTestCommand(1));
+        return true;
+    }
+    if (&control == renderTestMenu_.get() && choice) {
+        runOwnCommand(preview3dcommands::renderTestCommand(choice->value));
+        // The menu shows its title again, not the item chosen.
+        renderTestMenu_->setTitle("Render Test", false, false);
         return true;
     }
     if (&control == guidesMenu_.get() && choice) {

@@ -17,8 +17,11 @@
 // and restoreUIState its application. The views let go of the scene themselves when the scene
 // manager says the document is about to be replaced.
 //
-// The Render Test control is shown but greyed: rendering a test frame comes with the panel's
-// commands (renderTestAvailable below is the one place that turns it on). UI thread only.
+// The panel's controls run the program's commands (app/command_lists/preview_3d_commands.cpp)
+// with the panel as their focus: the layout, the draft shading, the background picture and the
+// Render Test, which renders the current frame through a view's camera into that view. The
+// shelf's own buttons and chooser take their clicks themselves; the panel then carries what they
+// show into the render settings. UI thread only.
 
 #include <memory>
 #include <vector>
@@ -36,6 +39,7 @@ class OrvikSceneManager;
 class OrvikSceneView;
 class OrvikToolShelf;
 class OrvikTrackManager;
+class vqBackgroundChooser;
 class vqButton;
 class vqFill;
 class vqMenu;
@@ -55,8 +59,9 @@ class Orvik3DPanel : public vqPanelChild {
     static constexpr int kFloorItem = 0, kAlphaCheckersItem = 1, kActionSafeItem = 3,
                          kTitleSafeItem = 4, kLowerThirdItem = 5, kUpperThirdItem = 6,
                          k12FieldItem = 7, k4x3Inside16x9Item = 8;
-    // Rendering a test frame is one of the panel's commands, which are not in the program yet.
-    static constexpr bool renderTestAvailable = false;
+    // The message for a background picture that cannot be read.
+    static constexpr const char* kUnreadableBackground =
+        "\rUnable to open this image.\r\rPlease select another image.";
 
     // A hidden child of parent, created at once, bound to the scene manager's document.
     Orvik3DPanel(vqWindow* parent, const char* name, OrvikSceneManager& scenes,
@@ -113,6 +118,33 @@ class Orvik3DPanel : public vqPanelChild {
     void onUiNotice(const UiNotice& notice) override;
     // The Render Test menu's items: the label of each shown view's camera.
     void rebuildRenderTestControl();
+
+    // ---------------------------------------------------------------- commands
+    // What the commands of the panel do (the panel's controls run them through the registry).
+    // Draft shading: the views and the render settings shade (mode 2) or draw outlines (0).
+    bool isDraftShading() const;
+    void setDraftShading(bool on);
+    // The background picture: read first, so that a file that cannot be read leaves the
+    // background as it was and tells the user (false). Then the chooser holds it, shown, and the
+    // document's background map and the views follow.
+    bool loadBackgroundImage(const char* path);
+    // The file dialog, then loadBackgroundImage; false when cancelled or refused.
+    bool chooseBackgroundImage();
+    // The chooser emptied: no picture behind the views or in the render settings.
+    void clearBackground();
+    bool hasBackgroundImage() const;
+    // The picture of the document's background map while the render settings show the map;
+    // null otherwise.
+    const char* documentBackgroundPath() const;
+    // The shelf's shading button and background chooser into the render settings and the
+    // document's background map, as they now stand.
+    void applyShelfSettings();
+    // The view the Render Test control renders: view 1 while one view shows, otherwise the
+    // view chosen in the Render Test menu; 0 when none is.
+    int renderTestView() const;
+    // The current frame rendered into view n (1 to 4) as its still; false when nothing was
+    // rendered (a view the layout does not show, an empty view, a failed frame).
+    bool renderTest(int n);
     const Orvik3DPanelUIState::CameraSlots& cameraSlots() const { return slots_; }
 
     // ---------------------------------------------------------------- window
@@ -135,6 +167,14 @@ class Orvik3DPanel : public vqPanelChild {
     ToolShelfState& getToolState();
 
   private:
+    // Runs a command of the panel's control with the panel as its focus; false when none ran.
+    bool runOwnCommand(const char* id);
+    // The chooser's well forgets a file it cannot read (and says so); only Shift+click is the
+    // user clearing the picture, so after a refusal the well takes the document's picture back.
+    void keepBackgroundAfterRefusal();
+    // The chooser's file, when it is another than the document's map shows: true when it reads
+    // as a picture; otherwise the user is told and the chooser takes the map's file back.
+    bool acceptChoosersFile();
     void createShelf();
     void createBottomRow();
     void createViews(OrvikSceneManager& scenes, OrvikTrackManager* tracks);
@@ -154,6 +194,9 @@ class Orvik3DPanel : public vqPanelChild {
     // The guides menu checks what the scene renderer shows (before any record is applied).
     void showGuidesOfRenderSettings();
     void applySelection(const Orvik3DPanelUIState& state);
+    // The shading button and the background chooser show the render settings and the
+    // document's background picture (a new document, a record applied).
+    void showRenderSettingsOnShelf();
 
     // The shelf's mode and tool are the viewer's, which a saved project keeps: the scene
     // manager takes every change, whoever makes it (a button, a view's keys, a restored state).
@@ -173,6 +216,7 @@ class Orvik3DPanel : public vqPanelChild {
     };
 
     OrvikSceneManager& scenes_;
+    OrvikTrackManager* tracks_;
     std::unique_ptr<OrvikToolShelf> shelf_;
     std::unique_ptr<ViewerToolFollower> viewerTools_;
     std::unique_ptr<OrvikMultiSceneView> holder_;

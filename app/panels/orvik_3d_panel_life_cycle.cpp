@@ -2,6 +2,9 @@
 // interface state captured into and applied from its record.
 
 #include "app/panels/orvik_3d_panel.h"
+
+#include <cstring>
+
 #include "app/views/multi_scene_view.h"
 #include "app/views/orvik_scene_view.h"
 #include "app/views/tool_shelf.h"
@@ -10,6 +13,7 @@
 #include "document/preferences.h"
 #include "document/scene_manager.h"
 #include "render/scene_renderer.h"
+#include "toolkit/controls/vq_background_chooser.h"
 #include "toolkit/controls/vq_checkbox.h"
 #include "toolkit/controls/vq_menu.h"
 
@@ -45,6 +49,7 @@ vqCheckbox* objectAxesBox(OrvikToolShelf& shelf) {
 }  // namespace
 
 void Orvik3DPanel::attachToScene() {
+    showRenderSettingsOnShelf();
     syncViews();
     // The views look the scene up at each paint; what they keep of it is their cameras' names,
     // which the new document's cameras of those names now answer.
@@ -138,6 +143,7 @@ void Orvik3DPanel::restoreUIState(vqUIState* state) {
     holder_->setSplitY(record->viewsVertPercent);
     applyGuides(*record);
     applyStateToRenderSettings(*record);
+    showRenderSettingsOnShelf();
     syncViews();
     holder_->relayout();
     applySelection(*record);
@@ -191,6 +197,21 @@ void Orvik3DPanel::applyGuidesToRenderSettings(const Orvik3DPanelUIState& state)
     settings.groundGridHeight = double(preferences.groundPlaneLevel);
     for (const GuideMark& mark : kGuideMarks)
         if (mark.setting) settings.*mark.setting = state.*mark.field ? 1 : 0;
+}
+
+void Orvik3DPanel::showRenderSettingsOnShelf() {
+    const ViewRenderParams& settings = scenes_.getRenderer().params;
+    shelf_->setDraftShading(settings.displayMode != 0);
+    vqBackgroundChooser* chooser = shelf_->backgroundChooser();
+    if (!chooser) return;
+    const ColorF& c = settings.backgroundColor;
+    chooser->setColor(c[0], c[1], c[2], 1.0f);
+    chooser->setOpacity(settings.backgroundOpacity);
+    chooser->setImageOn(settings.useBackgroundImage != 0);
+    const char* path = documentBackgroundPath();
+    const APath* shown = chooser->getImageFile();
+    if (!path) chooser->setImageFile(nullptr, nullptr);
+    else if (!shown || std::strcmp(shown->c_str(), path) != 0) chooser->setImageFile(path, nullptr);
 }
 
 void Orvik3DPanel::syncViews() {

@@ -60,8 +60,8 @@ class OutputRenders {
 
     // Render Frame or Render Movie: starts that render and returns when it has ended, or, asked
     // while a render runs (between its frames), stops it after the frame in progress. A test
-    // render (Ctrl+Shift on Render Movie) belongs to the views' Render Test, which they do not
-    // have: it renders nothing rather than a movie nobody asked for.
+    // render (Ctrl+Shift on Render Movie) is the 3D Preview's Render Test: here it only stops a
+    // render under way, and starts no movie nobody asked for.
     void request(Kind kind, bool testRender = false);
     // The render running, if any.
     std::optional<Kind> running() const { return running_; }

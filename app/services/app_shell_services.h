@@ -1,7 +1,8 @@
 #pragma once
 // The toolkit's side of the program: the real-time sliders preference, read from the scene
 // manager's preferences when it is asked (on without them), and the OpenGL windows' contexts
-// from the renderer's set-up, in the share group of every other OpenGL object of the program.
+// from the renderer's set-up, in the share group of every other OpenGL object of the program;
+// the picture wells ask the image reader whether it opens a file.
 
 #include "app/services/app_managers.h"
 #include "toolkit/window/vq_shell_services.h"

@@ -98,6 +98,7 @@ Camera* OrvikSceneView::getCamera() const {
 }
 
 void OrvikSceneView::setCameraName(const char* name) {
+    if (!name || cameraName_ != name) showStill_ = false;
     cameraName_ = name ? name : "";
     bindToolState();
     refresh();
@@ -113,6 +114,8 @@ void OrvikSceneView::releaseSceneReferences() {
     shownNodes_.clear();
     editProfiles_.clear();
     lists_ = NamedDisplayLists();
+    showStill_ = false;
+    still_ = Still();
 }
 
 void OrvikSceneView::sceneAboutToBeReplaced(SceneX& /*outgoing*/) {
@@ -221,7 +224,10 @@ bool OrvikSceneView::draw(vqEvent&) {
     glViewport(0, 0, width, height);
     SceneX* scene = documentScene();
     ViewRenderParams params = frameParams(width, height);
-    if (!drawingEnabled_ || !scene || drawSceneGL(scene, params) != kFrameDrawn) {
+    // A test render's still stands in for the draft drawing while it is shown.
+    const bool stillShown = drawStill(width, height);
+    if (!stillShown &&
+        (!drawingEnabled_ || !scene || drawSceneGL(scene, params) != kFrameDrawn)) {
         const ColorF& c = renderParams_.backgroundColor;
         glClearColor(c[0], c[1], c[2], 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -38,6 +38,7 @@ class OrvikStyle;
 class OrvikSceneManager;
 class OrvikTrackManager;
 class Profile;
+class RasterImage;
 class SceneX;
 
 struct UiContext;
@@ -151,6 +152,18 @@ class OrvikSceneView : public vqGLWindow,
     const char* getBackgroundImagePath() const;
     AString backgroundMapName() const;
 
+    // ---------------------------------------------------------------- a test render's still
+    // The frame a test render made of the view, shown in its place (centred, the rest in the
+    // view's background colour) while the flag is on. The flag goes off when the user presses in
+    // the view, the view looks through another camera or the document is replaced: the still
+    // stands for what the view showed when it was rendered.
+    void setRenderedPicture(const RasterImage& picture);
+    void setShowRenderedPicture(bool on);
+    bool showsRenderedPicture() const { return showStill_ && still_.width > 0; }
+    // The document's background picture (the one final renders show) behind the scene while the
+    // view has none of its own; off by default.
+    void setShowsDocumentBackground(bool on) { showsDocumentBackground_ = on; }
+
     // ---------------------------------------------------------------- display lists and framing
     // The nodes the view shows while there are no layer rows to follow; fit frames them.
     void setShownNodes(const std::vector<AString>& names, bool fit);
@@ -263,6 +276,17 @@ class OrvikSceneView : public vqGLWindow,
     NamedDisplayLists lists_;
     AString backgroundMap_;
     std::vector<Profile*> editProfiles_;
+    // The still in OpenGL's row order (bottom row first), 8-bit RGBA.
+    struct Still {
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+    };
+    Still still_;
+    bool showStill_ = false;
+    bool showsDocumentBackground_ = false;
+    // Draws the still centred in a client area of width x height; false without one shown.
+    bool drawStill(int width, int height) const;
+    void fillDocumentBackground(SceneX& scene, ViewRenderParams& params) const;
     std::function<std::vector<LayerRow>()> layerRows_;
     int scheme_ = 1;
     int currentTool_ = -1;

@@ -76,6 +76,7 @@ bool OrvikSceneView::isMainCamera() const {
 }
 
 void OrvikSceneView::setCamera(const char* name) {
+    if (!name || cameraName_ != name) showStill_ = false;
     cameraName_ = name ? name : "";
     renderParams_.cameraName = cameraName_;
     Camera* camera = getCamera();

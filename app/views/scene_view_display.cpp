@@ -88,6 +88,7 @@ void OrvikSceneView::fillDisplayHandles(ViewRenderParams& params) const {
                 params.ghostListFlags);
     if (!backgroundMap_.isEmpty())
         params.backgroundImageMap.set(scene->getNameTable(), backgroundMap_.c_str());
+    fillDocumentBackground(*scene, params);
 }
 
 void OrvikSceneView::setShownNodes(const std::vector<AString>& names, bool fit) {

@@ -35,6 +35,7 @@ int arrowDirection(int code) {
 }  // namespace
 
 bool OrvikSceneView::onMouseDown(vqEvent& event) {
+    setShowRenderedPicture(false);
     bindToolState();
     if (!documentScene()) return true;
     if (onActivated_) onActivated_(*this);

@@ -191,7 +191,9 @@ bool OrvikToolShelf::onControlChange(vqControl& control, const vqControlChange& 
         const vqMenuChoice* choice = change.get<vqMenuChoice>();
         const bool* checked = change.get<bool>();
         const vqClick* clicked = change.get<vqClick>();
-        if (choice)
+        if (control.getId() == shelfcontrols::kBackground)
+            applyViewCommand(control.getId(), change.part);
+        else if (choice)
             applyViewCommand(control.getId(), choice->value);
         else if (checked)
             applyViewCommand(control.getId(), *checked ? 1 : 0);

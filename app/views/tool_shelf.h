@@ -20,6 +20,7 @@ class OrvikCameraManager;
 class OrvikMultiSceneView;
 class OrvikObjectManager;
 class OrvikSceneView;
+class vqBackgroundChooser;
 class vqControl;
 class vqPictureButton;
 
@@ -27,6 +28,10 @@ class vqPictureButton;
 namespace shelfcontrols {
 // Draft shading on and off (a picture button that turns over at each click).
 inline constexpr int kDraftShading = 20;
+// The background chooser (colour, picture, its opacity and whether it shows): made with its lock
+// button by kBackground, without it by kBackgroundWithoutLock; either way the control's id is
+// kBackground.
+inline constexpr int kBackground = 25, kBackgroundWithoutLock = 26;
 // The camera view menus: standard views, fits and saved views (27 with the saved views, 28
 // without).
 inline constexpr int kSetCameraView = 27, kChangeCameraView = 28;
@@ -88,6 +93,14 @@ class OrvikToolShelf : public vqControl, private ToolShelfListener {
     vqPictureButton* findButton(int id) const;
     // The view control of an id, or null.
     vqControl* findViewControl(int id) const;
+    // The draft shading button's state: on, the views shade (drawing mode 2), off they draw
+    // outlines (0). Setting it sets the views' mode as a click does; false without the button.
+    bool isDraftShadingOn() const;
+    bool setDraftShading(bool on);
+    // The background chooser, or null; after a change made to it from outside, applyBackground
+    // gives the views its colour as a change of the chooser does.
+    vqBackgroundChooser* backgroundChooser() const;
+    void applyBackground();
     // A camera view menu's item chosen (value: the item's; negative: none) for every view:
     // a standard view placed and framed on everything (frameAll) or on the selection, a fit, or
     // a stored view on the main camera.

@@ -1,5 +1,7 @@
-// The tool shelf's view controls: the camera view menus, the number and split of the views in
-// the panel's split view holder, and dragging along the objects' own axes.
+// The tool shelf's view controls: draft shading, the background chooser, the camera view menus,
+// the number and split of the views in the panel's split view holder, and dragging along the
+// objects' own axes. Each change reaches the shelf's parent with the control's id as its part,
+// once the views have taken it.
 
 #include "app/views/camera_view_menu.h"
 #include "app/views/multi_scene_view.h"
@@ -9,8 +11,10 @@
 #include "document/standard_views.h"
 #include "managers/orvik_camera_manager.h"
 #include "objects/cameras/camera.h"
+#include "toolkit/controls/vq_background_chooser.h"
 #include "toolkit/controls/vq_checkbox.h"
 #include "toolkit/controls/vq_menu.h"
+#include "toolkit/controls/vq_picture_button.h"
 
 namespace {
 
@@ -23,6 +27,10 @@ struct ViewControlLook {
 };
 
 constexpr ViewControlLook kViewControlLooks[] = {
+    {shelfcontrols::kDraftShading, 5, OrvikToolShelf::kButtonWidth, OrvikToolShelf::kButtonHeight,
+     "Click to change Shading Mode", nullptr},
+    {shelfcontrols::kBackground, 9, 83, 28, "Background Color and Image", nullptr},
+    {shelfcontrols::kBackgroundWithoutLock, 9, 83, 28, "Background Color and Image", nullptr},
     {shelfcontrols::kSetCameraView, 7, 70, 17, "Set Camera View", "Views"},
     {shelfcontrols::kChangeCameraView, 7, 60, 17, "Change Camera View", "Views"},
     {shelfcontrols::kMultiView, 7, 80, 17, "Set The Number of Views", "Multi-View"},
@@ -36,6 +44,13 @@ constexpr ViewControlLook kViewControlLooks[] = {
 // The pose of each standard view item (Front, Back, High Right, High Left, Low Right, Low Left,
 // Right, Left, Top, Bottom), as placeCameraAtStandardView numbers them.
 constexpr int kStandardViewPoses[] = {0, 8, 4, 6, 5, 7, 1, 2, 3, 9};
+
+// The draft shading button's pictures and what a shaded and an outline view draw.
+constexpr int kShadingPicture = 208, kShadingOnPicture = 1021;
+constexpr int kOutlineDrawing = 0, kShadedDrawing = 2;
+constexpr const char* kShadingHelp =
+    "This button controls draft\rpreviews only.\r\rTo see final render quality click\rthe Render "
+    "Preview button.";
 
 const ViewControlLook* viewLookOf(int id) {
     for (const ViewControlLook& look : kViewControlLooks)
@@ -86,7 +101,29 @@ bool OrvikToolShelf::createViewControl(int id) {
     if (!look) return false;
     const vqRect rect(0, look->top, look->width, look->top + look->height);
     vqControl* control = nullptr;
+    int reportedId = id;
     switch (id) {
+        case shelfcontrols::kDraftShading: {
+            auto* button = new vqPictureButton(rect, this, id);
+            button->setButtonType(1);
+            button->setNormalPicture(kShadingPicture);
+            button->setOnPicture(kShadingOnPicture);
+            button->setPressedPicture(kShadingOnPicture);
+            button->setOn();
+            button->setHelpText(kShadingHelp, true);
+            control = button;
+            break;
+        }
+        case shelfcontrols::kBackground:
+        case shelfcontrols::kBackgroundWithoutLock: {
+            // One chooser whichever way it is made: the lock is what tells them apart.
+            if (findViewControl(shelfcontrols::kBackground)) return false;
+            vqBackgroundChooserOptions options;
+            options.withLock = id == shelfcontrols::kBackground;
+            reportedId = shelfcontrols::kBackground;
+            control = new vqBackgroundChooser(rect, this, reportedId, options);
+            break;
+        }
         case shelfcontrols::kMultiView:
             control = makeMenu(rect, this, *look, kMultiViewItems, splitlayout::kFour);
             break;
@@ -111,13 +148,54 @@ bool OrvikToolShelf::createViewControl(int id) {
         }
     }
     control->setToolTip(look->tooltip, true);
-    viewControls_.push_back({id, control});
+    viewControls_.push_back({reportedId, control});
     slots_.push_back({control, look->top, look->width, look->height});
     return true;
 }
 
+bool OrvikToolShelf::isDraftShadingOn() const {
+    auto* button = dynamic_cast<vqPictureButton*>(findViewControl(shelfcontrols::kDraftShading));
+    return button && button->isOn();
+}
+
+bool OrvikToolShelf::setDraftShading(bool on) {
+    auto* button = dynamic_cast<vqPictureButton*>(findViewControl(shelfcontrols::kDraftShading));
+    if (!button) return false;
+    if (on) button->setOn();
+    else button->setOff();
+    for (OrvikSceneView* view : views_) {
+        view->getRenderParams().displayMode = on ? kShadedDrawing : kOutlineDrawing;
+        view->refresh();
+    }
+    return true;
+}
+
+vqBackgroundChooser* OrvikToolShelf::backgroundChooser() const {
+    return dynamic_cast<vqBackgroundChooser*>(findViewControl(shelfcontrols::kBackground));
+}
+
+void OrvikToolShelf::applyBackground() {
+    vqBackgroundChooser* chooser = backgroundChooser();
+    if (!chooser) return;
+    float color[4];
+    chooser->getColor(color);
+    for (OrvikSceneView* view : views_) {
+        view->setBackgroundColor(color[0], color[1], color[2], color[3]);
+        view->getRenderParams().useBackgroundImage = chooser->isImageOn() ? 1 : 0;
+        view->refresh();
+    }
+    chooser->redraw();
+}
+
 void OrvikToolShelf::applyViewCommand(int id, int value) {
     switch (id) {
+        case shelfcontrols::kDraftShading:
+            // The button turns over at each click.
+            setDraftShading(!isDraftShadingOn());
+            break;
+        case shelfcontrols::kBackground:
+            applyBackground();
+            break;
         case shelfcontrols::kSetCameraView:
         case shelfcontrols::kChangeCameraView:
             handleViewMenuCommand(value, id == shelfcontrols::kSetCameraView);
@@ -135,7 +213,7 @@ void OrvikToolShelf::applyViewCommand(int id, int value) {
         default:
             break;
     }
-    notifyChange(0);
+    notifyChange(value, id);
 }
 
 void OrvikToolShelf::handleViewMenuCommand(int value, bool frameAll) {

@@ -32,6 +32,7 @@
 #include "platform/ui/window.h"
 #include "platform/ui/window_geometry.h"
 #include "tests/app/app_test_fixture.h"
+#include "tests/app/frame_key_rows.h"
 #include "tests/support/test_folders.h"
 #include "tests/support/user_messages_recorder.h"
 #include "toolkit/dialogs/vq_alert.h"
@@ -132,7 +133,7 @@ TEST_F(FrameWindowTest, CreationMakesTheBarTheClientAndTheApplicationsManagers) 
     EXPECT_EQ(bar->at(int(MenuSlot::Window)).text, "&Window");
     // The keymap's frame window rows.
     ASSERT_NE(app->accelerators, nullptr);
-    EXPECT_EQ(app->accelerators->all().size(), 16u);
+    EXPECT_EQ(app->accelerators->all().size(), frameWindowKeyRows());
 
     // The client fills the frame and is registered with the main loop.
     Win* client = app->mdiClient;

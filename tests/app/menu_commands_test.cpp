@@ -24,6 +24,7 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/window_focus.h"
 #include "platform/ui/window_geometry.h"
+#include "tests/app/frame_key_rows.h"
 #include "tests/app/menu_app_fixture.h"
 #include "tests/support/announced_members.h"
 #include "tests/support/change_notice_recorder.h"
@@ -66,7 +67,8 @@ TEST_F(MenuAppTest, EveryMenuItemAndKeyResolvesToACommand) {
     ids = itemIdsOf(bar());
     const platform::AccelResource* keys = app->frameAccelerators();
     ASSERT_NE(keys, nullptr);
-    EXPECT_EQ(keys->all().size(), 16u) << "every frame window binding has its command's item";
+    EXPECT_EQ(keys->all().size(), frameWindowKeyRows())
+        << "every frame window binding has its command's item";
     for (const platform::AccelEntry& key : keys->all())
         ids.push_back(key.command);
     for (int i = 0; i <= 10; ++i)

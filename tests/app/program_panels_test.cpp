@@ -34,6 +34,7 @@
 #include "tests/app/app_test_fixture.h"
 #include "tests/app/menu_app_fixture.h"
 #include "tests/app/program_with_document.h"
+#include "toolkit/controls/vq_menu.h"
 
 namespace program_panels_test {
 

@@ -9,6 +9,7 @@
 #include "app/commands/command_registry.h"
 #include "platform/ui/key.h"
 #include "platform/ui/msg.h"
+#include "tests/app/frame_key_rows.h"
 #include "toolkit/window/vq_event.h"
 #include "toolkit/window/vq_keys.h"
 
@@ -181,25 +182,26 @@ TEST(KeymapTest, TheFrameWindowsAcceleratorsAreItsRowsByMenuItem) {
     keys.add(programKeyBindings());
     const platform::AccelResource* table = keys.frameAccelerators(commands);
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->all().size(), 16u);
-    auto commandOf = [&](char letter) {
-        for (const platform::AccelEntry& e : table->all()) {
-            EXPECT_EQ(e.mods, Ctrl);
-            if (e.key == platform::Key::letter(letter)) return e.command;
-        }
+    EXPECT_EQ(table->all().size(), frameWindowKeyRows());
+    auto commandOf = [&](char letter, uint32_t mods) {
+        for (const platform::AccelEntry& e : table->all())
+            if (e.key == platform::Key::letter(letter) && e.mods == mods) return e.command;
         return 0;
     };
-    EXPECT_EQ(commandOf('M'), 1015);
-    EXPECT_EQ(commandOf('R'), 1014);
-    EXPECT_EQ(commandOf('P'), 3005);
-    EXPECT_EQ(commandOf('Z'), 2001);
-    EXPECT_EQ(commandOf('X'), 0);
+    EXPECT_EQ(commandOf('M', Ctrl), 1015);
+    // The test render key is Render Movie with Shift held too, which reads the keys held.
+    EXPECT_EQ(commandOf('M', Ctrl | Shift), 1015);
+    EXPECT_EQ(commandOf('R', Ctrl), 1014);
+    EXPECT_EQ(commandOf('R', Ctrl | Shift), 0);
+    EXPECT_EQ(commandOf('P', Ctrl), 3005);
+    EXPECT_EQ(commandOf('Z', Ctrl), 2001);
+    EXPECT_EQ(commandOf('X', Ctrl), 0);
 
     // A frame row whose command has no menu item gives no accelerator.
     static constexpr KeyBinding kViewCommandOnFrame[] = {
         {KeyContext::frameWindow, "Alt", "F", "view.frameAll"}};
     keys.add(kViewCommandOnFrame);
-    EXPECT_EQ(keys.frameAccelerators(commands)->all().size(), 16u);
+    EXPECT_EQ(keys.frameAccelerators(commands)->all().size(), frameWindowKeyRows());
 }
 
 }  // namespace

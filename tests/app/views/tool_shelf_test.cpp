@@ -79,9 +79,9 @@ TEST_F(ToolShelfTest, ButtonsAreLaidOutLeftToRightWithTheGaps) {
     }
     // Ids that are not mode or tool buttons, and a button made twice, make nothing.
     EXPECT_FALSE(shelf->createToolModeButton(10));
-    EXPECT_FALSE(shelf->createToolModeButton(25));
+    EXPECT_FALSE(shelf->createToolModeButton(23));
     EXPECT_FALSE(shelf->createToolModeButton(kTumble));
-    EXPECT_EQ(shelf->findButton(25), nullptr);
+    EXPECT_EQ(shelf->findButton(23), nullptr);
 }
 
 TEST_F(ToolShelfTest, AClickOnAButtonSwitchesTheModeOrTool) {
