@@ -44,10 +44,6 @@ vqWindow* UiContext::workspace() const {
     return managers ? managers->workspace() : nullptr;
 }
 
-ObjectScrap* UiContext::clipboard() const {
-    return managers ? managers->scrap : nullptr;
-}
-
 vqWindow* UiContext::focusHost() const {
     return focus ? focus->getWindowedHost() : nullptr;
 }

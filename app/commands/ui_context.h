@@ -75,12 +75,10 @@ struct UiContext {
     OrvikPrefs* preferences() const;
     RenderWindowRegistry* renderWindows() const;
     OutputRenders* outputRenders() const;
-    // The program's clipboard.
+    // The program's clipboard of copied objects, curves and segments.
     ObjectScrap* clipboard() const;
     // The workspace window of the run under way.
     vqWindow* workspace() const;
-    // The program's clipboard of copied objects and curves.
-    ObjectScrap* clipboard() const;
     // The window of the keyboard focus as the window holding it natively (its windowed host).
     vqWindow* focusHost() const;
 };
