@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,28 @@ class ObjectMenuDisplayTest : public twotracks::TwoTrackProgramTest {
         if (!gestures().popupsGone(menu)) return ::testing::AssertionFailure() << "it stayed open";
         return ::testing::AssertionSuccess();
     }
+    // How many pixels differ, leaving out the yellow ring the view clicked last wears: the menus
+    // used since take the keyboard, and the ring, away from the views.
+    static int differingBesideTheActiveRing(const refpictures::Picture& a,
+                                            const refpictures::Picture& b) {
+        if (a.rgba.size() != b.rgba.size()) return -1;
+        const auto ringYellow = [](const uint8_t* p) {
+            return p[0] > 230 && p[1] > 205 && p[1] < 250 && p[2] < 30;
+        };
+        int off = 0;
+        for (size_t at = 0; at + 3 < a.rgba.size(); at += 4) {
+            const uint8_t* pa = &a.rgba[at];
+            const uint8_t* pb = &b.rgba[at];
+            if (ringYellow(pa) || ringYellow(pb)) continue;
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(int(pa[c]) - int(pb[c])) > titleview::kSceneViewTolerance.perChannel) {
+                    ++off;
+                    break;
+                }
+            }
+        }
+        return off;
+    }
     ::testing::AssertionResult chooseCube() {
         std::vector<std::string> keys(kKeysToPrimitiveSubmenu, "Down");
         keys.emplace_back("Right");
@@ -68,7 +91,7 @@ class ObjectMenuDisplayTest : public twotracks::TwoTrackProgramTest {
     bool deleteFromTheEditMenu(const refpictures::Picture& withoutCube) {
         EXPECT_TRUE(chooseWithKeys(kObjectMenuTestEditTitleX, {"d"}));
         const auto gone = [&] {
-            return titleview::differingPixels(view(), withoutCube) <=
+            return differingBesideTheActiveRing(view(), withoutCube) <=
                    titleview::kSceneViewChangedPixels;
         };
         Window question = 0;
@@ -124,7 +147,7 @@ TEST_F(ObjectMenuDisplayTest, ACubeFromTheObjectMenuIsShownSavedDeletedAndUndone
     ASSERT_TRUE(gestures().keys({"ctrl+z"}));
     EXPECT_TRUE(programtest::programWaitFor(
         [&] {
-            return titleview::differingPixels(view(), withCube) <=
+            return differingBesideTheActiveRing(view(), withCube) <=
                    titleview::kSceneViewChangedPixels;
         },
         15000))
