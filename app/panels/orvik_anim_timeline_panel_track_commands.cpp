@@ -41,7 +41,9 @@ void OrvikAnimTimelinePanel::createTrackCommandsMenu() {
     trackCommandsMenu_ =
         std::make_unique<vqMenu>(vqRect(10, 39, 140, 56), this, kTrackCommandsId);
     trackCommandsMenu_->setToolTip("Contains commands that\roperate on the Timeline", true);
-    trackCommandsListed_ = "-";
+    // Nothing listed yet: no track list reads as this one mark ("-"), so the first rebuild fills
+    // the menu. (Assigned from a count and a character: GCC 12 warns falsely on the literal.)
+    trackCommandsListed_.assign(1, '-');
     rebuildTrackCommandsMenu();
 }
 

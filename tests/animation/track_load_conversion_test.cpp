@@ -106,15 +106,19 @@ TEST_F(TrackLoadConversionTest, TrackKindsAndElementListsDecideWhatIsConverted) 
         TestNode* word = groupNode(("G" + std::to_string(n)).c_str());
         AnimTrack* t = track(("T" + std::to_string(n++)).c_str(), k.trackType);
         groupedSegment(*t, 0, 9, word, {a, b}, false);
-        if (k.secondPoseHoldsC) groupedSegment(*t, 10, 19, word, {a, b}, false, {c});
-        else groupedSegment(*t, 10, 19, word, {a, b}, false);
+        if (k.secondPoseHoldsC) {
+            groupedSegment(*t, 10, 19, word, {a, b}, false, {c});
+        } else {
+            groupedSegment(*t, 10, 19, word, {a, b}, false);
+        }
         ASSERT_EQ(manager.convertGroupsToNulls(), 0);
         EXPECT_EQ(t->getAnimType(), k.animType);
         EXPECT_EQ(t->getSegment(0)->getGroups().count() + t->getSegment(1)->getGroups().count(),
                   k.groupsLeft);
-        if (k.trackType == AnimTrack::kObjectTrack)
+        if (k.trackType == AnimTrack::kObjectTrack) {
             EXPECT_EQ(t->getSegment(0)->getElementCaches()[0]->getGroupType(),
                       AnimElementCache::kGroupSoft);
+        }
     }
 }
 

@@ -387,12 +387,12 @@ TEST_F(CameraManagerTest, TheListFindsAndRemovesTheFirstOfAName) {
 // under a separator of their own (the full form only), then the fit and save items.
 TEST_F(CameraManagerTest, TheViewMenuInFullAndShortForms) {
     auto item = [](int stringId, int value) {
-        return ViewMenuEntry{.stringId = stringId, .value = value};
+        return ViewMenuEntry{.separator = false, .stringId = stringId, .name = {}, .value = value};
     };
     auto saved = [](const char* name, int value) {
-        return ViewMenuEntry{.name = name, .value = value};
+        return ViewMenuEntry{.separator = false, .stringId = 0, .name = name, .value = value};
     };
-    const ViewMenuEntry separator{.separator = true};
+    const ViewMenuEntry separator{.separator = true, .stringId = 0, .name = {}, .value = 0};
     const std::vector<ViewMenuEntry> standard = {
         item(79, 10512), item(80, 10513), item(81, 10514), item(82, 10515), item(83, 10516),
         item(84, 10517), item(85, 10518), item(86, 10519), item(87, 10520), item(88, 10521)};

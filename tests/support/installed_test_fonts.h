@@ -39,10 +39,11 @@ inline std::string missingFontPackages() {
     auto need = [&](const std::string& file, const char* package) {
         if (!fs::exists(file)) missing += std::string(missing.empty() ? "" : ", ") + package;
     };
-    need(std::string(kDejaVu) + "/DejaVuSans.ttf", "fonts-dejavu-core");
-    need(std::string(kLiberation) + "/LiberationSans-Regular.ttf", "fonts-liberation2");
-    need(std::string(kUrwOpenType) + "/NimbusSans-Regular.otf", "fonts-urw-base35");
-    need(std::string(kUrwType1) + "/NimbusSans-Regular.t1", "fonts-urw-base35");
+    // (Paths joined by the filesystem library: GCC 12 warns falsely on these string sums.)
+    need((fs::path(kDejaVu) / "DejaVuSans.ttf").string(), "fonts-dejavu-core");
+    need((fs::path(kLiberation) / "LiberationSans-Regular.ttf").string(), "fonts-liberation2");
+    need((fs::path(kUrwOpenType) / "NimbusSans-Regular.otf").string(), "fonts-urw-base35");
+    need((fs::path(kUrwType1) / "NimbusSans-Regular.t1").string(), "fonts-urw-base35");
     return missing;
 }
 

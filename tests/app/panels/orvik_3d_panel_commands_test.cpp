@@ -183,7 +183,9 @@ TEST_F(Orvik3DPanelCommandsTest, ABackgroundPictureThatCannotBeReadLeavesTheBack
         messages.messages.clear();
         c.offer();
         EXPECT_EQ(messages.messages.size(), c.messagesTold);
-        if (c.messagesTold) EXPECT_EQ(messages.messages, refused);
+        if (c.messagesTold) {
+            EXPECT_EQ(messages.messages, refused);
+        }
         EXPECT_EQ(choosersFile(), picture);
         EXPECT_EQ(documentsBackground(), picture);
         EXPECT_EQ(settings().useBackgroundImage, 1);

@@ -668,7 +668,9 @@ TEST_F(OrvikObjectPanelCommandTest, TypedValuesAreKeptInTheirLimitsAndTheGeometr
         const bool changes = !std::isnan(c.expected);
         EXPECT_DOUBLE_EQ(c.model(), changes ? c.expected : before);
         const double measured = extent(*c.object, c.measured);
-        if (c.measured != kNone) EXPECT_NEAR(measured, c.expectedExtent, 1e-6);
+        if (c.measured != kNone) {
+            EXPECT_NEAR(measured, c.expectedExtent, 1e-6);
+        }
         EXPECT_EQ(undoCount(), undoBefore + (changes ? 1 : 0));
         if (!changes) continue;
         applyUndoSnapshot(scene());

@@ -36,15 +36,22 @@ std::vector<MenuLine> menuLines(vqMenu& menu) {
 TEST(CameraViewMenu, TheMenuShowsTheLinesTheManagerGives) {
     // The program's string resources, as the start-up installs them.
     const platform::ResourceTables* before = platform::Resources::install(&productResources());
+    // Entries as the camera manager makes them: a string resource, a name, or a separator.
+    const auto fromString = [](int stringId, int value) {
+        ViewMenuEntry entry;
+        entry.stringId = stringId;
+        entry.value = value;
+        return entry;
+    };
+    ViewMenuEntry named;
+    named.name = "Wide \"angle\"";
+    named.value = 10526;
+    ViewMenuEntry line;
+    line.separator = true;
     const std::vector<ViewMenuEntry> entries = {
-        {.stringId = 79, .value = 10512},
-        {.stringId = 88, .value = 10521},
-        {.separator = true},
-        {.name = "Wide \"angle\"", .value = 10526},
-        {.separator = true},
-        {.stringId = 89, .value = 10522},
+        fromString(79, 10512), fromString(88, 10521), line, named, line, fromString(89, 10522),
         // An id the string resources lack gives an empty label; the value stays.
-        {.stringId = 987654, .value = 10523},
+        fromString(987654, 10523),
     };
     const MenuLine separator{kMenuSeparatorText, kMenuSeparatorValue};
     vqMenu menu({0, 0, 0, 0}, nullptr, -1, {.isSubmenu = true});
