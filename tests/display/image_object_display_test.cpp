@@ -39,6 +39,8 @@ TEST_F(ImageObjectDisplayTest, APictureBecomesAnImagePlaneWithItsOwnMaterial) {
     ASSERT_TRUE(programtest::typePathIntoChooser(screen, program.pid, "ctrl+l", picture));
     ASSERT_TRUE(gestures().answerQuestionAfter([] { return true; }, kImageTestYesX,
                                                kImageTestYesY));
+    // The keyboard back in the view (the question had it), for the save's Ctrl+S.
+    ASSERT_TRUE(clickAt(titleview::kGroundX, titleview::kGroundY));
     std::string text;
     ASSERT_TRUE(programtest::programWaitFor(
         [&] {
