@@ -126,8 +126,9 @@ bool usesLineStyles(Object& object) {
 }
 
 bool usesCartoonStyle(Object& object) {
-    return anyFrontStack(object,
-                         [](const MaterialStack& s) { return s.usesMaterialStyle(MaterialX::kCartoon); });
+    return anyFrontStack(object, [](const MaterialStack& s) {
+        return s.usesMaterialStyle(MaterialX::kCartoon);
+    });
 }
 
 bool needsDepthPrepass(Object& object, const ViewRenderParams& params) {
