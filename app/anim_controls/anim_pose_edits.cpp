@@ -138,8 +138,13 @@ bool applyArrangement(Panel& panel, OrvikTrackManager& tracks, const vqControlCh
     const EditedSegment at = currentSegment(tracks);
     if (!at.pose) return false;
     if (startsStep(change)) animcommands::recordTracksUndo(kArrangementUndo);
+    // A value typed into the Randomize field (a single change of the slider, not a drag's step)
+    // asks the reader for a new scatter, as the value 1 does.
+    const bool typedRandomize = change.id == ids::kRandomizeId &&
+                                change.phase == vqChangePhase::single &&
+                                change.holds<double>();
     AnimPoseSettings settings;
-    panel.readPoseSettingsControls(settings, change.id, value);
+    panel.readPoseSettingsControls(settings, change.id, typedRandomize ? 1 : value);
     // The reader marks the seeds the command renews with 0; the others are the pose's. The
     // distribution keeps its seed too unless the reader drew one (a filled shape's scatter
     // slider): otherwise every other control would scatter a filled shape anew.
