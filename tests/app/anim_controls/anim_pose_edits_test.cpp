@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -20,11 +22,17 @@
 #include "animation/anim_transition.h"
 #include "animation/fragmentation_params.h"
 #include "app/anim_controls/anim_control_access.h"
+#include "app/anim_controls/anim_pose_edits.h"
 #include "app/anim_controls/anim_pose_menu_values.h"
 #include "app/anim_controls/anim_pose_pages.h"
 #include "app/anim_controls/anim_segment_panes.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/anim_controls/pose_control_values.h"
+#include "app/commands/ui_context.h"
+#include "app/services/app_managers.h"
+#include "core/scene_x.h"
+#include "document/document_dialogs.h"
+#include "managers/orvik_object_manager.h"
 #include "objects/warps/warp_instance.h"
 #include "platform/ui/platform_ui.h"
 #include "tests/app/anim_controls/anim_panel_timeline_fixture.h"
@@ -303,8 +311,8 @@ TEST_F(PoseEditsTest, TrackWideSettingsGoToEverySegment) {
     for (int s = 0; s < 3; ++s)
         EXPECT_EQ(row(0)->getSegment(s)->getFragmentationParams().Enabled, 1) << s;
     EXPECT_EQ(recorder.rebuilds, 1);
-    // The track's objects at the frame go to the cutter (the text block's null among them: the
-    // cutter passes over what it cannot cut).
+    // The track's objects at the frame go to the cutter: its node's object and the two (the text
+    // block, no object, is not among them).
     EXPECT_EQ(recorder.lastCount, 3);
 
     showPose(1, 0);
@@ -315,6 +323,74 @@ TEST_F(PoseEditsTest, TrackWideSettingsGoToEverySegment) {
     EXPECT_EQ(pose(1, 2).getAttachedBlock()->style, kWarpTwistOneSide);
     EXPECT_EQ(pose(1, 0).getAttachedBlock()->amount, 77);
     EXPECT_EQ(pose(1, 2).getAttachedBlock()->amount, otherAmount);
+}
+
+// The Fragmentation Options dialog: closed with OK, its settings go to every segment of the
+// track switched on at the current frame, the objects are cut again and become the selection;
+// closed otherwise, nothing changes. (The object manager records the dialog's undo step on the
+// program's document, which this fixture has not.)
+TEST_F(PoseEditsTest, TheOptionsDialogsSettingsSwitchFragmentationOn) {
+    struct OptionsDialog : DocumentDialogs {
+        bool runFragmentationDialog(FragmentationParams& params, int&, int&) override {
+            ++runs;
+            params.SliceIncrease = 6;
+            return answer;
+        }
+        bool answer = true;
+        int runs = 0;
+    } dialog;
+    ScopedService<DocumentDialogs> installedDialog{dialog};
+    OrvikObjectManager objects;
+    AppManagers managers;
+    managers.objectManager = &objects;
+    UiContext context;
+    context.managers = &managers;
+    buildTracks();
+    panel->setCommandContext(&context);
+    setSceneCurrentFrame(4);
+
+    dialog.answer = false;
+    send(10315, 0);
+    EXPECT_EQ(dialog.runs, 1);
+    EXPECT_EQ(pose().getFragmentationParams().Enabled, 0);
+    EXPECT_EQ(pose().getFragmentationParams().SliceIncrease, 0);
+    EXPECT_EQ(recorder.rebuilds, 0);
+
+    dialog.answer = true;
+    send(10315, 0);
+    EXPECT_EQ(dialog.runs, 2);
+    for (int s = 0; s < 3; ++s) {
+        const FragmentationParams& params = row(0)->getSegment(s)->getFragmentationParams();
+        EXPECT_EQ(params.Enabled, 1) << s;
+        EXPECT_EQ(params.SliceIncrease, 6) << s;
+        EXPECT_EQ(params.TrackFrame, 4.0) << s;
+    }
+    EXPECT_TRUE(animaccess::checked(fragmentationTab().fragmentationOn));
+    EXPECT_EQ(recorder.rebuilds, 1);
+    EXPECT_EQ(recorder.lastCount, 3);
+    EXPECT_EQ(scene.getSelectionCount(), 3);
+    panel->setCommandContext(nullptr);
+}
+
+// Every id the routing gives the pose handler has a branch that answers it; only 10092, which
+// no control sends, has none.
+TEST_F(PoseEditsTest, EveryPoseIdHasItsBranch) {
+    const int ownBranches[] = {10073, 10074, 10076, 10078, 10313, 10330, 10331};
+    int routed = 0;
+    for (int id = 10000; id < 10400; ++id) {
+        if (OrvikAnimControlPanel::handlerFor(id) != AnimCommandHandler::pose) continue;
+        ++routed;
+        const bool own = std::find(std::begin(ownBranches), std::end(ownBranches), id) !=
+                         std::end(ownBranches);
+        const bool edit = animposeedits::poseEditOf(id) != animposeedits::PoseEdit::none;
+        if (id == 10092) {
+            EXPECT_FALSE(own || edit);
+            continue;
+        }
+        EXPECT_NE(own, edit) << id;
+    }
+    // The pose pages' ranges, as the routing lists them.
+    EXPECT_GT(routed, 80);
 }
 
 // A drag records one step at its press and applies every value; the shuffle and scatter stay
