@@ -27,6 +27,7 @@
 #include "app/anim_controls/anim_pose_pages.h"
 #include "app/anim_controls/anim_segment_panes.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
+#include "app/anim_controls/orvik_anim_controls.h"
 #include "app/anim_controls/pose_control_values.h"
 #include "app/commands/ui_context.h"
 #include "app/services/app_managers.h"
