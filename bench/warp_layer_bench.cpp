@@ -1,15 +1,19 @@
-// Building a warp layer at its finest subdivision (495 segments a side, 246,016 vertices): the
-// rebuild that reuses its planes (the warps applied again from the reference plane), and the
-// build that makes the planes afresh, as a change of the layer's size asks.
+// Building a warp layer at its finest subdivision (level 10: 495 segments a side asked, held to a
+// primitive's 100, 10,201 vertices): the rebuild that reuses its planes (the warps applied again
+// from the reference plane), and the build that makes the planes afresh, as a change of the
+// layer's size asks.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "bench/generated_document.h"
+#include "core/member_types.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
+#include "geometry/packed_obj_db.h"
 #include "managers/warp_layer_builder.h"
+#include "objects/primitives/object_p.h"
 #include "objects/warps/warp_instance.h"
 #include "objects/warps/warp_unit.h"
 
@@ -37,6 +41,9 @@ void BM_WarpLayerBuild(benchmark::State& state) {
         layer.geometryDirty = fresh ? 1 : 0;
         benchmark::DoNotOptimize(buildWarpLayer(*scene, layer, false, 0));
     }
+    auto* plane = ObjectP::fromMember(scene->findMember(kMemberTypeObject, "Warpy"));
+    state.counters["vertices"] =
+        plane ? plane->getDynamicGeometry(1, nullptr)->vertices.count() : 0;
 }
 BENCHMARK(BM_WarpLayerBuild)->ArgName("fresh")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
