@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/scene_x.h"
+#include "geometry/vector_helpers.h"
 #include "profiles/profile_i.h"
 #include "profiles/profile_ports.h"
 #include "tests/profiles/profile_test_util.h"
@@ -128,7 +129,9 @@ TEST_F(FreehandStrokeTest, FittedStrokesStayWithinTheFitToleranceOfTheirSamples)
             const Curve2& c = *path->getCurve(i);
             ASSERT_TRUE(c.isBezier());
             ASSERT_EQ(c.getPointCount(), 4);
-            if (i > 0) EXPECT_EQ(c.getPoint(0), path->getCurve(i - 1)->getPoint(3));
+            if (i > 0) {
+                EXPECT_EQ(c.getPoint(0), path->getCurve(i - 1)->getPoint(3));
+            }
         }
     }
 }
@@ -158,8 +161,12 @@ TEST_F(FreehandStrokeTest, TheHandlesAtAJoinAreFixedWhenInLineAndBrokenAtACorner
     ASSERT_GT(last, 0);
     for (int i = 0; i <= last; ++i) {
         const Curve2& c = *circle->getCurve(i);
-        if (i > 0) EXPECT_EQ(c.getPointRecord(1)->pType, Curve2Point::HANDLE_FIXED) << i;
-        if (i < last) EXPECT_EQ(c.getPointRecord(2)->pType, Curve2Point::HANDLE_FIXED) << i;
+        if (i > 0) {
+            EXPECT_EQ(c.getPointRecord(1)->pType, Curve2Point::HANDLE_FIXED) << i;
+        }
+        if (i < last) {
+            EXPECT_EQ(c.getPointRecord(2)->pType, Curve2Point::HANDLE_FIXED) << i;
+        }
     }
 }
 
@@ -312,7 +319,9 @@ TEST_F(FreehandStrokeTest, TheNearestOutlinePositionIsAFractionOfItsPathsLength)
                   k.found);
         EXPECT_EQ(index, k.index);
         EXPECT_NEAR(fraction, k.fraction, 0.005);
-        if (k.found) EXPECT_EQ(composite, p->getOutline()->getComposite(k.index));
+        if (k.found) {
+            EXPECT_EQ(composite, p->getOutline()->getComposite(k.index));
+        }
     }
     // Parametric paths only when allowed.
     InputProfile2 shaped;

@@ -4,6 +4,7 @@
 // to 45-degree lines, and in the running program a stroke on nothing makes a new object.
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "animation/current_scene_animation.h"
