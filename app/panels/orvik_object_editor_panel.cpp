@@ -111,6 +111,9 @@ void OrvikObjectEditorPanel::createShelf() {
         std::make_unique<OrvikToolShelf>(OrvikToolShelf::rectAtTopOf(client), this, kToolShelfId);
     shelf_->createButtons(kObjectEditorShelfLayout);
     ToolShelfState& state = shelf_->state();
+    // A drawing tool comes with one of its own sub-tools (its first, or the one it had when it
+    // was left), never with the sub-tool of the tool before it.
+    state.setShowsSubTools(true);
     for (int tool : kKeyOnlyDrawingTools) state.addControl(tool);
     for (int subTool : kArrowSubTools) state.addSubToolControl(subTool, toolids::kArrow);
     for (int subTool : kPenSubTools) state.addSubToolControl(subTool, toolids::kPen);

@@ -1,8 +1,9 @@
 // The Pencil and the Corner tool of the Object Drawing panel in the program on the X display,
 // chosen from the panel's tool shelf and driven with xdotool: with nothing selected a Pencil
 // stroke draws a new outline whose object the 3D Preview shows extruded, and one Ctrl+Z takes
-// it away again; the Corner tool dragged from a corner of a rectangle drawn with the Pen rounds
-// that corner. The outlines are read back from the project the program saves (Ctrl+S).
+// it away again; the Corner tool dragged from a corner of a rectangle drawn with the Pen gives
+// that corner the corner of its first sub-tool, a bevel. The outlines are read back from the
+// project the program saves (Ctrl+S).
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ const Pixel kCornerDraggedTo = {170, 170};
 
 class VectorPencilDisplayTest : public drawingview::DrawingViewDisplayTest {};
 
-TEST_F(VectorPencilDisplayTest, APencilStrokeMakesAnObjectCtrlZTakesItAwayAndCornerRoundsARectangle) {
+TEST_F(VectorPencilDisplayTest, APencilStrokeMakesAnObjectCtrlZTakesItAwayAndCornerBevelsARectangle) {
     ASSERT_TRUE(showsTitle("title-view"));
     openDrawingOfTheR();
     ASSERT_FALSE(HasFatalFailure());
@@ -64,7 +65,7 @@ TEST_F(VectorPencilDisplayTest, APencilStrokeMakesAnObjectCtrlZTakesItAwayAndCor
     EXPECT_EQ(savedPaths(save()).size(), pathsBefore);
 
     // A rectangle drawn with the Pen (P) is an object of its own again; the Corner tool from the
-    // shelf, dragged from its lower right corner, rounds that corner.
+    // shelf, dragged from its lower right corner, bevels that corner.
     ASSERT_TRUE(displaytest::xdo({"key", "p"}));
     const refpictures::Picture noRectangle = view();
     for (const Pixel& corner : kRectangle)
@@ -74,19 +75,20 @@ TEST_F(VectorPencilDisplayTest, APencilStrokeMakesAnObjectCtrlZTakesItAwayAndCor
     ASSERT_TRUE(settles());
     const std::string square = save();
     ASSERT_EQ(savedPaths(square).size(), pathsBefore + 1);
-    EXPECT_EQ(square.find("pCorner ROUND"), std::string::npos);
+    EXPECT_EQ(square.find("pCorner "), std::string::npos);
 
     ASSERT_TRUE(clickShelfButton(drawingview::kCornerButton));
     ASSERT_TRUE(settles());
     const refpictures::Picture sharp = view();
     const refpictures::Picture sharpDrawing = drawing();
     ASSERT_TRUE(dragInDrawing(kRectangle[2], kCornerDraggedTo));
-    EXPECT_TRUE(changesFrom(sharp)) << "the rounded corner does not show in the 3D Preview";
+    EXPECT_TRUE(changesFrom(sharp)) << "the corner does not show in the 3D Preview";
     EXPECT_TRUE(programtest::programWaitFor([&] { return drawing().rgba != sharpDrawing.rgba; },
                                             5000));
     ASSERT_TRUE(settles());
     const std::string rounded = save();
-    EXPECT_NE(rounded.find("pCorner ROUND"), std::string::npos) << "no round corner was saved";
+    // The Corner tool starts with its first sub-tool, the bevel.
+    EXPECT_NE(rounded.find("pCorner BEVEL"), std::string::npos) << "no corner was saved";
     EXPECT_EQ(savedPaths(rounded).size(), pathsBefore + 1);
     // The program ends without asking about the edit.
     closesCleanly = false;
