@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "geometry/vector_helpers.h"
+#include "platform/ui/test_modal.h"
 #include "profiles/profile.h"
+#include "toolkit/dialogs/vq_alert.h"
 #include "tests/app/views/vector_view_test_fixture.h"
 
 namespace vector_view_corner_test {
@@ -163,6 +165,36 @@ TEST_F(VectorViewCornerTest, APressOnACornerCircleRetypesThatCornerAndSelectsIts
     click({100, 20}, {true});
     EXPECT_FALSE(squarePoint(1).selected);
     EXPECT_EQ(squarePoint(1).pCornerType, Curve2Point::BEVEL);
+}
+
+TEST_F(VectorViewCornerTest, APressOnAParametricShapeAsksToConvertItFirst) {
+    namespace T = platform::test;
+    // The square as a parametric rectangle of the same place and size.
+    CompositeCurve2 rect;
+    rect.shapeType = CompositeCurve2::RECT;
+    rect.shapeX = rect.shapeY = 50;
+    rect.shapeWidth = rect.shapeHeight = 100;
+    rect.buildShape();
+    *outline().getComposite(0) = rect;
+    first->getOutlineProfile()->markOutlineChanged();
+    view->setTool(toolids::kCorner, toolids::kRoundCorner);
+    for (int answer : {2, 1}) {
+        SCOPED_TRACE(answer == 1 ? "Yes" : "No");
+        const int undo = undoCount();
+        std::string asked;
+        T::respond([&](const T::ModalRequest& r) {
+            asked = platform::dialogItemText(r.dialog, kAlertMessageItem);
+            platform::endDialog(r.dialog, answer);
+        });
+        // On the rectangle's bottom edge: the press asks and ends there, whatever the answer.
+        drag({50, 0}, {50, 20});
+        EXPECT_EQ(asked.rfind("\rBefore you can use the Corner Tool on a parametric shape", 0), 0u);
+        EXPECT_EQ(outline().getComposite(0)->isParametric(), answer != 1);
+        EXPECT_EQ(undoCount(), undo + (answer == 1 ? 1 : 0));
+        for (const Curve2& c : outline().getComposite(0)->curves())
+            for (const Curve2Point& p : c.points())
+                EXPECT_EQ(p.pCornerType, Curve2Point::NONE);
+    }
 }
 
 }  // namespace vector_view_corner_test
