@@ -37,18 +37,6 @@ double distance(const Vector2& a, const Vector2& b) {
     return std::hypot(a[0] - b[0], a[1] - b[1]);
 }
 
-// The composite as the fractions along it run: an open one starting at its lower end.
-bool upwardComposite(Profile* profile, int index, CompositeCurve2& out) {
-    InputProfile2* outline = profile ? profile->getOutline() : nullptr;
-    const CompositeCurve2* composite =
-        outline && index >= 0 && index < outline->getCompositeCount() ? outline->getComposite(index)
-                                                                      : nullptr;
-    if (!composite) return false;
-    out = *composite;
-    out.orientUpward();
-    return true;
-}
-
 }  // namespace
 
 ProfileEditState::ProfileEditState(Camera* camera, const ViewportBox& viewport) {
@@ -257,6 +245,7 @@ void ProfileEditState::onMouseDown(double x, double y) {
     hitKey_ = intervalIndex_ = -1;
     side_ = kNoSide;
     const Vector2 q = pixelToProfile(x, y);
+    pointer_ = q;
     if (mode_ == kSplitEditing) {
         assignMaterial_ = kNoMaterial;
         hitTestSplit(q);
@@ -269,6 +258,7 @@ void ProfileEditState::onMouseDown(double x, double y) {
 bool ProfileEditState::onMouseMove(double x, double y) {
     if (!style_ || !camera_) return false;
     const Vector2 q = pixelToProfile(x, y);
+    pointer_ = q;
     if (mode_ == kMaterialAssignment) hitTestMarkers(q);
     if (mode_ != kSplitEditing) {
         moved_ = true;
