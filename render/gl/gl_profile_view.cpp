@@ -493,7 +493,15 @@ int drawProfileView(Scene* scene, ViewRenderParams& params, Camera& camera, Obje
 
     writeOrthoRectangle(params, camera);
     beginFrameGL(scene, params);
+    // The camera's sub-rectangle projection spreads the ortho width across the view's width in
+    // square pixels, which is the rectangle written above and what the gestures map pixels by;
+    // the viewers' under-scan choice would stretch it by the view's aspect.
+    const uint8_t projectionFlag = params.projectionFlag, fitToCameraAspect = params.fitToCameraAspect;
+    params.projectionFlag = 1;
+    params.fitToCameraAspect = 0;
     setupCameraGL(scene, params, camera);
+    params.projectionFlag = projectionFlag;
+    params.fitToCameraAspect = fitToCameraAspect;
     glDisable(GL_LIGHTING);
     for (int i = 0; i < 8; ++i) glDisable(GLenum(GL_LIGHT0 + i));
     // Drawn back to front (labels, lines, marks), so that the marks cover the lines whatever the
