@@ -5,6 +5,7 @@
 #include "app/commands/keymap.h"
 #include "app/commands/ui_context.h"
 #include "app/views/multi_scene_view.h"
+#include "app/views/orvik_scene_view_profile.h"
 #include "app/views/orvik_scene_view_vector.h"
 #include "app/views/split_layout.h"
 #include "app/views/tool_shelf.h"
@@ -89,9 +90,14 @@ OrvikObjectEditorPanel::OrvikObjectEditorPanel(vqWindow* parent, OrvikSceneManag
                                                      multiView_.get(), kCanvasId, scenes);
     canvas_->setToolShelf(&shelf_->state());
     multiView_->addDrawingPane(canvas_.get());
-    // With the edge view the holder would float it over the canvas (the inset layout); until it
-    // exists the canvas fills the holder alone.
-    multiView_->setLayoutMode(splitlayout::kSingle, false);
+    // The bevel editor floats over the canvas (the inset layout), where the record puts it.
+    const OrvikObjectEditorPanelUIState defaults;
+    edgeView_ = std::make_unique<OrvikSceneViewProfile>(vqRect(0, 0, 10, 10), multiView_.get(),
+                                                        kEdgeViewId, scenes);
+    multiView_->addDrawingPane(edgeView_.get());
+    multiView_->setInsets(defaults.insetLeft, defaults.insetTop, defaults.insetRight,
+                          defaults.insetBottom);
+    multiView_->setLayoutMode(splitlayout::kInset, false);
     multiView_->setSplitX(0.5);
     multiView_->setSplitY(0.5);
     // The outline is edited in Object mode.
@@ -117,6 +123,8 @@ void OrvikObjectEditorPanel::createShelf() {
 OrvikObjectEditorPanel::~OrvikObjectEditorPanel() {
     // The canvas leaves the shelf's state and the holder as it goes, before either of them.
     shelf_->setMultiView(nullptr);
+    multiView_->removeView(edgeView_.get());
+    edgeView_.reset();
     multiView_->removeView(canvas_.get());
     canvas_.reset();
     shelf_.reset();
@@ -184,6 +192,8 @@ void OrvikObjectEditorPanel::attachToScene() {
     // taking the new document's selection.
     canvas_->followSelection();
     canvas_->invalidate();
+    edgeView_->followSelection();
+    edgeView_->invalidate();
 }
 
 void OrvikObjectEditorPanel::updatePanel() {
@@ -194,6 +204,8 @@ void OrvikObjectEditorPanel::refreshPanel() {
     refreshLayout();
     canvas_->followSelection();
     canvas_->invalidate();
+    edgeView_->followSelection();
+    edgeView_->invalidate();
 }
 
 void OrvikObjectEditorPanel::refreshLayout() {
@@ -212,7 +224,7 @@ void OrvikObjectEditorPanel::syncUIState(vqUIState* state) {
 }
 
 // What the panel has no control for yet (the draw quality, the background chooser, the colour
-// scheme and the edge view's inset) stays in the record as it was read, so that a workspace
+// scheme and the edge view's inset, which the user cannot move yet) stays in the record as it was read, so that a workspace
 // written again keeps it.
 void OrvikObjectEditorPanel::saveUIState(vqUIState* state) {
     OrvikObjectEditorPanelUIState* record = editorState(state);
@@ -236,5 +248,7 @@ void OrvikObjectEditorPanel::restoreUIState(vqUIState* state) {
     for (size_t i = 0; i < record->lastSubTools.size(); ++i)
         tools.setRememberedSubTool(i, record->lastSubTools[i]);
     shelf_->selectTool(tools.getTool());
+    multiView_->setInsets(record->insetLeft, record->insetTop, record->insetRight,
+                          record->insetBottom);
     multiView_->relayout();
 }

@@ -18,6 +18,7 @@
 #include "app/commands/ui_context.h"
 #include "app/services/app_shell_services.h"
 #include "app/views/multi_scene_view.h"
+#include "app/views/orvik_scene_view_profile.h"
 #include "app/views/orvik_scene_view_vector.h"
 #include "app/views/split_layout.h"
 #include "app/views/tool_shelf.h"
@@ -118,13 +119,19 @@ TEST_F(OrvikObjectEditorPanelTest, ThePanelHoldsItsShelfOverTheCanvasInTheHolder
     EXPECT_EQ(panel->getCanvas()->getId(), Panel::kCanvasId);
     EXPECT_EQ(windowRect(panel->getToolShelf()), vqRect(0, 0, 400, OrvikToolShelf::kHeight));
     EXPECT_EQ(windowRect(panel->getMultiView()), vqRect(0, OrvikToolShelf::kHeight, 400, 367));
-    // The canvas is the holder's one pane, filling it: the edge view's slot stays empty.
+    // The canvas fills the holder; the bevel editor floats over its lower right corner where the
+    // record's default inset puts it.
     OrvikMultiSceneView& holder = *panel->getMultiView();
-    ASSERT_EQ(holder.paneCount(), 1);
+    ASSERT_EQ(holder.paneCount(), 2);
     EXPECT_EQ(holder.paneWindow(0), panel->getCanvas());
     EXPECT_EQ(holder.pane(0), nullptr);
-    EXPECT_EQ(holder.getLayoutMode(), splitlayout::kSingle);
-    EXPECT_EQ(windowRect(panel->getCanvas()), vqRect(0, 0, 400, 367 - OrvikToolShelf::kHeight));
+    EXPECT_EQ(holder.paneWindow(1), panel->getEdgeView());
+    EXPECT_EQ(panel->getEdgeView()->getId(), Panel::kEdgeViewId);
+    EXPECT_EQ(holder.getLayoutMode(), splitlayout::kInset);
+    const int holderHeight = 367 - OrvikToolShelf::kHeight;
+    EXPECT_EQ(windowRect(panel->getCanvas()), vqRect(0, 0, 400, holderHeight));
+    EXPECT_EQ(windowRect(panel->getEdgeView()),
+              vqRect(int(0.65 * 400), int(0.65 * holderHeight), 400, holderHeight));
     // The outline is edited in Object mode, starting with the Arrow on points.
     EXPECT_EQ(tools().getMode(), toolids::kObjectMode);
     EXPECT_EQ(tools().getTool(), toolids::kArrow);
@@ -228,7 +235,7 @@ TEST_F(OrvikObjectEditorPanelTest, ACapturedStateIsTheStateAppliedAndKeepsWhatHa
 
 TEST_F(OrvikObjectEditorPanelTest, ARecordOfToolsAndViewsThePanelLacksChangesNothing) {
     // The defaults name Camera mode and the Tumble, which this shelf has not; the record's inset
-    // is for the edge view, which is not there.
+    // places the edge view.
     EditorState defaults;
     defaults.insetLeft = 0.0;
     defaults.insetRight = 1.0;
@@ -237,8 +244,11 @@ TEST_F(OrvikObjectEditorPanelTest, ARecordOfToolsAndViewsThePanelLacksChangesNot
     EXPECT_EQ(tools().getMode(), toolids::kObjectMode);
     EXPECT_EQ(tools().getTool(), toolids::kArrow);
     EXPECT_EQ(tools().getSubTool(), toolids::kPointSelect);
-    EXPECT_EQ(panel->getMultiView()->paneCount(), 1);
-    EXPECT_EQ(windowRect(panel->getCanvas()), vqRect(0, 0, 400, 367 - OrvikToolShelf::kHeight));
+    EXPECT_EQ(panel->getMultiView()->paneCount(), 2);
+    const int holderHeight = 367 - OrvikToolShelf::kHeight;
+    EXPECT_EQ(windowRect(panel->getCanvas()), vqRect(0, 0, 400, holderHeight));
+    EXPECT_EQ(windowRect(panel->getEdgeView()),
+              vqRect(0, int(defaults.insetTop * holderHeight), 400, holderHeight));
     // Remembered entries that name no sub-tool leave a tool on the sub-tool it has.
     for (int tool : {toolids::kArrow, toolids::kPen, toolids::kPencil}) {
         panel->selectTool(tool, -1);
