@@ -14,6 +14,7 @@
 #include "document/scene_manager.h"
 #include "document/standard_views.h"
 #include "objects/cameras/camera.h"
+#include "platform/ui/window_geometry.h"
 
 namespace {
 
@@ -95,6 +96,8 @@ OrvikObjectEditorPanel::OrvikObjectEditorPanel(vqWindow* parent, OrvikSceneManag
     edgeView_ = std::make_unique<OrvikSceneViewProfile>(vqRect(0, 0, 10, 10), multiView_.get(),
                                                         kEdgeViewId, scenes);
     multiView_->addDrawingPane(edgeView_.get());
+    // It floats above the canvas, made before it.
+    platform::raiseWin(edgeView_->getNativeHandle());
     multiView_->setInsets(defaults.insetLeft, defaults.insetTop, defaults.insetRight,
                           defaults.insetBottom);
     multiView_->setLayoutMode(splitlayout::kInset, false);

@@ -19,6 +19,7 @@
 
 #include "app/views/orvik_scene_view_vector_drawing.h"
 #include "tests/display/drawing_view_fixture.h"
+#include "tests/display/saved_profiles.h"
 #include "tests/display/title_view_fixture.h"
 
 namespace {
@@ -30,6 +31,7 @@ using drawingview::kVectorLeft;
 using drawingview::kVectorTop;
 using drawingview::kVectorWidth;
 using drawingview::Pixel;
+using savedprofiles::profileAnchors;
 using titleview::kDoubleClickMicroseconds;
 
 using Rgb = platform::Rgb;
@@ -124,42 +126,6 @@ std::string faceOf(const std::string& project, const std::string& object) {
         }
     }
     return "";
-}
-
-// The anchors among the points of a profile's "p" lines: a handle's line is followed by its
-// "pType" line.
-std::vector<std::pair<double, double>> profileAnchors(const std::string& project,
-                                                      const std::string& profile) {
-    std::vector<std::pair<double, double>> anchors;
-    std::istringstream lines(project);
-    std::string line;
-    std::vector<std::string> blocks;
-    size_t profileDepth = 0;
-    bool pending = false;
-    std::pair<double, double> last;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string keyword, word;
-        words >> keyword;
-        if (pending && keyword != "pType") anchors.push_back(last);
-        pending = false;
-        if (keyword == "begin") {
-            words >> word;
-            blocks.push_back(word);
-        } else if (keyword == "end") {
-            if (profileDepth != 0 && blocks.size() == profileDepth) break;
-            if (!blocks.empty()) blocks.pop_back();
-        } else if (profileDepth == 0 && keyword == "name" && !blocks.empty() &&
-                   blocks.back().rfind("Profile", 0) == 0 &&
-                   line.find("\"" + profile + "\"") != std::string::npos) {
-            profileDepth = blocks.size();
-        } else if (profileDepth != 0 && keyword == "p") {
-            std::istringstream values(line.substr(line.find('p') + 1));
-            values >> last.first >> last.second;
-            pending = true;
-        }
-    }
-    return anchors;
 }
 
 struct Extent {
