@@ -100,7 +100,13 @@ OrvikObjectEditorPanel::OrvikObjectEditorPanel(vqWindow* parent, OrvikSceneManag
     platform::raiseWin(edgeView_->getNativeHandle());
     multiView_->setInsets(defaults.insetLeft, defaults.insetTop, defaults.insetRight,
                           defaults.insetBottom);
-    multiView_->setLayoutMode(splitlayout::kInset, false);
+    // Until the inset can be moved, sized and maximized it covers what the canvas shows, so it
+    // is there only while the shown object has a bevel to edit.
+    edgeView_->setBevelShownListener([this](bool shown) {
+        multiView_->setLayoutMode(shown ? splitlayout::kInset : splitlayout::kSingle, true);
+    });
+    multiView_->setLayoutMode(edgeView_->showsBevel() ? splitlayout::kInset : splitlayout::kSingle,
+                              false);
     multiView_->setSplitX(0.5);
     multiView_->setSplitY(0.5);
     // The outline is edited in Object mode.

@@ -14,8 +14,8 @@
 // (the canvas itself takes F, + and - and its edit keys).
 //
 // The bevel profile editor (OrvikSceneViewProfile, id 3) floats over the canvas's lower right
-// corner in the holder's inset layout, where the record's inset fractions put it; it shows the
-// bevels of the object the selection brings.
+// corner in the holder's inset layout, where the record's inset fractions put it, while the
+// object the selection brings has a bevel; otherwise the canvas fills the holder alone.
 //
 // Life cycle, through vqPanelChild's operations: updatePanel is the reset for a new document (the
 // canvas's cameras made when missing and the canvas bound again), refreshPanel the refresh by

@@ -81,10 +81,14 @@ bool OrvikSceneViewProfile::followSelection() {
             break;
         }
     }
-    if (name == shownName_) return false;
+    if (name == shownName_) {
+        noteBevelShown();
+        return false;
+    }
     shownName_ = name;
     fitPending_ = true;
     fitView();
+    noteBevelShown();
     return true;
 }
 
@@ -97,6 +101,18 @@ ObjectX* OrvikSceneViewProfile::getBevelObject() const {
 ObjectXStyle* OrvikSceneViewProfile::getBevelStyle() const {
     ObjectX* object = getBevelObject();
     return object ? object->getStyle() : nullptr;
+}
+
+bool OrvikSceneViewProfile::showsBevel() const {
+    ObjectXStyle* style = getBevelStyle();
+    return style && style->getPerimProfile();
+}
+
+void OrvikSceneViewProfile::noteBevelShown() {
+    const bool shown = showsBevel();
+    if (shown == bevelShown_) return;
+    bevelShown_ = shown;
+    if (bevelShownListener_) bevelShownListener_(shown);
 }
 
 Profile* OrvikSceneViewProfile::editableProfile(int side) const {
@@ -305,6 +321,8 @@ void OrvikSceneViewProfile::onChanges(const ChangeSet& changes) {
     if (changes.hasAny({ChangeKind::selection, ChangeKind::sceneReplaced, ChangeKind::renamed,
                         ChangeKind::memberRemoved, ChangeKind::memberAdded, ChangeKind::visibility}))
         followSelection();
+    // A bevel given to or taken from the style shows or hides the view.
+    noteBevelShown();
     if (changes.hasAny({ChangeKind::appearance, ChangeKind::memberAdded, ChangeKind::memberRemoved,
                         ChangeKind::selection, ChangeKind::sceneReplaced, ChangeKind::renamed,
                         ChangeKind::documentState, ChangeKind::visibility})) {
@@ -324,4 +342,5 @@ void OrvikSceneViewProfile::releaseSceneReferences() {
     dragProfileName_ = AString();
     if (isMouseCaptured()) releaseMouse();
     shownName_ = AString();
+    noteBevelShown();
 }

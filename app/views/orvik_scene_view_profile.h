@@ -17,7 +17,9 @@
 // any shape of the view). The view finds its object by name at each use and lets go of it when
 // the document is about to be replaced. UI thread only.
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "core/a_string.h"
 #include "core/change_notices.h"
@@ -67,6 +69,12 @@ class OrvikSceneViewProfile : public vqGLWindow,
     bool followSelection();
     ObjectX* getBevelObject() const;
     ObjectXStyle* getBevelStyle() const;
+    // Whether the shown object's style has a bevel (a perimeter profile) to edit.
+    bool showsBevel() const;
+    // Told whenever showsBevel changes (its panel shows the view only then).
+    void setBevelShownListener(std::function<void(bool)> listener) {
+        bevelShownListener_ = std::move(listener);
+    }
     // The profile shown on a side (ProfileViewState::kPerimeter or kHole); null when none, and
     // for the hole while it follows the perimeter.
     Profile* editableProfile(int side) const;
@@ -96,6 +104,7 @@ class OrvikSceneViewProfile : public vqGLWindow,
     void dragTo(double x, double y);
     void endDrag();
     void announceBevelChange(Profile& profile);
+    void noteBevelShown();
 
     OrvikSceneManager& scenes_;
     AString shownName_;
@@ -108,5 +117,7 @@ class OrvikSceneViewProfile : public vqGLWindow,
     Vector2 pressLocal_{0, 0};
     bool moved_ = false;
     std::optional<InputProfile2> outlineAtPress_;
+    bool bevelShown_ = false;
+    std::function<void(bool)> bevelShownListener_;
     ScopedChangeSubscription subscription_;
 };
