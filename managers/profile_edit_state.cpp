@@ -236,6 +236,7 @@ void ProfileEditState::hitTestMarkers(const Vector2& q) {
 void ProfileEditState::onMouseDown(double x, double y) {
     pressX_ = x;
     pressY_ = y;
+    pressed_ = true;
     changedKey_ = -1;
     undoRecorded_ = moved_ = false;
     dragState_ = kPressed;
@@ -302,6 +303,7 @@ void ProfileEditState::moveSplit() {
 
 bool ProfileEditState::onMouseUp() {
     changedKey_ = -1;
+    pressed_ = false;
     if (!style_) return false;
     ProfilePropertyPart* part = mode_ == kSplitEditing || mode_ == kMaterialAssignment ? record()
                                                                                         : nullptr;

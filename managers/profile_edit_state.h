@@ -113,6 +113,8 @@ class ProfileEditState {
     double frontMarkerY_ = 0.0, backMarkerY_ = 100.0;
     double pressX_ = 0, pressY_ = 0;
     bool moved_ = false;
+    // From a press to its release.
+    bool pressed_ = false;
     bool undoRecorded_ = false;
     double pixelSize_ = 1;
     double pressT_ = 0;

@@ -42,7 +42,7 @@ ProfileViewState ProfileEditState::viewState(bool showAnchors) const {
     view.maximumY = backMarkerY_;
     if (showAnchors) view.flags |= ProfileViewState::kShowAnchors;
     if (flags_ & (kPerimSplitsShown | kHoleSplitsShown)) view.flags |= ProfileViewState::kShowIntervals;
-    const bool movingSplit = mode_ == kSplitEditing && dragState_ == kMovingSplit;
+    const bool movingSplit = pressed_ && mode_ == kSplitEditing && dragState_ == kMovingSplit;
     const bool carrying = mode_ == kMaterialAssignment && (flags_ & kMaterialPress);
     if (movingSplit) view.flags |= ProfileViewState::kDraggingIntervalEnd;
     if (carrying) view.flags |= ProfileViewState::kDraggingMaterial;
