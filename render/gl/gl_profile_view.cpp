@@ -482,14 +482,7 @@ void profileVerticalRange(ObjectXStyle& style, double& minimum, double& maximum)
 
 int drawProfileView(Scene* scene, ViewRenderParams& params, Camera& camera, ObjectX* /*object*/,
                     ProfileViewState* state) {
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    GLint matrixMode = GL_MODELVIEW;
-    glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
+    const ScopedViewGLState kept;
 
     writeOrthoRectangle(params, camera);
     beginFrameGL(scene, params);
@@ -519,13 +512,6 @@ int drawProfileView(Scene* scene, ViewRenderParams& params, Camera& camera, Obje
     }
     if (params.showViewBorder) drawViewBorder(scene, params);
 
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glMatrixMode(static_cast<GLenum>(matrixMode));
-    glPopClientAttrib();
-    glPopAttrib();
     return 0;
 }
 

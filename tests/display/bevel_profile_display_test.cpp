@@ -114,18 +114,7 @@ class BevelProfileDisplayTest : public titleview::TitleViewDisplayTest {
     }
     // A press at from, the pointer taken to from + (dx, dy) in ten steps, and the release.
     bool dragInPanel(const Pixel& from, int dx, int dy) {
-        const auto at = [&](int step) {
-            return std::vector<std::string>{"mousemove", "--window", std::to_string(frame),
-                                            std::to_string(kPanelLeft + from.x + dx * step / 10),
-                                            std::to_string(kPanelTop + from.y + dy * step / 10)};
-        };
-        if (!displaytest::xdo(at(0)) || !displaytest::xdo({"mousedown", "1"})) return false;
-        for (int step = 1; step <= 10; ++step) {
-            usleep(20000);
-            if (!displaytest::xdo(at(step))) return false;
-        }
-        usleep(50000);
-        return displaytest::xdo({"mouseup", "1"});
+        return drawingview::dragInFrame(frame, kPanelLeft + from.x, kPanelTop + from.y, dx, dy);
     }
     static bool hasAnchorAt(const std::vector<Pixel>& anchors, const Pixel& at) {
         return std::any_of(anchors.begin(), anchors.end(),
