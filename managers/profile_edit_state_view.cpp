@@ -41,7 +41,8 @@ ProfileViewState ProfileEditState::viewState(bool showAnchors) const {
     view.minimumY = frontMarkerY_;
     view.maximumY = backMarkerY_;
     if (showAnchors) view.flags |= ProfileViewState::kShowAnchors;
-    if (flags_ & (kPerimSplitsShown | kHoleSplitsShown)) view.flags |= ProfileViewState::kShowIntervals;
+    if (flags_ & (kPerimSplitsShown | kHoleSplitsShown))
+        view.flags |= ProfileViewState::kShowIntervals;
     const bool movingSplit = pressed_ && mode_ == kSplitEditing && dragState_ == kMovingSplit;
     const bool carrying = mode_ == kMaterialAssignment && (flags_ & kMaterialPress);
     if (movingSplit) view.flags |= ProfileViewState::kDraggingIntervalEnd;

@@ -37,7 +37,8 @@ void extendByProfile(Bounds2D& box, Profile* profile, int side) {
     profile->get2DBounds(b);
     if (b[0] > b[1] || b[2] > b[3]) return;
     for (double x : {b[0], b[1]})
-        for (double y : {b[2], b[3]}) extendRange2D(box, profileDisplayX(kLayout, side, x), y);
+        for (double y : {b[2], b[3]})
+            extendRange2D(box, profileDisplayX(kLayout, side, x), y);
 }
 
 }  // namespace
@@ -319,7 +320,8 @@ bool OrvikSceneViewProfile::onMouseUp(vqEvent& event) {
 
 void OrvikSceneViewProfile::onChanges(const ChangeSet& changes) {
     if (changes.hasAny({ChangeKind::selection, ChangeKind::sceneReplaced, ChangeKind::renamed,
-                        ChangeKind::memberRemoved, ChangeKind::memberAdded, ChangeKind::visibility}))
+                        ChangeKind::memberRemoved, ChangeKind::memberAdded,
+                        ChangeKind::visibility}))
         followSelection();
     // A bevel given to or taken from the style shows or hides the view.
     noteBevelShown();

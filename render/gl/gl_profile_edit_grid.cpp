@@ -34,12 +34,15 @@ void drawGridLines(const ViewRenderParams& params, bool alongY) {
     const double s = params.orthoGridSpacing;
     const double left = params.orthoLeft, right = params.orthoRight;
     const double bottom = params.orthoBottom, top = params.orthoTop;
-    const float firstX = float(std::trunc(left / s) * s - s), endX = float(std::trunc(right / s) * s + s);
-    const float firstY = float(std::trunc(bottom / s) * s - s), endY = float(std::trunc(top / s) * s + s);
+    const float firstX = float(std::trunc(left / s) * s - s),
+                endX = float(std::trunc(right / s) * s + s);
+    const float firstY = float(std::trunc(bottom / s) * s - s),
+                endY = float(std::trunc(top / s) * s + s);
     glBegin(GL_LINES);
     forGridValues(firstX, endX, float(s), false, [&](float x) {
         if (alongY) {
-            if (x <= -kBandHalfWidth || x > kBandHalfWidth) line(x, bottom - 1, x, top + 1, kBandGridDepth);
+            if (x <= -kBandHalfWidth || x > kBandHalfWidth)
+                line(x, bottom - 1, x, top + 1, kBandGridDepth);
         } else if (x >= 0 && x <= kBandLength) {
             line(x, bottom - 1, x, -kBandHalfWidth, kBandGridDepth);
             line(x, kBandHalfWidth, x, top + 1, kBandGridDepth);
@@ -63,13 +66,17 @@ void drawBandEdges(const ViewRenderParams& params, bool alongY) {
     glBegin(GL_LINES);
     setColour(axis, 1);
     for (double end : {0.0, kBandLength}) {
-        if (alongY) line(-kEndHalfLength, end, kEndHalfLength, end, kBandEdgeDepth);
-        else line(end, -kEndHalfLength, end, kEndHalfLength, kBandEdgeDepth);
+        if (alongY)
+            line(-kEndHalfLength, end, kEndHalfLength, end, kBandEdgeDepth);
+        else
+            line(end, -kEndHalfLength, end, kEndHalfLength, kBandEdgeDepth);
     }
     setColour(axis, float(params.orthoGridValue));
     for (double side : {-kBandHalfWidth, kBandHalfWidth}) {
-        if (alongY) line(side, 0, side, kBandLength, kBandEdgeDepth);
-        else line(0, side, kBandLength, side, kBandEdgeDepth);
+        if (alongY)
+            line(side, 0, side, kBandLength, kBandEdgeDepth);
+        else
+            line(0, side, kBandLength, side, kBandEdgeDepth);
     }
     glEnd();
     glLineWidth(1);
@@ -84,7 +91,9 @@ void drawBandLabels(const ViewRenderParams& params, bool alongY) {
     auto label = [&](const char* text, double x, double y, bool vertical, double labelScale) {
         drawWorldLabel(params, text, x, y, kBandGridDepth, vertical, nullptr, &colour, labelScale);
     };
-    auto halfWidth = [&](const char* text) { return 0.5 * scale * measureLabel(params, text, true); };
+    auto halfWidth = [&](const char* text) {
+        return 0.5 * scale * measureLabel(params, text, true);
+    };
     if (alongY) {
         label("OUTSIDE", -kBandHalfWidth, 50 + 1.8 * scale * d, true, scale);
         label("HOLES", kBandHalfWidth - 1.1 * scale * d, 50 + scale * d, true, scale);

@@ -51,13 +51,14 @@ constexpr double kProfileLabelDepth = -1000;
 // How one drawing of a profile places and draws it.
 struct Placement {
     ProfileViewLayout layout;
-    int side;             // State::kPerimeter or kHole: which transform and interval records
+    int side;              // State::kPerimeter or kHole: which transform and interval records
     bool shifted = false;  // the lathe's second drawing: moved by the mirror sum, not mirrored
     bool full = true;      // full colour (else half)
     bool stippled = false;
     double x(double localX) const {
         if (shifted)
-            return localX + (layout == ProfileViewLayout::bandEditor ? kBandMirrorSum : kSplitsMirrorSum);
+            return localX +
+                   (layout == ProfileViewLayout::bandEditor ? kBandMirrorSum : kSplitsMirrorSum);
         return profileDisplayX(layout, side, localX);
     }
     Vector2 point(const Vector2& p) const { return {x(p[0]), p[1]}; }
@@ -87,18 +88,23 @@ struct IconSet {
     std::array<std::array<unsigned char, kMaterialIconSize * kMaterialIconSize * 3>, 7> pixels{};
     IconSet() {
         // A swatch of the index's colour in a dark frame; any other index a grey check.
-        static constexpr unsigned char colours[6][3] = {
-            {235, 235, 235}, {220, 40, 40}, {40, 170, 60}, {50, 90, 220}, {235, 200, 30}, {190, 60, 200}};
+        static constexpr unsigned char colours[6][3] = {{235, 235, 235}, {220, 40, 40},
+                                                        {40, 170, 60},   {50, 90, 220},
+                                                        {235, 200, 30},  {190, 60, 200}};
         for (int icon = 0; icon < 7; ++icon)
             for (int y = 0; y < kMaterialIconSize; ++y)
                 for (int x = 0; x < kMaterialIconSize; ++x) {
-                    unsigned char* p = &pixels[size_t(icon)][size_t((y * kMaterialIconSize + x) * 3)];
+                    unsigned char* p =
+                        &pixels[size_t(icon)][size_t((y * kMaterialIconSize + x) * 3)];
                     const bool frame = x == 0 || y == 0 || x == kMaterialIconSize - 1 ||
                                        y == kMaterialIconSize - 1;
                     for (int k = 0; k < 3; ++k) {
-                        if (frame) p[k] = 40;
-                        else if (icon < 6) p[k] = colours[icon][k];
-                        else p[k] = ((x / 3 + y / 3) % 2) ? 200 : 120;
+                        if (frame)
+                            p[k] = 40;
+                        else if (icon < 6)
+                            p[k] = colours[icon][k];
+                        else
+                            p[k] = ((x / 3 + y / 3) % 2) ? 200 : 120;
                     }
                 }
     }
@@ -172,15 +178,18 @@ void drawAnchors(Profile& profile, const Placement& place) {
 void drawIntervalArrow(const Vector2& p, const Vector2& d, double s, int state) {
     const Vector2 p14 = add(p, d, kArrowLength * s), p10 = add(p, d, kArrowWaist * s);
     const Vector2 side{-d[1], d[0]};
-    const Vector2 q1 = add(p14, side, kArrowHalfWidth * s), q2 = add(p14, side, -kArrowHalfWidth * s);
+    const Vector2 q1 = add(p14, side, kArrowHalfWidth * s),
+                  q2 = add(p14, side, -kArrowHalfWidth * s);
     glColor3fv(state == 2 ? kPaleMarkRed : kMarkRed);
     if (state == 1 || state == 2) {
         glBegin(GL_TRIANGLES);
-        for (const Vector2& v : {p, q1, p10, p, p10, q2}) vertex(v, 0.2);
+        for (const Vector2& v : {p, q1, p10, p, p10, q2})
+            vertex(v, 0.2);
         glEnd();
     }
     glBegin(GL_LINE_STRIP);
-    for (const Vector2& v : {p, q1, p10, q2, p}) vertex(v, 0.3);
+    for (const Vector2& v : {p, q1, p10, q2, p})
+        vertex(v, 0.3);
     glEnd();
 }
 
@@ -189,14 +198,16 @@ void drawIntervalPin(const Vector2& p, const Vector2& d, double s) {
     const Vector2 p10 = add(p, d, kArrowWaist * s), p14 = add(p, d, kArrowLength * s);
     const Vector2 p18 = add(p, d, kPinLength * s);
     const Vector2 side{-d[1], d[0]};
-    const Vector2 q1 = add(p14, side, kArrowHalfWidth * s), q2 = add(p14, side, -kArrowHalfWidth * s);
+    const Vector2 q1 = add(p14, side, kArrowHalfWidth * s),
+                  q2 = add(p14, side, -kArrowHalfWidth * s);
     glColor3fv(kMarkRed);
     glBegin(GL_LINES);
     vertex(p, 0.3);
     vertex(p10, 0.3);
     glEnd();
     glBegin(GL_LINE_STRIP);
-    for (const Vector2& v : {p10, q1, p18, q2, p10}) vertex(v, 0.3);
+    for (const Vector2& v : {p10, q1, p18, q2, p10})
+        vertex(v, 0.3);
     glEnd();
 }
 
@@ -234,7 +245,8 @@ void drawHighlight(const CompositeCurve2* composite, const MtlInterval* interval
         glBegin(GL_LINE_STRIP);
         for (int i = 0; i <= steps; ++i) {
             Vector2 p;
-            if (composite->getPointAtFraction(interval->start + (interval->end - interval->start) * i / steps, p))
+            if (composite->getPointAtFraction(
+                    interval->start + (interval->end - interval->start) * i / steps, p))
                 vertex(place.point(p), 5);
         }
         glEnd();
@@ -291,10 +303,12 @@ struct Overlays {
                 if (i == 0) {
                     if (place.side == State::kPerimeter) drawIntervalPin(at, d, s);
                 } else if (!(draggingEnd() && selected(place.side, c, i))) {
-                    drawIntervalArrow(at, d, s, onBreakpoint(breaks(place.side), c, interval.start) ? 0 : 1);
+                    drawIntervalArrow(at, d, s,
+                                      onBreakpoint(breaks(place.side), c, interval.start) ? 0 : 1);
                 }
                 if (draggingMaterial() && selected(place.side, c, i)) continue;
-                drawIcon(intervalIconCentre(composite, interval, place, s), s, interval.mtlIndex, false);
+                drawIcon(intervalIconCentre(composite, interval, place, s), s, interval.mtlIndex,
+                         false);
             }
         }
     }
@@ -304,11 +318,13 @@ struct Overlays {
         const double x = -(style.isLathe() ? kLatheFaceIconX : kFaceIconX);
         const double drop = kIconDistance + kIconDrop;
         drawIcon({x, state.minimumY - drop * s}, s, style.getFrontMtlIdx(), false);
-        drawIcon({x, state.maximumY + (kIconDistance - kIconDrop) * s}, s, style.getBackMtlIdx(), false);
+        drawIcon({x, state.maximumY + (kIconDistance - kIconDrop) * s}, s, style.getBackMtlIdx(),
+                 false);
     }
 
     void drawDraggedEnd(Profile& profile, const Placement& place) const {
-        const bool landsOnCorner = onBreakpoint(breaks(place.side), state.contour, state.dragFraction);
+        const bool landsOnCorner =
+            onBreakpoint(breaks(place.side), state.contour, state.dragFraction);
         drawIntervalArrow(state.cursor, unit(state.dragDirection), s, landsOnCorner ? 0 : 1);
         ProfilePropertyPart* record = part(place.side, state.contour);
         CompositeCurve2 composite;
@@ -323,9 +339,12 @@ struct Overlays {
     // While a material is carried: its icon beside the pointer.
     void drawDraggedMaterial() const {
         if (!draggingMaterial() || state.dragMode != State::kInterval) return;
-        const double dx = state.side == State::kPerimeter ? kIconHalf : state.side == State::kHole ? -kIconHalf : 0;
+        const double dx = state.side == State::kPerimeter ? kIconHalf
+                          : state.side == State::kHole    ? -kIconHalf
+                                                          : 0;
         const double dy = state.side == State::kNoSide ? 0 : -kIconHalf;
-        drawIcon({state.cursor[0] + dx * s, state.cursor[1] + dy * s}, s, state.draggedMaterial, true);
+        drawIcon({state.cursor[0] + dx * s, state.cursor[1] + dy * s}, s, state.draggedMaterial,
+                 true);
     }
 };
 
@@ -348,7 +367,8 @@ void drawSplitsLabels(const ViewRenderParams& params, const State& state, bool l
         return 50 + scale * (0.4 * AString(text).length() * d - d);
     };
     if (lathe) {
-        label("FRONT", centredAt("FRONT", kSplitsMirrorSum), state.maximumY - 1.1 * scale * d, false);
+        label("FRONT", centredAt("FRONT", kSplitsMirrorSum), state.maximumY - 1.1 * scale * d,
+              false);
         label("BACK", centredAt("BACK", kSplitsMirrorSum), state.minimumY - 0.1 * scale * d, false);
         return;
     }
@@ -379,7 +399,8 @@ void drawSplitsGuides(const State& state, bool lathe) {
     glColor3f(0, 0, 0);
     glBegin(GL_LINES);
     const double from = lathe ? -16 : -2, to = lathe ? -50 : -31;
-    for (double y : {lo, hi}) line(from, y, to, y);
+    for (double y : {lo, hi})
+        line(from, y, to, y);
     glEnd();
 }
 
@@ -443,9 +464,9 @@ double profileLocalX(ProfileViewLayout layout, int side, double displayX) {
 
 bool upwardComposite(Profile* profile, int index, CompositeCurve2& out) {
     InputProfile2* outline = profile ? profile->getOutline() : nullptr;
-    const CompositeCurve2* composite =
-        outline && index >= 0 && index < outline->getCompositeCount() ? outline->getComposite(index)
-                                                                      : nullptr;
+    const CompositeCurve2* composite = outline && index >= 0 && index < outline->getCompositeCount()
+                                           ? outline->getComposite(index)
+                                           : nullptr;
     if (!composite) return false;
     out = *composite;
     out.orientUpward();
@@ -489,14 +510,16 @@ int drawProfileView(Scene* scene, ViewRenderParams& params, Camera& camera, Obje
     // The camera's sub-rectangle projection spreads the ortho width across the view's width in
     // square pixels, which is the rectangle written above and what the gestures map pixels by;
     // the viewers' under-scan choice would stretch it by the view's aspect.
-    const uint8_t projectionFlag = params.projectionFlag, fitToCameraAspect = params.fitToCameraAspect;
+    const uint8_t projectionFlag = params.projectionFlag,
+                  fitToCameraAspect = params.fitToCameraAspect;
     params.projectionFlag = 1;
     params.fitToCameraAspect = 0;
     setupCameraGL(scene, params, camera);
     params.projectionFlag = projectionFlag;
     params.fitToCameraAspect = fitToCameraAspect;
     glDisable(GL_LIGHTING);
-    for (int i = 0; i < 8; ++i) glDisable(GLenum(GL_LIGHT0 + i));
+    for (int i = 0; i < 8; ++i)
+        glDisable(GLenum(GL_LIGHT0 + i));
     // Drawn back to front (labels, lines, marks), so that the marks cover the lines whatever the
     // camera's clip range does with depth.
     glDisable(GL_DEPTH_TEST);

@@ -54,7 +54,7 @@ struct ProfileViewState {
     Vector2 dragDirection{0, 1};
     // Where the dragged boundary would land along its contour (-1: off the profile).
     double dragFraction = -1;
-    int contour = -1;  // the selected contour (-1: none)
+    int contour = -1;   // the selected contour (-1: none)
     int interval = -1;  // the selected boundary's interval / the selected interval
     int draggedMaterial = kNoMaterial;
     int dragMode = kNoDrag;

@@ -43,7 +43,8 @@ std::string bevelBlock() {
     SceneX scene;
     auto* bevel = new ProfileI(&scene, kBevelName);
     Curve2 path(Curve2::Linear);
-    for (const Vector2& p : {Vector2{0, 0}, {6, 30}, {6, 70}, {0, 100}}) path.addPoint(p[0], p[1]);
+    for (const Vector2& p : {Vector2{0, 0}, {6, 30}, {6, 70}, {0, 100}})
+        path.addPoint(p[0], p[1]);
     CompositeCurve2 composite;
     composite.appendCurve(path);
     composite.updateConnections();
@@ -69,7 +70,8 @@ std::vector<Pixel> editorAnchors(const refpictures::Picture& p) {
         for (int x = 1; x + 1 < p.width; ++x) {
             bool square = true;
             for (int dy = -1; square && dy <= 1; ++dy)
-                for (int dx = -1; square && dx <= 1; ++dx) square = isAnchorBlue(p, x + dx, y + dy);
+                for (int dx = -1; square && dx <= 1; ++dx)
+                    square = isAnchorBlue(p, x + dx, y + dy);
             if (square) out.push_back({x, y});
         }
     return out;
@@ -117,8 +119,9 @@ class BevelProfileDisplayTest : public titleview::TitleViewDisplayTest {
         return drawingview::dragInFrame(frame, kPanelLeft + from.x, kPanelTop + from.y, dx, dy);
     }
     static bool hasAnchorAt(const std::vector<Pixel>& anchors, const Pixel& at) {
-        return std::any_of(anchors.begin(), anchors.end(),
-                           [&](const Pixel& a) { return std::abs(a.x - at.x) <= 1 && std::abs(a.y - at.y) <= 1; });
+        return std::any_of(anchors.begin(), anchors.end(), [&](const Pixel& a) {
+            return std::abs(a.x - at.x) <= 1 && std::abs(a.y - at.y) <= 1;
+        });
     }
 
     std::string project;
@@ -133,14 +136,16 @@ TEST_F(BevelProfileDisplayTest, DraggingABevelAnchorChangesTheBevelAndCtrlZGives
     ASSERT_TRUE(waitForAnchors([&](const std::vector<Pixel>& found) {
         anchors = found;
         return found.size() == 4;
-    })) << "the bevel editor shows " << anchors.size() << " anchors, not the bevel's four";
+    })) << "the bevel editor shows "
+        << anchors.size() << " anchors, not the bevel's four";
     const std::vector<std::pair<double, double>> original = profileAnchors(save(), kBevelName);
     ASSERT_EQ(original.size(), 4u);
     ASSERT_EQ(original[2], std::make_pair(6.0, 70.0));
 
     // The anchor at 70 units, second from the top on the screen (y runs down), taken left and
     // up (right would bring it within the snap of the profile's axis).
-    std::sort(anchors.begin(), anchors.end(), [](const Pixel& a, const Pixel& b) { return a.y < b.y; });
+    std::sort(anchors.begin(), anchors.end(),
+              [](const Pixel& a, const Pixel& b) { return a.y < b.y; });
     const Pixel grabbed = anchors[1];
     const Pixel dropped{grabbed.x - 8, grabbed.y - 8};
     // From here on the document is edited: the program ends without its save question.
@@ -152,14 +157,16 @@ TEST_F(BevelProfileDisplayTest, DraggingABevelAnchorChangesTheBevelAndCtrlZGives
 
     // Ctrl+Z puts it back, and the saved bevel is the bevel read, exactly.
     ASSERT_TRUE(displaytest::xdo({"key", "ctrl+z"}));
-    ASSERT_TRUE(waitForAnchors([&](const std::vector<Pixel>& found) { return hasAnchorAt(found, grabbed); }))
-        << "Ctrl+Z did not bring the anchor back";
+    ASSERT_TRUE(waitForAnchors([&](const std::vector<Pixel>& found) {
+        return hasAnchorAt(found, grabbed);
+    })) << "Ctrl+Z did not bring the anchor back";
     EXPECT_EQ(profileAnchors(save(), kBevelName), original);
 
     // Dragged again, the saved bevel has the anchor moved in the profile's own coordinates: the
     // perimeter is shown mirrored, so left on the screen is out, up is towards the back.
     ASSERT_TRUE(dragInPanel(grabbed, -8, -8));
-    ASSERT_TRUE(waitForAnchors([&](const std::vector<Pixel>& found) { return hasAnchorAt(found, dropped); }));
+    ASSERT_TRUE(waitForAnchors(
+        [&](const std::vector<Pixel>& found) { return hasAnchorAt(found, dropped); }));
     const std::vector<std::pair<double, double>> moved = profileAnchors(save(), kBevelName);
     ASSERT_EQ(moved.size(), 4u);
     EXPECT_GT(moved[2].first, 6.0);

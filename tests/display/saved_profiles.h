@@ -11,8 +11,9 @@ namespace savedprofiles {
 
 // Each line of the named profile's own block in a saved project (not those of its nested
 // blocks' begin and end), with its first word.
-inline void forEachProfileLine(const std::string& project, const std::string& profile,
-                               const std::function<void(const std::string&, const std::string&)>& take) {
+inline void forEachProfileLine(
+    const std::string& project, const std::string& profile,
+    const std::function<void(const std::string&, const std::string&)>& take) {
     std::istringstream lines(project);
     std::string line;
     std::vector<std::string> blocks;  // the classes of the open blocks, outermost first
@@ -37,7 +38,8 @@ inline void forEachProfileLine(const std::string& project, const std::string& pr
 }
 
 // The "p" lines of the named profile's block, as written.
-inline std::vector<std::string> profilePoints(const std::string& project, const std::string& profile) {
+inline std::vector<std::string> profilePoints(const std::string& project,
+                                              const std::string& profile) {
     std::vector<std::string> points;
     forEachProfileLine(project, profile, [&](const std::string& keyword, const std::string& line) {
         if (keyword == "p") points.push_back(line);

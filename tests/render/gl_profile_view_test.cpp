@@ -58,7 +58,8 @@ class GLProfileView : public RenderGL {
         perimeter->getProfilePort()->setOutline(
             outlineOf({polyline({{0, 0}, {12, 6}, {12, 94}, {0, 100}})}));
         auto* hole = new ProfileI(&t.scene, "hole bevel");
-        hole->getProfilePort()->setOutline(outlineOf({polyline({{0, 0}, {6, 12}, {6, 88}, {0, 100}})}));
+        hole->getProfilePort()->setOutline(
+            outlineOf({polyline({{0, 0}, {6, 12}, {6, 88}, {0, 100}})}));
         style = new ObjectXStyle(&t.scene, "bevelled");
         style->setTrackProfile(false);
         style->setPerimProfile("perim bevel");
@@ -115,7 +116,8 @@ TEST_F(GLProfileView, EachLayoutPutsTheProfilesWhereItsPlacementSays) {
         EXPECT_TRUE(redAt(c.holeX, 50, 1.0f));
         // Each side's transform and its inverse agree.
         for (int side : {ProfileViewState::kPerimeter, ProfileViewState::kHole})
-            EXPECT_DOUBLE_EQ(profileLocalX(c.layout, side, profileDisplayX(c.layout, side, 7.5)), 7.5);
+            EXPECT_DOUBLE_EQ(profileLocalX(c.layout, side, profileDisplayX(c.layout, side, 7.5)),
+                             7.5);
     }
     // Drawn as the camera set-up projects it: square pixels of W / output width.
     EXPECT_DOUBLE_EQ(params.orthoPixelSize, kOrthoWidth / kWidth);
@@ -128,8 +130,10 @@ TEST_F(GLProfileView, AHoleThatFollowsThePerimeterIsDrawnFaintAndStippled) {
     // The hole is the perimeter's bevel now, 12 in, at half the profile colour and with gaps.
     int half = 0, gaps = 0;
     for (int y = 20; y < 80; ++y) {
-        if (redAt(12, y, 0.5f)) ++half;
-        else if (at(11, y)[1] > 0.9f && at(12, y)[1] > 0.9f) ++gaps;
+        if (redAt(12, y, 0.5f))
+            ++half;
+        else if (at(11, y)[1] > 0.9f && at(12, y)[1] > 0.9f)
+            ++gaps;
     }
     EXPECT_GT(half, 15);
     EXPECT_GT(gaps, 15);
@@ -193,7 +197,8 @@ TEST(ProfileVerticalRange, OrdinaryStylesShowFrontToBackAndLathesTheirEndsWidene
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.profile);
-        auto* style = new ObjectXStyle(&t.scene, (std::string(c.profile) + std::to_string(c.kind)).c_str());
+        auto* style =
+            new ObjectXStyle(&t.scene, (std::string(c.profile) + std::to_string(c.kind)).c_str());
         style->setPerimProfile(c.profile);
         style->setExtrusionStyle(c.kind);
         double lo = -1, hi = -1;
@@ -237,7 +242,8 @@ TEST_F(GLProfileEditGrid, GridLinesStayOutsideTheBandAndItsEdgesAreDrawn) {
     // Lines every 10 units left of -20 and right of 20, none within.
     EXPECT_TRUE(gridBlueAt(-40, 75));
     EXPECT_TRUE(gridBlueAt(40, 75));
-    for (double x = -15; x <= 15; x += 5) EXPECT_FALSE(gridBlueAt(x, 75)) << x;
+    for (double x = -15; x <= 15; x += 5)
+        EXPECT_FALSE(gridBlueAt(x, 75)) << x;
     // The band's sides (the axis colour) and its ends.
     EXPECT_GT(at(-20, 75)[1], 0.3f);
     EXPECT_GT(at(0, 100)[1], 0.5f);
@@ -247,7 +253,8 @@ TEST_F(GLProfileEditGrid, GridLinesStayOutsideTheBandAndItsEdgesAreDrawn) {
 TEST_F(GLProfileEditGrid, ASpacingUnderFivePixelsDrawsOnlyTheBand) {
     params.orthoGridSpacing = 4;
     drawGrid();
-    for (double x = -90; x <= 50; x += 1) EXPECT_FALSE(gridBlueAt(x, 75)) << x;
+    for (double x = -90; x <= 50; x += 1)
+        EXPECT_FALSE(gridBlueAt(x, 75)) << x;
     EXPECT_GT(at(0, 100)[1], 0.5f);
 }
 
@@ -256,9 +263,10 @@ TEST(ContrastLabelColour, LightBackgroundsGetGreyLabelsDarkOnesWhite) {
         ColorF background;
         float label;
     };
-    const Case cases[] = {
-        {{1, 1, 1, 1}, 0.15f}, {{0, 0, 0, 1}, 1.0f}, {{0.5f, 0.5f, 0.5f, 1}, 0.15f},
-        {{0.45f, 0.45f, 0.45f, 1}, 1.0f}};
+    const Case cases[] = {{{1, 1, 1, 1}, 0.15f},
+                          {{0, 0, 0, 1}, 1.0f},
+                          {{0.5f, 0.5f, 0.5f, 1}, 0.15f},
+                          {{0.45f, 0.45f, 0.45f, 1}, 1.0f}};
     for (const Case& c : cases) {
         const ColorF label = contrastLabelColor(c.background);
         EXPECT_FLOAT_EQ(label[0], c.label);

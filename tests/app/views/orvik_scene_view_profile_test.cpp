@@ -50,7 +50,8 @@ class OrvikSceneViewProfileTest : public tktest::ControlHostTest {
         perimeter->getProfilePort()->setOutline(
             outlineOf({polyline({{0, 0}, {12, 6}, {12, 94}, {0, 100}})}));
         hole = new ProfileI(scene, "hole bevel");
-        hole->getProfilePort()->setOutline(outlineOf({polyline({{0, 0}, {6, 12}, {6, 88}, {0, 100}})}));
+        hole->getProfilePort()->setOutline(
+            outlineOf({polyline({{0, 0}, {6, 12}, {6, 88}, {0, 100}})}));
         style = new ObjectXStyle(scene, "bevelled");
         style->setTrackProfile(false);
         style->setPerimProfile("perim bevel");
@@ -60,8 +61,8 @@ class OrvikSceneViewProfileTest : public tktest::ControlHostTest {
         object->setFace("letter face");
         object->setStyle("bevelled");
         select(object);
-        view = std::make_unique<OrvikSceneViewProfile>(vqRect(0, 0, kProfileViewWidth, kProfileViewHeight), parent,
-                                                       3, *scenes);
+        view = std::make_unique<OrvikSceneViewProfile>(
+            vqRect(0, 0, kProfileViewWidth, kProfileViewHeight), parent, 3, *scenes);
         // A camera of its own over the view, so that the mapping is known.
         camera->setMode(Camera::LOOKAT);
         camera->setProjection(Camera::ORTHOGRAPHIC);
@@ -84,8 +85,10 @@ class OrvikSceneViewProfileTest : public tktest::ControlHostTest {
     // The pixel showing a point of a side's profile.
     static vqPoint pixelOf(int side, double x, double y) {
         const double shown = profileDisplayX(ProfileViewLayout::bandEditor, side, x);
-        return vqPoint(int(std::lround((shown + kOrthoWidth / 2) / kUnits)),
-                       int(std::lround(kProfileViewHeight - (y - (kCentreY - kProfileViewHeight * kUnits / 2)) / kUnits)));
+        return vqPoint(
+            int(std::lround((shown + kOrthoWidth / 2) / kUnits)),
+            int(std::lround(kProfileViewHeight -
+                            (y - (kCentreY - kProfileViewHeight * kUnits / 2)) / kUnits)));
     }
     void sendMouse(int phase, vqPoint at) {
         vqEvent event;
@@ -97,7 +100,8 @@ class OrvikSceneViewProfileTest : public tktest::ControlHostTest {
     void drag(vqPoint from, vqPoint to) {
         sendMouse(0, from);
         for (int step = 1; step <= 4; ++step)
-            sendMouse(1, vqPoint(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4));
+            sendMouse(1, vqPoint(from.x + (to.x - from.x) * step / 4,
+                                 from.y + (to.y - from.y) * step / 4));
         sendMouse(2, to);
     }
     int undoCount() {
