@@ -13,6 +13,7 @@
 #include "objects/cameras/camera.h"
 #include "objects/extrusion/object_x.h"
 #include "objects/extrusion/object_x_style.h"
+#include "platform/gl/gl_context.h"
 #include "platform/gl/gl_drawable.h"
 #include "profiles/input_profile2.h"
 #include "profiles/profile.h"

@@ -12,6 +12,7 @@
 #include "objects/extrusion/object_x.h"
 #include "objects/extrusion/object_x_style.h"
 #include "profiles/composite_curve2.h"
+#include "profiles/curve2.h"
 #include "profiles/input_profile2.h"
 #include "profiles/profile.h"
 #include "profiles/profile_geometry.h"
