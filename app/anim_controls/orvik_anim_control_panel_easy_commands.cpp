@@ -158,7 +158,8 @@ void copyIntoTwin(const OrvikAnimControlPanel& panel, const EasyForwarding& row,
         }
         case EasyCopy::moveArrow: {
             const DirectionAngles angles = arrowDirection(row.easyId, value);
-            showPressedArrow(panel, row.easyId, row.easyId == kForwardBackwardArrowId && value == 1);
+            showPressedArrow(panel, row.easyId,
+                             row.easyId == kForwardBackwardArrowId && value == 1);
             // The move amount stays: the twin's handler reads amount and direction together.
             if (auto* direction = panel.findControlAs<vqDirection>(row.twinId))
                 direction->setAngles(angles.horizontal, angles.vertical);

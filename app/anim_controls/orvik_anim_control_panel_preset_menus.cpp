@@ -35,14 +35,11 @@ constexpr int kPresetsPerKind = kRenameBase - kApplyBase;
 // without rebuilding the fragments, which the dialog does itself.
 constexpr int kFractureDialogOffset = 5000;
 constexpr int kFractureDialogFirst = kApplyBase + kFractureDialogOffset;
-// Where the fixed entries stand in every menu.
-constexpr int kRenameSubmenuIndex = 1, kDeleteSubmenuIndex = 2;
 
 constexpr const char* kSavePresetText = "Save Preset...";
 constexpr const char* kRenamePresetText = "Rename Preset...";
 constexpr const char* kDeletePresetText = "Delete Preset";
-constexpr const char* kReplacePresetQuestion =
-    "A preset with this name already exists. Replace?";
+constexpr const char* kReplacePresetQuestion = "A preset with this name already exists. Replace?";
 constexpr const char* kPosePresetsTip = "Presets for individual object Poses";
 constexpr const char* kPosePresetsHelp =
     "Select a pose (dark blue bar in the timeline),\rthen choose a preset from the menu, or save\r"

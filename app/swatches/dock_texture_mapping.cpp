@@ -84,8 +84,7 @@ void fitToTexture(Object& object, int part, const Projection& p, MaterialStackIt
 // The Camera style's placement: the object seen from the camera, and the lens in the centre.
 void placeFromCamera(Object& object, const MappingCamera& camera, MaterialStackItem& layer) {
     layer.applySpread = 1;
-    layer.applyObjectMatrix =
-        multiplyMatrices(object.getWorldMatrix(), invertMatrix(camera.world));
+    layer.applyObjectMatrix = multiplyMatrices(object.getWorldMatrix(), invertMatrix(camera.world));
     layer.applyCenter = camera.perspective
                             ? Vector3{camera.lens / camera.aperture, camera.aspect, 1.0}
                             : Vector3{1.0 / camera.orthoWidth, camera.aspect, 0.0};
@@ -152,8 +151,8 @@ bool asksToSpread(const std::vector<Object*>& selection, int mappingStyle) {
 
 void applyMappingStyle(const std::vector<Object*>& selection, int dockPart, int mappingStyle,
                        bool spread, const MappingCamera* camera) {
-    const Projection whole = spread ? projectionOver(spreadBox(selection), mappingStyle)
-                                    : Projection{};
+    const Projection whole =
+        spread ? projectionOver(spreadBox(selection), mappingStyle) : Projection{};
     for (Object* object : selection) {
         if (isNull(object)) continue;
         const Projection own =

@@ -301,10 +301,11 @@ void OrvikPalettePanel::refreshDockSelection() {
     }
     // The Material pane shows the selected dock's mapping, in the target's part of that dock.
     Object* target = materialTarget();
-    MaterialStack* stack =
-        target && selectedDock_ >= 0 ? target->getMaterialStack(selectedDock_, Object::kFront)
-                                     : nullptr;
-    OrvikStyle* swatch = selectedDock_ >= 0 ? docks_[size_t(selectedDock_)]->shownSwatch() : nullptr;
+    MaterialStack* stack = target && selectedDock_ >= 0
+                               ? target->getMaterialStack(selectedDock_, Object::kFront)
+                               : nullptr;
+    OrvikStyle* swatch =
+        selectedDock_ >= 0 ? docks_[size_t(selectedDock_)]->shownSwatch() : nullptr;
     if (stack && swatch) {
         showStackMapping(*stack, swatch->getName());
     } else {
@@ -402,6 +403,12 @@ void OrvikPalettePanel::onPaletteCommand(int value) {
 
 bool OrvikPalettePanel::onControlChange(vqControl& control, const vqControlChange& change) {
     if (onMappingChange(control, change)) return true;
+    // The Material pane opened or closed: the panel's content grows or shrinks with it.
+    if (&control == mappingPane_.get()) {
+        layOut();
+        relayoutHolder();
+        return true;
+    }
     if (&control == deleteButton_.get()) {
         if (change.holds<vqClick>()) onPaletteCommand(kDeleteSelectedMaterials);
         return true;

@@ -8,6 +8,7 @@
 
 #include "app/panes/vq_twirly_pane.h"
 #include "app/swatches/orvik_palette_panel.h"
+#include "core/ptr_array.h"
 #include "core/scene_x.h"
 #include "core/user_messages.h"
 #include "document/scene_manager.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/key.h"
 #include "render/scene_renderer.h"
 #include "toolkit/controls/vq_cap_ed.h"
+#include "toolkit/controls/vq_caption.h"
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/controls/vq_transform.h"
 
@@ -41,15 +43,24 @@ struct MenuItem {
 };
 
 constexpr MenuItem kMappingItems[] = {
-    {"UV (proportional)", kMappingUVP},  {"UV (fit)", kMappingUV},
-    {nullptr, 0},                        {"Spherical", kMappingSpherical},
-    {nullptr, 0},                        {"Front (Planar Z+)", kMappingPlanarZ},
-    {"Back (Planar Z-)", kMappingPlanarNZ}, {"Right (Planar X+)", kMappingPlanarX},
-    {"Left (Planar X-)", kMappingPlanarNX}, {"Top (Planar Y+)", kMappingPlanarY},
-    {"Bottom (Planar Y-)", kMappingPlanarNY}, {nullptr, 0},
-    {"Cylindrical X", kMappingCylindricalX}, {"Cylindrical Y", kMappingCylindricalY},
-    {"Cylindrical Z", kMappingCylindricalZ}, {nullptr, 0},
-    {"Cubic", kMappingCubic},            {nullptr, 0},
+    {"UV (proportional)", kMappingUVP},
+    {"UV (fit)", kMappingUV},
+    {nullptr, 0},
+    {"Spherical", kMappingSpherical},
+    {nullptr, 0},
+    {"Front (Planar Z+)", kMappingPlanarZ},
+    {"Back (Planar Z-)", kMappingPlanarNZ},
+    {"Right (Planar X+)", kMappingPlanarX},
+    {"Left (Planar X-)", kMappingPlanarNX},
+    {"Top (Planar Y+)", kMappingPlanarY},
+    {"Bottom (Planar Y-)", kMappingPlanarNY},
+    {nullptr, 0},
+    {"Cylindrical X", kMappingCylindricalX},
+    {"Cylindrical Y", kMappingCylindricalY},
+    {"Cylindrical Z", kMappingCylindricalZ},
+    {nullptr, 0},
+    {"Cubic", kMappingCubic},
+    {nullptr, 0},
     {"Camera View", kMappingCamera},
 };
 
@@ -214,6 +225,15 @@ bool OrvikPalettePanel::onMappingChange(vqControl& control, const vqControlChang
         if (platform::isKeyDown(platform::Key::Shift)) spread = true;
         const MappingCamera camera = mainCameraMapping();
         applyMappingStyle(selection, selectedDock_, style, spread, &camera);
+        // Fragments made afresh from their object take its new mapping too.
+        PtrArray<Object*> fragmented;
+        for (Object* object : selection)
+            if (object->hasStateFlag(Object::kStateHasFragments)) fragmented.append(object);
+        if (fragmented.count() > 0) {
+            objects_.rebuildFragments(fragmented, false);
+            selection = selectedObjects();
+            applyMappingStyle(selection, selectedDock_, style, spread, &camera);
+        }
     }
     showTilingState();
     storeDockMapping(selection, selectedDock_, paneMapping());

@@ -149,16 +149,18 @@ TEST_F(EasyForwardingTest, EachEasyControlSetsItsTwinAndGoesOnUnderTheTwinsHandl
          slider(10144, 10141, 61, false), vqChangePhase::ends},
         {"Ease, both handles", 10149, 10148, Handler::transition, slider(10149, 10148, 20, true),
          vqChangePhase::single},
-        {"Bunch/Spread as its Z box", 10195, 10194, Handler::pose,
-         slider(10195, 10191, 140, false), vqChangePhase::begins},
+        {"Bunch/Spread as its Z box", 10195, 10194, Handler::pose, slider(10195, 10191, 140, false),
+         vqChangePhase::begins},
         {"Shuffle: Mix 3", 10197, 10196, Handler::pose, menu(10197, 10196, 10200),
          vqChangePhase::single, true},
         {"Randomize as its Z box", 10260, 10259, Handler::pose, slider(10260, 10256, 44, false),
          vqChangePhase::continues},
         {"Move", 10268, 10267, Handler::pose, slider(10268, 10267, 250, false),
          vqChangePhase::single},
-        {"warp type", 10343, 10348, Handler::pose, menu(10343, 10348, 0), vqChangePhase::single, true},
-        {"warp axis", 10344, 10349, Handler::pose, menu(10344, 10349, 0), vqChangePhase::single, true},
+        {"warp type", 10343, 10348, Handler::pose, menu(10343, 10348, 0), vqChangePhase::single,
+         true},
+        {"warp axis", 10344, 10349, Handler::pose, menu(10344, 10349, 0), vqChangePhase::single,
+         true},
         {"Warp Amount", 10345, 10352, Handler::pose, slider(10345, 10352, 30, false),
          vqChangePhase::begins},
         {"Warp Limits", 10346, 10353, Handler::pose, slider(10346, 10353, 70, false),
@@ -234,12 +236,13 @@ TEST_F(EasyForwardingTest, TheArrowsAreOneChoiceOfMoveDirection) {
         panel->handled.clear();
         auto& arrow = control<vqPictureButton>(step.arrow);
         report(step.arrow, vqClick{1});
-        if (step.clicks == 2) panel->onControlChange(arrow, [&] {
-            vqControlChange doubleClick;
-            doubleClick.id = step.arrow;
-            doubleClick.value = vqClick{2};
-            return doubleClick;
-        }());
+        if (step.clicks == 2)
+            panel->onControlChange(arrow, [&] {
+                vqControlChange doubleClick;
+                doubleClick.id = step.arrow;
+                doubleClick.value = vqClick{2};
+                return doubleClick;
+            }());
         for (int id = 10270; id <= 10274; ++id)
             EXPECT_EQ(control<vqPictureButton>(id).isOn(), id == step.arrow) << id;
         double h = 0, v = 0;

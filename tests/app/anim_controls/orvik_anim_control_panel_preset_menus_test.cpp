@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "animation/animation_presets.h"
 #include "animation/anim_transition.h"
+#include "animation/animation_presets.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "tests/app/anim_controls/anim_panel_timeline_fixture.h"
 #include "tests/app/anim_controls/busy_transition.h"

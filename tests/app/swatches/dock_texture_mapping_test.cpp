@@ -15,10 +15,10 @@
 #include "app/swatches/dock_texture_mapping.h"
 #include "app/swatches/orvik_palette_panel.h"
 #include "materials/material_stack.h"
-#include "platform/ui/window.h"
-#include "platform/ui/window_focus.h"
 #include "objects/primitives/object_p.h"
 #include "objects/primitives/primitive_meshes.h"
+#include "platform/ui/window.h"
+#include "platform/ui/window_focus.h"
 #include "tests/app/swatches/material_docks_fixture.h"
 #include "toolkit/controls/vq_cap_ed.h"
 #include "toolkit/controls/vq_edit_field.h"
@@ -162,8 +162,8 @@ TEST_F(DockTextureMappingTest, TheTilingStoresItsStyleAndCountsHeldToOne) {
     selectWithDockOne({a, b});
     struct Step {
         const char* what;
-        int tiling;     // chosen first, 0: none
-        int field;      // typed into, 0: none
+        int tiling;  // chosen first, 0: none
+        int field;   // typed into, 0: none
         double typed;
         int wantStyle;
         double wantX, wantY;
