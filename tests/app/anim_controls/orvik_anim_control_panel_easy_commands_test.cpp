@@ -7,13 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
+#include "animation/anim_pose.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/anim_controls/orvik_anim_controls.h"
 #include "document/scene_manager.h"
 #include "platform/ui/test_input.h"
+#include "tests/animation/anim_fixture.h"
+#include "tests/app/anim_controls/anim_panel_timeline_fixture.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/controls/vq_direction.h"
 #include "toolkit/controls/vq_picture_button.h"
@@ -260,6 +264,43 @@ TEST_F(EasyForwardingTest, TheArrowsAreOneChoiceOfMoveDirection) {
             EXPECT_EQ(arrow.getNormalPicture()->getResourceId(), 1051);
         }
     }
+}
+
+using EasyEditsTest = anim_panel_timeline::AnimPanelTimelineTest;
+
+// A drag of the Easy "Bunch/Spread" on the current pose, with the Easy set on show: every value
+// reaches the pose through its twin's handler and shows in the twin, the drag is one undo step,
+// and Ctrl+Z gives the pose its spread back.
+TEST_F(EasyEditsTest, AnEasyDragEditsTheCurrentPoseInOneStep) {
+    addRow("Obj", "0-9 10-19t 20-29");
+    DAGNode* text = new TestTextBlockNull(&scene, "Text");
+    text->linkParent(row(0)->getTrackNode());
+    holdNodes(0, {text, placedObject("a", 1.0, text), placedObject("b", 5.0, text)});
+    row(0)->updateSegments(-1);
+    scenes.setAdvancedAnimControls(false);
+    makePanel();
+    selectBars({{0, 0}});
+    panel->refreshContents(0);
+    const auto pose = [&] { return dynamic_cast<AnimPose*>(row(0)->getSegment(0)); };
+    ASSERT_NE(pose(), nullptr);
+    const double before = pose()->getPoseSettings().spread;
+    const int undos = undoCount();
+    auto* easy = panel->findControlAs<vqSlider>(10195);
+    auto* twin = panel->findControlAs<vqSlider>(10191);
+    ASSERT_TRUE(easy && twin);
+    const double values[] = {before + 10, before + 20, before + 30};
+    for (size_t i = 0; i < std::size(values); ++i) {
+        easy->setValueRaw(values[i]);
+        const vqChangePhase phase = i == 0   ? vqChangePhase::begins
+                                    : i == 2 ? vqChangePhase::ends
+                                             : vqChangePhase::continues;
+        panel->takeChange({.value = values[i], .phase = phase, .id = 10195}, false);
+        EXPECT_EQ(pose()->getPoseSettings().spread, values[i]);
+        EXPECT_EQ(twin->getValue(), values[i]);
+    }
+    EXPECT_EQ(undoCount(), undos + 1);
+    ASSERT_TRUE(undoAndRebuildRows());
+    EXPECT_EQ(pose()->getPoseSettings().spread, before);
 }
 
 }  // namespace orvik_anim_control_panel_easy_commands_test
