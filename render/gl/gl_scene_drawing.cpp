@@ -34,6 +34,7 @@
 #include "render/gl/gl_object_drawing.h"
 #include "render/gl/gl_programs.h"
 #include "render/gl/gl_scene_guides.h"
+#include "render/gl/gl_selection_boxes.h"
 #include "render/gl/gl_screen_overlays.h"
 #include "render/gl/gl_setup.h"
 #include "render/render_services.h"
@@ -114,6 +115,7 @@ class SceneFrame {
         glDisable(GL_ALPHA_TEST);
         glDisable(GL_BLEND);
         if (!timelinePlayback().isPlaying() && params_.selectionFlag2) drawSelectionAxes();
+        drawSelectionMarks();
         drawOverlays();
         return kFrameDrawn;
     }
@@ -450,9 +452,15 @@ class SceneFrame {
         }
     }
 
-    // The overlays this frame draws, the screen overlays over the world-space ones; the motion
-    // paths, selection boxes and heads-up texts come with their own drawing. The view border
-    // comes last: it marks the view, the frame mask must not dim it.
+    // The boxes of the selection in the world, and the flat drawing's transform box.
+    void drawSelectionMarks() {
+        if (params_.selectionFlag1 || params_.selectionFlag2)
+            for (Object* object : list_) drawSelectionBox(*object, params_);
+        if (params_.draw2D && params_.show2DOutlinePaths) drawPathTransformBox(&scene_, params_);
+    }
+
+    // The overlays this frame draws, the screen overlays over the world-space ones. The view
+    // border comes last: it marks the view, the frame mask must not dim it.
     void drawOverlays() {
         if (params_.showDirectionArrow) drawDirectionArrow(params_, params_.arrowDirection);
         drawLightIcons(&scene_, params_);
