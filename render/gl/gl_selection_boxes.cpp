@@ -102,7 +102,7 @@ Bounds3D boxOf(Object& object, BoxMode mode, const ViewRenderParams& params) {
     else if (params.identityPlacement)
         box = object.getBounds(0);
     else
-        object.DAGNode::computeBounds(box, 0);
+        object.computeBounds(box, 0);
     return box;
 }
 

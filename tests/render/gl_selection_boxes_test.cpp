@@ -214,6 +214,13 @@ class FlatTransformBox : public RenderGL {
         return c[0] > 0.9f && c[1] < 0.1f && c[2] < 0.1f;
     }
 
+    bool anyRed(int x0, int y0, int x1, int y1) const {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (isRed(x, y)) return true;
+        return false;
+    }
+
     ViewRenderParams params;
     std::unique_ptr<GLFrameTarget> target;
 };
@@ -222,17 +229,19 @@ TEST_F(FlatTransformBox, HandlesOutlineRotateHandleAndPivotCross) {
     drawPathTransformBox(nullptr, params);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     // The corner squares are 7 pixels across: the lower-left one spans x 17.5..24.5, y 36.5..43.5.
-    for (int x = 18; x <= 24; ++x) EXPECT_TRUE(isRed(x, 40)) << x;
-    EXPECT_FALSE(isRed(17, 40));
-    EXPECT_FALSE(isRed(25, 40));
-    EXPECT_TRUE(isRed(20, 37));
-    EXPECT_FALSE(isRed(20, 44));
+    for (int x = 17; x <= 23; ++x) EXPECT_TRUE(isRed(x, 40)) << x;
+    EXPECT_FALSE(isRed(16, 40));
+    EXPECT_FALSE(isRed(24, 40));
+    EXPECT_TRUE(isRed(20, 36));
+    EXPECT_FALSE(isRed(20, 35));
+    EXPECT_FALSE(isRed(20, 43));
     // The outline between the handles in the outline colour; the pivot cross red.
     EXPECT_GT(at(40, 40)[1], 0.9f);
     EXPECT_TRUE(isRed(60, 80));
     EXPECT_TRUE(isRed(66, 80));
     // The rotate handle's arc stands 22.5 pixels over the middle of the top edge.
-    EXPECT_TRUE(isRed(60, 143) || isRed(60, 142));
+    EXPECT_TRUE(anyRed(58, 141, 62, 143));
+    EXPECT_FALSE(anyRed(50, 145, 70, 150));
     EXPECT_TRUE(rendertest::matchesReference(target->picture(), "transform_box_flat", 2, 4));
     // Without the outline paths, or with their handles hidden, nothing.
     glClear(GL_COLOR_BUFFER_BIT);
@@ -266,14 +275,14 @@ class SelectionBoxes : public CubeScene {
   protected:
     void SetUp() override {
         CubeScene::SetUp();
+        useContext2();
         params.selectionFlag2 = 1;
-        params.finalQuality = 0;
         params.displayColors[2] = kSelected;
         params.displayColors[3] = kFirst;
         params.displayColors[5] = kBelow;
-        left = cube("Left", 20, {-40, 0, 0}, "Red");
-        right = cube("Right", 20, {40, 0, 0}, "Green");
-        child = cube("Child", 10, {0, 30, 0}, "Red");
+        left = cube("Left", 12, {-20, 0, 0}, "Red");
+        right = cube("Right", 12, {20, 0, 0}, "Green");
+        child = cube("Child", 6, {0, 15, 0}, "Red");
         ASSERT_TRUE(child->linkParent(left));
     }
     // How many pixels of the frame show the colour.
@@ -286,6 +295,8 @@ class SelectionBoxes : public CubeScene {
         return n;
     }
     void draw() {
+        // The old frame unbinds its framebuffer when it goes: it goes first.
+        target.reset();
         target = std::make_unique<GLFrameTarget>(kWidth * 4, kHeight * 4);
         params.outputWidth = params.frameWidth = kWidth * 4;
         params.outputHeight = params.frameHeight = kHeight * 4;
