@@ -39,11 +39,13 @@ void polyline(platform::Canvas& canvas, const OrthoPixelMapping& mapping,
     canvas.polyline(pixels);
 }
 
+// From its lower-left pixel, so that rounding never makes a square a pixel narrower or wider.
 void fillSquare(platform::Canvas& canvas, const OrthoPixelMapping& mapping,
                 const transformbox::HandleSquare& s) {
     const platform::Point lowerLeft = pixelAt(mapping, {s.left, s.bottom, 0});
-    const platform::Point upperRight = pixelAt(mapping, {s.right, s.top, 0});
-    canvas.fillRect({lowerLeft.x, upperRight.y, upperRight.x, lowerLeft.y},
+    const int width = toPixelInt((s.right - s.left) / mapping.unitsX);
+    const int height = toPixelInt((s.top - s.bottom) / mapping.unitsY);
+    canvas.fillRect({lowerLeft.x, lowerLeft.y - height, lowerLeft.x + width, lowerLeft.y},
                     platform::Brush::solid(kHandleRed));
 }
 
