@@ -30,6 +30,7 @@
 #include "render/gl/gl_draw_list.h"
 #include "render/gl/gl_entry_points.h"
 #include "render/gl/gl_frame_state.h"
+#include "render/gl/gl_heads_up_texts.h"
 #include "render/gl/gl_light_setup.h"
 #include "render/gl/gl_object_drawing.h"
 #include "render/gl/gl_programs.h"
@@ -469,6 +470,7 @@ class SceneFrame {
         drawSketchPolyline(&scene_, params_);
         drawLineList(&scene_, params_);
         drawCursorAndMarquee(&scene_, params_);
+        drawHeadsUpTexts(&scene_, params_);
         if (params_.showFrameGuides || params_.opaqueFrameMask) drawFrameMask(&scene_, params_);
         if (params_.showViewBorder) drawViewBorder(&scene_, params_);
     }
