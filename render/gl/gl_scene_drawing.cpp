@@ -32,6 +32,7 @@
 #include "render/gl/gl_frame_state.h"
 #include "render/gl/gl_heads_up_texts.h"
 #include "render/gl/gl_light_setup.h"
+#include "render/gl/gl_motion_paths.h"
 #include "render/gl/gl_object_drawing.h"
 #include "render/gl/gl_programs.h"
 #include "render/gl/gl_scene_guides.h"
@@ -172,7 +173,11 @@ class SceneFrame {
         glDisable(GL_ALPHA_TEST);
         glDisable(GL_LIGHTING);
         disableTextureTargets();
-        if (params_.selectionFlag2) drawGroundGrid(&scene_, params_);
+        if (params_.selectionFlag2) {
+            // The paths move the scene through their frames: before anything is collected.
+            if (renderServices().hasTrackManager()) drawMotionPaths(&scene_, params_);
+            drawGroundGrid(&scene_, params_);
+        }
         if (params_.showDefaultCameraIcon) drawDefaultCameraIcon(&scene_, params_, &camera_);
     }
 
