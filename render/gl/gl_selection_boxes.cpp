@@ -5,6 +5,7 @@
 #include "core/scene.h"
 #include "core/timeline_playback.h"
 #include "objects/base/object.h"
+#include "objects/base/object_services.h"
 #include "render/gl/gl_curve_drawing.h"
 #include "render/gl/gl_draw_list.h"
 #include "render/gl/gl_text_labels.h"
@@ -25,7 +26,8 @@ constexpr double kCheckboxSize = 0.77 * 16;
 
 // displayColors entries of the selection marks.
 constexpr int kOutlinePathColor = 0, kSelectedColor = 2, kFirstSelectedColor = 3,
-              kBelowSelectionColor = 5, kTrackColor = 30, kKnobColor = 31;
+              kBelowSelectionColor = 5, kParticleColor = 12, kTrackColor = 30, kKnobColor = 31;
+constexpr int kSpringColor = kFirstSelectedColor;
 
 void setBoxColor(const ColorF& c) {
     glColor3f(c[0], c[1], c[2]);
@@ -166,6 +168,32 @@ void drawFlatBox(const ViewRenderParams& params, const std::array<Vector3, 8>& c
 
 }  // namespace
 
+void drawSpringSystemGL(const ViewRenderParams& params, Object& object) {
+    const AttachedSimulation* simulation = object.getSpringSystem();
+    SimulationDisplay shown;
+    if (!simulation || !simulation->describeForDisplay(shown)) return;
+    glPointSize(5);
+    glBegin(GL_POINTS);
+    for (size_t i = 0; i < shown.particles.size(); ++i) {
+        if (shown.pinned[i])
+            glColor3f(0, 0, 1);
+        else
+            setBoxColor(params.displayColors[kParticleColor]);
+        sendVertex(shown.particles[i]);
+    }
+    glEnd();
+    setBoxColor(params.displayColors[kSpringColor]);
+    glLineWidth(1);
+    glBegin(GL_LINES);
+    const int count = int(shown.particles.size());
+    for (const std::array<int32_t, 2>& spring : shown.springs) {
+        if (spring[0] < 0 || spring[1] < 0 || spring[0] >= count || spring[1] >= count) continue;
+        sendVertex(shown.particles[size_t(spring[0])]);
+        sendVertex(shown.particles[size_t(spring[1])]);
+    }
+    glEnd();
+}
+
 void drawSelectionBox(Object& object, const ViewRenderParams& params) {
     if (params.draw2D) return;
     if (object.hasStateFlag(Object::kStateCullFront) && object.hasStateFlag(Object::kStateCullBack))
@@ -181,6 +209,8 @@ void drawSelectionBox(Object& object, const ViewRenderParams& params) {
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_BLEND);
     glPushMatrix();
+    // The particles are world positions: drawn before the object's placement.
+    drawSpringSystemGL(params, object);
     if (mode != BoxMode::block && !params.identityPlacement)
         glMultMatrixd(object.getWorldMatrix().m.data());
     glDisable(GL_LIGHTING);

@@ -43,6 +43,10 @@ void drawBoundsBox(const ViewRenderParams& params, const Bounds3D& box, const Ve
 void drawTransformBox(const ViewRenderParams& params, const std::array<Vector3, 8>& corners,
                       const Vector3& pivot, const Matrix4* placement);
 
+// The particles (pinned ones blue) and springs of the object's spring simulation, in world
+// space; nothing without one.
+void drawSpringSystemGL(const ViewRenderParams& params, Object& object);
+
 // One slider row of the shape panel: the label, the track from start to end, the knob.
 void drawShapeSliderRow(const ViewRenderParams& params, double h, const AString& label,
                         const Vector3& labelPoint, const Vector3& start, const Vector3& end,

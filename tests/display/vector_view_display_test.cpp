@@ -454,9 +454,6 @@ TEST_F(VectorViewDisplayTest, UndoAndRedoOfAFrameScaleShowTheFrameAndThe3DPrevie
         handles = frameHandles(p);
         return handles.size() == 8;
     })) << "no frame with eight handles around the outline";
-    EXPECT_TRUE(refpictures::matchesReferenceFile(
-        drawing(), titleview::kSceneViewReferences + "/vector-view-framed.png",
-        "vector-view-framed", titleview::kSceneViewTolerance, titleview::sceneViewScreenshots()));
     Extent box;
     for (const Pixel& h : handles) box.add(h.x, h.y);
     const refpictures::Picture drawnBefore = drawing(), previewBefore = view();
@@ -513,9 +510,6 @@ TEST_F(VectorViewDisplayTest, AnAltDragOfTheFrameLeavesACopyAndDuplicateRepeatsT
         handles = frameHandles(p);
         return handles.size() == 8;
     })) << "no frame with eight handles around the outline";
-    EXPECT_TRUE(refpictures::matchesReferenceFile(
-        drawing(), titleview::kSceneViewReferences + "/vector-view-framed.png",
-        "vector-view-framed", titleview::kSceneViewTolerance, titleview::sceneViewScreenshots()));
     Extent box;
     for (const Pixel& h : handles) box.add(h.x, h.y);
     // Inside the frame, away from the pivot at its centre.

@@ -18,6 +18,7 @@
 #include "objects/primitives/object_p.h"
 #include "render/view_render_params.h"
 #include "tests/render/gl_frame_target.h"
+#include "tests/render/made_up_label_font.h"
 #include "tests/render/gl_state_snapshot.h"
 #include "tests/render/reference_images.h"
 #include "tests/support/gl_driver_pin.h"
@@ -122,28 +123,13 @@ TEST_F(HeadsUpLinesTest, TitleTakesTheFirstOfTextPlayingNoticeViewNameAndSelecti
     }
 }
 
-// The made-up label font of the text-label tests: each cell lit in columns 0 to 3 + code mod 8
-// and rows 2 to 13.
-FloatImage headsUpFont() {
-    FloatImage image;
-    image.width = image.height = 256;
-    image.rgba.assign(size_t(256 * 256 * 4), 1.0f);
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) {
-            const int code = (y / 16) * 16 + x / 16;
-            const bool lit = code != ' ' && x % 16 <= 3 + code % 8 && y % 16 >= 2 && y % 16 <= 13;
-            image.rgba[size_t((y * 256 + x) * 4 + 3)] = lit ? 1.0f : 0.0f;
-        }
-    return image;
-}
-
 class HeadsUpDrawing : public HeadsUpScene, public RenderGL {
   protected:
     static constexpr int kWidth = 200, kHeight = 120;
     void SetUp() override {
         RenderGL::SetUp();
         useContext2();
-        resources[kHudFontResource] = headsUpFont();
+        resources[kHudFontResource] = labelfont::madeUpFont();
         target = std::make_unique<GLFrameTarget>(kWidth, kHeight);
         ASSERT_TRUE(target->isComplete());
         glMatrixMode(GL_PROJECTION);

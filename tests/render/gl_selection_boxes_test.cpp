@@ -14,9 +14,11 @@
 
 #include "core/scene.h"
 #include "core/timeline_playback.h"
+#include "objects/base/object_services.h"
 #include "render/gl/gl_scene_drawing.h"
 #include "render/transform_box_geometry.h"
 #include "tests/render/gl_frame_target.h"
+#include "tests/render/made_up_label_font.h"
 #include "tests/render/reference_images.h"
 #include "tests/support/gl_driver_pin.h"
 
@@ -164,21 +166,6 @@ TEST(ShapePanelGeometry, RowsCountTheSlidersThatExistAndTheCheckBox) {
     }
 }
 
-// The made-up label font of the text-label tests: each cell lit in columns 0 to 3 + code mod 8
-// and rows 2 to 13.
-FloatImage boxLabelFont() {
-    FloatImage image;
-    image.width = image.height = 256;
-    image.rgba.assign(size_t(256 * 256 * 4), 1.0f);
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) {
-            const int code = (y / 16) * 16 + x / 16;
-            const bool lit = code != ' ' && x % 16 <= 3 + code % 8 && y % 16 >= 2 && y % 16 <= 13;
-            image.rgba[size_t((y * 256 + x) * 4 + 3)] = lit ? 1.0f : 0.0f;
-        }
-    return image;
-}
-
 // A W x H frame at one world unit a pixel, the origin at its lower-left corner.
 class FlatTransformBox : public RenderGL {
   protected:
@@ -186,7 +173,7 @@ class FlatTransformBox : public RenderGL {
     void SetUp() override {
         RenderGL::SetUp();
         useContext2();
-        resources[kHudFontResource] = boxLabelFont();
+        resources[kHudFontResource] = labelfont::madeUpFont();
         target = std::make_unique<GLFrameTarget>(kWidth, kHeight);
         ASSERT_TRUE(target->isComplete());
         glMatrixMode(GL_PROJECTION);
@@ -337,6 +324,42 @@ TEST_F(SelectionBoxes, FirstSelectedOthersAndWhatLiesBelowTakeTheirColours) {
     scene.addToSelection(left, 0, false);
     draw();
     EXPECT_TRUE(rendertest::matchesReference(target->picture(), "selection_boxes", 2, 8));
+}
+
+// A cloth of three particles, the last pinned, and two springs, as the simulation shows them.
+class ShownCloth : public AttachedSimulation {
+  public:
+    uint32_t getChangeCounter() const override { return 0; }
+    void simulateToFrame(int, int, int, int) override {}
+    void computeBounds(PackedObjDB&) override {}
+    void deformVertices(PackedObjDB&) override {}
+    bool describeForDisplay(SimulationDisplay& out) const override {
+        out.particles = {{-5, 20, 10}, {5, 20, 10}, {15, 20, 10}};
+        out.pinned = {0, 0, 1};
+        out.springs = {{0, 1}, {1, 2}};
+        return true;
+    }
+};
+
+TEST_F(SelectionBoxes, ASelectedClothShowsItsParticlesPinsAndSprings) {
+    const ColorF particle{0.5f, 0.0f, 1.0f, 1};
+    params.displayColors[12] = particle;
+    ShownCloth cloth;
+    right->setSpringSystem(&cloth);
+    draw();
+    EXPECT_EQ(count(particle), 0) << "an unselected cloth shows nothing";
+    scene.addToSelection(right, 0, false);
+    draw();
+    EXPECT_GT(count(particle), 0);
+    EXPECT_GT(count({0, 0, 1, 1}), 0) << "no pinned particle";
+    // The springs take the first selection's colour; the box alone shows less of it.
+    right->setSpringSystem(nullptr);
+    draw();
+    const int boxOnly = count(kFirst);
+    right->setSpringSystem(&cloth);
+    draw();
+    EXPECT_GT(count(kFirst), boxOnly);
+    right->setSpringSystem(nullptr);
 }
 
 class PlayingTimeline : public TimelinePlayback {
