@@ -23,14 +23,17 @@ vqWindowOptions objectEditorPanelOptions() {
 }
 
 // The buttons, left to right.
-constexpr int kObjectEditorShelfLayout[] = {toolids::kArrow, OrvikToolShelf::kGap,
-                                            toolids::kTrack, toolids::kZoom};
+constexpr int kObjectEditorShelfLayout[] = {toolids::kArrow,  toolids::kPencil,
+                                            toolids::kCorner, OrvikToolShelf::kGap,
+                                            toolids::kTrack,  toolids::kZoom};
 // The drawing tools without buttons of their own yet: the shelf's state still knows them, so
 // that keys can choose them.
-constexpr int kKeyOnlyDrawingTools[] = {toolids::kPen,   toolids::kPencil, toolids::kCorner,
-                                        toolids::kShape, toolids::kSplit,  toolids::kHand};
+constexpr int kKeyOnlyDrawingTools[] = {toolids::kPen, toolids::kShape, toolids::kSplit,
+                                        toolids::kHand};
 constexpr int kArrowSubTools[] = {toolids::kObjectSelect, toolids::kCurveSelect,
                                   toolids::kPointSelect};
+constexpr int kCornerSubTools[] = {toolids::kBevelCorner, toolids::kRoundCorner,
+                                   toolids::kRoundCorner2};
 // The Pen's sub-tools in the order P steps through them.
 constexpr int kPenSubTools[] = {toolids::kPenSub, toolids::kPenAuto, toolids::kPenAdd,
                                 toolids::kPenSubtract, toolids::kPenConvert};
@@ -108,9 +111,14 @@ void OrvikObjectEditorPanel::createShelf() {
         std::make_unique<OrvikToolShelf>(OrvikToolShelf::rectAtTopOf(client), this, kToolShelfId);
     shelf_->createButtons(kObjectEditorShelfLayout);
     ToolShelfState& state = shelf_->state();
+    // A drawing tool comes with one of its own sub-tools (its first, or the one it had when it
+    // was left), never with the sub-tool of the tool before it.
+    state.setShowsSubTools(true);
     for (int tool : kKeyOnlyDrawingTools) state.addControl(tool);
     for (int subTool : kArrowSubTools) state.addSubToolControl(subTool, toolids::kArrow);
     for (int subTool : kPenSubTools) state.addSubToolControl(subTool, toolids::kPen);
+    state.addSubToolControl(toolids::kPencilSub, toolids::kPencil);
+    for (int subTool : kCornerSubTools) state.addSubToolControl(subTool, toolids::kCorner);
     state.addControl(toolids::kObjectMode);
 }
 
