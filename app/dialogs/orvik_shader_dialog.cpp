@@ -3,6 +3,7 @@
 
 #include "app/dialogs/orvik_shader_dialog.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/dialogs/orvik_shader_dialog_rows.h"
@@ -15,6 +16,7 @@
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_event.h"
 #include "toolkit/window/vq_loops.h"
+#include "toolkit/window/vq_window.h"
 
 namespace {
 
@@ -224,6 +226,9 @@ bool runOrvikShaderDialog(const ShaderDialogRequest& request) {
         }
         x = ox + (ow - request.width) / 2;
         y = oy + (oh - request.height) / 2;
+        // Centred over a small caller near an edge, a tall dialog would hang off the screen.
+        x = std::max(0, std::min(x, vqGetScreenWidth() - request.width));
+        y = std::max(0, std::min(y, vqGetScreenHeight() - request.height));
     }
     OrvikShaderDialog dialog(shaderDialogBox(x, y, request.width, request.height), request.title,
                              *request.shader, *request.entries, request.caller, request.commandId);
