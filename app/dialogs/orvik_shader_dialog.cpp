@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int kButtonWidth = 60;
-constexpr int kButtonHeight = 16;
+constexpr int kShaderButtonWidth = 60;
+constexpr int kShaderButtonHeight = 16;
 constexpr int kCheckerSquare = 8;
 
 }  // namespace
@@ -61,15 +61,16 @@ OrvikShaderDialog::OrvikShaderDialog(const vqRect& rect, const char* title, Shad
         y += entry.rowHeight + 5;
     }
 
-    cancel_ =
-        std::make_unique<vqButton>(shaderDialogBox(w - 140, h - 26, kButtonWidth, kButtonHeight),
-                                   this, kCancelId, vqButtonOptions{.label = "Cancel"});
-    ok_ = std::make_unique<vqButton>(shaderDialogBox(w - 70, h - 26, kButtonWidth, kButtonHeight),
-                                     this, kOkId, vqButtonOptions{.label = "OK"});
+    cancel_ = std::make_unique<vqButton>(
+        shaderDialogBox(w - 140, h - 26, kShaderButtonWidth, kShaderButtonHeight), this, kCancelId,
+        vqButtonOptions{.label = "Cancel"});
+    ok_ = std::make_unique<vqButton>(
+        shaderDialogBox(w - 70, h - 26, kShaderButtonWidth, kShaderButtonHeight), this, kOkId,
+        vqButtonOptions{.label = "OK"});
     if (applyTarget_)
         apply_ = std::make_unique<vqButton>(
-            shaderDialogBox(w - 210, h - 26, kButtonWidth, kButtonHeight), this, kApplyId,
-            vqButtonOptions{.label = "Apply"});
+            shaderDialogBox(w - 210, h - 26, kShaderButtonWidth, kShaderButtonHeight), this,
+            kApplyId, vqButtonOptions{.label = "Apply"});
     renderPreview();
     show();
     setKeyboardFocus(this);

@@ -14,7 +14,7 @@
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/controls/vq_slider.h"
 
-namespace {
+namespace shader_dialog_rows {
 
 using EntryControls = OrvikShaderDialog::EntryControls;
 
@@ -201,31 +201,32 @@ class MenuControls : public EntryControls {
     std::unique_ptr<vqMenu> menu_;
 };
 
-}  // namespace
+}  // namespace shader_dialog_rows
 
-std::unique_ptr<EntryControls> EntryControls::make(OrvikShaderParam& entry, vqWindow* parent,
-                                                   int id, int x, int y, int w) {
+std::unique_ptr<OrvikShaderDialog::EntryControls> OrvikShaderDialog::EntryControls::make(
+    OrvikShaderParam& entry, vqWindow* parent, int id, int x, int y, int w) {
     using Kind = OrvikShaderParam::Kind;
+    namespace rows = shader_dialog_rows;
     entry.idCount = 1;
     switch (entry.kind()) {
         case Kind::divider:
-            return std::make_unique<DividerControls>(static_cast<OrvikShaderParamDivider&>(entry),
-                                                     parent, id, x, y, w);
+            return std::make_unique<rows::DividerControls>(
+                static_cast<OrvikShaderParamDivider&>(entry), parent, id, x, y, w);
         case Kind::checkbox:
-            return std::make_unique<CheckboxControls>(static_cast<OrvikShaderParamCheckbox&>(entry),
-                                                      parent, id, x, y, w);
+            return std::make_unique<rows::CheckboxControls>(
+                static_cast<OrvikShaderParamCheckbox&>(entry), parent, id, x, y, w);
         case Kind::slider:
-            return std::make_unique<SliderControls>(static_cast<OrvikShaderParamSlider&>(entry),
-                                                    parent, id, x, y, w);
+            return std::make_unique<rows::SliderControls>(
+                static_cast<OrvikShaderParamSlider&>(entry), parent, id, x, y, w);
         case Kind::doubleSlider:
-            return std::make_unique<DoubleSliderControls>(
+            return std::make_unique<rows::DoubleSliderControls>(
                 static_cast<OrvikShaderParamDoubleSlider&>(entry), parent, id, x, y, w);
         case Kind::color:
-            return std::make_unique<ColorControls>(static_cast<OrvikShaderParamColor&>(entry),
-                                                   parent, id, x, y, w);
+            return std::make_unique<rows::ColorControls>(static_cast<OrvikShaderParamColor&>(entry),
+                                                         parent, id, x, y, w);
         case Kind::menu:
-            return std::make_unique<MenuControls>(static_cast<OrvikShaderParamMenu&>(entry), parent,
-                                                  id, x, y, w);
+            return std::make_unique<rows::MenuControls>(static_cast<OrvikShaderParamMenu&>(entry),
+                                                        parent, id, x, y, w);
     }
     return nullptr;
 }
