@@ -18,6 +18,7 @@ class CommandIO;
 class ImageCache;
 class ImageMap;
 class ShadingLight;
+struct ShaderDialogRequest;
 struct TracedRay;
 class MovieSource;
 class Scene;
@@ -87,6 +88,10 @@ class MaterialServices {
     // The modal movie timing dialog ("Movie Options") of the map at the document's frame rate.
     // Nothing.
     virtual void openMovieOptions(vqWindow* /*owner*/, ImageMap& /*map*/) {}
+    // The generated shader settings dialog over the request's entries, run modally
+    // (materials/shader_param.h); on OK the entries hold the controls' values. True when closed
+    // with OK; false: cancelled, or no dialog without the toolkit.
+    virtual bool runShaderDialog(const ShaderDialogRequest& /*request*/) { return false; }
 
     // ---------------------------------------------------------------- shading
     // The lights of the scene that are visible with all their ancestors, in list order. None.

@@ -53,6 +53,14 @@ class ShaderGrid : public Shader {
     const char* getHelpText() const override { return "Double-click to open the Grid Editor"; }
     void resetToDefaults() override;
     bool hasEditor() const override { return true; }
+    // The Grid Editor (materials/shader_grid_editor.cpp): the generated dialog over the entries
+    // below, live; true when accepted, the shader as it was when cancelled.
+    bool openEditor(vqWindow* caller, int commandId, int word1, int word2) override;
+    // The editor's rows, in order: the presets, the layout, the horizontal lines (shown, colour,
+    // opacity, spacing, width, centre, shift), the vertical lines likewise, the fill colour and
+    // opacity, the rotation. A chosen preset fills the rows first.
+    void applyEditorParams(ShaderParamEntries& entries) override;
+    void fillEditorParams(ShaderParamEntries& entries) const;
     // An opacity below 1 in a line colour or the fill (visible or not).
     bool hasTransparency() const override;
     void evaluate(float out[4], bool grayscale, double ua, double va, double ub, double vb,

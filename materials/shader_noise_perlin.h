@@ -60,6 +60,13 @@ class ShaderNoisePerlin : public Shader {
     const char* getHelpText() const override { return "Double-click to open the Noise Editor"; }
     void resetToDefaults() override;
     bool hasEditor() const override { return true; }
+    // The Cloudy Noise Editor (materials/noise_shader_editors.cpp): the generated dialog over the
+    // shader's parameters, live; true when accepted, the shader as it was when cancelled.
+    bool openEditor(vqWindow* caller, int commandId, int word1, int word2) override;
+    // The parameters from the editor's rows (a chosen preset into the rows first), then the
+    // rebuild.
+    void applyEditorParams(ShaderParamEntries& entries) override;
+    void fillEditorParams(ShaderParamEntries& entries) const;
 
     // A colour below full opacity.
     bool hasTransparency() const override;

@@ -58,6 +58,13 @@ class ShaderNoiseWorley : public Shader {
     }
     void resetToDefaults() override;
     bool hasEditor() const override { return true; }
+    // The Cellular Noise Editor (materials/noise_shader_editors.cpp): the generated dialog over the
+    // shader's parameters, live; true when accepted, the shader as it was when cancelled.
+    bool openEditor(vqWindow* caller, int commandId, int word1, int word2) override;
+    // The parameters from the editor's rows (a chosen preset into the rows first), then the
+    // rebuild.
+    void applyEditorParams(ShaderParamEntries& entries) override;
+    void fillEditorParams(ShaderParamEntries& entries) const;
 
     bool hasTransparency() const override;
     // Reads the footprint's corner (ua, va) only.

@@ -19,6 +19,7 @@
 #include "animation/orvik_track_manager.h"
 #include "animation/track_presets.h"
 #include "app/dialogs/value_prompts.h"
+#include "app/panels/animator_preset_menu.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
 #include "app/panels/timeline_panel_playback.h"
 #include "app/panels/timeline_preset_kind.h"
@@ -83,53 +84,12 @@ constexpr const char* kCameraTryHelp =
     "Holding Option/Alt when clicking TRY will\rstep in reverse through the animations\r"
     "previously selected by the TRY button.";
 
-vqMenu* makeSubmenu(vqWindow* owner) {
-    vqMenuOptions options;
-    options.isSubmenu = true;
-    return new vqMenu(vqRect(0, 0, 0, 0), owner, -1, options);
-}
-
-// The listing of the kind's presets into the menu with values from base: presets in a category
-// go into a sub-menu of its name, the others straight into the menu.
-void addPresetItems(vqWindow* owner, vqMenu& menu, const PresetMenuEntries& presets, int base) {
-    vqMenu* category = nullptr;
-    std::string categoryName;
-    const auto closeCategory = [&] {
-        if (category) menu.addSubmenuItem(categoryName.c_str(), category);
-        category = nullptr;
-    };
-    for (size_t i = 0; i < presets.names.size(); ++i) {
-        const std::string& name = presets.names[i];
-        const size_t slash = name.find('/');
-        const int value = base + int(i);
-        if (slash == std::string::npos) {
-            closeCategory();
-            menu.addItem(name.c_str(), value);
-            continue;
-        }
-        const std::string folder = name.substr(0, slash);
-        if (!category || folder != categoryName) {
-            closeCategory();
-            category = makeSubmenu(owner);
-            categoryName = folder;
-        }
-        category->addItem(name.substr(slash + 1).c_str(), value);
-    }
-    closeCategory();
-}
-
-// The sub-menu of the listing with values from base, added to the menu under the title.
-void addPresetSubmenu(vqWindow* owner, vqMenu& menu, const char* title,
-                      const PresetMenuEntries& presets, int base) {
-    vqMenu* submenu = makeSubmenu(owner);
-    addPresetItems(owner, *submenu, presets, base);
+// The sub-menu of the kind's presets with values from base, added to the menu under the title.
+void addPresetSubmenu(vqWindow* owner, vqMenu& menu, const char* title, const char* kindFolder,
+                      int base) {
+    vqMenu* submenu = VqAnimatorPresetMenu::makeSubmenu(owner);
+    fillAnimatorPresetMenu(kindFolder, nullptr, *submenu, owner, base, nullptr, false);
     menu.addSubmenuItem(title, submenu);
-}
-
-// The preset's name as the menu shows it (a category's presets without the category).
-std::string presetItemName(const std::string& listed) {
-    const size_t slash = listed.find('/');
-    return slash == std::string::npos ? listed : listed.substr(slash + 1);
 }
 
 // The file name of the path: the preset's name.
@@ -214,11 +174,10 @@ void OrvikAnimTimelinePanel::rebuildPresetMenus() {
         vqMenu& menu = *kind->menu;
         menu.clear();
         menu.setTitle(kind->title, false, false);
-        const PresetMenuEntries presets = listPresetEntries(kind->title, false);
-        kind->presetPaths = presets.paths;
-        kind->presetNames.clear();
-        for (const std::string& listed : presets.names)
-            kind->presetNames.push_back(presetItemName(listed));
+        // Every listing below is the same walk: its i-th preset is presetNames[i] and
+        // presetPaths[i], and the item of value base + i.
+        fillAnimatorPresetMenu(kind->title, &kind->presetNames, nullptr, 0, &kind->presetPaths,
+                               false);
         if (kind->camera) {
             menu.addItem("Add Camera Pose", kAddPoseItem);
             menu.addSeparator();
@@ -229,21 +188,15 @@ void OrvikAnimTimelinePanel::rebuildPresetMenus() {
             menu.addItem("Reverse Arch Direction", kReverseArchItem);
             menu.addSeparator();
             // "Save Preset Into...": a new category, then the categories.
-            const PresetMenuEntries categories = listPresetEntries(kind->title, true);
-            vqMenu* saveInto = makeSubmenu(this);
-            saveInto->addItem("Add Category...", TimelinePresetKind::kSaveIntoBase);
-            saveInto->addSeparator();
-            kind->categoryPaths.assign(1, getAnimPresetPath(kind->title, nullptr).c_str());
-            for (size_t k = 0; k < categories.names.size(); ++k) {
-                saveInto->addItem(categories.names[k].c_str(),
-                                  TimelinePresetKind::kSaveIntoBase + 1 + int(k));
-                kind->categoryPaths.push_back(categories.paths[k]);
-            }
+            vqMenu* saveInto = VqAnimatorPresetMenu::makeSubmenu(this);
+            fillAnimatorPresetMenu(kind->title, nullptr, *saveInto, this,
+                                   TimelinePresetKind::kSaveIntoBase, &kind->categoryPaths, true);
             menu.addSubmenuItem("Save Preset Into...", saveInto);
         }
-        addPresetSubmenu(this, menu, "Rename Preset...", presets, TimelinePresetKind::kRenameBase);
-        addPresetSubmenu(this, menu, "Delete Preset", presets, TimelinePresetKind::kDeleteBase);
-        addPresetSubmenu(this, menu, "Append Preset", presets, TimelinePresetKind::kAppendBase);
+        addPresetSubmenu(this, menu, "Rename Preset...", kind->title,
+                         TimelinePresetKind::kRenameBase);
+        addPresetSubmenu(this, menu, "Delete Preset", kind->title, TimelinePresetKind::kDeleteBase);
+        addPresetSubmenu(this, menu, "Append Preset", kind->title, TimelinePresetKind::kAppendBase);
         menu.addSeparator();
         // The preset applied last stands once more above the list.
         if (!kind->lastName.empty()) {
@@ -255,8 +208,9 @@ void OrvikAnimTimelinePanel::rebuildPresetMenus() {
                 menu.addSeparator();
             }
         }
-        addPresetItems(this, menu, presets, TimelinePresetKind::kApplyBase);
-        kind->tryOrder.fitTo(int(presets.paths.size()), shuffleSeed());
+        fillAnimatorPresetMenu(kind->title, nullptr, menu, this, TimelinePresetKind::kApplyBase,
+                               nullptr, false);
+        kind->tryOrder.fitTo(int(kind->presetPaths.size()), shuffleSeed());
     }
 }
 

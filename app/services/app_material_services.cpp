@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/dialogs/orvik_shader_dialog.h"
 #include "core/a_string.h"
 #include "core/scene_x.h"
 #include "document/preferences.h"
@@ -73,6 +74,10 @@ bool AppMaterialServices::chooseColor(vqWindow* owner, const uint8_t initial[3],
     chosen[1] = c->g;
     chosen[2] = c->b;
     return true;
+}
+
+bool AppMaterialServices::runShaderDialog(const ShaderDialogRequest& request) {
+    return runOrvikShaderDialog(request);
 }
 
 // The toolkit's file dialog, as the picture wells ask it: modal over the foreground window, which

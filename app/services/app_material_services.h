@@ -4,7 +4,8 @@
 // chooser and image files through the toolkit's file dialog; the document, its image cache, the
 // shadow bounces and the reflectivity blending are the scene manager's and its preferences' (the
 // defaults without them); the shading's lights, rays and cancel poll are the renderer's. The
-// movie timing dialog is not in the program: a movie's editor opens nothing.
+// movie timing dialog is not in the program: a movie's editor opens nothing. The procedural
+// shaders' editors run the generated shader settings dialog.
 
 #include "app/services/app_managers.h"
 #include "platform/rgb.h"
@@ -25,6 +26,8 @@ class AppMaterialServices : public RenderMaterialServices {
     // The toolkit's image file dialog (image files, and movies when they can be read).
     bool chooseImageFile(vqWindow* owner, const char* title, const char* prefix,
                          const char* start, AString& chosen) override;
+    // The generated shader settings dialog (app/dialogs/orvik_shader_dialog.h).
+    bool runShaderDialog(const ShaderDialogRequest& request) override;
     // The track manager's scene time (app/app_animation_bindings.cpp).
     double sceneTimeSeconds() override;
     // The application scene manager's document and image cache (none without one).

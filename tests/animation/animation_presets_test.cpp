@@ -280,9 +280,10 @@ TEST_F(AnimationPresetsTest, CategoriesAndPresetsAreListedByName) {
     ASSERT_EQ(categories.paths.size(), 2u);
     EXPECT_EQ(categories.paths[1], std::string(kind.c_str()) + "/Zoom");
     const PresetMenuEntries all = listPresetEntries(kPathActionPresetsFolder, false);
+    // In folder order: the loose preset between the categories.
     EXPECT_EQ(all.names,
-              (std::vector<std::string>{"Alpha/One", "Zoom/Fast", "Zoom/Slow", "Loose"}));
-    EXPECT_EQ(all.paths[3], std::string(kind.c_str()) + "/Loose");
+              (std::vector<std::string>{"Alpha/One", "Loose", "Zoom/Fast", "Zoom/Slow"}));
+    EXPECT_EQ(all.paths[1], std::string(kind.c_str()) + "/Loose");
     // A kind folder that is not there yet is made, empty.
     EXPECT_TRUE(listPresetEntries(kPosePresetsFolder, false).names.empty());
     EXPECT_TRUE(getAnimPresetPath(kPosePresetsFolder, nullptr).exists());

@@ -15,18 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/display/display_fixture.h"
+#include "tests/display/material_editor_program.h"
 #include "tests/display/program_gestures.h"
-#include "tests/display/program_process.h"
 #include "tests/support/reference_pictures.h"
-#include "tests/support/test_folders.h"
-#include "tests/test_folders.h"
 
 namespace {
 
 // The editor in the frame window: the default layout shows it at the front of the lower right
 // frame. Points of it, in the frame window's coordinates.
-constexpr int kEditorLeft = 680, kEditorTop = 492;
+using materialeditorprogram::kEditorLeft;
+using materialeditorprogram::kEditorTop;
 constexpr int kNameFieldX = kEditorLeft + 60, kNameFieldY = kEditorTop + 14;
 // The colour row (the first, at 105 in the panel): its dropper, its Base Color box and its
 // channel thumbnail, each in the row's contents one pixel in.
@@ -67,7 +65,8 @@ std::vector<double> channelValues(const std::string& material, const std::string
     std::istringstream in(material.substr(line + keyword.size() + 2,
                                           material.find('\n', line) - line - keyword.size() - 2));
     std::vector<double> values;
-    for (double v; in >> v;) values.push_back(v);
+    for (double v; in >> v;)
+        values.push_back(v);
     return values;
 }
 
@@ -79,17 +78,11 @@ std::string newMaterialName(const std::string& project) {
     return project.substr(first, project.find('"', first) - first);
 }
 
-class MaterialEditorProgramTest : public testing::Test {
+class MaterialEditorProgramTest : public materialeditorprogram::MaterialEditorProgram {
   protected:
     void SetUp() override {
-        SET_UP_PROGRAM_DISPLAY_OR_SKIP(screen);
-        project = folders.path("Material.vqa");
-        TestFolders::writeFile(
-            project, TestFolders::readFile(testDataFolder() + "/projects/Flying Title.vqa"));
-        ASSERT_TRUE(program.start({project}, folders.path("editor.stderr")));
-        frame = screen.waitForWindow(program.pid, "Tolbrent");
-        ASSERT_NE(frame, 0u) << program.errors();
-        user.emplace(screen, program, frame);
+        startOn("Material.vqa");
+        if (IsSkipped() || HasFatalFailure()) return;
         // The editor has started the project on its new material once a save holds it, and has
         // drawn its rows once its colour row's thumbnail shows that material's grey.
         ASSERT_TRUE(programtest::programWaitFor(
@@ -103,50 +96,36 @@ class MaterialEditorProgramTest : public testing::Test {
             [&] { return isGrey(pixel(kColorThumbnailX, kColorThumbnailY)); }, 20000))
             << "the Material Editor did not show its new material";
     }
-    void TearDown() override {
-        if (frame == 0 || HasFailure()) return;
-        screen.close(frame);
-        EXPECT_EQ(program.waitForExit(), 0);
-        EXPECT_FALSE(programtest::programHasSanitizerReport(program.errors())) << program.errors();
-    }
 
-    struct Rgb {
-        int r, g, b;
-    };
-    Rgb pixel(int x, int y) {
-        const refpictures::Picture p = screen.grab(frame, x, y, 1, 1);
-        if (p.rgba.size() < 3) return {-1, -1, -1};
-        return {p.rgba[0], p.rgba[1], p.rgba[2]};
-    }
-    static bool isGrey(const Rgb& c) {
-        return c.r > 150 && std::abs(c.r - c.g) < 6 && std::abs(c.g - c.b) < 6;
-    }
-    static bool near(const Rgb& a, const Rgb& b) {
-        return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
-    }
-    // Ctrl+S, then the saved project's text ("" when it was not saved). Saving empties the undo
-    // history.
-    std::string saved() {
-        return programtest::removedThenWritten(project, [&] { return user->keys({"ctrl+s"}); });
-    }
     // A press on a slider's track (the brightness's by default) at the fraction of its length, a
     // little drag, the release.
     bool dragBrightnessTo(double fraction, int trackY = kBrightnessY) {
         const int x = kBrightnessLeft + int(fraction * kBrightnessWidth);
         const std::string w = std::to_string(frame), y = std::to_string(trackY);
-        return displaytest::xdo({"mousemove", "--window", w, std::to_string(x - 6), y,
-                                 "mousedown", "1", "mousemove", "--window", w,
-                                 std::to_string(x - 3), y, "mousemove", "--window", w,
-                                 std::to_string(x), y, "mouseup", "1", "mousemove", "1270",
+        return displaytest::xdo({"mousemove",
+                                 "--window",
+                                 w,
+                                 std::to_string(x - 6),
+                                 y,
+                                 "mousedown",
+                                 "1",
+                                 "mousemove",
+                                 "--window",
+                                 w,
+                                 std::to_string(x - 3),
+                                 y,
+                                 "mousemove",
+                                 "--window",
+                                 w,
+                                 std::to_string(x),
+                                 y,
+                                 "mouseup",
+                                 "1",
+                                 "mousemove",
+                                 "1270",
                                  "1010"});
     }
 
-    TestFolders folders;
-    programtest::ProgramScreen screen;
-    programtest::ProgramProcess program;
-    Window frame = 0;
-    std::optional<programtest::ProgramGestures> user;
-    std::string project;
     // The project as first saved, with the editor's new material.
     std::string opened;
 };
@@ -154,8 +133,8 @@ class MaterialEditorProgramTest : public testing::Test {
 TEST_F(MaterialEditorProgramTest, TheEditorsEditsReachTheMaterialAndUndoTakesThemBack) {
     std::string text = opened;
     const std::string material = newMaterialName(text);
-    std::vector<double> color = channelValues(materialBlock(text, material),
-                                              "MaterialChannelColor", "color");
+    std::vector<double> color =
+        channelValues(materialBlock(text, material), "MaterialChannelColor", "color");
     ASSERT_EQ(color.size(), 4u);
     EXPECT_NEAR(color[0], 0.8, 1e-6) << "a new material starts as the default one";
 
@@ -163,10 +142,10 @@ TEST_F(MaterialEditorProgramTest, TheEditorsEditsReachTheMaterialAndUndoTakesThe
     const Rgb sample = pixel(kSampleX, kSampleY);
     ASSERT_GT(sample.b, sample.r + 40) << "the sampled point is no longer the blue title bar";
     ASSERT_TRUE(user->clickAt(kDropperX, kDropperY));
-    ASSERT_TRUE(displaytest::xdo({"sleep", "0.5", "mousemove", "--window",
-                                  std::to_string(frame), std::to_string(kSampleX),
-                                  std::to_string(kSampleY), "mousedown", "1", "sleep", "0.3",
-                                  "mouseup", "1", "mousemove", "1270", "1010"}));
+    ASSERT_TRUE(
+        displaytest::xdo({"sleep", "0.5", "mousemove", "--window", std::to_string(frame),
+                          std::to_string(kSampleX), std::to_string(kSampleY), "mousedown", "1",
+                          "sleep", "0.3", "mouseup", "1", "mousemove", "1270", "1010"}));
     EXPECT_TRUE(programtest::programWaitFor(
         [&] { return near(pixel(kColorThumbnailX, kColorThumbnailY), sample); }, 10000))
         << "the colour row does not show the sampled colour";
@@ -202,14 +181,14 @@ TEST_F(MaterialEditorProgramTest, TheEditorsEditsReachTheMaterialAndUndoTakesThe
     ASSERT_TRUE(user->keys({"ctrl+z"}));
     text = saved();
     block = materialBlock(text, material);
-    EXPECT_EQ(channelValues(block, "MaterialChannelColor", "useBaseColor"),
-              std::vector<double>{1});
+    EXPECT_EQ(channelValues(block, "MaterialChannelColor", "useBaseColor"), std::vector<double>{1});
     EXPECT_EQ(channelValues(block, "MaterialChannelSpecular", "brightness"), brightness);
 
     // The swatch renamed: its material takes the name.
     ASSERT_TRUE(user->clickAt(kNameFieldX, kNameFieldY));
     std::vector<std::string> keys{"End"};
-    for (int i = 0; i < 24; ++i) keys.emplace_back("BackSpace");
+    for (int i = 0; i < 24; ++i)
+        keys.emplace_back("BackSpace");
     ASSERT_TRUE(user->keys(keys));
     ASSERT_TRUE(displaytest::xdo({"type", "--delay", "60", "Sunset Blue"}));
     ASSERT_TRUE(user->keys({"Return"}));

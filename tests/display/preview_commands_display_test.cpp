@@ -89,10 +89,10 @@ TEST_F(PreviewCommandsDisplayTest, APictureShowsBehindTheTitleAndOneThatCannotBe
 // The view's client area in a picture around it: the rows and columns mostly of its background
 // colour, which its bands beside the frame and the frame's own background show (the controls
 // around it have a little of that colour, never most of a row).
-struct Box {
+struct ColourBox {
     int left = 0, top = 0, width = 0, height = 0;
 };
-Box boxOfColour(const refpictures::Picture& p, const uint8_t colour[3]) {
+ColourBox boxOfColour(const refpictures::Picture& p, const uint8_t colour[3]) {
     std::vector<int> inRow(size_t(p.height)), inColumn(size_t(p.width));
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
@@ -113,7 +113,7 @@ Box boxOfColour(const refpictures::Picture& p, const uint8_t colour[3]) {
             }
         size = first < 0 ? 0 : last - first + 1;
     };
-    Box box;
+    ColourBox box;
     span(inRow, p.width / 2, box.top, box.height);
     span(inColumn, p.height / 2, box.left, box.width);
     return box;
@@ -162,7 +162,7 @@ refpictures::Picture testRenderHere(const std::string& project, int viewWidth, i
 // The share of the reference's pixels that the shown picture (at the offset) has off by more than
 // the tolerance in some channel; the best of the offsets up to two pixels either way, which the
 // edges of the found box may be off by.
-double bestOffShare(const refpictures::Picture& shown, const Box& at,
+double bestOffShare(const refpictures::Picture& shown, const ColourBox& at,
                     const refpictures::Picture& reference) {
     double best = 1.0;
     for (int dy = -2; dy <= 2; ++dy)
@@ -204,7 +204,7 @@ TEST_F(PreviewCommandsDisplayTest, TheRenderTestShowsTheFrameOfTheViewAsRendered
     const uint8_t colour[3] = {uint8_t(background[0] * 255.0f + 0.5f),
                                uint8_t(background[1] * 255.0f + 0.5f),
                                uint8_t(background[2] * 255.0f + 0.5f)};
-    const Box viewBox = boxOfColour(shown, colour);
+    const ColourBox viewBox = boxOfColour(shown, colour);
     ASSERT_GT(viewBox.width, 100);
     ASSERT_GT(viewBox.height, 100);
     const refpictures::Picture expected =

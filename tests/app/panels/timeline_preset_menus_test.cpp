@@ -157,10 +157,11 @@ TEST_F(TimelinePresetMenusTest, TheMenusListThePresetFolders) {
     std::ofstream(getAnimPresetPath(Panel::kObjectPresetsTitle, ".hidden").c_str()) << "x";
     panel->rebuildPresetMenus();
 
-    const std::string presets = "Fun>[Fly=15000, Spin=15001], Bounce=15002";
+    // In folder order: the loose preset before the category after it.
+    const std::string presets = "Bounce=15000, Fun>[Fly=15001, Spin=15002]";
     const auto listed = [](int base) {
-        return "Fun>[Fly=" + std::to_string(base) + ", Spin=" + std::to_string(base + 1) +
-               "], Bounce=" + std::to_string(base + 2);
+        return "Bounce=" + std::to_string(base) + ", Fun>[Fly=" + std::to_string(base + 1) +
+               ", Spin=" + std::to_string(base + 2) + "]";
     };
     EXPECT_EQ(menuText(objectMenu()),
               "Add Object Pose=10049, Set As Starting Position=10053, Reverse Arch "
