@@ -23,17 +23,26 @@ vqWindowOptions objectEditorPanelOptions() {
 }
 
 // The buttons, left to right.
-constexpr int kObjectEditorShelfLayout[] = {toolids::kArrow, OrvikToolShelf::kGap,
-                                            toolids::kTrack, toolids::kZoom};
+constexpr int kObjectEditorShelfLayout[] = {toolids::kArrow, toolids::kShape, toolids::kText,
+                                            OrvikToolShelf::kGap, toolids::kTrack,
+                                            toolids::kZoom};
 // The drawing tools without buttons of their own yet: the shelf's state still knows them, so
 // that keys can choose them.
-constexpr int kKeyOnlyDrawingTools[] = {toolids::kPen,   toolids::kPencil, toolids::kCorner,
-                                        toolids::kShape, toolids::kSplit,  toolids::kHand};
+constexpr int kKeyOnlyDrawingTools[] = {toolids::kPen, toolids::kPencil, toolids::kCorner,
+                                        toolids::kSplit, toolids::kHand};
 constexpr int kArrowSubTools[] = {toolids::kObjectSelect, toolids::kCurveSelect,
                                   toolids::kPointSelect};
 // The Pen's sub-tools in the order P steps through them.
 constexpr int kPenSubTools[] = {toolids::kPenSub, toolids::kPenAuto, toolids::kPenAdd,
                                 toolids::kPenSubtract, toolids::kPenConvert};
+
+// The shapes in the order S steps through them (square to gear), and the Text tool's two ways.
+constexpr int kShapeSubTools[] = {toolids::kSquareShape,  toolids::kRectangleShape,
+                                  toolids::kRoundedRectangleShape, toolids::kCircleShape,
+                                  toolids::kEllipseShape, toolids::kPolygonShape,
+                                  toolids::kStarShape,    toolids::kPlusShape,
+                                  toolids::kGearShape};
+constexpr int kTextSubTools[] = {toolids::kTextBlockSub, toolids::kTextOutline};
 
 bool isPenSubTool(int subTool) {
     for (int id : kPenSubTools)
@@ -111,7 +120,13 @@ void OrvikObjectEditorPanel::createShelf() {
     for (int tool : kKeyOnlyDrawingTools) state.addControl(tool);
     for (int subTool : kArrowSubTools) state.addSubToolControl(subTool, toolids::kArrow);
     for (int subTool : kPenSubTools) state.addSubToolControl(subTool, toolids::kPen);
+    for (int subTool : kShapeSubTools) state.addSubToolControl(subTool, toolids::kShape);
+    for (int subTool : kTextSubTools) state.addSubToolControl(subTool, toolids::kText);
     state.addControl(toolids::kObjectMode);
+    // Shape and Text start on their first sub-tools (a square, a text block), as a shelf showing
+    // sub-tool rows would give them; the state remembers each as its tool is left.
+    state.selectTool(toolids::kShape, toolids::kSquareShape, false);
+    state.selectTool(toolids::kText, toolids::kTextBlockSub, false);
 }
 
 OrvikObjectEditorPanel::~OrvikObjectEditorPanel() {

@@ -33,6 +33,7 @@
 #include "app/views/vector_pen_gesture.h"
 #include "core/a_string.h"
 #include "core/change_notices.h"
+#include "core/transform.h"
 #include "document/scene_manager.h"
 #include "geometry/ortho_pixel_mapping.h"
 #include "profiles/input_profile2.h"
@@ -78,6 +79,11 @@ class OrvikSceneViewVector : public vqControl,
     bool onMouseDown(vqEvent& event) override;
     bool onMouseMove(vqEvent& event) override;
     bool onMouseUp(vqEvent& event) override;
+    // With the Arrow or a drawing pen, on a selected path: an inner anchor goes, a line gets a new
+    // anchor. On the selection frame's inside, pivot, rotate or scale handle: the Transform
+    // dialog moves, turns or scales the selection by the numbers typed (one undo step). With an
+    // object tool on a text object: its text opens for editing. Then it ends as a release.
+    bool onDoubleClick(vqEvent& event) override;
     bool onMouseWheel(float dx, float dy) override;
     void onMouseEnter(const vqPoint& point) override;
     bool onKeyDown(vqEvent& event) override;
@@ -200,6 +206,10 @@ class OrvikSceneViewVector : public vqControl,
     // The tools' mouse handlers. phase: 0 the press, 1 a drag step, 2 the release.
     void arrowTool(vqEvent& event, int phase, int subTool, bool shift, bool ctrl, bool alt);
     void penTool(vqEvent& event, int phase, int subTool, bool shift, bool ctrl, bool alt);
+    // The Shape tool (orvik_scene_view_vector_shape.cpp) and the Text tool
+    // (orvik_scene_view_vector_text_tool.cpp).
+    void shapeTool(vqEvent& event, int phase, int subTool, bool shift, bool ctrl, bool alt);
+    void textTool(vqEvent& event, int phase, int subTool, bool shift, bool ctrl, bool alt);
     // A frame drag's matrix (frameDragMatrix) applied to the selection from the press state:
     // the whole outline at object level, the selected points and shapes otherwise. The frame
     // follows; the pivot moves with a move, stays with a rotation and is carried along by a scale
@@ -263,8 +273,17 @@ class OrvikSceneViewVector : public vqControl,
     // Duplicates (orvik_scene_view_vector_duplicate.cpp). The frame and the press frame put back
     // after a rebuild, with the drag's saved copies taken again in the press frame's space.
     void restartFrameAt(const SelectionFrame& frame, const SelectionFrame& atPress);
+    // An outline-space matrix laid on the selection from the edit state's saved copies (turning
+    // it by turnDegrees); the pivot stays.
+    void applyOutlineMatrix(const Matrix4& m, double turnDegrees);
     void noteAltDuplicateMovement();
     bool repeatDuplicate();
+    // The Shape tool's steps.
+    void shapeDragStep(vqEvent& event, int subTool, const DragModifiers& keys);
+    void shapeRelease(vqEvent& event);
+    // The double click's parts (orvik_scene_view_vector_double_click.cpp).
+    bool editPointOnDoubleClick(const vqPoint& at);
+    void runTransformDialog(int part);
     // The Ctrl drag of Auto Curve anchors at point level: their tightness, from the press's.
     bool tightensAutoCurve(bool ctrl, bool alt) const;
     void dragTightness();
@@ -330,6 +349,11 @@ class OrvikSceneViewVector : public vqControl,
     std::vector<Curve2Point> selectionSnapshot_;
     // The Pen's gesture, from its press to its release.
     VectorPenGesture pen_;
+    // The Shape tool's shape while it is dragged out (no curves before the first drag step); the
+    // outline's last path is its copy.
+    CompositeCurve2 workingShape_;
+    // The Transform dialog's last confirmed entry, which it opens with the next time.
+    Transform handleTransform_{"trs", "xyz"};
     ScopedChangeSubscription subscription_;
     OrvikObjectManager* objects_ = nullptr;
 };

@@ -119,10 +119,10 @@ void OrvikSceneViewVector::dispatchTool(vqEvent& event, int phase) {
     switch (tool_) {
         case toolids::kArrow: arrowTool(event, phase, subTool_, shift, ctrl, alt); return;
         case toolids::kPen: penTool(event, phase, subTool_, shift, ctrl, alt); return;
+        case toolids::kShape: shapeTool(event, phase, subTool_, shift, ctrl, alt); return;
+        case toolids::kText: textTool(event, phase, subTool_, shift, ctrl, alt); return;
         case toolids::kPencil:
         case toolids::kCorner:
-        case toolids::kShape:
-        case toolids::kText:
             // Their own gestures are not here yet: a click selects at their level.
             if (click) selectAt(event.point.x, event.point.y, shift);
             return;

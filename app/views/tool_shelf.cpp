@@ -36,6 +36,13 @@ constexpr ButtonLook kButtonLooks[] = {
     {toolids::kPick, 132, 130, 322, true, "Selection Tool (V)", nullptr},
     {toolids::kArrow, 1600, 20627, 0, true,
      "Selection Tools (V)\rRepeat V to cycle through sub-tools", nullptr},
+    {toolids::kShape, 1620, 20633, 0, false,
+     "Shape Tools (S) -\rRepeat S to cycle through sub-tools",
+     "Option/Alt dragging creates\rthe shape from the center.\r\rShift dragging constrains the\r"
+     "shape to 1:1 proportions."},
+    {toolids::kText, 1636, 20634, 0, false, "Text Tool (T)",
+     "The position of the text in the\rdrawing window affects the\rposition of the 3D text in the\r"
+     "3D scene, so it's best to create\rtext close to the origin."},
 };
 
 const ButtonLook* lookOf(int id) {
