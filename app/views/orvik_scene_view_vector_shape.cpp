@@ -53,6 +53,10 @@ void OrvikSceneViewVector::shapeDragStep(vqEvent& event, int subTool, const Drag
     // takes the object away with the shape drawn into it.
     moved_ = true;
     const bool onFrame = hit_.part != frameparts::kNone;
+    const ShapeBox box = shapeBoxForDrag(subTool, pressWorld_, currentWorld_, keys);
+    // A shape of no size makes no object: one starts only once the box has a side.
+    const bool sized = box.width > 0.0 || box.height > 0.0;
+    if (!onFrame && !sized && workingShape_.getCurveCount() == 0) return;
     if (!shapeRefused && workingShape_.getCurveCount() == 0 &&
         workingShape_.shapeType == CompositeCurve2::CUSTOM && !onFrame) {
         if (!startPenObject()) {
@@ -75,10 +79,10 @@ void OrvikSceneViewVector::shapeDragStep(vqEvent& event, int subTool, const Drag
         startShapeForSubTool(workingShape_, subTool);
         deselectAll();
         workingShape_.selected = 1;
-        placeShape(workingShape_, shapeBoxForDrag(subTool, pressWorld_, pressWorld_, keys));
+        placeShape(workingShape_, box);
         outline->appendComposite(workingShape_);
     }
-    placeShape(workingShape_, shapeBoxForDrag(subTool, pressWorld_, currentWorld_, keys));
+    placeShape(workingShape_, box);
     CompositeCurve2* drawn = outline->getComposite(outline->getCompositeCount() - 1);
     // The shape starts unturned and a drag only sizes it, so the copy needs no turn.
     *drawn = workingShape_;
