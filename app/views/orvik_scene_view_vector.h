@@ -154,7 +154,8 @@ class OrvikSceneViewVector : public vqControl,
     // Edit > Duplicate while the view has the keyboard focus: every selected path gets a copy in
     // place, left unselected, so that a move that follows takes the originals away from their
     // copies. One undo step; false when no path is selected. Right after an Alt drag of the
-    // frame (or a repeat) it copies again and moves the new copy by the same movement.
+    // frame (or a repeat) it copies again and moves the new copy by the same movement. At object
+    // level (with an object manager) it copies the selected objects instead.
     bool handlesEditCommands() override { return true; }
     bool duplicate() override;
     // The Alt drag's copy: every selected path gets an unselected copy in place (one undo step

@@ -3,7 +3,7 @@
 // object away again; a rectangle becomes a free path with every point selected and a star stays
 // parametric; a click selects a path and the shelf's tool comes back; a drag of no size makes
 // nothing. A double click on the selection frame's pivot opens the Transform dialog, whose entries
-// move the selection in one undo step.
+// move the selection in one undo step. Duplicate at object level copies the object.
 
 #include <gtest/gtest.h>
 
@@ -199,6 +199,26 @@ TEST_F(VectorViewShapeTest, ADoubleClickOnTheFramesPivotMovesTheSelectionByTheTr
     EXPECT_EQ(undoCount(), undos + 1);
     sceneManager().undo();
     EXPECT_NEAR(lastPath()->getFirstAnchor()->x, before.x, 1e-9);
+}
+
+TEST_F(VectorViewShapeTest, DuplicateAtObjectLevelCopiesTheObjectInOneUndoStep) {
+    useShape(toolids::kPolygonShape);
+    drag(vqPoint(60, 50), vqPoint(140, 90));
+    ASSERT_EQ(objectCount(), objectsAtStart + 1);
+    const int undos = undoCount();
+    view->setTool(toolids::kArrow, toolids::kObjectSelect);
+    ASSERT_TRUE(view->duplicate());
+    EXPECT_EQ(objectCount(), objectsAtStart + 2);
+    EXPECT_EQ(undoCount(), undos + 1);
+    // At path level the selected paths are copied within the outline, as before.
+    view->setTool(toolids::kArrow, toolids::kCurveSelect);
+    InputProfile2* outline = view->getShownOutline();
+    ASSERT_NE(outline, nullptr);
+    const int paths = outline->getCompositeCount();
+    outline->getComposite(paths - 1)->selected = 1;
+    ASSERT_TRUE(view->duplicate());
+    EXPECT_EQ(outline->getCompositeCount(), paths + 1);
+    EXPECT_EQ(objectCount(), objectsAtStart + 2);
 }
 
 }  // namespace vector_view_shape_test
