@@ -82,7 +82,8 @@ class OrvikSceneViewVector : public vqControl,
     // With the Arrow or a drawing pen, on a selected path: an inner anchor goes, a line gets a new
     // anchor. On the selection frame's inside, pivot, rotate or scale handle: the Transform
     // dialog moves, turns or scales the selection by the numbers typed (one undo step). With an
-    // object tool on a text object: its text opens for editing. Then it ends as a release.
+    // object tool on a text object: its text opens for editing. With the drawing pen on the last
+    // anchor of the selected open path: the path closes. Then it ends as a release.
     bool onDoubleClick(vqEvent& event) override;
     bool onMouseWheel(float dx, float dy) override;
     void onMouseEnter(const vqPoint& point) override;
@@ -285,6 +286,7 @@ class OrvikSceneViewVector : public vqControl,
     // The double click's parts (orvik_scene_view_vector_double_click.cpp).
     bool editPointOnDoubleClick(const vqPoint& at);
     void runTransformDialog(int part);
+    void closePathOnDoubleClick(vqEvent& event);
     // The Ctrl drag of Auto Curve anchors at point level: their tightness, from the press's.
     bool tightensAutoCurve(bool ctrl, bool alt) const;
     void dragTightness();

@@ -2,7 +2,8 @@
 // text object its text opens for editing; with the Arrow or a drawing pen on a selected path an
 // inner anchor goes or a line gets a new anchor (an end anchor of an open path is left alone);
 // on the selection frame the Transform dialog moves, turns or scales the selection by the numbers
-// typed, the groups offered by the part clicked. Every edit is one undo step; the double click
+// typed, the groups offered by the part clicked; with the drawing pen and no frame, on the last
+// anchor of the selected open path, the path closes. Every edit is one undo step; the double click
 // then ends as a release.
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "managers/orvik_object_manager.h"
 #include "objects/base/object.h"
 #include "profiles/composite_curve2.h"
+#include "profiles/pen_path_builder.h"
 #include "profiles/profile.h"
 #include "toolkit/window/vq_loops.h"
 
@@ -76,7 +78,10 @@ bool OrvikSceneViewVector::onDoubleClick(vqEvent& event) {
     }
     if (!editPointOnDoubleClick(event.point)) {
         const DialogGroups groups = groupsForPart(hit_.part);
-        if (frame_.shown && groups.any()) runTransformDialog(hit_.part);
+        if (frame_.shown && groups.any())
+            runTransformDialog(hit_.part);
+        else if (!frame_.shown)
+            closePathOnDoubleClick(event);
     }
     invalidate();
     return onMouseUp(event);
@@ -103,6 +108,30 @@ bool OrvikSceneViewVector::editPointOnDoubleClick(const vqPoint& at) {
     }
     rebuildEditState(false);
     return true;
+}
+
+void OrvikSceneViewVector::closePathOnDoubleClick(vqEvent& event) {
+    Profile* profile = getShownProfile();
+    InputProfile2* outline = profile ? profile->getOutline() : nullptr;
+    CompositeCurve2* path = outline ? outline->getFirstSelectedCurve() : nullptr;
+    if (tool_ != toolids::kPen || !isPointTool(tool_, subTool_) || !hit_.point || !path ||
+        path->isClosed() || path->getCurveCount() == 0 || !path->getLastAnchor() ||
+        !near(*hit_.point, *path->getLastAnchor()))
+        return;
+    // As the pen's click on the path's first anchor would: the path closes there.
+    PointPick first;
+    first.composite = path;
+    first.point = first.anchor = path->getFirstAnchor();
+    const Vector2 at{first.point->x, first.point->y};
+    recordUndoOnce();
+    if (!penClick(*profile, first, at, false).changed()) return;
+    noteOutlineChanged();
+    // The closing point becomes the selection, as the Arrow's click there makes it.
+    profile->deselectAllPoints();
+    hitTestVector(event.point);
+    arrowTool(event, 0, toolids::kPointSelect, false, false, false);
+    arrowTool(event, 2, toolids::kPointSelect, false, false, false);
+    if (toolShelf_) syncToolFromShelf(true, true, true);
 }
 
 void OrvikSceneViewVector::runTransformDialog(int part) {
