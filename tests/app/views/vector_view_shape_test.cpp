@@ -148,6 +148,20 @@ TEST_F(VectorViewShapeTest, ARectangleBecomesAFreePathWithEveryPointSelected) {
     EXPECT_TRUE(view->getFrame().shown);
 }
 
+TEST_F(VectorViewShapeTest, APressOnTheFramesHandleResizesTheShapeInsteadOfDrawingOne) {
+    useShape(toolids::kRectangleShape);
+    drag(vqPoint(60, 50), vqPoint(140, 90));
+    ASSERT_TRUE(view->getFrame().shown);
+    const int objects = objectCount(), paths = view->getShownOutline()->getCompositeCount();
+    const double widthBefore = view->getFrame().width;
+    // The frame's bottom right handle sits on the drag's end.
+    drag(vqPoint(140, 90), vqPoint(180, 110));
+    EXPECT_EQ(objectCount(), objects);
+    EXPECT_EQ(view->getShownOutline()->getCompositeCount(), paths);
+    EXPECT_GT(view->getFrame().width, widthBefore * 1.4) << "the rectangle grew with the frame";
+    EXPECT_EQ(view->getCurrentTool(), toolids::kShape);
+}
+
 TEST_F(VectorViewShapeTest, AClickSelectsAPathAndADragOfNoSizeMakesNothing) {
     useShape(toolids::kEllipseShape);
     drag(vqPoint(60, 50), vqPoint(140, 90));
