@@ -23,15 +23,16 @@ vqWindowOptions objectEditorPanelOptions() {
 }
 
 // The buttons, left to right.
-constexpr int kObjectEditorShelfLayout[] = {toolids::kArrow, toolids::kShape, toolids::kText,
-                                            OrvikToolShelf::kGap, toolids::kTrack,
-                                            toolids::kZoom};
+constexpr int kObjectEditorShelfLayout[] = {toolids::kArrow, toolids::kPencil, toolids::kCorner,
+                                            toolids::kShape, toolids::kText,   OrvikToolShelf::kGap,
+                                            toolids::kTrack, toolids::kZoom};
 // The drawing tools without buttons of their own yet: the shelf's state still knows them, so
 // that keys can choose them.
-constexpr int kKeyOnlyDrawingTools[] = {toolids::kPen, toolids::kPencil, toolids::kCorner,
-                                        toolids::kSplit, toolids::kHand};
+constexpr int kKeyOnlyDrawingTools[] = {toolids::kPen, toolids::kSplit, toolids::kHand};
 constexpr int kArrowSubTools[] = {toolids::kObjectSelect, toolids::kCurveSelect,
                                   toolids::kPointSelect};
+constexpr int kCornerSubTools[] = {toolids::kBevelCorner, toolids::kRoundCorner,
+                                   toolids::kRoundCorner2};
 // The Pen's sub-tools in the order P steps through them.
 constexpr int kPenSubTools[] = {toolids::kPenSub, toolids::kPenAuto, toolids::kPenAdd,
                                 toolids::kPenSubtract, toolids::kPenConvert};
@@ -117,16 +118,17 @@ void OrvikObjectEditorPanel::createShelf() {
         std::make_unique<OrvikToolShelf>(OrvikToolShelf::rectAtTopOf(client), this, kToolShelfId);
     shelf_->createButtons(kObjectEditorShelfLayout);
     ToolShelfState& state = shelf_->state();
+    // A drawing tool comes with one of its own sub-tools (its first, or the one it had when it
+    // was left), never with the sub-tool of the tool before it.
+    state.setShowsSubTools(true);
     for (int tool : kKeyOnlyDrawingTools) state.addControl(tool);
     for (int subTool : kArrowSubTools) state.addSubToolControl(subTool, toolids::kArrow);
     for (int subTool : kPenSubTools) state.addSubToolControl(subTool, toolids::kPen);
+    state.addSubToolControl(toolids::kPencilSub, toolids::kPencil);
+    for (int subTool : kCornerSubTools) state.addSubToolControl(subTool, toolids::kCorner);
     for (int subTool : kShapeSubTools) state.addSubToolControl(subTool, toolids::kShape);
     for (int subTool : kTextSubTools) state.addSubToolControl(subTool, toolids::kText);
     state.addControl(toolids::kObjectMode);
-    // Shape and Text start on their first sub-tools (a square, a text block), as a shelf showing
-    // sub-tool rows would give them; the state remembers each as its tool is left.
-    state.selectTool(toolids::kShape, toolids::kSquareShape, false);
-    state.selectTool(toolids::kText, toolids::kTextBlockSub, false);
 }
 
 OrvikObjectEditorPanel::~OrvikObjectEditorPanel() {

@@ -49,6 +49,7 @@ void OrvikSceneViewVector::beginGesture(const vqPoint& point) {
     pointDrag_.clear();
     altDuplicated_ = repeatArmed_ = false;
     frameTurn_ = 0.0;
+    pencilOnFrame_ = cornerAsArrow_ = false;
 }
 
 bool OrvikSceneViewVector::onMouseDown(vqEvent& event) {
@@ -73,9 +74,7 @@ bool OrvikSceneViewVector::onMouseMove(vqEvent& event) {
     currentWorld_ = toOutline(point);
     firstMoveDone_ = true;
     dispatchTool(event, 1);
-    if (std::abs(currentPoint_.x - pressPoint_.x) >= kMovedPixels ||
-        std::abs(currentPoint_.y - pressPoint_.y) >= kMovedPixels)
-        moved_ = true;
+    if (movedFarFromPress()) moved_ = true;
     lastPoint_ = event.point;
     invalidate();
     return true;
@@ -95,6 +94,11 @@ bool OrvikSceneViewVector::onMouseUp(vqEvent& event) {
     if (toolShelf_) syncToolFromShelf(false, true, true);
     invalidate();
     return true;
+}
+
+bool OrvikSceneViewVector::movedFarFromPress() const {
+    return std::abs(currentPoint_.x - pressPoint_.x) >= kMovedPixels ||
+           std::abs(currentPoint_.y - pressPoint_.y) >= kMovedPixels;
 }
 
 void OrvikSceneViewVector::panWhileOutside(vqPoint& point) {
@@ -119,13 +123,10 @@ void OrvikSceneViewVector::dispatchTool(vqEvent& event, int phase) {
     switch (tool_) {
         case toolids::kArrow: arrowTool(event, phase, subTool_, shift, ctrl, alt); return;
         case toolids::kPen: penTool(event, phase, subTool_, shift, ctrl, alt); return;
+        case toolids::kPencil: pencilTool(event, phase, subTool_, shift, ctrl, alt); return;
+        case toolids::kCorner: cornerTool(event, phase, subTool_, shift, ctrl, alt); return;
         case toolids::kShape: shapeTool(event, phase, subTool_, shift, ctrl, alt); return;
         case toolids::kText: textTool(event, phase, subTool_, shift, ctrl, alt); return;
-        case toolids::kPencil:
-        case toolids::kCorner:
-            // Their own gestures are not here yet: a click selects at their level.
-            if (click) selectAt(event.point.x, event.point.y, shift);
-            return;
         case toolids::kSplit:
             if (click) splitAt(event.point.x, event.point.y);
             return;

@@ -9,13 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/display/drawing_view_test.h"
+#include "tests/display/drawing_view_session.h"
 
 namespace {
 
 using drawingview::kVectorHeight;
-using drawingview::kVectorLeft;
-using drawingview::kVectorTop;
 using drawingview::kVectorWidth;
 using drawingview::Pixel;
 using drawingview::SavedPath;
@@ -38,27 +36,10 @@ class VectorPenDisplayTest : public drawingview::DrawingViewDisplayTest {};
 
 TEST_F(VectorPenDisplayTest, FourClicksAndADragDrawAClosedPathThatExtrudesAndCtrlZTakesBackTheClose) {
     ASSERT_TRUE(showsTitle("title-view"));
-    // The R picked in the 3D Preview; the Object Drawing panel, brought up from the Panel menu,
-    // shows its outline below its tool shelf.
-    const refpictures::Picture unselected = view();
-    ASSERT_TRUE(clickAt(titleview::kCharacterX, titleview::kCharacterY));
-    ASSERT_TRUE(changesFrom(unselected)) << "the click did not pick the character";
-    choosePanelItem(drawingview::kObjectDrawingPanelItem);
+    openDrawingOfTheR();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(programtest::programWaitFor(
-        [&] {
-            const refpictures::Picture p = drawing();
-            for (size_t i = 0; i + 3 < p.rgba.size(); i += 4)
-                if (p.rgba[i] < 64 && p.rgba[i + 1] < 64 && p.rgba[i + 2] < 64) return true;
-            return false;
-        },
-        5000))
-        << "the Object Drawing frame shows no outline";
-    ASSERT_TRUE(settles());
     EXPECT_TRUE(refpictures::matchesReferenceFile(
-        screen.grab(frame, drawingview::kPanelLeft, drawingview::kPanelTop,
-                    drawingview::kPanelWidth, drawingview::kPanelHeight),
-        titleview::kSceneViewReferences + "/object-drawing-opened.png", "object-drawing-opened",
+        panel(), titleview::kSceneViewReferences + "/object-drawing-opened.png", "object-drawing-opened",
         titleview::kSceneViewTolerance, titleview::sceneViewScreenshots()));
     const std::string original = save();
     const int squaresBefore = closedSmoothSquares(original);

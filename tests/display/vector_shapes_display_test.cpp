@@ -7,13 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "tests/display/drawing_view_test.h"
+#include "tests/display/drawing_view_session.h"
 
 namespace vector_shapes_display_test {
 
@@ -59,18 +61,22 @@ class VectorShapesDisplayTest : public drawingview::DrawingViewDisplayTest {
     // objects.
     void openEmptyDrawing() {
         ASSERT_TRUE(showsTitle("title-view"));
-        const refpictures::Picture unselected = view();
-        ASSERT_TRUE(clickAt(titleview::kCharacterX, titleview::kCharacterY));
-        ASSERT_TRUE(changesFrom(unselected)) << "the click did not pick the character";
-        ASSERT_NO_FATAL_FAILURE(openDrawingPanel());
+        ASSERT_NO_FATAL_FAILURE(openDrawingOfTheR());
         const refpictures::Picture picked = view();
         ASSERT_TRUE(clickAt(titleview::kGroundX, titleview::kGroundY));
         ASSERT_TRUE(changesFrom(picked)) << "the click on the ground kept the character selected";
         ASSERT_TRUE(settles());
     }
+    // Two clicks at the pixel of the drawing, close enough in time to make a double click.
+    bool doubleClickInDrawing(const Pixel& p) {
+        usleep(titleview::kDoubleClickMicroseconds);
+        std::vector<std::string> args = at(p);
+        args.insert(args.end(), {"click", "--repeat", "2", "--delay", "80", "1"});
+        return displaytest::xdo(args);
+    }
     // The Shape button, then a drag: a square (the tool's first shape) in a new object.
     void drawSquare() {
-        ASSERT_TRUE(clickShelfButton(drawingview::kShapeButtonX));
+        ASSERT_TRUE(clickShelfButton(drawingview::kShapeButton));
         const refpictures::Picture before = view();
         ASSERT_TRUE(dragInDrawing(kShapeFrom, kShapeTo));
         ASSERT_TRUE(changesFrom(before)) << "no new object in the 3D Preview";
@@ -101,7 +107,7 @@ TEST_F(VectorShapesDisplayTest, AShapeDragMakesAnObjectThe3DPreviewShowsAndCtrlZ
 TEST_F(VectorShapesDisplayTest, ATextToolClickOpensTheTextWindowAndTypedCharactersBecomeObjects) {
     ASSERT_NO_FATAL_FAILURE(openEmptyDrawing());
     const int objectsBefore = countLines(save(), "begin ObjectX");
-    ASSERT_TRUE(clickShelfButton(drawingview::kTextButtonX));
+    ASSERT_TRUE(clickShelfButton(drawingview::kTextButton));
     const refpictures::Picture before = view();
     ASSERT_TRUE(clickInDrawing(kTextAt));
     const Window window = screen.waitForWindow(program.pid, "3D Text");
@@ -127,7 +133,7 @@ TEST_F(VectorShapesDisplayTest, ADoubleClickOnThePivotOpensTheTransformDialogAnd
 
     // The square's frame has its pivot in the middle: the dialog offers the move, its X field
     // holding the keyboard; 40 typed, and Return twice (the field, then OK).
-    ASSERT_TRUE(clickInDrawing(kShapeMiddle, 2));
+    ASSERT_TRUE(doubleClickInDrawing(kShapeMiddle));
     const Window dialog = screen.waitForWindow(program.pid, "Transform");
     ASSERT_NE(dialog, 0u) << "the double click opened no Transform dialog";
     ASSERT_TRUE(displaytest::xdo({"mousemove", "--window", std::to_string(frame), "300", "300",

@@ -174,7 +174,8 @@ TEST_F(OrvikObjectEditorPanelTest, KeysChooseTheDrawingToolsAndPStepsThroughTheP
         {'p', toolids::kPen, toolids::kPenSub},        {'P', toolids::kPen, toolids::kPenAuto},
         {'p', toolids::kPen, toolids::kPenAdd},        {'v', toolids::kArrow, toolids::kCurveSelect},
         {'o', toolids::kArrow, toolids::kObjectSelect}, {'A', toolids::kArrow, toolids::kPointSelect},
-        {'n', toolids::kPencil, -1},                   {'c', toolids::kCorner, -1},
+        // A tool chosen for the first time comes with its first sub-tool.
+        {'n', toolids::kPencil, toolids::kPencilSub},  {'c', toolids::kCorner, toolids::kBevelCorner},
         {'s', toolids::kShape, -1},                    {'x', toolids::kSplit, -1},
         {'h', toolids::kTrack, -1},                    {'z', toolids::kZoom, -1},
         // Back to the Pen: the sub-tool it was left on.

@@ -1,9 +1,7 @@
 #pragma once
-// The title program with the Object Drawing panel driven by xdotool: the panel's vector view
-// pictured, clicks and drags in it (in the view's own pixels), the buttons of its tool shelf, and
-// the free paths of the project the program saves (Ctrl+S) read back.
-
-#include <gtest/gtest.h>
+// The title program with the Object Drawing panel driven as a user does: the project saved and
+// read back, the pointer moved, clicked and dragged over the panel's vector view, and the drawing
+// waited on until it settles. The display tests of the drawing tools start from here.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,7 +17,7 @@
 namespace drawingview {
 
 // One path of a saved outline: whether it is closed, its distinct anchors (a joint and the
-// closing anchor counted once, each as its "p" line) and its handles.
+// closing anchor counted once) and its handles.
 struct SavedPath {
     bool closed = false;
     std::set<std::string> anchors;
@@ -68,10 +66,6 @@ inline std::vector<SavedPath> savedPaths(const std::string& project) {
     return paths;
 }
 
-// The tool shelf's buttons above the vector view (frame window pixels): Arrow, Shape and Text.
-inline constexpr int kShelfButtonY = kPanelTop + 18;
-inline constexpr int kArrowButtonX = kPanelLeft + 17, kShapeButtonX = kPanelLeft + 41,
-                     kTextButtonX = kPanelLeft + 65;
 
 class DrawingViewDisplayTest : public titleview::TitleViewDisplayTest {
   protected:
@@ -83,13 +77,27 @@ class DrawingViewDisplayTest : public titleview::TitleViewDisplayTest {
     refpictures::Picture drawing() {
         return screen.grab(frame, kVectorLeft, kVectorTop, kVectorWidth, kVectorHeight);
     }
-    // The Object Drawing panel from the Panel menu, once its view has drawn.
-    void openDrawingPanel() {
+    refpictures::Picture panel() {
+        return screen.grab(frame, kPanelLeft, kPanelTop, kPanelWidth, kPanelHeight);
+    }
+    // The R picked in the 3D Preview, and the Object Drawing panel brought up from the Panel
+    // menu showing its outline below its tool shelf.
+    void openDrawingOfTheR() {
+        const refpictures::Picture unselected = view();
+        ASSERT_TRUE(clickAt(titleview::kCharacterX, titleview::kCharacterY));
+        ASSERT_TRUE(changesFrom(unselected)) << "the click did not pick the character";
         choosePanelItem(kObjectDrawingPanelItem);
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(programtest::programWaitFor([&] { return titleview::hasDrawn(drawing()); },
-                                                5000))
-            << "the Object Drawing frame shows nothing";
+        ASSERT_TRUE(programtest::programWaitFor(
+            [&] {
+                const refpictures::Picture p = drawing();
+                for (size_t i = 0; i + 3 < p.rgba.size(); i += 4)
+                    if (p.rgba[i] < 64 && p.rgba[i + 1] < 64 && p.rgba[i + 2] < 64) return true;
+                return false;
+            },
+            5000))
+            << "the Object Drawing frame shows no outline";
+        ASSERT_TRUE(settles());
     }
     // Ctrl+S, then the saved project once the program has written it whole.
     std::string save() {
@@ -111,36 +119,43 @@ class DrawingViewDisplayTest : public titleview::TitleViewDisplayTest {
             10000);
         return text;
     }
+    // The xdotool words that move the pointer to a pixel of the drawing.
     std::vector<std::string> at(const Pixel& p) {
         return {"mousemove", "--window", std::to_string(frame), std::to_string(kVectorLeft + p.x),
                 std::to_string(kVectorTop + p.y)};
     }
-    bool clickInDrawing(const Pixel& p, int clicks = 1) {
+    bool clickInDrawing(const Pixel& p) {
         usleep(titleview::kDoubleClickMicroseconds);
         std::vector<std::string> args = at(p);
-        args.insert(args.end(), {"click", "--repeat", std::to_string(clicks), "--delay", "80", "1"});
+        args.insert(args.end(), {"click", "1"});
         return displaytest::xdo(args);
     }
-    // A press at from, a drag in steps to to, and the release there.
-    bool dragInDrawing(const Pixel& from, const Pixel& to) {
+    // A press at the first pixel, the pointer through the others, and the release at the last.
+    bool strokeInDrawing(const std::vector<Pixel>& path) {
         usleep(titleview::kDoubleClickMicroseconds);
-        std::vector<std::string> args = at(from);
+        std::vector<std::string> args = at(path.front());
         args.insert(args.end(), {"mousedown", "1"});
-        for (int i = 1; i <= 8; ++i) {
-            const std::vector<std::string> step =
-                at({from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8});
+        for (size_t i = 1; i < path.size(); ++i) {
+            const std::vector<std::string> step = at(path[i]);
             args.insert(args.end(), step.begin(), step.end());
             args.insert(args.end(), {"sleep", "0.03"});
         }
         args.insert(args.end(), {"mouseup", "1"});
         return displaytest::xdo(args);
     }
-    // A click on a button of the panel's shelf (its x in frame window pixels).
-    bool clickShelfButton(int x) {
-        usleep(titleview::kDoubleClickMicroseconds);
-        return clickAt(x, kShelfButtonY);
+    // A press at from, a drag in eight steps to to, and the release there.
+    bool dragInDrawing(const Pixel& from, const Pixel& to) {
+        std::vector<Pixel> path;
+        for (int i = 0; i <= 8; ++i)
+            path.push_back({from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8});
+        return strokeInDrawing(path);
     }
-    // The 3D Preview once it has stopped changing for three looks in a row.
+    // A click on a button of the panel's tool shelf (its place in the row, 0 the first).
+    bool clickShelfButton(int slot) {
+        return clickAt(kPanelLeft + kShelfFirstButtonX + slot * kShelfButtonWidth +
+                           kShelfButtonWidth / 2,
+                       kPanelTop + kShelfButtonCentreY);
+    }
     bool settles() {
         refpictures::Picture last = view();
         int same = 0;
