@@ -5,6 +5,7 @@
 #include "app/commands/keymap.h"
 #include "app/commands/ui_context.h"
 #include "app/views/multi_scene_view.h"
+#include "app/views/orvik_scene_view_profile.h"
 #include "app/views/orvik_scene_view_vector.h"
 #include "app/views/split_layout.h"
 #include "app/views/tool_shelf.h"
@@ -13,6 +14,7 @@
 #include "document/scene_manager.h"
 #include "document/standard_views.h"
 #include "objects/cameras/camera.h"
+#include "platform/ui/window_geometry.h"
 
 namespace {
 
@@ -99,9 +101,22 @@ OrvikObjectEditorPanel::OrvikObjectEditorPanel(vqWindow* parent, OrvikSceneManag
                                                      multiView_.get(), kCanvasId, scenes);
     canvas_->setToolShelf(&shelf_->state());
     multiView_->addDrawingPane(canvas_.get());
-    // With the edge view the holder would float it over the canvas (the inset layout); until it
-    // exists the canvas fills the holder alone.
-    multiView_->setLayoutMode(splitlayout::kSingle, false);
+    // The bevel editor floats over the canvas (the inset layout), where the record puts it.
+    const OrvikObjectEditorPanelUIState defaults;
+    edgeView_ = std::make_unique<OrvikSceneViewProfile>(vqRect(0, 0, 10, 10), multiView_.get(),
+                                                        kEdgeViewId, scenes);
+    multiView_->addDrawingPane(edgeView_.get());
+    // It floats above the canvas, made before it.
+    platform::raiseWin(edgeView_->getNativeHandle());
+    multiView_->setInsets(defaults.insetLeft, defaults.insetTop, defaults.insetRight,
+                          defaults.insetBottom);
+    // Until the inset can be moved, sized and maximized it covers what the canvas shows, so it
+    // is there only while the shown object has a bevel to edit.
+    edgeView_->setBevelShownListener([this](bool shown) {
+        multiView_->setLayoutMode(shown ? splitlayout::kInset : splitlayout::kSingle, true);
+    });
+    multiView_->setLayoutMode(edgeView_->showsBevel() ? splitlayout::kInset : splitlayout::kSingle,
+                              false);
     multiView_->setSplitX(0.5);
     multiView_->setSplitY(0.5);
     // The outline is edited in Object mode.
@@ -134,6 +149,8 @@ void OrvikObjectEditorPanel::createShelf() {
 OrvikObjectEditorPanel::~OrvikObjectEditorPanel() {
     // The canvas leaves the shelf's state and the holder as it goes, before either of them.
     shelf_->setMultiView(nullptr);
+    multiView_->removeView(edgeView_.get());
+    edgeView_.reset();
     multiView_->removeView(canvas_.get());
     canvas_.reset();
     shelf_.reset();
@@ -201,6 +218,8 @@ void OrvikObjectEditorPanel::attachToScene() {
     // taking the new document's selection.
     canvas_->followSelection();
     canvas_->invalidate();
+    edgeView_->followSelection();
+    edgeView_->invalidate();
 }
 
 void OrvikObjectEditorPanel::updatePanel() {
@@ -211,6 +230,8 @@ void OrvikObjectEditorPanel::refreshPanel() {
     refreshLayout();
     canvas_->followSelection();
     canvas_->invalidate();
+    edgeView_->followSelection();
+    edgeView_->invalidate();
 }
 
 void OrvikObjectEditorPanel::refreshLayout() {
@@ -229,7 +250,7 @@ void OrvikObjectEditorPanel::syncUIState(vqUIState* state) {
 }
 
 // What the panel has no control for yet (the draw quality, the background chooser, the colour
-// scheme and the edge view's inset) stays in the record as it was read, so that a workspace
+// scheme and the edge view's inset, which the user cannot move yet) stays in the record as it was read, so that a workspace
 // written again keeps it.
 void OrvikObjectEditorPanel::saveUIState(vqUIState* state) {
     OrvikObjectEditorPanelUIState* record = editorState(state);
@@ -253,5 +274,7 @@ void OrvikObjectEditorPanel::restoreUIState(vqUIState* state) {
     for (size_t i = 0; i < record->lastSubTools.size(); ++i)
         tools.setRememberedSubTool(i, record->lastSubTools[i]);
     shelf_->selectTool(tools.getTool());
+    multiView_->setInsets(record->insetLeft, record->insetTop, record->insetRight,
+                          record->insetBottom);
     multiView_->relayout();
 }
