@@ -25,13 +25,12 @@ vqWindowOptions objectEditorPanelOptions() {
 }
 
 // The buttons, left to right.
-constexpr int kObjectEditorShelfLayout[] = {toolids::kArrow,  toolids::kPencil,
-                                            toolids::kCorner, OrvikToolShelf::kGap,
-                                            toolids::kTrack,  toolids::kZoom};
+constexpr int kObjectEditorShelfLayout[] = {toolids::kArrow, toolids::kPencil, toolids::kCorner,
+                                            toolids::kShape, toolids::kText,   OrvikToolShelf::kGap,
+                                            toolids::kTrack, toolids::kZoom};
 // The drawing tools without buttons of their own yet: the shelf's state still knows them, so
 // that keys can choose them.
-constexpr int kKeyOnlyDrawingTools[] = {toolids::kPen, toolids::kShape, toolids::kSplit,
-                                        toolids::kHand};
+constexpr int kKeyOnlyDrawingTools[] = {toolids::kPen, toolids::kSplit, toolids::kHand};
 constexpr int kArrowSubTools[] = {toolids::kObjectSelect, toolids::kCurveSelect,
                                   toolids::kPointSelect};
 constexpr int kCornerSubTools[] = {toolids::kBevelCorner, toolids::kRoundCorner,
@@ -39,6 +38,14 @@ constexpr int kCornerSubTools[] = {toolids::kBevelCorner, toolids::kRoundCorner,
 // The Pen's sub-tools in the order P steps through them.
 constexpr int kPenSubTools[] = {toolids::kPenSub, toolids::kPenAuto, toolids::kPenAdd,
                                 toolids::kPenSubtract, toolids::kPenConvert};
+
+// The shapes in the order S steps through them (square to gear), and the Text tool's two ways.
+constexpr int kShapeSubTools[] = {toolids::kSquareShape,  toolids::kRectangleShape,
+                                  toolids::kRoundedRectangleShape, toolids::kCircleShape,
+                                  toolids::kEllipseShape, toolids::kPolygonShape,
+                                  toolids::kStarShape,    toolids::kPlusShape,
+                                  toolids::kGearShape};
+constexpr int kTextSubTools[] = {toolids::kTextBlockSub, toolids::kTextOutline};
 
 bool isPenSubTool(int subTool) {
     for (int id : kPenSubTools)
@@ -134,6 +141,8 @@ void OrvikObjectEditorPanel::createShelf() {
     for (int subTool : kPenSubTools) state.addSubToolControl(subTool, toolids::kPen);
     state.addSubToolControl(toolids::kPencilSub, toolids::kPencil);
     for (int subTool : kCornerSubTools) state.addSubToolControl(subTool, toolids::kCorner);
+    for (int subTool : kShapeSubTools) state.addSubToolControl(subTool, toolids::kShape);
+    for (int subTool : kTextSubTools) state.addSubToolControl(subTool, toolids::kText);
     state.addControl(toolids::kObjectMode);
 }
 

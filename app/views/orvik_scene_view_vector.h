@@ -34,6 +34,7 @@
 #include "core/a_string.h"
 #include "core/arrays.h"
 #include "core/change_notices.h"
+#include "core/transform.h"
 #include "document/scene_manager.h"
 #include "geometry/ortho_pixel_mapping.h"
 #include "profiles/input_profile2.h"
@@ -79,6 +80,12 @@ class OrvikSceneViewVector : public vqControl,
     bool onMouseDown(vqEvent& event) override;
     bool onMouseMove(vqEvent& event) override;
     bool onMouseUp(vqEvent& event) override;
+    // With the Arrow or a drawing pen, on a selected path: an inner anchor goes, a line gets a new
+    // anchor. On the selection frame's inside, pivot, rotate or scale handle: the Transform
+    // dialog moves, turns or scales the selection by the numbers typed (one undo step). With an
+    // object tool on a text object: its text opens for editing. With the drawing pen on the last
+    // anchor of the selected open path: the path closes. Then it ends as a release.
+    bool onDoubleClick(vqEvent& event) override;
     bool onMouseWheel(float dx, float dy) override;
     void onMouseEnter(const vqPoint& point) override;
     bool onKeyDown(vqEvent& event) override;
@@ -149,7 +156,8 @@ class OrvikSceneViewVector : public vqControl,
     // Edit > Duplicate while the view has the keyboard focus: every selected path gets a copy in
     // place, left unselected, so that a move that follows takes the originals away from their
     // copies. One undo step; false when no path is selected. Right after an Alt drag of the
-    // frame (or a repeat) it copies again and moves the new copy by the same movement.
+    // frame (or a repeat) it copies again and moves the new copy by the same movement. At object
+    // level (with an object manager) it copies the selected objects instead.
     bool handlesEditCommands() override { return true; }
     bool duplicate() override;
     // The Alt drag's copy: every selected path gets an unselected copy in place (one undo step
@@ -213,6 +221,10 @@ class OrvikSceneViewVector : public vqControl,
     const Vector2Array& getPencilStroke() const { return pencilStroke_; }
     // The radius the Corner tool's last drag set (0 until one did); a click applies it.
     double getCornerRadius() const { return cornerRadius_; }
+    // The Shape tool (orvik_scene_view_vector_shape.cpp) and the Text tool
+    // (orvik_scene_view_vector_text_tool.cpp).
+    void shapeTool(vqEvent& event, int phase, int subTool, bool shift, bool ctrl, bool alt);
+    void textTool(vqEvent& event, int phase, int subTool, bool shift, bool ctrl, bool alt);
     // A frame drag's matrix (frameDragMatrix) applied to the selection from the press state:
     // the whole outline at object level, the selected points and shapes otherwise. The frame
     // follows; the pivot moves with a move, stays with a rotation and is carried along by a scale
@@ -289,8 +301,18 @@ class OrvikSceneViewVector : public vqControl,
     // Duplicates (orvik_scene_view_vector_duplicate.cpp). The frame and the press frame put back
     // after a rebuild, with the drag's saved copies taken again in the press frame's space.
     void restartFrameAt(const SelectionFrame& frame, const SelectionFrame& atPress);
+    // An outline-space matrix laid on the selection from the edit state's saved copies (turning
+    // it by turnDegrees); the pivot stays.
+    void applyOutlineMatrix(const Matrix4& m, double turnDegrees);
     void noteAltDuplicateMovement();
     bool repeatDuplicate();
+    // The Shape tool's steps.
+    void shapeDragStep(vqEvent& event, int subTool, const DragModifiers& keys);
+    void shapeRelease(vqEvent& event);
+    // The double click's parts (orvik_scene_view_vector_double_click.cpp).
+    bool editPointOnDoubleClick(const vqPoint& at);
+    void runTransformDialog(int part);
+    void closePathOnDoubleClick(vqEvent& event);
     // The Ctrl drag of Auto Curve anchors at point level: their tightness, from the press's.
     bool tightensAutoCurve(bool ctrl, bool alt) const;
     void dragTightness();
@@ -368,6 +390,11 @@ class OrvikSceneViewVector : public vqControl,
     CompositeCurve2* cornerGrabPath_ = nullptr;
     double cornerRadius_ = 0.0;
     bool cornerAsArrow_ = false;
+    // The Shape tool's shape while it is dragged out (no curves before the first drag step); the
+    // outline's last path is its copy.
+    CompositeCurve2 workingShape_;
+    // The Transform dialog's last confirmed entry, which it opens with the next time.
+    Transform handleTransform_{"trs", "xyz"};
     ScopedChangeSubscription subscription_;
     OrvikObjectManager* objects_ = nullptr;
 };

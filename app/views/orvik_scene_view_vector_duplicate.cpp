@@ -2,9 +2,7 @@
 // selection at the press and moves the originals away from their copies, and Edit > Duplicate,
 // which after such a drag makes the next copy with the same movement (step and repeat).
 
-#include <cmath>
-#include <numbers>
-
+#include "app/views/frame_dialog_matrix.h"
 #include "app/views/orvik_scene_view_vector.h"
 #include "core/matrix_ops.h"
 #include "profiles/composite_curve2.h"
@@ -56,23 +54,23 @@ void OrvikSceneViewVector::noteAltDuplicateMovement() {
     repeatWasRotation_ = dragMode_ == frameparts::kRotate;
 }
 
+void OrvikSceneViewVector::applyOutlineMatrix(const Matrix4& m, double turnDegrees) {
+    // The matrix is laid on in outline space itself, so the press frame is the identity; applied
+    // as a rotation's is, as it stands after that frame, with the pivot left where it is.
+    SelectionFrame plain = frame_;
+    plain.transform = Matrix4{};
+    restartFrameAt(frame_, plain);
+    dragMode_ = frameparts::kRotate;
+    applyFrameTransform(m, turnDegrees, Vector2{0.0, 0.0}, false);
+}
+
 bool OrvikSceneViewVector::repeatDuplicate() {
     undoPending_ = true;
     dragMode_ = repeatWasRotation_ ? frameparts::kRotate : frameparts::kInside;
     rebuildEditState(false);
     const bool copied = duplicateInPlace();
     if (copied) {
-        // The movement is laid on in outline space itself, so the press frame is the identity.
-        SelectionFrame plain = frame_;
-        plain.transform = Matrix4{};
-        restartFrameAt(frame_, plain);
-        const double turn =
-            std::atan2(repeatMatrix_.at(0, 1), repeatMatrix_.at(0, 0)) * 180.0 / std::numbers::pi;
-        const Vector3 shift = repeatMatrix_.getTranslation();
-        const Vector2 move = repeatWasRotation_ ? Vector2{0.0, 0.0} : Vector2{shift[0], shift[1]};
-        // A rotation's matrix is applied as it stands, after the (identity) press frame.
-        dragMode_ = frameparts::kRotate;
-        applyFrameTransform(repeatMatrix_, turn, move, false);
+        applyOutlineMatrix(repeatMatrix_, matrixTurnDegrees(repeatMatrix_));
         rebuildEditState(true);
     }
     dragMode_ = frameparts::kNone;

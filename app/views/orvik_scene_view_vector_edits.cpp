@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/views/orvik_scene_view_vector.h"
+#include "managers/orvik_object_manager.h"
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
 #include "document/undo_snapshots.h"
@@ -89,6 +90,11 @@ bool OrvikSceneViewVector::joinSelectedEnds() {
 
 bool OrvikSceneViewVector::duplicate() {
     if (repeatArmed_ && repeatDuplicate()) return true;
+    // At object level the objects themselves are copied, as Edit > Duplicate does elsewhere.
+    if (isObjectTool(tool_, subTool_) && objectManager()) {
+        objectManager()->duplicateSelection(nullptr);
+        return true;
+    }
     const bool copied = editShownProfile(undoactions::kDuplicate, [](Profile& profile) {
         InputProfile2* outline = profile.getOutline();
         if (!outline || duplicateSelectedComposites(*outline) == 0) return false;

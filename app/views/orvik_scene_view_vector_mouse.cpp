@@ -125,11 +125,8 @@ void OrvikSceneViewVector::dispatchTool(vqEvent& event, int phase) {
         case toolids::kPen: penTool(event, phase, subTool_, shift, ctrl, alt); return;
         case toolids::kPencil: pencilTool(event, phase, subTool_, shift, ctrl, alt); return;
         case toolids::kCorner: cornerTool(event, phase, subTool_, shift, ctrl, alt); return;
-        case toolids::kShape:
-        case toolids::kText:
-            // Their own gestures are not here yet: a click selects at their level.
-            if (click) selectAt(event.point.x, event.point.y, shift);
-            return;
+        case toolids::kShape: shapeTool(event, phase, subTool_, shift, ctrl, alt); return;
+        case toolids::kText: textTool(event, phase, subTool_, shift, ctrl, alt); return;
         case toolids::kSplit:
             if (click) splitAt(event.point.x, event.point.y);
             return;

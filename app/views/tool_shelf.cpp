@@ -43,6 +43,13 @@ constexpr ButtonLook kButtonLooks[] = {
      "all at once.\r\rOnce a corner is rounded you can\rclick on other corners to round\rthem the "
      "same amount.\r\rRounding can be changed by\rdragging on the rounding circle\rafter "
      "reselecting the object."},
+    {toolids::kShape, 1620, 20633, 0, false,
+     "Shape Tools (S) -\rRepeat S to cycle through sub-tools",
+     "Option/Alt dragging creates\rthe shape from the center.\r\rShift dragging constrains the\r"
+     "shape to 1:1 proportions."},
+    {toolids::kText, 1636, 20634, 0, false, "Text Tool (T)",
+     "The position of the text in the\rdrawing window affects the\rposition of the 3D text in the\r"
+     "3D scene, so it's best to create\rtext close to the origin."},
 };
 
 const ButtonLook* lookOf(int id) {

@@ -23,7 +23,8 @@ inline constexpr int kPanelLeft = 684, kPanelTop = 104, kPanelWidth = 410, kPane
 // The panel's tool shelf: its buttons in a row from x 5, each 24 wide, centred 16 below the
 // panel's top (panel pixels); Arrow, Pencil and Corner come first.
 inline constexpr int kShelfFirstButtonX = 5, kShelfButtonWidth = 24, kShelfButtonCentreY = 16;
-inline constexpr int kArrowButton = 0, kPencilButton = 1, kCornerButton = 2;
+inline constexpr int kArrowButton = 0, kPencilButton = 1, kCornerButton = 2, kShapeButton = 3,
+                     kTextButton = 4;
 
 // A pixel of the vector view's picture; -1 for none.
 struct Pixel {
