@@ -138,7 +138,9 @@ PresetMenuEntries listPresetEntriesInPlace(const char* kindFolder) {
     std::stable_sort(order.begin(), order.end(),
                      [&placeOf](size_t a, size_t b) { return placeOf(a) < placeOf(b); });
     PresetMenuEntries out;
-    for (size_t i : order)
-        addEntry(out, std::move(grouped.names[i]), std::move(grouped.paths[i]));
+    for (size_t i : order) {
+        out.names.push_back(std::move(grouped.names[i]));
+        out.paths.push_back(std::move(grouped.paths[i]));
+    }
     return out;
 }
