@@ -92,7 +92,8 @@ bool OrvikSceneViewVector::onMouseUp(vqEvent& event) {
     if (isMouseCaptured()) releaseMouse();
     undoPending_ = true;
     marqueeEnd_.reset();
-    if (toolShelf_) syncToolFromShelf(false, true, true);
+    // A temporary tool lasts while its key is held, over any number of gestures.
+    if (toolShelf_ && !temporaryTools_.isActive()) syncToolFromShelf(false, true, true);
     invalidate();
     return true;
 }
@@ -114,7 +115,10 @@ void OrvikSceneViewVector::panWhileOutside(vqPoint& point) {
 }
 
 void OrvikSceneViewVector::dispatchTool(vqEvent& event, int phase) {
-    const bool shift = event.shiftDown, ctrl = event.controlDown, alt = event.altDown;
+    // The Space bar's Hand is a plain pan, whatever else is held.
+    const bool keysCount = !temporaryTools_.isSpaceHand();
+    const bool shift = keysCount && event.shiftDown, ctrl = keysCount && event.controlDown,
+               alt = keysCount && event.altDown;
     const bool click = phase == 2 && !moved_;
     switch (tool_) {
         case toolids::kArrow: arrowTool(event, phase, subTool_, shift, ctrl, alt); return;

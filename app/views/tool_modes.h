@@ -27,6 +27,11 @@ inline constexpr int kObjectSelect = 40, kCurveSelect = 41, kPointSelect = 42, k
                      kPenAdd = 44, kPenAuto = 47, kRoundCorner2 = 52, kTextBlockSub = 62,
                      kTextOutline = 63, kSplitSub = 64;
 inline constexpr int kPenSubtract = 45, kPenConvert = 46;
+inline constexpr int kPencilSub = 48, kBevelCorner = 50, kRoundCorner = 51;
+// The Shape tool's shapes.
+inline constexpr int kSquareShape = 53, kRectangleShape = 54, kRoundedRectangleShape = 55,
+                     kCircleShape = 56, kEllipseShape = 57, kPolygonShape = 58, kStarShape = 59,
+                     kPlusShape = 60, kGearShape = 61;
 inline constexpr int kFirstMode = 0, kLastMode = 3;
 inline constexpr int kFirstTool = 4, kLastTool = 19, kLastCameraTool = 12;
 inline constexpr int kFirstSubTool = 40, kLastSubTool = 64;
