@@ -4,13 +4,13 @@
 // the main camera's new placement is a tweak of the pose under the time marker. A view without a
 // camera manager (a test's bare view) has no lens or placement to choose.
 
-#include <iterator>
 #include <string>
 
 #include "app/command_lists/command_lists.h"
 #include "app/commands/command_family.h"
 #include "app/commands/ui_context.h"
 #include "app/dialogs/value_prompts.h"
+#include "app/views/camera_bar_items.h"
 #include "app/views/orvik_scene_view.h"
 #include "managers/orvik_camera_manager.h"
 #include "toolkit/controls/vq_picture_chooser.h"
@@ -32,36 +32,26 @@ bool hasCameraToPlace(const UiContext& c) {
 }
 
 // ---- cameras: 1 the main camera to 9 the bottom camera, as the view numbers them
-constexpr const char* kCameraIds[] = {"view.camera.1", "view.camera.2", "view.camera.3",
-                                      "view.camera.4", "view.camera.5", "view.camera.6",
-                                      "view.camera.7", "view.camera.8", "view.camera.9"};
-constexpr const char* kCameraNames[] = {"Main Camera",  "User Camera 1", "User Camera 2",
-                                        "Front Camera", "Back Camera",   "Left Camera",
-                                        "Right Camera", "Top Camera",    "Bottom Camera"};
-
 template <size_t I>
 void selectCamera(UiContext& c) {
     focusedView(c)->selectCameraView(int(I) + 1);
 }
 
-constexpr auto kCameraRows = commandfamily::rows<std::size(kCameraNames)>([]<size_t I>() {
-    return CommandType{kCameraIds[I], kCameraNames[I], 0, &hasView, &selectCamera<I>};
+constexpr auto kCameraRows = commandfamily::rows<camerabar::kCameraCount>([]<size_t I>() {
+    return CommandType{camerabar::kCameras[I].command, camerabar::kCameras[I].name, 0, &hasView,
+                       &selectCamera<I>};
 });
 
 // ---- lens presets 0 (orthographic) to 6, and a typed focal length
-constexpr const char* kLensIds[] = {"view.lens.0", "view.lens.1", "view.lens.2", "view.lens.3",
-                                    "view.lens.4", "view.lens.5", "view.lens.6"};
-constexpr const char* kLensNames[] = {"Orthographic", "Fisheye",   "Wide Angle", "Normal",
-                                      "Portrait",     "Telephoto", "Wildlife"};
-
 template <size_t I>
 void selectLens(UiContext& c) {
     OrvikSceneView& view = *focusedView(c);
     view.getCameraManager()->setLensPreset(int(I), true, view.getCamera());
 }
 
-constexpr auto kLensRows = commandfamily::rows<std::size(kLensIds)>([]<size_t I>() {
-    return CommandType{kLensIds[I], kLensNames[I], 0, &hasCameraToPlace, &selectLens<I>};
+constexpr auto kLensRows = commandfamily::rows<camerabar::kLensCount>([]<size_t I>() {
+    return CommandType{camerabar::kLenses[I].command, camerabar::kLenses[I].name, 0,
+                       &hasCameraToPlace, &selectLens<I>};
 });
 
 // The focal lengths a typed lens may have, in millimetres (above the lower bound).
@@ -76,29 +66,19 @@ void typeLens(UiContext& c) {
 }
 
 // ---- standard views, in the order of the view menu; each frames the scene from its side
-constexpr const char* kStandardViewIds[] = {
-    "view.standard.front",    "view.standard.back",     "view.standard.highRight",
-    "view.standard.highLeft", "view.standard.lowRight", "view.standard.lowLeft",
-    "view.standard.right",    "view.standard.left",     "view.standard.top",
-    "view.standard.bottom"};
-constexpr const char* kStandardViewNames[] = {"Front",     "Back",     "High Right", "High Left",
-                                              "Low Right", "Low Left", "Right",      "Left",
-                                              "Top",       "Bottom"};
-constexpr int kFirstStandardViewValue = 10512;
-
 template <size_t I>
 void placeAtStandardView(UiContext& c) {
     OrvikSceneView& view = *focusedView(c);
     const int index =
-        OrvikCameraManager::standardViewIndexForMenuValue(kFirstStandardViewValue + int(I));
+        OrvikCameraManager::standardViewIndexForMenuValue(camerabar::kFirstStandardViewValue + int(I));
     view.getCameraManager()->setStandardView(index, true, view.getCamera(), true);
     view.noteCameraPlaced();
 }
 
 constexpr auto kStandardViewRows =
-    commandfamily::rows<std::size(kStandardViewIds)>([]<size_t I>() {
-        return CommandType{kStandardViewIds[I], kStandardViewNames[I], 0, &hasCameraToPlace,
-                           &placeAtStandardView<I>};
+    commandfamily::rows<camerabar::kStandardViewCount>([]<size_t I>() {
+        return CommandType{camerabar::kStandardViews[I].command, camerabar::kStandardViews[I].name,
+                           0, &hasCameraToPlace, &placeAtStandardView<I>};
     });
 
 // ---- saving the view, and the picture behind it

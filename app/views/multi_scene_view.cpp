@@ -61,7 +61,6 @@ void OrvikMultiSceneView::addView(OrvikSceneView* view, bool withMenuBar) {
     if (!view) return;
     Pane pane{view, view, nullptr};
     if (withMenuBar) {
-        // Made after the view, so that it lies above it.
         pane.menuBar = std::make_unique<OrvikSceneViewTopMenu>(
             vqRect(0, 0, 100, kMenuBarHeight), this, view->getCameraName().c_str(), *view);
         view->setTopMenu(pane.menuBar.get());
@@ -171,8 +170,11 @@ void OrvikMultiSceneView::placePanes(int width, int height) {
             placed.window->setRect(cell.rect);
             if (placed.view) placed.view->setPaneFlag(cell.paneFlag);
             if (placed.menuBar) {
+                // Inside the view's one-pixel border, which stays whole around the view.
                 const vqRect& r = cell.rect;
-                placed.menuBar->setRect(vqRect(r.left(), r.top(), r.right(), r.top() + kMenuBarHeight));
+                placed.menuBar->setRect(vqRect(r.left() + kPaneBorder, r.top() + kPaneBorder,
+                                               r.right() - kPaneBorder,
+                                               r.top() + kPaneBorder + kMenuBarHeight));
                 placed.menuBar->setCameraName(placed.view->getCameraName().c_str());
                 placed.menuBar->show();
             }

@@ -16,15 +16,17 @@ class OrvikSceneViewTopMenu;
 
 class OrvikMultiSceneView : public vqControl {
   public:
-    // The strip along the top of a pane that its camera menu bar covers.
+    // The strip along the top of a pane that its camera menu bar covers, inside the pane's
+    // border.
     static constexpr int kMenuBarHeight = 27;
+    static constexpr int kPaneBorder = 1;
 
     // The holder's native window is made at once; one pane shown, both dividers centred.
     OrvikMultiSceneView(const vqRect& rect, vqWindow* parent, int id);
     ~OrvikMultiSceneView() override;
 
     // Appends a pane (null: ignored). withMenuBar gives it a camera menu bar, owned by the holder,
-    // over the top strip of its cell: the bar lies on the pane rather than taking the strip from
+    // over the top strip of its cell, inside the view's border: the bar lies on the pane rather than taking the strip from
     // it, so that a view keeps its picture's size and framing with or without its bar. Nothing
     // moves until the next setRect.
     void addView(OrvikSceneView* view, bool withMenuBar);

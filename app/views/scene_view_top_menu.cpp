@@ -9,56 +9,36 @@
 #include "app/commands/command_context_holder.h"
 #include "app/commands/command_registry.h"
 #include "app/commands/ui_context.h"
+#include "app/views/camera_bar_items.h"
 #include "app/views/camera_view_menu.h"
 #include "app/views/orvik_scene_view.h"
 #include "managers/orvik_camera_manager.h"
 #include "objects/cameras/camera.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/window_geometry.h"
 #include "toolkit/controls/vq_control_change.h"
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/graphics/vq_device.h"
 
 namespace {
 
-// The camera menu: one item per standard camera, valued 1 to 9 as the view numbers them.
-constexpr const char* kCameraItems[] = {"Main Camera",  "User Camera 1", "User Camera 2",
-                                        "Front Camera", "Back Camera",   "Left Camera",
-                                        "Right Camera", "Top Camera",    "Bottom Camera"};
-constexpr const char* kCameraCommands[] = {"view.camera.1", "view.camera.2", "view.camera.3",
-                                           "view.camera.4", "view.camera.5", "view.camera.6",
-                                           "view.camera.7", "view.camera.8", "view.camera.9"};
-// The free cameras (1 to 3) are the ones with a lens and a view to choose.
-constexpr int kFreeCameraCount = 3;
+using camerabar::kCameraCount;
+using camerabar::kCameras;
+using camerabar::kFreeCameraCount;
+using camerabar::kLensCount;
+using camerabar::kLenses;
+using camerabar::kStandardViewCount;
+using camerabar::kStandardViews;
 
-// The lens menu, preset 0 to 6: its item's interface string, the face's title once the user chose
-// it, and the title a camera on that preset shows.
-struct LensItem {
-    int stringId;
-    const char* chosenTitle;
-    const char* shownTitle;
-    const char* command;
-};
-constexpr LensItem kLensItems[] = {
-    {92, "Orthographic", "Orthographic", "view.lens.0"}, {93, "Fisheye", "Fisheye", "view.lens.1"},
-    {94, "Wide Angle", "Wide Angle", "view.lens.2"},     {95, "Normal", "Normal Lens", "view.lens.3"},
-    {96, "Portrait", "Portrait", "view.lens.4"},         {97, "Telephoto", "Telephoto", "view.lens.5"},
-    {98, "Wildlife", "Wildlife", "view.lens.6"},
-};
-constexpr int kLensPresetCount = int(std::size(kLensItems));
+// The lens menu's items, preset 0 to 6: the interface string of each, and the title a camera on
+// that preset shows (the title once the user chose one is the command's name).
+constexpr int kLensStrings[] = {92, 93, 94, 95, 96, 97, 98};
+constexpr const char* kShownLensTitles[] = {"Orthographic", "Fisheye",   "Wide Angle", "Normal Lens",
+                                            "Portrait",     "Telephoto", "Wildlife"};
+static_assert(std::size(kLensStrings) == kLensCount && std::size(kShownLensTitles) == kLensCount);
 constexpr int kOtherLensString = 99;
 // A new bar shows the Normal lens (its item index, after Orthographic and the separator).
 constexpr int kNormalLensIndex = 4;
-
-// The view menu's standard views, by their values from kFirstStandardViewValue in the camera
-// manager's order (Front, Back, High Right, High Left, Low Right, Low Left, Right, Left, Top,
-// Bottom).
-constexpr int kFirstStandardViewValue = 10512, kStandardViewCount = 10;
-constexpr const char* kStandardViewCommands[] = {
-    "view.standard.front",    "view.standard.back",   "view.standard.highRight",
-    "view.standard.highLeft", "view.standard.lowRight", "view.standard.lowLeft",
-    "view.standard.right",    "view.standard.left",   "view.standard.top",
-    "view.standard.bottom"};
-static_assert(std::size(kStandardViewCommands) == kStandardViewCount);
 
 struct ValueCommand {
     int value;
@@ -92,15 +72,16 @@ OrvikSceneViewTopMenu::OrvikSceneViewTopMenu(const vqRect& rect, vqWindow* paren
                                              const char* cameraName, OrvikSceneView& view)
     : vqControl(rect, parent, "", 0), cameraName_(cameraName ? cameraName : ""), view_(view) {
     create();
+    // A new child window goes under its siblings: the bar is lifted above the view it lies on.
+    platform::raiseWin(getNativeHandle());
     cameraMenu_ = makeMenu(5, 150, this, kCameraMenuId, "Switches between cameras");
-    for (int i = 0; i < int(std::size(kCameraItems)); ++i)
-        cameraMenu_->addItem(kCameraItems[i], i + 1);
+    for (int i = 0; i < int(kCameraCount); ++i) cameraMenu_->addItem(kCameras[i].name, i + 1);
 
     lensMenu_ = makeMenu(160, 100, this, kLensMenuId, "Changes lens perspective");
-    lensMenu_->addItem(lensText(kLensItems[0].stringId), kFirstLensValue);
+    lensMenu_->addItem(lensText(kLensStrings[0]), kFirstLensValue);
     lensMenu_->addSeparator();
-    for (int preset = 1; preset < kLensPresetCount; ++preset)
-        lensMenu_->addItem(lensText(kLensItems[preset].stringId), kFirstLensValue + preset);
+    for (int preset = 1; preset < int(kLensCount); ++preset)
+        lensMenu_->addItem(lensText(kLensStrings[preset]), kFirstLensValue + preset);
     lensMenu_->addItem(lensText(kOtherLensString), kOtherLensValue);
     lensMenu_->selectIndex(kNormalLensIndex);
     lensMenu_->setHelpText(
@@ -134,7 +115,7 @@ void OrvikSceneViewTopMenu::setCameraName(const char* name) {
 }
 
 void OrvikSceneViewTopMenu::selectCamera(int which) {
-    if (which >= 1 && which <= int(std::size(kCameraItems))) {
+    if (which >= 1 && which <= int(kCameraCount)) {
         setCameraName(OrvikSceneView::standardCameraName(which));
         const bool free = which <= kFreeCameraCount;
         for (vqMenu* menu : {lensMenu_.get(), viewMenu_.get()}) {
@@ -164,8 +145,7 @@ void OrvikSceneViewTopMenu::showLens(const char* lensType) {
     lensMenu_->selectIndex(preset != 0 ? preset + 1 : 0);
     const int value = lensMenu_->getSelectedValue();
     const int shown = value - kFirstLensValue;
-    if (shown >= 0 && shown < kLensPresetCount)
-        lensMenu_->setTitle(kLensItems[shown].shownTitle, true, false);
+    if (shown >= 0 && shown < int(kLensCount)) lensMenu_->setTitle(kShownLensTitles[shown], true, false);
 }
 
 void OrvikSceneViewTopMenu::fillViewMenu() {
@@ -178,16 +158,16 @@ void OrvikSceneViewTopMenu::fillViewMenu() {
 }
 
 const char* OrvikSceneViewTopMenu::commandForChoice(int menuId, int value) {
-    if (menuId == kCameraMenuId && value >= 1 && value <= int(std::size(kCameraCommands)))
-        return kCameraCommands[value - 1];
+    if (menuId == kCameraMenuId && value >= 1 && value <= int(kCameraCount))
+        return kCameras[value - 1].command;
     if (menuId == kLensMenuId) {
         if (value == kOtherLensValue) return "view.lens.other";
         const int preset = value - kFirstLensValue;
-        return preset >= 0 && preset < kLensPresetCount ? kLensItems[preset].command : nullptr;
+        return preset >= 0 && preset < int(kLensCount) ? kLenses[preset].command : nullptr;
     }
     if (menuId != kViewMenuId) return nullptr;
-    const int standard = value - kFirstStandardViewValue;
-    if (standard >= 0 && standard < kStandardViewCount) return kStandardViewCommands[standard];
+    const int standard = value - camerabar::kFirstStandardViewValue;
+    if (standard >= 0 && standard < int(kStandardViewCount)) return kStandardViews[standard].command;
     for (const ValueCommand& entry : kViewCommands)
         if (entry.value == value) return entry.command;
     return nullptr;
@@ -216,8 +196,8 @@ bool OrvikSceneViewTopMenu::choose(int menuId, int value) {
     }
     if (menuId == kLensMenuId) {
         const int preset = value - kFirstLensValue;
-        if (preset >= 0 && preset < kLensPresetCount)
-            lensMenu_->setTitle(kLensItems[preset].chosenTitle, true, false);
+        if (preset >= 0 && preset < int(kLensCount))
+            lensMenu_->setTitle(kLenses[preset].name, true, false);
         else
             showCurrentLens();
     }

@@ -556,3 +556,47 @@ TEST_F(VectorViewDisplayTest, AnAltDragOfTheFrameLeavesACopyAndDuplicateRepeatsT
 }
 
 }  // namespace
+
+namespace {
+
+// Whether every anchor of `after` lies (dx, dy) from the one of `before` at its place in the list,
+// to a pixel.
+bool movedBy(const std::vector<Pixel>& before, const std::vector<Pixel>& after, int dx, int dy) {
+    if (before.empty() || before.size() != after.size()) return false;
+    for (size_t i = 0; i < before.size(); ++i)
+        if (std::abs(after[i].x - before[i].x - dx) > 1 || std::abs(after[i].y - before[i].y - dy) > 1)
+            return false;
+    return true;
+}
+
+TEST_F(VectorViewDisplayTest, HoldingSpacePansWithTheHandAndItsReleaseGivesTheArrowBack) {
+    std::vector<Pixel> anchors;
+    openDrawing(anchors);
+    // A click on open ground gives the view the keyboard and leaves the outline unselected.
+    const Pixel ground{12, 12};
+    ASSERT_TRUE(clickInDrawing(ground, false));
+    std::vector<Pixel> before;
+    ASSERT_TRUE(waitForDrawing([&](const refpictures::Picture& p) {
+        before = hollowAnchors(p, look);
+        return before.size() == anchors.size();
+    }));
+    // Space held: the drag pans, the outline following the pointer.
+    ASSERT_TRUE(displaytest::xdo({"keydown", "space"}));
+    ASSERT_TRUE(dragInDrawing(ground, 40, 0));
+    ASSERT_TRUE(displaytest::xdo({"keyup", "space"}));
+    std::vector<Pixel> panned;
+    EXPECT_TRUE(waitForDrawing([&](const refpictures::Picture& p) {
+        panned = hollowAnchors(p, look);
+        return movedBy(before, panned, 40, 0);
+    })) << "the drag with Space held did not pan the drawing";
+    // Released: the Arrow is back, and the same drag over open ground moves nothing.
+    const refpictures::Picture settled = drawing();
+    ASSERT_TRUE(dragInDrawing(ground, 40, 0));
+    usleep(kDoubleClickMicroseconds);
+    const refpictures::Picture after = drawing();
+    EXPECT_TRUE(movedBy(panned, hollowAnchors(after, look), 0, 0))
+        << "the drag after Space was released still panned";
+    EXPECT_EQ(titleview::differingPixels(after, settled), 0);
+}
+
+}  // namespace

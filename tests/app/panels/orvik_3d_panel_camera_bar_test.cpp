@@ -54,11 +54,13 @@ TEST_F(Orvik3DPanelCameraBarTest, EveryShownViewHasItsBarAlongTheTopOfItsCell) {
             ASSERT_NE(panel->getViewHolder()->menuBar(i), nullptr);
             EXPECT_EQ(bar(i).isHidden(), i >= shown);
             if (i >= shown) continue;
-            // The bar covers the view's top strip: the view keeps its whole cell.
+            // The bar covers the view's top strip inside its border: the view keeps its whole
+            // cell.
             const vqRect cell = rectOf(&view(i)), strip = rectOf(&bar(i));
-            EXPECT_EQ(strip.left(), cell.left());
-            EXPECT_EQ(strip.right(), cell.right());
-            EXPECT_EQ(strip.top(), cell.top());
+            const int border = OrvikMultiSceneView::kPaneBorder;
+            EXPECT_EQ(strip.left(), cell.left() + border);
+            EXPECT_EQ(strip.right(), cell.right() - border);
+            EXPECT_EQ(strip.top(), cell.top() + border);
             EXPECT_EQ(strip.height(), Bar::kHeight);
             EXPECT_EQ(bar(i).getCameraName(), view(i).getCameraName());
         }
