@@ -65,6 +65,8 @@ bool OrvikSceneViewVector::onMouseMove(vqEvent& event) {
     if (!pressed_) {
         // The wheel zooms about the pointer.
         lastPoint_ = event.point;
+        // The control tells the view when the pointer comes in and goes out.
+        vqControl::onMouseMove(event);
         return true;
     }
     vqPoint point = event.point;
