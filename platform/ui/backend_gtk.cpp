@@ -692,6 +692,8 @@ void GtkBackend::keyEvent(TopLevel& t, const void* event, bool press) {
                                         nullptr, nullptr, nullptr);
     int key = detail::keyFromKeysym(plain ? plain : e->keyval);
 
+    releaseModifiersUpOnTheDisplay(e->state);
+
     committed_.clear();
     inKeyFilter_ = true;
     bool taken = gtk_im_context_filter_keypress(t.im, e);
@@ -731,6 +733,23 @@ void GtkBackend::keyEvent(TopLevel& t, const void* event, bool press) {
     // Composed or converted text, and characters no key of the layer stands for.
     for (char32_t c : text) {
         report({.input = {.kind = InputKind::Text, .ch = c}});
+    }
+}
+
+void GtkBackend::releaseModifiersUpOnTheDisplay(unsigned state) {
+    const uint32_t held = modsOf(state);
+    for (auto it = keysDown_.begin(); it != keysDown_.end();) {
+        const int key = it->second;
+        const uint32_t bit = key == Key::Shift  ? Mod::Shift
+                             : key == Key::Ctrl ? Mod::Ctrl
+                             : key == Key::Alt  ? Mod::Alt
+                                                : 0;
+        if (bit && !(held & bit)) {
+            report({.input = {.kind = InputKind::KeyUp, .key = key}});
+            it = keysDown_.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 

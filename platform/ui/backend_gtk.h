@@ -100,6 +100,11 @@ class GtkBackend : public Backend {
     GdkCursor* gdkCursor(const Cursor& cursor);
     bool allShownMapped() const;
     void keyEvent(TopLevel& t, const void* gdkEventKey, bool press);
+    // Releases the held Shift, Ctrl and Alt that a key event's modifier state says are up: their
+    // release went to a window outside the layer (a chooser of the display's toolkit that took
+    // the keyboard while the shortcut that opened it was held), and the layer would otherwise
+    // add them to every key after.
+    void releaseModifiersUpOnTheDisplay(unsigned state);
     void commitText(const char* utf8);
 
     static int signalKeyPress(GtkWidget*, void* event, void* data);

@@ -255,6 +255,37 @@ TEST_F(DisplayTest, TypedKeysAndTextAsciiNonAsciiAndThroughTheInputMethod) {
     settle();
 }
 
+// A shortcut held while it opens a window of the display's toolkit (a file chooser) is released
+// in that window; back in the layer's window the modifiers are up again, not added to every key.
+TEST_F(DisplayTest, ModifiersReleasedInAnotherWindowAreUpAtTheNextKey) {
+    RecWindow* a = window("a", {100, 100, 400, 300});
+    a->logOther = false;
+    a->logMoves = false;
+    settle();
+    user({"mousemove", "200", "200"});
+    user({"click", "1"});
+    user({"keydown", "ctrl+shift"});
+    EXPECT_TRUE(platform::isKeyDown(platform::Key::Shift));
+    EXPECT_TRUE(platform::isKeyDown(platform::Key::Ctrl));
+
+    GtkWidget* other = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_move(GTK_WINDOW(other), 600, 100);
+    gtk_widget_show(other);
+    settle();
+    const std::string otherId =
+        std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(other)));
+    user({"windowfocus", "--sync", otherId, "keyup", "ctrl+shift"});
+    gtk_widget_destroy(other);
+    settle();
+    take();
+
+    user({"click", "1"});
+    user({"key", "s"});
+    EXPECT_EQ(only(take(), "a:onKeyDown"), (Log{"a:onKeyDown(115)"}));
+    EXPECT_FALSE(platform::isKeyDown(platform::Key::Shift));
+    EXPECT_FALSE(platform::isKeyDown(platform::Key::Ctrl));
+}
+
 TEST_F(DisplayTest, UncoveringAWindowShowsItAgainFromItsSurfaceAndDamageBlitsOnlyItsArea) {
     RecWindow* a = window("a", {50, 50, 450, 350});
     RecWindow* b = window("b", {300, 200, 600, 500});

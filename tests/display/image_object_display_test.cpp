@@ -31,10 +31,7 @@ class ImageObjectDisplayTest : public twotracks::TwoTrackProgramTest {
     }
 };
 
-// Off for now: beside other display tests the program is left, after the question, in a state
-// where neither Ctrl+S nor closing its window is answered (alone it passes in seconds); the cause
-// is not found yet. The import itself is tested without a display (ImageObjectsTest).
-TEST_F(ImageObjectDisplayTest, DISABLED_APictureBecomesAnImagePlaneWithItsOwnMaterial) {
+TEST_F(ImageObjectDisplayTest, APictureBecomesAnImagePlaneWithItsOwnMaterial) {
     const std::string picture = writePicture();
     // A click on open ground gives the view the keyboard; the key travels up to the workspace.
     ASSERT_TRUE(clickAt(titleview::kGroundX, titleview::kGroundY));

@@ -18,6 +18,7 @@
 #include "animation/anim_pose.h"
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
+#include "core/dag_node.h"
 #include "core/member_types.h"
 #include "core/name_ref.h"
 #include "core/scene_x.h"
@@ -321,6 +322,13 @@ const UndoCase kCases[] = {
      [](T& t) { EXPECT_EQ(t.tracks().deleteTracks(t.row(2), true, false), 0); }},
     // The commands of the timeline's "Track Commands" menu and its Paste, each recording its own
     // step.
+    // The main camera orbits: its node's translation follows from its distance and tumbles at
+    // every read of its transform, which a track on it makes; the saved state is that placement.
+    {"AddCameraTrackCommand",
+     [](T& t) {
+         DAGNode::fromMember(t.document().getMember(kMemberTypeCamera, 0))->getTransform();
+     },
+     [](T& t) { EXPECT_TRUE(addTimelineCameraTrack(t.tracks())); }, true},
     {"AddWarpTrackCommand", [](T& t) { t.tracks().selectRowAt(1); },
      [](T& t) { EXPECT_TRUE(addTimelineWarpTrack(t.tracks())); }, true},
     {"DeleteTrackCommand", [](T& t) { t.tracks().selectRowAt(1); },
