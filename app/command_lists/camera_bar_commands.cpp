@@ -9,11 +9,12 @@
 #include "app/command_lists/command_lists.h"
 #include "app/commands/command_family.h"
 #include "app/commands/ui_context.h"
-#include "app/dialogs/value_prompts.h"
+#include "app/dialogs/orvik_lens_dialog.h"
 #include "app/views/camera_bar_items.h"
 #include "app/views/orvik_scene_view.h"
 #include "managers/orvik_camera_manager.h"
 #include "toolkit/controls/vq_picture_chooser.h"
+#include "toolkit/window/vq_loops.h"
 
 namespace {
 
@@ -54,15 +55,16 @@ constexpr auto kLensRows = commandfamily::rows<camerabar::kLensCount>([]<size_t 
                        &hasCameraToPlace, &selectLens<I>};
 });
 
-// The focal lengths a typed lens may have, in millimetres (above the lower bound).
-constexpr int kShortestTypedLens = 1, kLongestTypedLens = 10000;
-
+// The lens dialog, opened with the camera's focal length; what it accepts becomes a typed lens.
 void typeLens(UiContext& c) {
     OrvikSceneView& view = *focusedView(c);
-    int mm = int(getCameraLens(view.getCamera()));
-    if (!askForInteger(view.getWindowedHost(), "Lens", "Focal Length (in mm)", mm, &mm)) return;
-    if (mm <= kShortestTypedLens || mm > kLongestTypedLens) return;
-    view.getCameraManager()->setLensLength(mm, true, view.getCamera());
+    LensValue lens;
+    lens.focalLength = int32_t(getCameraLens(view.getCamera()));
+    {
+        OrvikLensDialog dialog(vqRect(0, 0, 190, 115), "", &lens);
+        vqRunModalLoop(&dialog);
+    }
+    if (lens.accepted) view.getCameraManager()->setLensLength(lens.focalLength, true, view.getCamera());
 }
 
 // ---- standard views, in the order of the view menu; each frames the scene from its side
