@@ -19,11 +19,6 @@ bool finiteVector(const Vector3& v) {
     return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
 }
 
-// The unit normal of (a - b) x (c - d); the plain cross product when it has no length.
-Vector3 unitCross(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d) {
-    return normalizeVector3(crossVector3(subtractVectors3(a, b), subtractVectors3(c, d)));
-}
-
 }  // namespace
 
 vqFlag::vqFlag(FlagUnit* unit) {

@@ -175,6 +175,10 @@ void vqTriangle::init(vqParticleArray& particles, int a, int b, int c, int edges
 
 // ============================================================================ vqSpringSystem
 
+Vector3 unitCross(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d) {
+    return normalizeVector3(crossVector3(subtractVectors3(a, b), subtractVectors3(c, d)));
+}
+
 vqSpringSystem::vqSpringSystem() {
     setDefaults();
 }

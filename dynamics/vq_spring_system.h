@@ -43,6 +43,11 @@
 
 class CommandIO;
 
+// The unit normal of (a - b) x (c - d), the plain cross product when it has no length: what the
+// cloth and the cage take for a particle's normal from its neighbours across and along.
+[[nodiscard]] Vector3 unitCross(const Vector3& a, const Vector3& b, const Vector3& c,
+                                const Vector3& d);
+
 // One particle. Assignment copies the state but not the pinned byte nor the collision sum and
 // count, so restoring positions from a snapshot never changes which particles are pinned.
 class vqParticle {

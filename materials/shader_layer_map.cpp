@@ -10,8 +10,8 @@
 #include "materials/material_services.h"
 #include "materials/pixel_compositing.h"
 #include "materials/raster_image.h"
+#include "materials/resource_images.h"
 #include "materials/texture_sampler.h"
-#include "platform/bitmap.h"
 
 namespace {
 
@@ -31,13 +31,7 @@ CachedTexture* externalEntry(int index) {
 const RasterImage* ShaderLayerMap::placeholder() {
     if (const RasterImage* ready = placeholderReady.load(std::memory_order_acquire)) return ready;
     std::lock_guard<std::mutex> hold(placeholderLock);
-    if (!placeholderImage) {
-        platform::Bitmap picture;
-        if (Service<MaterialServices>::get().pictureResource(kPlaceholderResource, picture)) {
-            placeholderImage = RasterImage::fromPicture(picture);
-            if (placeholderImage) placeholderImage->setName("ProxyLayerMap");
-        }
-    }
+    if (!placeholderImage) makeProxyLayerMapImage(placeholderImage);
     placeholderReady.store(placeholderImage.get(), std::memory_order_release);
     return placeholderImage.get();
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "app/anim_controls/anim_segment_times.h"
 #include "app/anim_controls/orvik_anim_controls.h"
 #include "app/commands/anim_commands.h"
 #include "document/scene_manager.h"
@@ -201,7 +202,10 @@ bool OrvikAnimControlPanel::onModeAndTimeCommand(const vqControlChange& change) 
         showControlSetInBoxes();
         refreshFromSelection(-1);
         relayoutHolder();
+        return false;
     }
+    // A typed Start or End: the field's commit is its change.
+    if (tracks_) animsegmenttimes::applyTypedFrame(*this, *tracks_, change.id);
     return false;
 }
 

@@ -27,8 +27,8 @@
 // (orvik_anim_control_panel_pose_controls.cpp), the refresh from the selection and the pose
 // commands (orvik_anim_control_panel_refresh.cpp, _pose_commands.cpp, _parent_menus.cpp), the
 // transition controls <-> model and the transition commands (_transition_controls.cpp,
-// _transition_commands.cpp); what is not built yet answers in
-// orvik_anim_control_panel_stubs.cpp. UI thread only.
+// _transition_commands.cpp); the pose pages' edits (anim_pose_edits.cpp) and the segment time
+// fields (anim_segment_times.cpp). UI thread only.
 
 #include <cstddef>
 #include <memory>
@@ -141,7 +141,8 @@ class OrvikAnimControlPanel : public vqPanelChild {
 
     // The control set boxes (1, 2): the flag set, the boxes shown as a radio pair, the page of
     // the selection chosen again and the holder laid out again. The segment time fields (10069,
-    // 10071) are routed here but not taken yet: they change nothing. False.
+    // 10071): the typed frame becomes the selected segment's first or last (anim_segment_times.h).
+    // False.
     virtual bool onModeAndTimeCommand(const vqControlChange& change);
 
     // ================================================================ The frame and its layout

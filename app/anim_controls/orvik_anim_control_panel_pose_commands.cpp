@@ -6,9 +6,8 @@
 //
 // Built here: the three pose buttons (Remove Tweaks, Reset Pose and Reset All, which act on every
 // selected pose), the parenting menu (the current segment and those after it, or with Shift the
-// selected run, take the chosen parent) and the preset menus' undo step. The arrangement, action,
-// visibility, fragmentation and warp controls of the pose pages are routed here too and answer
-// nothing yet.
+// selected run, take the chosen parent) and the preset menus' undo step. The pose pages' editing
+// controls (arrangement, action tabs, fragmentation, warp) go on to anim_pose_edits.cpp.
 
 #include <algorithm>
 #include <optional>
@@ -26,6 +25,7 @@
 #include "animation/track_rows.h"
 #include "app/anim_controls/anim_command_steps.h"
 #include "app/anim_controls/anim_parent_menus.h"
+#include "app/anim_controls/anim_pose_edits.h"
 #include "app/anim_controls/anim_segment_panes.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/commands/anim_commands.h"
@@ -62,8 +62,8 @@ enum class PoseCommandBranch {
     posePresets,
     poseActionPresets,
     fragmentationPresets,
-    // The arrangement, tab, action, visibility, fragmentation and warp controls, and 10092.
-    notBuiltYet,
+    // The pose pages' editing controls (anim_pose_edits.h), and 10092, which no control sends.
+    poseEdit,
 };
 struct PoseCommandRoute {
     int id;
@@ -82,7 +82,7 @@ constexpr PoseCommandRoute kPoseCommandRoutes[] = {
 PoseCommandBranch poseCommandBranchOf(int id) {
     for (const PoseCommandRoute& route : kPoseCommandRoutes)
         if (route.id == id) return route.branch;
-    return PoseCommandBranch::notBuiltYet;
+    return PoseCommandBranch::poseEdit;
 }
 
 // Each selected pose of each row, rows from the top, segments in order.
@@ -165,7 +165,9 @@ bool OrvikAnimControlPanel::onPoseCommand(const vqControlChange& change, bool sh
                     recordSceneUndo(*scene, true, kFragmentationPresetUndo);
             });
             break;
-        case PoseCommandBranch::notBuiltYet:
+        case PoseCommandBranch::poseEdit:
+            if (animposeedits::runPoseEdit(*this, animposeedits::poseEditOf(change.id), change))
+                animcommands::announceTracksChanged();
             break;
     }
     return false;

@@ -17,6 +17,7 @@
 #include "animation/current_segment.h"
 #include "animation/orvik_track_manager.h"
 #include "app/anim_controls/anim_segment_panes.h"
+#include "app/anim_controls/anim_segment_times.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/ui_strings.h"
 #include "toolkit/controls/vq_caption.h"
@@ -103,43 +104,14 @@ void showGreySegmentCaption(OrvikAnimControlPanel& panel) {
     setSegmentCaption(panel, vqColor(1), uiText(kSegmentTimeTitle));
 }
 
-// The Start (10069) or End (10071) field of the fixed column.
-vqEditField* segmentTimeField(OrvikAnimControlPanel& panel, int id) {
-    return id == kSegmentStartFieldId ? panel.frame().startField : panel.frame().endField;
-}
-
-// The time text of a frame as the Start and End fields show it: a whole number when the scene
-// shows frames, else the full timecode.
-void setSegmentTimeField(OrvikAnimControlPanel& panel, int id, int frame) {
-    auto* field = segmentTimeField(panel, id);
-    if (!field) return;
-    if (getSceneDisplayAsFrames()) {
-        field->setInt(frame);
-        return;
-    }
-    char text[AnimGlobals::kTimecodeBufferSize] = {};
-    formatSceneTimecode(frame, text, true);
-    field->setText(text);
-}
-
 void showSegmentFrames(OrvikAnimControlPanel& panel, int first, int last) {
-    setSegmentTimeField(panel, kSegmentStartFieldId, first);
-    setSegmentTimeField(panel, kSegmentEndFieldId, last);
+    animsegmenttimes::showFrame(panel, kSegmentStartFieldId, first);
+    animsegmenttimes::showFrame(panel, kSegmentEndFieldId, last);
 }
 
 void clearSegmentTimes(OrvikAnimControlPanel& panel) {
     for (int id : {kSegmentStartFieldId, kSegmentEndFieldId})
-        if (vqEditField* field = segmentTimeField(panel, id)) field->setText("");
-}
-
-// The frame a Start or End field shows, read back as it was written.
-int shownSegmentFrame(OrvikAnimControlPanel& panel, int id) {
-    auto* field = segmentTimeField(panel, id);
-    if (!field) return 0;
-    if (getSceneDisplayAsFrames()) return field->getInt();
-    char text[vqEditField::kReadLimit] = {};
-    field->getText(text);
-    return parseSceneTimecode(text);
+        if (vqEditField* field = animsegmenttimes::timeField(panel, id)) field->setText("");
 }
 
 // A frame in a gap of the first selected row's track: Start and End show the gap up to the next
@@ -204,8 +176,8 @@ int OrvikAnimControlPanel::refreshFromSelection(int frame) {
         showNoSegmentPage();
         return 0;
     }
-    const int span = shownSegmentFrame(*this, kSegmentEndFieldId) -
-                     shownSegmentFrame(*this, kSegmentStartFieldId);
+    const int span = animsegmenttimes::shownFrame(*this, kSegmentEndFieldId) -
+                     animsegmenttimes::shownFrame(*this, kSegmentStartFieldId);
     showNoSegmentPage();
     showGapTimes(*this, *tracks, frame, span);
     return 0;

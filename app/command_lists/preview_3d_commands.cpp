@@ -102,7 +102,8 @@ constexpr CommandType kPreviewCommands[] = {
     {kDraftShading, "Draft Shading", 0, &hasPreview, &toggleShading},
     {kLoadBackground, "Load Background Image", 0, &hasPreview,
      &afterStoppingPlayback<&loadBackground>},
-    {kClearBackground, "Clear Background", 0, &canClearBackground, &clearBackground},
+    {preview3dcommands::kClearBackground, "Clear Background", 0, &canClearBackground,
+     &clearBackground},
 };
 
 }  // namespace

@@ -164,7 +164,12 @@ bool OrvikAnimTimelinePanel::onControlChange(vqControl& control, const vqControl
     if (change.id == kRulerId) {
         // Playback holds while the mouse is down on the ruler, then goes on from the marker.
         if (change.phase == vqChangePhase::begins) suspendPlayback();
-        if (change.phase == vqChangePhase::ends) resumePlayback();
+        if (change.phase == vqChangePhase::ends) {
+            resumePlayback();
+            // A control's press that never saw its release (the mouse let go over the ruler)
+            // must not leave the timeline believing a control is still held.
+            endControlDrag();
+        }
         // A drag of the visible range only scrolls: the scene keeps the range with the rest.
         if (change.part == vqTimeline::kVisibleRangePart) {
             takeRulerFrame(false);

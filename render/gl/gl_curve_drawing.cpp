@@ -362,6 +362,16 @@ void drawFilledDisc(double x, double y, float radius, double z) {
     glEnd();
 }
 
+void drawCircleCoarse(double x, double y, float radius, double z) {
+    glBegin(GL_LINE_LOOP);
+    glVertex3f(float(x + radius), float(y), float(z));
+    for (int k = 0; k < 16; ++k) {
+        const float a = (11.25f + 22.5f * k) * kDegreesToRadians;
+        glVertex3f(float(x + radius * std::cos(a)), float(y + radius * std::sin(a)), float(z));
+    }
+    glEnd();
+}
+
 void drawCircle(double x, double y, float radius, double z) {
     if (!(radius > 0.0f)) return;
     glBegin(GL_LINE_LOOP);

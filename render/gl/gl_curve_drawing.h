@@ -42,3 +42,6 @@ void drawCurveHandles(Scene* scene, const ViewRenderParams& params, const InputP
 // A disc of nine fan vertices, and a circle of 34 loop vertices, around (x, y) at height z.
 void drawFilledDisc(double x, double y, float radius, double z);
 void drawCircle(double x, double y, float radius, double z);
+// The outline counterpart of drawFilledDisc: a loop of 17 points, at 0 degrees and then every
+// 22.5 degrees from 11.25, in single precision.
+void drawCircleCoarse(double x, double y, float radius, double z);

@@ -125,6 +125,12 @@ bool usesLineStyles(Object& object) {
     });
 }
 
+bool usesCartoonStyle(Object& object) {
+    return anyFrontStack(object, [](const MaterialStack& s) {
+        return s.usesMaterialStyle(MaterialX::kCartoon);
+    });
+}
+
 bool needsDepthPrepass(Object& object, const ViewRenderParams& params) {
     return anyFrontStack(object, [&](const MaterialStack& s) {
         return (params.finalQuality && s.usesMaterialStyle(MaterialX::kMatte)) ||

@@ -45,6 +45,8 @@ void sortDrawPasses(const DrawList& list, IntArray& depthPass, IntArray& opaqueP
 // with no parts):
 // a stack uses the Wireframe or HiddenLine style;
 bool usesLineStyles(Object& object);
+// a stack uses the Cartoon style;
+bool usesCartoonStyle(Object& object);
 // a stack uses HiddenLine, or Matte at final quality;
 bool needsDepthPrepass(Object& object, const ViewRenderParams& params);
 // the object is faded or a stack has transparency (ShadowCatcher, Wireframe and HiddenLine

@@ -57,11 +57,11 @@ double meanLevel(const Picture& p, int x0, int x1, int y0, int y1) {
 const std::array<int, 3> kActiveYellow{255, 232, 0};
 
 // The bounds of the active border's yellow in the picture; empty (right < left) when none.
-struct Box {
+struct YellowBox {
     int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
 };
-Box yellowBox(const Picture& p) {
-    Box box;
+YellowBox yellowBox(const Picture& p) {
+    YellowBox box;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x)
             if (isColour(rgbAt(p, x, y), kActiveYellow, 3)) {
@@ -91,7 +91,7 @@ class ViewOverlaysDisplayTest : public titleview::TitleViewDisplayTest {
     // Waits until the yellow lies wholly in the quarter of the holder given by the halves
     // (right: the right half; bottom: the lower half).
     ::testing::AssertionResult yellowOnlyIn(bool right, bool bottom) {
-        Box box;
+        YellowBox box;
         Picture shown;
         const bool found = programtest::programWaitFor(
             [&] {

@@ -299,6 +299,11 @@ TEST_F(GLCurves, DiscsAndCircles) {
     EXPECT_GT(litPixels(30, 30, 50, 50), 40);
     drawCircle(10.5, 50.5, 0, 0);
     EXPECT_EQ(litPixels(0, 44, 16, 63), 0);
+    // The coarse circle is an outline of sixteen sides through the same radius.
+    drawCircleCoarse(50.5, 12.5, 8, 0);
+    EXPECT_EQ(at(50, 12), kCurveBlack);
+    EXPECT_EQ(at(58, 12), (RGBA{1, 1, 1, 1}));
+    EXPECT_GT(litPixels(41, 3, 60, 22), 40);
 }
 
 }  // namespace

@@ -105,6 +105,14 @@ TEST_F(DrawPasses, PassesFollowTheMaterialsAndTheDistance) {
     }
 }
 
+TEST_F(DrawPasses, TheCartoonTestReadsTheFrontStacks) {
+    ObjectP* cartoon = cube("cartoon", 10, MaterialX::kCartoon);
+    ObjectP* standard = cube("standard", 12, MaterialX::kStandard);
+    sort();  // brings the working stacks up to date, as a frame does
+    EXPECT_TRUE(usesCartoonStyle(*cartoon));
+    EXPECT_FALSE(usesCartoonStyle(*standard));
+}
+
 TEST_F(DrawPasses, NearToFarThenFarToNearForTheBlendedPass) {
     cube("Far glass", 10, MaterialX::kHiddenLine);    // 0
     cube("Near glass", 5, MaterialX::kHiddenLine);    // 1

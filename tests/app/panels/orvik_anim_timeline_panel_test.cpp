@@ -323,6 +323,19 @@ TEST_F(OrvikAnimTimelinePanelTest, AClickOnTheRulerMovesTheTimeThere) {
     }
 }
 
+// A control's press whose release the control never saw (the mouse let go over the ruler) ends
+// with the ruler's own release: the timeline does not go on believing a control is held.
+TEST_F(OrvikAnimTimelinePanelTest, AReleaseOnTheRulerEndsAControlsDrag) {
+    panel->show();
+    vqTimeline& ruler = *panel->getRuler();
+    panel->beginControlDrag();
+    platform::test::mouse(ruler.getNativeHandle(), platform::test::MouseAction::LeftClick,
+                          {ruler.frameToOffset(3) + 5, 8});
+    platform::test::pumpUntilIdle();
+    EXPECT_EQ(ruler.getCurrentFrame(), 3);
+    EXPECT_FALSE(panel->isControlDragging());
+}
+
 // Start and duration become the frame range (the view kept, a negative duration refused as an
 // empty range), in timecode with the four-part text; one undo step each, which undo takes back.
 TEST_F(OrvikAnimTimelinePanelTest, StartAndDurationSetTheFrameRange) {
