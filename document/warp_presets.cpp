@@ -7,6 +7,8 @@
 #include "core/a_file.h"
 #include "core/a_file_io.h"
 #include "core/folders.h"
+#include "core/global_mem_block.h"
+#include "core/mem_cmd_io.h"
 #include "core/user_messages.h"
 #include "objects/warps/warp_unit.h"
 #include "platform/folders.h"
@@ -149,4 +151,25 @@ bool nameListContains(const AStringArray& names, const char* text) {
     for (int i = 0; i < names.count(); ++i)
         if (std::strcmp(names[i].c_str(), text) == 0) return true;
     return false;
+}
+
+int writeWarpUnitToBlock(GlobalMemBlock& block, WarpUnit& layer) {
+    MemCmdIO io(&layer);
+    if (io.setOutputBlock(&block) != 0) return -1;
+    const int result = layer.writeCommands(io);
+    if (result != 0) return result;
+    return io.finishOutput();
+}
+
+int readWarpUnitFromBlock(const GlobalMemBlock& block, WarpUnit& target) {
+    MemCmdIO io(&target);
+    if (io.setInputBlock(&block) != 0) return -1;
+    io.pushTarget(&target);
+    while (io.targetDepth() > 0 && io.hasInput()) {
+        const int result = io.runOneCommand();
+        if (io.hasError()) showMessage(io.errorText());
+        if (result == -3) return 0;
+        if (result != 0) return result;
+    }
+    return 0;
 }

@@ -10,6 +10,7 @@
 #include "core/a_path.h"
 #include "core/arrays.h"
 
+class GlobalMemBlock;
 class WarpUnit;
 
 // The preset folder (made when missing) followed by the file name.
@@ -28,3 +29,10 @@ int saveWarpPreset(const char* folder, const char* prefix, const char* name, War
 void listWarpPresets(const char* folder, const char* prefix, AStringArray& names);
 // Whether an element equals the text exactly.
 bool nameListContains(const AStringArray& names, const char* text);
+
+// The layer's keyword lines into a memory block (pictures, were there any, in binary form): 0, or
+// the writer's failure.
+int writeWarpUnitToBlock(GlobalMemBlock& block, WarpUnit& layer);
+// Reads keyword lines from a block into the record, each command's warning or error shown: 0 at
+// the end of the block, or the first failing command's result.
+int readWarpUnitFromBlock(const GlobalMemBlock& block, WarpUnit& target);

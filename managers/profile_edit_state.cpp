@@ -37,18 +37,6 @@ double distance(const Vector2& a, const Vector2& b) {
     return std::hypot(a[0] - b[0], a[1] - b[1]);
 }
 
-// The composite as the fractions along it run: an open one starting at its lower end.
-bool upwardComposite(Profile* profile, int index, CompositeCurve2& out) {
-    InputProfile2* outline = profile ? profile->getOutline() : nullptr;
-    const CompositeCurve2* composite =
-        outline && index >= 0 && index < outline->getCompositeCount() ? outline->getComposite(index)
-                                                                      : nullptr;
-    if (!composite) return false;
-    out = *composite;
-    out.orientUpward();
-    return true;
-}
-
 }  // namespace
 
 ProfileEditState::ProfileEditState(Camera* camera, const ViewportBox& viewport) {
@@ -248,6 +236,7 @@ void ProfileEditState::hitTestMarkers(const Vector2& q) {
 void ProfileEditState::onMouseDown(double x, double y) {
     pressX_ = x;
     pressY_ = y;
+    pressed_ = true;
     changedKey_ = -1;
     undoRecorded_ = moved_ = false;
     dragState_ = kPressed;
@@ -257,6 +246,7 @@ void ProfileEditState::onMouseDown(double x, double y) {
     hitKey_ = intervalIndex_ = -1;
     side_ = kNoSide;
     const Vector2 q = pixelToProfile(x, y);
+    pointer_ = q;
     if (mode_ == kSplitEditing) {
         assignMaterial_ = kNoMaterial;
         hitTestSplit(q);
@@ -269,6 +259,7 @@ void ProfileEditState::onMouseDown(double x, double y) {
 bool ProfileEditState::onMouseMove(double x, double y) {
     if (!style_ || !camera_) return false;
     const Vector2 q = pixelToProfile(x, y);
+    pointer_ = q;
     if (mode_ == kMaterialAssignment) hitTestMarkers(q);
     if (mode_ != kSplitEditing) {
         moved_ = true;
@@ -312,6 +303,7 @@ void ProfileEditState::moveSplit() {
 
 bool ProfileEditState::onMouseUp() {
     changedKey_ = -1;
+    pressed_ = false;
     if (!style_) return false;
     ProfilePropertyPart* part = mode_ == kSplitEditing || mode_ == kMaterialAssignment ? record()
                                                                                         : nullptr;

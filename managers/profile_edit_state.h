@@ -15,6 +15,7 @@
 // UI thread only.
 
 #include "core/vectors.h"
+#include "render/gl/gl_profile_view.h"
 
 class Camera;
 class ObjectXStyle;
@@ -83,6 +84,14 @@ class ProfileEditState {
     Vector2 getMarker() const { return marker_; }
     int getMarkerKind() const { return markerKind_; }
 
+    // What the profile view draws of the state (managers/profile_edit_state_view.cpp), in the
+    // material splits layout: the intervals while either side's splits are shown, the boundary
+    // taken and where it would land, the material carried to a marker; showAnchors adds the
+    // outlines' anchor points.
+    ProfileViewState viewState(bool showAnchors) const;
+    // The front and back the view showed last: the face markers hang off them.
+    void setVerticalRange(double front, double back);
+
   private:
     Profile* profileOf(int side) const;
     ProfileGeometry* geometryOf(int side) const;
@@ -104,6 +113,8 @@ class ProfileEditState {
     double frontMarkerY_ = 0.0, backMarkerY_ = 100.0;
     double pressX_ = 0, pressY_ = 0;
     bool moved_ = false;
+    // From a press to its release.
+    bool pressed_ = false;
     bool undoRecorded_ = false;
     double pixelSize_ = 1;
     double pressT_ = 0;
@@ -113,6 +124,8 @@ class ProfileEditState {
     int changedKey_ = -1;
     int side_ = kNoSide;
     Vector2 marker_{};
+    // The pointer as drawn, at the last press or move.
+    Vector2 pointer_{};
     Vector2 edgeNormal_{0, -1};
     double hitT_ = -1;
     int hitKey_ = -1;

@@ -172,6 +172,14 @@ class InputProfile2 : public CommandEnabler {
     // same record, or when either composite is parametric. Point and composite addresses taken
     // before a join are not valid after it.
     bool joinEndPoints(const Curve2Point* a, const Curve2Point* b);
+    // Replaces the section of the path holding both anchors that runs from `from` to `to` by the
+    // curves of section (which runs from the one to the other; its ends are put exactly onto
+    // them). On a closed path the section is the part from `from` onward to `to`, wrapping round;
+    // on an open path the part between the two. Curves are cut at the anchors where these lie
+    // inside a curve. The path; null, and nothing changed, when the anchors are not two anchors
+    // of one free path or the section has no curve.
+    CompositeCurve2* replaceSection(const Curve2Point* from, const Curve2Point* to,
+                                    const CompositeCurve2& section);
 
   private:
     void prepareForFlattening(bool applyPointMod, bool applyMirror);

@@ -196,6 +196,26 @@ class Profile : public SceneMember {
     // InputProfile2::orientCompositesUpward (no refresh).
     bool orientCompositesUpward();
 
+    // ---------------------------------------------------------------- freehand strokes
+    // (freehand_stroke.cpp)
+    // The first segment of the drawn outline (flattened finely with its corners, open contours
+    // not closed) within radius of the point, in walk order rather than the nearest; parametric
+    // paths only with allowParametric. Its path to composite and that path's index to index
+    // (-1 when none); fraction (when given) how far along the path the point lies, by flattened
+    // length (-1 when none found). False when no segment lies that near.
+    bool findNearestOutlinePosition(bool allowParametric, const Vector2& point, double radius,
+                                    CompositeCurve2** composite, int* index, double* fraction);
+    // A freehand stroke (outline points in drawing order) fitted with cubic pieces and merged
+    // into the outline by where its ends land, joinRadius deciding what touches: a stroke ending
+    // where it began is closed; one touching an end of an open path only with one of its ends
+    // extends that path; one running from near one end of an open path to near the other closes
+    // it; one whose ends both land on the selected path re-draws the section between them (an
+    // anchor is put in where an end lands between anchors); anything else is a new selected path
+    // appended to the outline. smoothness in [0, 1]: at 1 the fit finds no corners. The path that
+    // received the stroke; null for a stroke of no points (nothing changes then).
+    CompositeCurve2* addFreehandStroke(const Vector2Array& stroke, double joinRadius,
+                                       double smoothness);
+
     // ---------------------------------------------------------------- undo of outline edits
     // A copy of the outline with every selected flag (an empty outline without one), and its
     // restore: the outline becomes exactly the copy, point for point and flag for flag, and the

@@ -11,6 +11,7 @@
 #include "objects/base/object.h"
 #include "render/float_accum_buffer.h"
 #include "render/gl/gl_lighting_preview.h"
+#include "render/gl/gl_profile_view.h"
 #include "render/gl/gl_setup.h"
 #include "render/gl/multi_pass_gl_renderer.h"
 #include "render/render_services.h"
@@ -254,6 +255,11 @@ int OrvikSceneRenderer::drawViewGL(SceneX* scene, ViewRenderParams& params) {
 int OrvikSceneRenderer::drawLightingView(SceneX* scene, ViewRenderParams& params, Camera& camera,
                                          const Light* selected) {
     return drawLightingPreview(scene, params, camera, selected);
+}
+
+int OrvikSceneRenderer::drawProfileView(SceneX* scene, ViewRenderParams& params, Camera& camera,
+                                        ObjectX* object, ProfileViewState* state) {
+    return ::drawProfileView(scene, params, camera, object, state);
 }
 
 void OrvikSceneRenderer::releaseLightingViewLists() {

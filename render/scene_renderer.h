@@ -23,6 +23,8 @@
 
 class Camera;
 class Light;
+class ObjectX;
+struct ProfileViewState;
 class MultiPassGLRenderer;
 class RasterImage;
 class SceneX;
@@ -63,6 +65,10 @@ class OrvikSceneRenderer {
     // selected light (null: none) marked: render/gl/gl_lighting_preview.h. 0.
     int drawLightingView(SceneX* scene, ViewRenderParams& params, Camera& camera,
                          const Light* selected);
+    // A bevel profile view drawn into the current context through the camera, the object (null:
+    // none) with the editor's state: render/gl/gl_profile_view.h. 0.
+    int drawProfileView(SceneX* scene, ViewRenderParams& params, Camera& camera, ObjectX* object,
+                        ProfileViewState* state);
     // Deletes the lighting view's display lists in the current context (the viewer's, as it
     // goes); the next lighting view makes them again.
     void releaseLightingViewLists();

@@ -5,6 +5,7 @@
 #include "app/commands/keymap.h"
 #include "app/commands/ui_context.h"
 #include "app/views/multi_scene_view.h"
+#include "app/views/orvik_scene_view_profile.h"
 #include "app/views/orvik_scene_view_vector.h"
 #include "app/views/split_layout.h"
 #include "app/views/tool_key_steps.h"
@@ -14,6 +15,7 @@
 #include "document/scene_manager.h"
 #include "document/standard_views.h"
 #include "objects/cameras/camera.h"
+#include "platform/ui/window_geometry.h"
 
 namespace {
 
@@ -24,13 +26,14 @@ vqWindowOptions objectEditorPanelOptions() {
 }
 
 // The buttons, left to right.
-constexpr int kObjectEditorShelfLayout[] = {toolids::kArrow, OrvikToolShelf::kGap,
-                                            toolids::kTrack, toolids::kZoom};
+constexpr int kObjectEditorShelfLayout[] = {toolids::kArrow,  toolids::kPencil,
+                                            toolids::kCorner, OrvikToolShelf::kGap,
+                                            toolids::kTrack,  toolids::kZoom};
 // The drawing and camera tools without buttons of their own yet: the shelf's state still knows
 // them, so that keys can choose them.
-constexpr int kKeyOnlyDrawingTools[] = {toolids::kPen,  toolids::kPencil, toolids::kCorner,
-                                        toolids::kShape, toolids::kText,  toolids::kSplit,
-                                        toolids::kHand,  toolids::kDolly, toolids::kRoll};
+constexpr int kKeyOnlyDrawingTools[] = {toolids::kPen,  toolids::kShape, toolids::kText,
+                                        toolids::kSplit, toolids::kHand, toolids::kDolly,
+                                        toolids::kRoll};
 // The tools whose sub-tools the keys choose.
 constexpr int kToolsWithSubTools[] = {toolids::kArrow, toolids::kPen, toolids::kCorner,
                                       toolids::kShape};
@@ -75,9 +78,22 @@ OrvikObjectEditorPanel::OrvikObjectEditorPanel(vqWindow* parent, OrvikSceneManag
                                                      multiView_.get(), kCanvasId, scenes);
     canvas_->setToolShelf(&shelf_->state());
     multiView_->addDrawingPane(canvas_.get());
-    // With the edge view the holder would float it over the canvas (the inset layout); until it
-    // exists the canvas fills the holder alone.
-    multiView_->setLayoutMode(splitlayout::kSingle, false);
+    // The bevel editor floats over the canvas (the inset layout), where the record puts it.
+    const OrvikObjectEditorPanelUIState defaults;
+    edgeView_ = std::make_unique<OrvikSceneViewProfile>(vqRect(0, 0, 10, 10), multiView_.get(),
+                                                        kEdgeViewId, scenes);
+    multiView_->addDrawingPane(edgeView_.get());
+    // It floats above the canvas, made before it.
+    platform::raiseWin(edgeView_->getNativeHandle());
+    multiView_->setInsets(defaults.insetLeft, defaults.insetTop, defaults.insetRight,
+                          defaults.insetBottom);
+    // Until the inset can be moved, sized and maximized it covers what the canvas shows, so it
+    // is there only while the shown object has a bevel to edit.
+    edgeView_->setBevelShownListener([this](bool shown) {
+        multiView_->setLayoutMode(shown ? splitlayout::kInset : splitlayout::kSingle, true);
+    });
+    multiView_->setLayoutMode(edgeView_->showsBevel() ? splitlayout::kInset : splitlayout::kSingle,
+                              false);
     multiView_->setSplitX(0.5);
     multiView_->setSplitY(0.5);
     // The outline is edited in Object mode.
@@ -94,6 +110,9 @@ void OrvikObjectEditorPanel::createShelf() {
         std::make_unique<OrvikToolShelf>(OrvikToolShelf::rectAtTopOf(client), this, kToolShelfId);
     shelf_->createButtons(kObjectEditorShelfLayout);
     ToolShelfState& state = shelf_->state();
+    // A drawing tool comes with one of its own sub-tools (its first, or the one it had when it
+    // was left), never with the sub-tool of the tool before it.
+    state.setShowsSubTools(true);
     for (int tool : kKeyOnlyDrawingTools) state.addControl(tool);
     for (int tool : kToolsWithSubTools)
         for (int subTool : steppedSubTools(tool)) state.addSubToolControl(subTool, tool);
@@ -104,6 +123,8 @@ void OrvikObjectEditorPanel::createShelf() {
 OrvikObjectEditorPanel::~OrvikObjectEditorPanel() {
     // The canvas leaves the shelf's state and the holder as it goes, before either of them.
     shelf_->setMultiView(nullptr);
+    multiView_->removeView(edgeView_.get());
+    edgeView_.reset();
     multiView_->removeView(canvas_.get());
     canvas_.reset();
     shelf_.reset();
@@ -169,6 +190,8 @@ void OrvikObjectEditorPanel::attachToScene() {
     // taking the new document's selection.
     canvas_->followSelection();
     canvas_->invalidate();
+    edgeView_->followSelection();
+    edgeView_->invalidate();
 }
 
 void OrvikObjectEditorPanel::updatePanel() {
@@ -179,6 +202,8 @@ void OrvikObjectEditorPanel::refreshPanel() {
     refreshLayout();
     canvas_->followSelection();
     canvas_->invalidate();
+    edgeView_->followSelection();
+    edgeView_->invalidate();
 }
 
 void OrvikObjectEditorPanel::refreshLayout() {
@@ -197,7 +222,7 @@ void OrvikObjectEditorPanel::syncUIState(vqUIState* state) {
 }
 
 // What the panel has no control for yet (the draw quality, the background chooser, the colour
-// scheme and the edge view's inset) stays in the record as it was read, so that a workspace
+// scheme and the edge view's inset, which the user cannot move yet) stays in the record as it was read, so that a workspace
 // written again keeps it.
 void OrvikObjectEditorPanel::saveUIState(vqUIState* state) {
     OrvikObjectEditorPanelUIState* record = editorState(state);
@@ -221,5 +246,7 @@ void OrvikObjectEditorPanel::restoreUIState(vqUIState* state) {
     for (size_t i = 0; i < record->lastSubTools.size(); ++i)
         tools.setRememberedSubTool(i, record->lastSubTools[i]);
     shelf_->selectTool(tools.getTool());
+    multiView_->setInsets(record->insetLeft, record->insetTop, record->insetRight,
+                          record->insetBottom);
     multiView_->relayout();
 }

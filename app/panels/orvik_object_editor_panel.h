@@ -14,9 +14,9 @@
 // (the canvas itself takes F, + and -, its edit keys and its own tool letters, and switches to a
 // temporary tool while a key is held over it: app/views/vector_temporary_tools.h).
 //
-// The small edge view for bevels and lathe cross sections comes later: its slot in the holder
-// stays empty, so the holder shows the canvas alone and no inset; the record's inset fractions
-// are carried unchanged until it exists.
+// The bevel profile editor (OrvikSceneViewProfile, id 3) floats over the canvas's lower right
+// corner in the holder's inset layout, where the record's inset fractions put it, while the
+// object the selection brings has a bevel; otherwise the canvas fills the holder alone.
 //
 // Life cycle, through vqPanelChild's operations: updatePanel is the reset for a new document (the
 // canvas's cameras made when missing and the canvas bound again), refreshPanel the refresh by
@@ -32,6 +32,7 @@
 
 class OrvikMultiSceneView;
 class OrvikSceneManager;
+class OrvikSceneViewProfile;
 class OrvikSceneViewVector;
 class OrvikToolShelf;
 class SceneX;
@@ -84,6 +85,7 @@ class OrvikObjectEditorPanel : public vqPanelChild {
     bool onKeyDown(vqEvent& event) override;
 
     OrvikSceneViewVector* getCanvas() const { return canvas_.get(); }
+    OrvikSceneViewProfile* getEdgeView() const { return edgeView_.get(); }
     OrvikToolShelf* getToolShelf() const { return shelf_.get(); }
     OrvikMultiSceneView* getMultiView() const { return multiView_.get(); }
     ToolShelfState& getToolState();
@@ -101,4 +103,5 @@ class OrvikObjectEditorPanel : public vqPanelChild {
     std::unique_ptr<OrvikToolShelf> shelf_;
     std::unique_ptr<OrvikMultiSceneView> multiView_;
     std::unique_ptr<OrvikSceneViewVector> canvas_;
+    std::unique_ptr<OrvikSceneViewProfile> edgeView_;
 };

@@ -138,6 +138,13 @@ void OrvikMultiSceneView::setObjectAxisMode(bool on) {
         if (pane.view) pane.view->setObjectAxisMode(on);
 }
 
+void OrvikMultiSceneView::setInsets(double left, double top, double right, double bottom) {
+    insets_[0] = left;
+    insets_[1] = top;
+    insets_[2] = right;
+    insets_[3] = bottom;
+}
+
 void OrvikMultiSceneView::setRect(const vqRect& rect) {
     vqControl::setRect(rect);
     vqRect client;
@@ -158,6 +165,11 @@ void OrvikMultiSceneView::placePanes(int width, int height) {
         input.insetTop = floating->getInsetTop();
         input.insetRight = floating->getInsetRight();
         input.insetBottom = floating->getInsetBottom();
+    } else {
+        input.insetLeft = insets_[0];
+        input.insetTop = insets_[1];
+        input.insetRight = insets_[2];
+        input.insetBottom = insets_[3];
     }
     const auto cells = splitlayout::paneCells(input);
     if (!cells) return;

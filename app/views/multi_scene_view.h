@@ -50,6 +50,9 @@ class OrvikMultiSceneView : public vqControl {
     void setSplitX(double fraction);
     void setSplitY(double fraction);
     double getSplitX() const { return splitX_; }
+    // Where a floating pane 1 that is no scene view lies in the inset layout: its edges as
+    // fractions of the holder's width and height (a scene view keeps its own).
+    void setInsets(double left, double top, double right, double bottom);
     double getSplitY() const { return splitY_; }
     void relayout();
 
@@ -83,6 +86,7 @@ class OrvikMultiSceneView : public vqControl {
     int layout_ = 1;
     int placedCount_ = 0;
     double splitX_ = 0.5, splitY_ = 0.5;
+    double insets_[4] = {0.65, 0.65, 1.0, 1.0};  // left, top, right, bottom
     int dragMode_ = 0;
     int grabX_ = 0, grabY_ = 0;
     int active_ = 0;

@@ -155,6 +155,7 @@ void OrvikSceneViewVector::drawInto(platform::Canvas& canvas) const {
     drawVectorPicture(canvas, platform::Rect{0, 0, viewWidth(), viewHeight()}, mapping,
                       getShownOutline(), look_);
     drawSelectionFrame(canvas, mapping, frame_);
+    drawPencilStroke(canvas, mapping);
     if (marqueeEnd_)
         drawMarquee(canvas, {pressPoint_.x, pressPoint_.y}, {marqueeEnd_->x, marqueeEnd_->y});
 }

@@ -33,6 +33,7 @@
 #include "app/views/vector_pen_gesture.h"
 #include "app/views/vector_temporary_tools.h"
 #include "core/a_string.h"
+#include "core/arrays.h"
 #include "core/change_notices.h"
 #include "document/scene_manager.h"
 #include "geometry/ortho_pixel_mapping.h"
@@ -209,6 +210,18 @@ class OrvikSceneViewVector : public vqControl,
     // The tools' mouse handlers. phase: 0 the press, 1 a drag step, 2 the release.
     void arrowTool(vqEvent& event, int phase, int subTool, bool shift, bool ctrl, bool alt);
     void penTool(vqEvent& event, int phase, int subTool, bool shift, bool ctrl, bool alt);
+    // The Pencil (orvik_scene_view_vector_pencil.cpp) and the Corner tool
+    // (orvik_scene_view_vector_corner.cpp).
+    void pencilTool(vqEvent& event, int phase, int subTool, bool shift, bool ctrl, bool alt);
+    void cornerTool(vqEvent& event, int phase, int subTool, bool shift, bool ctrl, bool alt);
+    // The Pencil's smoothing in percent (0: the fit keeps every turn sharper than 30 degrees a
+    // corner, 100: none); 50 until the tool shelf gives its control's value.
+    void setPencilSmoothing(double percent) { pencilSmoothing_ = percent; }
+    double getPencilSmoothing() const { return pencilSmoothing_; }
+    // The stroke the Pencil is drawing, in outline units; empty between strokes.
+    const Vector2Array& getPencilStroke() const { return pencilStroke_; }
+    // The radius the Corner tool's last drag set (0 until one did); a click applies it.
+    double getCornerRadius() const { return cornerRadius_; }
     // A frame drag's matrix (frameDragMatrix) applied to the selection from the press state:
     // the whole outline at object level, the selected points and shapes otherwise. The frame
     // follows; the pivot moves with a move, stays with a rotation and is carried along by a scale
@@ -267,6 +280,19 @@ class OrvikSceneViewVector : public vqControl,
     bool offerAutoCurveConversion(int subTool);
     // A new vector object to draw in, shown where the view is; false when none could be made.
     bool startPenObject();
+    // The Pencil's stroke: a drag step, the release's merge, and its line while drawn.
+    void extendPencilStroke(bool shift);
+    void finishPencilStroke();
+    void drawPencilStroke(platform::Canvas& canvas, const OrthoPixelMapping& mapping) const;
+    // The Corner tool's phases; the question that turns a parametric shape into outlines; the
+    // corner-modified curves built again and the change announced.
+    void cornerPress(vqEvent& event, int32_t type, bool shift, bool ctrl, bool alt);
+    void cornerDrag(int32_t type);
+    void cornerRelease(int32_t type, bool shift);
+    void offerShapeConversion();
+    void applyCorners();
+    // Whether the pointer has gone far enough from the press for the gesture to be a drag.
+    bool movedFarFromPress() const;
     // Frame drags (orvik_scene_view_vector_frame_drag.cpp).
     void frameDragStep(bool shift, bool alt);
     // Duplicates (orvik_scene_view_vector_duplicate.cpp). The frame and the press frame put back
@@ -341,6 +367,18 @@ class OrvikSceneViewVector : public vqControl,
     std::vector<Curve2Point> selectionSnapshot_;
     // The Pen's gesture, from its press to its release.
     VectorPenGesture pen_;
+    // The Pencil's stroke and smoothing, and whether its press went to the selection frame.
+    Vector2Array pencilStroke_;
+    double pencilSmoothing_ = 50.0;
+    bool pencilOnFrame_ = false;
+    // The Corner tool: a copy of the anchor the radius is measured from, the anchor whose corner
+    // circle the press grabbed with its path, the last dragged radius, and whether the press
+    // went on as the Arrow's.
+    std::optional<Curve2Point> cornerPoint_;
+    Curve2Point* cornerGrab_ = nullptr;
+    CompositeCurve2* cornerGrabPath_ = nullptr;
+    double cornerRadius_ = 0.0;
+    bool cornerAsArrow_ = false;
     ScopedChangeSubscription subscription_;
     OrvikObjectManager* objects_ = nullptr;
 };

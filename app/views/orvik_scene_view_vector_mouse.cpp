@@ -49,6 +49,7 @@ void OrvikSceneViewVector::beginGesture(const vqPoint& point) {
     pointDrag_.clear();
     altDuplicated_ = repeatArmed_ = false;
     frameTurn_ = 0.0;
+    pencilOnFrame_ = cornerAsArrow_ = false;
 }
 
 bool OrvikSceneViewVector::onMouseDown(vqEvent& event) {
@@ -75,9 +76,7 @@ bool OrvikSceneViewVector::onMouseMove(vqEvent& event) {
     currentWorld_ = toOutline(point);
     firstMoveDone_ = true;
     dispatchTool(event, 1);
-    if (std::abs(currentPoint_.x - pressPoint_.x) >= kMovedPixels ||
-        std::abs(currentPoint_.y - pressPoint_.y) >= kMovedPixels)
-        moved_ = true;
+    if (movedFarFromPress()) moved_ = true;
     lastPoint_ = event.point;
     invalidate();
     return true;
@@ -98,6 +97,11 @@ bool OrvikSceneViewVector::onMouseUp(vqEvent& event) {
     if (toolShelf_ && !temporaryTools_.isActive()) syncToolFromShelf(false, true, true);
     invalidate();
     return true;
+}
+
+bool OrvikSceneViewVector::movedFarFromPress() const {
+    return std::abs(currentPoint_.x - pressPoint_.x) >= kMovedPixels ||
+           std::abs(currentPoint_.y - pressPoint_.y) >= kMovedPixels;
 }
 
 void OrvikSceneViewVector::panWhileOutside(vqPoint& point) {
@@ -125,8 +129,8 @@ void OrvikSceneViewVector::dispatchTool(vqEvent& event, int phase) {
     switch (tool_) {
         case toolids::kArrow: arrowTool(event, phase, subTool_, shift, ctrl, alt); return;
         case toolids::kPen: penTool(event, phase, subTool_, shift, ctrl, alt); return;
-        case toolids::kPencil:
-        case toolids::kCorner:
+        case toolids::kPencil: pencilTool(event, phase, subTool_, shift, ctrl, alt); return;
+        case toolids::kCorner: cornerTool(event, phase, subTool_, shift, ctrl, alt); return;
         case toolids::kShape:
         case toolids::kText:
             // Their own gestures are not here yet: a click selects at their level.

@@ -24,10 +24,10 @@ inline constexpr int kTumble = 4, kRoll = 5, kTrack = 6, kHand = 7, kDolly = 8, 
                      kCorner = 16, kShape = 17, kText = 18, kSplit = 19;
 // Sub-tools.
 inline constexpr int kObjectSelect = 40, kCurveSelect = 41, kPointSelect = 42, kPenSub = 43,
-                     kPenAdd = 44, kPenAuto = 47, kRoundCorner2 = 52, kTextBlockSub = 62,
+                     kPenAdd = 44, kPenAuto = 47, kPencilSub = 48, kPencilMagnet = 49,
+                     kBevelCorner = 50, kRoundCorner = 51, kRoundCorner2 = 52, kTextBlockSub = 62,
                      kTextOutline = 63, kSplitSub = 64;
 inline constexpr int kPenSubtract = 45, kPenConvert = 46;
-inline constexpr int kPencilSub = 48, kBevelCorner = 50, kRoundCorner = 51;
 // The Shape tool's shapes.
 inline constexpr int kSquareShape = 53, kRectangleShape = 54, kRoundedRectangleShape = 55,
                      kCircleShape = 56, kEllipseShape = 57, kPolygonShape = 58, kStarShape = 59,

@@ -36,6 +36,13 @@ constexpr ButtonLook kButtonLooks[] = {
     {toolids::kPick, 132, 130, 322, true, "Selection Tool (V)", nullptr},
     {toolids::kArrow, 1600, 20627, 0, true,
      "Selection Tools (V)\rRepeat V to cycle through sub-tools", nullptr},
+    {toolids::kPencil, 1612, 20631, 0, false, "Pencil Tool (N)", nullptr},
+    {toolids::kCorner, 1616, 20632, 0, false,
+     "Cornering Tool (C) -\rRepeat C to cycle through sub-tools",
+     " Click on a corner and drag out\ra rounding circle.\r\rSelect multiple corners to round\rthem "
+     "all at once.\r\rOnce a corner is rounded you can\rclick on other corners to round\rthem the "
+     "same amount.\r\rRounding can be changed by\rdragging on the rounding circle\rafter "
+     "reselecting the object."},
 };
 
 const ButtonLook* lookOf(int id) {

@@ -123,3 +123,22 @@ void setupCameraGL(Scene* scene, ViewRenderParams& params, Camera& camera) {
     loadModelView(cameraViewMatrix(camera));
     buildCameraFrustum(camera);
 }
+
+void writeOrthoRectangle(ViewRenderParams& params, Camera& camera) {
+    params.orthoPixelSize = params.orthoLeft = params.orthoRight = 0;
+    params.orthoBottom = params.orthoTop = 0;
+    if (camera.getProjection() == Camera::PERSPECTIVE) return;
+    const Vector3 at = camera.getWorldMatrix().getTranslation();
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const double w = camera.getOrthoWidth();
+    // A viewport without area shows no height.
+    const double h =
+        viewport[2] > 0 && viewport[3] > 0 ? w / (double(viewport[2]) / viewport[3]) : 0.0;
+    // Over a viewport of the output's size this is w / outputWidth.
+    params.orthoPixelSize = params.outputHeight > 0 ? h / params.outputHeight : 0.0;
+    params.orthoLeft = at[0] - w / 2;
+    params.orthoRight = params.orthoLeft + w;
+    params.orthoBottom = at[1] - h / 2;
+    params.orthoTop = params.orthoBottom + h;
+}

@@ -48,3 +48,9 @@ Matrix4 cameraViewMatrix(Camera& camera);
 // mode model-view after), stores the letterbox pads, and builds the camera's view volume from the
 // matrices OpenGL now holds.
 void setupCameraGL(Scene* scene, ViewRenderParams& params, Camera& camera);
+
+// The visible rectangle of an orthographic camera over the current viewport, written into the
+// parameters (`orthoLeft` ... `orthoTop`, `orthoPixelSize`): the ortho width across the view's
+// width in square pixels, centred on the camera's position, as setupCameraGL projects it. All 0
+// for a perspective camera.
+void writeOrthoRectangle(ViewRenderParams& params, Camera& camera);

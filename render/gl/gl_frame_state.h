@@ -26,3 +26,17 @@ void beginFrameGL(Scene* scene, const ViewRenderParams& params);
 
 // Turns off the 1D, 2D and rectangle texture targets of the active texture unit.
 void disableTextureTargets();
+
+// For its life keeps what a view's drawing changes: every attribute, the pixel-store state, both
+// matrices and the matrix mode, put back as found when it goes. Views that draw into a context
+// they share (the lighting and profile viewers) wrap their drawing in one.
+class ScopedViewGLState {
+  public:
+    ScopedViewGLState();
+    ~ScopedViewGLState();
+    ScopedViewGLState(const ScopedViewGLState&) = delete;
+    ScopedViewGLState& operator=(const ScopedViewGLState&) = delete;
+
+  private:
+    int matrixMode_;
+};

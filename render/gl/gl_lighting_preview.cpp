@@ -262,13 +262,7 @@ void releaseLightingLists() {
 
 int drawLightingPreview(Scene* scene, ViewRenderParams& params, Camera& camera,
                         const Light* selected) {
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    GLint matrixMode = GL_MODELVIEW;
-    glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
+    const ScopedViewGLState kept;
     if (!lists().lightIcon) buildLightingLists();
     beginFrameGL(scene, params);
     if (scene) {
@@ -283,11 +277,5 @@ int drawLightingPreview(Scene* scene, ViewRenderParams& params, Camera& camera,
                 drawLightIcon(params, *light, i, light == selected);
         drawPreviewSphere(*scene, ambient, hasAmbient);
     }
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glMatrixMode(static_cast<GLenum>(matrixMode));
-    glPopAttrib();
     return 0;
 }

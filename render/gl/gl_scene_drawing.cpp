@@ -33,6 +33,7 @@
 #include "render/gl/gl_light_setup.h"
 #include "render/gl/gl_object_drawing.h"
 #include "render/gl/gl_programs.h"
+#include "render/gl/gl_profile_edit_grid.h"
 #include "render/gl/gl_scene_guides.h"
 #include "render/gl/gl_screen_overlays.h"
 #include "render/gl/gl_setup.h"
@@ -139,32 +140,18 @@ class SceneFrame {
     }
 
     // The visible rectangle of an orthographic view in world units, for the grids and outlines.
-    void writeOrthoRectangle() {
-        params_.orthoPixelSize = params_.orthoLeft = params_.orthoRight = 0;
-        params_.orthoBottom = params_.orthoTop = 0;
-        if (camera_.getProjection() == Camera::PERSPECTIVE) return;
-        const Vector3 at = camera_.getWorldMatrix().getTranslation();
-        GLint viewport[4] = {0, 0, 0, 0};
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        const double w = camera_.getOrthoWidth();
-        // A viewport without area shows no height.
-        const double h =
-            viewport[2] > 0 && viewport[3] > 0 ? w / (double(viewport[2]) / viewport[3]) : 0.0;
-        params_.orthoPixelSize = params_.outputHeight > 0 ? h / params_.outputHeight : 0.0;
-        params_.orthoLeft = at[0] - w / 2;
-        params_.orthoRight = params_.orthoLeft + w;
-        params_.orthoBottom = at[1] - h / 2;
-        params_.orthoTop = params_.orthoBottom + h;
-    }
+    void writeOrthoRectangle() { ::writeOrthoRectangle(params_, camera_); }
 
     // The background, the grids and the default camera's icon.
     void drawBackdrop() {
         glEnable(GL_NORMALIZE);
         glDisable(GL_LIGHTING);
         drawBackgroundImageGL(&scene_, params_);
-        // The profile editor draws its own band grid instead (with the profile-edit grid).
+        // The profile editor draws its band grid in place of the orthographic grid.
         if (params_.showOrthoGrid && !params_.profileEditDisplay)
             drawOrthoGrid(&scene_, params_, &camera_);
+        else if (params_.showOrthoGrid && params_.showSecondProfile)
+            drawProfileEditGrid(&scene_, params_, &camera_);
         glDisable(GL_BLEND);
         glDisable(GL_ALPHA_TEST);
         glDisable(GL_LIGHTING);

@@ -54,19 +54,6 @@ void segment(const Vector3& a, const Vector3& b) {
     vertex(b);
 }
 
-// Calls line(value) from `first` while below `end` (or up to `end` included) in steps of the
-// spacing, accumulated in single precision as the grids always were; stops when the step no
-// longer moves the value.
-void forGridValues(float first, float end, float spacing, bool endIncluded,
-                   const std::function<void(float)>& line) {
-    if (!(spacing > 0.0f)) return;
-    int lines = 0;
-    for (float v = first; endIncluded ? v <= end : v < end; v += spacing) {
-        if (++lines > kMostGridLines || v + spacing == v) return;
-        line(v);
-    }
-}
-
 // ------------------------------------------------------------------ light icons
 
 ColorF iconColour(const Light& light) {
@@ -207,6 +194,17 @@ void drawCameraIcon() {
 }
 
 }  // namespace
+
+void forGridValues(float first, float end, float spacing, bool endIncluded,
+                   const std::function<void(float)>& line) {
+    if (!(spacing > 0.0f)) return;
+    int lines = 0;
+    for (float v = first; endIncluded ? v <= end : v < end; v += spacing) {
+        if (++lines > kMostGridLines || v + spacing == v) return;
+        line(v);
+    }
+}
+
 
 GLDebugLists& glDebugLists() {
     static GLDebugLists lists;

@@ -9,6 +9,8 @@
 #include "core/bounds3d.h"
 #include "core/matrix4.h"
 
+#include <functional>
+
 class Camera;
 class Scene;
 class ViewRenderParams;
@@ -22,6 +24,12 @@ struct GLDebugLists {
     PtrArray<Bounds3D> boxes;
 };
 GLDebugLists& glDebugLists();
+
+// Calls line(value) from `first` while below `end` (or up to `end` included) in steps of the
+// spacing, accumulated in single precision as the grids always were; stops when the step no
+// longer moves the value (or after 10,000 lines).
+void forGridValues(float first, float end, float spacing, bool endIncluded,
+                   const std::function<void(float)>& line);
 
 // The grid of an orthographic view over the visible rectangle the scene drawing wrote into the
 // parameters, behind everything (z -1000), with its axes; no lines when they would stand closer

@@ -135,6 +135,7 @@ class TitleViewDisplayTest : public testing::Test {
         std::string whyNot;
         const std::string project = writeTitleProject(folders, whyNot);
         ASSERT_FALSE(project.empty()) << whyNot;
+        adjustProject(project);
         ASSERT_TRUE(program.start({project}, folders.path("view.stderr")));
         frame = screen.waitForWindow(program.pid, "Tolbrent");
         ASSERT_NE(frame, 0u) << program.errors();
@@ -151,6 +152,8 @@ class TitleViewDisplayTest : public testing::Test {
         EXPECT_FALSE(programtest::programHasSanitizerReport(program.errors())) << program.errors();
     }
 
+    // A test's changes to the project file before the program opens it.
+    virtual void adjustProject(const std::string& /*path*/) {}
     static bool hasDrawn(const refpictures::Picture& p) { return titleview::hasDrawn(p); }
     refpictures::Picture view() {
         return screen.grab(frame, kViewLeft, kViewTop, kViewWidth, kViewHeight);

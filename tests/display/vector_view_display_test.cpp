@@ -19,6 +19,7 @@
 
 #include "app/views/orvik_scene_view_vector_drawing.h"
 #include "tests/display/drawing_view_fixture.h"
+#include "tests/display/saved_profiles.h"
 #include "tests/display/title_view_fixture.h"
 
 namespace {
@@ -30,6 +31,8 @@ using drawingview::kVectorLeft;
 using drawingview::kVectorTop;
 using drawingview::kVectorWidth;
 using drawingview::Pixel;
+using savedprofiles::profileAnchors;
+using savedprofiles::profilePoints;
 using titleview::kDoubleClickMicroseconds;
 
 using Rgb = platform::Rgb;
@@ -81,32 +84,6 @@ Pixel pathPixelAwayFrom(const refpictures::Picture& p, const std::vector<Pixel>&
     return {};
 }
 
-// The "p" lines of the named profile's block in a saved project, as written.
-std::vector<std::string> profilePoints(const std::string& project, const std::string& profile) {
-    std::vector<std::string> points;
-    std::istringstream lines(project);
-    std::string line;
-    std::vector<std::string> blocks;  // the classes of the open blocks, outermost first
-    size_t profileDepth = 0;          // the depth of the profile's block once found
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string keyword, word;
-        words >> keyword >> word;
-        if (keyword == "begin") {
-            blocks.push_back(word);
-        } else if (keyword == "end") {
-            if (profileDepth != 0 && blocks.size() == profileDepth) break;
-            if (!blocks.empty()) blocks.pop_back();
-        } else if (profileDepth == 0 && keyword == "name" && !blocks.empty() &&
-                   blocks.back().rfind("Profile", 0) == 0 &&
-                   line.find("\"" + profile + "\"") != std::string::npos) {
-            profileDepth = blocks.size();
-        } else if (profileDepth != 0 && keyword == "p") {
-            points.push_back(line);
-        }
-    }
-    return points;
-}
 
 // The face a character object names in a saved project.
 std::string faceOf(const std::string& project, const std::string& object) {
@@ -124,42 +101,6 @@ std::string faceOf(const std::string& project, const std::string& object) {
         }
     }
     return "";
-}
-
-// The anchors among the points of a profile's "p" lines: a handle's line is followed by its
-// "pType" line.
-std::vector<std::pair<double, double>> profileAnchors(const std::string& project,
-                                                      const std::string& profile) {
-    std::vector<std::pair<double, double>> anchors;
-    std::istringstream lines(project);
-    std::string line;
-    std::vector<std::string> blocks;
-    size_t profileDepth = 0;
-    bool pending = false;
-    std::pair<double, double> last;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string keyword, word;
-        words >> keyword;
-        if (pending && keyword != "pType") anchors.push_back(last);
-        pending = false;
-        if (keyword == "begin") {
-            words >> word;
-            blocks.push_back(word);
-        } else if (keyword == "end") {
-            if (profileDepth != 0 && blocks.size() == profileDepth) break;
-            if (!blocks.empty()) blocks.pop_back();
-        } else if (profileDepth == 0 && keyword == "name" && !blocks.empty() &&
-                   blocks.back().rfind("Profile", 0) == 0 &&
-                   line.find("\"" + profile + "\"") != std::string::npos) {
-            profileDepth = blocks.size();
-        } else if (profileDepth != 0 && keyword == "p") {
-            std::istringstream values(line.substr(line.find('p') + 1));
-            values >> last.first >> last.second;
-            pending = true;
-        }
-    }
-    return anchors;
 }
 
 struct Extent {
@@ -218,18 +159,7 @@ class VectorViewDisplayTest : public titleview::TitleViewDisplayTest {
     }
     // A press at from, the pointer taken to from + (dx, dy) in ten steps, and the release.
     bool dragInDrawing(const Pixel& from, int dx, int dy) {
-        const auto at = [&](int step) {
-            return std::vector<std::string>{"mousemove", "--window", std::to_string(frame),
-                                            std::to_string(kVectorLeft + from.x + dx * step / 10),
-                                            std::to_string(kVectorTop + from.y + dy * step / 10)};
-        };
-        if (!displaytest::xdo(at(0)) || !displaytest::xdo({"mousedown", "1"})) return false;
-        for (int step = 1; step <= 10; ++step) {
-            usleep(20000);
-            if (!displaytest::xdo(at(step))) return false;
-        }
-        usleep(50000);
-        return displaytest::xdo({"mouseup", "1"});
+        return drawingview::dragInFrame(frame, kVectorLeft + from.x, kVectorTop + from.y, dx, dy);
     }
     // The R picked in the 3D Preview and the Object Drawing tab opened on its outline.
     void openDrawing(std::vector<Pixel>& anchors) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/global_mem_block.h"
 #include "core/services.h"
 #include "core/user_messages.h"
 #include "objects/warps/warp_unit.h"
@@ -87,6 +88,17 @@ TEST_F(WarpPresetsTest, ListsTheIndexFirstThenTheFolderLeavingOutWhatDoesNotLoad
     EXPECT_EQ(namesOf(names), (std::vector<std::string>{"Earlier", "Mango", "Zebra", "Apple"}));
     EXPECT_TRUE(nameListContains(names, "Apple"));
     EXPECT_FALSE(nameListContains(names, "apple"));
+}
+
+TEST(WarpUnitBlocks, ALayerReadsBackFromItsMemoryBlock) {
+    WarpUnit layer;
+    layer.SizeTop = 42;
+    layer.instance(2).amount = 12.5;
+    GlobalMemBlock block;
+    ASSERT_EQ(writeWarpUnitToBlock(block, layer), 0);
+    WarpUnit read;
+    ASSERT_EQ(readWarpUnitFromBlock(block, read), 0);
+    EXPECT_TRUE(read == layer);
 }
 
 TEST_F(WarpPresetsTest, APresetThatCannotBeWrittenSaysSo) {

@@ -6,6 +6,7 @@
 
 #include "managers/profile_edit_state.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,54 @@ TEST_F(ProfileEditStateTest, AWideViewMapsPixelsAsTheCameraDrawsIt) {
         EXPECT_NEAR(p[0], c.planeX, 1e-9) << c.x << ", " << c.y;
         EXPECT_NEAR(p[1], c.planeY, 1e-9) << c.x << ", " << c.y;
     }
+}
+
+TEST_F(ProfileEditStateTest, TheViewReadsTheTakenSplitAndTheCarriedMaterialFromTheGesture) {
+    ObjectXStyle* style = makeStyle("Drawn", false, true, ObjectXStyle::kVectorExtrusion);
+    ProfileEditState state(camera, {0, kViewSize, kViewSize, 0});
+    state.setStyle(style, false);
+    state.setMode(ProfileEditState::kSplitEditing);
+    gesture(state, ProfileEditState::kPerimeter, {"a click splits the edge", 0.5, 0.5, {0.5}});
+    ProfileViewState view = state.viewState(false);
+    EXPECT_EQ(view.style, style);
+    EXPECT_EQ(view.layout, ProfileViewLayout::materialSplits);
+    EXPECT_EQ(view.flags, ProfileViewState::kShowIntervals);
+    // The edge's anchors lie at its two ends.
+    ASSERT_EQ(view.perimBreaks.size(), 1u);
+    ASSERT_EQ(view.perimBreaks[0].size(), 2u);
+    EXPECT_NEAR(view.perimBreaks[0][0], 0.0, 1e-9);
+    EXPECT_NEAR(view.perimBreaks[0][1], 1.0, 1e-9);
+
+    // The split taken and half way to 0.7: its arrow at the edge (as drawn), pointing across it.
+    const double x = edgePixelX(ProfileEditState::kPerimeter);
+    state.onMouseDown(x, pixelY(0.5 * kEdgeHeight));
+    state.onMouseMove(x, pixelY(0.6 * kEdgeHeight));
+    state.onMouseMove(x, pixelY(0.7 * kEdgeHeight));
+    view = state.viewState(true);
+    EXPECT_EQ(view.flags, ProfileViewState::kShowAnchors | ProfileViewState::kShowIntervals |
+                              ProfileViewState::kDraggingIntervalEnd);
+    EXPECT_EQ(view.side, ProfileViewState::kPerimeter);
+    EXPECT_EQ(view.contour, 0);
+    EXPECT_EQ(view.interval, 1);
+    EXPECT_NEAR(view.dragFraction, 0.7, 0.01);
+    EXPECT_NEAR(view.cursor[0], -33.0 - kPerimX, 1e-6);
+    EXPECT_NEAR(view.cursor[1], 0.7 * kEdgeHeight, 0.3);
+    EXPECT_NEAR(std::fabs(view.dragDirection[0]), 1.0, 1e-6);
+    EXPECT_NEAR(view.dragDirection[1], 0.0, 1e-6);
+    state.onMouseUp();
+    EXPECT_EQ(state.viewState(true).flags & ProfileViewState::kDraggingIntervalEnd, 0);
+
+    // A material carried to a marker follows the pointer itself.
+    state.setMode(ProfileEditState::kMaterialAssignment);
+    state.setMaterialIndex(0);
+    state.onMouseDown(pixelX(-10), pixelY(40));
+    view = state.viewState(false);
+    EXPECT_NE(view.flags & ProfileViewState::kDraggingMaterial, 0);
+    EXPECT_EQ(view.draggedMaterial, 0);
+    EXPECT_NEAR(view.cursor[0], -10, 1e-6);
+    EXPECT_NEAR(view.cursor[1], 40, 1e-6);
+    state.onMouseUp();
+    EXPECT_EQ(state.viewState(false).flags & ProfileViewState::kDraggingMaterial, 0);
 }
 
 }  // namespace profile_edit_state_test

@@ -16,6 +16,7 @@
 #include "render/view_render_params.h"
 #include "tests/render/gl_frame_target.h"
 #include "tests/render/gl_state_snapshot.h"
+#include "tests/render/made_up_label_font.h"
 #include "tests/render/reference_images.h"
 #include "tests/support/gl_driver_pin.h"
 
@@ -26,32 +27,13 @@ namespace {
 
 using RGBA = std::array<float, 4>;
 
-int litWidth(unsigned char code) {
-    return 3 + code % 8;
-}
-
-// The font picture as the resources hand it over: white, the alpha holding the bitmap's red.
-FloatImage madeUpFont() {
-    FloatImage image;
-    image.width = image.height = 256;
-    image.rgba.assign(size_t(256 * 256 * 4), 1.0f);
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) {
-            const int code = (y / 16) * 16 + x / 16;
-            const int column = x % 16, row = y % 16;
-            const bool lit = code != ' ' && column <= litWidth(code) && row >= 2 && row <= 13;
-            image.rgba[size_t((y * 256 + x) * 4 + 3)] = lit ? 1.0f : 0.0f;
-        }
-    return image;
-}
-
 class TextLabels : public RenderGL {
   protected:
     static constexpr int kWidth = 100, kHeight = 80;
     void SetUp() override {
         RenderGL::SetUp();
         useContext2();
-        resources[kHudFontResource] = madeUpFont();
+        resources[kHudFontResource] = madeUpLabelFont();
         target = std::make_unique<GLFrameTarget>(kWidth, kHeight);
         ASSERT_TRUE(target->isComplete());
         // One world unit a pixel, the origin at the lower-left corner.

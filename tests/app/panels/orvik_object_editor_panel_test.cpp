@@ -18,6 +18,7 @@
 #include "app/commands/ui_context.h"
 #include "app/services/app_shell_services.h"
 #include "app/views/multi_scene_view.h"
+#include "app/views/orvik_scene_view_profile.h"
 #include "app/views/orvik_scene_view_vector.h"
 #include "app/views/split_layout.h"
 #include "app/views/tool_shelf.h"
@@ -26,6 +27,7 @@
 #include "document/default_scene.h"
 #include "document/scene_manager.h"
 #include "objects/extrusion/object_x.h"
+#include "objects/extrusion/object_x_style.h"
 #include "profiles/input_profile2.h"
 #include "profiles/profile_i.h"
 #include "tests/document/document_test_classes.h"
@@ -124,13 +126,33 @@ TEST_F(OrvikObjectEditorPanelTest, ThePanelHoldsItsShelfOverTheCanvasInTheHolder
     EXPECT_EQ(panel->getCanvas()->getId(), Panel::kCanvasId);
     EXPECT_EQ(windowRect(panel->getToolShelf()), vqRect(0, 0, 400, OrvikToolShelf::kHeight));
     EXPECT_EQ(windowRect(panel->getMultiView()), vqRect(0, OrvikToolShelf::kHeight, 400, 367));
-    // The canvas is the holder's one pane, filling it: the edge view's slot stays empty.
+    // The canvas fills the holder; with no bevel to edit the bevel editor's pane is hidden.
     OrvikMultiSceneView& holder = *panel->getMultiView();
-    ASSERT_EQ(holder.paneCount(), 1);
+    ASSERT_EQ(holder.paneCount(), 2);
     EXPECT_EQ(holder.paneWindow(0), panel->getCanvas());
     EXPECT_EQ(holder.pane(0), nullptr);
+    EXPECT_EQ(holder.paneWindow(1), panel->getEdgeView());
+    EXPECT_EQ(panel->getEdgeView()->getId(), Panel::kEdgeViewId);
     EXPECT_EQ(holder.getLayoutMode(), splitlayout::kSingle);
-    EXPECT_EQ(windowRect(panel->getCanvas()), vqRect(0, 0, 400, 367 - OrvikToolShelf::kHeight));
+    EXPECT_TRUE(panel->getEdgeView()->isHidden());
+    const int holderHeight = 367 - OrvikToolShelf::kHeight;
+    EXPECT_EQ(windowRect(panel->getCanvas()), vqRect(0, 0, 400, holderHeight));
+    // A bevelled object brings it over the canvas's lower right corner, where the record's
+    // default inset puts it; an object without a bevel takes it away again.
+    new ProfileI(&scene(), "Edge");
+    auto* edged = new ObjectXStyle(&scene(), "edged");
+    edged->setPerimProfile("Edge");
+    selectOutlinedObject("Bevelled")->setStyle("edged");
+    panel->refreshPanel();
+    EXPECT_EQ(holder.getLayoutMode(), splitlayout::kInset);
+    EXPECT_FALSE(panel->getEdgeView()->isHidden());
+    EXPECT_EQ(windowRect(panel->getCanvas()), vqRect(0, 0, 400, holderHeight));
+    EXPECT_EQ(windowRect(panel->getEdgeView()),
+              vqRect(int(0.65 * 400), int(0.65 * holderHeight), 400, holderHeight));
+    selectOutlinedObject("Plain");
+    panel->refreshPanel();
+    EXPECT_EQ(holder.getLayoutMode(), splitlayout::kSingle);
+    EXPECT_TRUE(panel->getEdgeView()->isHidden());
     // The outline is edited in Object mode, starting with the Arrow on points.
     EXPECT_EQ(tools().getMode(), toolids::kObjectMode);
     EXPECT_EQ(tools().getTool(), toolids::kArrow);
@@ -180,7 +202,8 @@ TEST_F(OrvikObjectEditorPanelTest, KeysChooseTheDrawingToolsAndPStepsThroughTheP
         {'p', toolids::kPen, toolids::kPenSub},        {'P', toolids::kPen, toolids::kPenAuto},
         {'p', toolids::kPen, toolids::kPenAdd},        {'v', toolids::kArrow, toolids::kCurveSelect},
         {'o', toolids::kArrow, toolids::kObjectSelect}, {'A', toolids::kArrow, toolids::kPointSelect},
-        {'n', toolids::kPencil, -1},                   {'c', toolids::kCorner, -1},
+        // A tool chosen for the first time comes with its first sub-tool.
+        {'n', toolids::kPencil, toolids::kPencilSub},  {'c', toolids::kCorner, toolids::kBevelCorner},
         {'s', toolids::kShape, -1},                    {'x', toolids::kSplit, -1},
         {'h', toolids::kTrack, -1},                    {'z', toolids::kZoom, -1},
         // Back to the Pen: the sub-tool it was left on.
@@ -234,7 +257,7 @@ TEST_F(OrvikObjectEditorPanelTest, ACapturedStateIsTheStateAppliedAndKeepsWhatHa
 
 TEST_F(OrvikObjectEditorPanelTest, ARecordOfToolsAndViewsThePanelLacksChangesNothing) {
     // The defaults name Camera mode and the Tumble, which this shelf has not; the record's inset
-    // is for the edge view, which is not there.
+    // is for the edge view, which shows only with a bevel.
     EditorState defaults;
     defaults.insetLeft = 0.0;
     defaults.insetRight = 1.0;
@@ -243,7 +266,7 @@ TEST_F(OrvikObjectEditorPanelTest, ARecordOfToolsAndViewsThePanelLacksChangesNot
     EXPECT_EQ(tools().getMode(), toolids::kObjectMode);
     EXPECT_EQ(tools().getTool(), toolids::kArrow);
     EXPECT_EQ(tools().getSubTool(), toolids::kPointSelect);
-    EXPECT_EQ(panel->getMultiView()->paneCount(), 1);
+    EXPECT_EQ(panel->getMultiView()->paneCount(), 2);
     EXPECT_EQ(windowRect(panel->getCanvas()), vqRect(0, 0, 400, 367 - OrvikToolShelf::kHeight));
     // Remembered entries that name no sub-tool leave a tool on the sub-tool it has.
     for (int tool : {toolids::kArrow, toolids::kPen, toolids::kPencil}) {
