@@ -34,9 +34,11 @@ constexpr int kObjectEditorShelfLayout[] = {toolids::kArrow,  toolids::kPencil,
 constexpr int kKeyOnlyDrawingTools[] = {toolids::kPen,  toolids::kShape, toolids::kText,
                                         toolids::kSplit, toolids::kHand, toolids::kDolly,
                                         toolids::kRoll};
-// The tools whose sub-tools the keys choose.
-constexpr int kToolsWithSubTools[] = {toolids::kArrow, toolids::kPen, toolids::kCorner,
-                                      toolids::kShape};
+// The tools whose sub-tools the keys step through, in the order of their keys.
+constexpr int kToolsWithSubTools[] = {toolids::kArrow, toolids::kPen, toolids::kShape};
+// The Corner's, in the shelf's order: a Corner chosen for the first time bevels.
+constexpr int kCornerSubTools[] = {toolids::kBevelCorner, toolids::kRoundCorner,
+                                   toolids::kRoundCorner2};
 
 // The standard view a drawing camera is placed at, and its lens preset.
 constexpr int kDrawingCameraView = 0, kDrawingCameraLens = 0;
@@ -117,6 +119,7 @@ void OrvikObjectEditorPanel::createShelf() {
     for (int tool : kToolsWithSubTools)
         for (int subTool : steppedSubTools(tool)) state.addSubToolControl(subTool, tool);
     state.addSubToolControl(toolids::kPencilSub, toolids::kPencil);
+    for (int subTool : kCornerSubTools) state.addSubToolControl(subTool, toolids::kCorner);
     state.addControl(toolids::kObjectMode);
 }
 

@@ -24,7 +24,6 @@ namespace {
 
 using camerabar::kCameraCount;
 using camerabar::kCameras;
-using camerabar::kFreeCameraCount;
 using camerabar::kLensCount;
 using camerabar::kLenses;
 using camerabar::kStandardViewCount;
@@ -117,7 +116,7 @@ void OrvikSceneViewTopMenu::setCameraName(const char* name) {
 void OrvikSceneViewTopMenu::selectCamera(int which) {
     if (which >= 1 && which <= int(kCameraCount)) {
         setCameraName(OrvikSceneView::standardCameraName(which));
-        const bool free = which <= kFreeCameraCount;
+        const bool free = which <= camerabar::kFreeCameraCount;
         for (vqMenu* menu : {lensMenu_.get(), viewMenu_.get()}) {
             if (free) menu->show();
             else menu->hide();

@@ -312,13 +312,13 @@ TEST_F(OrvikObjectEditorPanelTest, TheDrawingViewsLettersChooseToolsAndStepThrou
         {'v', kArrow, kObjectSelect},  {'o', kArrow, kCurveSelect},  {'O', kArrow, kCurveSelect},
         {'a', kArrow, kPointSelect},   {'p', kPen, kPenSub},         {'p', kPen, kPenAuto},
         {'p', kPen, kPenAdd},          {'p', kPen, kPenSubtract},    {'p', kPen, kPenConvert},
-        {'p', kPen, kPenSub},          {'N', kPencil, kPencilSub},   {'c', kCorner, kRoundCorner},
-        {'c', kCorner, kRoundCorner2}, {'c', kCorner, kBevelCorner}, {'c', kCorner, kRoundCorner},
+        {'p', kPen, kPenSub},          {'N', kPencil, kPencilSub},   {'c', kCorner, kBevelCorner},
+        {'c', kCorner, kRoundCorner},  {'c', kCorner, kRoundCorner2}, {'c', kCorner, kBevelCorner},
         {'s', kShape, kSquareShape},   {'s', kShape, kRectangleShape}, {'t', kText, -1},
         {'t', kText, -1},              {'d', kDolly, -1},            {'M', kTrack, -1},
         {'r', kRoll, -1},              {'Z', kZoom, -1},
         // Back to a stepping tool: the sub-tool it was left on, then the next.
-        {'c', kCorner, kRoundCorner},  {'p', kPen, kPenSub},         {'s', kShape, kRectangleShape},
+        {'c', kCorner, kBevelCorner},  {'p', kPen, kPenSub},         {'s', kShape, kRectangleShape},
     };
     for (const KeyCase& k : keys) {
         SCOPED_TRACE(std::string(1, char(k.key)) + " to " + std::to_string(k.tool) + "/" +
