@@ -1,7 +1,10 @@
 #include "animation/animation_presets.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/folders.h"
 #include "platform/folders.h"
@@ -68,5 +71,24 @@ PresetMenuEntries listPresetEntries(const char* kindFolder, bool categoriesOnly)
         for (const FolderEntry& preset : loose)
             addEntry(out, preset.name, preset.path);
     }
+    return out;
+}
+
+PresetMenuEntries listPresetEntriesInPlace(const char* kindFolder) {
+    PresetMenuEntries grouped = listPresetEntries(kindFolder, false);
+    // Each entry's place is the name of what lies in the kind folder: its category, or itself.
+    std::vector<size_t> order(grouped.names.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const auto placeOf = [&grouped](size_t i) {
+        const std::string& name = grouped.names[i];
+        return name.substr(0, name.find('/'));
+    };
+    // Stable: a category's presets keep their own order.
+    std::stable_sort(order.begin(), order.end(),
+                     [&placeOf](size_t a, size_t b) { return placeOf(a) < placeOf(b); });
+    PresetMenuEntries out;
+    for (size_t i : order)
+        addEntry(out, std::move(grouped.names[i]), std::move(grouped.paths[i]));
     return out;
 }

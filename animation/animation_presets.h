@@ -35,6 +35,10 @@ struct PresetMenuEntries {
     std::vector<std::string> paths;
 };
 PresetMenuEntries listPresetEntries(const char* kindFolder, bool categoriesOnly);
+// The same presets (names "<category>/<preset>" in a category) with every category's presets at
+// the place the category folder takes among the kind folder's entries sorted by name, as the
+// Animation Controls' menus list them. Folders deeper than a category are not looked into.
+PresetMenuEntries listPresetEntriesInPlace(const char* kindFolder);
 
 // The text of the question deletePreset asks ("%s": the preset's name).
 inline constexpr const char* kDeletePresetQuestion =

@@ -32,6 +32,7 @@
 #include "animation/orvik_track_manager.h"
 #include "app/panels/timeline_player.h"
 #include "app/views/orvik_scene_view.h"
+#include "bench/animated_title_bench.h"
 #include "bench/title_scene_bench.h"
 #include "core/scene_x.h"
 #include "objects/primitives/object_p.h"
@@ -41,15 +42,8 @@ namespace {
 constexpr int kPlaybackViewWidth = 638, kPlaybackViewHeight = 495;
 constexpr int kTitleFrames = 250;
 
-// The track manager moves the document scene.
-class PlaybackBenchAnimation : public AnimationServices {
-  public:
-    SceneX* currentScene() override { return scene; }
-    SceneX* scene = nullptr;
-};
-
 struct TimelinePlaybackBench : benchfixture::TitleSceneBench {
-    PlaybackBenchAnimation animation;
+    benchfixture::DocumentSceneAnimation animation;
     std::optional<ScopedService<AnimationServices>> installedAnimation;
     OrvikTrackManager tracks;
     std::unique_ptr<OrvikSceneView> view;
@@ -69,18 +63,9 @@ struct TimelinePlaybackBench : benchfixture::TitleSceneBench {
 
     // One track over the characters: each moves on a circle of its own and turns, pose to pose.
     void animateTitle(SceneX& scene) {
-        registerAnimGlobalsClass();
-        getAnimGlobals(&scene)->setFrameEnd(kTitleFrames - 1);
-        auto* track = new AnimTrack(&scene, "Title_AnimTrack", AnimTrack::kObjectTrack);
-        auto* node = new ObjectP(&scene, "Title");
-        node->linkParent(scene.getRoot());
-        node->becomeNull(ObjectP::kNull3D);
-        track->setTrackNode(node);
-        PtrArray<DAGNode*> elements;
-        for (ObjectX* character : title->characters) elements.append(character);
-        for (int i = 0; i < 5; ++i) {
-            const int step = i / 2;
-            if (i == 2 || i == 4)
+        benchfixture::animateCharacters(
+            scene, title->characters, 5, kTitleFrames / 5,
+            [](int step, PtrArray<DAGNode*>& elements) {
                 for (int c = 0; c < elements.count(); ++c) {
                     Transform& placing = elements[c]->getTransform();
                     const double a = 0.3 * c * step;
@@ -88,18 +73,7 @@ struct TimelinePlaybackBench : benchfixture::TitleSceneBench {
                     placing.setTranslate({at[0], at[1] + 20.0 * std::sin(a), 15.0 * std::cos(a)});
                     placing.setRotate({0.0, 30.0 * step, 10.0 * step});
                 }
-            if (i % 2 == 1)
-                track->appendTransition();
-            else
-                track->appendPose();
-            AnimTrackSegment* segment = track->getSegment(track->getSegmentCount() - 1);
-            segment->setFrameStart(i * 50);
-            segment->setDuration(50);
-            segment->setNeedsUpdate(true);
-            segment->setObjectElements(elements);
-            if (auto* pose = dynamic_cast<AnimPose*>(segment)) pose->captureStart();
-        }
-        track->updateSegments(-1);
+            });
         // The benchmark means nothing unless the frames differ.
         ObjectX* last = title->characters.back();
         tracks.goToTime(kTitleFrames / 2, true, false, true);

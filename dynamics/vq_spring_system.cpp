@@ -530,6 +530,17 @@ void vqSpringSystem::storeCachedFrame(int frame) {
     cache.append(std::move(record));
 }
 
+bool vqSpringSystem::describeForDisplay(SimulationDisplay& out) const {
+    if (workingParticles.count() == 0) return false;
+    out = SimulationDisplay{};
+    for (int i = 0; i < workingParticles.count(); ++i) {
+        out.particles.push_back(workingParticles[i].position);
+        out.pinned.push_back(isPinnedAt(i) ? 1 : 0);
+    }
+    for (const vqSpring& spring : workingSprings) out.springs.push_back({spring.a, spring.b});
+    return true;
+}
+
 bool vqSpringSystem::restoreFromCache(int frame) {
     const int count = cache.count();
     if (count == 0) return false;

@@ -268,6 +268,9 @@ class vqSpringSystem : public CommandEnabler {
     // Places the pinned particles (all with force) at matrix x (initial + offset); previous stays.
     void placePinned(const Matrix4& matrix, const Vector3& offset, bool force);
     bool isPinnedAt(int i) const { return !ignorePins && workingParticles[i].pinned; }
+    // The working particles (pinned as isPinnedAt counts them) and springs; false without
+    // particles.
+    bool describeForDisplay(SimulationDisplay& out) const;
 
     // ------------------------------------------------------------ cache
     int lastCachedFrame() const;
@@ -402,6 +405,9 @@ class vqSpringSystem : public CommandEnabler {
         }
         void computeBounds(PackedObjDB& mesh) override { system_.fitToMesh(mesh); }
         void deformVertices(PackedObjDB& mesh) override { system_.deformVertices(mesh); }
+        bool describeForDisplay(SimulationDisplay& out) const override {
+            return system_.describeForDisplay(out);
+        }
 
       private:
         vqSpringSystem& system_;

@@ -154,15 +154,14 @@ int displaceByTexture(PackedObjDB& mesh, const TextureSampler& sampler, double s
     return 0;
 }
 
-bool buildWarpLayer(SceneX& scene, WarpUnit& layer, bool draft, int layerId) {
-    // The table gives the step between subdivisions; an object's smoothness counts segments, so
-    // the planes take its inverse (level 3: a step of 0.1, ten segments a side).
-    const double preview = 1.0 / warpStepForDetail(layer.DraftGeometryDivisions);
-    const double render = 1.0 / warpStepForDetail(layer.BestGeometryDivisions);
+namespace {
 
-    // The planes, made afresh when one is missing or the layer's geometry changed.
-    ObjectP* reference = findPlane(scene, kReferenceName);
-    ObjectP* plane = findPlane(scene, kPlaneName);
+// The planes, made afresh when one is missing or the layer's geometry changed. False when one
+// could not be made.
+bool makePlanes(SceneX& scene, WarpUnit& layer, double preview, double render, ObjectP*& plane,
+                ObjectP*& reference) {
+    reference = findPlane(scene, kReferenceName);
+    plane = findPlane(scene, kPlaneName);
     if (!reference || !plane || layer.geometryDirty) {
         delete reference;
         reference = createWarpPlane(scene, kReferenceName, layer.SizeLeft, layer.SizeRight,
@@ -173,13 +172,11 @@ bool buildWarpLayer(SceneX& scene, WarpUnit& layer, bool draft, int layerId) {
                                 layer.SizeBottom, preview, render);
         layer.geometryDirty = 0;
     }
-    if (!reference || !plane) return false;
-    const Transform placement = layerTransform(layer, *plane);
-    plane->getTransform() = placement;
-    plane->setStateFlag(Object::kStateCullFront, layer.CullFront != 0);
-    plane->setStateFlag(Object::kStateCullBack, layer.CullBack != 0);
+    return reference && plane;
+}
 
-    // The front material, and the media it shows.
+// The front material, and the media it shows.
+MaterialX& setUpFrontMaterial(SceneX& scene, WarpUnit& layer, ObjectP& plane, int layerId) {
     MaterialX& front = *findOrMakeMaterial(scene, kFrontMaterialName);
     front.resetToDefaults();
     setColor(front, colorOf(layer.LineUColor));
@@ -192,22 +189,23 @@ bool buildWarpLayer(SceneX& scene, WarpUnit& layer, bool draft, int layerId) {
     front.setTransparency(layer.hasFrontMedia && layer.RenderingStyle == kRenderingSolid
                               ? 1.0 - layer.FillColor[3]
                               : 0.0);
-    plane->setPartMaterial(0, kFrontMaterialName, 0);
+    plane.setPartMaterial(0, kFrontMaterialName, 0);
+    return front;
+}
 
-    // The back material starts as a copy of the front one; back media make the plane two-sided.
+// The back material starts as a copy of the front one; back media make the plane two-sided.
+MaterialX& setUpBackMaterial(SceneX& scene, const WarpUnit& layer, ObjectP& plane,
+                             const MaterialX& front, int layerId) {
     MaterialX& back = *findOrMakeMaterial(scene, kBackMaterialName);
     back.copyFrom(front);
-    plane->setStateFlag(Object::kStateTwoPasses, layer.hasBackMedia != 0);
+    plane.setStateFlag(Object::kStateTwoPasses, layer.hasBackMedia != 0);
     if (layer.hasBackMedia) findOrMakeImageMap(scene, warpMediaMapName(kBackMedia, layerId));
-    plane->setPartMaterial(0, kBackMaterialName, 1);
+    plane.setPartMaterial(0, kBackMaterialName, 1);
+    return back;
+}
 
-    // Draft textures are the draft build's; the final build drops them.
-    if (!draft) {
-        layer.setFrontMediaSampler(nullptr);
-        layer.setBackMediaSampler(nullptr);
-    }
-
-    // The shading, which the back material follows.
+// The shading, which the back material follows; a draft shows both white.
+void applyShading(const WarpUnit& layer, MaterialX& front, MaterialX& back, bool draft) {
     applyRenderingStyle(front, layer);
     switch (layer.RenderingShading) {
         case kShadingAbsolute:
@@ -230,32 +228,33 @@ bool buildWarpLayer(SceneX& scene, WarpUnit& layer, bool draft, int layerId) {
     double sharpness = 0, brightness = 0;
     front.getSpecular(sharpness, brightness, true);
     back.setSpecular(sharpness, brightness);
-    if (layer.hasReflectionMedia)
-        findOrMakeImageMap(scene, warpMediaMapName(kReflectionMedia, layerId));
     if (draft) {
         const float white[4] = {1, 1, 1, 1};
         front.setColor(white);
         back.setColor(white);
     }
+}
 
-    // The shadow plane, made afresh each time.
+// The shadow plane, made afresh each time it is asked for.
+void makeShadowPlane(SceneX& scene, const WarpUnit& layer, double preview, double render) {
     delete findPlane(scene, kShadowName);
-    if (layer.shadowEnabled) {
-        const double halfWidth = layer.shadowWidth / 2.0, halfHeight = layer.shadowHeight / 2.0;
-        ObjectP* shadow = createWarpPlane(scene, kShadowName, halfWidth, halfWidth, halfHeight,
-                                          halfHeight, preview, render);
-        shadow->getTransform() = layer.shadowTransform;
-        MaterialX& catcher = *findOrMakeMaterial(scene, kShadowMaterialName);
-        catcher.resetToDefaults();
-        catcher.setStyle(MaterialX::kShadowCatcher);
-        shadow->setPartMaterial(0, kShadowMaterialName, 0);
-    }
+    if (!layer.shadowEnabled) return;
+    const double halfWidth = layer.shadowWidth / 2.0, halfHeight = layer.shadowHeight / 2.0;
+    ObjectP* shadow = createWarpPlane(scene, kShadowName, halfWidth, halfWidth, halfHeight,
+                                      halfHeight, preview, render);
+    shadow->getTransform() = layer.shadowTransform;
+    MaterialX& catcher = *findOrMakeMaterial(scene, kShadowMaterialName);
+    catcher.resetToDefaults();
+    catcher.setStyle(MaterialX::kShadowCatcher);
+    shadow->setPartMaterial(0, kShadowMaterialName, 0);
+}
 
-    // The warped plane starts from the reference, displaced by the media when asked, then each
-    // warp in turn.
+// The warped plane starts from the reference, displaced by the media when asked, then each warp
+// in turn. False without meshes.
+bool warpThePlane(WarpUnit& layer, ObjectP& plane, ObjectP& reference, bool draft) {
     const int quality = draft ? kQualityPreview : kQualityRender;
-    PackedObjDB* warped = plane->getDynamicGeometry(quality, nullptr);
-    PackedObjDB* unwarped = reference->getDynamicGeometry(quality, nullptr);
+    PackedObjDB* warped = plane.getDynamicGeometry(quality, nullptr);
+    PackedObjDB* unwarped = reference.getDynamicGeometry(quality, nullptr);
     if (!warped || !unwarped) return false;
     copyPositions(*warped, *unwarped);
     if (layer.displaceFromMedia && layer.displacementSampler) {
@@ -272,7 +271,38 @@ bool buildWarpLayer(SceneX& scene, WarpUnit& layer, bool draft, int layerId) {
         applyWarp(layer, warp, *warped, *unwarped, elementMatrices, identity, identity, nullptr);
     }
     warped->computeVertexNormals(180.0, true);
-    plane->markGeometryChanged();
+    plane.markGeometryChanged();
+    return true;
+}
+
+}  // namespace
+
+bool buildWarpLayer(SceneX& scene, WarpUnit& layer, bool draft, int layerId) {
+    // The table gives the step between subdivisions; an object's smoothness counts segments, so
+    // the planes take its inverse (level 3: a step of 0.1, ten segments a side).
+    const double preview = 1.0 / warpStepForDetail(layer.DraftGeometryDivisions);
+    const double render = 1.0 / warpStepForDetail(layer.BestGeometryDivisions);
+    ObjectP* plane = nullptr;
+    ObjectP* reference = nullptr;
+    if (!makePlanes(scene, layer, preview, render, plane, reference)) return false;
+    const Transform placement = layerTransform(layer, *plane);
+    plane->getTransform() = placement;
+    plane->setStateFlag(Object::kStateCullFront, layer.CullFront != 0);
+    plane->setStateFlag(Object::kStateCullBack, layer.CullBack != 0);
+
+    MaterialX& front = setUpFrontMaterial(scene, layer, *plane, layerId);
+    MaterialX& back = setUpBackMaterial(scene, layer, *plane, front, layerId);
+    // Draft textures are the draft build's; the final build drops them.
+    if (!draft) {
+        layer.setFrontMediaSampler(nullptr);
+        layer.setBackMediaSampler(nullptr);
+    }
+    applyShading(layer, front, back, draft);
+    if (layer.hasReflectionMedia)
+        findOrMakeImageMap(scene, warpMediaMapName(kReflectionMedia, layerId));
+    makeShadowPlane(scene, layer, preview, render);
+
+    if (!warpThePlane(layer, *plane, *reference, draft)) return false;
     plane->getTransform() = placement;
     return true;
 }

@@ -11,9 +11,20 @@
 
 #include "core/services.h"
 
+class AnimTrack;
+class AnimTrackSegment;
 class DAGNode;
 class Object;
 class SceneX;
+
+// A timeline row as the motion paths see it: its track's state, and the segments whose
+// motion-path switch is on, in the row's order.
+struct MotionPathRow {
+    AnimTrack* track = nullptr;
+    bool hidden = false;
+    bool soloed = false;
+    std::vector<AnimTrackSegment*> segments;
+};
 
 // A float RGBA image, top row first, four floats per pixel.
 struct FloatImage {
@@ -69,6 +80,10 @@ class RenderServices {
     virtual void goToSceneFrame(double /*frame*/) {}
     // Makes the frame the scene's current one without evaluating the tracks. Nothing.
     virtual void setSceneCurrentFrame(double /*frame*/) {}
+    // The timeline's rows with the segments whose motion paths are switched on. None.
+    virtual void motionPathRows(std::vector<MotionPathRow>& /*out*/) {}
+    // Switches the motion paths off, as the Animation Timeline panel's command does. Nothing.
+    virtual void hideMotionPaths() {}
 
     // ---------------------------------------------------------------- the sampling renders
     // The scene evaluated again at its current frame (the track manager's go-to-time with

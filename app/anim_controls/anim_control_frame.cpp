@@ -290,6 +290,8 @@ void AnimControlFrame::buildEasyObjectPoseStrip(Maker& m) {
                                 "Click this arrow to move objects forwards and\rbackwards.\r\r"
                                 "Single click to move objects forward.\r\rDouble click to move "
                                 "objects backwards.");
+    // Its double click means backwards.
+    easyMoveArrows[4]->setReportDoubleClicks(true);
     easyMoveArrows[4]->setOn();
     const int separators[] = {150, 311, 471, 632, 748};
     for (int i = 0; i < 5; ++i)

@@ -11,7 +11,6 @@
 
 #include "app/anim_controls/anim_segment_times.h"
 #include "app/anim_controls/orvik_anim_controls.h"
-#include "app/commands/anim_commands.h"
 #include "document/scene_manager.h"
 #include "platform/ui/input.h"
 #include "platform/ui/key.h"
@@ -74,6 +73,7 @@ OrvikAnimControlPanel::OrvikAnimControlPanel(const vqRect& rect, vqWindow* paren
     cameraPose_.build(*this);
     objectTransition_.build(*this);
     cameraTransition_.build(*this);
+    fillPresetMenus();
     showControlSetInBoxes();
     if (frame_.advancedPane) frame_.advancedPane->show();
     layOutSegmentPanes();
@@ -160,13 +160,16 @@ bool OrvikAnimControlPanel::opensEdit(const vqControlChange& change) {
 
 bool OrvikAnimControlPanel::onControlChange(vqControl& control, const vqControlChange& change) {
     if (vqPanelChild::onControlChange(control, change)) return true;
+    const bool shift = platform::isKeyDown(platform::Key::Shift);
+    if (isForwardBackwardDoubleClick(change)) {
+        vqControlChange backwards = change;
+        backwards.value = 1;
+        takeChange(backwards, shift);
+        return true;
+    }
     if (!commandValueOf(change)) return false;
-    takeChange(change, platform::isKeyDown(platform::Key::Shift));
+    takeChange(change, shift);
     return true;
-}
-
-bool OrvikAnimControlPanel::onEasyControlCommand(const vqControlChange&) {
-    return runCommand(animcommandids::kEasyControls);
 }
 
 bool OrvikAnimControlPanel::onResize(vqEvent&) {

@@ -27,8 +27,9 @@
 // (orvik_anim_control_panel_pose_controls.cpp), the refresh from the selection and the pose
 // commands (orvik_anim_control_panel_refresh.cpp, _pose_commands.cpp, _parent_menus.cpp), the
 // transition controls <-> model and the transition commands (_transition_controls.cpp,
-// _transition_commands.cpp); the pose pages' edits (anim_pose_edits.cpp) and the segment time
-// fields (anim_segment_times.cpp). UI thread only.
+// _transition_commands.cpp); the pose pages' edits (anim_pose_edits.cpp), the segment time
+// fields (anim_segment_times.cpp), the Easy strips' forwarding (_easy_commands.cpp) and the
+// preset menus (_preset_menus.cpp). UI thread only.
 
 #include <cstddef>
 #include <memory>
@@ -234,19 +235,58 @@ class OrvikAnimControlPanel : public vqPanelChild {
 
     // ================================================================ Easy forwarding, camera
     // twins
-    // The Easy page's controls: the Easy controls command, which cannot run yet. False.
+    // The Easy strips' controls (orvik_anim_control_panel_easy_commands.cpp): the control's value
+    // copied into its Advanced twin, and the change routed on under the id the twin's handler
+    // takes, with its phase (a drag's press opens the twin's edit). The move arrows act as one
+    // choice and set the twin direction; a double click of the forwards/backwards arrow goes
+    // on as its value 1 (backwards). False.
     virtual bool onEasyControlCommand(const vqControlChange& change);
     // The camera transition page's four sliders act as their object page twins: the twin takes
     // the value, and the command goes on under the twin's id. False.
     virtual bool onCameraTransitionCommand(const vqControlChange& change, bool shiftDown);
-    // A preset menu's choice: the preset command of the id (app/commands/anim_commands.h) after
-    // its undo step, when the command can run; record writes the undo step.
+
+    // ================================================================ Preset menus
+    // (orvik_anim_control_panel_preset_menus.cpp)
+    // The five preset menus (10330, 10331, 10332, 10333, 10313) rebuilt from the preset folders:
+    // "Save Preset..." (10334), the sub-menus "Rename Preset..." and "Delete Preset", a
+    // separator, then each preset by its name: 15000 + i to apply, 16000 + i and 17000 + i in
+    // the sub-menus.
+    virtual void fillPresetMenus();
+    // The menus' choices (value: the chosen item's value): save the current row's selected
+    // segment of the kind under a name asked for, apply the preset to it, rename or delete the
+    // preset; the menus are rebuilt after a save, a rename or a deletion. A fragmentation value
+    // of 20000 or more is the fracture dialog's own menu: the preset 5000 lower, applied
+    // without rebuilding the fragments. 0 each.
+    virtual int onPosePresetMenu(int value);
+    virtual int onPoseActionPresetMenu(int value);
+    virtual int onTransitionPresetMenu(int value);
+    virtual int onPathActionPresetMenu(int value);
+    virtual int onFragmentationPresetMenu(int value);
+    // The name prompt over the panel's window, the buffer (kPromptTextSize bytes) pre-filled
+    // with the proposal; true with a non-empty name in it.
+    virtual bool askPresetName(char* name);
+    // A preset menu's choice by the handlers above, after record wrote its undo step; a choice
+    // that changed no segment (a save, a rename, a declined question, a preset that could not be
+    // read) leaves no undo step.
     template <typename Record>
-    void runPresetCommand(const char* id, Record record) {
-        if (!canRunCommand(id)) return;
+    void runPresetCommand(const vqControlChange& change, Record record) {
+        const std::optional<int> value = commandValueOf(change);
+        if (!value) return;
+        const int undoStepsBefore = sceneUndoCount();
         record();
-        runCommand(id);
+        takePresetChoice(change.id, *value, sceneUndoCount() > undoStepsBefore);
     }
+
+  private:
+    // The handler of the menu for the value, then the undo step recorded for it dropped when
+    // nothing changed.
+    void takePresetChoice(int menuId, int value, bool recorded);
+    // The undo steps the scene holds; 0 without a scene.
+    static int sceneUndoCount();
+    // The choice's work for the menu; rebuild: a fragmentation preset rebuilds the fragments.
+    int onPresetMenuChoice(int menuId, int value, bool rebuild);
+    // A double click of the Easy forwards/backwards arrow: a choice of its own (backwards).
+    static bool isForwardBackwardDoubleClick(const vqControlChange& change);
 
   private:
     // The two boxes show the control set of the scene manager's flag.

@@ -28,7 +28,6 @@
 #include "app/anim_controls/anim_pose_edits.h"
 #include "app/anim_controls/anim_segment_panes.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
-#include "app/commands/anim_commands.h"
 #include "app/layers/orvik_layer_list.h"
 #include "app/panels/orvik_anim_timeline_panel.h"
 #include "core/dag_node.h"
@@ -152,15 +151,15 @@ bool OrvikAnimControlPanel::onPoseCommand(const vqControlChange& change, bool sh
                 parentCurrentSegments(*tracks, *value, shiftDown, false);
             break;
         case PoseCommandBranch::posePresets:
-            runPresetCommand(animcommandids::kPosePreset,
+            runPresetCommand(change,
                              [] { animcommands::recordTracksUndo(kPosePresetUndo); });
             break;
         case PoseCommandBranch::poseActionPresets:
-            runPresetCommand(animcommandids::kPoseActionPreset,
+            runPresetCommand(change,
                              [] { animcommands::recordTracksUndo(kPosePresetUndo); });
             break;
         case PoseCommandBranch::fragmentationPresets:
-            runPresetCommand(animcommandids::kFragmentationPreset, [] {
+            runPresetCommand(change, [] {
                 if (SceneX* scene = OrvikTrackManager::getScene())
                     recordSceneUndo(*scene, true, kFragmentationPresetUndo);
             });

@@ -32,7 +32,6 @@
 #include "app/anim_controls/anim_segment_panes.h"
 #include "app/anim_controls/orvik_anim_control_panel.h"
 #include "app/anim_controls/orvik_anim_controls.h"
-#include "app/commands/anim_commands.h"
 #include "core/scene_x.h"
 #include "core/undo_history.h"
 #include "core/user_messages.h"
@@ -385,11 +384,11 @@ bool OrvikAnimControlPanel::onTransitionCommand(const vqControlChange& change, b
             changed = impl::applyTimingAndPath(*this, *tracks, at, id, opens);
             break;
         case TransitionBranch::transitionPresets:
-            runPresetCommand(animcommandids::kTransitionPreset,
+            runPresetCommand(change,
                              [&] { impl::recordStep(at, impl::kTransitionPresetUndo); });
             break;
         case TransitionBranch::pathActionPresets:
-            runPresetCommand(animcommandids::kPathActionPreset,
+            runPresetCommand(change,
                              [&] { impl::recordStep(at, impl::kTransitionPresetUndo); });
             break;
         default:

@@ -6,7 +6,7 @@ void addProgramCommands(CommandRegistry& registry) {
     for (std::span<const CommandType> rows :
          {fileCommands(), recentSceneCommands(), editCommands(), objectCommands(),
           primitiveCommands(), panelCommands(), windowCommands(), renderWindowCommands(),
-          animControlCommands(), viewCommands(), textWindowCommands(), textFavouriteCommands(),
+          viewCommands(), textWindowCommands(), textFavouriteCommands(),
           timelineCommands(), swatchCommands(), drawingViewCommands(), drawingToolCommands(),
           objectListCommands(), timelinePresetCommands(), previewLayoutCommands(),
           previewRenderTestCommands(), previewCommands(), cameraBarCameraCommands(),

@@ -18,7 +18,6 @@ std::span<const CommandType> primitiveCommands();
 std::span<const CommandType> panelCommands();
 std::span<const CommandType> windowCommands();
 std::span<const CommandType> renderWindowCommands();
-std::span<const CommandType> animControlCommands();
 std::span<const CommandType> viewCommands();
 std::span<const CommandType> textWindowCommands();
 std::span<const CommandType> textFavouriteCommands();

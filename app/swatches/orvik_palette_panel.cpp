@@ -137,6 +137,7 @@ OrvikPalettePanel::OrvikPalettePanel(const vqRect& rect, vqWindow* parent,
     mappingPane_ =
         std::make_unique<vqTwirlyPane>(vqRect(5, 150, std::max(6, rect.width() - 5), 350), this,
                                        kMappingPaneId, vqTwirlyPaneOptions{.title = "Material"});
+    buildMappingPane();
     layOut();
     // The material manager gives the docks swatches while they are open, in the editing state.
     if (OrvikSceneManager* scenes = appSceneManager()) {
@@ -298,9 +299,18 @@ void OrvikPalettePanel::refreshDockSelection() {
         OrvikStyle* swatch = docks_[size_t(part)]->shownSwatch();
         if (selectedDock_ < 0 && swatch && swatch->getMark() == 1) selectedDock_ = part;
     }
-    // The texture mapping of the selected dock's material is the Material pane's, which is not
-    // built yet: the pane stays hidden.
-    mappingPane_->hide();
+    // The Material pane shows the selected dock's mapping, in the target's part of that dock.
+    Object* target = materialTarget();
+    MaterialStack* stack = target && selectedDock_ >= 0
+                               ? target->getMaterialStack(selectedDock_, Object::kFront)
+                               : nullptr;
+    OrvikStyle* swatch =
+        selectedDock_ >= 0 ? docks_[size_t(selectedDock_)]->shownSwatch() : nullptr;
+    if (stack && swatch) {
+        showStackMapping(*stack, swatch->getName());
+    } else {
+        mappingPane_->hide();
+    }
 }
 
 void OrvikPalettePanel::showSelectionName() {
@@ -392,6 +402,13 @@ void OrvikPalettePanel::onPaletteCommand(int value) {
 }
 
 bool OrvikPalettePanel::onControlChange(vqControl& control, const vqControlChange& change) {
+    if (onMappingChange(control, change)) return true;
+    // The Material pane opened or closed: the panel's content grows or shrinks with it.
+    if (&control == mappingPane_.get()) {
+        layOut();
+        relayoutHolder();
+        return true;
+    }
     if (&control == deleteButton_.get()) {
         if (change.holds<vqClick>()) onPaletteCommand(kDeleteSelectedMaterials);
         return true;

@@ -12,7 +12,9 @@
 // How many docks show depends on the object: six for extruded, lathed and swept objects, clusters,
 // imported meshes and fragmented primitives, fewer for the simpler primitives, none for a null.
 // Below the docks stands the collapsible Material pane, which edits the selected dock's texture
-// mapping; its controls are not built yet: the pane stays hidden.
+// mapping (orvik_palette_panel_mapping.cpp, on dock_texture_mapping.h): the mapping style, the
+// texture transform and the tiling, written into every part of every selected object that
+// wears the dock's material; it shows while a dock is selected.
 //
 // The material manager gives the docks swatches in the document's editing state (its dock
 // materials, while the panel says there the docks are open); the panel shows what it is given.
@@ -20,12 +22,15 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "app/panels/vq_panel_child.h"
+#include "app/swatches/dock_texture_mapping.h"
 #include "app/swatches/orvik_swatch_control.h"
 #include "core/change_notices.h"
 #include "managers/manager_services.h"
 
+class MaterialStack;
 class NameRef;
 class Object;
 class OrvikMaterialManager;
@@ -102,6 +107,25 @@ class OrvikPalettePanel : public vqPanelChild, public ChangeListener {
     void swapMaterials();
     void deleteSelectedMaterials();
 
+    // ---------------------------------------------------------------- the Material pane
+    // The mapping pane's controls.
+    static constexpr int kThumbnailId = 6, kMappingMenuId = 7, kTransformId = 8,
+                         kTilingMenuId = 9, kTilingXId = 10, kTilingYId = 11;
+    static constexpr const char* kSpreadQuestion =
+        "\rWould you like to spread this mapping across all selected objects?";
+    // The pane filled from the stack's first layer and shown, titled with the name; hidden for
+    // a stack without layers.
+    void showStackMapping(const MaterialStack& stack, const char* name);
+    // The pane's settings, the tiling counts held to at least 1 (the fields show it).
+    DockMappingSettings paneMapping();
+    // Whether the spread question was answered "Yes".
+    virtual bool askSpreadMapping();
+    // A change of a pane control (ids 7 to 11) after its undo step: a mapping style applied to
+    // the selection, then the pane's settings stored into the dock material's layers of every
+    // selected object. True when the control was the pane's.
+    bool onMappingChange(vqControl& control, const vqControlChange& change);
+    vqTwirlyPane* mappingPane() const { return mappingPane_.get(); }
+
     // ---------------------------------------------------------------- state, for tests
     OrvikSwatchControl* dock(int part) const { return docks_[size_t(part)].get(); }
     vqPictureButton* badge(int part) const { return badges_[size_t(part)].get(); }
@@ -113,6 +137,11 @@ class OrvikPalettePanel : public vqPanelChild, public ChangeListener {
 
   private:
     void buildDocks();
+    void buildMappingPane();
+    // The selected objects, in selection order.
+    std::vector<Object*> selectedObjects();
+    // The pane's fields enabled unless the tiling is None, and the tiling menu's title.
+    void showTilingState();
     void layOut();
     void onPaletteCommand(int value);
     // The swatch a dock shows, as a material swatch.

@@ -12,6 +12,7 @@
 
 #include "core/matrix4.h"
 #include "core/vectors.h"
+#include "render/transform_box_geometry.h"
 
 // What a press grabbed of the frame (the hit record's part codes).
 namespace frameparts {
@@ -25,11 +26,11 @@ inline bool isCorner(int part) { return part >= kTopLeft && part <= kBottomRight
 }  // namespace frameparts
 
 struct SelectionFrame {
-    // Handle squares are kHandlePixels across (half of it plus one is the grab tolerance); the
+    // Handle squares reach kHandlePixels from their centre (one more is the grab tolerance); the
     // rotate handle sits kRotatePixels above the middle of the top edge.
-    static constexpr double kHandlePixels = 3.0;
+    static constexpr double kHandlePixels = transformbox::kHandlePixels;
     static constexpr double kGrabPixels = kHandlePixels + 1.0;
-    static constexpr double kRotatePixels = 5.0 * kHandlePixels;
+    static constexpr double kRotatePixels = transformbox::kRotateRadiusPixels;
 
     Matrix4 transform;
     // The centre of rotation and of Alt-scaling, in outline space (z 0).

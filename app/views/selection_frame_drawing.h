@@ -1,7 +1,9 @@
 #pragma once
-// The selection frame as the vector drawing view shows it: a plain outline of the box with its
-// eight handle squares, the pivot (a small circle with a cross) and the rotate handle on its
-// stalk above the top edge; and the rubber band being stretched.
+// The selection frame as the vector drawing view shows it: the transform box of the selected
+// paths (its outline two pixels wide in the outline-path colour, the eight red handle squares,
+// the rotate handle over the middle of the top edge and the pivot cross), at exactly the points
+// the OpenGL views draw it (render/transform_box_geometry.h); and the rubber band being
+// stretched.
 
 #include "app/views/selection_frame.h"
 #include "geometry/ortho_pixel_mapping.h"

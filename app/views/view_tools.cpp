@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "app/views/drag_readout.h"
 #include "app/views/view_release.h"
 #include "core/dag_node.h"
 #include "core/scene.h"
 #include "objects/cameras/camera.h"
+#include "render/view_render_params.h"
 
 namespace {
 
@@ -78,9 +80,15 @@ void ViewTools::objectPress(ViewToolState& state, Tool tool) {
 void ViewTools::objectDrag(ViewToolState& state, Tool tool, bool moveOrigin, bool inUnits) {
     dragObjectTool(tool, state.getWorkList(), objectPress_, state.getCameraAxes(),
                    {motionOf(state, inUnits), localMode(state), moveOrigin});
+    // The view shows where the drag has taken the first node while it lasts.
+    DAGNode* first = state.getWorkList().empty() ? nullptr
+                                                 : dynamic_cast<DAGNode*>(state.getWorkList()[0]);
+    if (ViewRenderParams* params = state.getRenderParams(); params && first)
+        params->hudText = dragReadout(tool, *first);
     announceMoved(state.getWorkList());
 }
 
 void ViewTools::release(ViewToolState& state, bool selectTrackRow) {
+    if (ViewRenderParams* params = state.getRenderParams()) params->hudText = AString();
     releasePress(state, selectTrackRow);
 }

@@ -5,6 +5,7 @@
 // (the renderer's kd-tree). Those subsystems implement these interfaces and the start-up installs
 // them (core/services.h); objects only call through them.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,6 +23,14 @@ class SceneMember;
 class WarpInstance;
 class WarpUnit;
 
+// What the editing views show of an attached spring simulation: its particles' world positions,
+// which of them are pinned (as the simulation counts them), and its springs' particle pairs.
+struct SimulationDisplay {
+    std::vector<Vector3> particles;
+    std::vector<uint8_t> pinned;
+    std::vector<std::array<int32_t, 2>> springs;
+};
+
 // A simulation attached to an object. While one is attached the object's geometry is already in
 // world space (its world matrix is the identity) and its dynamic geometry is deformed by it.
 class AttachedSimulation {
@@ -37,6 +46,8 @@ class AttachedSimulation {
     virtual void computeBounds(PackedObjDB& mesh) = 0;
     // Moves the mesh's vertices to the simulated positions.
     virtual void deformVertices(PackedObjDB& mesh) = 0;
+    // The particles and springs to show; false (nothing written) for a simulation without any.
+    virtual bool describeForDisplay(SimulationDisplay& /*out*/) const { return false; }
 };
 
 // The ray-tracing acceleration built for an object's render geometry; the object owns it and

@@ -30,11 +30,14 @@
 #include "render/gl/gl_draw_list.h"
 #include "render/gl/gl_entry_points.h"
 #include "render/gl/gl_frame_state.h"
+#include "render/gl/gl_heads_up_texts.h"
 #include "render/gl/gl_light_setup.h"
+#include "render/gl/gl_motion_paths.h"
 #include "render/gl/gl_object_drawing.h"
 #include "render/gl/gl_programs.h"
 #include "render/gl/gl_profile_edit_grid.h"
 #include "render/gl/gl_scene_guides.h"
+#include "render/gl/gl_selection_boxes.h"
 #include "render/gl/gl_screen_overlays.h"
 #include "render/gl/gl_setup.h"
 #include "render/render_services.h"
@@ -115,6 +118,7 @@ class SceneFrame {
         glDisable(GL_ALPHA_TEST);
         glDisable(GL_BLEND);
         if (!timelinePlayback().isPlaying() && params_.selectionFlag2) drawSelectionAxes();
+        drawSelectionMarks();
         drawOverlays();
         return kFrameDrawn;
     }
@@ -156,7 +160,11 @@ class SceneFrame {
         glDisable(GL_ALPHA_TEST);
         glDisable(GL_LIGHTING);
         disableTextureTargets();
-        if (params_.selectionFlag2) drawGroundGrid(&scene_, params_);
+        if (params_.selectionFlag2) {
+            // The paths move the scene through their frames: before anything is collected.
+            if (renderServices().hasTrackManager()) drawMotionPaths(&scene_, params_);
+            drawGroundGrid(&scene_, params_);
+        }
         if (params_.showDefaultCameraIcon) drawDefaultCameraIcon(&scene_, params_, &camera_);
     }
 
@@ -437,9 +445,15 @@ class SceneFrame {
         }
     }
 
-    // The overlays this frame draws, the screen overlays over the world-space ones; the motion
-    // paths, selection boxes and heads-up texts come with their own drawing. The view border
-    // comes last: it marks the view, the frame mask must not dim it.
+    // The boxes of the selection in the world, and the flat drawing's transform box.
+    void drawSelectionMarks() {
+        if (params_.selectionFlag1 || params_.selectionFlag2)
+            for (Object* object : list_) drawSelectionBox(*object, params_);
+        if (params_.draw2D && params_.show2DOutlinePaths) drawPathTransformBox(&scene_, params_);
+    }
+
+    // The overlays this frame draws, the screen overlays over the world-space ones. The view
+    // border comes last: it marks the view, the frame mask must not dim it.
     void drawOverlays() {
         if (params_.showDirectionArrow) drawDirectionArrow(params_, params_.arrowDirection);
         drawLightIcons(&scene_, params_);
@@ -448,6 +462,7 @@ class SceneFrame {
         drawSketchPolyline(&scene_, params_);
         drawLineList(&scene_, params_);
         drawCursorAndMarquee(&scene_, params_);
+        drawHeadsUpTexts(&scene_, params_);
         if (params_.showFrameGuides || params_.opaqueFrameMask) drawFrameMask(&scene_, params_);
         if (params_.showViewBorder) drawViewBorder(&scene_, params_);
     }

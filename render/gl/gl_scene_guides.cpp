@@ -32,7 +32,7 @@ enum GuideColour : int {
     kLineList = 32,
 };
 
-constexpr double kDegree = 0.01745329278;
+constexpr double kGuideRadiansPerDegree = 0.01745329278;
 constexpr double kGridDepth = -1000.0, kGridAxisDepth = -999.0;
 constexpr float kLargestIconGrey = 0.95f, kSmallestIconGrey = 0.1f;
 // Grids give up beyond this many lines a direction: a spacing that small shows no grid anyway.
@@ -71,15 +71,15 @@ ColorF iconColour(const Light& light) {
 void drawPointLightIcon() {
     glBegin(GL_LINE_LOOP);
     for (double a = 0; a <= 360.0 - 11.25; a += 11.25)
-        vertex({35 * std::sin(a * kDegree), 35 * std::cos(a * kDegree), 0});
+        vertex({35 * std::sin(a * kGuideRadiansPerDegree), 35 * std::cos(a * kGuideRadiansPerDegree), 0});
     glEnd();
     glBegin(GL_LINE_LOOP);
     for (double a = 0; a <= 360.0 - 22.5; a += 22.5)
-        vertex({0, 35 * std::cos(a * kDegree), 35 * std::sin(a * kDegree)});
+        vertex({0, 35 * std::cos(a * kGuideRadiansPerDegree), 35 * std::sin(a * kGuideRadiansPerDegree)});
     glEnd();
     glBegin(GL_LINES);
     for (int k = 0; k <= 16; ++k) {
-        const double s = std::sin(22.5 * k * kDegree), c = std::cos(22.5 * k * kDegree);
+        const double s = std::sin(22.5 * k * kGuideRadiansPerDegree), c = std::cos(22.5 * k * kGuideRadiansPerDegree);
         segment({42 * s, 42 * c, 0}, {49 * s, 49 * c, 0});
         segment({0, 42 * c, 42 * s}, {0, 49 * c, 49 * s});
     }
@@ -90,11 +90,11 @@ void drawPointLightIcon() {
 void drawDirectionalLightIcon() {
     glBegin(GL_LINE_LOOP);
     for (double a = 0; a <= 360.0 - 22.5; a += 22.5)
-        vertex({20 * std::sin(a * kDegree), 20 * std::cos(a * kDegree), 150});
+        vertex({20 * std::sin(a * kGuideRadiansPerDegree), 20 * std::cos(a * kGuideRadiansPerDegree), 150});
     glEnd();
     glBegin(GL_LINES);
     for (int k = 0; k <= 16; ++k) {
-        const double s = 20 * std::sin(22.5 * k * kDegree), c = 20 * std::cos(22.5 * k * kDegree);
+        const double s = 20 * std::sin(22.5 * k * kGuideRadiansPerDegree), c = 20 * std::cos(22.5 * k * kGuideRadiansPerDegree);
         segment({s, c, 140}, {s, c, 120});
     }
     segment({0, 0, 150}, {0, 0, -50});
@@ -105,9 +105,9 @@ void drawDirectionalLightIcon() {
 void drawSpotLightIcon(const Light& light) {
     double inner = 0, outer = 0;
     light.getSpotAngles(false, inner, outer);
-    const double sb = std::sin(outer * kDegree), cb = std::cos(outer * kDegree);
+    const double sb = std::sin(outer * kGuideRadiansPerDegree), cb = std::cos(outer * kGuideRadiansPerDegree);
     const auto at = [&](double r, double phi) {
-        return Vector3{r * sb * std::sin(phi * kDegree), r * sb * std::cos(phi * kDegree), -r * cb};
+        return Vector3{r * sb * std::sin(phi * kGuideRadiansPerDegree), r * sb * std::cos(phi * kGuideRadiansPerDegree), -r * cb};
     };
     glBegin(GL_LINES);
     for (int k = 0; k < 8; ++k) {
@@ -165,7 +165,7 @@ void drawRectangle(double z, double half) {
 // A film reel around (y 25, z centre) in the plane x = 5, and a zigzag through its points.
 void drawReel(double centre) {
     const auto at = [centre](int k, double x) {
-        const double a = 22.5 * k * kDegree;
+        const double a = 22.5 * k * kGuideRadiansPerDegree;
         return Vector3{x, 25 + 15 * std::sin(a), centre + 15 * std::cos(a)};
     };
     glBegin(GL_LINE_LOOP);
@@ -407,8 +407,8 @@ void drawDirectionArrow(const ViewRenderParams& /*params*/, const Vector3& direc
     glMultMatrixd(frameFromDirection(unit).m.data());
     glBegin(GL_LINES);
     for (int k = 0; k < 100; ++k)
-        segment({0, 2 * std::sin(10.8 * k * kDegree), k - 50.0},
-                {0, 2 * std::sin(10.8 * (k + 1) * kDegree), k - 49.0});
+        segment({0, 2 * std::sin(10.8 * k * kGuideRadiansPerDegree), k - 50.0},
+                {0, 2 * std::sin(10.8 * (k + 1) * kGuideRadiansPerDegree), k - 49.0});
     for (const Vector3& barb : {Vector3{-5, 0, 45}, {5, 0, 45}, {0, 5, 45}, {0, -5, 45}})
         segment({0, 0, 50}, barb);
     glEnd();

@@ -5,18 +5,22 @@
 // its reference picture). A Cascade typed into its field changes where the title's characters
 // stand at the transition's middle frame, and Ctrl+Z puts them back; the Cascade typed again, then
 // an Arch, each leaves the characters where the track, read from the saved project and evaluated
-// at that frame in this process, puts them.
+// at that frame in this process, puts them. A preset chosen from the page's Transition Presets
+// menu shows its values on the page, and Ctrl+Z takes it back.
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "animation/anim_globals.h"
+#include "animation/animation_presets.h"
 #include "animation/orvik_track_manager.h"
 #include "core/scene_x.h"
 #include "document/scene_manager.h"
@@ -44,6 +48,14 @@ constexpr int kTransitionPageCaptionX = 500, kTransitionPageCaptionY = 62;
 constexpr int kTransitionPageChangedPixels = 40;
 // Characters placed alike by the program and here: to within what the file's digits keep.
 constexpr double kTransitionPagePlaceTolerance = 1e-6;
+// The Transition Presets menu (frame window coordinates), and the key steps down to its first
+// preset: past "Save Preset...", "Rename Preset..." and "Delete Preset".
+constexpr int kTransitionPresetsX = 340, kTransitionPresetsY = 651;
+constexpr int kFirstTransitionPresetItem = 4;
+// A transition preset as the program writes one: the sequence's lines, then the path's, then
+// the path action's (none: its defaults).
+constexpr const char* kQuickCascadePreset =
+    " overlap 100\nend AnimSequenceParams\n\n bowAmount 60\nend AnimPath\n\n";
 
 // The number after the keyword in the first block of the kind in a saved project; NaN when none.
 double savedBlockValue(const std::string& text, const char* block, const char* keyword) {
@@ -101,6 +113,10 @@ class AnimTransitionPageDisplayTest : public animpagedisplay::AnimPageDisplayTes
         times.segments = {{0, kTransitionPageFirst - 1, false},
                           {kTransitionPageFirst, kTransitionPageLast, true},
                           {kTransitionPageLast + 1, 89, false}};
+        // The preset the page's Transition Presets menu offers: its folder is the program's.
+        const APath preset = getAnimPresetPath(kTransitionPresetsFolder, "Quick Cascade");
+        std::filesystem::create_directories(std::filesystem::path(preset.c_str()).parent_path());
+        std::ofstream(preset.c_str()) << kQuickCascadePreset;
         ASSERT_NO_FATAL_FAILURE(startOn(times, "Transition.vqa"));
     }
 
@@ -247,6 +263,46 @@ TEST_F(AnimTransitionPageDisplayTest, ATransitionBarShowsItsPageAndItsEditsMoveT
     EXPECT_FALSE(placedAlike(archedPlaces, cascadedPlaces)) << "the arch moved nothing";
     EXPECT_TRUE(
         placedAlike(archedPlaces, placesEvaluatedHere(project, kTransitionPageMiddleFrame)));
+}
+
+// A transition preset chosen from the page's Transition Presets menu: its cascade and arch show
+// on the page and are the transition's in the saved project; Ctrl+Z gives the page and the
+// transition their old settings back.
+TEST_F(AnimTransitionPageDisplayTest, ATransitionPresetFromItsMenuShowsOnThePageAndUndoes) {
+    int barX = 0, barY = 0;
+    ASSERT_TRUE(findTransitionBar(barX, barY)) << "no row shows the title's transition";
+    ASSERT_TRUE(clickAt(barX, barY));
+    ASSERT_TRUE(clickAt(animpagedisplay::kControlsTabX, animpagedisplay::kControlsTabY));
+    ASSERT_TRUE(clickAt(animpagedisplay::kAdvancedBoxX, animpagedisplay::kAdvancedBoxY));
+    ASSERT_TRUE(showsPageOf(animpagedisplay::kTransitionFill))
+        << "the object transition page did not show";
+    const std::string before = savedAtTheMiddle();
+    const double archBefore = savedBlockValue(before, "AnimPath", "bowAmount");
+    ASSERT_EQ(savedBlockValue(before, "AnimSequenceParams", "overlap"), 0);
+    ASSERT_NE(archBefore, 60);
+    ASSERT_TRUE(clickAt(animpagedisplay::kControlsTabX, animpagedisplay::kControlsTabY));
+    ASSERT_TRUE(pageShowsAsFirstShown(true));
+
+    // Chosen, it shows; Ctrl+Z (before any save, which starts the undo history afresh) gives the
+    // page and the transition back.
+    ASSERT_TRUE(gestures().chooseMenuItemByKeys(kTransitionPresetsX, kTransitionPresetsY,
+                                                kFirstTransitionPresetItem));
+    ASSERT_TRUE(pageShowsAsFirstShown(false)) << "the preset's values did not show";
+    ASSERT_TRUE(clickAt(kTransitionPageCaptionX, kTransitionPageCaptionY));
+    ASSERT_TRUE(gestures().keys({"ctrl+z"}));
+    EXPECT_TRUE(pageShowsAsFirstShown(true)) << "Ctrl+Z did not give the page back";
+    const std::string undone = savedAtTheMiddle();
+    EXPECT_EQ(savedBlockValue(undone, "AnimSequenceParams", "overlap"), 0);
+    EXPECT_EQ(savedBlockValue(undone, "AnimPath", "bowAmount"), archBefore);
+
+    // Chosen again, the transition holds the preset's settings.
+    ASSERT_TRUE(clickAt(animpagedisplay::kControlsTabX, animpagedisplay::kControlsTabY));
+    ASSERT_TRUE(gestures().chooseMenuItemByKeys(kTransitionPresetsX, kTransitionPresetsY,
+                                                kFirstTransitionPresetItem));
+    ASSERT_TRUE(pageShowsAsFirstShown(false)) << "the preset's values did not show";
+    const std::string applied = savedAtTheMiddle();
+    EXPECT_EQ(savedBlockValue(applied, "AnimSequenceParams", "overlap"), 100);
+    EXPECT_EQ(savedBlockValue(applied, "AnimPath", "bowAmount"), 60);
 }
 
 }  // namespace

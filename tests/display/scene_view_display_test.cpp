@@ -1,7 +1,7 @@
 // The 3D Preview's scene view in the program on the X display, driven with xdotool as a user
 // drives it: the view shows a twenty-character title extruded from the test font through the main
-// camera; a click on a character picks it (the view draws its selection mark) and a click on the
-// ground lets it go; a drag in Light mode turns the light and one Ctrl+Z gives it back, the view
+// camera; a click on a character picks it (the view frames it in a box of the primary selection's
+// colour) and a click on the ground lets it go; a drag in Light mode turns the light and one Ctrl+Z gives it back, the view
 // repainting after each edit; the digit keys look through the standard cameras, each showing the
 // title from its side; a click on the shelf's Light button chooses Light mode. The camera menu
 // bar over the view: "Top Camera" chosen from its camera menu shows the title from above as the
@@ -9,6 +9,9 @@
 // turns the main camera to look straight down at the title.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "tests/display/title_view_fixture.h"
 
@@ -37,6 +40,53 @@ TEST_F(SceneViewDisplayTest, AClickOnACharacterPicksItAndAClickOnTheGroundLetsIt
     EXPECT_TRUE(changesFrom(before)) << "no selection mark on the character";
     ASSERT_TRUE(clickAt(kGroundX, kGroundY));
     EXPECT_TRUE(returnsTo(before)) << "the selection mark stayed";
+}
+
+// The pixels of the view near the primary selection's box colour, and the box they span.
+struct ColourSpan {
+    int count = 0;
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+};
+ColourSpan spanOfColour(const refpictures::Picture& p, int r, int g, int b) {
+    ColourSpan span;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const uint8_t* c = &p.rgba[(size_t(y) * size_t(p.width) + size_t(x)) * 4];
+            if (std::abs(c[0] - r) > 8 || std::abs(c[1] - g) > 8 || std::abs(c[2] - b) > 8)
+                continue;
+            ++span.count;
+            span.left = std::min(span.left, x);
+            span.right = std::max(span.right, x);
+            span.top = std::min(span.top, y);
+            span.bottom = std::max(span.bottom, y);
+        }
+    return span;
+}
+
+TEST_F(SceneViewDisplayTest, APickedCharacterIsFramedByABoxInThePrimarySelectionColour) {
+    ASSERT_TRUE(showsTitle("title-view"));
+    // The primary selection's colour of the views (displayColors 3).
+    const int r = 210, g = 27, b = 24;
+    EXPECT_EQ(spanOfColour(view(), r, g, b).count, 0);
+    ASSERT_TRUE(clickAt(kCharacterX, kCharacterY));
+    ColourSpan box;
+    ASSERT_TRUE(programtest::programWaitFor(
+        [&] {
+            box = spanOfColour(view(), r, g, b);
+            return box.count > 40;
+        },
+        5000))
+        << "no box around the picked character";
+    // The box stands around the point the click picked, character sized.
+    const int x = kCharacterX - titleview::kViewLeft, y = kCharacterY - titleview::kViewTop;
+    EXPECT_LT(box.left, x);
+    EXPECT_GT(box.right, x);
+    EXPECT_LT(box.top, y);
+    EXPECT_GT(box.bottom, y);
+    EXPECT_LT(box.right - box.left, titleview::kViewWidth / 4);
+    EXPECT_TRUE(refpictures::matchesReferenceFile(
+        settledView(), titleview::kSceneViewReferences + "/title-view-picked.png",
+        "title-view-picked", titleview::kSceneViewTolerance, titleview::sceneViewScreenshots()));
 }
 
 TEST_F(SceneViewDisplayTest, TheDigitsLookThroughTheStandardCameras) {

@@ -5,13 +5,15 @@
 // there, dresses the title (the saved project says which material, the view's pixels change) and
 // Ctrl+Z takes each back; a double click hands a material to the Material Editor, where a rename
 // reaches its file, and changes no object; a swatch dragged from dock 3 onto the editor's swatch
-// control is the one the editor shows; one taken back and saved away reaches dock 3 afterwards; an object style dropped on a character restyles it; a
-// lighting style double-clicked relights the scene; the lighting-style bin renames, duplicates and
-// deletes swatches in their folder.
+// control is the one the editor shows; one taken back and saved away reaches dock 3 afterwards; an
+// object style dropped on a character restyles it; a lighting style double-clicked relights the
+// scene; the lighting-style bin renames, duplicates and deletes swatches in their folder; a mapping
+// chosen in the Material pane below the docks reaches the selected character's part of the dock.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -43,8 +45,17 @@ constexpr int kEditorSwatchX = kBinPanelLeft + 41, kEditorSwatchY = kBinPanelTop
 constexpr int kEditorThumbnailSize = 44;
 // The Material Docks tab of the lower frame, and where it is dropped to join the upper frame.
 constexpr int kDocksTabX = 1000, kFrameTabsY = 484, kUpperTabsX = 1040, kUpperTabsY = 91;
-// Dock 3's swatch once the docks show in the upper frame.
+// Dock 3's swatch once the docks show in the upper frame, and dock 1's.
 constexpr int kDockThreeX = 907, kDockThreeY = 166;
+constexpr int kDockOneX = 727, kDockOneY = 166;
+// The Material pane's twirl below the docks there (two rows of three), its mapping menu once
+// open, and the area it opens into.
+constexpr int kMappingTwirlX = 689, kMappingTwirlY = 308;
+constexpr int kMappingMenuX = 878, kMappingMenuY = 333;
+constexpr int kMappingPaneLeft = 684, kMappingPaneTop = 303, kMappingPaneWidth = 300,
+              kMappingPaneHeight = 150;
+// "Spherical" as the keys reach it: past "UV (proportional)" and "UV (fit)".
+constexpr int kSphericalItem = 3;
 // Where the title's "V" stands, left of the fixture's R: the test looks for a point of its stroke.
 constexpr int kVLeft = 115, kVTop = 335, kVWidth = 60, kVHeight = 55;
 // The area of the view around the title's first letters, whose colour the materials change.
@@ -58,18 +69,26 @@ inline int binCellX(int k, int cellWidth) {
     return kBinPanelLeft + k * cellWidth + cellWidth / 2;
 }
 
-// The project's extrusion style of the name: the material of the first layer of its front part
-// stack (the block "begin MaterialStack <part>"); "" when the project has none.
-inline std::string styleMaterial(const std::string& project, const char* style, int part) {
+// The project's extrusion style of the name: a keyword's value (its quotes taken off) in the
+// first layer of its front part stack (the block "begin MaterialStack <part>"); "" when the
+// project has none.
+inline std::string styleLayerValue(const std::string& project, const char* style, int part,
+                                   const char* keyword) {
     const size_t at = project.find(std::string("  name \"") + style + "\"");
     if (at == std::string::npos) return "";
     const size_t end = project.find(" end ObjectXStyle", at);
     const size_t stack = project.find("begin MaterialStack " + std::to_string(part) + "\n", at);
     if (stack == std::string::npos || stack > end) return "";
-    const size_t line = project.find("material \"", stack);
+    const size_t line = project.find(std::string(keyword) + " ", stack);
     if (line == std::string::npos || line > end) return "";
-    const size_t from = line + 10;
-    return project.substr(from, project.find('"', from) - from);
+    size_t from = line + std::strlen(keyword) + 1;
+    if (project[from] == '"')
+        return project.substr(from + 1, project.find('"', from + 1) - from - 1);
+    return project.substr(from, project.find('\n', from) - from);
+}
+// Its material.
+inline std::string styleMaterial(const std::string& project, const char* style, int part) {
+    return styleLayerValue(project, style, part, "material");
 }
 // The style the project's character object wears.
 inline std::string characterStyle(const std::string& project, const char* character) {
@@ -426,6 +445,46 @@ TEST_F(SwatchBinsDisplayTest, MaterialsGoOnTheTitleFromTheBinAndFromDockThreeEac
         [&] { return styleMaterial(saved(), kTitleStyle, 2).rfind("Cobalt", 0) == 0; }, 15000))
         << "part 2 did not take Cobalt: " << styleMaterial(saved(), kTitleStyle, 2);
     EXPECT_EQ(styleMaterial(saved(), kTitleStyle, 0), leaf) << "only the dock's part";
+}
+
+// A material put into dock 1 is the selected dock: the Material pane below the docks shows its
+// mapping, and "Spherical" chosen there is the mapping of the selected character's part 0 in
+// the saved project.
+TEST_F(SwatchBinsDisplayTest, AMappingChosenInTheMaterialPaneReachesTheSelectedCharacter) {
+    constexpr const char* kTitleStyle = "defaultObjXStyle";
+    const refpictures::Picture upperBefore = screen.grab(frame, 700, 110, 300, 120);
+    ASSERT_TRUE(drag(kDocksTabX, kFrameTabsY, kUpperTabsX, kUpperTabsY));
+    ASSERT_TRUE(programtest::programWaitFor(
+        [&] {
+            return titleview::differingPixels(screen.grab(frame, 700, 110, 300, 120), upperBefore) >
+                   500;
+        },
+        15000))
+        << "the docks did not come to the upper frame";
+    ASSERT_TRUE(clickAt(titleview::kCharacterX, titleview::kCharacterY));
+    choosePanelItem(kMaterialSwatchesItem);
+    ASSERT_TRUE(binMatches("swatch_bin_materials"));
+    ASSERT_TRUE(drag(binCellX(0, 60), kBinPaneTop + 30, kDockOneX, kDockOneY));
+    ASSERT_TRUE(programtest::programWaitFor(
+        [&] { return styleMaterial(saved(), kTitleStyle, 0) != "defaultMtl"; }, 15000))
+        << "part 0 did not take the dock's material";
+    EXPECT_EQ(styleLayerValue(saved(), kTitleStyle, 0, "mappingStyle"), "UVP");
+
+    const auto pane = [&] {
+        return screen.grab(frame, kMappingPaneLeft, kMappingPaneTop, kMappingPaneWidth,
+                           kMappingPaneHeight);
+    };
+    const refpictures::Picture paneClosed = pane();
+    ASSERT_TRUE(clickAt(kMappingTwirlX, kMappingTwirlY));
+    ASSERT_TRUE(programtest::programWaitFor(
+        [&] { return titleview::differingPixels(pane(), paneClosed) > 500; }, 15000))
+        << "the Material pane did not open";
+    ASSERT_TRUE(gestures().chooseMenuItemByKeys(kMappingMenuX, kMappingMenuY, kSphericalItem));
+    EXPECT_TRUE(programtest::programWaitFor(
+        [&] { return styleLayerValue(saved(), kTitleStyle, 0, "mappingStyle") == "Spherical"; },
+        15000))
+        << "the mapping did not reach part 0: "
+        << styleLayerValue(saved(), kTitleStyle, 0, "mappingStyle");
 }
 
 }  // namespace swatchbins

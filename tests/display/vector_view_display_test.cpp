@@ -116,17 +116,16 @@ struct Extent {
     double height() const { return maxY - minY; }
 };
 
-// The centres of the selection frame's handle squares: white with a rim of the frame's grey.
+// The centres of the selection frame's handle squares: solid red, 7 pixels across.
 std::vector<Pixel> frameHandles(const refpictures::Picture& p) {
-    const Rgb fill{255, 255, 255}, rim{60, 60, 60};
+    const Rgb red{255, 0, 0};
     std::vector<Pixel> out;
     const int r = 3;
     for (int y = r; y + r < p.height; ++y)
         for (int x = r; x + r < p.width; ++x) {
-            bool square = colourAt(p, x, y) == fill;
-            for (int d = -r; square && d <= r; ++d)
-                square = colourAt(p, x + d, y - r) == rim && colourAt(p, x + d, y + r) == rim &&
-                         colourAt(p, x - r, y + d) == rim && colourAt(p, x + r, y + d) == rim;
+            bool square = true;
+            for (int dy = -r; square && dy <= r; ++dy)
+                for (int dx = -r; square && dx <= r; ++dx) square = colourAt(p, x + dx, y + dy) == red;
             if (square) out.push_back({x, y});
         }
     return out;
@@ -326,6 +325,9 @@ TEST_F(VectorViewDisplayTest, DraggingAnAnchorMovesItAloneAndScalingTheFrameByIt
         handles = frameHandles(p);
         return handles.size() == 8;
     })) << "no frame with eight handles around the outline";
+    EXPECT_TRUE(refpictures::matchesReferenceFile(
+        drawing(), titleview::kSceneViewReferences + "/vector-view-framed.png",
+        "vector-view-framed", titleview::kSceneViewTolerance, titleview::sceneViewScreenshots()));
     Extent box;
     for (const Pixel& h : handles) box.add(h.x, h.y);
     const Pixel topRight{int(box.maxX), int(box.minY)};

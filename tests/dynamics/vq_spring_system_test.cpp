@@ -453,3 +453,21 @@ TEST(VqSpringSystemTest, LongRunsShowTheProgressCursor) {
     }
     EXPECT_EQ(cursor.arrows, 1);
 }
+
+TEST(VqSpringSystemTest, TheViewsSeeTheWorkingParticlesTheirPinsAndTheSprings) {
+    ChainSystem s(3);
+    AttachedSimulation& attached = *s.attachment();
+    SimulationDisplay shown;
+    s.workingParticles[2].pinned = 1;
+    ASSERT_TRUE(attached.describeForDisplay(shown));
+    EXPECT_EQ(shown.particles, springPositionsOf(s));
+    EXPECT_EQ(shown.pinned, (std::vector<uint8_t>{0, 0, 1}));
+    ASSERT_EQ(shown.springs.size(), 2u);
+    EXPECT_EQ(shown.springs[1], (std::array<int32_t, 2>{1, 2}));
+    // With the pins ignored no particle shows as pinned; without particles nothing shows.
+    s.ignorePins = 1;
+    ASSERT_TRUE(attached.describeForDisplay(shown));
+    EXPECT_EQ(shown.pinned, (std::vector<uint8_t>{0, 0, 0}));
+    ChainSystem empty(0);
+    EXPECT_FALSE(empty.attachment()->describeForDisplay(shown));
+}

@@ -40,7 +40,7 @@ class GLProfileView : public RenderGL {
     void SetUp() override {
         RenderGL::SetUp();
         useContext2();
-        resources[kHudFontResource] = madeUpLabelFont();
+        resources[kHudFontResource] = labelfont::madeUpFont();
         target = std::make_unique<GLFrameTarget>(kWidth, kHeight);
         ASSERT_TRUE(target->isComplete());
         camera = new CameraX(&t.scene, "profile_cam");

@@ -27,13 +27,15 @@ namespace {
 
 using RGBA = std::array<float, 4>;
 
+using labelfont::litWidth;
+
 class TextLabels : public RenderGL {
   protected:
     static constexpr int kWidth = 100, kHeight = 80;
     void SetUp() override {
         RenderGL::SetUp();
         useContext2();
-        resources[kHudFontResource] = madeUpLabelFont();
+        resources[kHudFontResource] = labelfont::madeUpFont();
         target = std::make_unique<GLFrameTarget>(kWidth, kHeight);
         ASSERT_TRUE(target->isComplete());
         // One world unit a pixel, the origin at the lower-left corner.
