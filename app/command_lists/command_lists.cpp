@@ -9,6 +9,7 @@ void addProgramCommands(CommandRegistry& registry) {
           viewCommands(), textWindowCommands(), textFavouriteCommands(),
           timelineCommands(), swatchCommands(), drawingViewCommands(), drawingToolCommands(),
           objectListCommands(), timelinePresetCommands(), previewLayoutCommands(),
-          previewRenderTestCommands(), previewCommands()})
+          previewRenderTestCommands(), previewCommands(), cameraBarCameraCommands(),
+          cameraBarLensCommands(), cameraBarViewCommands(), cameraBarCommands()})
         registry.add(rows);
 }

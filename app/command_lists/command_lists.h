@@ -31,6 +31,11 @@ std::span<const CommandType> objectListCommands();
 std::span<const CommandType> previewLayoutCommands();
 std::span<const CommandType> previewRenderTestCommands();
 std::span<const CommandType> previewCommands();
+// A scene view's camera menu bar: its cameras, lenses, standard views and the rest.
+std::span<const CommandType> cameraBarCameraCommands();
+std::span<const CommandType> cameraBarLensCommands();
+std::span<const CommandType> cameraBarViewCommands();
+std::span<const CommandType> cameraBarCommands();
 
 void addProgramCommands(CommandRegistry& registry);
 

@@ -97,6 +97,20 @@ constexpr KeyBinding kBindings[] = {
     {kDrawing, "Alt", "Backspace", "drawing.deletePointsBreaking"},
     {kDrawing, "-", "=", "drawing.zoomIn"},              {kDrawing, "Shift", "=", "drawing.zoomIn"},
     {kDrawing, "-", "-", "drawing.zoomOut"},
+    // Its tool letters: a letter of a tool with sub-tools steps through them in lower case only
+    // (the capitals go on to the panel's letters).
+    {kDrawing, "-", "A", "drawingTools.pointSelect"},   {kDrawing, "Shift", "A", "drawingTools.pointSelect"},
+    {kDrawing, "-", "O", "drawingTools.curveSelect"},   {kDrawing, "Shift", "O", "drawingTools.curveSelect"},
+    {kDrawing, "-", "V", "drawingTools.arrow"},
+    {kDrawing, "-", "P", "drawingTools.pen"},
+    {kDrawing, "-", "N", "drawingTools.pencil"},        {kDrawing, "Shift", "N", "drawingTools.pencil"},
+    {kDrawing, "-", "C", "drawingTools.corner"},
+    {kDrawing, "-", "S", "drawingTools.shape"},
+    {kDrawing, "-", "T", "drawingTools.text"},
+    {kDrawing, "-", "D", "drawingTools.dolly"},         {kDrawing, "Shift", "D", "drawingTools.dolly"},
+    {kDrawing, "-", "M", "drawingTools.track"},         {kDrawing, "Shift", "M", "drawingTools.track"},
+    {kDrawing, "-", "R", "drawingTools.roll"},          {kDrawing, "Shift", "R", "drawingTools.roll"},
+    {kDrawing, "-", "Z", "drawingTools.zoom"},          {kDrawing, "Shift", "Z", "drawingTools.zoom"},
 
     // The Object Drawing panel's tool letters, in either case; the drawing view's own keys come
     // first when it has the focus.

@@ -181,7 +181,7 @@ void Orvik3DPanel::createViews(OrvikSceneManager& scenes, OrvikTrackManager* tra
         params.useBackgroundImage = settings.useBackgroundImage;
         view->setShowsDocumentBackground(true);
         shelf_->addView(view.get());
-        holder_->addView(view.get(), false);
+        holder_->addView(view.get(), true);
         views_.push_back(std::move(view));
         pointView(n, camera.c_str());
     }

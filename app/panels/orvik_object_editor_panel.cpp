@@ -8,6 +8,7 @@
 #include "app/views/orvik_scene_view_profile.h"
 #include "app/views/orvik_scene_view_vector.h"
 #include "app/views/split_layout.h"
+#include "app/views/tool_key_steps.h"
 #include "app/views/tool_shelf.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
@@ -28,38 +29,17 @@ vqWindowOptions objectEditorPanelOptions() {
 constexpr int kObjectEditorShelfLayout[] = {toolids::kArrow, toolids::kPencil, toolids::kCorner,
                                             toolids::kShape, toolids::kText,   OrvikToolShelf::kGap,
                                             toolids::kTrack, toolids::kZoom};
-// The drawing tools without buttons of their own yet: the shelf's state still knows them, so
-// that keys can choose them.
-constexpr int kKeyOnlyDrawingTools[] = {toolids::kPen, toolids::kSplit, toolids::kHand};
-constexpr int kArrowSubTools[] = {toolids::kObjectSelect, toolids::kCurveSelect,
-                                  toolids::kPointSelect};
+// The drawing and camera tools without buttons of their own yet: the shelf's state still knows
+// them, so that keys can choose them.
+constexpr int kKeyOnlyDrawingTools[] = {toolids::kPen, toolids::kSplit, toolids::kHand,
+                                        toolids::kDolly, toolids::kRoll};
+// The tools whose sub-tools the keys step through, in the order of their keys.
+constexpr int kToolsWithSubTools[] = {toolids::kArrow, toolids::kPen, toolids::kShape};
+// The Corner's, in the shelf's order: a Corner chosen for the first time bevels.
 constexpr int kCornerSubTools[] = {toolids::kBevelCorner, toolids::kRoundCorner,
                                    toolids::kRoundCorner2};
-// The Pen's sub-tools in the order P steps through them.
-constexpr int kPenSubTools[] = {toolids::kPenSub, toolids::kPenAuto, toolids::kPenAdd,
-                                toolids::kPenSubtract, toolids::kPenConvert};
-
-// The shapes in the order S steps through them (square to gear), and the Text tool's two ways.
-constexpr int kShapeSubTools[] = {toolids::kSquareShape,  toolids::kRectangleShape,
-                                  toolids::kRoundedRectangleShape, toolids::kCircleShape,
-                                  toolids::kEllipseShape, toolids::kPolygonShape,
-                                  toolids::kStarShape,    toolids::kPlusShape,
-                                  toolids::kGearShape};
+// The Text tool's two ways (no key steps through them).
 constexpr int kTextSubTools[] = {toolids::kTextBlockSub, toolids::kTextOutline};
-
-bool isPenSubTool(int subTool) {
-    for (int id : kPenSubTools)
-        if (id == subTool) return true;
-    return false;
-}
-
-// P with the Pen already chosen: the next of its sub-tools (any other goes to the first).
-int nextPenSubTool(int current) {
-    constexpr int count = int(std::size(kPenSubTools));
-    for (int i = 0; i < count; ++i)
-        if (kPenSubTools[i] == current) return kPenSubTools[(i + 1) % count];
-    return kPenSubTools[0];
-}
 
 // The standard view a drawing camera is placed at, and its lens preset.
 constexpr int kDrawingCameraView = 0, kDrawingCameraLens = 0;
@@ -137,11 +117,10 @@ void OrvikObjectEditorPanel::createShelf() {
     // was left), never with the sub-tool of the tool before it.
     state.setShowsSubTools(true);
     for (int tool : kKeyOnlyDrawingTools) state.addControl(tool);
-    for (int subTool : kArrowSubTools) state.addSubToolControl(subTool, toolids::kArrow);
-    for (int subTool : kPenSubTools) state.addSubToolControl(subTool, toolids::kPen);
+    for (int tool : kToolsWithSubTools)
+        for (int subTool : steppedSubTools(tool)) state.addSubToolControl(subTool, tool);
     state.addSubToolControl(toolids::kPencilSub, toolids::kPencil);
     for (int subTool : kCornerSubTools) state.addSubToolControl(subTool, toolids::kCorner);
-    for (int subTool : kShapeSubTools) state.addSubToolControl(subTool, toolids::kShape);
     for (int subTool : kTextSubTools) state.addSubToolControl(subTool, toolids::kText);
     state.addControl(toolids::kObjectMode);
 }
@@ -194,12 +173,10 @@ bool OrvikObjectEditorPanel::onKeyDown(vqEvent& event) {
     return vqPanelChild::onKeyDown(event);
 }
 
-void OrvikObjectEditorPanel::selectPenStepping() {
-    const ToolShelfState& state = shelf_->state();
-    const bool penShown = state.getTool() == toolids::kPen;
-    selectTool(toolids::kPen, penShown ? nextPenSubTool(state.getSubTool()) : -1);
-    // A pen never chosen before starts with the drawing pen.
-    if (!isPenSubTool(state.getSubTool())) selectTool(toolids::kPen, toolids::kPenSub);
+bool OrvikObjectEditorPanel::selectToolStepping(int tool) {
+    const bool chosen = ::selectToolStepping(shelf_->state(), tool);
+    shelf_->selectTool(shelf_->state().getTool());
+    return chosen;
 }
 
 // ---------------------------------------------------------------------------- life cycle

@@ -9,9 +9,10 @@
 // The shelf has buttons for the Arrow, Track and Zoom; the drawing tools without pictures of
 // their own yet are chosen by key (with the panel or its canvas holding the keyboard):
 //   a  Arrow, points        v  Arrow, paths        o  Arrow, whole outlines
-//   p  Pen (again: its next sub-tool)    n  Pencil     c  Corner     s  Shape     x  Split
-//   h  Track  z  Zoom (Alt: out)
-// (the canvas itself takes F, + and - and its edit keys).
+//   p  Pen (again: its next sub-tool)    n  Pencil     c  Corner (again: its next)
+//   s  Shape (again: its next)    x  Split    h  Track  z  Zoom (Alt: out)
+// (the canvas itself takes F, + and -, its edit keys and its own tool letters, and switches to a
+// temporary tool while a key is held over it: app/views/vector_temporary_tools.h).
 //
 // The bevel profile editor (OrvikSceneViewProfile, id 3) floats over the canvas's lower right
 // corner in the holder's inset layout, where the record's inset fractions put it, while the
@@ -90,9 +91,9 @@ class OrvikObjectEditorPanel : public vqPanelChild {
     ToolShelfState& getToolState();
     // Chooses a tool with its sub-tool (-1: the one it had); false when the shelf refuses it.
     bool selectTool(int tool, int subTool);
-    // P: the Pen with the sub-tool it had, or, with the Pen chosen already, its next sub-tool (a
-    // Pen never chosen before starts with the drawing pen).
-    void selectPenStepping();
+    // A tool's key: the tool with the sub-tool it had, or, with the tool chosen already, its next
+    // sub-tool (app/views/tool_key_steps.h); false when the shelf refuses the tool.
+    bool selectToolStepping(int tool);
 
   private:
     void createShelf();

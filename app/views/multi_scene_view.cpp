@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/views/orvik_scene_view.h"
+#include "app/views/scene_view_top_menu.h"
 #include "app/views/split_layout.h"
 #include "toolkit/graphics/vq_device.h"
 
@@ -46,7 +47,11 @@ OrvikMultiSceneView::OrvikMultiSceneView(const vqRect& rect, vqWindow* parent, i
     create();
 }
 
-OrvikMultiSceneView::~OrvikMultiSceneView() = default;
+OrvikMultiSceneView::~OrvikMultiSceneView() {
+    // The bars go before the holder's window; their views may outlive them.
+    for (Pane& pane : panes_)
+        if (pane.view && pane.menuBar) pane.view->setTopMenu(nullptr);
+}
 
 void OrvikMultiSceneView::getTypeName(char* out) const {
     std::strcpy(out, "OrvikMultiSceneView");
@@ -54,16 +59,24 @@ void OrvikMultiSceneView::getTypeName(char* out) const {
 
 void OrvikMultiSceneView::addView(OrvikSceneView* view, bool withMenuBar) {
     if (!view) return;
-    panes_.push_back({view, view, withMenuBar});
+    Pane pane{view, view, nullptr};
+    if (withMenuBar) {
+        pane.menuBar = std::make_unique<OrvikSceneViewTopMenu>(
+            vqRect(0, 0, 100, kMenuBarHeight), this, view->getCameraName().c_str(), *view);
+        view->setTopMenu(pane.menuBar.get());
+    }
+    panes_.push_back(std::move(pane));
 }
 
 void OrvikMultiSceneView::addDrawingPane(vqControl* pane) {
     if (!pane) return;
-    panes_.push_back({pane, nullptr, false});
+    panes_.push_back({pane, nullptr, nullptr});
 }
 
 void OrvikMultiSceneView::removeView(vqControl* window) {
     OrvikSceneView* active = getActiveView();
+    for (Pane& pane : panes_)
+        if (pane.window == window && pane.view && pane.menuBar) pane.view->setTopMenu(nullptr);
     std::erase_if(panes_, [window](const Pane& pane) { return pane.window == window; });
     active_ = 0;
     setActiveView(active);
@@ -75,6 +88,10 @@ OrvikSceneView* OrvikMultiSceneView::pane(int index) const {
 
 vqControl* OrvikMultiSceneView::paneWindow(int index) const {
     return index >= 0 && index < paneCount() ? panes_[size_t(index)].window : nullptr;
+}
+
+OrvikSceneViewTopMenu* OrvikMultiSceneView::menuBar(int index) const {
+    return index >= 0 && index < paneCount() ? panes_[size_t(index)].menuBar.get() : nullptr;
 }
 
 void OrvikMultiSceneView::setLayoutMode(int mode, bool relayoutNow) {
@@ -143,7 +160,6 @@ void OrvikMultiSceneView::placePanes(int width, int height) {
     input.height = height;
     input.splitX = splitX_;
     input.splitY = splitY_;
-    input.menuBarHeight = !panes_.empty() && panes_[0].withMenuBar ? kMenuBarHeight : 0;
     if (OrvikSceneView* floating = pane(1)) {
         input.insetLeft = floating->getInsetLeft();
         input.insetTop = floating->getInsetTop();
@@ -165,8 +181,18 @@ void OrvikMultiSceneView::placePanes(int width, int height) {
             placed.window->show();
             placed.window->setRect(cell.rect);
             if (placed.view) placed.view->setPaneFlag(cell.paneFlag);
+            if (placed.menuBar) {
+                // Inside the view's one-pixel border, which stays whole around the view.
+                const vqRect& r = cell.rect;
+                placed.menuBar->setRect(vqRect(r.left() + kPaneBorder, r.top() + kPaneBorder,
+                                               r.right() - kPaneBorder,
+                                               r.top() + kPaneBorder + kMenuBarHeight));
+                placed.menuBar->setCameraName(placed.view->getCameraName().c_str());
+                placed.menuBar->show();
+            }
         } else {
             placed.window->hide();
+            if (placed.menuBar) placed.menuBar->hide();
         }
     }
     if (!isPlaced(active_)) active_ = 0;

@@ -6,23 +6,29 @@
 // view, or a drawing window of another kind (the vector canvas), which is placed like the others
 // and passed by where an operation concerns scene views only. UI thread only.
 
+#include <memory>
 #include <vector>
 
 #include "toolkit/controls/vq_control.h"
 
 class OrvikSceneView;
+class OrvikSceneViewTopMenu;
 
 class OrvikMultiSceneView : public vqControl {
   public:
-    // The strip above each pane taken by the pane's camera menu bar, once the panes have them.
+    // The strip along the top of a pane that its camera menu bar covers, inside the pane's
+    // border.
     static constexpr int kMenuBarHeight = 27;
+    static constexpr int kPaneBorder = 1;
 
     // The holder's native window is made at once; one pane shown, both dividers centred.
     OrvikMultiSceneView(const vqRect& rect, vqWindow* parent, int id);
     ~OrvikMultiSceneView() override;
 
-    // Appends a pane (null: ignored). withMenuBar reserves the menu bar's strip above its cell.
-    // Nothing moves until the next setRect.
+    // Appends a pane (null: ignored). withMenuBar gives it a camera menu bar, owned by the holder,
+    // over the top strip of its cell, inside the view's border: the bar lies on the pane rather than taking the strip from
+    // it, so that a view keeps its picture's size and framing with or without its bar. Nothing
+    // moves until the next setRect.
     void addView(OrvikSceneView* view, bool withMenuBar);
     // Appends a drawing pane that is no scene view (null: ignored), without a menu bar.
     void addDrawingPane(vqControl* pane);
@@ -33,6 +39,8 @@ class OrvikMultiSceneView : public vqControl {
     OrvikSceneView* pane(int index) const;
     // The window of a pane, whatever its kind; null outside the panes.
     vqControl* paneWindow(int index) const;
+    // The camera menu bar of a pane; null for a pane without one and outside the panes.
+    OrvikSceneViewTopMenu* menuBar(int index) const;
 
     // A layout the holder has the panes for is taken, any other request is ignored; relayout
     // lays the panes out again (also when the layout did not change).
@@ -72,7 +80,7 @@ class OrvikMultiSceneView : public vqControl {
     struct Pane {
         vqControl* window;
         OrvikSceneView* view;  // null: a drawing pane of another kind
-        bool withMenuBar;
+        std::unique_ptr<OrvikSceneViewTopMenu> menuBar;
     };
     std::vector<Pane> panes_;
     int layout_ = 1;

@@ -36,6 +36,7 @@ class Object;
 class OrvikCameraManager;
 class OrvikStyle;
 class OrvikSceneManager;
+class OrvikSceneViewTopMenu;
 class OrvikTrackManager;
 class Profile;
 class RasterImage;
@@ -132,6 +133,14 @@ class OrvikSceneView : public vqGLWindow,
 
     // The camera manager that keeps the user views (not owned; null: none).
     void setCameraManager(OrvikCameraManager* manager) { cameraManager_ = manager; }
+    OrvikCameraManager* getCameraManager() const { return cameraManager_; }
+    // The camera menu bar over the view, which follows it onto another standard camera (not
+    // owned; null: none).
+    void setTopMenu(OrvikSceneViewTopMenu* bar) { topMenu_ = bar; }
+    OrvikSceneViewTopMenu* getTopMenu() const { return topMenu_; }
+    // After the user placed the view's camera from a menu: the main camera's new placement is a
+    // tweak of the pose under the time marker, as a drag of it would be.
+    void noteCameraPlaced();
     enum class UserViewSave { saved, replaced, keptExisting, nothingToSave };
     // Stores the view's camera as a user view under the name. A name in use asks whether to
     // replace that view; "No" keeps it. The caller asks the user for the name.
@@ -266,6 +275,7 @@ class OrvikSceneView : public vqGLWindow,
     ToolShelfState* toolShelf_ = nullptr;
     UiContext* commandContext_ = nullptr;
     OrvikCameraManager* cameraManager_ = nullptr;
+    OrvikSceneViewTopMenu* topMenu_ = nullptr;
     bool mainCameraFlag_ = false;
     bool flatFraming_ = false;
     bool useShownNodes_ = false;

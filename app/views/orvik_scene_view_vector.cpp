@@ -18,6 +18,7 @@
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
 #include "toolkit/window/vq_event.h"
+#include "toolkit/window/vq_loops.h"
 
 namespace {
 
@@ -218,8 +219,28 @@ void OrvikSceneViewVector::setToolShelf(ToolShelfState* shelf) {
 }
 
 void OrvikSceneViewVector::syncToolFromShelf(bool, bool fetch, bool cursor) {
-    if (fetch && toolShelf_) setTool(toolShelf_->getTool(), toolShelf_->getSubTool());
+    if (fetch && toolShelf_) {
+        // A tool chosen on the shelf ends a temporary one: the shelf's tool is the user's now.
+        temporaryTools_.reset();
+        setTool(toolShelf_->getTool(), toolShelf_->getSubTool());
+    }
     if (cursor) applyCursor();
+}
+
+void OrvikSceneViewVector::applyHeldKeys(const HeldToolKeys& keys, bool hasFocus) {
+    const ToolPair current{tool_, subTool_};
+    const ToolPair next = temporaryTools_.update(current, keys, hasFocus);
+    if (next == current) return;
+    setTool(next.tool, next.subTool);
+    applyCursor();
+}
+
+void OrvikSceneViewVector::onIdle() {
+    // A gesture keeps its tool to its release.
+    if (!pointerInside_ || pressed_) return;
+    const HeldToolKeys keys{vqIsShiftKeyDown(), vqIsControlKeyDown(), vqIsAltKeyDown(),
+                            vqIsSpaceKeyDown()};
+    applyHeldKeys(keys, vqGetFocusWindow() == this);
 }
 
 void OrvikSceneViewVector::setTool(int tool, int subTool) {
@@ -235,7 +256,18 @@ void OrvikSceneViewVector::applyCursor() const {
 
 void OrvikSceneViewVector::onMouseEnter(const vqPoint& point) {
     vqControl::onMouseEnter(point);
+    pointerInside_ = true;
     applyCursor();
+}
+
+void OrvikSceneViewVector::onMouseLeave(const vqPoint& point) {
+    pointerInside_ = false;
+    // Keys released away from the view are not seen: the tool goes back as the pointer leaves.
+    if (!pressed_ && temporaryTools_.isActive()) {
+        const ToolPair back = temporaryTools_.restore({tool_, subTool_});
+        setTool(back.tool, back.subTool);
+    }
+    vqControl::onMouseLeave(point);
 }
 
 // ---------------------------------------------------------------------------- picking

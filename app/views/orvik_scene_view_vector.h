@@ -31,6 +31,7 @@
 #include "app/views/tool_modes.h"
 #include "app/views/vector_hit.h"
 #include "app/views/vector_pen_gesture.h"
+#include "app/views/vector_temporary_tools.h"
 #include "core/a_string.h"
 #include "core/arrays.h"
 #include "core/change_notices.h"
@@ -88,7 +89,11 @@ class OrvikSceneViewVector : public vqControl,
     bool onDoubleClick(vqEvent& event) override;
     bool onMouseWheel(float dx, float dy) override;
     void onMouseEnter(const vqPoint& point) override;
+    void onMouseLeave(const vqPoint& point) override;
     bool onKeyDown(vqEvent& event) override;
+    // The temporary tools (vector_temporary_tools.h): while the pointer is over the view, a held
+    // key switches the view's tool, its release gives the tool back.
+    void onIdle() override;
     void onChanges(const ChangeSet& changes) override;
     void sceneAboutToBeReplaced(SceneX& outgoing) override;
     void releaseSceneReferences() override;
@@ -130,6 +135,10 @@ class OrvikSceneViewVector : public vqControl,
     void setTool(int tool, int subTool);
     int getCurrentTool() const { return tool_; }
     int getCurrentSubTool() const { return subTool_; }
+    const VectorTemporaryTools& getTemporaryTools() const { return temporaryTools_; }
+    // One pass of the temporary tools with these keys held (what onIdle does with the
+    // keyboard's state).
+    void applyHeldKeys(const HeldToolKeys& keys, bool hasFocus);
     // The cursor resource of the tool pair; -1 for the system arrow.
     int getCursorId() const { return cursorForTool(tool_, subTool_); }
 
@@ -331,6 +340,8 @@ class OrvikSceneViewVector : public vqControl,
     ToolShelfState* toolShelf_ = nullptr;
     int tool_ = toolids::kArrow;
     int subTool_ = toolids::kPointSelect;
+    VectorTemporaryTools temporaryTools_;
+    bool pointerInside_ = false;
     // The shown outline is framed once the view has a size.
     bool fitPending_ = false;
     vqPoint lastPoint_;

@@ -66,6 +66,8 @@ bool OrvikSceneViewVector::onMouseMove(vqEvent& event) {
     if (!pressed_) {
         // The wheel zooms about the pointer.
         lastPoint_ = event.point;
+        // The control tells the view when the pointer comes in and goes out.
+        vqControl::onMouseMove(event);
         return true;
     }
     vqPoint point = event.point;
@@ -91,7 +93,8 @@ bool OrvikSceneViewVector::onMouseUp(vqEvent& event) {
     if (isMouseCaptured()) releaseMouse();
     undoPending_ = true;
     marqueeEnd_.reset();
-    if (toolShelf_) syncToolFromShelf(false, true, true);
+    // A temporary tool lasts while its key is held, over any number of gestures.
+    if (toolShelf_ && !temporaryTools_.isActive()) syncToolFromShelf(false, true, true);
     invalidate();
     return true;
 }
@@ -118,7 +121,10 @@ void OrvikSceneViewVector::panWhileOutside(vqPoint& point) {
 }
 
 void OrvikSceneViewVector::dispatchTool(vqEvent& event, int phase) {
-    const bool shift = event.shiftDown, ctrl = event.controlDown, alt = event.altDown;
+    // The Space bar's Hand is a plain pan, whatever else is held.
+    const bool keysCount = !temporaryTools_.isSpaceHand();
+    const bool shift = keysCount && event.shiftDown, ctrl = keysCount && event.controlDown,
+               alt = keysCount && event.altDown;
     const bool click = phase == 2 && !moved_;
     switch (tool_) {
         case toolids::kArrow: arrowTool(event, phase, subTool_, shift, ctrl, alt); return;

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "animation/orvik_track_manager.h"
 #include "app/dialogs/value_prompts.h"
 #include "app/views/orvik_scene_view.h"
+#include "app/views/scene_view_top_menu.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
 #include "core/user_messages.h"
@@ -109,6 +111,7 @@ void OrvikSceneView::selectCameraView(int which) {
         }
     }
     updateCameraToolState();
+    if (topMenu_) topMenu_->selectCamera(which);
     refresh();
 }
 
@@ -129,6 +132,11 @@ void OrvikSceneView::updateCameraToolState() {
     }
     // The tool chosen again, so that one the camera no longer allows gives way.
     if (toolShelf_) toolShelf_->selectTool(toolShelf_->getTool(), -1, false);
+}
+
+void OrvikSceneView::noteCameraPlaced() {
+    if (tracks_ && isMainCamera() && !scenes_.viewOffline)
+        tracks_->recordTweaks(true, false, false, nullptr, nullptr, true);
 }
 
 // ---------------------------------------------------------------------------- user views

@@ -15,6 +15,7 @@
 #include "animation/anim_globals.h"
 #include "animation/orvik_track_manager.h"
 #include "app/panels/test_render.h"
+#include "app/views/multi_scene_view.h"
 #include "document/scene_manager.h"
 #include "materials/raster_image.h"
 #include "render/render_setups.h"
@@ -38,6 +39,8 @@ constexpr int kAroundLeft = 20, kAroundTop = 130, kAroundWidth = 680, kAroundHei
 // The rendered frame and the still agree within this, but for a few edge pixels.
 constexpr int kStillChannelTolerance = 24;
 constexpr double kStillOffFraction = 0.02;
+// The view's camera bar lies over the top rows of the still (the view keeps its whole size).
+constexpr int kRowsUnderCameraBar = OrvikMultiSceneView::kMenuBarHeight;
 
 // The share of the picture's pixels with a strong colour (far from grey).
 double colouredShare(const refpictures::Picture& p) {
@@ -159,16 +162,16 @@ refpictures::Picture testRenderHere(const std::string& project, int viewWidth, i
     return picture;
 }
 
-// The share of the reference's pixels that the shown picture (at the offset) has off by more than
-// the tolerance in some channel; the best of the offsets up to two pixels either way, which the
-// edges of the found box may be off by.
+// The share of the reference's pixels from row fromRow on that the shown picture (at the offset)
+// has off by more than the tolerance in some channel; the best of the offsets up to two pixels
+// either way, which the edges of the found box may be off by.
 double bestOffShare(const refpictures::Picture& shown, const ColourBox& at,
-                    const refpictures::Picture& reference) {
+                    const refpictures::Picture& reference, int fromRow) {
     double best = 1.0;
     for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx) {
             long off = 0, compared = 0;
-            for (int y = 0; y < reference.height; y += 2)
+            for (int y = fromRow; y < reference.height; y += 2)
                 for (int x = 0; x < reference.width; x += 2) {
                     const int sx = at.left + dx + x, sy = at.top + dy + y;
                     if (sx < 0 || sy < 0 || sx >= shown.width || sy >= shown.height) continue;
@@ -211,7 +214,8 @@ TEST_F(PreviewCommandsDisplayTest, TheRenderTestShowsTheFrameOfTheViewAsRendered
         testRenderHere(folders.path("Title.vqa"), viewBox.width, viewBox.height);
     ASSERT_FALSE(expected.rgba.empty()) << "the frame could not be rendered here";
     ASSERT_TRUE(hasDrawn(expected));
-    EXPECT_LT(bestOffShare(shown, viewBox, expected), kStillOffFraction);
+    // Two rows more are left out, which the box's edges may be off by.
+    EXPECT_LT(bestOffShare(shown, viewBox, expected, kRowsUnderCameraBar + 2), kStillOffFraction);
 
     // A press in the view gives the draft back; the test render key renders the still again.
     ASSERT_TRUE(clickAt(titleview::kGroundX, titleview::kGroundY));

@@ -3,7 +3,10 @@
 // camera; a click on a character picks it (the view frames it in a box of the primary selection's
 // colour) and a click on the ground lets it go; a drag in Light mode turns the light and one Ctrl+Z gives it back, the view
 // repainting after each edit; the digit keys look through the standard cameras, each showing the
-// title from its side; a click on the shelf's Light button chooses Light mode.
+// title from its side; a click on the shelf's Light button chooses Light mode. The camera menu
+// bar over the view: "Top Camera" chosen from its camera menu shows the title from above as the
+// Top camera's digit key does (the same reference picture), and "Top" chosen from its view menu
+// turns the main camera to look straight down at the title.
 
 #include <gtest/gtest.h>
 
@@ -138,6 +141,32 @@ TEST_F(SceneViewDisplayTest, ALightDragTurnsTheLightAndOneUndoGivesItBack) {
     EXPECT_TRUE(changesFrom(before)) << "the light did not turn";
     ASSERT_TRUE(displaytest::xdo({"key", "ctrl+z"}));
     EXPECT_TRUE(returnsTo(before)) << "one undo did not give the light back";
+    closesCleanly = false;
+}
+
+// The bar's menus over the view (frame window pixels): the camera menu and the view menu, and the
+// places of their items (1 the first) chosen here.
+constexpr int kCameraMenuX = 110, kViewMenuX = 350, kBarMenuY = 152;
+constexpr int kTopCameraItem = 8, kTopViewItem = 9, kMainCameraItem = 1;
+
+class CameraBarDisplayTest : public titleview::TitleViewDisplayTest {
+  protected:
+    void choose(int menuX, int item) {
+        ASSERT_TRUE(gestures().chooseMenuItemByKeys(menuX, kBarMenuY, item)) << "item " << item;
+    }
+};
+
+TEST_F(CameraBarDisplayTest, TheCameraMenusTopCameraAndTheViewMenusTopLookDownOnTheTitle) {
+    ASSERT_TRUE(showsTitle("title-view"));
+    choose(kCameraMenuX, kTopCameraItem);
+    EXPECT_TRUE(showsTitle("title-top"));
+    // Back on the main camera, its view menu's Top turns it to look down from above.
+    choose(kCameraMenuX, kMainCameraItem);
+    ASSERT_TRUE(showsTitle("title-view"));
+    choose(kViewMenuX, kTopViewItem);
+    EXPECT_TRUE(showsTitle("title-main-camera-top"));
+    // The main camera's new place is a tweak of the project's animation: the program asks
+    // whether to save it on the way out.
     closesCleanly = false;
 }
 

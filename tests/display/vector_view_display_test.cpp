@@ -316,7 +316,8 @@ TEST_F(VectorViewDisplayTest, DraggingAnAnchorMovesItAloneAndScalingTheFrameByIt
     // Object level: a click on the outline frames it; its top right handle dragged out by
     // (40, -20) pixels scales the outline by the frame's own proportions, about the opposite
     // corner.
-    ASSERT_TRUE(displaytest::xdo({"key", "o"}));
+    // V from the point Arrow steps to whole outlines.
+    ASSERT_TRUE(displaytest::xdo({"key", "v"}));
     usleep(kDoubleClickMicroseconds);
     ASSERT_TRUE(clickInDrawing(anchor, false));
     std::vector<Pixel> handles;
@@ -376,7 +377,8 @@ TEST_F(VectorViewDisplayTest, UndoAndRedoOfAFrameScaleShowTheFrameAndThe3DPrevie
     if (HasFatalFailure()) return;
     // Object level (the drawing takes the keys once clicked): a click on the outline frames it.
     ASSERT_TRUE(clickInDrawing(anchors.front(), false));
-    ASSERT_TRUE(displaytest::xdo({"key", "o"}));
+    // V from the point Arrow steps to whole outlines.
+    ASSERT_TRUE(displaytest::xdo({"key", "v"}));
     usleep(kDoubleClickMicroseconds);
     ASSERT_TRUE(clickInDrawing(anchors.front(), false));
     std::vector<Pixel> handles;
@@ -432,7 +434,8 @@ TEST_F(VectorViewDisplayTest, AnAltDragOfTheFrameLeavesACopyAndDuplicateRepeatsT
     // on the outline frames it.
     usleep(kDoubleClickMicroseconds);
     ASSERT_TRUE(clickInDrawing(anchors.front(), false));
-    ASSERT_TRUE(displaytest::xdo({"key", "o"}));
+    // V from the point Arrow steps to whole outlines.
+    ASSERT_TRUE(displaytest::xdo({"key", "v"}));
     usleep(kDoubleClickMicroseconds);
     ASSERT_TRUE(clickInDrawing(anchors.front(), false));
     std::vector<Pixel> handles;
@@ -488,3 +491,4 @@ TEST_F(VectorViewDisplayTest, AnAltDragOfTheFrameLeavesACopyAndDuplicateRepeatsT
 }
 
 }  // namespace
+

@@ -90,7 +90,10 @@ TEST(KeymapTest, TheProgramsBindingsAreAllAcceptedAndEachNamesACommand) {
         {KeyContext::objectEditor, 'Z', Shift, "drawingTools.zoom"},
         {KeyContext::objectEditor, 'F', 0, nullptr},
         {KeyContext::objectEditor, 'P', Ctrl, nullptr},
-        {KeyContext::drawingView, 'P', 0, nullptr},
+        // The drawing view's tool letters: a stepping tool's in lower case only.
+        {KeyContext::drawingView, 'P', 0, "drawingTools.pen"},
+        {KeyContext::drawingView, 'P', Shift, nullptr},
+        {KeyContext::drawingView, 'O', Shift, "drawingTools.curveSelect"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, char(c.key)) + " " + std::to_string(c.mods));

@@ -98,6 +98,12 @@ class OrvikObjectEditorPanelTest : public tktest::ControlHostTest {
         event.data = vqKeyData{key};
         return panel->onKeyDown(event);
     }
+    // A key typed with the drawing view holding the keyboard.
+    bool pressInCanvas(int key) {
+        vqEvent event;
+        event.data = vqKeyData{key};
+        return panel->getCanvas()->onKeyDown(event);
+    }
     ToolShelfState& tools() { return panel->getToolState(); }
 
     std::unique_ptr<OrvikSceneManager> scenes;
@@ -291,6 +297,77 @@ TEST_F(OrvikObjectEditorPanelTest, EverySizeKeepsTheCanvasWithinTheHolder) {
         EXPECT_EQ(panel->getCanvas()->viewWidth(), canvas.width());
     }
     EXPECT_EQ(windowRect(panel->getCanvas()), vqRect(0, 0, 350, 300 - OrvikToolShelf::kHeight));
+}
+
+// The drawing view's own tool letters, typed in order from the point Arrow: a letter of a tool
+// with sub-tools chooses the tool, then steps through its sub-tools and round again.
+TEST_F(OrvikObjectEditorPanelTest, TheDrawingViewsLettersChooseToolsAndStepThroughTheirSubTools) {
+    using namespace toolids;
+    struct KeyCase {
+        int key;
+        int tool, subTool;
+    };
+    const KeyCase keys[] = {
+        {'v', kArrow, kObjectSelect},  {'v', kArrow, kCurveSelect},  {'v', kArrow, kPointSelect},
+        {'v', kArrow, kObjectSelect},  {'o', kArrow, kCurveSelect},  {'O', kArrow, kCurveSelect},
+        {'a', kArrow, kPointSelect},   {'p', kPen, kPenSub},         {'p', kPen, kPenAuto},
+        {'p', kPen, kPenAdd},          {'p', kPen, kPenSubtract},    {'p', kPen, kPenConvert},
+        {'p', kPen, kPenSub},          {'N', kPencil, kPencilSub},   {'c', kCorner, kBevelCorner},
+        {'c', kCorner, kRoundCorner},  {'c', kCorner, kRoundCorner2}, {'c', kCorner, kBevelCorner},
+        {'s', kShape, kSquareShape},   {'s', kShape, kRectangleShape}, {'t', kText, -1},
+        {'t', kText, -1},              {'d', kDolly, -1},            {'M', kTrack, -1},
+        {'r', kRoll, -1},              {'Z', kZoom, -1},
+        // Back to a stepping tool: the sub-tool it was left on, then the next.
+        {'c', kCorner, kBevelCorner},  {'p', kPen, kPenSub},         {'s', kShape, kRectangleShape},
+    };
+    for (const KeyCase& k : keys) {
+        SCOPED_TRACE(std::string(1, char(k.key)) + " to " + std::to_string(k.tool) + "/" +
+                     std::to_string(k.subTool));
+        EXPECT_TRUE(pressInCanvas(k.key));
+        EXPECT_EQ(tools().getTool(), k.tool);
+        EXPECT_EQ(panel->getCanvas()->getCurrentTool(), k.tool);
+        if (k.subTool >= 0) {
+            EXPECT_EQ(tools().getSubTool(), k.subTool);
+            EXPECT_EQ(panel->getCanvas()->getCurrentSubTool(), k.subTool);
+        }
+    }
+    // The shapes go round: on from the rectangle to the gear, and back to the square.
+    for (int shape = kRectangleShape; shape < kGearShape; ++shape) pressInCanvas('s');
+    EXPECT_EQ(tools().getSubTool(), kGearShape);
+    pressInCanvas('s');
+    EXPECT_EQ(tools().getSubTool(), kSquareShape);
+}
+
+// A held key switches the drawing view's own tool and leaves the shelf's; a tool chosen on the
+// shelf meanwhile is the one kept when the key goes up.
+TEST_F(OrvikObjectEditorPanelTest, AHeldKeySwitchesTheViewsToolUntilItsRelease) {
+    using namespace toolids;
+    OrvikSceneViewVector& canvas = *panel->getCanvas();
+    panel->selectTool(kPen, kPenAdd);
+    canvas.applyHeldKeys({.space = true}, true);
+    EXPECT_EQ(canvas.getCurrentTool(), kHand);
+    EXPECT_EQ(tools().getTool(), kPen);
+    // A drag with the Hand pans; its release keeps the Hand while Space is held.
+    const vqRect before = windowRect(&canvas);
+    vqEvent press;
+    press.point = vqPoint(before.width() / 2, before.height() / 2);
+    canvas.onMouseDown(press);
+    vqEvent drag = press;
+    drag.point = vqPoint(press.point.x + 40, press.point.y);
+    canvas.onMouseMove(drag);
+    canvas.onMouseUp(drag);
+    EXPECT_EQ(canvas.getCurrentTool(), kHand);
+    canvas.applyHeldKeys({}, true);
+    EXPECT_EQ(canvas.getCurrentTool(), kPen);
+    EXPECT_EQ(canvas.getCurrentSubTool(), kPenAdd);
+
+    canvas.applyHeldKeys({.shift = true}, true);
+    EXPECT_EQ(canvas.getCurrentSubTool(), kPenSubtract);
+    EXPECT_TRUE(pressInCanvas('c'));
+    EXPECT_EQ(canvas.getCurrentTool(), kCorner);
+    canvas.applyHeldKeys({}, true);
+    EXPECT_EQ(canvas.getCurrentTool(), kCorner);
+    EXPECT_FALSE(canvas.getTemporaryTools().isActive());
 }
 
 }  // namespace object_editor_panel_test

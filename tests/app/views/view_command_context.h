@@ -1,7 +1,8 @@
 #pragma once
 // The context a 3D Preview panel and its views run their keys' commands in, for the tests that
-// make the panel without the application: the scene views' and the 3D Preview's commands, the
-// program's keymap, the notices the panels tell each other, the document.
+// make the panel without the application: the scene views' and the 3D Preview's commands, those of
+// the views' camera menu bars, the program's keymap, the notices the panels tell each other, the
+// document.
 
 #include "app/command_lists/command_lists.h"
 #include "app/commands/command_registry.h"
@@ -15,7 +16,9 @@ struct ViewCommandContext {
     explicit ViewCommandContext(OrvikSceneManager* document) {
         commands.add(viewCommands());
         for (std::span<const CommandType> rows :
-             {previewLayoutCommands(), previewRenderTestCommands(), previewCommands()})
+             {previewLayoutCommands(), previewRenderTestCommands(), previewCommands(),
+              cameraBarCameraCommands(), cameraBarLensCommands(), cameraBarViewCommands(),
+              cameraBarCommands()})
             commands.add(rows);
         keys.add(programKeyBindings());
         context.document = document;
