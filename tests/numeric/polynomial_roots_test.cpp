@@ -123,11 +123,14 @@ TEST(Quadratics, SpecialCasesAndHomogeneousForm) {
         SCOPED_TRACE(testing::Message() << k.a << " " << k.b << " " << k.c);
         double r1 = 0, r2 = 0;
         ASSERT_EQ(numeric::solveQuadratic(k.a, k.b, k.c, r1, r2), k.count);
-        if (k.count >= 1 && k.count <= 2) EXPECT_NEAR(r1, k.r1, 1e-12 * std::fabs(k.r1) + 1e-15);
-        if (k.count == 2) EXPECT_NEAR(r2, k.r2, 1e-12 * std::fabs(k.r2) + 1e-15);
+        if (k.count >= 1 && k.count <= 2) {
+            EXPECT_NEAR(r1, k.r1, 1e-12 * std::fabs(k.r1) + 1e-15);
+        }
+        if (k.count == 2) {
+            EXPECT_NEAR(r2, k.r2, 1e-12 * std::fabs(k.r2) + 1e-15);
+        }
     }
-    // x^2 - 5xw + 6w^2: roots 2 and 3 as pairs; x^2 + 2xw + w^2: -1; 0x^2 + 2xw + 0: w = 0 and x =
-    // 0.
+    // x^2 - 5xw + 6w^2: roots 2 and 3 as pairs; x^2 + 2xw + w^2: -1; x^2 + w^2: none; 0 = 0: all.
     double x1 = 0, w1 = 0, x2 = 0, w2 = 0;
     ASSERT_EQ(numeric::solveHomogeneousQuadratic(1, -2.5, 6, x1, w1, x2, w2), 2);
     EXPECT_NEAR(x1 / w1, 3, 1e-12);
