@@ -150,7 +150,9 @@ void OrvikSceneViewTopMenu::showLens(const char* lensType) {
 void OrvikSceneViewTopMenu::fillViewMenu() {
     std::vector<ViewMenuEntry> entries;
     if (OrvikCameraManager* cameras = view_.getCameraManager()) entries = cameras->viewMenuEntries(true);
-    entries.push_back({.separator = true});
+    ViewMenuEntry separator;
+    separator.separator = true;
+    entries.push_back(separator);
     entries.push_back({.name = "Background Image...", .value = kBackgroundImageValue});
     entries.push_back({.name = "No Background Image", .value = kNoBackgroundImageValue});
     fillCameraViewMenu(*viewMenu_, entries);

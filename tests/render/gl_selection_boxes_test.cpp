@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "core/matrix_ops.h"
 #include "core/scene.h"
 #include "core/timeline_playback.h"
 #include "objects/base/object_services.h"

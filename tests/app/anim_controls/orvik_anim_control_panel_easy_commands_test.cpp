@@ -109,7 +109,9 @@ TEST_F(EasyForwardingTest, EachEasyControlSetsItsTwinAndGoesOnUnderTheTwinsHandl
                 vqSlider& from = t.control<vqSlider>(easy);
                 vqSlider& to = t.control<vqSlider>(twin);
                 EXPECT_DOUBLE_EQ(to.getValue(), from.getValue());
-                if (both) EXPECT_DOUBLE_EQ(to.getSecondValue(), from.getSecondValue());
+                if (both) {
+                    EXPECT_DOUBLE_EQ(to.getSecondValue(), from.getSecondValue());
+                }
             }};
     };
     const auto menu = [](int easy, int twin, int value) {
@@ -184,7 +186,9 @@ TEST_F(EasyForwardingTest, EachEasyControlSetsItsTwinAndGoesOnUnderTheTwinsHandl
         EXPECT_EQ(panel->handled[0].id, row.resentId);
         EXPECT_EQ(panel->handled[0].handler, row.handler);
         EXPECT_EQ(panel->handled[0].opensEdit, opens(row));
-        if (row.menu) EXPECT_EQ(panel->handled[0].value, chosen);
+        if (row.menu) {
+            EXPECT_EQ(panel->handled[0].value, chosen);
+        }
     }
 }
 

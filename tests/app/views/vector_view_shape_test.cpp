@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "animation/current_scene_animation.h"
 #include "app/dialogs/orvik_transform_dialog.h"
 #include "app/views/orvik_scene_view_vector.h"
 #include "app/views/tool_modes.h"
