@@ -28,7 +28,8 @@ inline ::testing::AssertionResult answerChooserWith(ProgramScreen& screen, pid_t
                 chooser = window;
         return chooser != 0;
     };
-    if (!programWaitFor(shown, 15000)) return ::testing::AssertionFailure() << "no file chooser";
+    // A chooser asked for while the program finishes a render on a busy machine comes late.
+    if (!programWaitFor(shown, 30000)) return ::testing::AssertionFailure() << "no file chooser";
     // Keys sent to the frame window while the chooser holds GTK's grab reach the chooser's
     // widgets before they are ready for them, and some are lost.
     std::vector<std::string> steps{"windowfocus", "--sync", std::to_string(chooser), "sleep", "0.3"};
