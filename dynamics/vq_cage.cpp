@@ -8,6 +8,7 @@
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
 #include "animation/orvik_track_manager.h"
+#include "core/bounds3d.h"
 #include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/matrix_ops.h"
@@ -192,17 +193,20 @@ void vqCage::pin(int i, int j, int k) {
     workingParticles[indexOf(i, j, k)].pinned = 1;
 }
 
+namespace {
+
+// The box of the mesh's vertex positions; empty for a mesh without vertices.
+Bounds3D vertexBox(const PackedObjDB& mesh) {
+    Bounds3D box;
+    for (const PackedVertex& v : mesh.vertices) box.extend({v.x, v.y, v.z});
+    return box;
+}
+
+}  // namespace
+
 Vector3 vqCage::meshCenter(const PackedObjDB& mesh) {
-    if (mesh.vertices.count() == 0) return {0.0, 0.0, 0.0};
-    Vector3 low{mesh.vertices[0].x, mesh.vertices[0].y, mesh.vertices[0].z}, high = low;
-    for (const PackedVertex& v : mesh.vertices) {
-        const double p[3] = {v.x, v.y, v.z};
-        for (int a = 0; a < 3; ++a) {
-            low[a] = std::min(low[a], p[a]);
-            high[a] = std::max(high[a], p[a]);
-        }
-    }
-    return {(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, (low[2] + high[2]) / 2};
+    const Bounds3D box = vertexBox(mesh);
+    return box.isEmpty() ? Vector3{0.0, 0.0, 0.0} : boxCenter(box);
 }
 
 // ---------------------------------------------------------------------------- the simulation
@@ -286,20 +290,11 @@ double vqCage::currentSceneFrame() const {
 }
 
 void vqCage::fitToMesh(PackedObjDB& mesh) {
-    center = meshCenter(mesh);
-    size = {0.0, 0.0, 0.0};
-    if (mesh.vertices.count() > 0) {
-        Vector3 low = center, high = center;
-        for (const PackedVertex& v : mesh.vertices) {
-            const double p[3] = {v.x, v.y, v.z};
-            for (int a = 0; a < 3; ++a) {
-                low[a] = std::min(low[a], p[a]);
-                high[a] = std::max(high[a], p[a]);
-            }
-        }
-        for (int a = 0; a < 3; ++a)
-            size[a] = std::max(0.0, high[a] - low[a]);
-    }
+    const Bounds3D box = vertexBox(mesh);
+    center = box.isEmpty() ? Vector3{0.0, 0.0, 0.0} : boxCenter(box);
+    // No extent where the box has none (a mesh without vertices).
+    size = {std::max(0.0, box.maxX - box.minX), std::max(0.0, box.maxY - box.minY),
+            std::max(0.0, box.maxZ - box.minZ)};
     buildLattice();
     if (object) object->setUpdateFlag(Object::kUpdateDeformation);
 }
